@@ -1,0 +1,21 @@
+#pragma once
+#include <cmath>
+#include <cstdint>
+
+// Arithmetic every pixel operation shares.
+
+// Nearest integer, halves to even (the rounding of every real-to-integer step).
+inline int32_t RoundHalfEven(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
+inline int64_t RoundHalfEven64(double v) { return static_cast<int64_t>(std::nearbyint(v)); }
+
+inline uint8_t ClampToByte(int32_t v) { return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
+inline uint8_t ClampToByte(double v) { return ClampToByte(RoundHalfEven(v)); }
+
+template <class T>
+inline T Clamp(T v, T lo, T hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+// The selection blend: old + (new - old) * m / 255 with the product first and a
+// division that truncates toward zero. m = 255 gives new, m = 0 gives old.
+inline uint8_t BlendByMask(int32_t oldValue, int32_t newValue, int32_t m) {
+  return static_cast<uint8_t>(oldValue + (newValue - oldValue) * m / 255);
+}

@@ -1,0 +1,14 @@
+#pragma once
+#include <cstdint>
+
+namespace platform::Clock {
+
+// Milliseconds since an arbitrary start, as a 32-bit tick count that wraps.
+uint32_t TickCount();
+// A high-resolution counter and its ticks per second.
+int64_t PerformanceCounter();
+int64_t PerformanceFrequency();
+// Seconds since local midnight, the seed of the random generator.
+float SecondsSinceMidnight();
+
+}  // namespace platform::Clock

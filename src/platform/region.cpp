@@ -1,0 +1,116 @@
+#include "platform/region.h"
+
+#include <cstring>
+
+namespace platform {
+
+Region::Region() { pixman_region32_init(&r_); }
+
+Region::Region(const Rect& r) {
+  if (r.Right > r.Left && r.Bottom > r.Top)
+    pixman_region32_init_rect(&r_, r.Left, r.Top, uint32_t(r.Right - r.Left), uint32_t(r.Bottom - r.Top));
+  else
+    pixman_region32_init(&r_);
+}
+
+Region::~Region() { pixman_region32_fini(&r_); }
+
+Region::Region(const Region& other) {
+  pixman_region32_init(&r_);
+  pixman_region32_copy(&r_, const_cast<pixman_region32_t*>(&other.r_));
+}
+
+Region& Region::operator=(const Region& other) {
+  if (this != &other) pixman_region32_copy(&r_, const_cast<pixman_region32_t*>(&other.r_));
+  return *this;
+}
+
+Region::Region(Region&& other) noexcept : Region(other) {}
+
+Region& Region::operator=(Region&& other) noexcept {
+  pixman_region32_copy(&r_, &other.r_);
+  return *this;
+}
+
+Region Region::FromRects(const std::vector<Rect>& rects) {
+  std::vector<pixman_box32_t> boxes;
+  boxes.reserve(rects.size());
+  for (const Rect& r : rects)
+    if (r.Right > r.Left && r.Bottom > r.Top) boxes.push_back({r.Left, r.Top, r.Right, r.Bottom});
+  Region out;
+  if (!boxes.empty()) {
+    pixman_region32_fini(&out.r_);
+    // init_rects sorts, splits into bands, merges and coalesces.
+    pixman_region32_init_rects(&out.r_, boxes.data(), int(boxes.size()));
+  }
+  return out;
+}
+
+bool Region::IsEmpty() const {
+  return !pixman_region32_not_empty(const_cast<pixman_region32_t*>(&r_));
+}
+
+Rect Region::Bounds() const {
+  if (IsEmpty()) return {};
+  const pixman_box32_t* b = pixman_region32_extents(const_cast<pixman_region32_t*>(&r_));
+  return {b->x1, b->y1, b->x2, b->y2};
+}
+
+std::vector<Rect> Region::Rects() const {
+  int n = 0;
+  const pixman_box32_t* b = pixman_region32_rectangles(const_cast<pixman_region32_t*>(&r_), &n);
+  std::vector<Rect> out;
+  out.reserve(size_t(n));
+  for (int i = 0; i < n; ++i) out.push_back({b[i].x1, b[i].y1, b[i].x2, b[i].y2});
+  return out;
+}
+
+bool Region::Contains(int32_t x, int32_t y) const {
+  return pixman_region32_contains_point(const_cast<pixman_region32_t*>(&r_), x, y, nullptr);
+}
+
+void Region::Offset(int32_t dx, int32_t dy) { pixman_region32_translate(&r_, dx, dy); }
+
+void Region::Combine(const Region& a, const Region& b, RegionCombine mode) {
+  auto* pa = const_cast<pixman_region32_t*>(&a.r_);
+  auto* pb = const_cast<pixman_region32_t*>(&b.r_);
+  switch (mode) {
+    case RegionCombine::And: pixman_region32_intersect(&r_, pa, pb); break;
+    case RegionCombine::Or: pixman_region32_union(&r_, pa, pb); break;
+    case RegionCombine::Diff: pixman_region32_subtract(&r_, pa, pb); break;
+    case RegionCombine::Copy: pixman_region32_copy(&r_, pa); break;
+    case RegionCombine::Xor: {
+      Region ab, ba;
+      pixman_region32_subtract(&ab.r_, pa, pb);
+      pixman_region32_subtract(&ba.r_, pb, pa);
+      pixman_region32_union(&r_, &ab.r_, &ba.r_);
+      break;
+    }
+  }
+}
+
+std::vector<uint8_t> Region::RegionData() const {
+  const std::vector<Rect> rects = Rects();
+  std::vector<uint8_t> data(32 + rects.size() * 16);
+  auto put = [&](size_t at, int32_t v) { std::memcpy(data.data() + at, &v, 4); };
+  put(0, 32);
+  put(4, 1);
+  put(8, int32_t(rects.size()));
+  put(12, int32_t(rects.size() * 16));
+  const Rect b = Bounds();
+  put(16, b.Left);
+  put(20, b.Top);
+  put(24, b.Right);
+  put(28, b.Bottom);
+  for (size_t i = 0; i < rects.size(); ++i) {
+    put(32 + i * 16, rects[i].Left);
+    put(36 + i * 16, rects[i].Top);
+    put(40 + i * 16, rects[i].Right);
+    put(44 + i * 16, rects[i].Bottom);
+  }
+  return data;
+}
+
+bool operator==(const Region& a, const Region& b) { return a.Rects() == b.Rects(); }
+
+}  // namespace platform

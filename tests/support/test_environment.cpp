@@ -1,0 +1,26 @@
+#include "support/test_environment.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "support/recording_message_box.h"
+
+namespace test {
+
+namespace {
+std::string tempDir;
+}
+
+const std::string& TempDir() { return tempDir; }
+
+void SetUpTestEnvironment() {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  std::string pattern = (std::filesystem::temp_directory_path() / "tessaline-test-XXXXXX").string();
+  if (char* made = mkdtemp(pattern.data())) tempDir = made;
+  setenv("XDG_CONFIG_HOME", (tempDir + "/config").c_str(), 1);
+  std::filesystem::create_directories(tempDir + "/config");
+  MessageBox::SetPresenter(&MessageBoxes());
+}
+
+}  // namespace test
