@@ -10,12 +10,18 @@ CImage::CImage() = default;
 CImage::~CImage() { DisposeResource(); }
 
 bool CImage::CreateNewImage(int32_t width, int32_t height, int32_t colorBits, COLORREF fillColor) {
+  return MakePixels(width, height, colorBits, fillColor, true);
+}
+
+bool CImage::MakePixels(int32_t width, int32_t height, int32_t colorBits, COLORREF fillColor, bool zero) {
   if (width <= 0 || height <= 0) return false;
   const int32_t format = Utility::GetPixelFormatFromBits(colorBits);
   if (format == 0) return false;
   // The new memory is made before the old is let go, so a refused size (beyond the
   // 2^31 - 1 byte cap) or a failed allocation leaves the old pixels in place.
-  std::unique_ptr<platform::DibSection> section = platform::DibSection::Create(width, height, colorBits);
+  std::unique_ptr<platform::DibSection> section =
+      zero ? platform::DibSection::Create(width, height, colorBits)
+           : platform::DibSection::CreateUninitialized(width, height, colorBits);
   if (!section) return false;
 
   DisposeResource();
@@ -50,7 +56,8 @@ bool CImage::CreateNewImage(int32_t width, int32_t height, int32_t colorBits, CO
 CImagePtr CImage::CloneImage() const {
   CImagePtr clone = CImage::New();
   const int32_t bits = Utility::GetPixelFormatBits(pixelFormat_);
-  clone->CreateNewImage(width_, height_, bits, 0);
+  // Every byte is copied over at once, so the new memory need not be cleared first.
+  clone->MakePixels(width_, height_, bits, 0, section_ == nullptr);
   if (section_ && clone->section_ && clone->section_->ByteSize() == section_->ByteSize())
     std::memcpy(clone->Pointer(), Pointer(), size_t(section_->ByteSize()));
   if (bits <= 8) clone->SetPalette(palette_);

@@ -93,32 +93,46 @@ class CImage {
   void DisposeResource();
 
   // ---- Rendering ----
+#include "image/cimage_members/rendering.inc"
 
   // ---- Files ----
+#include "image/cimage_members/files.inc"
 
   // ---- Clipboard and picture objects ----
+#include "image/cimage_members/clipboard.inc"
 
   // ---- Clear and fills ----
+#include "image/cimage_members/fills.inc"
 
   // ---- Colour modes ----
+#include "image/cimage_members/colour_modes.inc"
 
   // ---- Resampling, rotation, flips, crop and trim ----
+#include "image/cimage_members/geometry.inc"
 
   // ---- Tone and colour adjustments ----
+#include "image/cimage_members/adjustments.inc"
 
   // ---- Blurs ----
+#include "image/cimage_members/blurs.inc"
 
   // ---- Distortions ----
+#include "image/cimage_members/distortions.inc"
 
   // ---- Stylize ----
+#include "image/cimage_members/stylize.inc"
 
   // ---- Render ----
+#include "image/cimage_members/render.inc"
 
   // ---- Artistic, sketch, noise, video, pixelate, texture, sharpen and retouch ----
+#include "image/cimage_members/artistic.inc"
 
   // ---- Frequency domain, edges, binarisation, thinning and clustering ----
+#include "image/cimage_members/analysis.inc"
 
   // ---- Gradients ----
+#include "image/cimage_members/gradients.inc"
 
   // ---- Selected area: measure, copy, commit ----
   void GetSelectionRange(int32_t& width, int32_t& height) const;
@@ -126,10 +140,13 @@ class CImage {
   void VirtualExecute(const CImage& img, const std::string& filterName);
 
   // ---- Pixel queries and statistics ----
+#include "image/cimage_members/pixel_queries.inc"
 
   // ---- Low-colour and 16-bit copies ----
+#include "image/cimage_members/low_colour.inc"
 
   // ---- Pixel queries: selected pixels and histogram ----
+#include "image/cimage_members/histogram.inc"
 
   // ---- Events ----
   void AddListener(IImageEvents* listener);
@@ -140,6 +157,7 @@ class CImage {
   void SetInnerCall(bool v) { innerCall_ = v; }
 
   // ---- Internal members ----
+#include "image/cimage_members/internal.inc"
   void SetPalette(const ColorPalette& palette);
   void GetPalette(ColorPalette& palette) const { palette = palette_; }
   const ColorPalette& Palette() const { return palette_; }
@@ -150,6 +168,7 @@ class CImage {
   platform::DibSection* Section() const { return section_.get(); }
 
  private:
+  bool MakePixels(int32_t width, int32_t height, int32_t colorBits, COLORREF fillColor, bool zero);
   int32_t left_ = 0, top_ = 0, width_ = 0, height_ = 0, stride_ = 0;
   float resolution_ = 72.0f;
   std::unique_ptr<platform::Dc> hdc_;

@@ -55,13 +55,16 @@ class CSelection {
   void DisposeResource();
 
   // ---- Rendering ----
+#include "image/cselection_members/rendering.inc"
 
   // ---- Shapes and combining ----
+#include "image/cselection_members/shapes.inc"
 
   // ---- Queries ----
   bool IsAllPixelSelected() const;
 
   // ---- Refinement ----
+#include "image/cselection_members/refinement.inc"
 
   // ---- Queries and region ----
   int32_t GetSelectedPixelCount() const;
@@ -74,6 +77,7 @@ class CSelection {
   void CloneToSelection(CSelection& sel) const;
 
   // ---- Selection files ----
+#include "image/cselection_members/files.inc"
 
   // ---- Other sources and position ----
   void ResetSelectionPosoition();
@@ -82,6 +86,7 @@ class CSelection {
   void CheckSeletion(bool showWarning);
 
   // ---- Colour range ----
+#include "image/cselection_members/colour_range.inc"
 
   // ---- Events ----
   void AddListener(ISelectionEvents* listener);
@@ -92,6 +97,7 @@ class CSelection {
   void SetInnerCall(bool v) { innerCall_ = v; }
 
   // ---- Internal ----
+#include "image/cselection_members/internal.inc"
   platform::DibSection* Section() const { return mask_.get(); }
   // Brushes of the shape operations (opaque black and white, ARGB).
   uint32_t DeselectBrush() const { return deselectBrush_; }

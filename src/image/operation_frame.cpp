@@ -79,15 +79,19 @@ void BlendRowByMask(uint8_t* dst, const uint8_t* result, const uint8_t* mask, in
       for (int c = 0; c < channels; ++c) dst[i * bytesPerPixel + c] = result[i * bytesPerPixel + c];
     return;
   }
-  for (int32_t i = 0; i < count; ++i) {
-    const int32_t m = mask[i];
-    if (m == 0) continue;
-    uint8_t* d = dst + i * bytesPerPixel;
-    const uint8_t* s = result + i * bytesPerPixel;
-    if (m == 255) {
-      for (int c = 0; c < channels; ++c) d[c] = s[c];
-    } else {
-      for (int c = 0; c < channels; ++c) d[c] = BlendByMask(d[c], s[c], m);
-    }
+  if (bytesPerPixel == 1) {
+    for (int32_t i = 0; i < count; ++i) dst[i] = BlendByMaskFast(dst[i], result[i], mask[i]);
+    return;
   }
+  // Spread the mask over the bytes of each pixel (0 for bytes left alone), then blend
+  // byte by byte in one branch-free loop.
+  thread_local std::vector<uint8_t> spread;
+  const size_t n = size_t(count) * size_t(bytesPerPixel);
+  if (spread.size() < n) spread.resize(n);
+  uint8_t* m = spread.data();
+  for (int32_t i = 0; i < count; ++i) {
+    for (int c = 0; c < channels; ++c) m[i * bytesPerPixel + c] = mask[i];
+    for (int c = channels; c < bytesPerPixel; ++c) m[i * bytesPerPixel + c] = 0;
+  }
+  for (size_t j = 0; j < n; ++j) dst[j] = BlendByMaskFast(dst[j], result[j], m[j]);
 }

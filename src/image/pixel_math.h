@@ -19,3 +19,14 @@ inline T Clamp(T v, T lo, T hi) { return v < lo ? lo : (v > hi ? hi : v); }
 inline uint8_t BlendByMask(int32_t oldValue, int32_t newValue, int32_t m) {
   return static_cast<uint8_t>(oldValue + (newValue - oldValue) * m / 255);
 }
+
+// The same result as BlendByMask in 16-bit unsigned steps, so that row loops can run
+// it eight or sixteen lanes at a time: |new - old| * m / 255 fits in 16 bits, and
+// (p + 1 + (p >> 8)) >> 8 is p / 255 for every p up to 65280.
+inline uint8_t BlendByMaskFast(uint8_t oldValue, uint8_t newValue, uint8_t m) {
+  const bool up = newValue >= oldValue;
+  const uint16_t diff = uint16_t(up ? newValue - oldValue : oldValue - newValue);
+  const uint16_t p = uint16_t(diff * m);
+  const uint16_t q = uint16_t((p + 1 + (p >> 8)) >> 8);
+  return uint8_t(up ? oldValue + q : oldValue - q);
+}

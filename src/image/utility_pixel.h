@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "image/pixel_format.h"
 #include "platform/colors.h"
 
 // Pixel-format, palette, byte-order and rectangle helpers shared by the image object,

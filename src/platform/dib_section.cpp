@@ -3,7 +3,9 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <vector>
 
 namespace platform {
 
@@ -13,26 +15,84 @@ int64_t SectionStride(int64_t width, int bits) {
 
 namespace {
 std::atomic<uint32_t> nextSectionId{1};
+
+// Large pixel blocks are kept for reuse for a while: snapshots, previews and clones
+// of one document come and go at the same size, and a fresh block costs a page fault
+// for every 4 KB on first touch.
+struct CachedBlock {
+  void* memory;
+  size_t capacity;
+};
+constexpr size_t kSmallestCached = size_t(1) << 20;
+constexpr size_t kMostCachedBytes = size_t(256) << 20;
+constexpr size_t kMostCachedBlocks = 4;
+std::mutex cacheMutex;
+std::vector<CachedBlock> cache;
+size_t cachedBytes = 0;
+
+void* TakeBlock(size_t bytes, size_t& capacity) {
+  if (bytes >= kSmallestCached) {
+    std::lock_guard<std::mutex> lock(cacheMutex);
+    for (size_t i = 0; i < cache.size(); ++i) {
+      // Reuse only a block that wastes at most a quarter of itself.
+      if (cache[i].capacity >= bytes && cache[i].capacity - bytes <= cache[i].capacity / 4) {
+        void* p = cache[i].memory;
+        capacity = cache[i].capacity;
+        cachedBytes -= capacity;
+        cache.erase(cache.begin() + long(i));
+        return p;
+      }
+    }
+  }
+  capacity = (bytes + 63) & ~size_t(63);
+  return std::aligned_alloc(64, capacity);
+}
+
+void ReturnBlock(void* p, size_t capacity) {
+  if (!p) return;
+  if (capacity >= kSmallestCached && capacity <= kMostCachedBytes) {
+    std::lock_guard<std::mutex> lock(cacheMutex);
+    cache.push_back({p, capacity});
+    cachedBytes += capacity;
+    while (cache.size() > kMostCachedBlocks || cachedBytes > kMostCachedBytes) {
+      std::free(cache.front().memory);
+      cachedBytes -= cache.front().capacity;
+      cache.erase(cache.begin());
+    }
+    return;
+  }
+  std::free(p);
+}
+
 bool KnownBitCount(int bits) {
   return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
 }
 }  // namespace
 
 std::unique_ptr<DibSection> DibSection::Create(int32_t width, int32_t height, int bits) {
+  return Make(width, height, bits, true);
+}
+
+std::unique_ptr<DibSection> DibSection::CreateUninitialized(int32_t width, int32_t height, int bits) {
+  return Make(width, height, bits, false);
+}
+
+std::unique_ptr<DibSection> DibSection::Make(int32_t width, int32_t height, int bits, bool zero) {
   if (width <= 0 || height <= 0 || !KnownBitCount(bits)) return nullptr;
   const int64_t stride = SectionStride(width, bits);
   const int64_t bytes = stride * height;
   if (stride > kMaxSectionBytes || bytes > kMaxSectionBytes) return nullptr;
-  // 64-byte alignment lets row loops use full vector loads on the first row.
-  const size_t allocBytes = (static_cast<size_t>(bytes) + 63) & ~size_t(63);
-  void* mem = std::aligned_alloc(64, allocBytes);
+  // 64-byte alignment lets row loops use full vector loads from the first row.
+  size_t capacity = 0;
+  void* mem = TakeBlock(static_cast<size_t>(bytes), capacity);
   if (!mem) return nullptr;
-  std::memset(mem, 0, allocBytes);
+  if (zero) std::memset(mem, 0, static_cast<size_t>(bytes));
   std::unique_ptr<DibSection> s(new (std::nothrow) DibSection());
   if (!s) {
-    std::free(mem);
+    ReturnBlock(mem, capacity);
     return nullptr;
   }
+  s->capacity_ = capacity;
   s->bits_ = static_cast<uint8_t*>(mem);
   s->width_ = width;
   s->height_ = height;
@@ -42,7 +102,7 @@ std::unique_ptr<DibSection> DibSection::Create(int32_t width, int32_t height, in
   return s;
 }
 
-DibSection::~DibSection() { std::free(bits_); }
+DibSection::~DibSection() { ReturnBlock(bits_, capacity_); }
 
 void DibSection::SetColorTable(int start, int count, const uint32_t* argb) {
   for (int i = 0; i < count && start + i < 256; ++i) {

@@ -20,6 +20,9 @@ class DibSection {
   // Nothing when the size is not positive, the bit count unknown, the memory would
   // pass kMaxSectionBytes, or the allocation fails.
   static std::unique_ptr<DibSection> Create(int32_t width, int32_t height, int bits);
+  // The same without zero-filling, for a section whose every byte is written at once
+  // (a copy of another section).
+  static std::unique_ptr<DibSection> CreateUninitialized(int32_t width, int32_t height, int bits);
   ~DibSection();
   DibSection(const DibSection&) = delete;
   DibSection& operator=(const DibSection&) = delete;
@@ -41,6 +44,8 @@ class DibSection {
 
  private:
   DibSection() = default;
+  static std::unique_ptr<DibSection> Make(int32_t width, int32_t height, int bits, bool zero);
+  size_t capacity_ = 0;
   uint8_t* bits_ = nullptr;
   int32_t width_ = 0, height_ = 0, stride_ = 0;
   int bitCount_ = 0;

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QMediaDevices>
 #include <QPointer>
+#include <QString>
 #include <QThread>
 
 namespace platform::Sound {
@@ -35,6 +36,24 @@ uint16_t U16(const std::vector<uint8_t>& b, size_t at) { return uint16_t(b[at] |
 bool Tag(const std::vector<uint8_t>& b, size_t at, const char* tag) {
   return b[at] == uint8_t(tag[0]) && b[at + 1] == uint8_t(tag[1]) && b[at + 2] == uint8_t(tag[2]) &&
          b[at + 3] == uint8_t(tag[3]);
+}
+
+// On a machine without a sound server the audio backend complains on the console when
+// it is first asked for a device. The editor simply stays silent there, so those lines
+// are dropped while we ask; every other message goes on to the handler that was in place.
+QtMessageHandler outerHandler = nullptr;
+
+void DropAudioBackendNoise(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  const bool backend = message.startsWith(QLatin1String("PulseAudioService:")) ||
+                       (context.category && qstrncmp(context.category, "qt.multimedia", 13) == 0);
+  if (!backend && outerHandler) outerHandler(type, context, message);
+}
+
+QAudioDevice DefaultOutput() {
+  outerHandler = qInstallMessageHandler(DropAudioBackendNoise);
+  QAudioDevice device = QMediaDevices::defaultAudioOutput();
+  qInstallMessageHandler(outerHandler);
+  return device;
 }
 
 void Release(QAudioSink* sink) {
@@ -97,7 +116,7 @@ bool PlayWav(const std::vector<uint8_t>& wav) {
   // The sink lives in the event loop of the interface thread.
   QCoreApplication* app = QCoreApplication::instance();
   if (!app || QThread::currentThread() != app->thread()) return false;
-  const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+  const QAudioDevice device = DefaultOutput();
   if (device.isNull()) return false;
 
   QAudioFormat format;

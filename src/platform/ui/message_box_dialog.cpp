@@ -45,7 +45,7 @@ MessageBoxDialog::MessageBoxDialog(const MessageBox::Request& request, QWidget* 
   setWindowTitle(QString::fromStdString(request.Title));
   setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 9));
   setModal(true);
-  const int32_t style = request.Style;
+  const int32_t bits = request.Style;
 
   auto* outer = new QVBoxLayout(this);
   outer->setSizeConstraint(QLayout::SetFixedSize);
@@ -55,9 +55,9 @@ MessageBoxDialog::MessageBoxDialog(const MessageBox::Request& request, QWidget* 
   auto* top = new QHBoxLayout;
   top->setSpacing(14);
   bool hasIcon = false;
-  const QStyle::StandardPixmap pixmap = IconOfStyle(style, hasIcon);
+  const QStyle::StandardPixmap pixmap = IconOfStyle(bits, hasIcon);
   // A box with its own icon id names a resource we do not carry, so it shows none.
-  if (hasIcon && !(style & MessageBox::StyleUserIcon)) {
+  if (hasIcon && !(bits & MessageBox::StyleUserIcon)) {
     const int size = this->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
     auto* icon = new QLabel;
     icon->setObjectName(QStringLiteral("icon"));
@@ -86,8 +86,8 @@ MessageBoxDialog::MessageBoxDialog(const MessageBox::Request& request, QWidget* 
   auto* row = new QHBoxLayout;
   row->setSpacing(8);
   row->addStretch(1);
-  const std::vector<int32_t> ids = MessageBox::ButtonIdsOfStyle(style);
-  defaultId_ = MessageBox::DefaultButtonOfStyle(style);
+  const std::vector<int32_t> ids = MessageBox::ButtonIdsOfStyle(bits);
+  defaultId_ = MessageBox::DefaultButtonOfStyle(bits);
   for (int32_t id : ids) {
     const std::string& caption = request.ButtonCaptions[size_t(id)];
     auto* button = new QPushButton(QString::fromStdString(caption.empty() ? FallbackCaption(id) : caption));

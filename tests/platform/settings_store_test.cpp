@@ -1,0 +1,162 @@
+#include "platform/settings_store.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+
+namespace SS = platform::SettingsStore;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+  fs::create_directories(fs::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+class SettingsStore : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::remove(SS::FilePath());
+    SS::Reload();
+  }
+  void TearDown() override { SS::Reload(); }
+};
+
+TEST_F(SettingsStore, AnyTextRoundTripsThroughTheFile) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"plain", "value"},
+      {"equals", "a=b=c"},
+      {"commas", "1,2,,3;4"},
+      {"edges", "  padded\t "},
+      {"lines", "one\ntwo\r\nthree\n"},
+      {"backslash", "C:\\new\\table\\"},
+      {"quotes", "\"quoted\" and \"more"},
+      {"only quote", "\""},
+      {"empty", ""},
+      {"comment-like", ";not a comment #"},
+      {"header-like", "[Section]"},
+      {"chinese", "不再提示，文件=图像"},
+      {"nul", std::string("a\0b", 3)},
+      {"k=ey", "key with '='"},
+      {" spaced key ", "x"},
+      {";key", "starts like a comment"},
+      {"[key]", "starts like a header"},
+      {"\"key", "starts with a quote"},
+  };
+  for (const auto& [key, value] : cases) SS::SaveSetting("Round]Trip [x]", key, value);
+  SS::Reload();
+  for (const auto& [key, value] : cases)
+    EXPECT_EQ(SS::GetSetting("Round]Trip [x]", key, "<missing>"), value) << "key " << key;
+  EXPECT_EQ(SS::GetAllSettings("Round]Trip [x]").size(), cases.size());
+}
+
+TEST_F(SettingsStore, NamesIgnoreCaseAndKeepTheirFirstSpelling) {
+  SS::SaveSetting("Window", "LastFolder", "/a");
+  SS::SaveSetting("WINDOW", "lastfolder", "/b");
+  SS::SaveSetting("Fenêtre", "Clé", "1");
+  SS::SaveSetting("FENÊTRE", "CLÉ", "2");
+  SS::Reload();
+  EXPECT_EQ(SS::GetSetting("window", "LASTFOLDER"), "/b");
+  const auto all = SS::GetAllSettings("wInDoW");
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(all[0].first, "LastFolder");
+  EXPECT_EQ(SS::GetSetting("fenêtre", "clé"), "2");
+  EXPECT_EQ(SS::GetAllSettings("Fenêtre").size(), 1u);
+  EXPECT_NE(ReadFile(SS::FilePath()).find("[Window]"), std::string::npos);
+}
+
+TEST_F(SettingsStore, KeepsEntriesItDoesNotKnowInTheirOrder) {
+  WriteFile(SS::FilePath(),
+            "; written by hand\n"
+            "[Zeta]\nz2=two\nz1=one\n\n"
+            "[Alpha]\r\nb=2\r\na=1\r\n"
+            "[zeta]\nz0=zero\n");
+  SS::SaveSetting("Alpha", "a", "changed");
+  SS::SaveSetting("Beta", "new", "x");
+  SS::Reload();
+  const std::vector<std::pair<std::string, std::string>> zeta = {{"z2", "two"}, {"z1", "one"}, {"z0", "zero"}};
+  EXPECT_EQ(SS::GetAllSettings("Zeta"), zeta);
+  const std::vector<std::pair<std::string, std::string>> alpha = {{"b", "2"}, {"a", "changed"}};
+  EXPECT_EQ(SS::GetAllSettings("Alpha"), alpha);
+  const std::string text = ReadFile(SS::FilePath());
+  EXPECT_LT(text.find("[Zeta]"), text.find("[Alpha]"));
+  EXPECT_LT(text.find("[Alpha]"), text.find("[Beta]"));
+}
+
+TEST_F(SettingsStore, DeletesReachTheFile) {
+  SS::SaveSetting("A", "k1", "1");
+  SS::SaveSetting("A", "k2", "2");
+  SS::SaveSetting("B", "k", "3");
+  SS::DeleteSetting("a", "K1");
+  SS::DeleteSection("b");
+  SS::Reload();
+  EXPECT_EQ(SS::GetSetting("A", "k1", "gone"), "gone");
+  EXPECT_EQ(SS::GetSetting("A", "k2"), "2");
+  EXPECT_TRUE(SS::GetAllSettings("B").empty());
+}
+
+TEST_F(SettingsStore, BatchWritesOnceWhenTheOutermostEnds) {
+  const std::string path = SS::FilePath();
+  {
+    SS::Batch outer;
+    SS::SaveSetting("S", "a", "1");
+    {
+      SS::Batch inner;
+      SS::SaveSetting("S", "b", "2");
+    }
+    EXPECT_FALSE(fs::exists(path)) << "written while a batch was open";
+  }
+  ASSERT_TRUE(fs::exists(path));
+  SS::Reload();
+  EXPECT_EQ(SS::GetSetting("S", "a"), "1");
+  EXPECT_EQ(SS::GetSetting("S", "b"), "2");
+}
+
+TEST_F(SettingsStore, WritesLeaveNoTemporaryFiles) {
+  for (int i = 0; i < 5; ++i) SS::SaveSetting("S", "k" + std::to_string(i), "v");
+  const fs::path dir = fs::path(SS::FilePath()).parent_path();
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"settings.ini"});
+}
+
+TEST_F(SettingsStore, DamagedFilesAreReadAsFarAsTheyMakeSense) {
+  const std::vector<std::string> garbage = {
+      std::string("\0\xff\xfe\x01[\0]=\0", 9),
+      "[unterminated\nkey=\"unterminated quote\\",
+      "no equals sign here\n=\n==\n[]\n[\n\"\n\\",
+      "\xEF\xBB\xBF" "key before any section=1\n",
+      std::string(100000, '['),
+      std::string(100000, '\\') + "=" + std::string(100000, '"'),
+  };
+  for (const std::string& g : garbage) {
+    WriteFile(SS::FilePath(), g + "\n[Good]\nkey=value\n");
+    SS::Reload();
+    EXPECT_EQ(SS::GetSetting("Good", "key"), "value") << "after " << g.substr(0, 40);
+    SS::SaveSetting("Good", "other", "x");
+    SS::Reload();
+    EXPECT_EQ(SS::GetSetting("Good", "key"), "value");
+    EXPECT_EQ(SS::GetSetting("Good", "other"), "x");
+  }
+}
+
+TEST_F(SettingsStore, FileLivesUnderTheConfigFolder) {
+  const std::string xdg = std::getenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(SS::FilePath(), xdg + "/DravnTessaLine/settings.ini");
+  const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+  unsetenv("XDG_CONFIG_HOME");
+  setenv("HOME", "/nonexistent-home", 1);
+  EXPECT_EQ(SS::FilePath(), "/nonexistent-home/.config/DravnTessaLine/settings.ini");
+  setenv("XDG_CONFIG_HOME", xdg.c_str(), 1);
+  setenv("HOME", home.c_str(), 1);
+}
+
+}  // namespace
