@@ -68,6 +68,28 @@ OperationScope::OperationScope(CImage& img, std::string caption, int32_t changeK
 
 OperationScope::~OperationScope() { img_.RaiseProgressEnd(caption_, kind_, info_); }
 
+namespace {
+
+// Blends `bytes` bytes with one mask value for all of them.
+void BlendRun(uint8_t* dst, const uint8_t* result, uint8_t m, size_t bytes) {
+  if (m == 0) return;
+  if (m == 255) {
+    std::memcpy(dst, result, bytes);
+    return;
+  }
+  for (size_t j = 0; j < bytes; ++j) dst[j] = BlendByMaskFast(dst[j], result[j], m);
+}
+
+// The mask of 4-byte pixels spread over their bytes: one multiply a pixel.
+void SpreadMask4(const uint8_t* mask, int32_t count, uint32_t pattern, uint8_t* out) {
+  for (int32_t i = 0; i < count; ++i) {
+    const uint32_t v = uint32_t(mask[i]) * pattern;
+    std::memcpy(out + size_t(i) * 4, &v, 4);
+  }
+}
+
+}  // namespace
+
 void BlendRowByMask(uint8_t* dst, const uint8_t* result, const uint8_t* mask, int32_t count,
                     int bytesPerPixel, int channels) {
   if (!mask) {
@@ -83,15 +105,31 @@ void BlendRowByMask(uint8_t* dst, const uint8_t* result, const uint8_t* mask, in
     for (int32_t i = 0; i < count; ++i) dst[i] = BlendByMaskFast(dst[i], result[i], mask[i]);
     return;
   }
+  if (bytesPerPixel == channels && bytesPerPixel == 3) {
+    // Masks are mostly long runs of one value (inside, outside, a constant opacity);
+    // each run is blended as one block of bytes.
+    int32_t i = 0;
+    while (i < count) {
+      int32_t j = i + 1;
+      while (j < count && mask[j] == mask[i]) ++j;
+      BlendRun(dst + size_t(i) * 3, result + size_t(i) * 3, mask[i], size_t(j - i) * 3);
+      i = j;
+    }
+    return;
+  }
   // Spread the mask over the bytes of each pixel (0 for bytes left alone), then blend
   // byte by byte in one branch-free loop.
   thread_local std::vector<uint8_t> spread;
   const size_t n = size_t(count) * size_t(bytesPerPixel);
   if (spread.size() < n) spread.resize(n);
   uint8_t* m = spread.data();
-  for (int32_t i = 0; i < count; ++i) {
-    for (int c = 0; c < channels; ++c) m[i * bytesPerPixel + c] = mask[i];
-    for (int c = channels; c < bytesPerPixel; ++c) m[i * bytesPerPixel + c] = 0;
+  if (bytesPerPixel == 4 && channels == 3) SpreadMask4(mask, count, 0x00010101u, m);
+  else if (bytesPerPixel == 4 && channels == 4) SpreadMask4(mask, count, 0x01010101u, m);
+  else {
+    for (int32_t i = 0; i < count; ++i) {
+      for (int c = 0; c < channels; ++c) m[i * bytesPerPixel + c] = mask[i];
+      for (int c = channels; c < bytesPerPixel; ++c) m[i * bytesPerPixel + c] = 0;
+    }
   }
   for (size_t j = 0; j < n; ++j) dst[j] = BlendByMaskFast(dst[j], result[j], m[j]);
 }

@@ -264,3 +264,22 @@ TEST(BlendByMask, FastFormAgreesEverywhere) {
   EXPECT_EQ(mismatches, 0);
 }
 }  // namespace
+
+namespace {
+TEST(BlendRowByMask, EveryLayoutMatchesThePerPixelRule) {
+  const uint8_t mask[6] = {0, 128, 128, 255, 7, 200};
+  for (auto [bpp, channels] : {std::pair{1, 1}, {3, 3}, {4, 3}, {4, 4}, {2, 2}}) {
+    std::vector<uint8_t> dst(size_t(6 * bpp)), result(size_t(6 * bpp));
+    for (size_t i = 0; i < dst.size(); ++i) {
+      dst[i] = uint8_t(i * 37 + 11);
+      result[i] = uint8_t(i * 91 + 3);
+    }
+    std::vector<uint8_t> expected = dst;
+    for (int p = 0; p < 6; ++p)
+      for (int c = 0; c < channels; ++c)
+        expected[size_t(p * bpp + c)] = BlendByMask(dst[size_t(p * bpp + c)], result[size_t(p * bpp + c)], mask[p]);
+    BlendRowByMask(dst.data(), result.data(), mask, 6, bpp, channels);
+    EXPECT_EQ(dst, expected) << bpp << "/" << channels;
+  }
+}
+}  // namespace
