@@ -19,6 +19,11 @@ void SetUpTestEnvironment() {
   std::string pattern = (std::filesystem::temp_directory_path() / "tessaline-test-XXXXXX").string();
   if (char* made = mkdtemp(pattern.data())) tempDir = made;
   setenv("XDG_CONFIG_HOME", (tempDir + "/config").c_str(), 1);
+  if (!getenv("XDG_RUNTIME_DIR")) {
+    std::filesystem::create_directories(tempDir + "/runtime");
+    std::filesystem::permissions(tempDir + "/runtime", std::filesystem::perms::owner_all);
+    setenv("XDG_RUNTIME_DIR", (tempDir + "/runtime").c_str(), 1);
+  }
   std::filesystem::create_directories(tempDir + "/config");
   MessageBox::SetPresenter(&MessageBoxes());
 }
