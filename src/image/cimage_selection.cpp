@@ -40,28 +40,31 @@ bool CImage::UpdateSelectionDealRect() {
 
 void CImage::GetSelectionDealRect() { UpdateSelectionDealRect(); }
 
+namespace {
+// The bounding box of the selected rectangles (all inclusive); none must be empty.
+platform::Rect BoundsOf(const std::vector<platform::Rect>& rects) {
+  platform::Rect box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+  for (const platform::Rect& d : rects) {
+    box.Left = std::min(box.Left, d.Left);
+    box.Top = std::min(box.Top, d.Top);
+    box.Right = std::max(box.Right, d.Right);
+    box.Bottom = std::max(box.Bottom, d.Bottom);
+  }
+  return box;
+}
+}  // namespace
+
 void CImage::GetSelectionRange(int32_t& width, int32_t& height) const {
   if (dealRects_.empty()) return;
-  int32_t l = INT32_MAX, t = INT32_MAX, r = INT32_MIN, b = INT32_MIN;
-  for (const platform::Rect& d : dealRects_) {
-    l = std::min(l, d.Left);
-    t = std::min(t, d.Top);
-    r = std::max(r, d.Right);
-    b = std::max(b, d.Bottom);
-  }
-  width = r - l + 1;
-  height = b - t + 1;
+  const platform::Rect box = BoundsOf(dealRects_);
+  width = box.Right - box.Left + 1;
+  height = box.Bottom - box.Top + 1;
 }
 
 CImagePtr CImage::GetSelectionImage() const {
   if (dealRects_.empty() || !section_) return nullptr;
-  int32_t l = INT32_MAX, t = INT32_MAX, r = INT32_MIN, b = INT32_MIN;
-  for (const platform::Rect& d : dealRects_) {
-    l = std::min(l, d.Left);
-    t = std::min(t, d.Top);
-    r = std::max(r, d.Right);
-    b = std::max(b, d.Bottom);
-  }
+  const platform::Rect box = BoundsOf(dealRects_);
+  const int32_t l = box.Left, t = box.Top, r = box.Right, b = box.Bottom;
   const int32_t w = r - l + 1, h = b - t + 1;
   CImagePtr out = CImage::New();
   if (pixelFormat_ == PixelFormat1bppIndexed || pixelFormat_ == PixelFormat4bppIndexed ||
