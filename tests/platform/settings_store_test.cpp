@@ -121,7 +121,7 @@ TEST_F(SettingsStore, BatchWritesOnceWhenTheOutermostEnds) {
 }
 
 TEST_F(SettingsStore, WritesLeaveNoTemporaryFiles) {
-  for (int i = 0; i < 5; ++i) SS::SaveSetting("S", "k" + std::to_string(i), "v");
+  for (const char* key : {"k0", "k1", "k2", "k3", "k4"}) SS::SaveSetting("S", key, "v");
   const fs::path dir = fs::path(SS::FilePath()).parent_path();
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
