@@ -27,8 +27,15 @@ constexpr size_t kSmallestCached = size_t(1) << 20;
 constexpr size_t kMostCachedBytes = size_t(256) << 20;
 constexpr size_t kMostCachedBlocks = 4;
 std::mutex cacheMutex;
-std::vector<CachedBlock> cache;
 size_t cachedBytes = 0;
+
+// The blocks still kept are released when the program ends.
+struct BlockCache : std::vector<CachedBlock> {
+  ~BlockCache() {
+    for (CachedBlock& b : *this) std::free(b.memory);
+  }
+};
+BlockCache cache;
 
 void* TakeBlock(size_t bytes, size_t& capacity) {
   if (bytes >= kSmallestCached) {
