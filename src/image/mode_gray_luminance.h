@@ -1,0 +1,74 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// Luminance of a colour in an RGB working space: Y = (G + B + R + 0.000001)^(1/gamma)
+// where each channel term is c^gamma x weight from a table, the power taken through the
+// natural logarithm and exponential in extended precision.
+namespace ModeGray {
+
+struct WorkingSpace {
+  double Red, Green, Blue, Gamma;
+};
+
+// The weights and gamma of an RgbWorkingSpace code; codes outside 0..4 get sRGB.
+const WorkingSpace& WorkingSpaceOf(int32_t standard);
+
+// A monotone step function of the channel sum, looked up without a logarithm: the
+// exact sums where the result steps up are found once, then a sum finds its step by a
+// bucket of a fine table and one comparison.
+class StepTable {
+ public:
+  // f maps a sum to an integer 0..maxOut and must not decrease; guess(k) is a close
+  // estimate of the first sum that gives k.
+  template <class F, class G>
+  void Build(double maxSum, int32_t maxOut, F&& f, G&& guess);
+  bool Usable() const { return !level_.empty(); }
+  uint8_t Map(double sum) const {
+    const uint8_t k = level_[size_t(sum * invWidth_)];
+    return uint8_t(k + (sum >= steps_[k + 1]));
+  }
+
+ private:
+  std::vector<double> steps_;  // steps_[k]: first sum giving k; [0] = -inf, [maxOut + 1] = +inf
+  std::vector<uint8_t> level_;
+  double invWidth_ = 0;
+};
+
+class LuminanceMap {
+ public:
+  // forPixels builds the tables that make whole images fast; a palette needs none.
+  explicit LuminanceMap(int32_t standard, bool forPixels = true);
+
+  double Sum(int32_t r, int32_t g, int32_t b) const { return green_[g] + blue_[b] + red_[r] + 0.000001; }
+  long double Luminance(double sum) const;
+
+  // Y rounded to a byte.
+  uint8_t Grey(int32_t r, int32_t g, int32_t b) const {
+    const double sum = Sum(r, g, b);
+    return grey_.Usable() ? grey_.Map(sum) : uint8_t(ExactGrey(sum));
+  }
+  // A pixel with alpha a composited over white: (round(Y x a) div 256) + 255 - a.
+  uint8_t GreyOverWhite(int32_t r, int32_t g, int32_t b, int32_t a) const {
+    if (a == 255 && opaqueOverWhite_.Usable()) return opaqueOverWhite_.Map(Sum(r, g, b));
+    return a == 0 ? 255 : PartlyTransparentGrey(Sum(r, g, b), a);
+  }
+
+  // Rows of 24-bit (blue, green, red) or 32-bit (blue, green, red, alpha) pixels.
+  void GreyRow24(const uint8_t* src, int32_t width, uint8_t* dst) const;
+  void GreyOverWhiteRow32(const uint8_t* src, int32_t width, uint8_t* dst) const;
+
+  // The exact forms the tables reproduce.
+  int32_t ExactGrey(double sum) const;
+  int32_t ExactGreyOverWhite(double sum, int32_t a) const;
+
+ private:
+  uint8_t PartlyTransparentGrey(double sum, int32_t a) const;
+
+  double red_[256], green_[256], blue_[256];
+  double gamma_, exponent_;
+  StepTable grey_, opaqueOverWhite_;
+};
+
+}  // namespace ModeGray

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "image/cimage.h"
+#include "image/mode_bitmap_methods.h"
+#include "mode_test_helpers.h"
+
+using namespace modetest;
+
+namespace {
+
+CImagePtr Grey(int32_t w, int32_t h, uint8_t value) {
+  CImagePtr img = Make(w, h, 8);
+  img->FillSolidColor(value);
+  return img;
+}
+
+CImagePtr GreyRows(const std::vector<std::vector<uint8_t>>& rows) {
+  CImagePtr img = Make(int32_t(rows[0].size()), int32_t(rows.size()), 8);
+  for (size_t y = 0; y < rows.size(); ++y) std::memcpy(At(*img, 0, int32_t(y), 1), rows[y].data(), rows[y].size());
+  return img;
+}
+
+bool White(const CImage& img, int32_t x, int32_t y) {
+  return (At(img, 0, y, 1)[x >> 3] >> (7 - (x & 7))) & 1;
+}
+
+std::vector<uint8_t> FirstBytes(const CImage& img, int32_t y, int32_t n) {
+  return std::vector<uint8_t>(At(img, 0, y, 1), At(img, 0, y, 1) + n);
+}
+
+TEST(BitmapMode, MatricesHoldEveryThresholdOnce) {
+  std::vector<int> bayer(&ModeBitmap::BayerMatrix8[0][0], &ModeBitmap::BayerMatrix8[0][0] + 64);
+  std::vector<int> t16(&ModeBitmap::ThresholdMatrix16[0][0], &ModeBitmap::ThresholdMatrix16[0][0] + 256);
+  std::sort(bayer.begin(), bayer.end());
+  std::sort(t16.begin(), t16.end());
+  for (int i = 0; i < 64; ++i) EXPECT_EQ(bayer[size_t(i)], i);
+  for (int i = 0; i < 256; ++i) EXPECT_EQ(t16[size_t(i)], i);
+}
+
+TEST(BitmapMode, UniformImagesUnderEveryMethod) {
+  for (int32_t method = 0; method <= 4; ++method) {
+    CImagePtr black = Grey(20, 18, 0)->GetBitmapModeImage(method, 32);
+    ASSERT_TRUE(black);
+    for (int32_t y = 0; y < 18; ++y)
+      for (int32_t x = 0; x < 20; ++x) ASSERT_FALSE(White(*black, x, y)) << method;
+  }
+  for (int32_t method : {0, 1, 3}) {
+    CImagePtr white = Grey(20, 18, 255)->GetBitmapModeImage(method, 32);
+    for (int32_t y = 0; y < 18; ++y)
+      for (int32_t x = 0; x < 20; ++x) ASSERT_TRUE(White(*white, x, y)) << method;
+  }
+  // Method 4 keeps the one position of each 16 x 16 tile whose threshold is 255
+  // (matrix row 6, column 7), rows counted from the bottom.
+  CImagePtr tiles = Grey(32, 32, 255)->GetBitmapModeImage(4, 32);
+  for (int32_t y = 0; y < 32; ++y)
+    for (int32_t x = 0; x < 32; ++x)
+      EXPECT_EQ(White(*tiles, x, y), !(x % 16 == 7 && (31 - y) % 16 == 6)) << x << "," << y;
+}
+
+TEST(BitmapMode, ThresholdsAtTheirEdges) {
+  CImagePtr mid = Grey(1, 1, 128);
+  EXPECT_TRUE(White(*mid->GetBitmapModeImage(0, 32), 0, 0));
+  EXPECT_FALSE(White(*mid->GetBitmapModeImage(3, 32), 0, 0));
+  EXPECT_FALSE(White(*Grey(1, 1, 127)->GetBitmapModeImage(0, 32), 0, 0));
+
+  // Bayer: the threshold 252 (entry 63, row 7, column 0) falls on x = 7 of row 7
+  // because the first pixel of a row uses column 1.
+  CImagePtr b252 = Grey(16, 16, 252)->GetBitmapModeImage(1, 32);
+  CImagePtr b253 = Grey(16, 16, 253)->GetBitmapModeImage(1, 32);
+  for (int32_t y = 0; y < 16; ++y)
+    for (int32_t x = 0; x < 16; ++x) {
+      EXPECT_EQ(White(*b252, x, y), !(x % 8 == 7 && y % 8 == 7)) << x << "," << y;
+      EXPECT_TRUE(White(*b253, x, y));
+    }
+
+  // Method 4 with height 17: the first and the last row both use matrix row 0, whose
+  // only zero is in column 0.
+  CImagePtr t = Grey(17, 17, 1)->GetBitmapModeImage(4, 32);
+  for (int32_t y = 0; y < 17; ++y)
+    for (int32_t x = 0; x < 17; ++x)
+      EXPECT_EQ(White(*t, x, y), (x == 0 || x == 16) && (y == 0 || y == 16)) << x << "," << y;
+}
+
+TEST(BitmapMode, RowsPackHighBitFirst) {
+  CImagePtr out = Grey(10, 2, 200)->GetBitmapModeImage(0, 32);
+  EXPECT_EQ(out->Stride(), 4);
+  EXPECT_EQ(out->PixelFormat(), PixelFormat1bppIndexed);
+  for (int32_t y = 0; y < 2; ++y) EXPECT_EQ(FirstBytes(*out, y, 4), (std::vector<uint8_t>{0xFF, 0xC0, 0, 0}));
+}
+
+TEST(BitmapMode, FloydSteinbergDividesTheError) {
+  // Mean 133. Pixel 0 (100) is black; its error 100 / Value reaches pixel 1 seven-fold:
+  // 143.75 (white) for 16, 121.875 (black) for 32.
+  CImagePtr img = GreyRows({{100, 100, 200}});
+  EXPECT_EQ(FirstBytes(*img->GetBitmapModeImage(2, 16), 0, 1)[0], 0x60);
+  EXPECT_EQ(FirstBytes(*img->GetBitmapModeImage(2, 32), 0, 1)[0], 0x20);
+  // A Value below 1 counts as 1 rather than dividing by zero.
+  EXPECT_EQ(FirstBytes(*img->GetBitmapModeImage(2, 0), 0, 1), FirstBytes(*img->GetBitmapModeImage(2, 1), 0, 1));
+
+  // Shares below: (0, 0) = 100 black, e = 6.25 ; (1, 0) = 243.75 white, e = -0.703125;
+  // (0, 1) = 50 + 31.25 - 2.109375 black, e = 4.946...; (1, 1) = 150 + 6.25 - 3.515625 +
+  // 34.62... white.
+  CImagePtr square = GreyRows({{100, 200}, {50, 150}});
+  CImagePtr fs = square->GetBitmapModeImage(2, 16);
+  EXPECT_EQ(FirstBytes(*fs, 0, 1)[0], 0x40);
+  EXPECT_EQ(FirstBytes(*fs, 1, 1)[0], 0x40);
+}
+
+TEST(BitmapMode, AlternatingDiffusionByHand) {
+  // (0,0) 200 white, e -55: (1,0) 100 - 20.625 -> 79, (0,1) -> 79, (1,1) 100 - 13.75 -> 86.
+  // (1,0) 79 black, e 79: (1,1) + 29.625 -> 116, (0,1) + 19.75 -> 99.
+  // (0,1) 99 black, e 99: (1,1) + 37.125 -> 153 white.
+  CImagePtr img = GreyRows({{200, 100}, {100, 100}});
+  CImagePtr out = img->GetBitmapModeImage(3, 32);
+  EXPECT_EQ(FirstBytes(*out, 0, 1)[0], 0x80);
+  EXPECT_EQ(FirstBytes(*out, 1, 1)[0], 0x40);
+  // 127 + 3/8 x 4 = 128.5 rounds to the even 128, which is not above 128.
+  EXPECT_EQ(FirstBytes(*GreyRows({{4, 127}})->GetBitmapModeImage(3, 32), 0, 1)[0], 0x00);
+  // An even pixel in the last column spreads nothing, not even downward.
+  CImagePtr column = GreyRows({{100}, {120}});
+  CImagePtr c = column->GetBitmapModeImage(3, 32);
+  EXPECT_FALSE(White(*c, 0, 0));
+  EXPECT_FALSE(White(*c, 0, 1));
+}
+
+TEST(BitmapMode, ChangeOnlyFromGrey) {
+  CImagePtr img = Grey(10, 3, 200);
+  GiveFileProperties(*img);
+  Events ev;
+  img->AddListener(&ev);
+  img->ChangeToBitmapMode(0, 32);
+  ExpectOneModeStep(ev, "Bitmap模式");
+  ExpectFileProperties(*img);
+  EXPECT_EQ(img->PixelFormat(), PixelFormat1bppIndexed);
+  EXPECT_EQ(img->Palette().Count, 2u);
+  EXPECT_EQ(img->Palette().Entries[1], 0xFFFFFFFFu);
+  EXPECT_EQ(FirstBytes(*img, 2, 4), (std::vector<uint8_t>{0xFF, 0xC0, 0, 0}));
+  img->RemoveListener(&ev);
+
+  for (int bits : {1, 4, 24, 32}) {
+    CImagePtr other = Make(4, 2, bits);
+    Events none;
+    other->AddListener(&none);
+    EXPECT_FALSE(other->GetBitmapModeImage(0, 32));
+    const int32_t format = other->PixelFormat();
+    other->ChangeToBitmapMode(0, 32);
+    EXPECT_TRUE(none.entries.empty()) << bits;
+    EXPECT_EQ(other->PixelFormat(), format);
+    other->RemoveListener(&none);
+  }
+  CImagePtr indexed = Grey(4, 2, 9);
+  indexed->SetPixelFormat(PixelFormat8bppIndexed);
+  indexed->ChangeToBitmapMode(0, 32);
+  EXPECT_EQ(indexed->PixelFormat(), PixelFormat8bppIndexed);
+  EXPECT_EQ(indexed->Pointer()[0], 9);
+}
+
+}  // namespace
