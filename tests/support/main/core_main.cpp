@@ -2,7 +2,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-#include "support/avx_state.h"
+#include "platform/vector_state.h"
 #include "support/test_environment.h"
 
 int main(int argc, char** argv) {
