@@ -1,0 +1,17 @@
+#pragma once
+
+class QWidget;
+
+// Window helpers of the Utility module that need real windows.
+namespace Utility {
+
+// Full screen (restore false): remembers the window's outer rectangle in the settings
+// ("FormPos": Left, Top, Width, Height), drops the caption and frame and covers the
+// screen. Restoring puts the frame back and the window where the settings say
+// (by default at 0, 0 with the screen's size).
+void ToggleFullScreen(QWidget* window, bool restore);
+
+// Asks for one hover report (after 400 ms at rest) and one leave report for the widget.
+void TrackMouseLeave(QWidget* widget);
+
+}  // namespace Utility

@@ -1,0 +1,137 @@
+#include "image/utility_plane_blur.h"
+
+#include <algorithm>
+#include <bit>
+#include <vector>
+
+// Each pass keeps, per line, a running total (the weighted window sum) and a running
+// slope (the total's next change); one step costs three pixel reads whatever the
+// radius. The totals are exact integers, so the result is the triangular filter
+// itself. The accumulator is 32-bit while the largest total fits, wider beyond.
+namespace Utility {
+
+namespace {
+
+// Exact division by a fixed divisor for numerators below 2^31: a multiply and a shift
+// (the divisor is the same for every pixel, and a hardware division per pixel costs
+// more than the rest of the step).
+class ExactDivider {
+ public:
+  explicit ExactDivider(uint32_t divisor) {
+    const int bits = std::bit_width(divisor - 1);  // 2^bits >= divisor
+    shift_ = 31 + bits;
+    // Below 2^32 for every divisor, so the product is a widening 32 x 32-bit multiply.
+    multiplier_ = uint32_t(((uint64_t(1) << shift_) + divisor - 1) / divisor);
+  }
+  uint32_t operator()(int32_t n) const { return uint32_t((uint64_t(uint32_t(n)) * multiplier_) >> shift_); }
+
+ private:
+  uint32_t multiplier_ = 0;
+  int shift_ = 0;
+};
+
+template <class Acc>
+class PlainDivider {
+ public:
+  explicit PlainDivider(Acc divisor) : divisor_(divisor) {}
+  uint32_t operator()(Acc n) const { return uint32_t(n / divisor_); }
+
+ private:
+  Acc divisor_;
+};
+
+int64_t ClampIndex(int64_t i, int64_t n) { return i < 0 ? 0 : (i >= n ? n - 1 : i); }
+
+// Window sums at position 0 of a line of n samples, sample(k) read through at(k) for
+// k in 0 .. n-1 (the edge repeats are counted in closed form, so the work is
+// proportional to min(R, n), not R).
+template <class Acc, class At>
+void StartSums(At at, int64_t n, int64_t r, Acc& total, Acc& slope) {
+  const Acc first = Acc(at(0)), last = Acc(at(n - 1));
+  total = first * (Acc(r) * Acc(r + 1) / 2);
+  for (int64_t k = 0; k <= std::min(r, n - 1); ++k) total += Acc(r + 1 - k) * Acc(at(k));
+  if (r >= n) total += last * (Acc(r + 1 - n) * Acc(r + 2 - n) / 2);
+  slope = -Acc(r + 1) * first;
+  for (int64_t k = 1; k <= std::min(r + 1, n - 1); ++k) slope += Acc(at(k));
+  if (r + 1 > n - 1) slope += Acc(r + 1 - (n - 1)) * last;
+}
+
+// Columns: all columns advance together row by row, so memory is read in order.
+template <class Acc, class Div>
+void VerticalPass(const uint8_t* src, uint8_t* dst, int32_t stride, int32_t width, int32_t height, int64_t r,
+                  const Div& div) {
+  std::vector<Acc> total(static_cast<size_t>(width)), slope(static_cast<size_t>(width));
+  for (int32_t x = 0; x < width; ++x)
+    StartSums<Acc>([&](int64_t k) { return src[k * stride + x]; }, height, r, total[size_t(x)], slope[size_t(x)]);
+  for (int32_t x = 0; x < width; ++x) dst[x] = uint8_t(div(total[size_t(x)]));
+  for (int32_t y = 1; y < height; ++y) {
+    // Byte stores may alias anything; the pointers say they do not, so the lanes vectorise.
+    const uint8_t* __restrict ahead = src + ClampIndex(y + r + 1, height) * stride;
+    const uint8_t* __restrict behind = src + ClampIndex(y - r - 1, height) * stride;
+    const uint8_t* __restrict here = src + int64_t(y) * stride;
+    uint8_t* __restrict out = dst + int64_t(y) * stride;
+    Acc* __restrict t = total.data();
+    Acc* __restrict s = slope.data();
+    const Div d = div;  // a local copy: its fields stay in registers
+    for (int32_t x = 0; x < width; ++x) {
+      t[x] += s[x];
+      out[x] = uint8_t(d(t[x]));
+      s[x] += Acc(ahead[x]) + Acc(behind[x]) - 2 * Acc(here[x]);
+    }
+  }
+}
+
+// One row, along x. Only the first and last R + 1 pixels need the edge repeats; the
+// middle runs without index clamping.
+template <class Acc, class Div>
+void BlurRow(const uint8_t* src, uint8_t* dst, int32_t width, int64_t r, const Div& div) {
+  Acc total, slope;
+  StartSums<Acc>([&](int64_t k) { return src[k]; }, width, r, total, slope);
+  dst[0] = uint8_t(div(total));
+  auto clamped = [&](int64_t x) {
+    total += slope;
+    dst[x] = uint8_t(div(total));
+    slope += Acc(src[ClampIndex(x + r + 1, width)]) + Acc(src[ClampIndex(x - r - 1, width)]) - 2 * Acc(src[x]);
+  };
+  // The middle: x - R - 1 >= 0 and x + R + 1 <= width - 1.
+  const int64_t middleFrom = std::max<int64_t>(r + 1, 1), middleTo = int64_t(width) - r - 2;
+  if (middleFrom > middleTo) {
+    for (int64_t x = 1; x < width; ++x) clamped(x);
+    return;
+  }
+  for (int64_t x = 1; x < middleFrom; ++x) clamped(x);
+  for (int64_t x = middleFrom; x <= middleTo; ++x) {
+    total += slope;
+    dst[x] = uint8_t(div(total));
+    slope += Acc(src[x + r + 1]) + Acc(src[x - r - 1]) - 2 * Acc(src[x]);
+  }
+  for (int64_t x = middleTo + 1; x < width; ++x) clamped(x);
+}
+
+template <class Acc, class Div>
+void Blur(uint8_t* plane, int32_t stride, int32_t width, int32_t height, int64_t r, const Div& div) {
+  std::vector<uint8_t> temporary(size_t(int64_t(stride) * (height - 1) + width));
+  VerticalPass<Acc>(plane, temporary.data(), stride, width, height, r, div);
+  for (int32_t y = 0; y < height; ++y)
+    BlurRow<Acc>(temporary.data() + int64_t(y) * stride, plane + int64_t(y) * stride, width, r, div);
+}
+
+}  // namespace
+
+void BlurGrayPlane(std::span<uint8_t> plane, int32_t stride, int32_t width, int32_t height, int32_t radius) {
+  if (width <= 0 || height <= 0 || stride < width || radius < 0) return;
+  if (int64_t(plane.size()) < int64_t(stride) * (height - 1) + width) return;
+  if (radius == 0) return;  // the weight sum is 1: every pixel stays
+  const int64_t r = radius;
+  const int64_t weightSum = (r + 1) * (r + 1);
+  // The largest total is 255 times the weight sum.
+  if (weightSum <= INT32_MAX / 255) {
+    Blur<int32_t>(plane.data(), stride, width, height, r, ExactDivider(uint32_t(weightSum)));
+  } else if (weightSum <= INT64_MAX / 255) {
+    Blur<int64_t>(plane.data(), stride, width, height, r, PlainDivider<int64_t>(weightSum));
+  } else {
+    Blur<__int128>(plane.data(), stride, width, height, r, PlainDivider<__int128>(weightSum));
+  }
+}
+
+}  // namespace Utility
