@@ -1,0 +1,87 @@
+#include "app/startup.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QMainWindow>
+#include <memory>
+
+#include "app/accelerators.h"
+#include "image/app_settings.h"
+#include "image/utility_music.h"
+#include "platform/ui/message_box_dialog.h"
+#include "platform/vector_state.h"
+
+namespace StartUp {
+
+void InitZoomLevels() {
+  // The literal steps, lowest first; they are not exact fractions.
+  ZoomLevelTable = {0.0276, 0.05, 0.0625, 0.0833, 0.125, 0.167, 0.25, 0.33, 0.5, 0.67, 1,
+                    2,      3,    4,      5,      6,     7,     8,    12,   16,  20};
+}
+
+void StartGdiplus() { GdiplusToken = 1; }
+
+int32_t ShiftLeft(int32_t value, int32_t count) {
+  if (count == 0) return value;
+  if (count < 1 || count > 31) return 0;
+  return int32_t(uint32_t(value) << count);
+}
+
+int32_t ShiftRight(int32_t value, int32_t count) {
+  if (count == 0) return value;
+  if (count < 1 || count > 31) return 0;
+  return int32_t(uint32_t(value) >> count);
+}
+
+int32_t ShiftRightArithmetic(int32_t value, int32_t count) {
+  if (count == 0) return value;
+  if (count < 1 || count > 31) return 0;
+  return value >> count;
+}
+
+int32_t PowerOfTwo(int32_t n) {
+  if (n < 0 || n > 31) return 0;
+  return int32_t(uint32_t(1) << n);
+}
+
+namespace {
+
+// Until the main window exists, a plain window stands in for it.
+class PlaceholderMainWindow : public QMainWindow, public Accelerators::CommandTarget {
+ public:
+  void OnAcceleratorCommand(uint16_t id) override {
+    if (id == 1007) close();
+  }
+};
+
+}  // namespace
+
+int Main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  ClearUpperVectorState();
+  // The interface's faces: a Song face answers for "宋体" wherever a window asks for it.
+  QFont::insertSubstitution(QStringLiteral("宋体"), QStringLiteral("AR PL UMing CN"));
+  app.setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 9));
+  platform::InstallMessageBoxDialog();
+
+  StartGdiplus();
+  // The colour lookup tables are constants built at compile time.
+  InitZoomLevels();
+  AppSettings::LoadSettings();
+  Utility::ExtractBackgroundMusic();
+
+  auto window = std::make_unique<PlaceholderMainWindow>();
+  window->setWindowTitle(QStringLiteral("Dravn TessaLine 2.3"));
+  window->resize(1024, 720);
+  window->show();
+
+  Accelerators::Table entries{};
+  Accelerators::InitAccelerators(entries);
+  Accelerators::Translator translator(entries, window.get());
+  app.installEventFilter(&translator);
+  const int rc = app.exec();
+  app.removeEventFilter(&translator);
+  return rc;
+}
+
+}  // namespace StartUp
