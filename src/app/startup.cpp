@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/accelerators.h"
+#include "color/start_up_tables.h"
 #include "image/app_settings.h"
 #include "image/utility_music.h"
 #include "platform/ui/message_box_dialog.h"
@@ -67,6 +68,16 @@ int Main(int argc, char** argv) {
   StartGdiplus();
   // The colour lookup tables are constants built at compile time.
   InitZoomLevels();
+  InitNamedColors();
+  InitSystemColors();
+  InitSwatches();
+  InitWebSafePalette();
+  InitWebHuePalette();
+  InitWebSpectrumPalette();
+  InitMacSystemPalette();
+  InitWindowsSystemPalette();
+  InitPhotoFilterPresets();
+  // The settings follow the swatches: with none stored they copy the default set.
   AppSettings::LoadSettings();
   Utility::ExtractBackgroundMusic();
 

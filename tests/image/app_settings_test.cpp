@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "color/default_swatches.h"
+#include "color/start_up_tables.h"
 #include "image/app_settings.h"
 #include "platform/settings_store.h"
 
@@ -14,7 +15,10 @@ using namespace AppSettings;
 
 class AppSettingsTest : public ::testing::Test {
  protected:
-  void SetUp() override { WriteFile(""); }
+  void SetUp() override {
+    StartUp::InitSwatches();
+    WriteFile("");
+  }
   void TearDown() override {
     WriteFile("");
     ResetToDefaults();
@@ -47,7 +51,8 @@ TEST_F(AppSettingsTest, EmptyStoreGivesTheDefaults) {
   EXPECT_EQ(CheckBoardGridType, 2);
   EXPECT_EQ(NavigatorBorderColor, 255);
   EXPECT_TRUE(HistShowStatistics);
-  EXPECT_EQ(SwatchCount, int32_t(ColorTables::DefaultSwatchColors.size()));
+  EXPECT_EQ(SwatchCount, 122);
+  EXPECT_EQ(SwatchNames.size(), 122u);
   EXPECT_EQ(GradientColors, (std::vector<int32_t>{-16777216, -1}));
   EXPECT_EQ(GradientPositions, (std::vector<float>{0.0f, 1.0f}));
   EXPECT_TRUE(RecentFiles.empty());
