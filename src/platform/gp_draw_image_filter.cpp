@@ -1,0 +1,196 @@
+#include "platform/gp_draw_image_filter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace platform::gpfilter {
+
+namespace {
+
+double Support(Kernel k) { return k == Kernel::Bilinear ? 1.0 : 2.0; }
+
+// Triangle, and the cubic convolution kernel with a = -0.5.
+double Weigh(Kernel k, double t) {
+  t = std::fabs(t);
+  if (k == Kernel::Bilinear) return t < 1.0 ? 1.0 - t : 0.0;
+  constexpr double a = -0.5;
+  if (t < 1.0) return ((a + 2.0) * t - (a + 3.0)) * t * t + 1.0;
+  if (t < 2.0) return ((a * t - 5.0 * a) * t + 8.0 * a) * t - 4.0 * a;
+  return 0.0;
+}
+
+inline int32_t Descale(int32_t acc) { return (acc + (kWeightOne >> 1)) >> kWeightBits; }
+
+template <int32_t Max>
+inline int32_t ClampSample(int32_t v) {
+  return v < 0 ? 0 : (v > Max ? Max : v);
+}
+
+}  // namespace
+
+void MakeWeights(const blit::Axis& axis, int64_t first, int64_t last, int32_t limit, Kernel kernel, bool widen,
+                 bool halfOffset, AxisWeights& out, std::vector<uint8_t>& valid) {
+  const int64_t n = last - first;
+  valid.assign(size_t(n), 0);
+  out.Start.assign(size_t(n), 0);
+  out.Lo = std::max<int64_t>(axis.SrcStart, 0);
+  out.Hi = std::min<int64_t>(axis.SrcStart + axis.SrcLen, limit);
+  out.Taps = 0;
+  out.Coef.clear();
+  if (out.Lo >= out.Hi) return;
+  const double scale = double(axis.SrcLen) / double(axis.DestLen);
+  const double widenBy = widen && scale > 1.0 ? scale : 1.0;
+  const double radius = Support(kernel) * widenBy;
+  const int64_t most = std::min<int64_t>(out.Hi - out.Lo, int64_t(std::ceil(2.0 * radius)) + 1);
+
+  // First each pixel's window with its weights, the zero weights at its ends dropped;
+  // then all windows widened to the longest one, so the passes run a fixed tap count.
+  std::vector<int64_t> from(size_t(n), 0), length(size_t(n), 0);
+  std::vector<double> weights(size_t(n) * size_t(most), 0.0);
+  for (int64_t i = first; i < last; ++i) {
+    const size_t slot = size_t(i - first);
+    const int64_t j = blit::Unmirror(axis, i);
+    const double centre = double(axis.SrcStart) + (double(j) + 0.5) * scale;
+    if (!(centre >= 0.0 && centre < double(limit))) continue;
+    valid[slot] = 1;
+    const double p = halfOffset ? centre - 0.5 : double(axis.SrcStart) + double(j) * scale;
+    int64_t a = std::max<int64_t>(out.Lo, int64_t(std::ceil(p - radius)));
+    int64_t b = std::min<int64_t>(out.Hi - 1, int64_t(std::floor(p + radius)));
+    double* w = weights.data() + slot * size_t(most);
+    double sum = 0.0;
+    if (a <= b && b - a + 1 <= most) {
+      for (int64_t k = a; k <= b; ++k) {
+        w[k - a] = Weigh(kernel, (double(k) - p) / widenBy);
+        sum += w[k - a];
+      }
+      while (a < b && w[0] == 0.0) {
+        std::copy(w + 1, w + (b - a + 1), w);
+        w[b - a] = 0.0;
+        ++a;
+      }
+      while (b > a && w[b - a] == 0.0) --b;
+    }
+    if (!(sum > 0.0)) {
+      // Nothing of the kernel lies on the block: the nearest pixel stands in.
+      a = b = std::clamp<int64_t>(int64_t(std::floor(p + 0.5)), out.Lo, out.Hi - 1);
+      std::fill(w, w + most, 0.0);
+      w[0] = sum = 1.0;
+    }
+    for (int64_t k = 0; k <= b - a; ++k) w[k] /= sum;
+    from[slot] = a;
+    length[slot] = b - a + 1;
+    out.Taps = std::max<int32_t>(out.Taps, int32_t(b - a + 1));
+  }
+  if (out.Taps == 0) return;
+  out.Coef.assign(size_t(n) * size_t(out.Taps), 0);
+  for (size_t slot = 0; slot < size_t(n); ++slot) {
+    if (!valid[slot]) continue;
+    const int64_t a = from[slot];
+    const int64_t start = std::min<int64_t>(a, out.Hi - out.Taps);
+    out.Start[slot] = start;
+    const double* w = weights.data() + slot * size_t(most);
+    int16_t* coef = out.Coef.data() + slot * size_t(out.Taps) + size_t(a - start);
+    int32_t total = 0, largest = 0;
+    for (int64_t k = 0; k < length[slot]; ++k) {
+      coef[k] = int16_t(std::lround(w[k] * kWeightOne));
+      total += coef[k];
+      if (std::abs(coef[k]) > std::abs(coef[largest])) largest = int32_t(k);
+    }
+    // The weights sum to one exactly, so flat areas stay flat.
+    coef[largest] = int16_t(coef[largest] + (kWeightOne - total));
+  }
+}
+
+namespace {
+
+template <int C, int Taps, class T, int32_t Max>
+void FilterRowFixed(const T* in, const int64_t* starts, const int16_t* coefs, size_t n, int64_t lo, T* out) {
+  for (size_t d = 0; d < n; ++d) {
+    const T* p = in + (starts[d] - lo) * C;
+    const int16_t* k = coefs + d * Taps;
+    int32_t acc[C] = {};
+    for (int t = 0; t < Taps; ++t)
+      for (int c = 0; c < C; ++c) acc[c] += int32_t(k[t]) * int32_t(p[t * C + c]);
+    for (int c = 0; c < C; ++c) out[d * C + c] = T(ClampSample<Max>(Descale(acc[c])));
+  }
+}
+
+template <int C, class T, int32_t Max>
+void FilterRowAny(const T* in, const int64_t* starts, const int16_t* coefs, size_t n, int64_t lo, int32_t taps, T* out) {
+  for (size_t d = 0; d < n; ++d) {
+    const T* p = in + (starts[d] - lo) * C;
+    const int16_t* k = coefs + d * size_t(taps);
+    int32_t acc[C] = {};
+    for (int32_t t = 0; t < taps; ++t)
+      for (int c = 0; c < C; ++c) acc[c] += int32_t(k[t]) * int32_t(p[t * C + c]);
+    for (int c = 0; c < C; ++c) out[d * C + c] = T(ClampSample<Max>(Descale(acc[c])));
+  }
+}
+
+}  // namespace
+
+template <int C, class T, int32_t Max>
+void FilterRow(const T* in, const AxisWeights& w, T* out) {
+  // Locals, so that stores through `out` cannot make the compiler reload them.
+  const int64_t* starts = w.Start.data();
+  const int16_t* coefs = w.Coef.data();
+  const size_t n = w.Start.size();
+  switch (w.Taps) {
+    case 1: FilterRowFixed<C, 1, T, Max>(in, starts, coefs, n, w.Lo, out); break;
+    case 2: FilterRowFixed<C, 2, T, Max>(in, starts, coefs, n, w.Lo, out); break;
+    case 3: FilterRowFixed<C, 3, T, Max>(in, starts, coefs, n, w.Lo, out); break;
+    case 4: FilterRowFixed<C, 4, T, Max>(in, starts, coefs, n, w.Lo, out); break;
+    case 5: FilterRowFixed<C, 5, T, Max>(in, starts, coefs, n, w.Lo, out); break;
+    case 6: FilterRowFixed<C, 6, T, Max>(in, starts, coefs, n, w.Lo, out); break;
+    default: FilterRowAny<C, T, Max>(in, starts, coefs, n, w.Lo, w.Taps, out); break;
+  }
+}
+
+namespace {
+
+// Few taps: one pass, no accumulator row.
+template <int Taps, class T, int32_t Max>
+void FilterColumnFixed(const T* const* rows, const int16_t* coef, int64_t count, T* out) {
+  const T* r[Taps];
+  int32_t k[Taps];
+  for (int t = 0; t < Taps; ++t) {
+    r[t] = rows[t];
+    k[t] = coef[t];
+  }
+  for (int64_t e = 0; e < count; ++e) {
+    int32_t acc = 0;
+    for (int t = 0; t < Taps; ++t) acc += k[t] * int32_t(r[t][e]);
+    out[e] = T(ClampSample<Max>(Descale(acc)));
+  }
+}
+
+}  // namespace
+
+template <class T, int32_t Max>
+void FilterColumn(const T* const* rows, const int16_t* coef, int32_t taps, int64_t count, int32_t* acc, T* out) {
+  switch (taps) {
+    case 1: FilterColumnFixed<1, T, Max>(rows, coef, count, out); return;
+    case 2: FilterColumnFixed<2, T, Max>(rows, coef, count, out); return;
+    case 3: FilterColumnFixed<3, T, Max>(rows, coef, count, out); return;
+    case 4: FilterColumnFixed<4, T, Max>(rows, coef, count, out); return;
+    default: break;
+  }
+  std::fill(acc, acc + count, 0);
+  for (int32_t t = 0; t < taps; ++t) {
+    const int32_t k = coef[t];
+    if (k == 0) continue;
+    const T* r = rows[t];
+    for (int64_t e = 0; e < count; ++e) acc[e] += k * int32_t(r[e]);
+  }
+  for (int64_t e = 0; e < count; ++e) out[e] = T(ClampSample<Max>(Descale(acc[e])));
+}
+
+template void FilterRow<1, uint8_t, 255>(const uint8_t*, const AxisWeights&, uint8_t*);
+template void FilterRow<3, uint8_t, 255>(const uint8_t*, const AxisWeights&, uint8_t*);
+template void FilterRow<4, uint16_t, 65025>(const uint16_t*, const AxisWeights&, uint16_t*);
+template void FilterColumn<uint8_t, 255>(const uint8_t* const*, const int16_t*, int32_t, int64_t, int32_t*, uint8_t*);
+template void FilterColumn<uint16_t, 65025>(const uint16_t* const*, const int16_t*, int32_t, int64_t, int32_t*,
+                                            uint16_t*);
+
+}  // namespace platform::gpfilter

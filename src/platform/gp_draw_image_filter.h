@@ -1,0 +1,41 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/blit_support.h"
+
+// The separable resampling filters of the image drawing: per-axis weights in 14-bit
+// fixed point and the two passes over rows of 8-bit or premultiplied 16-bit samples.
+namespace platform::gpfilter {
+
+constexpr int kWeightBits = 14;
+constexpr int32_t kWeightOne = 1 << kWeightBits;
+
+enum class Kernel { Bilinear, Bicubic };
+
+// Weights of one axis: destination pixel n reads Taps samples from source pixel
+// Start[n] on, weighted by Coef[n * Taps ...]. Every window lies in Lo..Hi - 1.
+struct AxisWeights {
+  std::vector<int64_t> Start;
+  std::vector<int16_t> Coef;
+  int32_t Taps = 0;
+  int64_t Lo = 0, Hi = 0;
+};
+
+// Weights for the destination pixels first..last - 1 of the axis. `valid` receives,
+// per pixel, whether its centre lies on the source bitmap of `limit` pixels.
+// `halfOffset` selects the pixel-centre sampling, `widen` the kernels widened when
+// shrinking.
+void MakeWeights(const blit::Axis& axis, int64_t first, int64_t last, int32_t limit, Kernel kernel,
+                 bool widen, bool halfOffset, AxisWeights& out, std::vector<uint8_t>& valid);
+
+// One horizontal pass: `in` holds pixels Lo.. of the weights, C channels each; `out`
+// receives one pixel per destination column. Max is the largest sample value.
+template <int C, class T, int32_t Max>
+void FilterRow(const T* in, const AxisWeights& w, T* out);
+
+// The vertical pass over `taps` rows of `count` samples.
+template <class T, int32_t Max>
+void FilterColumn(const T* const* rows, const int16_t* coef, int32_t taps, int64_t count, int32_t* acc, T* out);
+
+}  // namespace platform::gpfilter
