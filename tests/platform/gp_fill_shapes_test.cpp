@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <memory>
+#include <vector>
+
+#include "platform/dc.h"
+#include "platform/dib_section.h"
+#include "platform/gp_bitmap.h"
+#include "platform/gp_fill_shapes.h"
+
+namespace {
+
+using platform::Point;
+
+constexpr uint32_t kWhite = 0xFFFFFFFF, kBlack = 0xFF000000;
+
+// An 8-bit grey mask with its device context and graphics, as the selection has them.
+class GpFillShapesTest : public ::testing::Test {
+ protected:
+  void Make(int32_t w, int32_t h, bool antiAlias) {
+    section = platform::DibSection::Create(w, h, 8);
+    ASSERT_TRUE(section);
+    dc.Select(section.get());
+    graphics = std::make_unique<platform::GpGraphics>(&dc);
+    graphics->SetPixelOffset(platform::PixelOffsetMode::Half);
+    graphics->SetSmoothing(antiAlias ? platform::SmoothingMode::AntiAlias : platform::SmoothingMode::None);
+  }
+  uint8_t At(int32_t x, int32_t y) const { return section->Bits()[y * section->Stride() + x]; }
+  int Count(uint8_t lo, uint8_t hi) const {
+    int n = 0;
+    for (int y = 0; y < section->Height(); ++y)
+      for (int x = 0; x < section->Width(); ++x) n += At(x, y) >= lo && At(x, y) <= hi;
+    return n;
+  }
+  std::unique_ptr<platform::DibSection> section;
+  platform::Dc dc;
+  std::unique_ptr<platform::GpGraphics> graphics;
+};
+
+TEST_F(GpFillShapesTest, WholeRectangleCoversWholePixelsEvenAntiAliased) {
+  Make(12, 8, true);
+  ASSERT_TRUE(platform::FillRectangle(*graphics, kWhite, 2, 3, 5, 4));
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 12; ++x)
+      EXPECT_EQ(At(x, y), (x >= 2 && x < 7 && y >= 3 && y < 7) ? 255 : 0) << x << "," << y;
+  EXPECT_EQ(section->Bits()[12], 0) << "row padding stays untouched";
+}
+
+TEST_F(GpFillShapesTest, CoverageBlendsWithTheOldValue) {
+  Make(4, 2, true);
+  std::fill_n(section->Bits(), section->Stride() * 2, uint8_t(200));
+  // Half of pixel 1 is covered: m becomes about 200 / 2 with black, 200 + 55 / 2 with white.
+  ASSERT_TRUE(platform::FillRectangle(*graphics, kBlack, 0, 0, 1.5, 1));
+  ASSERT_TRUE(platform::FillRectangle(*graphics, kWhite, 2.5, 1, 2, 1));
+  EXPECT_EQ(At(0, 0), 0);
+  EXPECT_NEAR(At(1, 0), 100, 3);
+  EXPECT_EQ(At(2, 0), 200);
+  EXPECT_NEAR(At(2, 1), 228, 3);
+  EXPECT_EQ(At(3, 1), 255);
+}
+
+TEST_F(GpFillShapesTest, EllipseIsSymmetricWithSoftEdgeOnlyWhenSmoothing) {
+  Make(21, 21, true);
+  ASSERT_TRUE(platform::FillEllipse(*graphics, kWhite, 0, 0, 21, 21));
+  EXPECT_EQ(At(10, 10), 255);
+  EXPECT_EQ(At(0, 0), 0);
+  EXPECT_EQ(At(20, 20), 0);
+  for (int y = 0; y < 21; ++y)
+    for (int x = 0; x < 21; ++x) {
+      EXPECT_NEAR(At(x, y), At(20 - x, y), 2);
+      EXPECT_NEAR(At(x, y), At(y, x), 2);
+    }
+  EXPECT_GT(Count(1, 254), 20) << "anti-aliased edge";
+
+  Make(21, 21, false);
+  ASSERT_TRUE(platform::FillEllipse(*graphics, kWhite, 0, 0, 21, 21));
+  EXPECT_EQ(Count(1, 254), 0);
+  EXPECT_EQ(At(10, 0), 255);
+  EXPECT_EQ(At(0, 0), 0);
+  // The area is close to pi r^2.
+  EXPECT_NEAR(Count(255, 255), 3.14159 * 10.5 * 10.5, 12);
+}
+
+TEST_F(GpFillShapesTest, FillModesDifferOnOverlappingLoops) {
+  // Two loops of the same direction over each other: the overlap is a hole with the
+  // alternate rule and filled with the winding rule.
+  const std::vector<Point> loops = {{0, 0}, {8, 0}, {8, 8}, {0, 8}, {0, 0}, {2, 2}, {6, 2}, {6, 6}, {2, 6}, {2, 2}};
+  for (const int32_t mode : {platform::FillMode::Alternate, platform::FillMode::Winding}) {
+    Make(8, 8, false);
+    ASSERT_TRUE(platform::FillPolygon(*graphics, kWhite, loops.data(), int32_t(loops.size()), mode));
+    EXPECT_EQ(At(0, 0), 255);
+    EXPECT_EQ(At(1, 4), 255);
+    EXPECT_EQ(At(4, 4), mode == platform::FillMode::Winding ? 255 : 0) << mode;
+  }
+}
+
+TEST_F(GpFillShapesTest, DegenerateInputDrawsNothing) {
+  Make(6, 6, true);
+  const std::vector<Point> two = {{0, 0}, {5, 5}};
+  EXPECT_FALSE(platform::FillPolygon(*graphics, kWhite, two.data(), 2, 0));
+  EXPECT_FALSE(platform::FillPolygon(*graphics, kWhite, nullptr, 5, 0));
+  EXPECT_TRUE(platform::FillRectangle(*graphics, kWhite, 1, 1, 0, 4));
+  EXPECT_TRUE(platform::FillRectangle(*graphics, kWhite, 1, 1, -3, 4));
+  EXPECT_TRUE(platform::FillEllipse(*graphics, kWhite, 1, 1, 4, 0));
+  EXPECT_EQ(Count(1, 255), 0);
+
+  platform::Dc empty;
+  platform::GpGraphics none(&empty);
+  EXPECT_FALSE(platform::FillRectangle(none, kWhite, 0, 0, 2, 2));
+}
+
+TEST_F(GpFillShapesTest, GeometryFarOutsideIsClippedNotWrapped) {
+  Make(16, 10, true);
+  const double far = 2147483647.0;
+  ASSERT_TRUE(platform::FillRectangle(*graphics, kWhite, -far, -far, 2 * far, 2 * far));
+  EXPECT_EQ(Count(255, 255), 160);
+
+  Make(16, 10, true);
+  ASSERT_TRUE(platform::FillEllipse(*graphics, kWhite, -far, -far, 2 * far, 2 * far));
+  EXPECT_EQ(Count(255, 255), 160) << "the bitmap lies deep inside the ellipse";
+
+  Make(16, 10, true);
+  ASSERT_TRUE(platform::FillEllipse(*graphics, kWhite, 100, -far, 1e9, 2 * far));
+  EXPECT_EQ(Count(1, 255), 0) << "an ellipse beside the bitmap";
+
+  Make(16, 10, true);
+  const std::vector<Point> huge = {{INT_MIN, INT_MIN}, {INT_MAX, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MAX}};
+  ASSERT_TRUE(platform::FillPolygon(*graphics, kWhite, huge.data(), 4, 0));
+  EXPECT_EQ(Count(255, 255), 160);
+
+  Make(16, 10, true);
+  // A wedge from far away whose tip ends inside the bitmap.
+  const std::vector<Point> wedge = {{-2000000000, -2000000000}, {8, 4}, {-2000000000, 2000000000}};
+  ASSERT_TRUE(platform::FillPolygon(*graphics, kWhite, wedge.data(), 3, 0));
+  EXPECT_EQ(At(0, 4), 255);
+  EXPECT_EQ(At(5, 4), 255);
+  EXPECT_EQ(At(15, 4), 0);
+
+  Make(16, 10, true);
+  // A huge ellipse whose flat top crosses the bitmap half-way through row 5.
+  ASSERT_TRUE(platform::FillEllipse(*graphics, kWhite, -1e9, 5.5, 2e9, 2e9));
+  EXPECT_EQ(At(8, 4), 0);
+  EXPECT_NEAR(At(8, 5), 127, 8);
+  EXPECT_EQ(At(8, 6), 255);
+}
+
+TEST_F(GpFillShapesTest, PaintsColourSectionsToo) {
+  section = platform::DibSection::Create(4, 4, 24);
+  dc.Select(section.get());
+  graphics = std::make_unique<platform::GpGraphics>(&dc);
+  graphics->SetPixelOffset(platform::PixelOffsetMode::Half);
+  ASSERT_TRUE(platform::FillRectangle(*graphics, 0xFF102030, 1, 1, 2, 2));
+  const uint8_t* p = section->Bits() + section->Stride() + 3;
+  EXPECT_EQ(p[0], 0x30);
+  EXPECT_EQ(p[1], 0x20);
+  EXPECT_EQ(p[2], 0x10);
+  EXPECT_EQ(section->Bits()[0], 0);
+}
+
+}  // namespace
