@@ -1,0 +1,56 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "formats/image_save_options.h"
+
+class CImage;
+
+// Every format class carries the same members, by convention rather than through a
+// base class:
+//   Is<Format>(fileName)                          recognition, reads only a file's head
+//   LoadPictureFromFile(fileName, host[, index])  fills host, True on success
+//   SavePictureToFile(fileName, host, options...) writable formats only
+//   GetImageThumbAndInfo(fileName, graphics, width, height, colorBit[, frame])
+//   GetFrameCount(fileName)                       formats with several images
+// A class keeps no state between calls; the dispatch makes one object per call.
+//
+// The dispatch reaches the classes through one row per format in the format table.
+struct FormatEntry {
+  int32_t Code;
+  bool (*Recognise)(const std::string& fileName);
+  // index: the frame, page or image for formats that hold several; others ignore it.
+  bool (*Load)(const std::string& fileName, CImage& host, int32_t& index);
+  // Null for formats without a writer. Reads the format's entries of the option list.
+  bool (*Save)(const std::string& fileName, CImage& host, const ImageSaveOptions& options);
+};
+
+// Row builders for the common member shapes.
+namespace ParserCalls {
+
+template <class P, bool (P::*Is)(const std::string&)>
+bool Recognise(const std::string& fileName) {
+  P parser;
+  return (parser.*Is)(fileName);
+}
+
+template <class P>
+bool Load(const std::string& fileName, CImage& host, int32_t&) {
+  P parser;
+  return parser.LoadPictureFromFile(fileName, host);
+}
+
+template <class P>
+bool LoadIndexed(const std::string& fileName, CImage& host, int32_t& index) {
+  P parser;
+  return parser.LoadPictureFromFile(fileName, host, index);
+}
+
+// Writers without options.
+template <class P>
+bool Save(const std::string& fileName, CImage& host, const ImageSaveOptions&) {
+  P parser;
+  return parser.SavePictureToFile(fileName, host);
+}
+
+}  // namespace ParserCalls
