@@ -2,10 +2,13 @@
 
 #include <QApplication>
 #include <QFont>
-#include <QMainWindow>
+#include <QStringList>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/accelerators.h"
+#include "app/frm_main.h"
 #include "color/start_up_tables.h"
 #include "image/app_settings.h"
 #include "image/utility_music.h"
@@ -45,18 +48,6 @@ int32_t PowerOfTwo(int32_t n) {
   return int32_t(uint32_t(1) << n);
 }
 
-namespace {
-
-// Until the main window exists, a plain window stands in for it.
-class PlaceholderMainWindow : public QMainWindow, public Accelerators::CommandTarget {
- public:
-  void OnAcceleratorCommand(uint16_t id) override {
-    if (id == 1007) close();
-  }
-};
-
-}  // namespace
-
 int Main(int argc, char** argv) {
   QApplication app(argc, argv);
   ClearUpperVectorState();
@@ -81,10 +72,12 @@ int Main(int argc, char** argv) {
   AppSettings::LoadSettings();
   Utility::ExtractBackgroundMusic();
 
-  auto window = std::make_unique<PlaceholderMainWindow>();
-  window->setWindowTitle(QStringLiteral("Dravn TessaLine 2.3"));
-  window->resize(1024, 720);
-  window->show();
+  // Qt has taken its own options out of the arguments; the rest name files to open.
+  std::vector<std::string> files;
+  const QStringList args = QCoreApplication::arguments();
+  for (qsizetype i = 1; i < args.size(); ++i) files.push_back(args[i].toStdString());
+  auto window = std::make_unique<FrmMain>(std::move(files));
+  window->Load();
 
   Accelerators::Table entries{};
   Accelerators::InitAccelerators(entries);

@@ -2,13 +2,37 @@
 
 #include "formats/bmp_parser.h"
 #include "formats/dicom/dcm_parser.h"
+#include "formats/gif_parser.h"
 #include "formats/ico_parser.h"
+#include "formats/iff_parser.h"
+#include "formats/jpg_parser.h"
+#include "formats/png_parser.h"
+#include "formats/pnm_parser.h"
+#include "formats/ras_parser.h"
+#include "formats/sgi_parser.h"
+#include "formats/xwd_parser.h"
+#include "formats/pcx_parser.h"
+#include "formats/psd_parser.h"
+#include "formats/thumbnail_parser.h"
+#include "formats/tif_parser.h"
 #include "formats/image_format.h"
 
 namespace {
 
 bool SaveBmp(const std::string& fileName, CImage& host, const ImageSaveOptions& o) {
   return BmpParser().SavePictureToFile(fileName, host, o.Integer(0), o.Boolean(1), o.Boolean(2), o.Integer(3));
+}
+
+bool SaveJpg(const std::string& fileName, CImage& host, const ImageSaveOptions& o) {
+  return JpgParser().SavePictureToFile(fileName, host, o.Integer(0, JpgParser::kDefaultQuality));
+}
+
+bool SaveIff(const std::string& fileName, CImage& host, const ImageSaveOptions& o) {
+  return IffParser().SavePictureToFile(fileName, host, o.Boolean(0));
+}
+
+bool SaveTif(const std::string& fileName, CImage& host, const ImageSaveOptions& o) {
+  return TifParser().SavePictureToFile(fileName, host, o.Integer(0, TifParser::kCompressionLzw));
 }
 
 }  // namespace
@@ -19,31 +43,33 @@ const std::vector<FormatEntry>& FormatTable() {
   // the next row is asked.
   static const std::vector<FormatEntry> table = {
       {ImageFormatBmp, &Recognise<BmpParser, &BmpParser::IsBmp>, &Load<BmpParser>, &SaveBmp},
-      // ImageFormatJpg: JpgParser, writer option 0 quality
-      // ImageFormatPng: PngParser
-      // ImageFormatGif: GifParser, loads with the index
-      // ImageFormatTif: TifParser, loads with the index, writer option 0 compression
+      {ImageFormatJpg, &Recognise<JpgParser, &JpgParser::IsJpg>, &Load<JpgParser>, &SaveJpg},
+      {ImageFormatPng, &Recognise<PngParser, &PngParser::IsPng>, &Load<PngParser>, &Save<PngParser>},
+      {ImageFormatGif, &Recognise<GifParser, &GifParser::IsGif>, &LoadIndexed<GifParser>, &Save<GifParser>},
+      // Writer option 0: the compression choice.
+      {ImageFormatTif, &Recognise<TifParser, &TifParser::IsTif>, &LoadIndexed<TifParser>, &SaveTif},
       {ImageFormatIco, &Recognise<IcoParser, &IcoParser::IsIcon>, &LoadIndexed<IcoParser>, &Save<IcoParser>},
       // ImageFormatWmf: WmfParser (IsWmf with a scratch Placable)
       // ImageFormatEmf: EmfParser
-      // ImageFormatPsd: PsdParser, no writer
+      {ImageFormatPsd, &Recognise<PsdParser, &PsdParser::IsPsd>, &Load<PsdParser>, nullptr},
       // ImageFormatTga: TgaParser, writer options 0 RLE, 1 StrAuthor, 2 StrComments
       // ImageFormatDds: DdsParser, writer option 0 DdsFormat (loaded before PCX)
-      // ImageFormatPcx: PcxParser
-      // ImageFormatPnm: PnmParser, writer option 0 PnmStoreWay
+      {ImageFormatPcx, &Recognise<PcxParser, &PcxParser::IsPcx>, &Load<PcxParser>, &Save<PcxParser>},
+      {ImageFormatPnm, &Recognise<PnmParser, &PnmParser::IsPnm>, &Load<PnmParser>, &PnmParser::SaveWithOptions},
       // ImageFormatSct: SctParser
-      // ImageFormatSgi: SgiParser, writer option 0 Compress
-      // ImageFormatRas: RasParser, writer option 0 Compress
+      {ImageFormatSgi, &Recognise<SgiParser, &SgiParser::IsSgi>, &Load<SgiParser>, &SgiParser::SaveWithOptions},
+      {ImageFormatRas, &Recognise<RasParser, &RasParser::IsRas>, &Load<RasParser>, &RasParser::SaveWithOptions},
       // ImageFormatRsb: RsbParser
       // ImageFormatWbm: WbmParser
-      // ImageFormatIff: IffParser, writer option 0 Compress
+      {ImageFormatIff, &Recognise<IffParser, &IffParser::IsIff>, &Load<IffParser>, &SaveIff},
       // ImageFormatXbm: XbmParser, writer always asked for 16-bit items
-      // ImageFormatXwd: XwdParser
+      {ImageFormatXwd, &Recognise<XwdParser, &XwdParser::IsXwd>, &Load<XwdParser>, &Save<XwdParser>},
       // ImageFormatSka: SkaParser
       // ImageFormatPcd: PcdParser, loads with Base 1, no writer
       // ImageFormatFit: FitParser
       {ImageFormatDcm, &Recognise<DcmParser, &DcmParser::IsDcm>, &Load<DcmParser>, nullptr},
-      // ImageFormatThumbNail: ThumbNailParser, loads with the index
+      {ImageFormatThumbNail, &Recognise<ThumbNailParser, &ThumbNailParser::IsThumbNail>,
+       &LoadIndexed<ThumbNailParser>, nullptr},
   };
   return table;
 }

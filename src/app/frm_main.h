@@ -1,0 +1,189 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QMainWindow>
+#include <QPixmap>
+
+#include "app/accelerators.h"
+#include "app/document_view.h"
+#include "app/frm_main_services.h"
+#include "app/recent_file_list.h"
+#include "platform/colors.h"
+
+class MainMenu;
+class QAction;
+class QMimeData;
+class QSessionManager;
+namespace controls {
+class CoolTabs;
+class HookMenu;
+class TabHeader;
+class XpCombox;
+}  // namespace controls
+
+// The parts of the editor the main window calls; any left empty does nothing, and
+// without a view factory the window uses its own picture view.
+struct FrmMainServices {
+  DocumentViewFactory NewView;
+  MainWindowServices::SidePanels* Panels = nullptr;
+  MainWindowServices::MenuState* Menus = nullptr;
+  MainWindowServices::MenuCommands* Commands = nullptr;
+  MainWindowServices::KeyboardCommands* Keys = nullptr;
+  MainWindowServices::BackgroundMusic* Music = nullptr;
+  // Ends the event loop; the default quits the application.
+  std::function<void()> Quit;
+};
+
+// The main window: the bars, the side panel and the document area with its tabs; it
+// opens, shows and closes the documents, keeps the recent-file list and writes the
+// settings back when it ends.
+class FrmMain : public QMainWindow, public Accelerators::CommandTarget {
+  Q_OBJECT
+
+ public:
+  using Services = FrmMainServices;
+
+  // What one open request came to.
+  enum class OpenResult { Opened, Activated, NoFreeSlot, NotADocument };
+
+  // Creates the window and its menus. The files are the program's arguments: paths or
+  // file:// URIs, opened when the window loads.
+  explicit FrmMain(std::vector<std::string> commandLineFiles, Services services = {});
+  ~FrmMain() override;
+
+  // The start-up: side panel, menus, recent files, the documents of the command line;
+  // then the window shows (maximised) and the music starts.
+  void Load();
+
+  // ---- documents and tabs ----
+  OpenResult OpenDocument(const std::string& fileName, int32_t frameIndex = 0);
+  // Opens each file in order; once no slot is free the rest are refused with one message.
+  void OpenDocuments(const std::vector<std::string>& fileNames);
+  // Closes the document of a tab position with the save prompt: 2 cancelled, 6 saved,
+  // 7 closed unsaved, 1 no prompt was needed, 0 no document there.
+  int32_t CloseDocument(int16_t index);
+  // Closes every document, last tab first; false when the user cancelled one.
+  bool CloseAllDocuments();
+
+  DocumentView* Canvas(int32_t slot) const;
+  DocumentView& ActiveCanvas() const;
+  controls::TabHeader* TabDocument() const { return tabDocument_; }
+  const std::vector<int32_t>& SlotTable() const { return slotTable_; }
+
+  // ---- recent files ----
+  void LoadRecentFiles();
+  void AddRecentFile(const std::string& fileName);
+  void UpdateFileHistoryMenu();
+  void OpenRecentFile(int16_t index);
+  void ClearHistory();
+  const RecentFileList& RecentFiles() const { return recentFiles_; }
+
+  // ---- drops ----
+  // Queues the local files of dropped data; they open once the drop has returned.
+  void QueueDroppedFiles(const QMimeData& data);
+
+  // ---- layout ----
+  void LayoutDocumentArea();
+  // The side panel is 210 wide, 275 while the histogram shows its extended views.
+  void SetPanelWidth(int width);
+  int PanelWidth() const { return panelWidth_; }
+  QWidget* PicToolBar() const { return picToolBar_; }
+  QWidget* PicToolBox() const { return picToolBox_; }
+  QWidget* PicPanel() const { return picPanel_; }
+  QWidget* ClientArea() const { return client_; }
+
+  // ---- menus ----
+  MainMenu& Menu() const { return *menu_; }
+  controls::HookMenu* MenuSkin() const { return hookMenu_; }
+
+  // ---- side panel state the panels read ----
+  controls::CoolTabs* TabColorAndPalette() const { return tabColorAndPalette_; }
+  controls::CoolTabs* TabPanOrInfo() const { return tabPanOrInfo_; }
+  int32_t SwatchCellSize = 12;
+  int32_t SelectedSwatchIndex = -1;
+  std::array<int32_t, 6> HistogramChannelByRow{};
+  std::array<COLORREF, 9> HistogramOverlapColors{};
+  bool ShowStatistics = true;
+  bool UseOriginalColor = false;
+  bool ChannelListReady = false;
+  int32_t ActiveReadout = 0;
+  COLORREF PenColor = 0x0000FF;
+  // The navigator and histogram pictures, by resource name.
+  std::vector<std::pair<std::string, QPixmap>> PanelPictures;
+  QPixmap Picture(const std::string& name) const;
+
+  void OnAcceleratorCommand(uint16_t id) override;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void CreateRegions();
+  void CreateSidePanel();
+  void CreateOptionLists();
+  void AppendShortcutTexts();
+  void LoadMenuIcons();
+  void LoadPanelPictures();
+  void ApplySidePanelSettings();
+  void LayoutSidePanel();
+
+  OpenResult OpenDocument(const std::string& fileName, int32_t frameIndex, bool reportNoFreeSlot);
+  std::unique_ptr<DocumentView> NewView();
+  void PlaceView(DocumentView& view) const;
+  void ReleaseSlot(int32_t slot);
+  void ShowOnlyCurrentView();
+  void ActivateTab(int16_t index);
+  enum class PanelMoment { Open, Activation, Close };
+  void RefreshSidePanel(PanelMoment moment);
+  void UpdateMenuState(DocumentView& view);
+  bool NeedsSavePrompt(const DocumentView& view) const;
+
+  void OnMenuClicked(const QString& array, int16_t index);
+  void RunFileFallback(int16_t index);
+  void OpenQueuedDrops();
+
+  void SaveSettings();
+  void Unload();
+  void OnCommitDataRequest(QSessionManager& manager);
+
+  Services services_;
+  std::vector<std::string> commandLineFiles_;
+
+  QWidget* client_ = nullptr;
+  QWidget* picToolBar_ = nullptr;
+  QWidget* picToolBox_ = nullptr;
+  QWidget* picPanel_ = nullptr;
+  QWidget* imgRightPanelHeader_ = nullptr;
+  QWidget* picColorAndPalette_ = nullptr;
+  QWidget* picColorPanel_ = nullptr;
+  QWidget* picColorPatch_ = nullptr;
+  QWidget* picHistGramAndInfo_ = nullptr;
+  controls::CoolTabs* tabColorAndPalette_ = nullptr;
+  controls::CoolTabs* tabPanOrInfo_ = nullptr;
+  controls::TabHeader* tabDocument_ = nullptr;
+  MainMenu* menu_ = nullptr;
+  controls::HookMenu* hookMenu_ = nullptr;
+  std::vector<controls::XpCombox*> optionLists_;
+  controls::XpCombox* cmbSource_ = nullptr;
+  int panelWidth_ = 210;
+
+  std::vector<int32_t> slotTable_;
+  std::vector<std::unique_ptr<DocumentView>> views_;  // by slot; slot 0 always exists
+  RecentFileList recentFiles_;
+  std::vector<std::string> queuedDrops_;
+
+  bool loaded_ = false;
+  bool unloaded_ = false;
+  bool minimumSet_ = false;
+};

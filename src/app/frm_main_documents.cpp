@@ -1,0 +1,190 @@
+// Documents: slots, tabs, opening, activating and closing.
+#include <QWidget>
+
+#include "app/document_paths.h"
+#include "app/frm_main.h"
+#include "app/shell_state.h"
+#include "controls/cool_tabs.h"
+#include "controls/tab_header.h"
+#include "image/cimage.h"
+#include "image/message_box.h"
+
+namespace {
+
+constexpr int32_t kInformation = 64;
+
+}  // namespace
+
+FrmMain::OpenResult FrmMain::OpenDocument(const std::string& fileName, int32_t frameIndex) {
+  return OpenDocument(fileName, frameIndex, true);
+}
+
+FrmMain::OpenResult FrmMain::OpenDocument(const std::string& fileName, int32_t frameIndex, bool reportNoFreeSlot) {
+  const std::string path = DocumentPaths::LocalPath(fileName);
+
+  // A file that is open already only comes to the front.
+  for (int16_t i = 0; i < tabDocument_->PanelCount(); ++i) {
+    DocumentView* view = Canvas(Shell::TabCanvasMap[size_t(i)]);
+    if (!view || !view->Cimg() || !DocumentPaths::SameFile(view->Cimg()->FileName(), path)) continue;
+    tabDocument_->SetCurrentPanel(i);
+    AddRecentFile(path);
+    view->Widget()->setFocus();
+    return OpenResult::Activated;
+  }
+
+  const int32_t previous = Shell::ActiveCanvasIndex;
+  int32_t slot = -1;
+  for (size_t s = 0; s < slotTable_.size(); ++s)
+    if (slotTable_[s] != int32_t(s)) {
+      slot = int32_t(s);
+      break;
+    }
+  if (slot < 0 || tabDocument_->PanelCount() >= int16_t(Shell::kMostTabs)) {
+    if (reportNoFreeSlot) MessageBox::ShowMessageBox("无法同时打开更多的文档.", kInformation, "错误", 0);
+    return OpenResult::NoFreeSlot;
+  }
+  Shell::ActiveCanvasIndex = slot;
+  slotTable_[size_t(slot)] = slot;
+  if (slot != 0) views_[size_t(slot)] = NewView();
+  DocumentView& view = *views_[size_t(slot)];
+  PlaceView(view);
+
+  if (!view.LoadPictureFromFile(path, frameIndex)) {
+    MessageBox::ShowMessageBox("无法完成请求，因为他不是所指类型的文档.", kInformation, "", 0);
+    if (slot != 0) {
+      views_[size_t(slot)].reset();
+    } else {
+      view.Widget()->setGeometry(0, 0, 1000, 1000);
+    }
+    slotTable_[size_t(slot)] = -1;
+    Shell::ActiveCanvasIndex = previous;
+    return OpenResult::NotADocument;
+  }
+
+  tabDocument_->show();
+  tabDocument_->AddPanel(*view.Cimg());
+  Shell::TabCanvasMap[size_t(tabDocument_->CurrentPanel())] = slot;
+  ShowOnlyCurrentView();
+  UpdateMenuState(view);
+  AddRecentFile(path);
+  RefreshSidePanel(PanelMoment::Open);
+  view.Widget()->setFocus();
+  return OpenResult::Opened;
+}
+
+void FrmMain::OpenDocuments(const std::vector<std::string>& fileNames) {
+  // Once the slots are full, the rest would each say so again: one message does.
+  bool full = false;
+  for (const std::string& name : fileNames) {
+    if (name.empty()) continue;
+    if (OpenDocument(name, 0, !full) == OpenResult::NoFreeSlot) full = true;
+  }
+}
+
+void FrmMain::ShowOnlyCurrentView() {
+  const int16_t current = tabDocument_->CurrentPanel();
+  for (int16_t i = 0; i < tabDocument_->PanelCount(); ++i)
+    if (DocumentView* view = Canvas(Shell::TabCanvasMap[size_t(i)])) view->Widget()->setVisible(i == current);
+}
+
+void FrmMain::ActivateTab(int16_t index) {
+  if (index < 0 || index >= tabDocument_->PanelCount()) return;
+  Shell::ActiveCanvasIndex = Shell::TabCanvasMap[size_t(index)];
+  UpdateMenuState(ActiveCanvas());
+  RefreshSidePanel(PanelMoment::Activation);
+  ShowOnlyCurrentView();
+  ActiveCanvas().Widget()->setFocus();
+}
+
+bool FrmMain::NeedsSavePrompt(const DocumentView& view) const {
+  const CImage* img = view.Cimg();
+  // A document that never came from a file or went to one is asked about too.
+  return img && (view.ImageChanged() || img->RawImageFormat() == 0);
+}
+
+int32_t FrmMain::CloseDocument(int16_t index) {
+  if (index < 0 || index >= tabDocument_->PanelCount()) return 0;
+  const int32_t slot = Shell::TabCanvasMap[size_t(index)];
+  DocumentView* view = Canvas(slot);
+  if (!view) return 0;
+
+  int32_t result = MessageBox::IdOk;
+  if (NeedsSavePrompt(*view)) {
+    // The document asked about is the one the user sees.
+    if (tabDocument_->CurrentPanel() != index) tabDocument_->SetCurrentPanel(index);
+    const std::string name = DocumentPaths::FileNamePart(view->Cimg()->FileName());
+    result = MessageBox::ShowMessageBox("要在关闭之前存储对Dravn TessaLine文档" + name + "的更改吗？", kInformation, "", 3);
+    if (result == MessageBox::IdCancel) return MessageBox::IdCancel;
+    // A save that failed or was cancelled keeps the document and stops the closing:
+    // its changes must not go.
+    if (result == MessageBox::IdYes && !(services_.Commands && services_.Commands->SaveDocument(*view)))
+      return MessageBox::IdCancel;
+  }
+
+  const int16_t count = tabDocument_->PanelCount();
+  view->Widget()->hide();
+  ReleaseSlot(slot);
+  if (count < 2) {
+    tabDocument_->DeletePanel(index);
+    tabDocument_->hide();
+    Shell::ActiveCanvasIndex = 0;
+  } else {
+    for (int16_t k = index; k < count - 1; ++k) Shell::TabCanvasMap[size_t(k)] = Shell::TabCanvasMap[size_t(k) + 1];
+    tabDocument_->DeletePanel(index);
+    Shell::ActiveCanvasIndex = Shell::TabCanvasMap[size_t(tabDocument_->CurrentPanel())];
+    ShowOnlyCurrentView();
+  }
+  UpdateMenuState(ActiveCanvas());
+  RefreshSidePanel(PanelMoment::Close);
+  return result;
+}
+
+void FrmMain::ReleaseSlot(int32_t slot) {
+  if (slot != 0) {
+    views_[size_t(slot)].reset();
+  } else {
+    // Slot 0's view stays with the window, empty and out of the way.
+    views_[0]->Widget()->hide();
+    views_[0]->Widget()->setGeometry(0, 0, 1000, 1000);
+    views_[0]->DisposeAll();
+  }
+  slotTable_[size_t(slot)] = -1;
+}
+
+bool FrmMain::CloseAllDocuments() {
+  for (int16_t p = int16_t(tabDocument_->PanelCount() - 1); p >= 0; --p)
+    if (CloseDocument(p) == MessageBox::IdCancel) return false;
+  return true;
+}
+
+void FrmMain::RefreshSidePanel(PanelMoment moment) {
+  if (!services_.Panels) return;
+  MainWindowServices::SidePanels& p = *services_.Panels;
+  switch (tabPanOrInfo_->ActiveTab()) {
+    case 0:
+      if (moment == PanelMoment::Open) {
+        p.AdjustNavigatorPosition();
+        p.AdjustNavigatorEnabled();
+      } else if (moment == PanelMoment::Close && tabDocument_->PanelCount() == 0) {
+        p.AdjustNavigatorEnabled();
+        p.AdjustNavigatorPosition();
+        return;
+      }
+      p.UpdatePlacementAndBuffer(false);
+      p.UpdateBlendImage(true, true);
+      p.UpdateStandardZoomControlState();
+      break;
+    case 1:
+      if (moment == PanelMoment::Open) return;
+      p.AdjustInfoPosition();
+      ActiveCanvas().UpdateSelectionRange();
+      break;
+    case 2:
+      p.AdjustHistGramPosition();
+      p.AdjustHistgramCtlEnabled();
+      p.UpdateHistGram(false);
+      break;
+    default:
+      break;
+  }
+}

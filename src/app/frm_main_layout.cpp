@@ -1,0 +1,77 @@
+#include "app/frm_main_layout.h"
+
+#include "app/frm_main.h"
+#include "app/shell_state.h"
+#include "controls/cool_tabs.h"
+#include "controls/tab_header.h"
+#include "image/cimage.h"
+
+#include <algorithm>
+
+namespace MainWindowLayout {
+
+Placement Compute(int clientWidth, int clientHeight, const Regions& regions) {
+  Placement p;
+  const int t = regions.ToolBarVisible ? kToolBarHeight : 0;
+  const int l = regions.ToolBoxVisible ? kToolBoxWidth : 0;
+  const int r = regions.PanelVisible ? regions.PanelWidth : 0;
+  p.ToolBar = QRect(0, 0, clientWidth, kToolBarHeight);
+  p.ToolBox = QRect(0, t, kToolBoxWidth, clientHeight - t);
+  p.Panel = QRect(clientWidth - regions.PanelWidth, t, regions.PanelWidth, clientHeight - t);
+  p.TabStrip = QRect(l, t, clientWidth - l - r, kTabStripHeight);
+  p.Views = QRect(l, t + kTabStripHeight, clientWidth - l - r, clientHeight - t - kTabStripHeight);
+  return p;
+}
+
+}  // namespace MainWindowLayout
+
+namespace {
+
+MainWindowLayout::Placement PlacementOf(const FrmMain& w, int panelWidth) {
+  MainWindowLayout::Regions regions;
+  // The visibility the user chose, whether or not the window shows yet.
+  regions.ToolBarVisible = !w.PicToolBar()->isHidden();
+  regions.ToolBoxVisible = !w.PicToolBox()->isHidden();
+  regions.PanelVisible = !w.PicPanel()->isHidden();
+  regions.PanelWidth = panelWidth;
+  return MainWindowLayout::Compute(w.ClientArea()->width(), w.ClientArea()->height(), regions);
+}
+
+}  // namespace
+
+void FrmMain::LayoutDocumentArea() {
+  if (windowState() & Qt::WindowMinimized) return;
+  const MainWindowLayout::Placement p = PlacementOf(*this, panelWidth_);
+  // The docked regions follow the client area as the platform's docking would.
+  picToolBar_->setGeometry(p.ToolBar);
+  picToolBox_->setGeometry(p.ToolBox);
+  picPanel_->setGeometry(p.Panel);
+  tabDocument_->setGeometry(p.TabStrip);
+  for (int16_t i = 0; i < tabDocument_->PanelCount(); ++i)
+    if (DocumentView* view = Canvas(Shell::TabCanvasMap[size_t(i)])) view->Widget()->setGeometry(p.Views);
+  if (tabDocument_->PanelCount() > 0 && ActiveCanvas().Cimg() && services_.Panels)
+    services_.Panels->UpdateBlendImage(false, true);
+}
+
+void FrmMain::SetPanelWidth(int width) {
+  if (width != MainWindowLayout::kPanelWidth && width != MainWindowLayout::kWidePanelWidth) return;
+  panelWidth_ = width;
+  LayoutDocumentArea();
+}
+
+void FrmMain::LayoutSidePanel() {
+  // The panel's parts take its width less the two-pixel border.
+  const int width = picPanel_->width();
+  const int inner = width - 2;
+  imgRightPanelHeader_->setGeometry(0, 0, width, 13);
+  picColorAndPalette_->setGeometry(1, 13, inner, 145);
+  tabColorAndPalette_->setGeometry(0, 0, inner, 18);
+  picColorPanel_->setGeometry(0, 18, inner, 127);
+  picColorPatch_->setGeometry(0, 18, inner, 127);
+  picHistGramAndInfo_->setGeometry(1, 160, inner, std::max(0, picPanel_->height() - 160));
+  tabPanOrInfo_->setGeometry(0, 0, inner, 18);
+}
+
+void FrmMain::PlaceView(DocumentView& view) const {
+  view.Widget()->setGeometry(PlacementOf(*this, panelWidth_).Views);
+}

@@ -1,0 +1,131 @@
+// The main window's start-up steps, in the order they run.
+#include <QAction>
+#include <QApplication>
+#include <algorithm>
+#include <initializer_list>
+#include <optional>
+
+#include "app/frm_main.h"
+#include "app/main_menu.h"
+#include "app/shell_state.h"
+#include "controls/cool_tabs.h"
+#include "controls/hook_menu.h"
+#include "controls/message_layer.h"
+#include "controls/xp_combox.h"
+#include "image/app_settings.h"
+
+namespace {
+
+// Most document slots: the tab map has room for 32 tabs.
+int32_t SlotCount() { return std::clamp<int32_t>(AppSettings::MaxOpenFileCount, 1, int32_t(Shell::kMostTabs)); }
+
+void Fill(controls::XpCombox& list, std::initializer_list<const char*> rows) {
+  for (const char* row : rows) {
+    if (*row) {
+      list.AddItem(QString::fromUtf8(row));
+    } else {
+      // A separator: an empty row the list draws as a line and refuses to choose.
+      list.AddItem(QString(), 0, std::nullopt, 0, 0xFFFFFF, -1);
+    }
+  }
+}
+
+int32_t SwatchCellSizeOf(int32_t viewStyle) {
+  switch (viewStyle) {
+    case 1:
+    case 2:
+      return 20;
+    case 3:
+      return 34;
+    default:
+      return 12;
+  }
+}
+
+}  // namespace
+
+void FrmMain::Load() {
+  Shell::FrmMainInstance = this;
+  MainWindowServices::SidePanels none;
+  MainWindowServices::SidePanels& panels = services_.Panels ? *services_.Panels : none;
+
+  // The option lists of the tool options, then the tool box as it was left.
+  Fill(*optionLists_[0], {"正常", "固定长宽比", "固定大小"});
+  Fill(*optionLists_[1], {"交替模式", "环绕模式"});
+  Fill(*optionLists_[2], {"单行", "单列", "单列和单列"});
+  Fill(*optionLists_[3], {"取样点", "3×3 平均", "5×5 平均"});
+  Fill(*optionLists_[4], {"正常", "溶解", "", "变暗", "正片叠底", "颜色加深", "线性加深", "深色", "",
+                          "变亮", "滤色", "颜色减淡", "线性减淡", "浅色", "", "叠加", "柔光", "强光",
+                          "亮光", "线性光", "点光", "实色混合", "", "差值", "排除", "减去", "划分", "",
+                          "色相", "饱和度", "颜色", "明度"});
+  Fill(*optionLists_[5], {"前景", "纹理"});
+  panels.DrawForeColor();
+  panels.DrawBackColor();
+  panels.ToolButtonClick(AppSettings::LastSelectedTool);
+
+  // Menus: the skin, icons, the recent files, and the state for a window without an image.
+  hookMenu_->Init(platform::HandleOf(this));
+  LoadMenuIcons();
+  LoadRecentFiles();
+  UpdateMenuState(*views_[0]);
+
+  // Side-panel pictures, tables and flags.
+  LoadPanelPictures();
+  PenColor = AppSettings::NavigatorBorderColor;
+  panels.FillHistogramChannelList();
+  Fill(*cmbSource_, {"整个图像", "选中的图层"});
+  cmbSource_->SetListIndex(0);
+  HistogramChannelByRow = {4, 2, 1, 0, 5, 6};
+  using platform::Rgb;
+  // Entry a x 3 + b: channels a and b (0 blue, 1 green, 2 red) drawn over each other.
+  HistogramOverlapColors = {Rgb(0, 0, 255),   Rgb(0, 255, 255), Rgb(255, 0, 255), Rgb(0, 255, 255), Rgb(0, 255, 0),
+                            Rgb(255, 255, 0), Rgb(255, 0, 255), Rgb(255, 255, 0), Rgb(255, 0, 0)};
+  ShowStatistics = AppSettings::HistShowStatistics;
+  UseOriginalColor = AppSettings::HistUseOriginalColor;
+  ChannelListReady = true;
+  SelectedSwatchIndex = -1;
+  ApplySidePanelSettings();
+
+  // The documents named on the command line, in their order.
+  slotTable_.assign(size_t(SlotCount()), -1);
+  Shell::ActiveCanvasIndex = 0;
+  views_.resize(slotTable_.size());
+  OpenDocuments(commandLineFiles_);
+
+  showMaximized();
+  LayoutDocumentArea();
+  QCoreApplication::processEvents();
+  loaded_ = true;
+
+  Shell::MusicState = 2;
+  if (services_.Music) services_.Music->Start();
+}
+
+void FrmMain::ApplySidePanelSettings() {
+  MainWindowServices::SidePanels none;
+  MainWindowServices::SidePanels& panels = services_.Panels ? *services_.Panels : none;
+  SwatchCellSize = SwatchCellSizeOf(AppSettings::SwatchViewStyle);
+  LayoutSidePanel();
+
+  // The stored pages; setting them raises no tab event, so the lower page is shown here.
+  tabColorAndPalette_->SetActiveTab(AppSettings::ColorActiveTab);
+  tabPanOrInfo_->SetActiveTab(AppSettings::PanAndInfoActiveTab);
+  panels.TabPanOrInfoTabClick(tabPanOrInfo_->ActiveTab());
+
+  ActiveReadout = 0;
+  panels.ColorSpaceClick(AppSettings::SelectedModeOne);
+  ActiveReadout = 1;
+  panels.ColorSpaceClick(AppSettings::SelectedModeTwo);
+
+  const bool swatches = tabColorAndPalette_->ActiveTab() != 0;
+  if (swatches) {
+    panels.LayoutSwatchGrid(true);
+    panels.DrawSwatchGrid();
+  } else {
+    panels.ConfigureColorSliders();
+    panels.RefreshColorPanel(false);
+    picColorPanel_->raise();
+  }
+  picColorPatch_->setVisible(swatches);
+  picColorPanel_->setVisible(!swatches);
+}

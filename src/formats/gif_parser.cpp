@@ -1,0 +1,70 @@
+#include "formats/gif_parser.h"
+
+#include <cstring>
+
+#include "formats/atomic_file.h"
+#include "formats/file_bytes.h"
+#include "formats/gif_codec.h"
+#include "formats/image_format.h"
+#include "formats/library_codecs.h"
+#include "formats/thumbnail_pattern.h"
+#include "image/cimage.h"
+
+namespace {
+
+// The file's bytes when it is a GIF; its frame count in `count`.
+bool ReadGif(const std::string& fileName, FileBytes& file, int32_t& count) {
+  count = 0;
+  if (!GifParser().IsGif(fileName) || !ReadWholeFile(fileName, file)) return false;
+  count = GifCodec::CountFrames(file.Begin(), file.Size);
+  return count > 0;
+}
+
+}  // namespace
+
+bool GifParser::IsGif(const std::string& fileName) {
+  FileBytes head;
+  if (!ReadFileBytes(fileName, 6, head) || head.Size != 6) return false;
+  return std::memcmp(head.Begin(), "GIF89a", 6) == 0 || std::memcmp(head.Begin(), "GIF87a", 6) == 0;
+}
+
+int32_t GifParser::GetFrameCount(const std::string& fileName) {
+  FileBytes file;
+  int32_t count = 0;
+  ReadGif(fileName, file, count);
+  return count;
+}
+
+bool GifParser::LoadPictureFromFile(const std::string& fileName, CImage& host, int32_t& index) {
+  FileBytes file;
+  int32_t count = 0;
+  if (!ReadGif(fileName, file, count)) return false;
+  index = LibraryCodecs::SelectFrame(index, count);
+  if (!GifCodec::DecodeFrame(file.Begin(), file.Size, index, host)) return false;
+  // The format keeps no physical size.
+  host.SetResolution(72.0f);
+  host.SetFileName(fileName);
+  host.SetRawImageFormat(ImageFormatGif);
+  host.SetRawPixelFormat(host.PixelFormat());
+  return true;
+}
+
+bool GifParser::SavePictureToFile(const std::string& fileName, CImage& host) {
+  if (host.Hdc() == nullptr || !host.Pointer()) return false;
+  AtomicFileWriter out(fileName);
+  if (!GifCodec::Encode(host, out) || !out.Commit()) return false;
+  if (host.RawImageFormat() == 0) host.SetRawImageFormat(ImageFormatGif);
+  return true;
+}
+
+bool GifParser::GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
+                                     int32_t& height, int32_t& colorBit, int32_t& frame) {
+  FileBytes file;
+  int32_t count = 0;
+  if (!ReadGif(fileName, file, count)) return false;
+  const int32_t shown = LibraryCodecs::ClampFrame(frame, count);
+  CImage scratch;
+  if (!GifCodec::DecodeFrame(file.Begin(), file.Size, shown, scratch)) return false;
+  frame = shown;
+  return ThumbnailPattern::Finish(scratch, graphics, width, height, colorBit);
+}

@@ -1,0 +1,54 @@
+#include "formats/png_parser.h"
+
+#include <cstring>
+
+#include "formats/atomic_file.h"
+#include "formats/file_bytes.h"
+#include "formats/image_format.h"
+#include "formats/png_codec.h"
+#include "formats/thumbnail_pattern.h"
+#include "image/cimage.h"
+#include "image/utility_pixel.h"
+
+namespace {
+constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+}
+
+bool PngParser::IsPng(const std::string& fileName) {
+  FileBytes head;
+  return ReadFileBytes(fileName, sizeof kSignature, head) && head.Size == sizeof kSignature &&
+         std::memcmp(head.Begin(), kSignature, sizeof kSignature) == 0;
+}
+
+bool PngParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
+  if (!IsPng(fileName)) return false;
+  FileBytes file;
+  if (!ReadWholeFile(fileName, file)) return false;
+  PngCodec::Decoded info;
+  if (!PngCodec::Decode(file.Begin(), file.Size, false, host, info)) return false;
+  host.SetResolution(info.Resolution);
+  host.SetFileName(fileName);
+  host.SetRawImageFormat(ImageFormatPng);
+  host.SetRawPixelFormat(host.PixelFormat());
+  return true;
+}
+
+bool PngParser::SavePictureToFile(const std::string& fileName, CImage& host) {
+  if (host.Hdc() == nullptr || !host.Pointer()) return false;
+  AtomicFileWriter out(fileName);
+  if (!PngCodec::Encode(host, out) || !out.Commit()) return false;
+  if (host.RawImageFormat() == 0) host.SetRawImageFormat(ImageFormatPng);
+  return true;
+}
+
+bool PngParser::GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
+                                     int32_t& height, int32_t& colorBit) {
+  FileBytes file;
+  CImage scratch;
+  PngCodec::Decoded info;
+  if (!IsPng(fileName) || !ReadWholeFile(fileName, file) || !PngCodec::Decode(file.Begin(), file.Size, true, scratch, info))
+    return true;
+  ThumbnailPattern::Finish(scratch, graphics, width, height, colorBit);
+  colorBit = Utility::GetPixelFormatBits(info.DecodedFormat);
+  return true;
+}

@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "formats/image_save_options.h"
+
+class CImage;
+namespace platform {
+class GpGraphics;
+}
+
+// Portable bitmaps, grey maps and colour maps (P1 to P6), as text or binary data.
+class PnmParser {
+ public:
+  bool IsPnm(const std::string& fileName);
+  bool LoadPictureFromFile(const std::string& fileName, CImage& host);
+  // storeWay 1 writes binary data, any other value text.
+  bool SavePictureToFile(const std::string& fileName, CImage& host, int32_t storeWay);
+  bool GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
+                            int32_t& height, int32_t& colorBit);
+
+  // The save dispatch's row: option 0 is the store way.
+  static bool SaveWithOptions(const std::string& fileName, CImage& host, const ImageSaveOptions& options) {
+    return PnmParser().SavePictureToFile(fileName, host, options.Integer(0));
+  }
+};

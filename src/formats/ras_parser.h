@@ -1,0 +1,25 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "formats/image_save_options.h"
+
+class CImage;
+namespace platform {
+class GpGraphics;
+}
+
+// Sun raster files of 1, 8, 24 and 32 bits, stored plainly or run-length encoded.
+class RasParser {
+ public:
+  bool IsRas(const std::string& fileName);
+  bool LoadPictureFromFile(const std::string& fileName, CImage& host);
+  bool SavePictureToFile(const std::string& fileName, CImage& host, bool compress);
+  bool GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
+                            int32_t& height, int32_t& colorBit);
+
+  // The save dispatch's row: option 0 is Compress.
+  static bool SaveWithOptions(const std::string& fileName, CImage& host, const ImageSaveOptions& options) {
+    return RasParser().SavePictureToFile(fileName, host, options.Boolean(0));
+  }
+};

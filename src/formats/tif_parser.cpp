@@ -1,0 +1,111 @@
+#include "formats/tif_parser.h"
+
+#include <tiff.h>
+
+#include <vector>
+
+#include "formats/atomic_file.h"
+#include "formats/byte_cursor.h"
+#include "formats/file_bytes.h"
+#include "formats/image_format.h"
+#include "formats/library_codecs.h"
+#include "formats/thumbnail_pattern.h"
+#include "formats/tif_codec.h"
+#include "image/cimage.h"
+#include "image/utility_pixel.h"
+
+namespace {
+
+// The file's bytes when it is a TIFF; its page count in `count`.
+bool ReadTif(const std::string& fileName, FileBytes& file, int32_t& count) {
+  count = 0;
+  if (!TifParser().IsTif(fileName) || !ReadWholeFile(fileName, file)) return false;
+  count = TifCodec::CountPages(file.Begin(), file.Size);
+  return count > 0;
+}
+
+// The library's code for a compression choice, or 0 for none it knows.
+uint16_t LibraryCompression(int32_t choice, int32_t depth) {
+  switch (choice) {
+    case TifParser::kCompressionLzw: return COMPRESSION_LZW;
+    case TifParser::kCompressionCcitt3: return COMPRESSION_CCITTFAX3;
+    case TifParser::kCompressionCcitt4: return COMPRESSION_CCITTFAX4;
+    case TifParser::kCompressionRle: return depth == 1 ? COMPRESSION_CCITTRLE : COMPRESSION_PACKBITS;
+    case TifParser::kCompressionNone: return COMPRESSION_NONE;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+bool TifParser::IsTif(const std::string& fileName) {
+  FileBytes head;
+  if (!ReadFileBytes(fileName, 8, head) || head.Size != 8) return false;
+  const uint8_t* d = head.Begin();
+  if (d[0] == 'I' && d[1] == 'I')
+    return ByteCursor::LoadU16(d + 2) == 42 && int32_t(ByteCursor::LoadU32(d + 4)) >= 8;
+  if (d[0] == 'M' && d[1] == 'M') {
+    ByteCursor c(d + 2, 6);
+    const uint16_t magic = c.U16BE();
+    return magic == 42 && int32_t(c.U32BE()) >= 8;
+  }
+  return false;
+}
+
+int32_t TifParser::GetFrameCount(const std::string& fileName) {
+  FileBytes file;
+  int32_t count = 0;
+  ReadTif(fileName, file, count);
+  return count;
+}
+
+bool TifParser::LoadPictureFromFile(const std::string& fileName, CImage& host, int32_t& index) {
+  FileBytes file;
+  int32_t count = 0;
+  if (!ReadTif(fileName, file, count)) return false;
+  index = LibraryCodecs::SelectFrame(index, count);
+  TifCodec::Decoded info;
+  if (!TifCodec::DecodePage(file.Begin(), file.Size, index, false, host, info)) return false;
+  host.SetResolution(info.Resolution);
+  host.SetFileName(fileName);
+  host.SetRawImageFormat(ImageFormatTif);
+  host.SetRawPixelFormat(host.PixelFormat());
+  return true;
+}
+
+int32_t TifParser::ColorDepthOf(int32_t pixelFormat) {
+  switch (pixelFormat) {
+    case PixelFormat1bppIndexed: return 1;
+    case PixelFormat4bppIndexed: return 4;
+    case PixelFormat8bppIndexed:
+    case PixelFormat8bppGray: return 8;
+    case PixelFormat24bppRGB: return 24;
+    default: return 32;
+  }
+}
+
+bool TifParser::SavePictureToFile(const std::string& fileName, CImage& host, int32_t compression) {
+  const uint16_t code = LibraryCompression(compression, ColorDepthOf(host.PixelFormat()));
+  std::vector<uint8_t> bytes;
+  if (code == 0 || !TifCodec::Encode(host, code, bytes)) return false;
+  AtomicFileWriter out(fileName);
+  out.Write(bytes.data(), bytes.size());
+  if (!out.Commit()) return false;
+  if (host.RawImageFormat() == 0) host.SetRawImageFormat(ImageFormatTif);
+  return true;
+}
+
+bool TifParser::GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
+                                     int32_t& height, int32_t& colorBit, int32_t& frame) {
+  FileBytes file;
+  int32_t count = 0;
+  if (!ReadTif(fileName, file, count)) return false;
+  const int32_t shown = LibraryCodecs::ClampFrame(frame, count);
+  CImage scratch;
+  TifCodec::Decoded info;
+  if (!TifCodec::DecodePage(file.Begin(), file.Size, shown, true, scratch, info)) return false;
+  frame = shown;
+  ThumbnailPattern::Finish(scratch, graphics, width, height, colorBit);
+  colorBit = Utility::GetPixelFormatBits(info.DecodedFormat);
+  return true;
+}

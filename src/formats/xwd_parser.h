@@ -1,0 +1,30 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+class CImage;
+namespace platform {
+class GpGraphics;
+}
+
+// X window dumps of file version 7: colour-mapped 8-bit and true-colour 16, 24 and
+// 32-bit Z-format images.
+class XwdParser {
+ public:
+  using Header = std::array<uint32_t, 25>;
+
+  bool IsXwd(const std::string& fileName);
+  bool LoadPictureFromFile(const std::string& fileName, CImage& host);
+  // Writes 24-bit, 8-bit grey and 8-bit indexed images.
+  bool SavePictureToFile(const std::string& fileName, CImage& host);
+  bool GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
+                            int32_t& height, int32_t& colorBit);
+
+  // Fields of the header, in file order.
+  enum Field {
+    HeaderSize = 0, FileVersion, PixmapFormat, PixmapDepth, Width, Height, XOffset, ByteOrder, BitmapUnit,
+    BitmapBitOrder, BitmapPad, BitsPerPixel, BytesPerLine, VisualClass, RedMask, GreenMask, BlueMask, BitsPerRgb,
+    ColorMapEntries, NumberOfColors, WindowWidth, WindowHeight, WindowX, WindowY, WindowBorderWidth
+  };
+};

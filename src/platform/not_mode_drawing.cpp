@@ -1,0 +1,102 @@
+#include "platform/not_mode_drawing.h"
+
+#include <cstdlib>
+
+#include "platform/pixel_access.h"
+
+namespace platform {
+
+InvertingPen::InvertingPen(Dc& dc, const Pen& pen) : dc_(dc), pen_(pen) { MoveTo(0, 0); }
+
+void InvertingPen::MoveTo(int32_t x, int32_t y) {
+  x_ = x;
+  y_ = y;
+  dashIndex_ = 0;
+  dashDrawn_ = true;
+  dashLeft_ = pen_.DashPattern.empty() ? 0 : pen_.DashPattern[0];
+}
+
+bool InvertingPen::DashOn() {
+  const std::vector<uint32_t>& p = pen_.DashPattern;
+  if (p.empty()) return true;
+  // Runs of length 0 are passed over; a pattern of zeros only never draws.
+  for (size_t guard = 0; dashLeft_ == 0 && guard <= 2 * p.size(); ++guard) {
+    dashIndex_ = (dashIndex_ + 1) % p.size();
+    dashDrawn_ = !dashDrawn_;
+    dashLeft_ = p[dashIndex_];
+  }
+  if (dashLeft_ == 0) return false;
+  --dashLeft_;
+  return dashDrawn_;
+}
+
+void InvertingPen::Invert(int32_t x, int32_t y) {
+  DibSection* s = dc_.Section();
+  if (!s || x < 0 || y < 0 || x >= s->Width() || y >= s->Height()) return;
+  uint8_t* row = s->Bits() + int64_t(y) * s->Stride();
+  switch (s->BitCount()) {
+    case 1:
+    case 4:
+    case 8: {
+      const int bits = s->BitCount();
+      WriteIndex(row, x, bits, ~ReadIndex(row, x, bits) & ((1u << bits) - 1));
+      break;
+    }
+    case 16: {
+      uint8_t* p = row + int64_t(x) * 2;
+      p[0] = uint8_t(~p[0]);
+      p[1] = uint8_t(p[1] ^ 0x7F);  // the unused top bit stays as it was
+      break;
+    }
+    case 24:
+    case 32: {
+      // The alpha byte of a 32-bit pixel is left alone, so a second pass restores it.
+      uint8_t* p = row + int64_t(x) * (s->BitCount() / 8);
+      p[0] = uint8_t(~p[0]);
+      p[1] = uint8_t(~p[1]);
+      p[2] = uint8_t(~p[2]);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void InvertingPen::LineTo(int32_t x1, int32_t y1) {
+  // Bresenham over the major axis from the current point, stopping before the end.
+  int64_t x = x_, y = y_;
+  const int64_t dx = std::llabs(int64_t(x1) - x), dy = std::llabs(int64_t(y1) - y);
+  const int64_t sx = x1 > x ? 1 : -1, sy = y1 > y ? 1 : -1;
+  const bool xMajor = dx >= dy;
+  const int64_t steps = xMajor ? dx : dy;
+  int64_t err = (xMajor ? dx : dy) / 2;
+  for (int64_t i = 0; i < steps; ++i) {
+    const bool on = DashOn();
+    if (on && x >= INT32_MIN && x <= INT32_MAX && y >= INT32_MIN && y <= INT32_MAX) Invert(int32_t(x), int32_t(y));
+    if (xMajor) {
+      x += sx;
+      err -= dy;
+      if (err < 0) {
+        y += sy;
+        err += dx;
+      }
+    } else {
+      y += sy;
+      err -= dx;
+      if (err < 0) {
+        x += sx;
+        err += dy;
+      }
+    }
+  }
+  x_ = x1;
+  y_ = y1;
+}
+
+void InvertLine(Dc& dc, const Pen& pen, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+  InvertingPen p(dc, pen);
+  p.MoveTo(x0, y0);
+  p.LineTo(x1, y1);
+}
+
+}  // namespace platform

@@ -1,0 +1,290 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QWidget>
+
+#include "controls/subclassing_thunk.h"
+#include "image/cimage.h"
+#include "image/cmarching_ant.h"
+#include "image/cselection.h"
+#include "platform/dc.h"
+#include "platform/dib_section.h"
+#include "platform/global_memory.h"
+#include "platform/gp_bitmap.h"
+#include "platform/pen.h"
+#include "platform/region.h"
+#include "view/canvas_geometry.h"
+#include "view/canvas_host.h"
+#include "view/ruler_ticks.h"
+
+class QMimeData;
+class QScrollBar;
+class QTimer;
+
+namespace view {
+class CanvasSurface;
+class RulerCornerBox;
+class SurfaceWidget;
+class ViewScrollBar;
+class ZoomBox;
+
+// The working mode all views share (values: the pointer tools).
+inline int32_t CurrentWorkingMode = 0;
+}  // namespace view
+
+// The document view: one open document (image, selection and its animated outline,
+// history) shown zoomed over a transparency checkerboard in a drawing surface with
+// rulers, scroll bars, a zoom entry box and a status strip. Every redraw composes the
+// visible part into a 24-bit back buffer; the screen is refreshed from it.
+class Canvas : public QWidget, private ISubclassingSink {
+  Q_OBJECT
+
+ public:
+  explicit Canvas(QWidget* parent = nullptr);
+  ~Canvas() override;
+
+  // ---- The document (read, and Cimg assigned, by other windows) ----
+  CImagePtr Cimg;
+  CSelectionPtr Selection;
+  std::unique_ptr<CMarchingAnt> MarchingAnt;
+
+  // ---- Properties ----
+  int32_t CanvasWidth() const { return geo_.CanvasWidth; }
+  int32_t CanvasHeight() const { return geo_.CanvasHeight; }
+  bool ImageChanged() const { return imageChanged_; }
+  void SetImageChanged(bool v) { imageChanged_ = v; }
+  bool NeedWriteToHistory() const { return needWriteToHistory_; }
+  void SetNeedWriteToHistory(bool v) { needWriteToHistory_ = v; }
+  int32_t WorkingMode() const { return view::CurrentWorkingMode; }
+  void SetWorkingMode(int32_t v) { view::CurrentWorkingMode = v; }
+  bool ShowRuler() const { return showRuler_; }
+  void SetShowRuler(bool v);
+  double ZoomFactor() const { return geo_.ZoomFactor; }
+
+  // ---- Loading and emptying ----
+  void DisposeAll();
+  // index: the frame or page chosen in the open dialog (in/out, as the reader leaves it).
+  bool LoadPictureFromFile(const std::string& fileName, int32_t& index);
+  bool LoadPictureFromClipBoard();
+  // A packed device-independent bitmap as a scanner delivers it; checked against the
+  // block's size before anything is read.
+  bool LoadPictureFromDib(const platform::GlobalMemory& dib);
+  bool CreateNewImage(int32_t newWidth, int32_t newHeight, int32_t newColorBit, COLORREF newBackColor,
+                      int32_t newResolution, const std::string& newFileName);
+  // Duplicate of another view's document; false (and an empty view) when the copy
+  // could not be made.
+  bool CopyFormCanvas(const Canvas& ctl);
+
+  // ---- Back buffer and drawing ----
+  bool AdjustMemoryBitmap(bool forceUpateCheckBoard);
+  bool UpdateBufferImage();
+  // Another picture in place of the document, with the document's geometry: image
+  // (the imaging library's bitmap, drawn with default settings) when given, else img.
+  void UpdateBufferImageFromImage(const CImage* img, const platform::GpBitmap* image);
+  void UpdateGraphics();
+
+  // ---- Zoom, scrolling and placement ----
+  // Mode 0 zooms out a step, 1 in a step, 2 sets newFactor. Returns false in every case.
+  bool SetZoomFactor(int32_t mode, double newFactor = 0);
+  bool IsImageAllVisible() const { return geo_.IsImageAllVisible(); }
+  void GetVisibleRect(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) const {
+    geo_.GetVisibleRect(left, top, right, bottom);
+  }
+  void SetHoriVertPos(double hori, double vert, bool isForPreview);
+  void AdjustScrollAndShowRange();
+  void ShowImageAtBestPosition();
+  void ShowImageAtItsOriginalSize();
+  void ShowImageAtFitToScreen();
+  void ShowImageAtFillScreen();
+  void GetBestFitInfo(int32_t destWidth, int32_t destHeight, int32_t& fitX, int32_t& fitY, int32_t& fitWidth,
+                      int32_t& fitHeight) const;
+
+  // ---- Read-outs ----
+  void UpdateSelectionRange();
+
+  // ---- Status strip ----
+  void DrawTextToPic(const std::string& txt);
+  // The text the strip shows.
+  const std::string& StatusText() const { return statusText_; }
+
+  // ---- Wiring ----
+  void SetHost(ICanvasHost* host) { host_ = host; }
+  ICanvasHost* Host() const { return host_; }
+  // The clock of the loading read-out (ten-thousandths of a millisecond).
+  void SetTimeStampSource(std::function<int64_t()> source) { timeStamp_ = std::move(source); }
+
+  // ---- Internal: shared by the view's own parts ----
+  const view::CanvasGeometry& Geometry() const { return geo_; }
+  int32_t ScreenToImageX(double x, bool rounded) const { return geo_.ScreenToImageX(x, rounded); }
+  int32_t ScreenToImageY(double y, bool rounded) const { return geo_.ScreenToImageY(y, rounded); }
+  int32_t ImageToScreenX(double x) const { return geo_.ImageToScreenX(x); }
+  int32_t ImageToScreenY(double y) const { return geo_.ImageToScreenY(y); }
+  int32_t SnapToPixelGridX(double c, bool rounded) const { return geo_.SnapToPixelGridX(c, rounded); }
+  int32_t SnapToPixelGridY(double c, bool rounded) const { return geo_.SnapToPixelGridY(c, rounded); }
+  void LayoutChildControls();
+  void ClampScrollPosition();
+  void RefreshMarchingAnts();
+  void DrawRulers(bool horizontal, bool vertical);
+  void DrawRulerPointerMarks(double x, double y);
+  // Erases both pointer markers and forgets them (the pointer left the surface).
+  void EraseRulerPointerMarks();
+
+  // The back buffer: the target of the redraw, the tools' rubber bands and the ants.
+  platform::Dc& BackBufferDC() { return backBufferDC_; }
+  const platform::DibSection* BackBufferBitmap() const { return backBuffer_.get(); }
+  int32_t BackBufferWidth() const { return backBufferWidth_; }
+  int32_t BackBufferHeight() const { return backBufferHeight_; }
+  int32_t BackBufferStride() const { return backBufferStride_; }
+  const platform::DibSection* CheckerBitmap() const { return checker_.get(); }
+  int32_t CheckerWidth() const { return checkerWidth_; }
+  int32_t CheckerHeight() const { return checkerHeight_; }
+  // The screen is clipped to this region while a gesture needs it (view coordinates):
+  // pixels outside keep what they showed.
+  void SetScreenClip(std::optional<platform::Region> clip) { screenClip_ = std::move(clip); }
+
+  // Pens made when the view is created: the dashed rubber-band pen, the dotted guide
+  // pen and the solid black pen.
+  const platform::Pen& DashedPen() const { return dashedPen_; }
+  const platform::Pen& GuidePen() const { return guidePen_; }
+  const platform::Pen& SolidPen() const { return solidPen_; }
+
+  // Child controls.
+  view::CanvasSurface* PicCanvas() const { return picCanvas_; }
+  view::SurfaceWidget* HoriRuler() const { return horiRuler_; }
+  view::SurfaceWidget* VertRuler() const { return vertRuler_; }
+  view::RulerCornerBox* ImgMark() const { return imgMark_; }
+  QScrollBar* HoriScroll() const;
+  QScrollBar* VertScroll() const;
+  view::ZoomBox* TxtZoomFactor() const { return txtZoomFactor_; }
+  view::SurfaceWidget* PicInfo() const { return picInfo_; }
+  QTimer* TimAnt() const { return timAnt_; }
+  // Whether the ants ran when a gesture began ("True" / "False").
+  std::string TimAntTag = "True";
+
+  // Pointer and ruler state.
+  bool MouseIsDown = false;
+  bool MouseInside() const { return mouseInside_; }
+  int32_t RulerOriginX() const { return rulerOriginX_; }
+  int32_t RulerOriginY() const { return rulerOriginY_; }
+  int32_t RulerMarkX() const { return rulerMarkX_; }
+  int32_t RulerMarkY() const { return rulerMarkY_; }
+  const view::RulerTickTables& TickTables() const { return ticks_; }
+
+  // History state (the history keeps and replays its snapshots; loading empties it).
+  std::vector<CImagePtr> ImageSnapshots;
+  std::vector<CSelectionPtr> SelectionSnapshots;
+  std::vector<int32_t> HistoryStepKinds;  // entries 1 .. MaxHistoryStep used
+  int32_t HistoryPosition = 0, HistoryTop = 0;
+  int32_t ImageSnapshotCount = 0, SelectionSnapshotCount = 0;
+
+  // Zoom box handlers (the box calls them).
+  void ZoomBoxGotFocus();
+  void ZoomBoxLostFocus();
+  void ZoomBoxEnter();
+
+ signals:
+  // Data dropped on the drawing surface: data, drop effect, buttons, modifier keys and
+  // the drop point in view coordinates.
+  void OLEDragDrop(const QMimeData* data, int32_t effect, int32_t button, int32_t shift, float x, float y);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  // Window hooks of the surface and both bars.
+  void After(platform::LRESULT& lReturn, platform::HWND hWnd, uint32_t uMsg, platform::WPARAM wParam,
+             platform::LPARAM lParam) override;
+  void Before(bool& bHandled, platform::LRESULT& lReturn, platform::HWND& hWnd, uint32_t& uMsg,
+              platform::WPARAM& wParam, platform::LPARAM& lParam) override;
+  void ScrollBarWheel(QScrollBar* bar, platform::WPARAM wParam, bool downWhenNegative);
+  void ResetPixelReadOuts();
+  // After the drawing surface changed size: ranges, bitmaps, relative scroll position,
+  // redraw and rulers.
+  void FitToSurface();
+
+  // Loading.
+  void InstallLoadedImage(bool emptyHistoryAndClearAnts);
+  void DisposeHistory();
+  void DisposeBitmaps();
+  int64_t TimeStamp() const;
+
+  // Back buffer.
+  bool CreateCheckerboard(int32_t width, int32_t height, int32_t cellSize, COLORREF firstColor,
+                          COLORREF secondColor, bool force);
+  bool CreateBackBuffer(int32_t width, int32_t height);
+  void DrawImageToBuffer(const CImage& img, int32_t destX, int32_t destY, int32_t destWidth, int32_t destHeight,
+                         int32_t srcX, int32_t srcY, int32_t srcWidth, int32_t srcHeight);
+  void CopyCheckerboardToBuffer();
+  // Fills the view with the background except the rectangle the redraw covers anyway.
+  void FillBackgroundAround(const platform::Rect& covered);
+  void PaintAntsToBuffer();
+  // Copies the back buffer to the screen picture under the screen clip.
+  void CopyBackBufferToScreen();
+
+  // Zoom and scrolling.
+  void ApplyZoom(double z);
+  void RedrawAll();
+  void OnScrollValue(bool horizontal, int value);
+  void WriteZoomText();
+  bool ValidateZoomBox();
+  void ApplyZoomBox();
+  double ZoomBoxLowerBound() const;
+
+  // Rulers.
+  void DrawHorizontalRuler();
+  void DrawVerticalRuler();
+  void BeginOriginDrag(QPointF p);
+  void TrackOriginDrag(QPointF p);
+  void EndOriginDrag(QPointF p);
+  void DrawOriginGuides(int32_t guideX, int32_t guideY);
+
+  ICanvasHost* host_ = nullptr;
+  std::function<int64_t()> timeStamp_;
+
+  view::CanvasGeometry geo_;
+  bool imageChanged_ = false;
+  bool needWriteToHistory_ = true;
+  bool showRuler_ = true;
+  bool suppressScrollEvents_ = false;
+  bool mouseInside_ = false;
+
+  // Back buffer and checkerboard.
+  std::unique_ptr<platform::DibSection> backBuffer_;
+  platform::Dc backBufferDC_;
+  int32_t backBufferWidth_ = 0, backBufferHeight_ = 0, backBufferStride_ = 0;
+  std::unique_ptr<platform::DibSection> checker_;
+  platform::Dc checkerDC_;
+  int32_t checkerWidth_ = 0, checkerHeight_ = 0;
+  int32_t checkerCell_ = 0;
+  // The checkerboard's two kinds of rows, expanded to 24 bits once per build.
+  std::vector<uint8_t> checkerRows_[2];
+  std::optional<platform::Region> screenClip_;
+
+  // Rulers.
+  view::RulerTickTables ticks_;
+  int32_t rulerOriginX_ = 0, rulerOriginY_ = 0;
+  int32_t rulerMarkX_ = -100, rulerMarkY_ = -100;
+  int32_t originGuideX_ = 0, originGuideY_ = 0;
+
+  platform::Pen dashedPen_, guidePen_, solidPen_;
+
+  // Children.
+  view::CanvasSurface* picCanvas_ = nullptr;
+  view::SurfaceWidget* horiRuler_ = nullptr;
+  view::SurfaceWidget* vertRuler_ = nullptr;
+  view::RulerCornerBox* imgMark_ = nullptr;
+  view::ViewScrollBar* horiScroll_ = nullptr;
+  view::ViewScrollBar* vertScroll_ = nullptr;
+  view::ZoomBox* txtZoomFactor_ = nullptr;
+  view::SurfaceWidget* picInfo_ = nullptr;
+  QTimer* timAnt_ = nullptr;
+  std::string zoomBoxKeptText_;
+  std::string statusText_;
+
+  SubclassingThunk canvasHook_, horiHook_, vertHook_;
+};

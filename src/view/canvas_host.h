@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+// What the document view asks of the main window and its side panels. The main window
+// implements it; a view without a host (tests, a view being set up) calls nothing.
+class ICanvasHost {
+ public:
+  // The labels of the lower side panel's info page that the view writes.
+  enum class InfoLabel { ColorModeOne, ColorModeTwo, PositionX, PositionY, DimensionW, DimensionH };
+
+  // Pages of the lower side panel.
+  static constexpr int32_t kNavigatorPage = 0, kInfoPage = 1, kHistogramPage = 2;
+
+  virtual ~ICanvasHost() = default;
+  // The main window is minimised (the view skips its layout then).
+  virtual bool IsMinimized() const = 0;
+  // The page the lower side panel shows.
+  virtual int32_t LowerPanelPage() const = 0;
+  // The navigator's refresh: its picture of the document and / or its visible-area box.
+  virtual void UpdateBlendImage(bool refreshCanvasImage, bool calcPanRect) = 0;
+  // Writes one label; index picks the label of a read-out (0 to 3), 0 for the others.
+  virtual void SetInfoLabel(InfoLabel label, int32_t index, const std::string& text) = 0;
+};

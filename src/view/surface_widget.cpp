@@ -1,0 +1,110 @@
+#include "view/surface_widget.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+namespace view {
+
+SurfaceWidget::SurfaceWidget(QWidget* parent, COLORREF background) : QWidget(parent), background_(background) {
+  // The bitmap covers every pixel, so Qt need not clear behind it.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+platform::Dc& SurfaceWidget::Surface() {
+  const int w = width(), h = height();
+  if (!section_ || section_->Width() != w || section_->Height() != h) {
+    dc_.Select(nullptr);
+    section_ = platform::DibSection::Create(w, h, 24);
+    dc_.Select(section_.get());
+    Clear();
+  }
+  return dc_;
+}
+
+void SurfaceWidget::Clear() {
+  if (section_) dc_.FillRect({0, 0, section_->Width(), section_->Height()}, background_);
+}
+
+void SurfaceWidget::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  platform::Dc& dc = Surface();
+  const QImage image = dc.PaintView();
+  if (image.isNull()) {
+    p.fillRect(rect(), QColor(platform::RedOf(background_), platform::GreenOf(background_),
+                              platform::BlueOf(background_)));
+    return;
+  }
+  p.drawImage(QPoint(0, 0), image);
+}
+
+CanvasSurface::CanvasSurface(QWidget* parent) : SurfaceWidget(parent, platform::Rgb(192, 192, 192)) {
+  setAcceptDrops(true);
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+void CanvasSurface::wheelEvent(QWheelEvent* event) { event->accept(); }
+
+void CanvasSurface::dragEnterEvent(QDragEnterEvent* event) { event->acceptProposedAction(); }
+
+void CanvasSurface::dragMoveEvent(QDragMoveEvent* event) { event->acceptProposedAction(); }
+
+void CanvasSurface::dropEvent(QDropEvent* event) {
+  event->acceptProposedAction();
+  if (!OnDrop) return;
+  int32_t button = 0;
+  const Qt::MouseButtons b = event->buttons();
+  if (b & Qt::LeftButton) button |= 1;
+  if (b & Qt::RightButton) button |= 2;
+  if (b & Qt::MiddleButton) button |= 4;
+  int32_t shift = 0;
+  const Qt::KeyboardModifiers m = event->modifiers();
+  if (m & Qt::ShiftModifier) shift |= 1;
+  if (m & Qt::ControlModifier) shift |= 2;
+  if (m & Qt::AltModifier) shift |= 4;
+  int32_t effect = 0;
+  switch (event->dropAction()) {
+    case Qt::CopyAction: effect = 1; break;
+    case Qt::MoveAction: effect = 2; break;
+    case Qt::LinkAction: effect = 4; break;
+    default: break;
+  }
+  const QPointF p = event->position();
+  OnDrop(event->mimeData(), effect, button, shift, float(p.x()), float(p.y()));
+}
+
+void ViewScrollBar::wheelEvent(QWheelEvent* event) { event->accept(); }
+
+RulerCornerBox::RulerCornerBox(QWidget* parent) : QWidget(parent) {}
+
+void RulerCornerBox::paintEvent(QPaintEvent*) {
+  // Two crossing dotted guides with the origin where they meet, the picture of what a
+  // drag out of the box does.
+  QPainter p(this);
+  p.fillRect(rect(), QColor(255, 255, 255));
+  p.setPen(QColor(128, 128, 128));
+  p.drawLine(16, 0, 16, 16);
+  p.drawLine(0, 16, 16, 16);
+  p.setPen(QColor(0, 0, 0));
+  for (int i = 2; i <= 14; i += 2) {
+    p.drawPoint(i, 8);
+    p.drawPoint(8, i);
+  }
+  p.fillRect(QRect(7, 7, 3, 3), QColor(0, 0, 0));
+}
+
+void RulerCornerBox::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && OnPress) OnPress(event->position());
+}
+
+void RulerCornerBox::mouseMoveEvent(QMouseEvent* event) {
+  if (OnMove) OnMove(event->position());
+}
+
+void RulerCornerBox::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && OnRelease) OnRelease(event->position());
+}
+
+}  // namespace view
