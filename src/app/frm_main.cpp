@@ -10,7 +10,7 @@
 #include "app/frm_main_layout.h"
 #include "app/main_menu.h"
 #include "app/menu_icons.h"
-#include "app/picture_view.h"
+#include "app/canvas_document_view.h"
 #include "app/shell_state.h"
 #include "controls/cool_tabs.h"
 #include "controls/hook_menu.h"
@@ -171,7 +171,7 @@ QPixmap FrmMain::Picture(const std::string& name) const {
 
 std::unique_ptr<DocumentView> FrmMain::NewView() {
   std::unique_ptr<DocumentView> view =
-      services_.NewView ? services_.NewView(client_) : std::make_unique<PictureView>(client_);
+      services_.NewView ? services_.NewView(client_) : std::make_unique<CanvasDocumentView>(client_, this);
   view->Widget()->hide();
   view->SetDropHandler([this](const QMimeData& data) { QueueDroppedFiles(data); });
   return view;
@@ -189,6 +189,16 @@ DocumentView& FrmMain::ActiveCanvas() const {
 
 void FrmMain::UpdateMenuState(DocumentView& view) {
   if (services_.Menus) services_.Menus->UpdateMenuState(view);
+}
+
+int32_t FrmMain::LowerPanelPage() const { return tabPanOrInfo_->ActiveTab(); }
+
+void FrmMain::UpdateBlendImage(bool refreshCanvasImage, bool calcPanRect) {
+  if (services_.Panels) services_.Panels->UpdateBlendImage(refreshCanvasImage, calcPanRect);
+}
+
+void FrmMain::SetInfoLabel(InfoLabel label, int32_t index, const std::string& text) {
+  if (services_.Panels) services_.Panels->SetInfoLabel(int32_t(label), index, text);
 }
 
 // ---- commands ----

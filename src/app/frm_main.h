@@ -14,6 +14,7 @@
 #include "app/frm_main_services.h"
 #include "app/recent_file_list.h"
 #include "platform/colors.h"
+#include "view/canvas_host.h"
 
 class MainMenu;
 class QAction;
@@ -27,7 +28,7 @@ class XpCombox;
 }  // namespace controls
 
 // The parts of the editor the main window calls; any left empty does nothing, and
-// without a view factory the window uses its own picture view.
+// without a view factory the window makes the editor's document views.
 struct FrmMainServices {
   DocumentViewFactory NewView;
   MainWindowServices::SidePanels* Panels = nullptr;
@@ -42,7 +43,7 @@ struct FrmMainServices {
 // The main window: the bars, the side panel and the document area with its tabs; it
 // opens, shows and closes the documents, keeps the recent-file list and writes the
 // settings back when it ends.
-class FrmMain : public QMainWindow, public Accelerators::CommandTarget {
+class FrmMain : public QMainWindow, public Accelerators::CommandTarget, public ICanvasHost {
   Q_OBJECT
 
  public:
@@ -118,6 +119,12 @@ class FrmMain : public QMainWindow, public Accelerators::CommandTarget {
   QPixmap Picture(const std::string& name) const;
 
   void OnAcceleratorCommand(uint16_t id) override;
+
+  // What the document views ask of the window.
+  bool IsMinimized() const override { return windowState() & Qt::WindowMinimized; }
+  int32_t LowerPanelPage() const override;
+  void UpdateBlendImage(bool refreshCanvasImage, bool calcPanRect) override;
+  void SetInfoLabel(InfoLabel label, int32_t index, const std::string& text) override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

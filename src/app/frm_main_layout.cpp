@@ -1,5 +1,8 @@
 #include "app/frm_main_layout.h"
 
+#include <QCoreApplication>
+#include <QResizeEvent>
+
 #include "app/frm_main.h"
 #include "app/shell_state.h"
 #include "controls/cool_tabs.h"
@@ -27,6 +30,18 @@ Placement Compute(int clientWidth, int clientHeight, const Regions& regions) {
 
 namespace {
 
+// Places a view. A hidden widget hears of its new size only when it shows; a view lays
+// its parts out (and a document being loaded picks its zoom) by its size, so it is told
+// at once.
+void PlaceView(QWidget* w, const QRect& r) {
+  const QSize old = w->size();
+  w->setGeometry(r);
+  if (!w->isVisible() && old != r.size()) {
+    QResizeEvent resize(r.size(), old);
+    QCoreApplication::sendEvent(w, &resize);
+  }
+}
+
 MainWindowLayout::Placement PlacementOf(const FrmMain& w, int panelWidth) {
   MainWindowLayout::Regions regions;
   // The visibility the user chose, whether or not the window shows yet.
@@ -48,7 +63,7 @@ void FrmMain::LayoutDocumentArea() {
   picPanel_->setGeometry(p.Panel);
   tabDocument_->setGeometry(p.TabStrip);
   for (int16_t i = 0; i < tabDocument_->PanelCount(); ++i)
-    if (DocumentView* view = Canvas(Shell::TabCanvasMap[size_t(i)])) view->Widget()->setGeometry(p.Views);
+    if (DocumentView* view = Canvas(Shell::TabCanvasMap[size_t(i)])) ::PlaceView(view->Widget(), p.Views);
   if (tabDocument_->PanelCount() > 0 && ActiveCanvas().Cimg() && services_.Panels)
     services_.Panels->UpdateBlendImage(false, true);
 }
@@ -73,5 +88,5 @@ void FrmMain::LayoutSidePanel() {
 }
 
 void FrmMain::PlaceView(DocumentView& view) const {
-  view.Widget()->setGeometry(PlacementOf(*this, panelWidth_).Views);
+  ::PlaceView(view.Widget(), PlacementOf(*this, panelWidth_).Views);
 }

@@ -35,6 +35,8 @@ class SidePanels {
   virtual void AdjustHistGramPosition() {}
   virtual void AdjustHistgramCtlEnabled() {}
   virtual void UpdateHistGram(bool /*forceCacheLevelToOne*/) {}
+  // Writes a label of the info page (the document view's read-outs).
+  virtual void SetInfoLabel(int32_t /*label*/, int32_t /*index*/, const std::string& /*text*/) {}
   // Shows the lower page (0 navigator, 1 info, 2 histogram).
   virtual void TabPanOrInfoTabClick(int16_t /*index*/) {}
 };

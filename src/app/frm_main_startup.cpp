@@ -1,6 +1,7 @@
 // The main window's start-up steps, in the order they run.
 #include <QAction>
 #include <QApplication>
+#include <QLayout>
 #include <algorithm>
 #include <initializer_list>
 #include <optional>
@@ -63,9 +64,9 @@ void FrmMain::Load() {
   panels.DrawBackColor();
   panels.ToolButtonClick(AppSettings::LastSelectedTool);
 
-  // Menus: the skin, icons, the recent files, and the state for a window without an image.
-  hookMenu_->Init(platform::HandleOf(this));
+  // Menus: icons, the skin, the recent files, and the state for a window without an image.
   LoadMenuIcons();
+  hookMenu_->Init(platform::HandleOf(this));
   LoadRecentFiles();
   UpdateMenuState(*views_[0]);
 
@@ -86,7 +87,10 @@ void FrmMain::Load() {
   SelectedSwatchIndex = -1;
   ApplySidePanelSettings();
 
-  // The documents named on the command line, in their order.
+  // The documents named on the command line, in their order, placed in the document
+  // area of the window's restored size.
+  if (layout()) layout()->activate();
+  LayoutDocumentArea();
   slotTable_.assign(size_t(SlotCount()), -1);
   Shell::ActiveCanvasIndex = 0;
   views_.resize(slotTable_.size());

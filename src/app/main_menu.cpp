@@ -68,8 +68,16 @@ QString MainMenu::CaptionKey(const QString& caption) {
 void MainMenu::SetBitmap(QAction* item, const QImage& image) {
   // An image that could not be decoded files nothing: the item shows no icon.
   if (!item || image.isNull()) return;
-  if (skin_) skin_->SetBitmap(item, image);
   const QString key = CaptionKey(item->text());
+  if (skin_) {
+    // The skin files an icon under the caption as it stands and finds it by the text
+    // before the tab: it is handed the caption without the shortcut text. Done before the
+    // skin takes the menus over, as a caption set later makes its item a plain one.
+    const QString full = item->text();
+    item->setText(key);
+    skin_->SetBitmap(item, image);
+    item->setText(full);
+  }
   if (iconsByCaption_.count(key)) return;
   iconsByCaption_[key] = QIcon(QPixmap::fromImage(image));
   // Every item of that caption draws the icon, as the skin looks icons up by text.

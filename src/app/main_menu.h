@@ -33,7 +33,8 @@ class MainMenu : public QObject {
   QMenu* Menu(const std::string& name) const;
 
   void AttachSkin(controls::HookMenu* skin) { skin_ = skin; }
-  // Files the icon under the item's caption; a caption keeps the first icon filed.
+  // Files the icon under the item's caption; a caption keeps the first icon filed. Icons
+  // are filed before the skin attaches to the window.
   void SetBitmap(QAction* item, const QImage& image);
   void SetCaption(QAction* item, const QString& caption);
   // The text an icon is filed under: the caption up to its first tab.

@@ -209,7 +209,10 @@ TEST(SgiReader, SurvivesDamagedFiles) {
           for (int k = 1 + int(rnd() % 4); k > 0; --k) b[rnd() % b.size()] ^= uint8_t(1u << (rnd() % 8));
           break;
         case 2: PutU16BE(b, 2 * (1 + rnd() % 5), uint16_t(extremes[rnd() % 11])); break;
-        default: PutU32BE(b, 512 + 4 * (rnd() % 30), extremes[rnd() % 11]);  // the row tables
+        default: {
+          const size_t at = 512 + 4 * (rnd() % 30);  // the row tables
+          if (at + 4 <= b.size()) PutU32BE(b, at, extremes[rnd() % 11]);
+        }
       }
       const std::string path = TempPath("sgi_mutant" + std::to_string(n));
       WriteBytes(path, b);

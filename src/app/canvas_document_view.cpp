@@ -1,0 +1,28 @@
+#include "app/canvas_document_view.h"
+
+#include <QMimeData>
+
+#include "view/canvas.h"
+
+CanvasDocumentView::CanvasDocumentView(QWidget* parent, ICanvasHost* host) : canvas_(new Canvas(parent)) {
+  canvas_->SetHost(host);
+  QObject::connect(canvas_, &Canvas::OLEDragDrop, canvas_,
+                   [this](const QMimeData* data, int32_t, int32_t, int32_t, float, float) {
+                     if (data && dropHandler_) dropHandler_(*data);
+                   });
+}
+
+CanvasDocumentView::~CanvasDocumentView() { delete canvas_; }
+
+QWidget* CanvasDocumentView::Widget() { return canvas_; }
+CImage* CanvasDocumentView::Cimg() const { return canvas_->Cimg.get(); }
+
+bool CanvasDocumentView::LoadPictureFromFile(const std::string& fileName, int32_t index) {
+  int32_t frame = index;
+  return canvas_->LoadPictureFromFile(fileName, frame);
+}
+
+void CanvasDocumentView::DisposeAll() { canvas_->DisposeAll(); }
+bool CanvasDocumentView::ImageChanged() const { return canvas_->ImageChanged(); }
+void CanvasDocumentView::SetImageChanged(bool changed) { canvas_->SetImageChanged(changed); }
+void CanvasDocumentView::UpdateSelectionRange() { canvas_->UpdateSelectionRange(); }

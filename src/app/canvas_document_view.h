@@ -1,0 +1,29 @@
+#pragma once
+#include <functional>
+
+#include "app/document_view.h"
+
+class Canvas;
+class ICanvasHost;
+
+// The editor's document view as the main window sees it.
+class CanvasDocumentView : public DocumentView {
+ public:
+  CanvasDocumentView(QWidget* parent, ICanvasHost* host);
+  ~CanvasDocumentView() override;
+
+  QWidget* Widget() override;
+  CImage* Cimg() const override;
+  bool LoadPictureFromFile(const std::string& fileName, int32_t index) override;
+  void DisposeAll() override;
+  bool ImageChanged() const override;
+  void SetImageChanged(bool changed) override;
+  void UpdateSelectionRange() override;
+  void SetDropHandler(std::function<void(const QMimeData&)> handler) override { dropHandler_ = std::move(handler); }
+
+  Canvas& View() const { return *canvas_; }
+
+ private:
+  Canvas* canvas_;
+  std::function<void(const QMimeData&)> dropHandler_;
+};
