@@ -25,7 +25,7 @@ bool Load(const std::string& path, CImage& img, int32_t index = 0) {
 Bytes MakeGif(uint16_t w, uint16_t h, const Bytes& body) {
   Bytes b = {'G', 'I', 'F', '8', '9', 'a', uint8_t(w), uint8_t(w >> 8), uint8_t(h), uint8_t(h >> 8), 0x80, 0, 0,
              0, 0, 0, 255, 255, 255};
-  b.insert(b.end(), body.begin(), body.end());
+  for (uint8_t v : body) b.push_back(v);
   b.push_back(0x3B);
   return b;
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -85,8 +86,8 @@ TEST(SelectionFiles, ReadingTakesBareBytesAsLiteralsAndCutsRunsAtTheRowEnd) {
   // Width 5 (Stride 8): a run of 63 fills the first row only; the next code starts row 2.
   WriteAll(path, SelFile(5, 2, {0xFF, 7, 0xC8, 9}));
   ASSERT_TRUE(s.LoadSelctionFromFile(path));
-  Bytes want(8, 7);
-  want.insert(want.end(), 8, 9);
+  Bytes want(16, 9);
+  std::fill(want.begin(), want.begin() + 8, uint8_t(7));
   EXPECT_EQ(MaskBytes(s), want);
 }
 
