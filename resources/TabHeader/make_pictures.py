@@ -97,8 +97,8 @@ def popup(hot):
 
 
 def main():
-    for name, spec in CLOSE_BOXES.items():
-        write_png(os.path.join(HERE, name + ".png"), close_box(*spec))
+    for name, shape in CLOSE_BOXES.items():
+        write_png(os.path.join(HERE, name + ".png"), close_box(*shape))
     toolbox = os.path.join(HERE, "..", "ToolBox")
     os.makedirs(toolbox, exist_ok=True)
     write_png(os.path.join(toolbox, "PopupNormal.png"), popup(False))

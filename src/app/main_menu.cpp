@@ -22,9 +22,9 @@ const MainMenuItems::Menu* FindSubmenu(const char* name) {
 
 MainMenu::MainMenu(QMenuBar* bar) : QObject(bar) {
   // Fills one menu; submenus are built where an item opens them.
-  std::function<void(QMenu*, const MainMenuItems::Menu&)> fill = [&](QMenu* menu, const MainMenuItems::Menu& spec) {
-    menus_[spec.Name] = menu;
-    for (const MainMenuItems::Item& it : spec.Items) {
+  std::function<void(QMenu*, const MainMenuItems::Menu&)> fill = [&](QMenu* menu, const MainMenuItems::Menu& layout) {
+    menus_[layout.Name] = menu;
+    for (const MainMenuItems::Item& it : layout.Items) {
       QAction* action = nullptr;
       const QString caption = QString::fromUtf8(it.Caption);
       if (caption == QStringLiteral("-")) {

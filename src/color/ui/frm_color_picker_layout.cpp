@@ -114,14 +114,14 @@ void FrmColorPicker::BuildControls() {
     optColor_[size_t(k)] = option;
   }
   for (int k = 0; k < kBoxCount; ++k) {
-    const BoxSpec& spec = kBoxes[k];
+    const BoxSpec& boxLayout = kBoxes[k];
     auto* box = new controls::TextBox(this);
     box->setObjectName(QStringLiteral("TxtColor%1").arg(k));
-    box->SetTextStyle(spec.Style);
-    box->SetMin(spec.Min);
-    box->SetMax(spec.Max);
-    box->SetMaxLength(spec.MaxLength);
-    box->setGeometry(spec.X, spec.Y, 33, 20);
+    box->SetTextStyle(boxLayout.Style);
+    box->SetMin(boxLayout.Min);
+    box->SetMax(boxLayout.Max);
+    box->SetMaxLength(boxLayout.MaxLength);
+    box->setGeometry(boxLayout.X, boxLayout.Y, 33, 20);
     txtColor_[size_t(k)] = box;
   }
   txtRgb_ = new controls::TextBox(this);
