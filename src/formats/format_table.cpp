@@ -42,34 +42,34 @@ const std::vector<FormatEntry>& FormatTable() {
   // Load order. A class that recognises a file but cannot read it answers False and
   // the next row is asked.
   static const std::vector<FormatEntry> table = {
-      {ImageFormatBmp, &Recognise<BmpParser, &BmpParser::IsBmp>, &Load<BmpParser>, &SaveBmp},
-      {ImageFormatJpg, &Recognise<JpgParser, &JpgParser::IsJpg>, &Load<JpgParser>, &SaveJpg},
-      {ImageFormatPng, &Recognise<PngParser, &PngParser::IsPng>, &Load<PngParser>, &Save<PngParser>},
-      {ImageFormatGif, &Recognise<GifParser, &GifParser::IsGif>, &LoadIndexed<GifParser>, &Save<GifParser>},
+      {ImageFormatBmp, &Recognise<BmpParser, &BmpParser::IsBmp>, &Load<BmpParser>, &SaveBmp, &Thumb<BmpParser>},
+      {ImageFormatJpg, &Recognise<JpgParser, &JpgParser::IsJpg>, &Load<JpgParser>, &SaveJpg, &Thumb<JpgParser>},
+      {ImageFormatPng, &Recognise<PngParser, &PngParser::IsPng>, &Load<PngParser>, &Save<PngParser>, &Thumb<PngParser>},
+      {ImageFormatGif, &Recognise<GifParser, &GifParser::IsGif>, &LoadIndexed<GifParser>, &Save<GifParser>, &ThumbIndexed<GifParser>},
       // Writer option 0: the compression choice.
-      {ImageFormatTif, &Recognise<TifParser, &TifParser::IsTif>, &LoadIndexed<TifParser>, &SaveTif},
-      {ImageFormatIco, &Recognise<IcoParser, &IcoParser::IsIcon>, &LoadIndexed<IcoParser>, &Save<IcoParser>},
+      {ImageFormatTif, &Recognise<TifParser, &TifParser::IsTif>, &LoadIndexed<TifParser>, &SaveTif, &ThumbIndexed<TifParser>},
+      {ImageFormatIco, &Recognise<IcoParser, &IcoParser::IsIcon>, &LoadIndexed<IcoParser>, &Save<IcoParser>, &ThumbIndexed<IcoParser>},
       // ImageFormatWmf: WmfParser (IsWmf with a scratch Placable)
       // ImageFormatEmf: EmfParser
-      {ImageFormatPsd, &Recognise<PsdParser, &PsdParser::IsPsd>, &Load<PsdParser>, nullptr},
+      {ImageFormatPsd, &Recognise<PsdParser, &PsdParser::IsPsd>, &Load<PsdParser>, nullptr, &Thumb<PsdParser>},
       // ImageFormatTga: TgaParser, writer options 0 RLE, 1 StrAuthor, 2 StrComments
       // ImageFormatDds: DdsParser, writer option 0 DdsFormat (loaded before PCX)
-      {ImageFormatPcx, &Recognise<PcxParser, &PcxParser::IsPcx>, &Load<PcxParser>, &Save<PcxParser>},
-      {ImageFormatPnm, &Recognise<PnmParser, &PnmParser::IsPnm>, &Load<PnmParser>, &PnmParser::SaveWithOptions},
+      {ImageFormatPcx, &Recognise<PcxParser, &PcxParser::IsPcx>, &Load<PcxParser>, &Save<PcxParser>, &Thumb<PcxParser>},
+      {ImageFormatPnm, &Recognise<PnmParser, &PnmParser::IsPnm>, &Load<PnmParser>, &PnmParser::SaveWithOptions, &Thumb<PnmParser>},
       // ImageFormatSct: SctParser
-      {ImageFormatSgi, &Recognise<SgiParser, &SgiParser::IsSgi>, &Load<SgiParser>, &SgiParser::SaveWithOptions},
-      {ImageFormatRas, &Recognise<RasParser, &RasParser::IsRas>, &Load<RasParser>, &RasParser::SaveWithOptions},
+      {ImageFormatSgi, &Recognise<SgiParser, &SgiParser::IsSgi>, &Load<SgiParser>, &SgiParser::SaveWithOptions, &Thumb<SgiParser>},
+      {ImageFormatRas, &Recognise<RasParser, &RasParser::IsRas>, &Load<RasParser>, &RasParser::SaveWithOptions, &Thumb<RasParser>},
       // ImageFormatRsb: RsbParser
       // ImageFormatWbm: WbmParser
-      {ImageFormatIff, &Recognise<IffParser, &IffParser::IsIff>, &Load<IffParser>, &SaveIff},
+      {ImageFormatIff, &Recognise<IffParser, &IffParser::IsIff>, &Load<IffParser>, &SaveIff, &Thumb<IffParser>},
       // ImageFormatXbm: XbmParser, writer always asked for 16-bit items
-      {ImageFormatXwd, &Recognise<XwdParser, &XwdParser::IsXwd>, &Load<XwdParser>, &Save<XwdParser>},
+      {ImageFormatXwd, &Recognise<XwdParser, &XwdParser::IsXwd>, &Load<XwdParser>, &Save<XwdParser>, &Thumb<XwdParser>},
       // ImageFormatSka: SkaParser
       // ImageFormatPcd: PcdParser, loads with Base 1, no writer
       // ImageFormatFit: FitParser
-      {ImageFormatDcm, &Recognise<DcmParser, &DcmParser::IsDcm>, &Load<DcmParser>, nullptr},
+      {ImageFormatDcm, &Recognise<DcmParser, &DcmParser::IsDcm>, &Load<DcmParser>, nullptr, &Thumb<DcmParser>},
       {ImageFormatThumbNail, &Recognise<ThumbNailParser, &ThumbNailParser::IsThumbNail>,
-       &LoadIndexed<ThumbNailParser>, nullptr},
+       &LoadIndexed<ThumbNailParser>, nullptr, &ThumbIndexed<ThumbNailParser>},
   };
   return table;
 }

@@ -5,6 +5,9 @@
 #include "formats/image_save_options.h"
 
 class CImage;
+namespace platform {
+class GpGraphics;
+}
 
 // Every format class carries the same members, by convention rather than through a
 // base class:
@@ -23,6 +26,10 @@ struct FormatEntry {
   bool (*Load)(const std::string& fileName, CImage& host, int32_t& index);
   // Null for formats without a writer. Reads the format's entries of the option list.
   bool (*Save)(const std::string& fileName, CImage& host, const ImageSaveOptions& options);
+  // Draws the image fitted into the graphics' surface and reports its size and depth;
+  // frame: the frame to draw for formats that hold several.
+  bool (*Thumb)(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width, int32_t& height,
+                int32_t& colorBit, int32_t& frame);
 };
 
 // Row builders for the common member shapes.
@@ -51,6 +58,20 @@ template <class P>
 bool Save(const std::string& fileName, CImage& host, const ImageSaveOptions&) {
   P parser;
   return parser.SavePictureToFile(fileName, host);
+}
+
+template <class P>
+bool Thumb(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width, int32_t& height,
+           int32_t& colorBit, int32_t&) {
+  P parser;
+  return parser.GetImageThumbAndInfo(fileName, graphics, width, height, colorBit);
+}
+
+template <class P>
+bool ThumbIndexed(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width, int32_t& height,
+                  int32_t& colorBit, int32_t& frame) {
+  P parser;
+  return parser.GetImageThumbAndInfo(fileName, graphics, width, height, colorBit, frame);
 }
 
 }  // namespace ParserCalls
