@@ -13,7 +13,8 @@ bool FileExists(const std::string& path) {
 
 bool IsFileNotEmpty(const std::string& path) {
   if (path.empty()) return false;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a FIFO without a writer answers at once instead of waiting.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat st;
   // A folder opens for reading here but is no file.

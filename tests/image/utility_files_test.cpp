@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -40,6 +41,10 @@ TEST_F(UtilityFiles, NotEmptyOnlyForFilesWithBytes) {
   EXPECT_FALSE(Utility::IsFileNotEmpty(dir_.string()));
   EXPECT_FALSE(Utility::IsFileNotEmpty((dir_ / "missing.bin").string()));
   EXPECT_FALSE(Utility::IsFileNotEmpty(""));
+  // A FIFO without a writer would block a plain open for ever.
+  const std::string fifo = (dir_ / "pipe").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(Utility::IsFileNotEmpty(fifo));
 }
 
 TEST_F(UtilityFiles, FilesOfTwoGigabytesAndMoreAreNotEmpty) {
