@@ -2,6 +2,7 @@
 
 #include "formats/bmp_parser.h"
 #include "formats/dicom/dcm_parser.h"
+#include "formats/emf_parser.h"
 #include "formats/gif_parser.h"
 #include "formats/ico_parser.h"
 #include "formats/iff_parser.h"
@@ -10,6 +11,7 @@
 #include "formats/pnm_parser.h"
 #include "formats/ras_parser.h"
 #include "formats/sgi_parser.h"
+#include "formats/wmf_parser.h"
 #include "formats/xwd_parser.h"
 #include "formats/pcx_parser.h"
 #include "formats/psd_parser.h"
@@ -49,8 +51,8 @@ const std::vector<FormatEntry>& FormatTable() {
       // Writer option 0: the compression choice.
       {ImageFormatTif, &Recognise<TifParser, &TifParser::IsTif>, &LoadIndexed<TifParser>, &SaveTif, &ThumbIndexed<TifParser>},
       {ImageFormatIco, &Recognise<IcoParser, &IcoParser::IsIcon>, &LoadIndexed<IcoParser>, &Save<IcoParser>, &ThumbIndexed<IcoParser>},
-      // ImageFormatWmf: WmfParser (IsWmf with a scratch Placable)
-      // ImageFormatEmf: EmfParser
+      {ImageFormatWmf, &Recognise<WmfParser, &WmfParser::IsWmfFile>, &Load<WmfParser>, &Save<WmfParser>, &Thumb<WmfParser>},
+      {ImageFormatEmf, &Recognise<EmfParser, &EmfParser::IsEmf>, &Load<EmfParser>, &Save<EmfParser>, &Thumb<EmfParser>},
       {ImageFormatPsd, &Recognise<PsdParser, &PsdParser::IsPsd>, &Load<PsdParser>, nullptr, &Thumb<PsdParser>},
       // ImageFormatTga: TgaParser, writer options 0 RLE, 1 StrAuthor, 2 StrComments
       // ImageFormatDds: DdsParser, writer option 0 DdsFormat (loaded before PCX)

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/dib_section.h"
+#include "platform/metafile/metafile_picture.h"
 #include "platform/picture.h"
 
 namespace platform::Clipboard {
@@ -152,7 +153,15 @@ std::optional<Dib> GetDib() {
 
 std::shared_ptr<StdPicture> GetPicture() {
   const QMimeData* data = Current();
-  if (!data || !data->hasImage()) return nullptr;
+  if (!data) return nullptr;
+  // A metafile is drawn by our record player (transparent where it draws nothing).
+  for (const char* type : kMetafileTypes) {
+    if (!data->hasFormat(type)) continue;
+    const QByteArray raw = data->data(type);
+    if (std::shared_ptr<StdPicture> picture = metafile::PictureFromMetafile(std::vector<uint8_t>(raw.begin(), raw.end())))
+      return picture;
+  }
+  if (!data->hasImage()) return nullptr;
   const QImage image = qvariant_cast<QImage>(data->imageData()).convertToFormat(QImage::Format_ARGB32);
   if (image.isNull()) return nullptr;
   std::unique_ptr<DibSection> bits = DibSection::CreateUninitialized(image.width(), image.height(), 32);

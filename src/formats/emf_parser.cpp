@@ -1,0 +1,54 @@
+#include "formats/emf_parser.h"
+
+#include "formats/byte_cursor.h"
+#include "formats/file_bytes.h"
+#include "formats/image_format.h"
+#include "formats/metafile_load.h"
+#include "formats/thumbnail_pattern.h"
+#include "formats/wmf_parser.h"
+#include "image/cimage.h"
+#include "image/pixel_math.h"
+#include "platform/metafile/emf_player.h"
+#include "platform/metafile/metafile_picture.h"
+#include "platform/metafile/metafile_recorder.h"
+#include "platform/picture.h"
+
+bool EmfParser::IsEmf(const std::string& fileName) {
+  FileBytes head;
+  if (!ReadFileBytes(fileName, 76, head)) return false;
+  if (head.Size >= 76 && ByteCursor::LoadU32(head.Begin()) == 1 &&
+      ByteCursor::LoadU32(head.Begin() + 40) == platform::metafile::kEmfSignature)
+    return true;
+  return head.Size >= 22 && ByteCursor::LoadU32(head.Begin()) == 1 &&
+         ByteCursor::LoadU16(head.Begin() + 20) == WmfParser::GetPlaceableChecksum(head.Begin());
+}
+
+bool EmfParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
+  if (!IsEmf(fileName)) return false;
+  FileBytes file;
+  if (!ReadWholeFile(fileName, file)) return false;
+  if (!MetafileLoad::RenderPicture(std::vector<uint8_t>(file.Begin(), file.Begin() + file.Size),
+                                   StdPicture::EnhMetafile, host))
+    return false;
+  MetafileLoad::Finish(host, fileName, ImageFormatEmf);
+  return true;
+}
+
+bool EmfParser::SavePictureToFile(const std::string& fileName, CImage& host) {
+  if (!host.Section()) return false;
+  const platform::metafile::ScreenMetrics screen = platform::metafile::ScreenSize();
+  platform::metafile::EmfReference ref;
+  ref.WidthPixels = screen.WidthPixels;
+  ref.HeightPixels = screen.HeightPixels;
+  ref.WidthMm = screen.WidthMm;
+  ref.HeightMm = screen.HeightMm;
+  ref.Frame = platform::Rect{0, 0, RoundHalfEven(host.Width() * (screen.WidthMm * 100 / screen.WidthPixels)),
+                             RoundHalfEven(host.Height() * (screen.HeightMm * 100 / screen.HeightPixels))};
+  return MetafileLoad::WriteRecorded(fileName, platform::metafile::RecordEmfBitmap(*host.Section(), ref));
+}
+
+bool EmfParser::GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
+                                     int32_t& height, int32_t& colorBit) {
+  return ThumbnailPattern::Run([&](CImage& scratch) { EmfParser().LoadPictureFromFile(fileName, scratch); },
+                               graphics, width, height, colorBit);
+}

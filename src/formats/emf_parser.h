@@ -1,0 +1,19 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+class CImage;
+namespace platform {
+class GpGraphics;
+}
+
+// Enhanced metafiles. Reading plays the records into a new image at the screen's
+// resolution; writing records the image as one bitmap transfer.
+class EmfParser {
+ public:
+  bool IsEmf(const std::string& fileName);
+  bool LoadPictureFromFile(const std::string& fileName, CImage& host);
+  bool SavePictureToFile(const std::string& fileName, CImage& host);
+  bool GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
+                            int32_t& height, int32_t& colorBit);
+};

@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+class CImage;
+namespace platform {
+class GpGraphics;
+}
+
+// Windows metafiles, placeable or plain. Reading plays the records into a new image;
+// writing records the image as one bitmap transfer in a plain metafile.
+class WmfParser {
+ public:
+  bool IsWmf(const std::string& fileName, bool& placable);
+  // The dispatch's recognition: placeable or not does not matter there.
+  bool IsWmfFile(const std::string& fileName) {
+    bool placable = false;
+    return IsWmf(fileName, placable);
+  }
+  bool LoadPictureFromFile(const std::string& fileName, CImage& host);
+  bool SavePictureToFile(const std::string& fileName, CImage& host);
+  bool GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
+                            int32_t& height, int32_t& colorBit);
+
+  // Exclusive-or of the ten 16-bit words at offsets 0 to 18 of a 22-byte placeable header.
+  static uint16_t GetPlaceableChecksum(const uint8_t* header);
+};
