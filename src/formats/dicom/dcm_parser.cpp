@@ -2,9 +2,13 @@
 
 #include <cstring>
 
+#include "formats/dicom/dcm_element_walker.h"
+#include "formats/dicom/dcm_pixel_conversion.h"
 #include "formats/file_bytes.h"
+#include "formats/image_format.h"
 #include "formats/thumbnail_pattern.h"
 #include "image/cimage.h"
+#include "image/message_box.h"
 
 bool DcmParser::IsDcm(const std::string& fileName) {
   // A 128-byte preamble, then "DICM"; Papyrus files share the mark but are another format.
@@ -14,9 +18,19 @@ bool DcmParser::IsDcm(const std::string& fileName) {
 }
 
 bool DcmParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
-  (void)host;
   if (!IsDcm(fileName)) return false;
-  return false;
+  DcmImageInfo info;
+  switch (WalkDcmElements(fileName, info)) {
+    case DcmWalkResult::Compressed: MessageBox::ShowMessageBox("目前不支持压缩的DICOM图像."); return false;
+    case DcmWalkResult::Failed: return false;
+    case DcmWalkResult::Read: break;
+  }
+  if (!ConvertDcmPixels(info, host)) return false;
+  host.SetFileName(fileName);
+  host.SetRawImageFormat(ImageFormatDcm);
+  host.SetRawPixelFormat(host.PixelFormat());
+  host.SetResolution(72.0f);
+  return true;
 }
 
 bool DcmParser::GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,

@@ -7,8 +7,9 @@ namespace platform {
 class GpGraphics;
 }
 
-// Medical DICOM images. Files are recognised by their "DICM" mark; reading them is not
-// available yet, so a recognised file is passed on as unread.
+// Medical DICOM files: a 128-byte preamble, "DICM", then the data elements. Reads the
+// first frame of uncompressed files (implicit or explicit VR, either byte order) as an
+// 8-bit grey or a 24-bit image; compressed files are refused with a message. No writer.
 class DcmParser {
  public:
   bool IsDcm(const std::string& fileName);
