@@ -3,13 +3,16 @@
 #include "formats/bmp_parser.h"
 #include "formats/dicom/dcm_parser.h"
 #include "formats/emf_parser.h"
+#include "formats/fit_parser.h"
 #include "formats/gif_parser.h"
 #include "formats/ico_parser.h"
 #include "formats/iff_parser.h"
 #include "formats/jpg_parser.h"
+#include "formats/pcd_parser.h"
 #include "formats/png_parser.h"
 #include "formats/pnm_parser.h"
 #include "formats/ras_parser.h"
+#include "formats/sct_parser.h"
 #include "formats/sgi_parser.h"
 #include "formats/wmf_parser.h"
 #include "formats/xwd_parser.h"
@@ -58,7 +61,7 @@ const std::vector<FormatEntry>& FormatTable() {
       // ImageFormatDds: DdsParser, writer option 0 DdsFormat (loaded before PCX)
       {ImageFormatPcx, &Recognise<PcxParser, &PcxParser::IsPcx>, &Load<PcxParser>, &Save<PcxParser>, &Thumb<PcxParser>},
       {ImageFormatPnm, &Recognise<PnmParser, &PnmParser::IsPnm>, &Load<PnmParser>, &PnmParser::SaveWithOptions, &Thumb<PnmParser>},
-      // ImageFormatSct: SctParser
+      {ImageFormatSct, &Recognise<SctParser, &SctParser::IsSct>, &Load<SctParser>, &Save<SctParser>, &Thumb<SctParser>},
       {ImageFormatSgi, &Recognise<SgiParser, &SgiParser::IsSgi>, &Load<SgiParser>, &SgiParser::SaveWithOptions, &Thumb<SgiParser>},
       {ImageFormatRas, &Recognise<RasParser, &RasParser::IsRas>, &Load<RasParser>, &RasParser::SaveWithOptions, &Thumb<RasParser>},
       // ImageFormatRsb: RsbParser
@@ -67,8 +70,8 @@ const std::vector<FormatEntry>& FormatTable() {
       // ImageFormatXbm: XbmParser, writer always asked for 16-bit items
       {ImageFormatXwd, &Recognise<XwdParser, &XwdParser::IsXwd>, &Load<XwdParser>, &Save<XwdParser>, &Thumb<XwdParser>},
       // ImageFormatSka: SkaParser
-      // ImageFormatPcd: PcdParser, loads with Base 1, no writer
-      // ImageFormatFit: FitParser
+      {ImageFormatPcd, &Recognise<PcdParser, &PcdParser::IsPcd>, &PcdParser::LoadBase, nullptr, &Thumb<PcdParser>},
+      {ImageFormatFit, &Recognise<FitParser, &FitParser::IsFit>, &Load<FitParser>, &Save<FitParser>, &Thumb<FitParser>},
       {ImageFormatDcm, &Recognise<DcmParser, &DcmParser::IsDcm>, &Load<DcmParser>, nullptr, &Thumb<DcmParser>},
       {ImageFormatThumbNail, &Recognise<ThumbNailParser, &ThumbNailParser::IsThumbNail>,
        &LoadIndexed<ThumbNailParser>, nullptr, &ThumbIndexed<ThumbNailParser>},

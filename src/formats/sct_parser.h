@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+class CImage;
+namespace platform {
+class GpGraphics;
+}
+
+// Continuous-tone files: a 2048-byte header of binary and text fields, then per image
+// row one row of each colour separation. Grey, three-separation and four-separation
+// (cyan, magenta, yellow, black) files load; grey and colour images save.
+class SctParser {
+ public:
+  bool IsSct(const std::string& fileName);
+  // Shows the user why a recognised file with an unusable separation layout is refused.
+  bool LoadPictureFromFile(const std::string& fileName, CImage& host);
+  // Palette images are written as three separations through their palette.
+  bool SavePictureToFile(const std::string& fileName, CImage& host);
+  // The preview never speaks to the user: it loads without the message.
+  bool GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
+                            int32_t& height, int32_t& colorBit);
+
+ private:
+  bool Load(const std::string& fileName, CImage& host, bool tellUser);
+};
