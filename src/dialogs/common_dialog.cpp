@@ -1,9 +1,174 @@
 #include "dialogs/common_dialog.h"
 
+#include <utility>
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+
+#include "dialogs/file_dialog_file_check.h"
+#include "dialogs/file_dialog_filter.h"
+#include "dialogs/file_dialog_names.h"
+#include "dialogs/frm_preview.h"
+#include "image/app_settings.h"
+
 namespace CommonDialog {
 namespace {
+
 FileDialogProvider* g_provider = nullptr;
+// The pattern of the type selected when the last dialog closed.
+std::string g_currentPattern;
+
+// Command ids of the file list's view modes as the settings keep them.
+constexpr int32_t kViewModeList = 28715;
+constexpr int32_t kViewModeDetails = 28716;
+
+constexpr int kExtraWidth = 150;
+constexpr int kExtraHeight = 120;
+
+QLineEdit* NameField(QFileDialog& dialog) { return dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
+
+// The 0-based position of the chosen type; the combo box tells apart types that
+// share a description.
+int32_t SelectedTypeIndex(QFileDialog& dialog, const QStringList& names) {
+  if (auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+    if (combo->currentIndex() >= 0 && combo->currentIndex() < names.size()) return combo->currentIndex();
+  return int32_t(names.indexOf(dialog.selectedNameFilter()));
 }
+
+void SetLabels(QFileDialog& dialog, bool isOpen) {
+  dialog.setLabelText(QFileDialog::LookIn, isOpen ? QStringLiteral("查找范围(&I):") : QStringLiteral("保存在(&I):"));
+  dialog.setLabelText(QFileDialog::FileName, QStringLiteral("文件名(&N):"));
+  dialog.setLabelText(QFileDialog::FileType, isOpen ? QStringLiteral("文件类型(&T):") : QStringLiteral("保存类型(&T):"));
+  dialog.setLabelText(QFileDialog::Accept, isOpen ? QStringLiteral("打开(&O)") : QStringLiteral("保存(&S)"));
+  dialog.setLabelText(QFileDialog::Reject, QStringLiteral("取消(&C)"));
+  // Without a buddy a label shows its "&" instead of making a mnemonic.
+  const std::pair<const char*, const char*> buddies[] = {{"lookInLabel", "lookInCombo"},
+                                                         {"fileTypeLabel", "fileTypeCombo"}};
+  for (const auto& [label, field] : buddies) {
+    auto* l = dialog.findChild<QLabel*>(QLatin1String(label));
+    auto* w = dialog.findChild<QWidget*>(QLatin1String(field));
+    if (l && w && !l->buddy()) l->setBuddy(w);
+  }
+}
+
+// Enlarged by 150 x 120 (and the panel's height), centred on the screen.
+void LayoutFileDialog(QFileDialog& dialog, QWidget* owner, QWidget* panel) {
+  QSize size = dialog.sizeHint() + QSize(kExtraWidth, kExtraHeight);
+  if (panel) {
+    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+    if (grid) {
+      grid->addWidget(panel, grid->rowCount(), 0, 1, grid->columnCount(), Qt::AlignLeft);
+      panel->show();
+      size.rheight() += panel->height();
+    }
+  }
+  dialog.resize(size);
+  QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+  if (screen) {
+    const QRect area = screen->geometry();
+    dialog.move(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2);
+  }
+}
+
+std::string RunFileDialog(QWidget* owner, const std::string& fileName, const std::string& initialDir,
+                          std::string& filter, int32_t& filterIndex, const std::string& title, bool isOpen,
+                          FrmPreview* previewForm) {
+  filter = ConvertFilter(filter);
+  if (!fileName.empty() && filterIndex == 0) filterIndex = GetFilterIndexForFile(filter, fileName);
+  const std::string converted = filter;
+  const QStringList names = QtNameFilters(converted);
+
+  QFileDialog dialog(owner, QString::fromStdString(title));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
+  dialog.setWindowModality(Qt::ApplicationModal);
+  dialog.setAcceptMode(isOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+  dialog.setFileMode(isOpen ? QFileDialog::ExistingFiles : QFileDialog::AnyFile);
+  SetLabels(dialog, isOpen);
+  dialog.setNameFilters(names);
+  // A position past the last type keeps the dialog's own choice.
+  if (filterIndex >= 1 && filterIndex <= names.size()) dialog.selectNameFilter(names[filterIndex - 1]);
+  if (!initialDir.empty()) dialog.setDirectory(QString::fromStdString(initialDir));
+  if (!fileName.empty()) dialog.selectFile(QString::fromStdString(fileName));
+  if (!isOpen) {
+    // The extension of the chosen type is appended before the dialog checks for an
+    // existing file, so that the overwrite prompt sees the name that is written.
+    dialog.setDefaultSuffix(
+        QString::fromStdString(DefaultSuffixOfPattern(FilterPattern(converted, SelectedTypeIndex(dialog, names)))));
+  }
+  const QFileDialog::ViewMode initialMode =
+      AppSettings::OpenFileViewMode == kViewModeDetails ? QFileDialog::Detail : QFileDialog::List;
+  dialog.setViewMode(initialMode);
+
+  // An open dialog starts, and enters every folder, with an empty name field.
+  auto clearName = [&dialog] {
+    if (QLineEdit* field = NameField(dialog)) field->clear();
+  };
+  if (isOpen) {
+    clearName();
+    QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog, clearName);
+  }
+
+  QWidget* panel = previewForm ? previewForm->PicOpen : nullptr;
+  if (previewForm) {
+    QObject::connect(&dialog, &QFileDialog::currentChanged, previewForm, [previewForm](const QString& current) {
+      const std::string path = TrimAtNull(current.toStdString());
+      if (!path.empty() && IsPreviewableFile(path))
+        previewForm->UpdateThumb(path);
+      else
+        previewForm->ClearThumb(path);
+    });
+  }
+
+  if (!isOpen) {
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, &names, &converted] {
+      QLineEdit* field = NameField(dialog);
+      const std::string typed = field ? TrimAtNull(field->text().toStdString()) : std::string();
+      const std::string name = StripTypedExtension(typed);
+      const std::string pattern = FilterPattern(converted, SelectedTypeIndex(dialog, names));
+      if (pattern.size() > 2) dialog.setDefaultSuffix(QString::fromStdString(DefaultSuffixOfPattern(pattern)));
+      if (field) field->setText(QString::fromStdString(name));
+    });
+  }
+
+  QObject::connect(&dialog, &QFileDialog::accepted, &dialog, [&dialog, &names] {
+    AppSettings::OpenFileFormatIndex = SelectedTypeIndex(dialog, names);
+  });
+
+  QObject::connect(&dialog, &QFileDialog::finished, &dialog, [&] {
+    g_currentPattern = FilterPattern(converted, SelectedTypeIndex(dialog, names));
+    // Only a mode the user chose is written back, so other stored ids survive.
+    if (dialog.viewMode() != initialMode)
+      AppSettings::OpenFileViewMode = dialog.viewMode() == QFileDialog::Detail ? kViewModeDetails : kViewModeList;
+    if (panel) {
+      if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) grid->removeWidget(panel);
+      panel->hide();
+      panel->setParent(previewForm);
+      panel->move(0, 0);
+      previewForm->Unload();
+    }
+  });
+
+  LayoutFileDialog(dialog, owner, panel);
+  const bool confirmed = dialog.exec() == QDialog::Accepted;
+  if (!confirmed) return "";
+  filterIndex = SelectedTypeIndex(dialog, names) + 1;
+
+  std::vector<std::string> chosen;
+  for (const QString& f : dialog.selectedFiles()) chosen.push_back(f.toStdString());
+  if (chosen.empty()) return "";
+  if (isOpen) return BuildOpenResult(chosen);
+  // The open result's appended extension would stand behind its closing NULs, where no
+  // caller reads it; only a save name gets one.
+  return AppendPatternExtension(TrimAtNull(chosen.front()), g_currentPattern);
+}
+
+}  // namespace
 
 void SetFileDialogProvider(FileDialogProvider* provider) { g_provider = provider; }
 
@@ -12,12 +177,27 @@ std::string ShowFileDialog(QWidget* owner, const std::string& fileName, const st
                            FrmPreview* previewForm) {
   if (g_provider)
     return g_provider->ShowFileDialog(owner, fileName, initialDir, filter, filterIndex, title, isOpen, previewForm);
-  return "";
+  return RunFileDialog(owner, fileName, initialDir, filter, filterIndex, title, isOpen, isOpen ? previewForm : nullptr);
 }
 
 void SplitMultiSelect(std::vector<std::string>& files, const std::string& text) {
   files.clear();
-  if (!text.empty()) files.push_back(text.substr(0, text.find('\0')));
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (;;) {
+    const size_t end = text.find('\0', start);
+    parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  const size_t n = parts.size() - 1;
+  if (n <= 2) {
+    files.push_back(parts[0]);
+    return;
+  }
+  const std::string& folder = parts[0];
+  const bool endsWithSeparator = !folder.empty() && (folder.back() == '/' || folder.back() == '\\');
+  for (size_t i = 1; i + 2 <= n; ++i) files.push_back(endsWithSeparator ? folder + parts[i] : folder + "/" + parts[i]);
 }
 
 }  // namespace CommonDialog

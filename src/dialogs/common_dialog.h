@@ -15,7 +15,10 @@ namespace CommonDialog {
 // chosen type's 1-based position. Returns "" when cancelled; for an open dialog the chosen
 // paths ended by NULs and closed by one more NUL (take the text before the first NUL, or
 // pass it to SplitMultiSelect), for a save dialog the chosen path.
-// previewForm: the preview panel to embed, only with isOpen.
+// previewForm: the preview panel to embed, only with isOpen. It stays the caller's:
+// the dialog gives it back hidden, with its previews abandoned, when it closes.
+// Confirming sets AppSettings::OpenFileFormatIndex; a view mode the user picked is
+// kept in AppSettings::OpenFileViewMode.
 std::string ShowFileDialog(QWidget* owner, const std::string& fileName, const std::string& initialDir,
                            std::string& filter, int32_t& filterIndex, const std::string& title, bool isOpen,
                            FrmPreview* previewForm = nullptr);
