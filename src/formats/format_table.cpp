@@ -12,9 +12,13 @@
 #include "formats/png_parser.h"
 #include "formats/pnm_parser.h"
 #include "formats/ras_parser.h"
+#include "formats/rsb_parser.h"
 #include "formats/sct_parser.h"
 #include "formats/sgi_parser.h"
+#include "formats/ska_parser.h"
+#include "formats/wbm_parser.h"
 #include "formats/wmf_parser.h"
+#include "formats/xbm_parser.h"
 #include "formats/xwd_parser.h"
 #include "formats/pcx_parser.h"
 #include "formats/psd_parser.h"
@@ -38,6 +42,10 @@ bool SaveIff(const std::string& fileName, CImage& host, const ImageSaveOptions& 
 
 bool SaveTif(const std::string& fileName, CImage& host, const ImageSaveOptions& o) {
   return TifParser().SavePictureToFile(fileName, host, o.Integer(0, TifParser::kCompressionLzw));
+}
+
+bool SaveXbm(const std::string& fileName, CImage& host, const ImageSaveOptions&) {
+  return XbmParser().SavePictureToFile(fileName, host, true);
 }
 
 }  // namespace
@@ -64,12 +72,13 @@ const std::vector<FormatEntry>& FormatTable() {
       {ImageFormatSct, &Recognise<SctParser, &SctParser::IsSct>, &Load<SctParser>, &Save<SctParser>, &Thumb<SctParser>},
       {ImageFormatSgi, &Recognise<SgiParser, &SgiParser::IsSgi>, &Load<SgiParser>, &SgiParser::SaveWithOptions, &Thumb<SgiParser>},
       {ImageFormatRas, &Recognise<RasParser, &RasParser::IsRas>, &Load<RasParser>, &RasParser::SaveWithOptions, &Thumb<RasParser>},
-      // ImageFormatRsb: RsbParser
-      // ImageFormatWbm: WbmParser
+      {ImageFormatRsb, &Recognise<RsbParser, &RsbParser::IsRsb>, &Load<RsbParser>, &Save<RsbParser>, &Thumb<RsbParser>},
+      {ImageFormatWbm, &Recognise<WbmParser, &WbmParser::IsWbm>, &Load<WbmParser>, &Save<WbmParser>, &Thumb<WbmParser>},
       {ImageFormatIff, &Recognise<IffParser, &IffParser::IsIff>, &Load<IffParser>, &SaveIff, &Thumb<IffParser>},
-      // ImageFormatXbm: XbmParser, writer always asked for 16-bit items
+      // The writer always stores 16-bit items.
+      {ImageFormatXbm, &Recognise<XbmParser, &XbmParser::IsXbm>, &Load<XbmParser>, &SaveXbm, &Thumb<XbmParser>},
       {ImageFormatXwd, &Recognise<XwdParser, &XwdParser::IsXwd>, &Load<XwdParser>, &Save<XwdParser>, &Thumb<XwdParser>},
-      // ImageFormatSka: SkaParser
+      {ImageFormatSka, &Recognise<SkaParser, &SkaParser::IsSka>, &Load<SkaParser>, &Save<SkaParser>, &Thumb<SkaParser>},
       {ImageFormatPcd, &Recognise<PcdParser, &PcdParser::IsPcd>, &PcdParser::LoadBase, nullptr, &Thumb<PcdParser>},
       {ImageFormatFit, &Recognise<FitParser, &FitParser::IsFit>, &Load<FitParser>, &Save<FitParser>, &Thumb<FitParser>},
       {ImageFormatDcm, &Recognise<DcmParser, &DcmParser::IsDcm>, &Load<DcmParser>, nullptr, &Thumb<DcmParser>},

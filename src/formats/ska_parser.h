@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+class CImage;
+namespace platform {
+class GpGraphics;
+}
+
+// SKA images: a 9-byte header, a 256-entry colour table and 8-bit pixels, top row first.
+class SkaParser {
+ public:
+  static constexpr size_t kHeaderSize = 9;
+  static constexpr size_t kPixelOffset = kHeaderSize + 768;
+  // The header's sides are signed 16-bit.
+  static constexpr int32_t kMostSide = 32767;
+
+  bool IsSka(const std::string& fileName);
+  bool LoadPictureFromFile(const std::string& fileName, CImage& host);
+  bool SavePictureToFile(const std::string& fileName, CImage& host);
+  bool GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
+                            int32_t& height, int32_t& colorBit);
+};

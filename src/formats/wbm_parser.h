@@ -1,0 +1,21 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+class CImage;
+namespace platform {
+class GpGraphics;
+}
+
+// Wireless bitmaps of type 0: uncompressed black and white, a set bit white.
+class WbmParser {
+ public:
+  // The writer's two-byte integers hold at most this many pixels a side.
+  static constexpr int32_t kMostSide = 16383;
+
+  bool IsWbm(const std::string& fileName);
+  bool LoadPictureFromFile(const std::string& fileName, CImage& host);
+  bool SavePictureToFile(const std::string& fileName, CImage& host);
+  bool GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
+                            int32_t& height, int32_t& colorBit);
+};

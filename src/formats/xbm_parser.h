@@ -1,0 +1,19 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+class CImage;
+namespace platform {
+class GpGraphics;
+}
+
+// X bitmaps: black-and-white images kept as C source text, in 8- or 16-bit items.
+class XbmParser {
+ public:
+  bool IsXbm(const std::string& fileName);
+  bool LoadPictureFromFile(const std::string& fileName, CImage& host);
+  // shortItems: 16-bit items (what the save dispatch asks for), else 8-bit ones.
+  bool SavePictureToFile(const std::string& fileName, CImage& host, bool shortItems);
+  bool GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
+                            int32_t& height, int32_t& colorBit);
+};
