@@ -1,28 +1,30 @@
 #include "formats/format_table.h"
 
 #include "formats/bmp_parser.h"
+#include "formats/dds_parser.h"
 #include "formats/dicom/dcm_parser.h"
 #include "formats/emf_parser.h"
 #include "formats/fit_parser.h"
+#include "formats/pcd_parser.h"
+#include "formats/sct_parser.h"
 #include "formats/gif_parser.h"
 #include "formats/ico_parser.h"
 #include "formats/iff_parser.h"
 #include "formats/jpg_parser.h"
-#include "formats/pcd_parser.h"
 #include "formats/png_parser.h"
 #include "formats/pnm_parser.h"
 #include "formats/ras_parser.h"
 #include "formats/rsb_parser.h"
-#include "formats/sct_parser.h"
 #include "formats/sgi_parser.h"
 #include "formats/ska_parser.h"
 #include "formats/wbm_parser.h"
-#include "formats/wmf_parser.h"
 #include "formats/xbm_parser.h"
 #include "formats/xwd_parser.h"
+#include "formats/wmf_parser.h"
 #include "formats/pcx_parser.h"
 #include "formats/psd_parser.h"
 #include "formats/thumbnail_parser.h"
+#include "formats/tga_parser.h"
 #include "formats/tif_parser.h"
 #include "formats/image_format.h"
 
@@ -48,6 +50,15 @@ bool SaveXbm(const std::string& fileName, CImage& host, const ImageSaveOptions&)
   return XbmParser().SavePictureToFile(fileName, host, true);
 }
 
+bool SaveTga(const std::string& fileName, CImage& host, const ImageSaveOptions& o) {
+  bool rle = o.Boolean(0);
+  return TgaParser().SavePictureToFile(fileName, host, rle, o.Text(1), o.Text(2));
+}
+
+bool SaveDds(const std::string& fileName, CImage& host, const ImageSaveOptions& o) {
+  return DdsParser().SavePictureToFile(fileName, host, o.Integer(0, DdsParser::kA8R8G8B8));
+}
+
 }  // namespace
 
 const std::vector<FormatEntry>& FormatTable() {
@@ -65,8 +76,8 @@ const std::vector<FormatEntry>& FormatTable() {
       {ImageFormatWmf, &Recognise<WmfParser, &WmfParser::IsWmfFile>, &Load<WmfParser>, &Save<WmfParser>, &Thumb<WmfParser>},
       {ImageFormatEmf, &Recognise<EmfParser, &EmfParser::IsEmf>, &Load<EmfParser>, &Save<EmfParser>, &Thumb<EmfParser>},
       {ImageFormatPsd, &Recognise<PsdParser, &PsdParser::IsPsd>, &Load<PsdParser>, nullptr, &Thumb<PsdParser>},
-      // ImageFormatTga: TgaParser, writer options 0 RLE, 1 StrAuthor, 2 StrComments
-      // ImageFormatDds: DdsParser, writer option 0 DdsFormat (loaded before PCX)
+      {ImageFormatTga, &Recognise<TgaParser, &TgaParser::IsTGA>, &Load<TgaParser>, &SaveTga, &Thumb<TgaParser>},
+      {ImageFormatDds, &Recognise<DdsParser, &DdsParser::IsDds>, &Load<DdsParser>, &SaveDds, &Thumb<DdsParser>},
       {ImageFormatPcx, &Recognise<PcxParser, &PcxParser::IsPcx>, &Load<PcxParser>, &Save<PcxParser>, &Thumb<PcxParser>},
       {ImageFormatPnm, &Recognise<PnmParser, &PnmParser::IsPnm>, &Load<PnmParser>, &PnmParser::SaveWithOptions, &Thumb<PnmParser>},
       {ImageFormatSct, &Recognise<SctParser, &SctParser::IsSct>, &Load<SctParser>, &Save<SctParser>, &Thumb<SctParser>},

@@ -1,7 +1,5 @@
 #include "platform/metafile/record_text.h"
 
-#include <iconv.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -10,6 +8,8 @@
 #include <vector>
 
 #include <QFontMetricsF>
+
+#include "platform/ansi_text.h"
 
 namespace platform::metafile {
 
@@ -52,26 +52,11 @@ bool IsHeiFace(const std::string& f) {
 
 QString DecodeAnsiText(const uint8_t* bytes, size_t n, uint8_t charSet) {
   if (!bytes || n == 0) return {};
+  const std::string text(reinterpret_cast<const char*>(bytes), n);
   // The symbol set's bytes are glyph numbers, not text of a code page.
-  if (charSet == 2) return QString::fromLatin1(reinterpret_cast<const char*>(bytes), qsizetype(n));
-  iconv_t cd = iconv_open("UTF-8", CodePageOf(charSet));
-  if (cd == iconv_t(-1)) return QString::fromLatin1(reinterpret_cast<const char*>(bytes), qsizetype(n));
-  std::vector<char> in(bytes, bytes + n), out(n * 4 + 16);
-  char* ip = in.data();
-  char* op = out.data();
-  size_t il = n, ol = out.size();
-  while (il > 0) {
-    if (iconv(cd, &ip, &il, &op, &ol) != size_t(-1)) break;
-    if (errno == E2BIG) break;
-    // An invalid or cut-off sequence: its first byte becomes a question mark.
-    if (ol == 0) break;
-    *op++ = '?';
-    --ol;
-    ++ip;
-    --il;
-  }
-  iconv_close(cd);
-  return QString::fromUtf8(out.data(), qsizetype(op - out.data()));
+  if (charSet == 2) return QString::fromLatin1(text.data(), qsizetype(n));
+  // An invalid or cut-off sequence: its first byte becomes a question mark.
+  return QString::fromStdString(AnsiText::Convert(text, "UTF-8", CodePageOf(charSet), "?"));
 }
 
 QString DecodeWideText(const uint8_t* bytes, size_t chars) {
