@@ -22,6 +22,15 @@ bool CanvasDocumentView::LoadPictureFromFile(const std::string& fileName, int32_
   return canvas_->LoadPictureFromFile(fileName, frame);
 }
 
+bool CanvasDocumentView::CreateNewImage(int32_t width, int32_t height, int32_t colorBit, COLORREF backColor,
+                                        int32_t resolution, const std::string& fileName) {
+  return canvas_->CreateNewImage(width, height, colorBit, backColor, resolution, fileName);
+}
+
+bool CanvasDocumentView::LoadPictureFromDib(const platform::GlobalMemory& dib) {
+  return canvas_->LoadPictureFromDib(dib);
+}
+
 void CanvasDocumentView::DisposeAll() { canvas_->DisposeAll(); }
 bool CanvasDocumentView::ImageChanged() const { return canvas_->ImageChanged(); }
 void CanvasDocumentView::SetImageChanged(bool changed) { canvas_->SetImageChanged(changed); }

@@ -15,6 +15,9 @@ class CanvasDocumentView : public DocumentView {
   QWidget* Widget() override;
   CImage* Cimg() const override;
   bool LoadPictureFromFile(const std::string& fileName, int32_t index) override;
+  bool CreateNewImage(int32_t width, int32_t height, int32_t colorBit, COLORREF backColor, int32_t resolution,
+                      const std::string& fileName) override;
+  bool LoadPictureFromDib(const platform::GlobalMemory& dib) override;
   void DisposeAll() override;
   bool ImageChanged() const override;
   void SetImageChanged(bool changed) override;

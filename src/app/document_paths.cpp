@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include "image/utility_files.h"
+
 namespace DocumentPaths {
 
 std::string LocalPath(const std::string& nameOrUri) {
@@ -33,5 +35,13 @@ std::string FileNamePart(const std::string& path) {
   const size_t cut = path.find_last_of("/\\");
   return cut == std::string::npos ? path : path.substr(cut + 1);
 }
+
+std::string FolderPart(const std::string& path) {
+  const size_t cut = path.find_last_of("/\\");
+  if (cut == std::string::npos) return "";
+  return cut == 0 ? path.substr(0, 1) : path.substr(0, cut);
+}
+
+std::string WrittenPath(const std::string& path) { return Utility::SaveTargetPath(path); }
 
 }  // namespace DocumentPaths

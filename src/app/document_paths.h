@@ -13,5 +13,10 @@ std::string LocalPath(const std::string& nameOrUri);
 bool SameFile(const std::string& a, const std::string& b);
 // The file's own name: the text behind the last "/" or "\".
 std::string FileNamePart(const std::string& path);
+// The folder part: the text before the last "/" or "\", or "" for a bare name.
+std::string FolderPart(const std::string& path);
+// The file a save to `path` writes: with the upper-case setting on, the file's own name
+// in capitals (the folders keep theirs), as the save dispatch writes it.
+std::string WrittenPath(const std::string& path);
 
 }  // namespace DocumentPaths

@@ -191,6 +191,10 @@ void FrmMain::UpdateMenuState(DocumentView& view) {
   if (services_.Menus) services_.Menus->UpdateMenuState(view);
 }
 
+void FrmMain::UpdateFileMenu(DocumentView& view) {
+  if (services_.Menus) services_.Menus->UpdateFileMenu(view);
+}
+
 int32_t FrmMain::LowerPanelPage() const { return tabPanOrInfo_->ActiveTab(); }
 
 void FrmMain::UpdateBlendImage(bool refreshCanvasImage, bool calcPanRect) {

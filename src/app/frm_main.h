@@ -63,8 +63,12 @@ class FrmMain : public QMainWindow, public Accelerators::CommandTarget, public I
 
   // ---- documents and tabs ----
   OpenResult OpenDocument(const std::string& fileName, int32_t frameIndex = 0);
-  // Opens each file in order; once no slot is free the rest are refused with one message.
-  void OpenDocuments(const std::vector<std::string>& fileNames);
+  // Opens each file in order (files of several frames at frameIndex); once no slot is
+  // free the rest are refused with one message.
+  void OpenDocuments(const std::vector<std::string>& fileNames, int32_t frameIndex = 0);
+  // A document that comes from no file (a new image, a scan): fill gets the view of a
+  // free slot and says whether it now holds the document. Refusals are reported.
+  OpenResult NewDocument(const std::function<bool(DocumentView&)>& fill);
   // Closes the document of a tab position with the save prompt: 2 cancelled, 6 saved,
   // 7 closed unsaved, 1 no prompt was needed, 0 no document there.
   int32_t CloseDocument(int16_t index);
@@ -73,6 +77,10 @@ class FrmMain : public QMainWindow, public Accelerators::CommandTarget, public I
 
   DocumentView* Canvas(int32_t slot) const;
   DocumentView& ActiveCanvas() const;
+  // The tab position of a view, or -1.
+  int16_t TabOfView(const DocumentView& view) const;
+  // Renews the caption of the view's tab from its image's file name.
+  void RenewTabCaption(DocumentView& view);
   controls::TabHeader* TabDocument() const { return tabDocument_; }
   const std::vector<int32_t>& SlotTable() const { return slotTable_; }
 
@@ -100,6 +108,9 @@ class FrmMain : public QMainWindow, public Accelerators::CommandTarget, public I
 
   // ---- menus ----
   MainMenu& Menu() const { return *menu_; }
+  void UpdateMenuState(DocumentView& view);
+  // The File menu's items for a view (after a save).
+  void UpdateFileMenu(DocumentView& view);
   controls::HookMenu* MenuSkin() const { return hookMenu_; }
 
   // ---- side panel state the panels read ----
@@ -146,6 +157,10 @@ class FrmMain : public QMainWindow, public Accelerators::CommandTarget, public I
   void LayoutSidePanel();
 
   OpenResult OpenDocument(const std::string& fileName, int32_t frameIndex, bool reportNoFreeSlot);
+  // The steps every new document takes: a free slot, fill, the tab, the menus and the
+  // side panel; added runs once the tab is there.
+  OpenResult AddDocument(const std::function<bool(DocumentView&)>& fill, const std::function<void()>& added,
+                         bool reportNoFreeSlot);
   std::unique_ptr<DocumentView> NewView();
   void PlaceView(DocumentView& view) const;
   void ReleaseSlot(int32_t slot);
@@ -153,7 +168,6 @@ class FrmMain : public QMainWindow, public Accelerators::CommandTarget, public I
   void ActivateTab(int16_t index);
   enum class PanelMoment { Open, Activation, Close };
   void RefreshSidePanel(PanelMoment moment);
-  void UpdateMenuState(DocumentView& view);
   bool NeedsSavePrompt(const DocumentView& view) const;
 
   void OnMenuClicked(const QString& array, int16_t index);

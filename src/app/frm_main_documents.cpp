@@ -1,6 +1,7 @@
 // Documents: slots, tabs, opening, activating and closing.
 #include <QWidget>
 
+#include "app/document_origin.h"
 #include "app/document_paths.h"
 #include "app/frm_main.h"
 #include "app/shell_state.h"
@@ -32,6 +33,21 @@ FrmMain::OpenResult FrmMain::OpenDocument(const std::string& fileName, int32_t f
     return OpenResult::Activated;
   }
 
+  return AddDocument(
+      [&](DocumentView& view) {
+        if (!view.LoadPictureFromFile(path, frameIndex)) return false;
+        view.Origin = OriginOfLoadedFile(*view.Cimg(), path);
+        return true;
+      },
+      [&] { AddRecentFile(path); }, reportNoFreeSlot);
+}
+
+FrmMain::OpenResult FrmMain::NewDocument(const std::function<bool(DocumentView&)>& fill) {
+  return AddDocument(fill, [this] { UpdateFileHistoryMenu(); }, true);
+}
+
+FrmMain::OpenResult FrmMain::AddDocument(const std::function<bool(DocumentView&)>& fill,
+                                         const std::function<void()>& added, bool reportNoFreeSlot) {
   const int32_t previous = Shell::ActiveCanvasIndex;
   int32_t slot = -1;
   for (size_t s = 0; s < slotTable_.size(); ++s)
@@ -47,13 +63,16 @@ FrmMain::OpenResult FrmMain::OpenDocument(const std::string& fileName, int32_t f
   slotTable_[size_t(slot)] = slot;
   if (slot != 0) views_[size_t(slot)] = NewView();
   DocumentView& view = *views_[size_t(slot)];
+  view.Origin = DocumentOrigin{};
   PlaceView(view);
 
-  if (!view.LoadPictureFromFile(path, frameIndex)) {
+  if (!fill(view) || !view.Cimg()) {
     MessageBox::ShowMessageBox("无法完成请求，因为他不是所指类型的文档.", kInformation, "", 0);
     if (slot != 0) {
       views_[size_t(slot)].reset();
     } else {
+      view.DisposeAll();
+      view.Origin = DocumentOrigin{};
       view.Widget()->setGeometry(0, 0, 1000, 1000);
     }
     slotTable_[size_t(slot)] = -1;
@@ -66,18 +85,29 @@ FrmMain::OpenResult FrmMain::OpenDocument(const std::string& fileName, int32_t f
   Shell::TabCanvasMap[size_t(tabDocument_->CurrentPanel())] = slot;
   ShowOnlyCurrentView();
   UpdateMenuState(view);
-  AddRecentFile(path);
+  added();
   RefreshSidePanel(PanelMoment::Open);
   view.Widget()->setFocus();
   return OpenResult::Opened;
 }
 
-void FrmMain::OpenDocuments(const std::vector<std::string>& fileNames) {
+int16_t FrmMain::TabOfView(const DocumentView& view) const {
+  for (int16_t i = 0; i < tabDocument_->PanelCount(); ++i)
+    if (Canvas(Shell::TabCanvasMap[size_t(i)]) == &view) return i;
+  return -1;
+}
+
+void FrmMain::RenewTabCaption(DocumentView& view) {
+  const int16_t tab = TabOfView(view);
+  if (tab >= 0 && view.Cimg()) tabDocument_->SetTagName(tab, *view.Cimg());
+}
+
+void FrmMain::OpenDocuments(const std::vector<std::string>& fileNames, int32_t frameIndex) {
   // Once the slots are full, the rest would each say so again: one message does.
   bool full = false;
   for (const std::string& name : fileNames) {
     if (name.empty()) continue;
-    if (OpenDocument(name, 0, !full) == OpenResult::NoFreeSlot) full = true;
+    if (OpenDocument(name, frameIndex, !full) == OpenResult::NoFreeSlot) full = true;
   }
 }
 

@@ -46,10 +46,12 @@ class MenuState {
  public:
   virtual ~MenuState() = default;
   virtual void UpdateMenuState(DocumentView& /*view*/) {}
+  // The File menu's items only (Save follows the dirty flag).
+  virtual void UpdateFileMenu(DocumentView& /*view*/) {}
 };
 
 // The menu commands. A click on item `index` of menu array `array`; true when the
-// command was run.
+// command was run (or the item has none, so nothing else should run for it).
 class MenuCommands {
  public:
   virtual ~MenuCommands() = default;

@@ -15,10 +15,6 @@ inline int32_t ActiveCanvasIndex = 0;
 // behind the tab count hold stale values.
 constexpr size_t kMostTabs = 32;
 inline std::array<int32_t, kMostTabs> TabCanvasMap{};
-// The frame or page the open dialog's preview chose. Only the files of that dialog are
-// loaded at it: the dialog's caller resets it to 0 once they are open, so that drops,
-// recent files and the command line always start at the first frame.
-inline int32_t OpenFrameIndex = 0;
 // Word shared with the music thread: 1 idle, 2 open the device, 5 close (the about box
 // writes the others).
 inline std::atomic<int32_t> MusicState{0};

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/accelerators.h"
+#include "app/file_menu.h"
 #include "app/frm_main.h"
 #include "color/start_up_tables.h"
 #include "image/app_settings.h"
@@ -76,7 +77,12 @@ int Main(int argc, char** argv) {
   std::vector<std::string> files;
   const QStringList args = QCoreApplication::arguments();
   for (qsizetype i = 1; i < args.size(); ++i) files.push_back(args[i].toStdString());
-  auto window = std::make_unique<FrmMain>(std::move(files));
+  // The File menu outlives the window it acts on.
+  FileMenuCommands fileMenu;
+  FrmMainServices services;
+  services.Commands = &fileMenu;
+  auto window = std::make_unique<FrmMain>(std::move(files), services);
+  fileMenu.SetWindow(window.get());
   window->Load();
 
   Accelerators::Table entries{};

@@ -1,8 +1,11 @@
 #include "image/utility_files.h"
 
+#include <cctype>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "image/app_settings.h"
 
 namespace Utility {
 
@@ -21,6 +24,15 @@ bool IsFileNotEmpty(const std::string& path) {
   const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
   ::close(fd);
   return ok;
+}
+
+std::string SaveTargetPath(const std::string& path) {
+  if (!AppSettings::UseUpperCase) return path;
+  const size_t cut = path.find_last_of("/\\");
+  std::string result = path;
+  for (size_t i = cut == std::string::npos ? 0 : cut + 1; i < result.size(); ++i)
+    result[i] = char(std::toupper(static_cast<unsigned char>(result[i])));
+  return result;
 }
 
 }  // namespace Utility
