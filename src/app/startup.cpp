@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QStringList>
+#include <QTranslator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +59,11 @@ int Main(int argc, char** argv) {
   QFont::insertSubstitution(QStringLiteral("宋体"), QStringLiteral("AR PL UMing CN"));
   app.setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 9));
   platform::InstallMessageBoxDialog();
+  // Qt's own texts (the file dialog's side bar, columns and context menus) in Chinese.
+  QTranslator qtTexts;
+  if (qtTexts.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                   QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    app.installTranslator(&qtTexts);
 
   StartGdiplus();
   // The colour lookup tables are constants built at compile time.
