@@ -7,32 +7,24 @@
 #include <fstream>
 #include <string>
 
+#include "bench_support.h"
 #include "formats/dds_parser.h"
 #include "image/cimage.h"
 
 namespace {
 
-constexpr int32_t kWidth = 4000, kHeight = 3000;
+using namespace bench;
 
-std::string TempFile(const std::string& name) {
-  return (std::filesystem::temp_directory_path() / ("tl_dds_bench_" + name)).string();
-}
+std::string TempFile(const std::string& name) { return bench::TempFile("dds", name); }
 
 CImage& Picture() {
   static CImage img;
-  if (!img.Pointer()) {
-    img.CreateNewImage(kWidth, kHeight, 32, 0);
-    for (int32_t y = 0; y < kHeight; ++y) {
-      uint8_t* row = img.Pointer() + int64_t(y) * img.Stride();
-      for (int32_t x = 0; x < kWidth; ++x) {
-        row[4 * x] = uint8_t(x / 16 + y / 9);
-        row[4 * x + 1] = uint8_t((x * y) >> 10);
-        row[4 * x + 2] = uint8_t(y / 12);
-        row[4 * x + 3] = uint8_t(255 - x / 20);
-      }
-    }
-  }
-  return img;
+  return MakeOnce(img, 32, [](int32_t x, int32_t y, uint8_t* p) {
+    p[0] = uint8_t(x / 16 + y / 9);
+    p[1] = uint8_t((x * y) >> 10);
+    p[2] = uint8_t(y / 12);
+    p[3] = uint8_t(255 - x / 20);
+  });
 }
 
 // The picture as written by our writer in a layout, made once.
@@ -66,26 +58,23 @@ const std::string& RawRgba() {
 
 void Save(benchmark::State& state, int32_t code) {
   const std::string path = TempFile("out.dds");
-  for (auto _ : state) benchmark::DoNotOptimize(DdsParser().SavePictureToFile(path, Picture(), code));
+  SaveLoop(state, [&] { return DdsParser().SavePictureToFile(path, Picture(), code); });
 }
 
 void Load(benchmark::State& state, int32_t code) {
   const std::string& path = Written(code);
-  for (auto _ : state) {
-    CImage img;
-    benchmark::DoNotOptimize(DdsParser().LoadPictureFromFile(path, img));
-  }
+  LoadLoop(state, [&](CImage& img) { return DdsParser().LoadPictureFromFile(path, img); });
 }
 
 void ToolEncode(benchmark::State& state, const char* compression) {
   const std::string cmd = "convert -size 4000x3000 -depth 8 rgba:" + RawRgba() + " -define dds:compression=" +
                           compression + " -define dds:mipmaps=0 " + TempFile("tool.dds") + " 2>/dev/null";
-  for (auto _ : state) benchmark::DoNotOptimize(std::system(cmd.c_str()));
+  RunTool(state, cmd);
 }
 
 void ToolDecode(benchmark::State& state, int32_t code) {
   const std::string cmd = "convert " + Written(code) + " -depth 8 rgba:/dev/null 2>/dev/null";
-  for (auto _ : state) benchmark::DoNotOptimize(std::system(cmd.c_str()));
+  RunTool(state, cmd);
 }
 
 void BM_SaveDxt1(benchmark::State& s) { Save(s, DdsParser::kDxt1); }

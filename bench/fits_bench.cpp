@@ -3,45 +3,22 @@
 // files in the same run. The tool's figures include starting its process.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "formats/fit_parser.h"
 #include "image/cimage.h"
 
 namespace {
 
-constexpr int32_t kWidth = 4000, kHeight = 3000;
+using namespace bench;
 
-std::string Folder() {
-  static const std::string dir = [] {
-    const auto d = std::filesystem::temp_directory_path() / ("tl_fits_bench_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(d);
-    return d.string();
-  }();
-  return dir;
-}
+const std::string& Folder() { return RunFolder("fits"); }
 
-CImage& Picture() {
-  static CImage img;
-  if (!img.Pointer()) {
-    img.CreateNewImage(kWidth, kHeight, 24, 0);
-    for (int32_t y = 0; y < kHeight; ++y) {
-      uint8_t* row = img.Pointer() + int64_t(y) * img.Stride();
-      for (int32_t x = 0; x < kWidth; ++x) {
-        row[3 * x] = uint8_t(x / 16 + y / 9);
-        row[3 * x + 1] = uint8_t((x * y) >> 10);
-        row[3 * x + 2] = uint8_t(y / 12);
-      }
-    }
-  }
-  return img;
-}
+CImage& Picture() { return ColourPicture(); }
 
 const std::string& ColourFile() {
   static const std::string path = [] {
@@ -83,34 +60,15 @@ void BM_FitSave24(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(FitParser().SavePictureToFile(path, img));
 }
 
-void BM_FitLoad24(benchmark::State& state) {
-  const std::string& path = ColourFile();
-  for (auto _ : state) {
-    CImage img;
-    benchmark::DoNotOptimize(FitParser().LoadPictureFromFile(path, img));
-  }
+void Load(benchmark::State& state, const std::string& path) {
+  LoadLoop(state, [&](CImage& img) { return FitParser().LoadPictureFromFile(path, img); });
 }
 
-void BM_FitLoad16(benchmark::State& state) {
-  const std::string& path = SixteenBitFile();
-  for (auto _ : state) {
-    CImage img;
-    benchmark::DoNotOptimize(FitParser().LoadPictureFromFile(path, img));
-  }
-}
+void BM_FitLoad24(benchmark::State& state) { Load(state, ColourFile()); }
+void BM_FitLoad16(benchmark::State& state) { Load(state, SixteenBitFile()); }
 
-void RunTool(benchmark::State& state, const std::string& command) {
-  for (auto _ : state)
-    if (std::system(command.c_str()) != 0) state.SkipWithError("ImageMagick failed");
-}
-
-void BM_ImageMagickLoad24(benchmark::State& state) {
-  RunTool(state, "/usr/bin/convert-im6.q16 " + ColourFile() + " null: 2>/dev/null");
-}
-
-void BM_ImageMagickLoad16(benchmark::State& state) {
-  RunTool(state, "/usr/bin/convert-im6.q16 " + SixteenBitFile() + " null: 2>/dev/null");
-}
+void BM_ImageMagickLoad24(benchmark::State& state) { RunTool(state, ToolReadCommand(ColourFile())); }
+void BM_ImageMagickLoad16(benchmark::State& state) { RunTool(state, ToolReadCommand(SixteenBitFile())); }
 
 void BM_ImageMagickSave24(benchmark::State& state) {
   // The tool's own fastest source: raw pixels of the same size.
@@ -120,7 +78,7 @@ void BM_ImageMagickSave24(benchmark::State& state) {
     for (int32_t y = 0; y < kHeight; ++y)
       out.write(reinterpret_cast<const char*>(Picture().Pointer() + int64_t(y) * Picture().Stride()), kWidth * 3);
   }
-  RunTool(state, "/usr/bin/convert-im6.q16 -size 4000x3000 -depth 8 rgb:" + raw + " " + Folder() +
+  RunTool(state, std::string(kConvert) + " -size 4000x3000 -depth 8 rgb:" + raw + " " + Folder() +
                      "/tool.fits 2>/dev/null");
 }
 
@@ -133,10 +91,4 @@ BENCHMARK(BM_ImageMagickSave24)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImageMagickLoad24)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImageMagickLoad16)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::filesystem::remove_all(Folder());
-  return 0;
-}
+int main(int argc, char** argv) { return RunAndRemove(argc, argv, Folder()); }

@@ -5,29 +5,16 @@
 #include <cstdio>
 #include <jpeglib.h>
 
+#include "bench_support.h"
 #include "formats/jpg_parser.h"
 #include "image/cimage.h"
 #include "image/utility_codecs.h"
 
 namespace {
 
-constexpr int32_t kWidth = 4000, kHeight = 3000;
+using namespace bench;
 
-const CImage& Picture() {
-  static CImage img;
-  if (!img.Pointer()) {
-    img.CreateNewImage(kWidth, kHeight, 24, 0);
-    for (int32_t y = 0; y < kHeight; ++y) {
-      uint8_t* row = img.Pointer() + int64_t(y) * img.Stride();
-      for (int32_t x = 0; x < kWidth; ++x) {
-        row[3 * x] = uint8_t(x / 16 + y / 9);
-        row[3 * x + 1] = uint8_t((x * y) >> 10);
-        row[3 * x + 2] = uint8_t(y / 12);
-      }
-    }
-  }
-  return img;
-}
+const CImage& Picture() { return ColourPicture(); }
 
 const std::vector<uint8_t>& Encoded() {
   static std::vector<uint8_t> bytes;
@@ -78,10 +65,8 @@ void BM_LibraryEncode(benchmark::State& state) {
 
 void BM_DecodeJpeg(benchmark::State& state) {
   const std::vector<uint8_t>& bytes = Encoded();
-  for (auto _ : state) {
-    CImage img;
-    benchmark::DoNotOptimize(JpgParser::DecodeBytes(bytes.data(), bytes.size(), img, int32_t(state.range(0))));
-  }
+  const int32_t scale = int32_t(state.range(0));
+  LoadLoop(state, [&](CImage& img) { return JpgParser::DecodeBytes(bytes.data(), bytes.size(), img, scale); });
 }
 
 void BM_LibraryDecode(benchmark::State& state) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "formats/emf_parser.h"
 #include "formats/wmf_parser.h"
 #include "image/cimage.h"
@@ -15,48 +16,28 @@
 
 namespace {
 
-constexpr int32_t kWidth = 4000, kHeight = 3000;
+using namespace bench;
 
-CImage& Picture() {
-  static CImage img;
-  if (!img.Pointer()) {
-    img.CreateNewImage(kWidth, kHeight, 24, 0);
-    for (int32_t y = 0; y < kHeight; ++y) {
-      uint8_t* row = img.Pointer() + int64_t(y) * img.Stride();
-      for (int32_t x = 0; x < kWidth; ++x) {
-        row[3 * x] = uint8_t(x / 16 + y / 9);
-        row[3 * x + 1] = uint8_t((x * y) >> 10);
-        row[3 * x + 2] = uint8_t(y / 12);
-      }
-    }
-  }
-  return img;
-}
+CImage& Picture() { return ColourPicture(); }
 
-std::string Path(const char* name) { return std::string("/tmp/tl_metafile_bench_") + name; }
+std::string Path(const char* name) { return TempFile("metafile", name); }
 
 void BM_WmfSave(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(WmfParser().SavePictureToFile(Path("a.wmf"), Picture()));
+  SaveLoop(state, [] { return WmfParser().SavePictureToFile(Path("a.wmf"), Picture()); });
 }
 
 void BM_WmfLoad(benchmark::State& state) {
   WmfParser().SavePictureToFile(Path("b.wmf"), Picture());
-  for (auto _ : state) {
-    CImage img;
-    benchmark::DoNotOptimize(WmfParser().LoadPictureFromFile(Path("b.wmf"), img));
-  }
+  LoadLoop(state, [](CImage& img) { return WmfParser().LoadPictureFromFile(Path("b.wmf"), img); });
 }
 
 void BM_EmfSave(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(EmfParser().SavePictureToFile(Path("a.emf"), Picture()));
+  SaveLoop(state, [] { return EmfParser().SavePictureToFile(Path("a.emf"), Picture()); });
 }
 
 void BM_EmfLoad(benchmark::State& state) {
   EmfParser().SavePictureToFile(Path("b.emf"), Picture());
-  for (auto _ : state) {
-    CImage img;
-    benchmark::DoNotOptimize(EmfParser().LoadPictureFromFile(Path("b.emf"), img));
-  }
+  LoadLoop(state, [](CImage& img) { return EmfParser().LoadPictureFromFile(Path("b.emf"), img); });
 }
 
 // An enhanced metafile of 3000 filled rectangles, ellipses and lines over the picture.

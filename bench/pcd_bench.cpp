@@ -4,23 +4,21 @@
 // starting its process.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "formats/pcd_parser.h"
 #include "image/cimage.h"
 
 namespace {
 
+using namespace bench;
+
 const std::string& Pack() {
   static const std::string path = [] {
-    const std::string p =
-        (std::filesystem::temp_directory_path() / ("tl_pcd_bench_" + std::to_string(::getpid()) + ".pcd")).string();
+    const std::string p = TempFile("pcd", std::to_string(::getpid()) + ".pcd");
     std::vector<char> b(0x30000 + 768 * 512 * 3 / 2, 0);
     const std::string sig = "PCD_IPI";
     std::copy(sig.begin(), sig.end(), b.begin() + 2048);
@@ -33,16 +31,11 @@ const std::string& Pack() {
 }
 
 void BM_PcdLoadBase(benchmark::State& state) {
-  for (auto _ : state) {
-    CImage img;
-    benchmark::DoNotOptimize(PcdParser().LoadPictureFromFile(Pack(), img, 1));
-  }
+  LoadLoop(state, [](CImage& img) { return PcdParser().LoadPictureFromFile(Pack(), img, 1); });
 }
 
 void BM_ImageMagickLoadBase(benchmark::State& state) {
-  const std::string command = "/usr/bin/convert-im6.q16 '" + Pack() + "[3]' null: 2>/dev/null";
-  for (auto _ : state)
-    if (std::system(command.c_str()) != 0) state.SkipWithError("ImageMagick failed");
+  RunTool(state, ToolReadCommand("'" + Pack() + "[3]'"));
 }
 
 }  // namespace
@@ -50,10 +43,4 @@ void BM_ImageMagickLoadBase(benchmark::State& state) {
 BENCHMARK(BM_PcdLoadBase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImageMagickLoadBase)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::filesystem::remove(Pack());
-  return 0;
-}
+int main(int argc, char** argv) { return RunAndRemove(argc, argv, Pack()); }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_support.h"
 #include "formats/bmp_parser.h"
 #include "formats/rsb_parser.h"
 #include "formats/ska_parser.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr int32_t kWidth = 4000, kHeight = 3000;
+using namespace bench;
 
 CImage& Picture(int bits) {
   static CImage rgb, indexed;
@@ -37,19 +38,6 @@ std::string PathOf(const std::string& name) {
     return p;
   }();
   return (folder / name).string();
-}
-
-template <class Save>
-void SaveLoop(benchmark::State& state, Save&& save) {
-  for (auto _ : state) benchmark::DoNotOptimize(save());
-}
-
-template <class Load>
-void LoadLoop(benchmark::State& state, Load&& load) {
-  for (auto _ : state) {
-    CImage img;
-    benchmark::DoNotOptimize(load(img));
-  }
 }
 
 void BM_RsbSave(benchmark::State& state) {

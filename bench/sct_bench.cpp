@@ -4,45 +4,22 @@
 // process.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "formats/sct_parser.h"
 #include "image/cimage.h"
 
 namespace {
 
-constexpr int32_t kWidth = 4000, kHeight = 3000;
+using namespace bench;
 
-std::string Folder() {
-  static const std::string dir = [] {
-    const auto d = std::filesystem::temp_directory_path() / ("tl_sct_bench_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(d);
-    return d.string();
-  }();
-  return dir;
-}
+const std::string& Folder() { return RunFolder("sct"); }
 
-CImage& Picture() {
-  static CImage img;
-  if (!img.Pointer()) {
-    img.CreateNewImage(kWidth, kHeight, 24, 0);
-    for (int32_t y = 0; y < kHeight; ++y) {
-      uint8_t* row = img.Pointer() + int64_t(y) * img.Stride();
-      for (int32_t x = 0; x < kWidth; ++x) {
-        row[3 * x] = uint8_t(x / 16 + y / 9);
-        row[3 * x + 1] = uint8_t((x * y) >> 10);
-        row[3 * x + 2] = uint8_t(y / 12);
-      }
-    }
-  }
-  return img;
-}
+CImage& Picture() { return ColourPicture(); }
 
 const std::string& ColourFile() {
   static const std::string path = [] {
@@ -80,23 +57,16 @@ void BM_SctSave24(benchmark::State& state) {
 }
 
 void Load(benchmark::State& state, const std::string& path) {
-  for (auto _ : state) {
-    CImage img;
-    benchmark::DoNotOptimize(SctParser().LoadPictureFromFile(path, img));
-  }
+  LoadLoop(state, [&](CImage& img) { return SctParser().LoadPictureFromFile(path, img); });
 }
 
 void BM_SctLoad24(benchmark::State& state) { Load(state, ColourFile()); }
 void BM_SctLoadFourSeparations(benchmark::State& state) { Load(state, FourSeparationFile()); }
 
-void RunTool(benchmark::State& state, const std::string& path) {
-  const std::string command = "/usr/bin/convert-im6.q16 " + path + " null: 2>/dev/null";
-  for (auto _ : state)
-    if (std::system(command.c_str()) != 0) state.SkipWithError("ImageMagick failed");
+void BM_ImageMagickLoad24(benchmark::State& state) { RunTool(state, ToolReadCommand(ColourFile())); }
+void BM_ImageMagickLoadFourSeparations(benchmark::State& state) {
+  RunTool(state, ToolReadCommand(FourSeparationFile()));
 }
-
-void BM_ImageMagickLoad24(benchmark::State& state) { RunTool(state, ColourFile()); }
-void BM_ImageMagickLoadFourSeparations(benchmark::State& state) { RunTool(state, FourSeparationFile()); }
 
 }  // namespace
 
@@ -106,10 +76,4 @@ BENCHMARK(BM_SctLoadFourSeparations)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImageMagickLoad24)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImageMagickLoadFourSeparations)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::filesystem::remove_all(Folder());
-  return 0;
-}
+int main(int argc, char** argv) { return RunAndRemove(argc, argv, Folder()); }

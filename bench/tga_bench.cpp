@@ -6,32 +6,24 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_support.h"
 #include "formats/tga_parser.h"
 #include "image/cimage.h"
 
 namespace {
 
-constexpr int32_t kWidth = 4000, kHeight = 3000;
+using namespace bench;
 
-std::string TempFile(const std::string& name) {
-  return (std::filesystem::temp_directory_path() / ("tl_tga_bench_" + name)).string();
-}
+std::string TempFile(const std::string& name) { return bench::TempFile("tga", name); }
 
 // Bands of equal pixels, so that run-length coding pays.
 CImage& Picture() {
   static CImage img;
-  if (!img.Pointer()) {
-    img.CreateNewImage(kWidth, kHeight, 24, 0);
-    for (int32_t y = 0; y < kHeight; ++y) {
-      uint8_t* row = img.Pointer() + int64_t(y) * img.Stride();
-      for (int32_t x = 0; x < kWidth; ++x) {
-        row[3 * x] = uint8_t(x / 16 + y / 9);
-        row[3 * x + 1] = uint8_t(y / 12);
-        row[3 * x + 2] = uint8_t(x / 40);
-      }
-    }
-  }
-  return img;
+  return MakeOnce(img, 24, [](int32_t x, int32_t y, uint8_t* p) {
+    p[0] = uint8_t(x / 16 + y / 9);
+    p[1] = uint8_t(y / 12);
+    p[2] = uint8_t(x / 40);
+  });
 }
 
 const std::string& Written(bool rle) {
@@ -47,29 +39,26 @@ const std::string& Written(bool rle) {
 
 void Save(benchmark::State& state, bool rle) {
   const std::string path = TempFile("out.tga");
-  for (auto _ : state) {
+  SaveLoop(state, [&] {
     bool asked = rle;
-    benchmark::DoNotOptimize(TgaParser().SavePictureToFile(path, Picture(), asked, "", ""));
-  }
+    return TgaParser().SavePictureToFile(path, Picture(), asked, "", "");
+  });
 }
 
 void Load(benchmark::State& state, bool rle) {
   const std::string& path = Written(rle);
-  for (auto _ : state) {
-    CImage img;
-    benchmark::DoNotOptimize(TgaParser().LoadPictureFromFile(path, img));
-  }
+  LoadLoop(state, [&](CImage& img) { return TgaParser().LoadPictureFromFile(path, img); });
 }
 
 void ToolDecode(benchmark::State& state, bool rle) {
   const std::string cmd = "convert " + Written(rle) + " -depth 8 rgb:/dev/null 2>/dev/null";
-  for (auto _ : state) benchmark::DoNotOptimize(std::system(cmd.c_str()));
+  RunTool(state, cmd);
 }
 
 void ToolEncode(benchmark::State& state, bool rle) {
   const std::string cmd = "convert " + Written(false) + (rle ? " -compress RLE " : " ") + TempFile("tool.tga") +
                           " 2>/dev/null";
-  for (auto _ : state) benchmark::DoNotOptimize(std::system(cmd.c_str()));
+  RunTool(state, cmd);
 }
 
 void BM_SavePlain(benchmark::State& s) { Save(s, false); }

@@ -7,13 +7,14 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_support.h"
 #include "formats/wbm_parser.h"
 #include "formats/xbm_parser.h"
 #include "image/cimage.h"
 
 namespace {
 
-constexpr int32_t kWidth = 4000, kHeight = 3000;
+using namespace bench;
 
 const CImage& Picture() {
   static CImage img;
@@ -61,10 +62,7 @@ void RunTool(benchmark::State& state, const std::string& command) {
 
 void BM_WbmLoad(benchmark::State& state) {
   const std::string& path = Written(false);
-  for (auto _ : state) {
-    CImage img;
-    benchmark::DoNotOptimize(WbmParser().LoadPictureFromFile(path, img));
-  }
+  LoadLoop(state, [&](CImage& img) { return WbmParser().LoadPictureFromFile(path, img); });
 }
 
 void BM_WbmSave(benchmark::State& state) {
@@ -75,10 +73,7 @@ void BM_WbmSave(benchmark::State& state) {
 
 void BM_XbmLoad(benchmark::State& state) {
   const std::string& path = Written(true);
-  for (auto _ : state) {
-    CImage img;
-    benchmark::DoNotOptimize(XbmParser().LoadPictureFromFile(path, img));
-  }
+  LoadLoop(state, [&](CImage& img) { return XbmParser().LoadPictureFromFile(path, img); });
 }
 
 void BM_XbmSave(benchmark::State& state) {

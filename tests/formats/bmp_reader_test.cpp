@@ -42,11 +42,7 @@ Bytes MakeBitmap(uint32_t headerSize, int32_t width, int32_t height, uint16_t bi
   return b;
 }
 
-std::string Save(const Bytes& b, const std::string& name = "made.bmp") {
-  const std::string path = TempPath(name);
-  WriteBytes(path, b);
-  return path;
-}
+std::string Save(const Bytes& b, const std::string& name = "made.bmp") { return WriteTemp(b, name); }
 
 }  // namespace
 

@@ -22,11 +22,7 @@ Bytes WithTail(uint8_t a, uint8_t b, uint8_t c, uint8_t d) {
   return t;
 }
 
-std::string Save(const Bytes& b) {
-  const std::string path = TempPath("table.act");
-  WriteBytes(path, b);
-  return path;
-}
+std::string Save(const Bytes& b) { return WriteTemp(b, "table.act"); }
 
 ColorPalette Opaque(uint32_t count) {
   ColorPalette p;

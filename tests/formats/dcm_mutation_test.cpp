@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <random>
 #include <string>
 
 #include "format_test_support.h"
@@ -14,44 +12,23 @@ using namespace formats_test;
 namespace {
 
 // Damaged copies of a good file: cut short, bits flipped, 16- and 32-bit fields set to
-// extreme values anywhere in the headers. Every one is refused or read whole, never
-// with a crash, an overrun (the sanitizer build checks that) or a picture larger than
-// the file could fill.
+// extreme values anywhere in the headers, the preamble and mark left. Every one is
+// refused or read whole, never with a crash, an overrun (the sanitizer build checks
+// that) or a picture larger than the file could fill.
 void Mutate(const std::string& fixture, int cases, uint32_t seed) {
-  const Bytes good = ReadBytes(Fixture("dicom/" + fixture));
-  ASSERT_GT(good.size(), 300u);
-  std::mt19937 rnd(seed);
-  const uint32_t extremes[] = {0, 1, 2, 13, 0x7FFFFFFF, 0x80000000u, 0xFFFFFFFFu, 0xFFFFFFFEu, 0xFFFF, 0x8000, 255};
-  int loaded = 0;
-  for (int n = 0; n < cases; ++n) {
-    Bytes b = good;
-    switch (rnd() % 4) {
-      case 0: b.resize(132 + rnd() % (good.size() - 132)); break;
-      case 1:
-        for (uint32_t k = 1 + rnd() % 4; k > 0; --k) b[132 + rnd() % (b.size() - 132)] ^= uint8_t(1u << (rnd() % 8));
-        break;
-      case 2: {
-        const size_t at = 132 + rnd() % (b.size() - 136);
-        PutU32(b, at, extremes[rnd() % (sizeof extremes / sizeof extremes[0])]);
-        break;
-      }
-      default: {
-        const size_t at = 132 + rnd() % (b.size() - 134);
-        PutU16(b, at, uint16_t(extremes[rnd() % (sizeof extremes / sizeof extremes[0])]));
-      }
-    }
-    const std::string path = TempPath("mutant" + std::to_string(n) + ".dcm");
-    WriteBytes(path, b);
-    CImage img;
-    if (DcmParser().LoadPictureFromFile(path, img)) {
-      ++loaded;
-      ASSERT_NE(img.Handle(), 0u) << "case " << n;
-      ASSERT_LE(int64_t(img.Width()) * img.Height(), int64_t(b.size())) << "case " << n;
-    }
-    std::remove(path.c_str());
-  }
+  DamageRun run;
+  run.seed = seed;
+  run.cases = cases;
+  run.kinds = {Damage::Cut, Damage::FlipBits, Damage::Field32, Damage::Field16};
+  run.keep = 132;
+  run.extremes = {0, 1, 2, 13, 0x7FFFFFFF, 0x80000000u, 0xFFFFFFFFu, 0xFFFFFFFEu, 0xFFFF, 0x8000, 255};
+  run.minGoodBytes = 300;
+  run.pixelsPerByte = 1;
+  run.someLoad = true;
+  run.suffix = ".dcm";
+  RunDamagedFiles(ReadBytes(Fixture("dicom/" + fixture)), run,
+                  [](const std::string& path, CImage& img) { return DcmParser().LoadPictureFromFile(path, img); });
   test::MessageBoxes().Clear();  // a flipped transfer syntax may read as a compressed one
-  EXPECT_GT(loaded, 0) << "some mutants still load";
 }
 
 }  // namespace

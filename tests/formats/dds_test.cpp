@@ -39,11 +39,7 @@ Bytes MakeDds(int32_t width, int32_t height, uint32_t pixelFlags, uint32_t fourC
   return b;
 }
 
-std::string Save(const Bytes& b, const std::string& name = "made.dds") {
-  const std::string path = TempPath(name);
-  WriteBytes(path, b);
-  return path;
-}
+std::string Save(const Bytes& b, const std::string& name = "made.dds") { return WriteTemp(b, name); }
 
 // Largest colour difference over the pixels whose source alpha is 255.
 int MaxOpaqueDifference(const Bytes& a, const Bytes& source) {

@@ -15,8 +15,6 @@ namespace {
 
 bool Load(const std::string& path, CImage& img) { return EmfParser().LoadPictureFromFile(path, img); }
 
-const uint8_t* At(const Bytes& rgba, const CImage& img, int x, int y) { return &rgba[4 * (size_t(y) * img.Width() + x)]; }
-
 }  // namespace
 
 TEST(EmfReader, Recognition) {
@@ -49,7 +47,7 @@ TEST(EmfReader, LineIsOpaqueOnTransparentWhite) {
   for (int y = 0; y < 50; ++y)
     for (int x = 0; x < 100; ++x) {
       SCOPED_TRACE(testing::Message() << x << "," << y);
-      const uint8_t* p = At(rgba, img, x, y);
+      const uint8_t* p = RgbaAt(rgba, img, x, y);
       // From (10, 25) to (90, 25), the end point left out.
       if (y == 25 && x >= 10 && x < 90) {
         ASSERT_EQ(p[3], 255);
@@ -90,7 +88,7 @@ TEST(EmfReader, ShapesClipStateAndBitmap) {
   };
   for (const Probe& p : probes) {
     SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
-    const uint8_t* q = At(rgba, img, p.x, p.y);
+    const uint8_t* q = RgbaAt(rgba, img, p.x, p.y);
     EXPECT_EQ(q[0], p.r);
     EXPECT_EQ(q[1], p.g);
     EXPECT_EQ(q[2], p.b);
@@ -105,7 +103,7 @@ TEST(EmfReader, WideTextDrawsInItsColour) {
   int drawn = 0, right = 0;
   for (int y = 0; y < img.Height(); ++y)
     for (int x = 0; x < img.Width(); ++x) {
-      const uint8_t* q = At(rgba, img, x, y);
+      const uint8_t* q = RgbaAt(rgba, img, x, y);
       if (q[3] == 0) continue;
       ++drawn;
       EXPECT_EQ(q[2], 128);

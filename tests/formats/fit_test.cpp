@@ -43,11 +43,7 @@ std::vector<std::string> GreyCards(const std::string& width = "3", const std::st
           "NAXIS1  = " + width, "NAXIS2  = " + height};
 }
 
-std::string Save(const Bytes& b, const std::string& name = "made.fits") {
-  const std::string path = TempPath(name);
-  WriteBytes(path, b);
-  return path;
-}
+std::string Save(const Bytes& b, const std::string& name = "made.fits") { return WriteTemp(b, name); }
 
 // Rows in the other vertical order, as netpbm's FITS tools show them.
 Bytes FlipRows(const Bytes& rgba, int32_t width) {

@@ -19,11 +19,7 @@ using namespace formats_test;
 
 namespace {
 
-std::string Save(const Bytes& b, const std::string& name) {
-  const std::string path = TempPath(name);
-  WriteBytes(path, b);
-  return path;
-}
+std::string Save(const Bytes& b, const std::string& name) { return WriteTemp(b, name); }
 
 }  // namespace
 

@@ -2,7 +2,9 @@
 
 #include <QProcess>
 #include <QStringList>
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -44,6 +46,12 @@ void WriteBytes(const std::string& path, const Bytes& bytes) {
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
+std::string WriteTemp(const Bytes& bytes, const std::string& name) {
+  const std::string path = TempPath(name);
+  WriteBytes(path, bytes);
+  return path;
+}
+
 uint32_t U32At(const Bytes& b, size_t o) {
   return uint32_t(b.at(o)) | (uint32_t(b.at(o + 1)) << 8) | (uint32_t(b.at(o + 2)) << 16) | (uint32_t(b.at(o + 3)) << 24);
 }
@@ -54,6 +62,17 @@ void PutU32(Bytes& b, size_t o, uint32_t v) {
 void PutU16(Bytes& b, size_t o, uint16_t v) {
   b.at(o) = uint8_t(v);
   b.at(o + 1) = uint8_t(v >> 8);
+}
+
+uint32_t U32BEAt(const Bytes& b, size_t o) {
+  return uint32_t(b[o]) << 24 | uint32_t(b[o + 1]) << 16 | uint32_t(b[o + 2]) << 8 | b[o + 3];
+}
+void PutU32BE(Bytes& b, size_t o, uint32_t v) {
+  for (size_t k = 0; k < 4; ++k) b[o + k] = uint8_t(v >> (24 - 8 * k));
+}
+void PutU16BE(Bytes& b, size_t o, uint16_t v) {
+  b[o] = uint8_t(v >> 8);
+  b[o + 1] = uint8_t(v);
 }
 
 Bytes DicomLike(const char* head) {
@@ -81,23 +100,29 @@ Bytes ImageRgba(const CImage& img) {
   return out;
 }
 
+const uint8_t* RgbaAt(const Bytes& rgba, const CImage& img, int32_t x, int32_t y) {
+  return &rgba[4 * (size_t(y) * size_t(img.Width()) + size_t(x))];
+}
+
 bool ToolAvailable() { return !ToolPath().empty(); }
 
-std::optional<Bytes> ToolRgba(const std::string& path, int frame) {
+std::optional<Bytes> ToolRgba(const std::string& path, int frame, ToolRows rows) {
   const std::string tool = ToolPath();
   if (tool.empty()) return std::nullopt;
+  QStringList args{QString::fromStdString(path + "[" + std::to_string(frame) + "]")};
+  if (rows == ToolRows::Upright) args << "-auto-orient";
+  args << "-depth" << "8" << "rgba:-";
   QProcess p;
-  p.start(QString::fromStdString(tool),
-          {QString::fromStdString(path + "[" + std::to_string(frame) + "]"), "-depth", "8", "rgba:-"});
+  p.start(QString::fromStdString(tool), args);
   if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return std::nullopt;
   const QByteArray data = p.readAllStandardOutput();
   return Bytes(data.begin(), data.end());
 }
 
 ::testing::AssertionResult ToolMatches(const std::string& path, const Bytes& expected, bool withAlpha, int tolerance,
-                                       int frame) {
+                                       int frame, ToolRows rows) {
   if (!ToolAvailable()) return ::testing::AssertionSuccess();
-  const std::optional<Bytes> seen = ToolRgba(path, frame);
+  const std::optional<Bytes> seen = ToolRgba(path, frame, rows);
   if (!seen) return ::testing::AssertionFailure() << "the tool cannot read " << path;
   size_t at = 0;
   const int d = MaxChannelDifference(*seen, expected, withAlpha, &at);
@@ -117,6 +142,64 @@ int MaxChannelDifference(const Bytes& a, const Bytes& b, bool withAlpha, size_t*
     }
   }
   return most;
+}
+
+void RunDamagedFiles(const Bytes& good, const DamageRun& run, const DamageLoader& load) {
+  RunDamagedFiles(good, run, [&](const std::string& path, CImage& img, std::mt19937&) { return load(path, img); });
+}
+
+void RunDamagedFiles(const Bytes& good, const DamageRun& run, const DrawingDamageLoader& load) {
+  ASSERT_GT(good.size(), run.minGoodBytes);
+  ASSERT_GT(good.size(), run.keep + 4);
+  ASSERT_FALSE(run.kinds.empty());
+  std::mt19937 rnd(run.seed);
+  const std::string folder = TempPath("");
+  const size_t keep = run.keep;
+  auto extreme = [&] { return run.extremes.at(rnd() % run.extremes.size()); };
+  int loaded = 0;
+  for (int n = 0; n < run.cases; ++n) {
+    Bytes b = good;
+    switch (run.kinds[rnd() % run.kinds.size()]) {
+      case Damage::Cut: b.resize(keep + rnd() % (good.size() - keep)); break;
+      case Damage::FlipBits:
+        for (uint32_t k = 1 + rnd() % 4; k > 0; --k) b[keep + rnd() % (b.size() - keep)] ^= uint8_t(1u << (rnd() % 8));
+        break;
+      case Damage::Field32: {
+        const size_t at = keep + rnd() % std::min<size_t>(run.fieldBytes, b.size() - keep - 4);
+        PutU32(b, at, extreme());
+        break;
+      }
+      case Damage::TailField32: {
+        const size_t at = b.size() - 4 - rnd() % 26;
+        PutU32(b, at, extreme());
+        break;
+      }
+      case Damage::Field16: {
+        const size_t at = keep + rnd() % std::min<size_t>(run.fieldBytes, b.size() - keep - 2);
+        PutU16(b, at, uint16_t(extreme()));
+        break;
+      }
+      case Damage::TextMarks:
+        for (uint32_t k = 1 + rnd() % 3; k > 0; --k)
+          b[keep + rnd() % (b.size() - keep)] = uint8_t(run.marks.at(rnd() % run.marks.size()));
+        break;
+    }
+    // A new file each time: rewriting one file in place makes the file system flush it.
+    const std::string path = folder + "mutant" + std::to_string(n) + run.suffix;
+    WriteBytes(path, b);
+    CImage img;
+    if (load(path, img, rnd)) {
+      ++loaded;
+      ASSERT_NE(img.Handle(), 0u) << "case " << n;
+      ASSERT_GT(img.Width(), 0) << "case " << n;
+      ASSERT_GT(img.Height(), 0) << "case " << n;
+      ASSERT_LE(int64_t(img.Width()) * img.Height(), int64_t(b.size()) * run.pixelsPerByte) << "case " << n;
+    }
+    std::remove(path.c_str());
+  }
+  if (run.someLoad) {
+    EXPECT_GT(loaded, 0) << "some damaged copies still load";
+  }
 }
 
 }  // namespace formats_test

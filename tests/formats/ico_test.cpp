@@ -14,11 +14,7 @@ bool Load(const std::string& path, CImage& img, int32_t frame = 0) {
   return IcoParser().LoadPictureFromFile(path, img, frame);
 }
 
-std::string Save(const Bytes& b) {
-  const std::string path = TempPath("made.ico");
-  WriteBytes(path, b);
-  return path;
-}
+std::string Save(const Bytes& b) { return WriteTemp(b, "made.ico"); }
 
 uint8_t AlphaAt(const CImage& img, int32_t x, int32_t y) { return img.Pointer()[y * img.Stride() + 4 * x + 3]; }
 

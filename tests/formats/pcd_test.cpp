@@ -34,11 +34,7 @@ Bytes SmallPack(uint8_t y) {
   return b;
 }
 
-std::string Save(const Bytes& b, const std::string& name = "made.pcd") {
-  const std::string path = TempPath(name);
-  WriteBytes(path, b);
-  return path;
-}
+std::string Save(const Bytes& b, const std::string& name = "made.pcd") { return WriteTemp(b, name); }
 
 }  // namespace
 

@@ -14,11 +14,7 @@ namespace {
 
 bool Load(const std::string& path, CImage& img) { return PnmParser().LoadPictureFromFile(path, img); }
 
-std::string Made(const std::string& text, const std::string& name = "made.pnm") {
-  const std::string path = TempPath(name);
-  WriteBytes(path, Bytes(text.begin(), text.end()));
-  return path;
-}
+std::string Made(const std::string& text, const std::string& name = "made.pnm") { return WriteTemp(Bytes(text.begin(), text.end()), name); }
 
 Bytes Expected(const std::string& fixture) { return ReadBytes(Fixture(fixture + ".rgba")); }
 

@@ -16,10 +16,6 @@ namespace {
 
 bool Load(const std::string& path, CImage& img) { return RasParser().LoadPictureFromFile(path, img); }
 
-void PutU32BE(Bytes& b, size_t at, uint32_t v) {
-  for (int k = 0; k < 4; ++k) b[at + k] = uint8_t(v >> (24 - 8 * k));
-}
-
 // A header and data made here, for the variants no tool writes.
 Bytes MakeRaster(uint32_t width, uint32_t height, uint32_t depth, uint32_t type, const Bytes& data) {
   Bytes b(32, 0);
@@ -33,11 +29,7 @@ Bytes MakeRaster(uint32_t width, uint32_t height, uint32_t depth, uint32_t type,
   return b;
 }
 
-std::string Save(const Bytes& b, const std::string& name = "made.ras") {
-  const std::string path = TempPath(name);
-  WriteBytes(path, b);
-  return path;
-}
+std::string Save(const Bytes& b, const std::string& name = "made.ras") { return WriteTemp(b, name); }
 
 }  // namespace
 

@@ -12,11 +12,7 @@ using namespace formats_test;
 
 namespace {
 
-std::string Save(const Bytes& b, const std::string& name = "made.rsb") {
-  const std::string path = TempPath(name);
-  WriteBytes(path, b);
-  return path;
-}
+std::string Save(const Bytes& b, const std::string& name = "made.rsb") { return WriteTemp(b, name); }
 
 Bytes MakeRsb(uint32_t width, uint32_t height, size_t pixelBytes) {
   Bytes b(32 + pixelBytes, 0);

@@ -35,11 +35,7 @@ Bytes MakeSct(uint8_t separations, uint16_t mask, const std::string& rows, const
   return b;
 }
 
-std::string Save(const Bytes& b, const std::string& name = "made.sct") {
-  const std::string path = TempPath(name);
-  WriteBytes(path, b);
-  return path;
-}
+std::string Save(const Bytes& b, const std::string& name = "made.sct") { return WriteTemp(b, name); }
 
 std::string Text(const Bytes& b, size_t at, size_t n) { return std::string(b.begin() + at, b.begin() + at + n); }
 

@@ -21,14 +21,6 @@ Bytes Encode(const Bytes& row) {
   return out;
 }
 
-void PutU16BE(Bytes& b, size_t at, uint16_t v) {
-  b[at] = uint8_t(v >> 8);
-  b[at + 1] = uint8_t(v);
-}
-void PutU32BE(Bytes& b, size_t at, uint32_t v) {
-  for (int k = 0; k < 4; ++k) b[at + k] = uint8_t(v >> (24 - 8 * k));
-}
-
 // A 512-byte header made here, for the variants no tool writes.
 Bytes MakeHeader(uint8_t storage, uint8_t bytes, uint16_t dimension, uint16_t w, uint16_t h, uint16_t z) {
   Bytes b(512, 0);
@@ -42,11 +34,7 @@ Bytes MakeHeader(uint8_t storage, uint8_t bytes, uint16_t dimension, uint16_t w,
   return b;
 }
 
-std::string Save(const Bytes& b, const std::string& name = "made.sgi") {
-  const std::string path = TempPath(name);
-  WriteBytes(path, b);
-  return path;
-}
+std::string Save(const Bytes& b, const std::string& name = "made.sgi") { return WriteTemp(b, name); }
 
 }  // namespace
 

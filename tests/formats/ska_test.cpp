@@ -12,11 +12,7 @@ using namespace formats_test;
 
 namespace {
 
-std::string Save(const Bytes& b, const std::string& name = "made.ska") {
-  const std::string path = TempPath(name);
-  WriteBytes(path, b);
-  return path;
-}
+std::string Save(const Bytes& b, const std::string& name = "made.ska") { return WriteTemp(b, name); }
 
 Bytes MakeSka(uint16_t width, uint16_t height, size_t pixelBytes) {
   Bytes b(SkaParser::kPixelOffset + pixelBytes, 0);

@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QProcess>
-#include <QStringList>
-#include <filesystem>
-#include <optional>
 #include <random>
 #include <string>
 
@@ -42,28 +38,7 @@ Bytes Join(Bytes a, const Bytes& b) {
   return a;
 }
 
-std::string Save(const Bytes& b, const std::string& name = "made.tga") {
-  const std::string path = TempPath(name);
-  WriteBytes(path, b);
-  return path;
-}
-
-// What ImageMagick shows of a Targa file, as R, G, B, A bytes. The tool keeps the
-// file's row order unless asked to turn it into the picture's orientation.
-std::optional<Bytes> ToolShows(const std::string& path) {
-  if (!ToolAvailable()) return std::nullopt;
-  std::string tool = "convert";
-  for (const char* t : {"/usr/bin/convert-im6.q16", "/usr/bin/convert-im6"})
-    if (std::filesystem::exists(t)) {
-      tool = t;
-      break;
-    }
-  QProcess p;
-  p.start(QString::fromStdString(tool), {QString::fromStdString(path), "-auto-orient", "-depth", "8", "rgba:-"});
-  if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return Bytes();
-  const QByteArray data = p.readAllStandardOutput();
-  return Bytes(data.begin(), data.end());
-}
+std::string Save(const Bytes& b, const std::string& name = "made.tga") { return WriteTemp(b, name); }
 
 // The writer with a fixed clock.
 TgaParser Writer() {
@@ -301,9 +276,8 @@ TEST(TgaWriter, EveryFormReadsBackHereAndInTheTool) {
       ASSERT_TRUE(Load(path, back));
       EXPECT_EQ(back.RleCompress(), rle);
       EXPECT_EQ(ImageRgba(back), original);
-      if (const std::optional<Bytes> seen = ToolShows(path)) {
-        EXPECT_EQ(MaxChannelDifference(*seen, original, c.bits == 32), 0);
-      }
+      // The tool keeps the file's row order unless asked to turn it upright.
+      EXPECT_TRUE(ToolMatches(path, original, c.bits == 32, 0, 0, ToolRows::Upright));
     }
   }
 }

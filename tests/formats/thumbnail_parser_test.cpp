@@ -41,11 +41,7 @@ Stream Split(const Bytes& jpeg, size_t at, size_t gap) {
   return s;
 }
 
-std::string Write(const std::string& name, const Bytes& b) {
-  const std::string path = TempPath(name);
-  WriteBytes(path, b);
-  return path;
-}
+std::string Write(const std::string& name, const Bytes& b) { return WriteTemp(b, name); }
 
 const Bytes& Thumb() {
   static const Bytes b = ReadBytes(Fixture("thumbs/thumb96.jpg"));

@@ -13,11 +13,7 @@ using namespace formats_test;
 
 namespace {
 
-std::string Save(const Bytes& b, const std::string& name = "made.wbmp") {
-  const std::string path = TempPath(name);
-  WriteBytes(path, b);
-  return path;
-}
+std::string Save(const Bytes& b, const std::string& name = "made.wbmp") { return WriteTemp(b, name); }
 
 // A header and rows, for files no tool makes.
 Bytes MakeWbmp(const Bytes& header, size_t rowBytes) {

@@ -15,14 +15,7 @@ namespace {
 
 bool Load(const std::string& path, CImage& img) { return WmfParser().LoadPictureFromFile(path, img); }
 
-std::string Save(const Bytes& b, const std::string& name) {
-  const std::string path = TempPath(name);
-  WriteBytes(path, b);
-  return path;
-}
-
-// R, G, B, A of pixel (x, y) of an image's RGBA bytes.
-const uint8_t* At(const Bytes& rgba, const CImage& img, int x, int y) { return &rgba[4 * (size_t(y) * img.Width() + x)]; }
+std::string Save(const Bytes& b, const std::string& name) { return WriteTemp(b, name); }
 
 void FillPattern(CImage& img) {
   for (int32_t y = 0; y < img.Height(); ++y)
@@ -75,7 +68,7 @@ TEST(WmfReader, PlaceableLineIsOpaqueOnTransparentWhite) {
   const Bytes rgba = ImageRgba(img);
   for (int y = 0; y < 96; ++y)
     for (int x = 0; x < 96; ++x) {
-      const uint8_t* p = At(rgba, img, x, y);
+      const uint8_t* p = RgbaAt(rgba, img, x, y);
       SCOPED_TRACE(testing::Message() << x << "," << y);
       if (y == 48) {
         ASSERT_EQ(p[3], 255);
@@ -109,7 +102,7 @@ TEST(WmfReader, PlaceableShapesFillsAndClip) {
   };
   for (const Probe& p : probes) {
     SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
-    const uint8_t* q = At(rgba, img, p.x, p.y);
+    const uint8_t* q = RgbaAt(rgba, img, p.x, p.y);
     EXPECT_EQ(q[0], p.r);
     EXPECT_EQ(q[1], p.g);
     EXPECT_EQ(q[2], p.b);
@@ -120,14 +113,14 @@ TEST(WmfReader, PlaceableShapesFillsAndClip) {
   int black = 0;
   for (int y = 11; y < 28; ++y)
     for (int x = 87; x < 133; ++x) {
-      const uint8_t* q = At(rgba, img, x, y);
+      const uint8_t* q = RgbaAt(rgba, img, x, y);
       ASSERT_EQ(q[3], 255);
       ASSERT_TRUE(q[0] == q[1] && q[1] == q[2] && (q[0] == 0 || q[0] == 255));
       black += q[0] == 0;
     }
   EXPECT_GT(black, 100);
   for (int y = 31; y < 37; ++y)
-    for (int x = 83; x < 138; ++x) EXPECT_EQ(At(rgba, img, x, y)[3], 0);
+    for (int x = 83; x < 138; ++x) EXPECT_EQ(RgbaAt(rgba, img, x, y)[3], 0);
 }
 
 TEST(WmfReader, TextInASongFaceDrawsInItsColour) {
@@ -139,7 +132,7 @@ TEST(WmfReader, TextInASongFaceDrawsInItsColour) {
   int drawn = 0, right = 0;
   for (int y = 0; y < img.Height(); ++y)
     for (int x = 0; x < img.Width(); ++x) {
-      const uint8_t* q = At(rgba, img, x, y);
+      const uint8_t* q = RgbaAt(rgba, img, x, y);
       if (q[3] == 0) continue;
       ++drawn;
       // Transparent background: every drawn pixel is the text colour, inside the line.

@@ -14,11 +14,7 @@ using namespace formats_test;
 
 namespace {
 
-std::string Save(const std::string& text, const std::string& name = "made.xbm") {
-  const std::string path = TempPath(name);
-  WriteBytes(path, Bytes(text.begin(), text.end()));
-  return path;
-}
+std::string Save(const std::string& text, const std::string& name = "made.xbm") { return WriteTemp(Bytes(text.begin(), text.end()), name); }
 
 std::string Text(const std::string& path) {
   const Bytes b = ReadBytes(path);

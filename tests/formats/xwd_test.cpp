@@ -15,13 +15,6 @@ namespace {
 
 bool Load(const std::string& path, CImage& img) { return XwdParser().LoadPictureFromFile(path, img); }
 
-void PutU32BE(Bytes& b, size_t at, uint32_t v) {
-  for (int k = 0; k < 4; ++k) b[at + k] = uint8_t(v >> (24 - 8 * k));
-}
-uint32_t U32BEAt(const Bytes& b, size_t at) {
-  return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
-}
-
 // A true-colour dump made here: header of `headerSize` bytes, no map, then `data`.
 Bytes MakeDump(uint32_t headerSize, uint32_t width, uint32_t height, uint32_t bpp, uint32_t order, uint32_t stride,
                const std::vector<uint32_t>& masks, const Bytes& data) {
@@ -41,11 +34,7 @@ Bytes MakeDump(uint32_t headerSize, uint32_t width, uint32_t height, uint32_t bp
   return b;
 }
 
-std::string Save(const Bytes& b, const std::string& name = "made.xwd") {
-  const std::string path = TempPath(name);
-  WriteBytes(path, b);
-  return path;
-}
+std::string Save(const Bytes& b, const std::string& name = "made.xwd") { return WriteTemp(b, name); }
 
 }  // namespace
 

@@ -1,0 +1,102 @@
+#pragma once
+// Shared pieces of the format benchmarks: the test picture, temporary files, the
+// timed loops and running an outside tool. Header-only: every .cpp here is a program.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "image/cimage.h"
+
+namespace bench {
+
+constexpr int32_t kWidth = 4000, kHeight = 3000;
+
+// Fills `img` once as a kWidth x kHeight picture of `bits` per pixel, pixel(x, px)
+// writing the bytes of each pixel of a row y (px points at them); later calls leave it.
+template <class Pixel>
+CImage& MakeOnce(CImage& img, int32_t bits, Pixel pixel) {
+  if (!img.Pointer()) {
+    img.CreateNewImage(kWidth, kHeight, bits, 0);
+    const int32_t bytes = bits / 8;
+    for (int32_t y = 0; y < kHeight; ++y) {
+      uint8_t* row = img.Pointer() + int64_t(y) * img.Stride();
+      for (int32_t x = 0; x < kWidth; ++x) pixel(x, y, row + bytes * x);
+    }
+  }
+  return img;
+}
+
+// The 24-bit picture most format benchmarks save and load: smooth ramps and a product
+// term, so that neither flat areas nor noise dominate.
+inline CImage& ColourPicture() {
+  static CImage img;
+  return MakeOnce(img, 24, [](int32_t x, int32_t y, uint8_t* p) {
+    p[0] = uint8_t(x / 16 + y / 9);
+    p[1] = uint8_t((x * y) >> 10);
+    p[2] = uint8_t(y / 12);
+  });
+}
+
+// A folder of this run's own (tl_<tag>_bench_<process id>), made once.
+inline const std::string& RunFolder(const std::string& tag) {
+  static const std::string dir = [&] {
+    const auto d = std::filesystem::temp_directory_path() / ("tl_" + tag + "_bench_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(d);
+    return d.string();
+  }();
+  return dir;
+}
+
+// A file in the temporary folder, named tl_<tag>_bench_<name>.
+inline std::string TempFile(const std::string& tag, const std::string& name) {
+  return (std::filesystem::temp_directory_path() / ("tl_" + tag + "_bench_" + name)).string();
+}
+
+// Times save(), which returns the writer's result.
+template <class Save>
+void SaveLoop(benchmark::State& state, Save&& save) {
+  for (auto _ : state) benchmark::DoNotOptimize(save());
+}
+
+// Times load(img) into a fresh picture each time.
+template <class Load>
+void LoadLoop(benchmark::State& state, Load&& load) {
+  for (auto _ : state) {
+    CImage img;
+    benchmark::DoNotOptimize(load(img));
+  }
+}
+
+// The converter the peers are timed with.
+inline const char* const kConvert = "/usr/bin/convert-im6.q16";
+
+// Times a shell command; a failing run marks the benchmark as failed.
+inline void RunTool(benchmark::State& state, const std::string& command, const char* failure = "ImageMagick failed") {
+  for (auto _ : state) {
+    if (std::system(command.c_str()) != 0) {
+      state.SkipWithError(failure);
+      break;
+    }
+  }
+}
+
+// The converter reading `source` (a path, with a frame suffix if wanted) and dropping it.
+inline std::string ToolReadCommand(const std::string& source) {
+  return std::string(kConvert) + " " + source + " null: 2>/dev/null";
+}
+
+// Runs the benchmarks, then removes what they left at `leftover`.
+inline int RunAndRemove(int argc, char** argv, const std::string& leftover) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::filesystem::remove_all(leftover);
+  return 0;
+}
+
+}  // namespace bench
