@@ -18,17 +18,9 @@ constexpr uint64_t kWholeFileLimit = uint64_t(platform::kMaxSectionBytes) + (uin
 bool ReadPart(const std::string& path, uint64_t offset, uint64_t maxBytes, FileBytes& out) {
   out.Data.reset();
   out.Size = 0;
-  if (path.empty()) return false;
-  // Non-blocking open, so that a named pipe cannot stall the caller before the
-  // regular-file test below refuses it.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  uint64_t fileSize = 0;
+  const int fd = OpenRegularFile(path, fileSize);
   if (fd < 0) return false;
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) {
-    ::close(fd);
-    return false;
-  }
-  const uint64_t fileSize = uint64_t(st.st_size);
   const uint64_t left = offset < fileSize ? fileSize - offset : 0;
   const uint64_t want = left < maxBytes ? left : maxBytes;
   std::unique_ptr<uint8_t[]> data(new (std::nothrow) uint8_t[want ? size_t(want) : 1]);
@@ -54,6 +46,21 @@ bool ReadPart(const std::string& path, uint64_t offset, uint64_t maxBytes, FileB
 }
 
 }  // namespace
+
+int OpenRegularFile(const std::string& path, uint64_t& size) {
+  if (path.empty()) return -1;
+  // Non-blocking open, so that a named pipe cannot stall the caller before the
+  // regular-file test below refuses it.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) {
+    ::close(fd);
+    return -1;
+  }
+  size = uint64_t(st.st_size);
+  return fd;
+}
 
 bool ReadFileBytes(const std::string& path, uint64_t maxBytes, FileBytes& out) {
   return ReadPart(path, 0, maxBytes, out);

@@ -11,6 +11,10 @@ struct FileBytes {
   const uint8_t* Begin() const { return Data.get(); }
 };
 
+// Opens a regular file for reading without blocking on it: -1 for folders, pipes,
+// devices and files that cannot be opened. size: the file's length.
+int OpenRegularFile(const std::string& path, uint64_t& size);
+
 // Reads at most maxBytes from the start of a regular file. False when the path is no
 // regular file or cannot be read; a shorter file gives its whole content. Folders,
 // pipes and devices are refused without blocking on them.

@@ -1,11 +1,11 @@
 #include "formats/dicom/dcm_file_source.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+
+#include "formats/file_bytes.h"
 
 namespace {
 constexpr size_t kBufferSize = 64 * 1024;
@@ -29,17 +29,12 @@ DcmFileSource::~DcmFileSource() {
 
 bool DcmFileSource::Open(const std::string& path) {
   if (fd_ >= 0 || path.empty()) return false;
-  // Non-blocking, so that a named pipe cannot stall us before the test below refuses it.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  uint64_t size = 0;
+  const int fd = OpenRegularFile(path, size);
   if (fd < 0) return false;
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) {
-    ::close(fd);
-    return false;
-  }
   buf_.reset(new uint8_t[kBufferSize]);
   fd_ = fd;
-  size_ = uint64_t(st.st_size);
+  size_ = size;
   return true;
 }
 
