@@ -44,19 +44,8 @@ TEST(EmfReader, LineIsOpaqueOnTransparentWhite) {
   EXPECT_EQ(img.RawImageFormat(), ImageFormatEmf);
   EXPECT_EQ(img.Resolution(), 72.0f);
   const Bytes rgba = ImageRgba(img);
-  for (int y = 0; y < 50; ++y)
-    for (int x = 0; x < 100; ++x) {
-      SCOPED_TRACE(testing::Message() << x << "," << y);
-      const uint8_t* p = RgbaAt(rgba, img, x, y);
-      // From (10, 25) to (90, 25), the end point left out.
-      if (y == 25 && x >= 10 && x < 90) {
-        ASSERT_EQ(p[3], 255);
-        ASSERT_EQ(p[0] + p[1] + p[2], 0);
-      } else {
-        ASSERT_EQ(p[3], 0);
-        ASSERT_EQ(p[0] + p[1] + p[2], 3 * 255);
-      }
-    }
+  // From (10, 25) to (90, 25), the end point left out.
+  ExpectBlackOnTransparentWhite(rgba, img, 100, 50, [](int x, int y) { return y == 25 && x >= 10 && x < 90; });
 }
 
 TEST(EmfReader, ShapesClipStateAndBitmap) {
@@ -65,11 +54,7 @@ TEST(EmfReader, ShapesClipStateAndBitmap) {
   ASSERT_EQ(img.Width(), 100);
   ASSERT_EQ(img.Height(), 80);
   const Bytes rgba = ImageRgba(img);
-  struct Probe {
-    int x, y;
-    uint8_t r, g, b, a;
-  };
-  const Probe probes[] = {
+  ExpectProbes(rgba, img, {
       {5, 5, 255, 0, 0, 255},       // rectangle, no pen
       {43, 23, 255, 0, 0, 255},     // its last filled pixel
       {44, 10, 255, 255, 255, 0},   // right edge left out
@@ -85,15 +70,7 @@ TEST(EmfReader, ShapesClipStateAndBitmap) {
       {62, 67, 0, 255, 0, 255},     // bottom row green, blue, red, green
       {72, 69, 255, 0, 0, 255},
       {80, 70, 255, 255, 255, 0},   // past the bitmap
-  };
-  for (const Probe& p : probes) {
-    SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
-    const uint8_t* q = RgbaAt(rgba, img, p.x, p.y);
-    EXPECT_EQ(q[0], p.r);
-    EXPECT_EQ(q[1], p.g);
-    EXPECT_EQ(q[2], p.b);
-    EXPECT_EQ(q[3], p.a);
-  }
+  });
 }
 
 TEST(EmfReader, WideTextDrawsInItsColour) {

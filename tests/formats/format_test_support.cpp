@@ -104,6 +104,33 @@ const uint8_t* RgbaAt(const Bytes& rgba, const CImage& img, int32_t x, int32_t y
   return &rgba[4 * (size_t(y) * size_t(img.Width()) + size_t(x))];
 }
 
+void ExpectProbes(const Bytes& rgba, const CImage& img, const std::vector<ColourProbe>& probes) {
+  for (const ColourProbe& p : probes) {
+    SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
+    const uint8_t* q = RgbaAt(rgba, img, p.x, p.y);
+    EXPECT_EQ(q[0], p.r);
+    EXPECT_EQ(q[1], p.g);
+    EXPECT_EQ(q[2], p.b);
+    EXPECT_EQ(q[3], p.a);
+  }
+}
+
+void ExpectBlackOnTransparentWhite(const Bytes& rgba, const CImage& img, int width, int height,
+                                   const std::function<bool(int x, int y)>& drawn) {
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      SCOPED_TRACE(testing::Message() << x << "," << y);
+      const uint8_t* p = RgbaAt(rgba, img, x, y);
+      if (drawn(x, y)) {
+        ASSERT_EQ(p[3], 255);
+        ASSERT_EQ(p[0] + p[1] + p[2], 0);
+      } else {
+        ASSERT_EQ(p[3], 0);
+        ASSERT_EQ(p[0] + p[1] + p[2], 3 * 255);
+      }
+    }
+}
+
 bool ToolAvailable() { return !ToolPath().empty(); }
 
 std::optional<Bytes> ToolRgba(const std::string& path, int frame, ToolRows rows) {

@@ -39,6 +39,18 @@ Bytes ImageRgba(const CImage& img);
 // R, G, B, A of pixel (x, y) in such bytes of `img`.
 const uint8_t* RgbaAt(const Bytes& rgba, const CImage& img, int32_t x, int32_t y);
 
+// One expected pixel of a drawing.
+struct ColourProbe {
+  int x, y;
+  uint8_t r, g, b, a;
+};
+// Each probe's pixel holds exactly its R, G, B, A.
+void ExpectProbes(const Bytes& rgba, const CImage& img, const std::vector<ColourProbe>& probes);
+// Over the first width x height pixels: opaque black where `drawn` says so, and
+// untouched transparent white everywhere else.
+void ExpectBlackOnTransparentWhite(const Bytes& rgba, const CImage& img, int width, int height,
+                                   const std::function<bool(int x, int y)>& drawn);
+
 // How the tool lays out rows: as the file stores them, or turned upright by the
 // file's own orientation mark (-auto-orient).
 enum class ToolRows { AsStored, Upright };

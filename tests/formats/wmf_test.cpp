@@ -66,18 +66,7 @@ TEST(WmfReader, PlaceableLineIsOpaqueOnTransparentWhite) {
   EXPECT_EQ(img.FileName(), Fixture("wmf/line_placeable.wmf"));
   EXPECT_EQ(img.Resolution(), 72.0f);
   const Bytes rgba = ImageRgba(img);
-  for (int y = 0; y < 96; ++y)
-    for (int x = 0; x < 96; ++x) {
-      const uint8_t* p = RgbaAt(rgba, img, x, y);
-      SCOPED_TRACE(testing::Message() << x << "," << y);
-      if (y == 48) {
-        ASSERT_EQ(p[3], 255);
-        ASSERT_EQ(p[0] + p[1] + p[2], 0);
-      } else {
-        ASSERT_EQ(p[3], 0);
-        ASSERT_EQ(p[0] + p[1] + p[2], 3 * 255);
-      }
-    }
+  ExpectBlackOnTransparentWhite(rgba, img, 96, 96, [](int, int y) { return y == 48; });
 }
 
 TEST(WmfReader, PlaceableShapesFillsAndClip) {
@@ -87,11 +76,7 @@ TEST(WmfReader, PlaceableShapesFillsAndClip) {
   ASSERT_EQ(img.Width(), 144);
   ASSERT_EQ(img.Height(), 96);
   const Bytes rgba = ImageRgba(img);
-  struct Probe {
-    int x, y;
-    uint8_t r, g, b, a;
-  };
-  const Probe probes[] = {
+  ExpectProbes(rgba, img, {
       {30, 25, 255, 0, 0, 255},     // rectangle interior
       {10, 10, 0, 0, 0, 255},       // its outline
       {105, 67, 0, 0, 255, 255},    // ellipse
@@ -99,15 +84,7 @@ TEST(WmfReader, PlaceableShapesFillsAndClip) {
       {84, 20, 255, 255, 255, 0},   // hatched rectangle outside the clip: untouched
       {60, 60, 255, 255, 255, 0},   // nothing drawn
       {140, 90, 255, 255, 255, 0},
-  };
-  for (const Probe& p : probes) {
-    SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
-    const uint8_t* q = RgbaAt(rgba, img, p.x, p.y);
-    EXPECT_EQ(q[0], p.r);
-    EXPECT_EQ(q[1], p.g);
-    EXPECT_EQ(q[2], p.b);
-    EXPECT_EQ(q[3], p.a);
-  }
+  });
   // Inside the clip the hatched rectangle (opaque background) covers every pixel, in
   // black lines on white; to its left and below the clip nothing of it shows.
   int black = 0;
