@@ -285,15 +285,7 @@ TEST(FitReader, SurvivesDamagedFiles) {
           for (size_t i = 0; i + 3 <= b.size(); i += 80)
             if (b[i] == 'E' && b[i + 1] == 'N' && b[i + 2] == 'D') b[i] = 'X';
       }
-      const std::string path = TempPath("fits_mutant");
-      WriteBytes(path, b);
-      CImage img;
-      if (Load(path, img)) {
-        ++loaded;
-        ASSERT_GT(img.Width(), 0);
-        ASSERT_LE(int64_t(img.Width()) * img.Height(), int64_t(b.size()));
-      }
-      std::remove(path.c_str());
+      ASSERT_NO_FATAL_FAILURE(LoadDamagedCopy(b, TempPath("fits_mutant"), Load, 1, loaded));
     }
   }
   EXPECT_GT(loaded, 0);

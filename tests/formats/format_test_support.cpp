@@ -229,4 +229,18 @@ void RunDamagedFiles(const Bytes& good, const DamageRun& run, const DrawingDamag
   }
 }
 
+void LoadDamagedCopy(const Bytes& b, const std::string& path, const DamageLoader& load, int64_t pixelsPerByte,
+                     int& loaded) {
+  WriteBytes(path, b);
+  CImage img;
+  const bool ok = load(path, img);
+  std::remove(path.c_str());
+  if (!ok) return;
+  ++loaded;
+  ASSERT_NE(img.Handle(), 0u);
+  ASSERT_GT(img.Width(), 0);
+  ASSERT_GT(img.Height(), 0);
+  ASSERT_LE(int64_t(img.Width()) * img.Height(), int64_t(b.size()) * pixelsPerByte);
+}
+
 }  // namespace formats_test

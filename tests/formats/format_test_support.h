@@ -100,6 +100,11 @@ using DamageLoader = std::function<bool(const std::string& path, CImage& img)>;
 using DrawingDamageLoader = std::function<bool(const std::string& path, CImage& img, std::mt19937& rnd)>;
 
 void RunDamagedFiles(const Bytes& good, const DamageRun& run, const DamageLoader& load);
+// Writes one damaged copy to `path`, loads it and removes it. What loads must have pixels
+// and at most pixelsPerByte pixels per file byte; counts it in `loaded`. Call it through
+// ASSERT_NO_FATAL_FAILURE so that the first wrong picture ends the run.
+void LoadDamagedCopy(const Bytes& b, const std::string& path, const DamageLoader& load, int64_t pixelsPerByte,
+                     int& loaded);
 void RunDamagedFiles(const Bytes& good, const DamageRun& run, const DrawingDamageLoader& load);
 
 }  // namespace formats_test

@@ -162,15 +162,7 @@ TEST(PnmReader, SurvivesDamagedFiles) {
           b.insert(b.begin() + 3 + rnd() % 6, digits.begin(), digits.end());
         }
       }
-      const std::string path = TempPath("pnm_mutant" + std::to_string(n));
-      WriteBytes(path, b);
-      CImage img;
-      if (Load(path, img)) {
-        ++loaded;
-        ASSERT_GT(img.Width(), 0);
-        ASSERT_LE(int64_t(img.Width()) * img.Height(), int64_t(b.size()) * 8);
-      }
-      std::remove(path.c_str());
+      ASSERT_NO_FATAL_FAILURE(LoadDamagedCopy(b, TempPath("pnm_mutant" + std::to_string(n)), Load, 8, loaded));
     }
   }
   EXPECT_GT(loaded, 0);

@@ -196,15 +196,7 @@ TEST(RasReader, SurvivesDamagedFiles) {
           break;
         default: PutU32BE(b, 4 * (1 + rnd() % 7), extremes[rnd() % (sizeof extremes / sizeof extremes[0])]);
       }
-      const std::string path = TempPath("ras_mutant" + std::to_string(n));
-      WriteBytes(path, b);
-      CImage img;
-      if (Load(path, img)) {
-        ++loaded;
-        ASSERT_GT(img.Width(), 0);
-        ASSERT_LE(int64_t(img.Width()) * img.Height(), int64_t(b.size()) * 688);
-      }
-      std::remove(path.c_str());
+      ASSERT_NO_FATAL_FAILURE(LoadDamagedCopy(b, TempPath("ras_mutant" + std::to_string(n)), Load, 688, loaded));
     }
   }
   EXPECT_GT(loaded, 0);

@@ -209,15 +209,7 @@ TEST(SctReader, SurvivesDamagedFiles) {
         }
         default: b[1025] = uint8_t(rnd() % 6), b[1027] = uint8_t(rnd() % 17);
       }
-      const std::string path = TempPath("sct_mutant");
-      WriteBytes(path, b);
-      CImage img;
-      if (Load(path, img)) {
-        ++loaded;
-        ASSERT_GT(img.Width(), 0);
-        ASSERT_LE(int64_t(img.Width()) * img.Height(), int64_t(b.size()));
-      }
-      std::remove(path.c_str());
+      ASSERT_NO_FATAL_FAILURE(LoadDamagedCopy(b, TempPath("sct_mutant"), Load, 1, loaded));
     }
   }
   test::MessageBoxes().Clear();

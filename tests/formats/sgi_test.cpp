@@ -202,15 +202,7 @@ TEST(SgiReader, SurvivesDamagedFiles) {
           if (at + 4 <= b.size()) PutU32BE(b, at, extremes[rnd() % 11]);
         }
       }
-      const std::string path = TempPath("sgi_mutant" + std::to_string(n));
-      WriteBytes(path, b);
-      CImage img;
-      if (Load(path, img)) {
-        ++loaded;
-        ASSERT_GT(img.Width(), 0);
-        ASSERT_LE(int64_t(img.Width()) * img.Height(), int64_t(b.size()) * 8192);
-      }
-      std::remove(path.c_str());
+      ASSERT_NO_FATAL_FAILURE(LoadDamagedCopy(b, TempPath("sgi_mutant" + std::to_string(n)), Load, 8192, loaded));
     }
   }
   EXPECT_GT(loaded, 0);

@@ -182,15 +182,7 @@ TEST(XwdReader, SurvivesDamagedFiles) {
           break;
         default: PutU32BE(b, 4 * (rnd() % 25), extremes[rnd() % 12]);
       }
-      const std::string path = TempPath("xwd_mutant" + std::to_string(n));
-      WriteBytes(path, b);
-      CImage img;
-      if (Load(path, img)) {
-        ++loaded;
-        ASSERT_GT(img.Width(), 0);
-        ASSERT_LE(int64_t(img.Width()) * img.Height(), int64_t(b.size()));
-      }
-      std::remove(path.c_str());
+      ASSERT_NO_FATAL_FAILURE(LoadDamagedCopy(b, TempPath("xwd_mutant" + std::to_string(n)), Load, 1, loaded));
     }
   }
   EXPECT_GT(loaded, 0);
