@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "image/cimage.h"
-#include "image/cselection.h"
+#include "image/selection/cselection.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "bench_support.h"
 #include "formats/jpg_parser.h"
 #include "image/cimage.h"
-#include "image/utility_codecs.h"
+#include "formats/utility_codecs.h"
 
 namespace {
 

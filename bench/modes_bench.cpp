@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "image/cimage.h"
-#include "image/mode_codes.h"
+#include "image/modes/mode_codes.h"
 
 namespace {
 

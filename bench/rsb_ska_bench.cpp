@@ -10,7 +10,7 @@
 #include "formats/bmp_parser.h"
 #include "formats/rsb_parser.h"
 #include "formats/ska_parser.h"
-#include "image/bmp16_layout.h"
+#include "image/modes/bmp16_layout.h"
 #include "image/cimage.h"
 
 namespace {

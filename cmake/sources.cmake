@@ -1,7 +1,9 @@
-# Source collection: every .cpp under the given folders belongs to the core library,
-# except those under a "ui" folder, which belong to the interface library, and the
-# folders that are wholly interface (controls, view, app, panels, filterui, dialogs).
-set(TL_UI_ONLY_DIRS controls view app panels filterui dialogs)
+# The one list of source folders, lowest first. Every .cpp under a core folder belongs
+# to the core library, except those under a "ui" folder, which belong to the interface
+# library with the folders that are wholly interface. Tests mirror these folders: the
+# tests of a core folder also run in the sanitizer build, which builds the core alone.
+set(TL_CORE_DIRS base platform settings image formats color adjust filters history)
+set(TL_UI_ONLY_DIRS controls view panels filterui dialogs app)
 
 function(tl_is_ui_file file out)
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/src ${file})

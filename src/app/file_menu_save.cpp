@@ -9,9 +9,9 @@
 #include "app/save_as_lists.h"
 #include "dialogs/common_dialog.h"
 #include "formats/image_format.h"
-#include "image/app_settings.h"
+#include "settings/app_settings.h"
 #include "image/cimage.h"
-#include "image/message_box.h"
+#include "platform/message_box.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "app/canvas_document_view.h"
 #include "app/shell_state.h"
 #include "controls/cool_tabs.h"
-#include "controls/hook_menu.h"
+#include "controls/menus/hook_menu.h"
 #include "controls/tab_header.h"
 #include "controls/xp_combox.h"
 #include "platform/resources.h"

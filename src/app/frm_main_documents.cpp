@@ -8,7 +8,7 @@
 #include "controls/cool_tabs.h"
 #include "controls/tab_header.h"
 #include "image/cimage.h"
-#include "image/message_box.h"
+#include "platform/message_box.h"
 
 namespace {
 

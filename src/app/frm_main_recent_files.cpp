@@ -5,8 +5,8 @@
 
 #include "app/frm_main.h"
 #include "app/main_menu.h"
-#include "image/app_settings.h"
-#include "image/message_box.h"
+#include "settings/app_settings.h"
+#include "platform/message_box.h"
 #include "image/utility_files.h"
 #include "platform/settings_store.h"
 

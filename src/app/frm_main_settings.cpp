@@ -1,7 +1,7 @@
 // Writing the settings back when the window unloads.
 #include "app/frm_main.h"
 #include "controls/cool_tabs.h"
-#include "image/app_settings.h"
+#include "settings/app_settings.h"
 
 void FrmMain::SaveSettings() {
   // The window's own values join the shared settings, which go to the store in one write.

@@ -10,10 +10,10 @@
 #include "app/main_menu.h"
 #include "app/shell_state.h"
 #include "controls/cool_tabs.h"
-#include "controls/hook_menu.h"
-#include "controls/message_layer.h"
+#include "controls/menus/hook_menu.h"
+#include "controls/messages/message_layer.h"
 #include "controls/xp_combox.h"
-#include "image/app_settings.h"
+#include "settings/app_settings.h"
 
 namespace {
 

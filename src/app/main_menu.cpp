@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "app/main_menu_items.h"
-#include "controls/hook_menu.h"
+#include "controls/menus/hook_menu.h"
 
 namespace {
 

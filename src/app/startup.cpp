@@ -14,18 +14,12 @@
 #include "app/file_menu.h"
 #include "app/frm_main.h"
 #include "color/start_up_tables.h"
-#include "image/app_settings.h"
+#include "settings/app_settings.h"
 #include "image/utility_music.h"
 #include "platform/ui/message_box_dialog.h"
 #include "platform/vector_state.h"
 
 namespace StartUp {
-
-void InitZoomLevels() {
-  // The literal steps, lowest first; they are not exact fractions.
-  ZoomLevelTable = {0.0276, 0.05, 0.0625, 0.0833, 0.125, 0.167, 0.25, 0.33, 0.5, 0.67, 1,
-                    2,      3,    4,      5,      6,     7,     8,    12,   16,  20};
-}
 
 void StartGdiplus() { GdiplusToken = 1; }
 

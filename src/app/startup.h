@@ -1,15 +1,11 @@
 #pragma once
-#include <array>
 #include <cstddef>
 #include <cstdint>
 
+#include "view/zoom_levels.h"
+
 // The program's entry and what it prepares before the first window shows.
 namespace StartUp {
-
-// Zoom steps of the system, indexed -10 to 10 (ZoomLevel(0) is 100 %).
-inline std::array<double, 21> ZoomLevelTable{};
-inline double ZoomLevel(int index) { return ZoomLevelTable[size_t(index + 10)]; }
-void InitZoomLevels();
 
 // Stands for the imaging library's start-up token; Qt needs no start-up of its own.
 inline uintptr_t GdiplusToken = 0;

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "image/pixel_math.h"
+#include "base/pixel_math.h"
 
 namespace BlendRules {
 

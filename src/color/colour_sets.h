@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "color/default_swatches.h"
+#include "settings/default_swatches.h"
 #include "platform/colors.h"
 
 // The built-in colour sets: parallel lists of COLORREF values and display names, each

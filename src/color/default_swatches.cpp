@@ -1,4 +1,4 @@
-#include "color/default_swatches.h"
+#include "settings/default_swatches.h"
 #include "color/named_entry.h"
 #include "color/start_up_tables.h"
 

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "color/gradient_painter.h"
-#include "color/parallel_rows.h"
-#include "image/operation_frame.h"
+#include "image/ops/parallel_rows.h"
+#include "image/ops/operation_frame.h"
 #include "platform/gp_gradient_brush.h"
 
 namespace {

@@ -5,10 +5,10 @@
 
 #include "color/gradient_painter.h"
 #include "color/gradient_positions.h"
-#include "color/parallel_rows.h"
+#include "image/ops/parallel_rows.h"
 #include "color/gradient_ramp.h"
 #include "image/cimage.h"
-#include "image/operation_frame.h"
+#include "image/ops/operation_frame.h"
 
 // The frame of the ramp gradients: refuse a selection off the image, announce the
 // step, build the ramp and walk the selected rows, asking the kind (gradient_positions.h)

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "image/pixel_math.h"
+#include "base/pixel_math.h"
 #include "image/utility_pixel.h"
 
 namespace GradientStops {

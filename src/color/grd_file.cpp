@@ -3,8 +3,8 @@
 #include <charconv>
 #include <string_view>
 
-#include "formats/atomic_file.h"
-#include "formats/file_bytes.h"
+#include "platform/io/atomic_file.h"
+#include "platform/io/file_bytes.h"
 #include "platform/ansi_text.h"
 
 namespace GrdFile {

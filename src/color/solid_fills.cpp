@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "color/blend_rules.h"
-#include "color/parallel_rows.h"
+#include "image/ops/parallel_rows.h"
 #include "image/cimage.h"
-#include "image/message_box.h"
-#include "image/operation_frame.h"
-#include "image/pixel_math.h"
+#include "platform/message_box.h"
+#include "image/ops/operation_frame.h"
+#include "base/pixel_math.h"
 #include "image/utility_color.h"
 
 namespace {

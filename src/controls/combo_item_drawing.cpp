@@ -2,8 +2,8 @@
 
 #include <QPainter>
 
-#include "controls/window_messages.h"
-#include "image/pixel_math.h"
+#include "controls/messages/window_messages.h"
+#include "base/pixel_math.h"
 
 namespace controls {
 

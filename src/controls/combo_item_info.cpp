@@ -5,7 +5,7 @@
 #include <QModelIndex>
 #include <QVariant>
 
-#include "image/pixel_math.h"
+#include "base/pixel_math.h"
 
 namespace controls {
 

@@ -2,7 +2,7 @@
 #include <QComboBox>
 #include <QStyledItemDelegate>
 
-#include "controls/hooked.h"
+#include "controls/messages/hooked.h"
 
 namespace controls {
 

@@ -9,8 +9,8 @@
 #include <cstdint>
 
 #include "controls/property_bag.h"
-#include "controls/virtual_key_code.h"
-#include "image/pixel_math.h"
+#include "controls/messages/virtual_key_code.h"
+#include "base/pixel_math.h"
 
 namespace controls {
 

@@ -4,8 +4,8 @@
 #include <QPixmap>
 #include <QWidget>
 
-#include "controls/hooked.h"
-#include "controls/subclassing_thunk.h"
+#include "controls/messages/hooked.h"
+#include "controls/messages/subclassing_thunk.h"
 
 namespace controls {
 

@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "controls/window_under_pointer.h"
+#include "controls/messages/window_under_pointer.h"
 
 class CImage;
 class QMouseEvent;

@@ -11,7 +11,7 @@
 #include "controls/number_text.h"
 #include "controls/system_beep.h"
 #include "controls/text_box_edit.h"
-#include "image/message_box.h"
+#include "platform/message_box.h"
 #include "image/utility_text.h"
 
 namespace controls {

@@ -6,7 +6,7 @@
 #include <QWidget>
 
 #include "controls/property_bag.h"
-#include "controls/subclassing_thunk.h"
+#include "controls/messages/subclassing_thunk.h"
 #include "image/text_box_interface.h"
 #include "platform/colors.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <QLineEdit>
 
-#include "controls/hooked.h"
+#include "controls/messages/hooked.h"
 
 namespace controls {
 

@@ -5,7 +5,7 @@
 #include <QPainter>
 
 #include "controls/property_bag.h"
-#include "controls/virtual_key_code.h"
+#include "controls/messages/virtual_key_code.h"
 
 namespace controls {
 

@@ -7,9 +7,9 @@
 #include <QWidget>
 
 #include "controls/combo_item_info.h"
-#include "controls/hooked.h"
+#include "controls/messages/hooked.h"
 #include "controls/property_bag.h"
-#include "controls/subclassing_thunk.h"
+#include "controls/messages/subclassing_thunk.h"
 
 class QComboBox;
 class QStandardItemModel;

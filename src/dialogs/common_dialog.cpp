@@ -14,7 +14,7 @@
 #include "dialogs/file_dialog_filter.h"
 #include "dialogs/file_dialog_names.h"
 #include "dialogs/frm_preview.h"
-#include "image/app_settings.h"
+#include "settings/app_settings.h"
 
 namespace CommonDialog {
 namespace {

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <set>
 
-#include "formats/file_bytes.h"
+#include "platform/io/file_bytes.h"
 #include "formats/image_format.h"
-#include "formats/library_codecs.h"
+#include "formats/codecs/library_codecs.h"
 #include "platform/jpeg_codec.h"
 
 namespace CommonDialog {

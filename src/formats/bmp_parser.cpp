@@ -4,15 +4,15 @@
 #include <climits>
 #include <cstring>
 
-#include "formats/atomic_file.h"
-#include "formats/byte_cursor.h"
-#include "formats/file_bytes.h"
+#include "platform/io/atomic_file.h"
+#include "platform/io/byte_cursor.h"
+#include "platform/io/file_bytes.h"
 #include "formats/image_format.h"
 #include "formats/thumbnail_pattern.h"
-#include "image/app_settings.h"
-#include "image/bmp16_layout.h"
+#include "settings/app_settings.h"
+#include "image/modes/bmp16_layout.h"
 #include "image/cimage.h"
-#include "image/pixel_math.h"
+#include "base/pixel_math.h"
 #include "image/utility_pixel.h"
 #include "platform/dib_section.h"
 

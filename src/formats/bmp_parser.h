@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "formats/dib_transfer.h"
+#include "platform/dib_transfer.h"
 
 class CImage;
 struct FileBytes;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "formats/atomic_file.h"
-#include "formats/file_bytes.h"
+#include "platform/io/atomic_file.h"
+#include "platform/io/file_bytes.h"
 
 namespace {
 constexpr size_t kTableBytes = 768;

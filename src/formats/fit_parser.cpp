@@ -6,12 +6,12 @@
 #include <limits>
 #include <vector>
 
-#include "formats/atomic_file.h"
-#include "formats/byte_cursor.h"
-#include "formats/file_bytes.h"
+#include "platform/io/atomic_file.h"
+#include "platform/io/byte_cursor.h"
+#include "platform/io/file_bytes.h"
 #include "formats/image_format.h"
 #include "image/cimage.h"
-#include "image/pixel_math.h"
+#include "base/pixel_math.h"
 #include "image/utility_pixel.h"
 #include "platform/dib_section.h"
 #include "platform/gp_draw_image.h"

@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "formats/atomic_file.h"
-#include "formats/gif_codec.h"
+#include "platform/io/atomic_file.h"
+#include "formats/codecs/gif_codec.h"
 #include "image/cimage.h"
 #include "image/cpalette.h"
 #include "image/utility_pixel.h"

@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "formats/atomic_file.h"
-#include "formats/file_bytes.h"
-#include "formats/gif_codec.h"
+#include "platform/io/atomic_file.h"
+#include "platform/io/file_bytes.h"
+#include "formats/codecs/gif_codec.h"
 #include "formats/image_format.h"
-#include "formats/library_codecs.h"
+#include "formats/codecs/library_codecs.h"
 #include "formats/thumbnail_pattern.h"
 #include "image/cimage.h"
 

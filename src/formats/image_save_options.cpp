@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "image/pixel_math.h"
+#include "base/pixel_math.h"
 
 namespace {
 int32_t ClampToInt32(double v) {

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cstring>
 
-#include "formats/atomic_file.h"
-#include "formats/exif_reader.h"
-#include "formats/exif_tags.h"
-#include "formats/exif_writer.h"
-#include "formats/file_bytes.h"
+#include "platform/io/atomic_file.h"
+#include "formats/exif/exif_reader.h"
+#include "formats/exif/exif_tags.h"
+#include "formats/exif/exif_writer.h"
+#include "platform/io/file_bytes.h"
 #include "formats/image_format.h"
 #include "formats/thumbnail_pattern.h"
-#include "image/app_settings.h"
+#include "settings/app_settings.h"
 #include "image/cimage.h"
-#include "image/pixel_math.h"
+#include "base/pixel_math.h"
 #include "image/utility_pixel.h"
 #include "platform/gp_bitmap.h"
 #include "platform/gp_draw_image.h"

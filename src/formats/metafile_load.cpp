@@ -1,6 +1,6 @@
 #include "formats/metafile_load.h"
 
-#include "formats/atomic_file.h"
+#include "platform/io/atomic_file.h"
 #include "image/cimage.h"
 #include "platform/metafile/metafile_picture.h"
 #include "platform/picture.h"

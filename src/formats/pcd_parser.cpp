@@ -3,12 +3,12 @@
 #include <cstring>
 #include <vector>
 
-#include "formats/byte_cursor.h"
-#include "formats/file_bytes.h"
+#include "platform/io/byte_cursor.h"
+#include "platform/io/file_bytes.h"
 #include "formats/image_format.h"
 #include "formats/thumbnail_pattern.h"
 #include "image/cimage.h"
-#include "image/pixel_math.h"
+#include "base/pixel_math.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "formats/atomic_file.h"
-#include "formats/file_bytes.h"
+#include "platform/io/atomic_file.h"
+#include "platform/io/file_bytes.h"
 #include "formats/image_format.h"
-#include "formats/png_codec.h"
+#include "formats/codecs/png_codec.h"
 #include "formats/thumbnail_pattern.h"
 #include "image/cimage.h"
 #include "image/utility_pixel.h"

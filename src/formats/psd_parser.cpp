@@ -4,13 +4,13 @@
 #include <cmath>
 #include <cstring>
 
-#include "formats/byte_cursor.h"
-#include "formats/file_bytes.h"
+#include "platform/io/byte_cursor.h"
+#include "platform/io/file_bytes.h"
 #include "formats/image_format.h"
 #include "formats/jpg_parser.h"
 #include "formats/thumbnail_pattern.h"
 #include "image/cimage.h"
-#include "image/pixel_math.h"
+#include "base/pixel_math.h"
 #include "image/utility_pixel.h"
 
 namespace {

@@ -1,12 +1,12 @@
 #include "formats/rsb_parser.h"
 
-#include "formats/atomic_file.h"
-#include "formats/byte_cursor.h"
-#include "formats/dib_transfer.h"
-#include "formats/file_bytes.h"
+#include "platform/io/atomic_file.h"
+#include "platform/io/byte_cursor.h"
+#include "platform/dib_transfer.h"
+#include "platform/io/file_bytes.h"
 #include "formats/image_format.h"
 #include "formats/thumbnail_pattern.h"
-#include "image/bmp16_layout.h"
+#include "image/modes/bmp16_layout.h"
 #include "image/cimage.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "formats/atomic_file.h"
-#include "formats/byte_cursor.h"
-#include "formats/file_bytes.h"
+#include "platform/io/atomic_file.h"
+#include "platform/io/byte_cursor.h"
+#include "platform/io/file_bytes.h"
 #include "formats/image_format.h"
 #include "formats/thumbnail_pattern.h"
 #include "image/cimage.h"

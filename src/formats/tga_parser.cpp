@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "platform/ansi_text.h"
-#include "formats/atomic_file.h"
-#include "formats/byte_cursor.h"
-#include "formats/file_bytes.h"
+#include "platform/io/atomic_file.h"
+#include "platform/io/byte_cursor.h"
+#include "platform/io/file_bytes.h"
 #include "formats/image_format.h"
 #include "formats/tga_run_length.h"
 #include "formats/thumbnail_pattern.h"
 #include "image/cimage.h"
-#include "image/message_box.h"
+#include "platform/message_box.h"
 #include "image/utility_pixel.h"
 
 namespace {

@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "formats/byte_cursor.h"
-#include "formats/file_bytes.h"
+#include "platform/io/byte_cursor.h"
+#include "platform/io/file_bytes.h"
 #include "formats/image_format.h"
 #include "formats/thumbnail_pattern.h"
 #include "image/cimage.h"
-#include "image/utility_codecs.h"
+#include "formats/utility_codecs.h"
 #include "platform/picture.h"
 
 namespace {

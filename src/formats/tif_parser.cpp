@@ -4,13 +4,13 @@
 
 #include <vector>
 
-#include "formats/atomic_file.h"
-#include "formats/byte_cursor.h"
-#include "formats/file_bytes.h"
+#include "platform/io/atomic_file.h"
+#include "platform/io/byte_cursor.h"
+#include "platform/io/file_bytes.h"
 #include "formats/image_format.h"
-#include "formats/library_codecs.h"
+#include "formats/codecs/library_codecs.h"
 #include "formats/thumbnail_pattern.h"
-#include "formats/tif_codec.h"
+#include "formats/codecs/tif_codec.h"
 #include "image/cimage.h"
 #include "image/utility_pixel.h"
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "formats/atomic_file.h"
-#include "formats/file_bytes.h"
+#include "platform/io/atomic_file.h"
+#include "platform/io/file_bytes.h"
 #include "formats/image_format.h"
 #include "formats/thumbnail_pattern.h"
 #include "image/cimage.h"

@@ -1,7 +1,7 @@
 #include "formats/wmf_parser.h"
 
-#include "formats/byte_cursor.h"
-#include "formats/file_bytes.h"
+#include "platform/io/byte_cursor.h"
+#include "platform/io/file_bytes.h"
 #include "formats/image_format.h"
 #include "formats/metafile_load.h"
 #include "formats/thumbnail_pattern.h"

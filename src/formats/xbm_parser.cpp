@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "formats/atomic_file.h"
-#include "formats/file_bytes.h"
+#include "platform/io/atomic_file.h"
+#include "platform/io/file_bytes.h"
 #include "formats/image_format.h"
 #include "formats/thumbnail_pattern.h"
 #include "formats/xbm_text.h"

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "image/cimage.h"
-#include "image/over_white.h"
-#include "image/pixel_math.h"
+#include "base/over_white.h"
+#include "base/pixel_math.h"
 #include "image/utility_pixel.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "image/cpalette.h"
-#include "image/pixel_math.h"
+#include "base/pixel_math.h"
 #include "image/utility_pixel.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "image/cimage.h"
 #include "image/cpalette.h"
-#include "image/over_white.h"
+#include "base/over_white.h"
 #include "image/utility_pixel.h"
 
 std::vector<uint32_t> CPalette::GetPopularityPalette(const CImage& img, int32_t count) {

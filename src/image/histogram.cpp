@@ -2,9 +2,9 @@
 #include <vector>
 
 #include "image/cimage.h"
-#include "image/cselection.h"
+#include "image/selection/cselection.h"
 #include "image/histogram_channel.h"
-#include "image/pixel_math.h"
+#include "base/pixel_math.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "image/cimage.h"
-#include "image/pixel_math.h"
+#include "base/pixel_math.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "image/pixel_math.h"
+#include "base/pixel_math.h"
 #include "platform/rnd.h"
 
 namespace Utility {

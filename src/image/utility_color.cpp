@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "image/pixel_math.h"
+#include "base/pixel_math.h"
 
 namespace Utility {
 

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "color/color_lookup_tables.h"
+#include "image/color_lookup_tables.h"
 #include "platform/colors.h"
 
 // Colour-space conversions of the Utility module. Results come back through the

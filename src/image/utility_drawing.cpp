@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "image/pixel_math.h"
+#include "base/pixel_math.h"
 #include "platform/screen.h"
 
 namespace Utility {

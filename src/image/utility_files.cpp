@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "image/app_settings.h"
+#include "settings/app_settings.h"
 
 namespace Utility {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/resources.h"
-#include "platform/temp_file.h"
+#include "platform/io/temp_file.h"
 
 namespace Utility {
 

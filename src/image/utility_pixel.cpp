@@ -1,7 +1,7 @@
 #include "image/utility_pixel.h"
 
 #include "image/pixel_format.h"
-#include "image/pixel_math.h"
+#include "base/pixel_math.h"
 
 #include <utility>
 

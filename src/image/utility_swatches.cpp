@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "image/app_settings.h"
+#include "settings/app_settings.h"
 
 namespace Utility {
 

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "image/message_box.h"
+#include "platform/message_box.h"
 
 namespace Utility {
 

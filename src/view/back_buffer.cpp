@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "image/app_settings.h"
+#include "settings/app_settings.h"
 #include "image/utility_pixel.h"
 #include "platform/gp_draw_image.h"
 #include "platform/pixel_access.h"

@@ -3,8 +3,8 @@
 #include <QFont>
 #include <QTimer>
 
-#include "controls/message_layer.h"
-#include "image/app_settings.h"
+#include "controls/messages/message_layer.h"
+#include "settings/app_settings.h"
 #include "image/utility_drawing.h"
 #include "image/utility_time_stamp.h"
 #include "view/surface_widget.h"

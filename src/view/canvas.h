@@ -8,10 +8,10 @@
 
 #include <QWidget>
 
-#include "controls/subclassing_thunk.h"
+#include "controls/messages/subclassing_thunk.h"
 #include "image/cimage.h"
-#include "image/cmarching_ant.h"
-#include "image/cselection.h"
+#include "image/selection/cmarching_ant.h"
+#include "image/selection/cselection.h"
 #include "platform/dc.h"
 #include "platform/dib_section.h"
 #include "platform/global_memory.h"

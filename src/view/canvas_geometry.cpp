@@ -4,8 +4,8 @@
 #include <cmath>
 #include <charconv>
 
-#include "app/startup.h"
-#include "image/pixel_math.h"
+#include "view/zoom_levels.h"
+#include "base/pixel_math.h"
 
 namespace view {
 

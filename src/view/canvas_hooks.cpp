@@ -4,8 +4,8 @@
 
 #include <QScrollBar>
 
-#include "controls/message_layer.h"
-#include "image/app_settings.h"
+#include "controls/messages/message_layer.h"
+#include "settings/app_settings.h"
 #include "view/canvas.h"
 #include "view/surface_widget.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/startup.h"
+#include "view/zoom_levels.h"
 
 namespace view {
 

@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QTimer>
 
-#include "image/pixel_math.h"
+#include "base/pixel_math.h"
 #include "platform/not_mode_drawing.h"
 #include "view/canvas.h"
 #include "view/surface_widget.h"

@@ -8,7 +8,7 @@
 #include <QKeyEvent>
 
 #include "controls/system_beep.h"
-#include "image/message_box.h"
+#include "platform/message_box.h"
 #include "image/utility_text.h"
 #include "view/canvas.h"
 #include "view/surface_widget.h"

@@ -4,7 +4,7 @@
 
 #include <QScrollBar>
 
-#include "image/pixel_math.h"
+#include "base/pixel_math.h"
 #include "view/canvas.h"
 #include "view/surface_widget.h"
 #include "view/zoom_box.h"

@@ -17,7 +17,7 @@
 #include "controls/tab_header.h"
 #include "dialogs/common_dialog.h"
 #include "dialogs/frm_preview.h"
-#include "image/app_settings.h"
+#include "settings/app_settings.h"
 #include "image/cimage.h"
 #include "platform/settings_store.h"
 #include "support/recording_message_box.h"

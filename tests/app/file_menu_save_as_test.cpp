@@ -4,7 +4,7 @@
 #include "app/save_as_lists.h"
 #include "file_menu_fixture.h"
 #include "formats/image_format.h"
-#include "image/message_box.h"
+#include "platform/message_box.h"
 #include "image/utility_caption.h"
 
 namespace file_menu_test {

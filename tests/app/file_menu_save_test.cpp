@@ -5,7 +5,7 @@
 #include "formats/ico_parser.h"
 #include "formats/image_format.h"
 #include "formats/tif_parser.h"
-#include "image/message_box.h"
+#include "platform/message_box.h"
 #include "image/utility_caption.h"
 
 namespace file_menu_test {

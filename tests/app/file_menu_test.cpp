@@ -1,7 +1,7 @@
 #include "app/file_menu_open_filter.h"
 #include "dialogs/frm_preview.h"
 #include "file_menu_fixture.h"
-#include "image/message_box.h"
+#include "platform/message_box.h"
 
 namespace file_menu_test {
 namespace {

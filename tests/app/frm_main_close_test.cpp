@@ -1,7 +1,7 @@
 #include <QCloseEvent>
 
 #include "frm_main_fixture.h"
-#include "image/message_box.h"
+#include "platform/message_box.h"
 
 namespace frm_main_test {
 namespace {

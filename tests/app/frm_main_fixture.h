@@ -11,7 +11,7 @@
 #include "app/shell_state.h"
 #include "controls/cool_tabs.h"
 #include "controls/tab_header.h"
-#include "image/app_settings.h"
+#include "settings/app_settings.h"
 #include "image/cimage.h"
 #include "platform/settings_store.h"
 #include "support/recording_message_box.h"

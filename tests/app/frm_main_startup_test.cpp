@@ -4,7 +4,7 @@
 
 #include "app/main_menu.h"
 #include "app/menu_icons.h"
-#include "controls/hook_menu.h"
+#include "controls/menus/hook_menu.h"
 #include "frm_main_fixture.h"
 
 namespace frm_main_test {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "image/cimage.h"
-#include "image/cselection.h"
+#include "image/selection/cselection.h"
 #include "image/image_events.h"
 #include "support/recording_message_box.h"
 

@@ -1,4 +1,4 @@
-#include "controls/hook_menu.h"
+#include "controls/menus/hook_menu.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +16,9 @@
 #include <QPainter>
 
 #include "color/system_colors.h"
-#include "controls/hook_menu_painting.h"
-#include "controls/menu_layer.h"
-#include "controls/message_layer.h"
+#include "controls/menus/hook_menu_painting.h"
+#include "controls/menus/menu_layer.h"
+#include "controls/messages/message_layer.h"
 #include "platform/colors.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include <QWidget>
 
-#include "controls/message_layer.h"
-#include "controls/subclassing_thunk.h"
+#include "controls/messages/message_layer.h"
+#include "controls/messages/subclassing_thunk.h"
 
 // Counts the allocations of this test program while a test asks for it.
 namespace {

@@ -1,4 +1,4 @@
-#include "controls/message_layer.h"
+#include "controls/messages/message_layer.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include <QWheelEvent>
 #include <QWidget>
 
-#include "controls/hooked.h"
-#include "controls/subclassing_thunk.h"
+#include "controls/messages/hooked.h"
+#include "controls/messages/subclassing_thunk.h"
 #include "recording_sink.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <functional>
 #include <vector>
 
-#include "controls/subclassing_thunk.h"
+#include "controls/messages/subclassing_thunk.h"
 
 namespace test {
 

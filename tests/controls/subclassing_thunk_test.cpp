@@ -1,4 +1,4 @@
-#include "controls/subclassing_thunk.h"
+#include "controls/messages/subclassing_thunk.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include <QWidget>
 
-#include "controls/message_layer.h"
+#include "controls/messages/message_layer.h"
 #include "recording_sink.h"
 
 namespace {

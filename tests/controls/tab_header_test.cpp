@@ -14,7 +14,7 @@
 #include "controls/tab_header_layout.h"
 #include "image/cimage.h"
 #include "image/utility_caption.h"
-#include "image/pixel_math.h"
+#include "base/pixel_math.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-#include "controls/message_layer.h"
+#include "controls/messages/message_layer.h"
 #include "image/utility_text.h"
 #include "platform/sound.h"
 #include "support/recording_message_box.h"

@@ -8,7 +8,7 @@
 
 #include "control_test_events.h"
 #include "controls/property_bag.h"
-#include "controls/virtual_key_code.h"
+#include "controls/messages/virtual_key_code.h"
 
 namespace {
 

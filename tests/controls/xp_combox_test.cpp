@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-#include "controls/message_layer.h"
+#include "controls/messages/message_layer.h"
 #include "platform/colors.h"
 
 namespace {

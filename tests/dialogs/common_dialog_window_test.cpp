@@ -16,7 +16,7 @@
 #include "dialogs/file_dialog_filter.h"
 #include "dialogs/file_dialog_names.h"
 #include "dialogs/frm_preview.h"
-#include "image/app_settings.h"
+#include "settings/app_settings.h"
 
 using namespace dialog_test;
 using namespace std::string_literals;

@@ -17,7 +17,7 @@
 #include "dialogs/file_dialog_thumbnail.h"
 #include "dialogs/frm_preview.h"
 #include "formats/image_format.h"
-#include "image/app_settings.h"
+#include "settings/app_settings.h"
 
 using namespace dialog_test;
 using namespace CommonDialog;

@@ -6,7 +6,7 @@
 #include "format_test_support.h"
 #include "formats/bmp_parser.h"
 #include "formats/image_format.h"
-#include "image/app_settings.h"
+#include "settings/app_settings.h"
 #include "image/cimage.h"
 
 using namespace formats_test;

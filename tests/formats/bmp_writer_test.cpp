@@ -6,7 +6,7 @@
 #include "format_test_support.h"
 #include "formats/bmp_parser.h"
 #include "formats/image_format.h"
-#include "image/bmp16_layout.h"
+#include "image/modes/bmp16_layout.h"
 #include "image/cimage.h"
 #include "image/utility_pixel.h"
 

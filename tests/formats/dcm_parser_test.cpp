@@ -7,7 +7,7 @@
 #include "formats/dicom/dcm_parser.h"
 #include "formats/image_format.h"
 #include "image/cimage.h"
-#include "image/utility_formats.h"
+#include "formats/utility_formats.h"
 #include "platform/gp_bitmap.h"
 #include "support/recording_message_box.h"
 

@@ -10,7 +10,7 @@
 #include "formats/dds_parser.h"
 #include "formats/image_format.h"
 #include "formats/image_save_options.h"
-#include "image/bmp16_layout.h"
+#include "image/modes/bmp16_layout.h"
 #include "image/cimage.h"
 
 using namespace formats_test;

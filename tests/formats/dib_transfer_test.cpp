@@ -4,9 +4,9 @@
 #include <random>
 
 #include "format_test_support.h"
-#include "formats/atomic_file.h"
+#include "platform/io/atomic_file.h"
 #include "formats/bmp_parser.h"
-#include "formats/dib_transfer.h"
+#include "platform/dib_transfer.h"
 
 using namespace formats_test;
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "formats/dxt_codec.h"
+#include "formats/codecs/dxt_codec.h"
 
 using DxtCodec::Variant;
 

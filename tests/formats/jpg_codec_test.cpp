@@ -3,12 +3,12 @@
 #include <random>
 
 #include "format_test_support.h"
-#include "formats/exif_reader.h"
-#include "formats/exif_writer.h"
+#include "formats/exif/exif_reader.h"
+#include "formats/exif/exif_writer.h"
 #include "formats/jpg_parser.h"
 #include "formats/thumbnail_parser.h"
 #include "image/cimage.h"
-#include "image/utility_codecs.h"
+#include "formats/utility_codecs.h"
 #include "platform/jpeg_codec.h"
 
 using namespace formats_test;

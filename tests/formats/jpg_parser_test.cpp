@@ -4,12 +4,12 @@
 #include <cstring>
 
 #include "format_test_support.h"
-#include "formats/exif_property_buffer.h"
-#include "formats/exif_reader.h"
+#include "formats/exif/exif_property_buffer.h"
+#include "formats/exif/exif_reader.h"
 #include "formats/image_format.h"
 #include "formats/image_save_options.h"
 #include "formats/jpg_parser.h"
-#include "image/app_settings.h"
+#include "settings/app_settings.h"
 #include "image/cimage.h"
 #include "platform/gp_bitmap.h"
 #include "platform/jpeg_codec.h"

@@ -9,7 +9,7 @@
 #include "formats/image_format.h"
 #include "formats/sct_parser.h"
 #include "image/cimage.h"
-#include "image/message_box.h"
+#include "platform/message_box.h"
 #include "platform/gp_bitmap.h"
 #include "support/recording_message_box.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "image/cselection.h"
+#include "image/selection/cselection.h"
 #include "support/recording_message_box.h"
 
 namespace {

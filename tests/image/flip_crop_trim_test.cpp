@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "image/cimage.h"
-#include "image/cselection.h"
+#include "image/selection/cselection.h"
 #include "image/mode_test_helpers.h"
-#include "image/trim_base_point.h"
+#include "image/geometry/trim_base_point.h"
 #include "platform/pixel_access.h"
 #include "support/recording_message_box.h"
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "image/bmp16_layout.h"
+#include "image/modes/bmp16_layout.h"
 #include "image/cimage.h"
 #include "image/utility_pixel.h"
 

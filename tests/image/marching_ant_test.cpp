@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "image/app_settings.h"
-#include "image/cmarching_ant.h"
+#include "settings/app_settings.h"
+#include "image/selection/cmarching_ant.h"
 #include "platform/dib_section.h"
 #include "platform/region_paint.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "image/cimage.h"
-#include "image/mode_bitmap_methods.h"
+#include "image/modes/mode_bitmap_methods.h"
 #include "mode_test_helpers.h"
 
 using namespace modetest;

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "image/cimage.h"
-#include "image/mode_gray_luminance.h"
+#include "image/modes/mode_gray_luminance.h"
 #include "mode_test_helpers.h"
 
 using namespace modetest;

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "image/cimage.h"
-#include "image/mode_codes.h"
+#include "image/modes/mode_codes.h"
 #include "mode_test_helpers.h"
 
 using namespace modetest;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "image/app_settings.h"
+#include "settings/app_settings.h"
 #include "image/cimage.h"
 #include "mode_test_helpers.h"
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "image/cimage.h"
-#include "image/cselection.h"
-#include "image/operation_frame.h"
+#include "image/selection/cselection.h"
+#include "image/ops/operation_frame.h"
 #include "support/recording_message_box.h"
 
 namespace {

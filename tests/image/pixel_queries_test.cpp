@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "image/cimage.h"
-#include "image/cselection.h"
+#include "image/selection/cselection.h"
 #include "image/histogram_channel.h"
 #include "image/utility_pixel.h"
 #include "platform/rnd.h"

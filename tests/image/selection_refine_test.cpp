@@ -6,8 +6,8 @@
 #include <random>
 
 #include "image/cimage.h"
-#include "image/cselection.h"
-#include "image/selection_codes.h"
+#include "image/selection/cselection.h"
+#include "image/selection/selection_codes.h"
 #include "image/utility_color.h"
 #include "selection_test_helpers.h"
 

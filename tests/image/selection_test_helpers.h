@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "image/cselection.h"
+#include "image/selection/cselection.h"
 #include "image/image_events.h"
 #include "support/recording_message_box.h"
 

@@ -8,7 +8,7 @@
 
 #include "image/utility_music.h"
 #include "platform/resources.h"
-#include "platform/temp_file.h"
+#include "platform/io/temp_file.h"
 
 namespace {
 

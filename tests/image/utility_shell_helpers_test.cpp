@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "image/app_settings.h"
+#include "settings/app_settings.h"
 #include "image/cimage.h"
 #include "image/pixel_format.h"
 #include "image/utility_caption.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "image/message_box.h"
+#include "platform/message_box.h"
 
 namespace test {
 

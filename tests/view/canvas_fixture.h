@@ -12,8 +12,8 @@
 #include <QMouseEvent>
 #include <QWidget>
 
-#include "app/startup.h"
-#include "image/app_settings.h"
+#include "view/zoom_levels.h"
+#include "settings/app_settings.h"
 #include "support/recording_message_box.h"
 #include "view/canvas.h"
 #include "view/canvas_host.h"

@@ -5,7 +5,7 @@
 #include <QTimer>
 
 #include "canvas_fixture.h"
-#include "controls/message_layer.h"
+#include "controls/messages/message_layer.h"
 #include "image/utility_drawing.h"
 #include "platform/not_mode_drawing.h"
 #include "view/ruler_ticks.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/startup.h"
+#include "view/zoom_levels.h"
 #include "view/canvas_geometry.h"
 
 namespace {

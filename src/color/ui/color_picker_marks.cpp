@@ -1,6 +1,6 @@
 #include "color/ui/color_picker_marks.h"
 
-#include "image/pixel_math.h"
+#include "base/pixel_math.h"
 
 namespace ColorPickerMarks {
 

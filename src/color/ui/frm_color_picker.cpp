@@ -20,7 +20,7 @@
 #include "color/ui/hex_color_text.h"
 #include "controls/number_text.h"
 #include "controls/text_box.h"
-#include "image/pixel_math.h"
+#include "base/pixel_math.h"
 #include "image/utility_color.h"
 #include "image/utility_text.h"
 

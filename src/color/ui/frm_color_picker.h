@@ -8,7 +8,7 @@
 
 #include "color/ui/color_picker_marks.h"
 #include "color/ui/color_picker_values.h"
-#include "controls/window_messages.h"
+#include "controls/messages/window_messages.h"
 #include "platform/colors.h"
 
 class QCheckBox;

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "formats/file_bytes.h"
+#include "platform/io/file_bytes.h"
 
 namespace {
 constexpr size_t kBufferSize = 64 * 1024;

@@ -4,11 +4,11 @@
 
 #include "formats/dicom/dcm_element_walker.h"
 #include "formats/dicom/dcm_pixel_conversion.h"
-#include "formats/file_bytes.h"
+#include "platform/io/file_bytes.h"
 #include "formats/image_format.h"
 #include "formats/thumbnail_pattern.h"
 #include "image/cimage.h"
-#include "image/message_box.h"
+#include "platform/message_box.h"
 
 bool DcmParser::IsDcm(const std::string& fileName) {
   // A 128-byte preamble, then "DICM"; Papyrus files share the mark but are another format.

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "formats/byte_cursor.h"
-#include "formats/dib_transfer.h"
+#include "platform/io/byte_cursor.h"
+#include "platform/dib_transfer.h"
 #include "platform/dib_section.h"
 #include "platform/pixel_access.h"
 

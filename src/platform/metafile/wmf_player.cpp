@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "formats/byte_cursor.h"
+#include "platform/io/byte_cursor.h"
 #include "platform/metafile/dib_image.h"
 #include "platform/metafile/gdi_player.h"
 #include "platform/metafile/object_table.h"

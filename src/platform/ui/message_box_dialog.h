@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include "image/message_box.h"
+#include "platform/message_box.h"
 
 class QCheckBox;
 class QPushButton;

@@ -23,7 +23,7 @@
 #include "color/ui/color_picker_fills.h"
 #include "color/ui/color_picker_pictures.h"
 #include "color/ui/color_picker_surfaces.h"
-#include "controls/message_layer.h"
+#include "controls/messages/message_layer.h"
 #include "controls/text_box.h"
 #include "image/utility_color.h"
 #include "platform/colors.h"

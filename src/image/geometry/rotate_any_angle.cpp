@@ -1,0 +1,326 @@
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <unordered_map>
+#include <vector>
+
+#include "image/cimage.h"
+#include "image/geometry/geometry_pixels.h"
+#include "image/modes/mode_codes.h"
+#include "image/ops/operation_frame.h"
+#include "image/utility_color.h"
+#include "image/utility_pixel.h"
+#include "platform/pixel_access.h"
+
+namespace {
+
+// The turn uses this value of pi, so that its results stay those users know.
+constexpr double kPi = 3.1415925;
+
+struct TurnGeometry {
+  double s = 0, c = 0;
+  int64_t newW = 0, newH = 0;
+};
+
+TurnGeometry GeometryOf(int32_t angle, int32_t w, int32_t h) {
+  TurnGeometry g;
+  const double radians = double(angle) / 180.0 * kPi;
+  g.s = std::sin(radians);
+  g.c = std::cos(radians);
+  g.newW = int64_t(std::floor(std::fabs(g.c) * w + std::fabs(g.s) * h + 0.5));
+  g.newH = int64_t(std::floor(std::fabs(g.s) * w + std::fabs(g.c) * h + 0.5));
+  return g;
+}
+
+// Nearest whole number of 0 <= v <= 1024, halves to even: adding 2^52 leaves no
+// fraction bits, and the addition rounds to even like every other rounding here.
+inline int32_t RoundFraction(double v) {
+  constexpr double kShift = 4503599627370496.0;
+  return int32_t((v + kShift) - kShift);
+}
+
+// The back colour as pixel bytes: grey, or blue, green, red and a transparent alpha.
+void BackBytes(COLORREF backColor, int b, uint8_t* out) {
+  int32_t r = 0, g = 0, bl = 0;
+  Utility::SplitRgb(backColor, r, g, bl);
+  if (b == 1) {
+    out[0] = uint8_t((bl + 2 * g + r) / 4);
+    return;
+  }
+  out[0] = uint8_t(bl);
+  out[1] = uint8_t(g);
+  out[2] = uint8_t(r);
+  if (b == 4) out[3] = 0;
+}
+
+// The picture with a one-pixel frame of the back colour, rows exactly (w + 2) x b bytes,
+// so that samples up to a pixel outside blend towards the back colour without tests.
+struct Padded {
+  std::unique_ptr<uint8_t[]> bytes;
+  int64_t stride = 0;
+  bool Make(int32_t w, int32_t h, int b, const uint8_t* back) {
+    stride = int64_t(w + 2) * b;
+    const int64_t size = stride * (int64_t(h) + 2);
+    bytes.reset(new (std::nothrow) uint8_t[size_t(size)]);
+    if (!bytes) return false;
+    std::memset(bytes.get(), 0, size_t(size));
+    auto frameRow = [&](int64_t row) {
+      for (int64_t x = 0; x < w + 2; ++x) std::memcpy(Row(row) + x * b, back, size_t(b));
+    };
+    frameRow(0);
+    frameRow(h + 1);
+    for (int64_t y = 1; y <= h; ++y) {
+      std::memcpy(Row(y), back, size_t(b));
+      std::memcpy(Row(y) + int64_t(w + 1) * b, back, size_t(b));
+    }
+    return true;
+  }
+  uint8_t* Row(int64_t y) const { return bytes.get() + y * stride; }
+};
+
+// Fills newW x newH pixels: each destination pixel samples the source at a position
+// that moves by (c, s) along a row and by (-s, c) from row to row, bilinear with 10-bit
+// weights.
+template <int B>
+void TurnRows(const Padded& src, int32_t w, int32_t h, const uint8_t* back, double s, double c, uint8_t* dst,
+              int64_t dstStride, int32_t newW, int32_t newH) {
+  double x0 = -(double(newW) - 1.0) / 2.0 * c + (double(newH) - 1.0) / 2.0 * s + (double(w) - 1.0) / 2.0;
+  double y0 = -(double(newW) - 1.0) / 2.0 * s - (double(newH) - 1.0) / 2.0 * c + (double(h) - 1.0) / 2.0;
+  // Locals, so that the byte stores below cannot make the compiler reload them.
+  const int64_t ps = src.stride;
+  const uint8_t* const base = src.bytes.get();
+  const double right = double(w), bottom = double(h);
+  uint8_t backPixel[B];
+  std::memcpy(backPixel, back, B);
+  // Bands of rows walked in short pieces keep the source they read within a few
+  // hundred pages; each row's position still advances by the same additions in the
+  // same order as a plain row-by-row walk, so the results are those of that walk.
+  constexpr int32_t kBand = 32, kPiece = 64;
+  double xs[kBand], ys[kBand];
+  for (int32_t band = 0; band < newH; band += kBand) {
+    const int32_t rows = std::min(kBand, newH - band);
+    for (int32_t r = 0; r < rows; ++r) {
+      xs[r] = x0;
+      ys[r] = y0;
+      x0 -= s;
+      y0 += c;
+    }
+    for (int32_t piece = 0; piece < newW; piece += kPiece) {
+      const int32_t end = std::min(newW, piece + kPiece);
+      for (int32_t r = 0; r < rows; ++r) {
+        double x = xs[r], y = ys[r];
+        uint8_t* out = dst + int64_t(band + r) * dstStride + int64_t(piece) * B;
+        for (int32_t col = piece; col < end; ++col, out += B) {
+          if (x >= -1.0 && x < right && y >= -1.0 && y < bottom) {
+            int32_t ix = int32_t(x), iy = int32_t(y);
+            if (x < ix) --ix;
+            if (y < iy) --iy;
+            const int32_t fx = RoundFraction((x - ix) * 1024.0), fy = RoundFraction((y - iy) * 1024.0);
+            const uint8_t* p00 = base + int64_t(iy + 1) * ps + int64_t(ix + 1) * B;
+            const uint8_t* p01 = p00 + ps;
+            for (int k = 0; k < B; ++k) {
+              const int32_t top = p00[k + B] * fx + p00[k] * (1024 - fx);
+              const int32_t under = p01[k + B] * fx + p01[k] * (1024 - fx);
+              out[k] = uint8_t((top * (1024 - fy) + under * fy) >> 20);
+            }
+          } else {
+            std::memcpy(out, backPixel, B);
+          }
+          x += c;
+          y += s;
+        }
+        xs[r] = x;
+        ys[r] = y;
+      }
+    }
+  }
+}
+
+void Turn(int b, const Padded& src, int32_t w, int32_t h, const uint8_t* back, const TurnGeometry& g, uint8_t* dst,
+          int64_t dstStride) {
+  const int32_t nw = int32_t(g.newW), nh = int32_t(g.newH);
+  switch (b) {
+    case 1: TurnRows<1>(src, w, h, back, g.s, g.c, dst, dstStride, nw, nh); break;
+    case 3: TurnRows<3>(src, w, h, back, g.s, g.c, dst, dstStride, nw, nh); break;
+    case 4: TurnRows<4>(src, w, h, back, g.s, g.c, dst, dstStride, nw, nh); break;
+    default: break;
+  }
+}
+
+bool IsIndexed(int32_t format) {
+  return format == PixelFormat1bppIndexed || format == PixelFormat4bppIndexed || format == PixelFormat8bppIndexed;
+}
+
+}  // namespace
+
+bool CImage::Rotate(int32_t angle, COLORREF backColor) {
+  if (angle == 0) return false;
+  if (angle == 90) return Rotate90();
+  if (angle == 180) return Rotate180();
+  if (angle == 270) return Rotate270();
+  if (!section_ || section_->BitCount() != Utility::GetPixelFormatBits(pixelFormat_)) return false;
+  switch (pixelFormat_) {
+    case PixelFormat8bppGray:
+    case PixelFormat24bppRGB:
+    case PixelFormat32bppARGB: return TurnTrueColour(angle, backColor);
+    case PixelFormat16bppRGB555: return TurnSixteenBit(angle, backColor);
+    default: return IsIndexed(pixelFormat_) ? TurnThroughTrueColour(angle, backColor) : false;
+  }
+}
+
+bool CImage::TurnTrueColour(int32_t angle, COLORREF backColor) {
+  const int bits = section_->BitCount();
+  const int b = bits / 8;
+  const TurnGeometry g = GeometryOf(angle, width_, height_);
+  if (!GeometryPixels::SizeFits(g.newW, g.newH, bits) || !GeometryPixels::SizeFits(width_ + 2, height_ + 2, bits))
+    return false;
+  OperationScope scope(*this, "旋转", ChangeKind::Size);
+  uint8_t back[4];
+  BackBytes(backColor, b, back);
+  Padded padded;
+  if (!padded.Make(width_, height_, b, back)) return false;
+  for (int32_t y = 0; y < height_; ++y)
+    std::memcpy(padded.Row(y + 1) + b, Pointer() + int64_t(y) * stride_, size_t(width_) * size_t(b));
+
+  if (g.newW == width_ && g.newH == height_) {
+    Turn(b, padded, width_, height_, back, g, Pointer(), stride_);
+    return true;
+  }
+  const GeometryPixels::KeptFormat kept(*this);
+  CImagePtr turned = CImage::New();
+  if (!turned->CreateNewImage(int32_t(g.newW), int32_t(g.newH), bits, 0)) return false;
+  Turn(b, padded, width_, height_, back, g, turned->Pointer(), turned->Stride());
+  AdoptPixelMemory(*turned, false);
+  kept.Restore(*this);
+  return true;
+}
+
+bool CImage::TurnSixteenBit(int32_t angle, COLORREF backColor) {
+  // Turned in 24-bit colour and packed again; pixels that only move keep their value.
+  const TurnGeometry g = GeometryOf(angle, width_, height_);
+  if (!GeometryPixels::SizeFits(g.newW, g.newH, 24) || !GeometryPixels::SizeFits(width_ + 2, height_ + 2, 24))
+    return false;
+  OperationScope scope(*this, "旋转", ChangeKind::Size);
+  uint8_t back[3];
+  BackBytes(backColor, 3, back);
+  Padded padded;
+  if (!padded.Make(width_, height_, 3, back)) return false;
+  for (int32_t y = 0; y < height_; ++y) {
+    const uint8_t* in = Pointer() + int64_t(y) * stride_;
+    uint8_t* out = padded.Row(y + 1) + 3;
+    for (int32_t x = 0; x < width_; ++x) {
+      uint16_t v;
+      std::memcpy(&v, in + x * 2, 2);
+      int r, gg, bl;
+      platform::UnpackRgb555(v, r, gg, bl);
+      out[x * 3] = uint8_t(bl);
+      out[x * 3 + 1] = uint8_t(gg);
+      out[x * 3 + 2] = uint8_t(r);
+    }
+  }
+  const int64_t rowBytes = g.newW * 3;
+  std::unique_ptr<uint8_t[]> rgb(new (std::nothrow) uint8_t[size_t(rowBytes * g.newH)]);
+  if (!rgb) return false;
+  Turn(3, padded, width_, height_, back, g, rgb.get(), rowBytes);
+  const GeometryPixels::KeptFormat kept(*this);
+  CImagePtr packed = CImage::New();
+  if (!packed->CreateNewImage(int32_t(g.newW), int32_t(g.newH), 16, 0)) return false;
+  for (int64_t y = 0; y < g.newH; ++y) {
+    const uint8_t* in = rgb.get() + y * rowBytes;
+    uint8_t* out = packed->Pointer() + y * packed->Stride();
+    for (int64_t x = 0; x < g.newW; ++x) {
+      const uint16_t v = platform::PackRgb555(in[x * 3 + 2], in[x * 3 + 1], in[x * 3]);
+      std::memcpy(out + x * 2, &v, 2);
+    }
+  }
+  AdoptPixelMemory(*packed, false);
+  kept.Restore(*this);
+  return true;
+}
+
+bool CImage::TurnThroughTrueColour(int32_t angle, COLORREF backColor) {
+  const int bits = section_->BitCount();
+  const TurnGeometry g = GeometryOf(angle, width_, height_);
+  if (!GeometryPixels::SizeFits(g.newW, g.newH, 32) || !GeometryPixels::SizeFits(width_ + 2, height_ + 2, 32))
+    return false;
+  OperationScope scope(*this, "旋转", ChangeKind::Size);
+  // The conversions and the true-colour turn are steps of this one; the flag is put
+  // back as it was, so an operation that called this one keeps its own.
+  InnerCallScope inner(*this);
+  const GeometryPixels::KeptFormat kept(*this);
+  CImagePtr original = CloneImage();
+  if (!original) return false;
+  auto giveUp = [&]() {
+    AdoptPixelMemory(*original, true);
+    kept.Restore(*this);
+    return false;
+  };
+
+  const int count = int(std::min<uint32_t>(kept.Palette.Count, 1u << bits));
+  int transparent = -1;
+  for (int i = 0; i < count && transparent < 0; ++i)
+    if ((kept.Palette.Entries[i] >> 24) == 0) transparent = i;
+  const bool useOpacity = transparent >= 0;
+  if (useOpacity) ChangeToRGBA32Mode();
+  else ChangeToRGB24Mode(backColor, false);
+  const int tb = useOpacity ? 4 : 3;
+  if (pixelFormat_ != (useOpacity ? PixelFormat32bppARGB : PixelFormat24bppRGB)) return giveUp();
+  if (!Rotate(angle, backColor)) return giveUp();
+  CImagePtr trueColour = CloneImage();
+  if (!trueColour || !trueColour->Section()) return giveUp();
+
+  // The indexed conversion takes the last entry for the transparent one, so the
+  // palette's own transparent entry is moved there for it and moved back after.
+  std::vector<uint32_t> order;
+  for (int i = 0; i < count; ++i)
+    if (i != transparent) order.push_back(kept.Palette.Entries[i]);
+  if (useOpacity) order.push_back(kept.Palette.Entries[transparent]);
+  auto fromOrder = [&](uint32_t v) -> uint32_t {
+    if (!useOpacity) return v;
+    if (v == uint32_t(count - 1)) return uint32_t(transparent);
+    return v >= uint32_t(transparent) ? v + 1 : v;
+  };
+  const int32_t w = width_, h = height_;
+  if (!ChangeToIndexMode(order, IndexDitherMethod::None, true, useOpacity, 50) || pixelFormat_ != PixelFormat8bppIndexed) {
+    // A palette the conversion cannot search (a single transparent entry): every
+    // pixel gets its first entry.
+    if (!CreateNewImage(w, h, 8, 0)) return giveUp();
+  }
+
+  // Colours the palette holds exactly keep their entry; the level look-up of the
+  // conversion may otherwise give a neighbouring one.
+  std::unordered_map<uint32_t, uint8_t> exact;
+  for (int i = count - 1; i >= 0; --i) {
+    const uint32_t e = kept.Palette.Entries[i];
+    if ((e >> 24) != 0 || !useOpacity) exact[e & 0xFFFFFFu] = uint8_t(i);
+  }
+  CImagePtr packed;
+  uint8_t* target = Pointer();
+  int32_t targetStride = stride_;
+  if (bits < 8) {
+    packed = CImage::New();
+    if (!packed->CreateNewImage(w, h, bits, 0)) return giveUp();
+    target = packed->Pointer();
+    targetStride = packed->Stride();
+  }
+  for (int32_t y = 0; y < h; ++y) {
+    const uint8_t* tc = trueColour->Pointer() + int64_t(y) * trueColour->Stride();
+    const uint8_t* mapped = Pointer() + int64_t(y) * stride_;
+    uint8_t* out = target + int64_t(y) * targetStride;
+    for (int32_t x = 0; x < w; ++x, tc += tb) {
+      uint32_t index;
+      if (useOpacity && tc[3] < 127) {
+        index = uint32_t(transparent);
+      } else {
+        const auto hit = exact.find(uint32_t(tc[0]) | (uint32_t(tc[1]) << 8) | (uint32_t(tc[2]) << 16));
+        index = hit != exact.end() ? hit->second : fromOrder(mapped[x]);
+      }
+      platform::WriteIndex(out, x, bits, index);
+    }
+  }
+  if (packed) AdoptPixelMemory(*packed, false);
+  kept.Restore(*this);
+  return true;
+}

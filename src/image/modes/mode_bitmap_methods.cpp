@@ -1,0 +1,167 @@
+#include "image/modes/mode_bitmap_methods.h"
+
+#include <cstring>
+#include <vector>
+
+#include "image/modes/mode_row_bands.h"
+#include "base/pixel_math.h"
+
+namespace ModeBitmap {
+
+const uint8_t BayerMatrix8[8][8] = {
+    {0, 32, 8, 40, 2, 34, 10, 42},  {48, 16, 56, 24, 50, 18, 58, 26},
+    {12, 44, 4, 36, 14, 46, 6, 38}, {60, 28, 52, 20, 62, 30, 54, 22},
+    {3, 35, 11, 43, 1, 33, 9, 41},  {51, 19, 59, 27, 49, 17, 57, 25},
+    {15, 47, 7, 39, 13, 45, 5, 37}, {63, 31, 55, 23, 61, 29, 53, 21},
+};
+
+const uint8_t ThresholdMatrix16[16][16] = {
+    {0, 235, 59, 219, 15, 231, 55, 215, 2, 232, 56, 217, 12, 229, 52, 213},
+    {128, 64, 187, 123, 143, 79, 183, 119, 130, 66, 184, 120, 140, 76, 180, 116},
+    {33, 192, 16, 251, 47, 207, 31, 247, 34, 194, 18, 248, 44, 204, 28, 244},
+    {161, 97, 144, 80, 175, 111, 159, 95, 162, 98, 146, 82, 172, 108, 156, 92},
+    {8, 225, 48, 208, 5, 239, 63, 223, 10, 226, 50, 210, 6, 236, 60, 220},
+    {136, 72, 176, 112, 133, 69, 191, 127, 138, 74, 178, 114, 134, 70, 188, 124},
+    {41, 200, 24, 240, 36, 197, 20, 255, 42, 202, 26, 242, 38, 198, 22, 252},
+    {169, 105, 152, 88, 164, 100, 148, 84, 170, 106, 154, 90, 166, 102, 150, 86},
+    {3, 233, 57, 216, 13, 228, 53, 212, 1, 234, 58, 218, 14, 230, 54, 214},
+    {131, 67, 185, 121, 141, 77, 181, 117, 129, 65, 186, 122, 142, 78, 182, 118},
+    {35, 195, 19, 249, 45, 205, 29, 245, 32, 193, 17, 250, 46, 206, 30, 246},
+    {163, 99, 147, 83, 173, 109, 157, 93, 160, 96, 145, 81, 174, 110, 158, 94},
+    {11, 227, 51, 211, 7, 237, 61, 221, 9, 224, 49, 209, 4, 238, 62, 222},
+    {139, 75, 179, 115, 135, 71, 189, 125, 137, 73, 177, 113, 132, 68, 190, 126},
+    {43, 203, 27, 243, 39, 199, 23, 253, 40, 201, 25, 241, 37, 196, 21, 254},
+    {171, 107, 155, 91, 167, 103, 151, 87, 168, 104, 153, 89, 165, 101, 149, 85},
+};
+
+namespace {
+
+inline const uint8_t* GreyRow(const GreyPlane& p, int32_t y) { return p.Bits + int64_t(y) * p.Stride; }
+inline uint8_t* BitRow(const BitPlane& p, int32_t y) { return p.Bits + int64_t(y) * p.Stride; }
+inline void SetWhite(uint8_t* row, int32_t x) { row[x >> 3] |= uint8_t(0x80u >> (x & 7)); }
+
+// A pixel is white where its grey value is above the threshold of its position;
+// thresholds(y) gives the row of thresholds, repeated every `period` columns.
+// Rows that depend on nothing but their own pixels, run in bands.
+template <class RowFn>
+void EachRow(const GreyPlane& src, RowFn&& fn) {
+  ModePixels::ForEachRowBand(src.Height, src.Stride, [&](int32_t y0, int32_t y1) {
+    for (int32_t y = y0; y < y1; ++y) fn(y);
+  });
+}
+
+template <class RowThresholds>
+void Ordered(const GreyPlane& src, const BitPlane& dst, int32_t period, RowThresholds&& thresholds) {
+  EachRow(src, [&](int32_t y) {
+    const uint8_t* s = GreyRow(src, y);
+    uint8_t* d = BitRow(dst, y);
+    const uint8_t* t = thresholds(y);
+    for (int32_t x = 0; x < src.Width; ++x)
+      if (s[x] > t[x % period]) SetWhite(d, x);
+  });
+}
+
+}  // namespace
+
+void Threshold50(const GreyPlane& src, const BitPlane& dst) {
+  EachRow(src, [&](int32_t y) {
+    const uint8_t* s = GreyRow(src, y);
+    uint8_t* d = BitRow(dst, y);
+    for (int32_t x = 0; x < src.Width; ++x)
+      if (s[x] >= 128) SetWhite(d, x);
+  });
+}
+
+void Bayer8(const GreyPlane& src, const BitPlane& dst) {
+  // The first pixel of a row uses column 1 of the matrix.
+  uint8_t rows[8][8];
+  for (int r = 0; r < 8; ++r)
+    for (int c = 0; c < 8; ++c) rows[r][c] = uint8_t(4 * BayerMatrix8[r][(c + 1) % 8]);
+  Ordered(src, dst, 8, [&](int32_t y) { return rows[y % 8]; });
+}
+
+void Threshold16(const GreyPlane& src, const BitPlane& dst) {
+  // Matrix rows are counted from the bottom of the image.
+  Ordered(src, dst, 16, [&](int32_t y) { return ThresholdMatrix16[(src.Height - 1 - y) % 16]; });
+}
+
+void FloydSteinberg(const GreyPlane& src, const BitPlane& dst, int32_t value) {
+  const float divisor = float(value < 1 ? 1 : value);
+  const int32_t w = src.Width, h = src.Height;
+  int64_t sum = 0;
+  for (int32_t y = 0; y < h; ++y) {
+    const uint8_t* s = GreyRow(src, y);
+    for (int32_t x = 0; x < w; ++x) sum += s[x];
+  }
+  const float mean = float(sum / (int64_t(w) * h));
+  // Errors reach only the next pixel and the row below, so two rows of the plane
+  // suffice; each has one margin cell on either side.
+  std::vector<float> current(size_t(w) + 2), below(size_t(w) + 2);
+  for (int32_t x = 0; x < w; ++x) current[size_t(x) + 1] = GreyRow(src, 0)[x];
+  for (int32_t y = 0; y < h; ++y) {
+    uint8_t* d = BitRow(dst, y);
+    if (y + 1 < h) {
+      const uint8_t* next = GreyRow(src, y + 1);
+      for (int32_t x = 0; x < w; ++x) below[size_t(x) + 1] = next[x];
+    } else {
+      std::fill(below.begin(), below.end(), 0.0f);
+    }
+    below[0] = below[size_t(w) + 1] = 0.0f;
+    for (int32_t x = 0; x < w; ++x) {
+      const size_t i = size_t(x) + 1;
+      const float v = current[i];
+      float e;
+      if (v > mean) {
+        SetWhite(d, x);
+        e = (v - 255.0f) / divisor;
+      } else {
+        e = v / divisor;
+      }
+      below[i - 1] += 3.0f * e;
+      below[i] += 5.0f * e;
+      below[i + 1] += e;
+      current[i + 1] += 7.0f * e;
+    }
+    current.swap(below);
+  }
+}
+
+void AlternatingDiffusion(const GreyPlane& src, const BitPlane& dst) {
+  const int32_t w = src.Width, h = src.Height, stride = src.Stride;
+  std::vector<uint8_t> work(src.Bits, src.Bits + int64_t(stride) * h);
+  // A share is e x 3/8 or e x 1/4, so v + share is exactly t / 8 for the integer
+  // t = 8v + e x 3 or 8v + e x 2: rounding it half to even needs no floating point.
+  auto add = [&](int32_t x, int32_t y, int32_t eighths) {
+    uint8_t& v = work[size_t(int64_t(y) * stride + x)];
+    const int32_t t = 8 * int32_t(v) + eighths;
+    // floor((t + 3 + odd) / 8) with odd the parity of floor(t / 8): halves go to even.
+    const int32_t q = (t + 3 + ((t >> 3) & 1)) >> 3;
+    v = ClampToByte(q);
+  };
+  for (int32_t y = 0; y < h; ++y) {
+    uint8_t* d = BitRow(dst, y);
+    const bool rowBelow = y < h - 1;
+    for (int32_t x = 0; x < w; ++x) {
+      const int32_t v = work[size_t(int64_t(y) * stride + x)];
+      const int32_t white = v > 128;
+      d[x >> 3] |= uint8_t(white << (7 - (x & 7)));
+      const int32_t e = v - 255 * white;
+      if ((x & 1) == 0) {
+        if (x >= w - 1) continue;
+        add(x + 1, y, 3 * e);
+        if (rowBelow) {
+          add(x, y + 1, 3 * e);
+          add(x + 1, y + 1, 2 * e);
+        }
+      } else {
+        add(x - 1, y, 3 * e);  // already decided: never read again
+        if (rowBelow) {
+          add(x, y + 1, 3 * e);
+          add(x - 1, y + 1, 2 * e);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace ModeBitmap

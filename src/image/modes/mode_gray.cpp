@@ -1,0 +1,73 @@
+#include <cstdint>
+
+#include "image/cimage.h"
+#include "image/modes/mode_gray_luminance.h"
+#include "image/modes/mode_row_bands.h"
+#include "image/modes/mode_source.h"
+#include "image/ops/operation_frame.h"
+#include "platform/pixel_access.h"
+
+using ModePixels::ForEachRowPair;
+
+namespace {
+
+// Grey level of every palette entry; the entries' alpha plays no part.
+void GreyOfPalette(const ColorPalette& palette, int count, const ModeGray::LuminanceMap& map, uint8_t* out) {
+  for (int i = 0; i < count; ++i) {
+    int32_t a, r, g, b;
+    Utility::UnpackColor(palette.Entries[i], a, r, g, b);
+    out[i] = uint8_t(map.ExactGrey(map.Sum(r, g, b)));
+  }
+}
+
+void FillGrey(const CImage& src, CImage& dst, int32_t standard, uint8_t* greyOfIndex, int& indexCount) {
+  const int32_t w = src.Width(), h = src.Height();
+  indexCount = 0;
+  switch (src.PixelFormat()) {
+    case PixelFormat24bppRGB:
+    case PixelFormat32bppARGB: {
+      const ModeGray::LuminanceMap map(standard);
+      if (src.PixelFormat() == PixelFormat32bppARGB)
+        ForEachRowPair(src, dst, [&](const uint8_t* s, uint8_t* d) { map.GreyOverWhiteRow32(s, w, d); });
+      else
+        ForEachRowPair(src, dst, [&](const uint8_t* s, uint8_t* d) { map.GreyRow24(s, w, d); });
+      break;
+    }
+    case PixelFormat8bppIndexed:
+    case PixelFormat4bppIndexed: {
+      const int bits = src.PixelFormat() == PixelFormat8bppIndexed ? 8 : 4;
+      indexCount = bits == 8 ? 256 : 16;
+      GreyOfPalette(src.Palette(), indexCount, ModeGray::LuminanceMap(standard, false), greyOfIndex);
+      ForEachRowPair(src, dst, [&](const uint8_t* s, uint8_t* d) {
+        for (int32_t x = 0; x < w; ++x) d[x] = greyOfIndex[platform::ReadIndex(s, x, bits)];
+      });
+      break;
+    }
+    case PixelFormat1bppIndexed:
+      // Each of the two colours becomes the nearest level of the grey ramp.
+      platform::Dc::BitBlt(*dst.Hdc(), 0, 0, w, h, *src.Hdc(), 0, 0);
+      break;
+    default: break;  // no document holds other formats; the grey image stays black
+  }
+}
+
+}  // namespace
+
+void CImage::ChangeToGrayMode(int32_t standard) {
+  if (pixelFormat_ == PixelFormat8bppGray || !section_) return;
+  CImage grey;
+  if (!grey.CreateNewImage(width_, height_, 8, 0)) return;
+  uint8_t greyOfIndex[256] = {};
+  int indexCount = 0;
+  if (ModePixels::PixelsMatchFormat(*this)) FillGrey(*this, grey, standard, greyOfIndex, indexCount);
+
+  OperationScope scope(*this, "灰度模式", ChangeKind::Mode);
+  // The last transparent entry of the old palette marks its grey level transparent in
+  // the record only; the pixels and their drawing stay opaque.
+  int transparentGrey = -1;
+  const uint32_t oldCount = palette_.Count < uint32_t(indexCount) ? palette_.Count : uint32_t(indexCount);
+  for (uint32_t i = 0; i < oldCount; ++i)
+    if ((palette_.Entries[i] >> 24) == 0) transparentGrey = greyOfIndex[i];
+  AdoptPixelMemory(grey, true);
+  if (transparentGrey >= 0) palette_.Entries[transparentGrey] &= 0x00FFFFFFu;
+}

@@ -1,0 +1,124 @@
+#include "image/modes/mode_gray_luminance.h"
+
+#include <bit>
+#include <cmath>
+#include <limits>
+
+namespace ModeGray {
+
+namespace {
+
+const WorkingSpace kSpaces[5] = {
+    {0.2126, 0.7152, 0.0722, 2.2},   // sRGB IEC61966-2.1
+    {0.2973, 0.6274, 0.0753, 2.2},   // Adobe RGB (1998)
+    {0.2446, 0.672, 0.0833, 1.8},    // Apple RGB
+    {0.275, 0.6581, 0.067, 1.8},     // ColorMatch RGB
+    {0.2229, 0.7175, 0.0595, 2.2},   // KODAK DC Series Digital Camera
+};
+
+// A table of more buckets than this would cost more to fill than it saves.
+constexpr size_t kMaxBuckets = size_t(1) << 20;
+
+// The first sum in [lo, hi] with f(sum) >= k, given f(lo) < k <= f(hi). Positive
+// doubles order like their bit patterns, so halving the pattern range finds the exact
+// double.
+template <class F>
+double FirstSumReaching(double lo, double hi, int32_t k, F& f) {
+  uint64_t a = std::bit_cast<uint64_t>(lo), b = std::bit_cast<uint64_t>(hi);
+  while (b - a > 1) {
+    const uint64_t m = a + (b - a) / 2;
+    if (f(std::bit_cast<double>(m)) >= k) b = m; else a = m;
+  }
+  return std::bit_cast<double>(b);
+}
+
+}  // namespace
+
+const WorkingSpace& WorkingSpaceOf(int32_t standard) {
+  return kSpaces[(standard >= 0 && standard <= 4) ? standard : 0];
+}
+
+template <class F, class G>
+void StepTable::Build(double maxSum, int32_t maxOut, F&& f, G&& guess) {
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  steps_.assign(size_t(maxOut) + 2, inf);
+  steps_[0] = -inf;
+  level_.clear();
+  const int32_t top = f(maxSum);
+  for (int32_t k = 1; k <= maxOut && k <= top; ++k) {
+    double lo = 0, hi = maxSum;
+    const double g = guess(k);
+    if (g > 0 && g < maxSum) {
+      const double gl = g * (1 - 1e-9), gh = std::fmin(g * (1 + 1e-9), maxSum);
+      if (f(gl) < k && f(gh) >= k) { lo = gl; hi = gh; }
+    }
+    steps_[k] = FirstSumReaching(lo, hi, k, f);
+  }
+  // Buckets narrower than the closest two steps hold at most one step each, with a
+  // margin below every bucket for the rounding of sum x invWidth.
+  double minGap = inf;
+  for (int32_t k = 2; k <= maxOut && steps_[k] < inf; ++k) minGap = std::fmin(minGap, steps_[k] - steps_[k - 1]);
+  if (!(minGap > 0)) return;
+  const double width = minGap == inf ? maxSum + 1 : 0.75 * minGap;
+  const size_t buckets = size_t(maxSum / width) + 2;
+  if (buckets > kMaxBuckets) return;
+  invWidth_ = 1.0 / width;
+  level_.resize(buckets);
+  int32_t k = 0;
+  for (size_t i = 0; i < buckets; ++i) {
+    const double below = (double(i) - 0.05) * width;
+    while (k <= maxOut && steps_[k + 1] < below) ++k;
+    level_[i] = uint8_t(k);
+  }
+}
+
+LuminanceMap::LuminanceMap(int32_t standard, bool forPixels) {
+  const WorkingSpace& s = WorkingSpaceOf(standard);
+  gamma_ = s.Gamma;
+  exponent_ = 1.0 / s.Gamma;
+  for (int c = 0; c < 256; ++c) {
+    const double p = std::pow(double(c), s.Gamma);
+    red_[c] = p * s.Red;
+    green_[c] = p * s.Green;
+    blue_[c] = p * s.Blue;
+  }
+  if (!forPixels) return;
+  const double maxSum = Sum(255, 255, 255);
+  grey_.Build(maxSum, 255, [this](double sum) { return ExactGrey(sum); },
+              [this](int32_t k) { return std::pow(k - 0.5, gamma_); });
+  opaqueOverWhite_.Build(maxSum, 254, [this](double sum) { return ExactGreyOverWhite(sum, 255); },
+                         [this](int32_t k) { return std::pow((256.0 * k - 0.5) / 255.0, gamma_); });
+}
+
+long double LuminanceMap::Luminance(double sum) const {
+  return expl(logl((long double)sum) * (long double)exponent_);
+}
+
+int32_t LuminanceMap::ExactGrey(double sum) const { return int32_t(nearbyintl(Luminance(sum))); }
+
+int32_t LuminanceMap::ExactGreyOverWhite(double sum, int32_t a) const {
+  const int64_t p = int64_t(nearbyintl(Luminance(sum) * a));
+  return int32_t(p / 256) + 255 - a;
+}
+
+void LuminanceMap::GreyRow24(const uint8_t* s, int32_t width, uint8_t* d) const {
+  if (!grey_.Usable()) {
+    for (int32_t x = 0; x < width; ++x, s += 3) d[x] = uint8_t(ExactGrey(Sum(s[2], s[1], s[0])));
+    return;
+  }
+  for (int32_t x = 0; x < width; ++x, s += 3) d[x] = grey_.Map(Sum(s[2], s[1], s[0]));
+}
+
+void LuminanceMap::GreyOverWhiteRow32(const uint8_t* s, int32_t width, uint8_t* d) const {
+  for (int32_t x = 0; x < width; ++x, s += 4) d[x] = GreyOverWhite(s[2], s[1], s[0], s[3]);
+}
+
+uint8_t LuminanceMap::PartlyTransparentGrey(double sum, int32_t a) const {
+  // A double power is within 1e-9 of the extended one; only a product that close to a
+  // half needs the extended precision to round the same way.
+  const double p = std::pow(sum, exponent_) * a;
+  if (std::fabs(p - std::floor(p) - 0.5) < 1e-6) return uint8_t(ExactGreyOverWhite(sum, a));
+  return uint8_t(int32_t(std::nearbyint(p)) / 256 + 255 - a);
+}
+
+}  // namespace ModeGray

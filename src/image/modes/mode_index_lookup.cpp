@@ -1,0 +1,42 @@
+#include "image/modes/mode_index_lookup.h"
+
+#include "platform/colors.h"
+#include "platform/pixel_access.h"
+
+namespace ModeIndex {
+
+const uint8_t PatternOffset4[16] = {1, 9, 3, 11, 13, 5, 15, 7, 4, 12, 2, 10, 16, 8, 14, 6};
+
+namespace {
+// Nearest integer to v / 17 for v = -8..262 (never a half), clamped to 0..15.
+constexpr std::array<uint8_t, 271> MakeLevels() {
+  std::array<uint8_t, 271> t{};
+  for (int32_t v = -8; v <= 262; ++v) {
+    const int32_t n = v < 0 ? 0 : (2 * v + 17) / 34;
+    t[size_t(v + 8)] = uint8_t(n > 15 ? 15 : n);
+  }
+  return t;
+}
+}  // namespace
+
+const std::array<uint8_t, 271> PaletteLookup::kLevels = MakeLevels();
+
+PaletteLookup::PaletteLookup(const std::vector<uint32_t>& palette, int32_t searched) {
+  platform::RgbQuad table[256];
+  const int32_t n = int32_t(palette.size() < 256 ? palette.size() : 256);
+  for (int32_t i = 0; i < n; ++i) {
+    const uint32_t c = palette[size_t(i)];
+    table[i] = platform::RgbQuad{uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16), 0};
+    bgr_[i][0] = table[i].Blue;
+    bgr_[i][1] = table[i].Green;
+    bgr_[i][2] = table[i].Red;
+  }
+  if (searched > n) searched = n;
+  for (int32_t r = 0; r < 16; ++r)
+    for (int32_t g = 0; g < 16; ++g)
+      for (int32_t b = 0; b < 16; ++b)
+        cube_[(r * 16 + g) * 16 + b] =
+            uint8_t(platform::NearestColorIndex(table, searched, 17 * r, 17 * g, 17 * b));
+}
+
+}  // namespace ModeIndex

@@ -1,0 +1,131 @@
+// Colour range: a mask built from how near each pixel's colour lies to a sampled
+// colour (in RGB or L*a*b*), or how strongly it belongs to one of six colour families.
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+#include "image/cimage.h"
+#include "image/selection/cselection.h"
+#include "base/pixel_math.h"
+#include "image/selection/selection_codes.h"
+#include "image/selection/selection_protocol.h"
+#include "image/utility_color.h"
+#include "platform/region_paint.h"
+
+using namespace SelectionSteps;
+
+namespace {
+
+// The tolerance curve over channel differences: 255 at 0, about half at T / 2, 0 from
+// T on. Differences of -255 ... 255 come from a table; wider ones (L*a*b* channels can
+// differ by more) from the same formula.
+class ToleranceCurve {
+ public:
+  explicit ToleranceCurve(int32_t t) : t_(t), half_(RoundHalfEven(t / 2.0)), denom_(int64_t(t) * t + 1) {
+    for (int32_t d = -255; d <= 255; ++d) table_[size_t(d + 255)] = Value(d);
+  }
+  uint8_t operator()(int32_t d) const { return d >= -255 && d <= 255 ? table_[size_t(d + 255)] : Value(d); }
+
+ private:
+  uint8_t Value(int32_t d) const {
+    const int64_t a = std::abs(int64_t(d));
+    // Products in 128 bits: T^2 x 255 overflows 64 bits for the widest tolerances.
+    __extension__ using Wide = __int128;
+    if (a < half_) return uint8_t(Wide(denom_ - 2 * a * a) * 255 / denom_);
+    if (a < t_) return uint8_t(Wide(2) * (a - t_) * (a - t_) * 255 / denom_);
+    return 0;
+  }
+  int64_t t_, half_, denom_;
+  std::array<uint8_t, 511> table_{};
+};
+
+// The weight of a pixel in a colour family, or 0 when it fails the family's condition.
+uint8_t FamilyWeight(int32_t kind, int32_t r, int32_t g, int32_t b) {
+  double lead, amount;
+  switch (kind) {
+    case ColorRangeKind::Reds:
+      if (r < g || r < b) return 0;
+      lead = r, amount = r - std::max(g, b);
+      break;
+    case ColorRangeKind::Yellows:
+      if (r < b || g < b) return 0;
+      lead = std::max(r, g), amount = std::min(r, g) - b;
+      break;
+    case ColorRangeKind::Greens:
+      if (g < r || g < b) return 0;
+      lead = g, amount = g - std::max(r, b);
+      break;
+    case ColorRangeKind::Cyans:
+      if (g < r || b < r) return 0;
+      lead = std::max(g, b), amount = std::min(g, b) - r;
+      break;
+    case ColorRangeKind::Blues:
+      if (b < r || b < g) return 0;
+      lead = b, amount = b - std::max(r, g);
+      break;
+    case ColorRangeKind::Magentas:
+      if (r < g || b < g) return 0;
+      lead = std::max(r, b), amount = std::min(r, b) - g;
+      break;
+    default: return 0;
+  }
+  return ClampToByte((2.0 - lead / 255.0) * amount);
+}
+
+// Runs of equal colours are common, so a pixel like the one before reuses its result.
+template <class PixelRule>
+void ForEachPixel(CSelection& sel, const CImage& img, int32_t bytes, PixelRule rule) {
+  const int32_t w = std::min(sel.Width(), img.Width()), h = std::min(sel.Height(), img.Height());
+  for (int32_t y = 0; y < h; ++y) {
+    uint8_t* m = MaskRow(sel, y);
+    const uint8_t* p = img.Pointer() + int64_t(y) * img.Stride();
+    uint32_t lastKey = 0xFFFFFFFFu;
+    uint8_t last = 0;
+    for (int32_t x = 0; x < w; ++x, p += bytes) {
+      const uint32_t key = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
+      if (key != lastKey) {
+        lastKey = key;
+        last = rule(p[2], p[1], p[0]);
+      }
+      m[x] = last;
+    }
+  }
+}
+
+}  // namespace
+
+void CSelection::ColorRange(const CImage& img, int32_t selected, int32_t torlance, int32_t pickX, int32_t pickY,
+                            bool invert, bool preview) {
+  const int32_t format = img.PixelFormat();
+  if (!Pointer() || !img.Pointer() || (format != PixelFormat24bppRGB && format != PixelFormat32bppARGB)) return;
+  const int32_t bytes = format == PixelFormat24bppRGB ? 3 : 4;
+  RaiseBeforeSelectionChanged();
+  // A sample point off the image is taken at the nearest edge pixel.
+  const int32_t sx = std::clamp(pickX, 0, img.Width() - 1), sy = std::clamp(pickY, 0, img.Height() - 1);
+  const uint8_t* sample = img.Pointer() + int64_t(sy) * img.Stride() + int64_t(sx) * bytes;
+  const int32_t b0 = sample[0], g0 = sample[1], r0 = sample[2];
+  SetLeft(0);
+  SetTop(0);
+  FillMask(*this, 0);
+  const ToleranceCurve curve(torlance);
+  if (selected == ColorRangeKind::SampledRgb) {
+    ForEachPixel(*this, img, bytes, [&](int32_t r, int32_t g, int32_t b) {
+      return std::min({curve(r - r0), curve(g - g0), curve(b - b0)});
+    });
+  } else if (selected == ColorRangeKind::SampledLab) {
+    int32_t l0 = 0, a0 = 0, bb0 = 0;
+    Utility::RgbToLabFast(uint8_t(r0), uint8_t(g0), uint8_t(b0), l0, a0, bb0);
+    ForEachPixel(*this, img, bytes, [&](int32_t r, int32_t g, int32_t b) {
+      int32_t l = 0, a = 0, bb = 0;
+      Utility::RgbToLabFast(uint8_t(r), uint8_t(g), uint8_t(b), l, a, bb);
+      return std::min({curve(RoundHalfEven(2.55 * (l - l0))), curve(a - a0), curve(bb - bb0)});
+    });
+  } else if (selected >= ColorRangeKind::Reds && selected <= ColorRangeKind::Magentas) {
+    ForEachPixel(*this, img, bytes,
+                 [&](int32_t r, int32_t g, int32_t b) { return FamilyWeight(selected, r, g, b); });
+  }
+  // Highlights, midtones and shadows have no rule: their mask stays empty.
+  if (invert) platform::InvertRect(*Hdc(), {0, 0, Width(), Height()});
+  StoreUseDefaultSetting(*this, false);
+  FinishChange(*this, !preview);
+}

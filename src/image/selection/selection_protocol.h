@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdint>
+#include <cstring>
+
+#include "image/selection/cselection.h"
+
+// Small steps that the selection's shape and refinement operations share.
+namespace SelectionSteps {
+
+inline uint8_t* MaskRow(const CSelection& s, int32_t y) { return s.Pointer() + int64_t(y) * s.Stride(); }
+
+// Sets UseDefaultSetting without raising its events.
+inline void StoreUseDefaultSetting(CSelection& s, bool v) {
+  const bool restrained = s.RestrainEvent();
+  s.SetRestrainEvent(true);
+  s.SetUseDefaultSetting(v);
+  s.SetRestrainEvent(restrained);
+}
+
+// Runs one of the selection's own operations on itself as a step of another, so its
+// events carry InnerCall True; the flag is False again afterwards.
+template <class Step>
+auto AsInnerCall(CSelection& s, Step&& step) {
+  s.SetInnerCall(true);
+  struct Reset {
+    CSelection& s;
+    ~Reset() { s.SetInnerCall(false); }
+  } reset{s};
+  return step();
+}
+
+// The common end of a change: warnings and the empty state, the region, the event.
+inline void FinishChange(CSelection& s, bool check, bool showWarning = true) {
+  if (check) s.CheckSeletion(showWarning);
+  s.UpdateSelectionRegion();
+  s.RaiseSelectionChanged();
+}
+
+// All Stride x Height bytes set to one value.
+inline void FillMask(CSelection& s, uint8_t value) {
+  if (s.Pointer()) std::memset(s.Pointer(), value, size_t(s.Stride()) * size_t(s.Height()));
+}
+
+}  // namespace SelectionSteps

@@ -1,0 +1,139 @@
+// Shapes drawn into the selection mask: rectangle, ellipse, polygon, single row and
+// column, select all and invert.
+#include <vector>
+
+#include "image/selection/cselection.h"
+#include "image/selection/selection_codes.h"
+#include "image/selection/selection_protocol.h"
+#include "image/utility_pixel.h"
+#include "platform/gp_fill_shapes.h"
+#include "platform/region_paint.h"
+
+using namespace SelectionSteps;
+
+namespace {
+
+// The protocol of the rectangle, ellipse and polygon: draw(graphics, brush) paints the
+// shape; ellipses get their nearly-full and nearly-empty edge bytes clamped.
+template <class Draw>
+bool AddShape(CSelection& sel, bool clampEdges, Draw draw) {
+  sel.RaiseBeforeSelectionChanged();
+  const int32_t mode = sel.SelectionMode();
+  if (!sel.UseDefaultSetting() && mode != SelectionCombineMode::New) {
+    sel.ResetSelectionPosoition();
+    if (sel.FeatherRadius() != 0 || mode == SelectionCombineMode::Intersect) {
+      CSelection shape;
+      if (!shape.CreateNewSelection(sel.Width(), sel.Height())) {
+        // Out of memory: the mask stays as it was, and the change still ends.
+        FinishChange(sel, false);
+        return false;
+      }
+      shape.SetAntiAlias(sel.AntiAlias());
+      draw(*shape.Graphics(), shape.SelectBrush());
+      if (clampEdges) shape.ClampMaskEdges();
+      int32_t radius = sel.FeatherRadius();
+      shape.Feather(radius);
+      sel.SetFeatherRadius(radius);
+      // The scratch's own check turns an empty shape into a full mask; combining that
+      // would select (or remove) everything, so an empty shape stays empty.
+      if (!shape.Visible()) FillMask(shape, 0);
+      sel.CombineMask(shape, mode);
+    } else if (mode == SelectionCombineMode::Add || mode == SelectionCombineMode::Subtract) {
+      draw(*sel.Graphics(), mode == SelectionCombineMode::Add ? sel.SelectBrush() : sel.DeselectBrush());
+      if (clampEdges) sel.ClampMaskEdges();
+    }
+  } else {
+    FillMask(sel, 0);
+    draw(*sel.Graphics(), sel.SelectBrush());
+    if (clampEdges) sel.ClampMaskEdges();
+    sel.SetLeft(0);
+    sel.SetTop(0);
+    int32_t radius = sel.FeatherRadius();
+    AsInnerCall(sel, [&] { return sel.Feather(radius); });
+    sel.SetFeatherRadius(radius);
+  }
+  StoreUseDefaultSetting(sel, false);
+  FinishChange(sel, true);
+  return true;
+}
+
+}  // namespace
+
+bool CSelection::AddRectangle(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2) {
+  if (!Pointer()) return false;
+  Utility::NormalizeRect(x1, y1, x2, y2);
+  const double x = x1, y = y1, w = double(x2) - x1, h = double(y2) - y1;
+  return AddShape(*this, false, [&](platform::GpGraphics& g, uint32_t brush) {
+    platform::FillRectangle(g, brush, x, y, w, h);
+  });
+}
+
+bool CSelection::AddEllipse(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2) {
+  if (!Pointer()) return false;
+  Utility::NormalizeRect(x1, y1, x2, y2);
+  const double x = x1, y = y1, w = double(x2) - x1, h = double(y2) - y1;
+  return AddShape(*this, true, [&](platform::GpGraphics& g, uint32_t brush) {
+    platform::FillEllipse(g, brush, x, y, w, h);
+  });
+}
+
+bool CSelection::AddPolygon(const platform::Point* point, int32_t count, int32_t mode) {
+  if (!Pointer()) return false;
+  // The caller's array may change while we draw; fewer than three points fill nothing.
+  std::vector<platform::Point> points;
+  if (point && count > 0) points.assign(point, point + count);
+  return AddShape(*this, false, [&](platform::GpGraphics& g, uint32_t brush) {
+    platform::FillPolygon(g, brush, points.data(), int32_t(points.size()), mode);
+  });
+}
+
+bool CSelection::AddLine(int32_t x, int32_t y, int32_t xy) {
+  if (!Pointer()) return false;
+  auto draw = [&](platform::GpGraphics& g, uint32_t brush) {
+    if (xy != 1) platform::FillRectangle(g, brush, x, 0, 1, Height());
+    if (xy != 0) platform::FillRectangle(g, brush, 0, y, Width(), 1);
+  };
+  RaiseBeforeSelectionChanged();
+  const int32_t mode = SelectionMode();
+  if (mode == SelectionCombineMode::New || UseDefaultSetting()) {
+    FillMask(*this, 0);
+    SetLeft(0);
+    SetTop(0);
+    draw(*Graphics(), SelectBrush());
+  } else {
+    ResetSelectionPosoition();
+    if (mode == SelectionCombineMode::Add) {
+      draw(*Graphics(), SelectBrush());
+    } else if (mode == SelectionCombineMode::Subtract) {
+      draw(*Graphics(), DeselectBrush());
+    } else if (mode == SelectionCombineMode::Intersect) {
+      CSelection shape;
+      if (shape.CreateNewSelection(Width(), Height())) {
+        shape.SetAntiAlias(AntiAlias());
+        draw(*shape.Graphics(), shape.SelectBrush());
+        CombineMask(shape, mode);
+      }
+    }
+  }
+  StoreUseDefaultSetting(*this, false);
+  FinishChange(*this, true);
+  return true;
+}
+
+void CSelection::SelectAll() {
+  if (!Pointer()) return;
+  RaiseBeforeSelectionChanged();
+  SetLeft(0);
+  SetTop(0);
+  FillMask(*this, 255);
+  StoreUseDefaultSetting(*this, false);
+  FinishChange(*this, false);
+}
+
+void CSelection::InvertSelect() {
+  if (!Pointer()) return;
+  RaiseBeforeSelectionChanged();
+  ResetSelectionPosoition();
+  platform::InvertRect(*Hdc(), {0, 0, Width(), Height()});
+  FinishChange(*this, true);
+}
