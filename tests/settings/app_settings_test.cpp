@@ -1,39 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-
 #include "settings/default_swatches.h"
-#include "color/start_up_tables.h"
-#include "settings/app_settings.h"
-#include "platform/settings_store.h"
+#include "settings/settings_file_fixture.h"
 
 namespace {
 
 namespace SS = platform::SettingsStore;
 using namespace AppSettings;
-
-class AppSettingsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    StartUp::InitSwatches();
-    WriteFile("");
-  }
-  void TearDown() override {
-    WriteFile("");
-    ResetToDefaults();
-  }
-  static void WriteFile(const std::string& text) {
-    const std::filesystem::path p(SS::FilePath());
-    std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
-    SS::Reload();
-  }
-  static std::string ReadFile() {
-    std::ifstream in(SS::FilePath(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-};
+using AppSettingsTest = SettingsFileTest;
 
 TEST_F(AppSettingsTest, EmptyStoreGivesTheDefaults) {
   MaxHistoryStep = 5;

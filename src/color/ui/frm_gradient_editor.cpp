@@ -20,6 +20,7 @@
 #include "controls/text_box.h"
 #include "color/ui/gradient_editor_services.h"
 #include "settings/app_settings.h"
+#include "settings/param_store.h"
 #include "base/pixel_math.h"
 #include "platform/clock.h"
 #include "platform/settings_store.h"
@@ -141,12 +142,14 @@ void FrmGradientEditor::Load() {
   shpBorder_[1] = picGradient_->geometry().adjusted(-1, -1, 1, 1);
   shpBorder_[2] = lblColor_->geometry().adjusted(-1, -1, 1, 1);
 
-  const std::string colors = SS::GetSetting(kSection, "StrColor", "-16777216,-1");
-  const std::string positions = SS::GetSetting(kSection, "StrPosition", "0,1");
+  const std::string colors = std::get<std::string>(Params::LoadParam(AppSettings::Rows::GradientColors));
+  const std::string positions = std::get<std::string>(Params::LoadParam(AppSettings::Rows::GradientPositions));
   const int32_t viewKind = GradientLibraries::LoadViewStyle();
   txtName_->SetText(SS::GetSetting(kSection, "StrName", "Black,White"));
   // A stored gradient that holds no stop opens as black to white.
-  if (!ParseGradientStops(colors, positions)) ParseGradientStops("-16777216,-1", "0,1");
+  if (!ParseGradientStops(colors, positions))
+    ParseGradientStops(std::string(AppSettings::Rows::GradientColors.DefaultText),
+                       std::string(AppSettings::Rows::GradientPositions.DefaultText));
   selected_ = 0;
   RedrawStops();
   ShowSelectedStop();
@@ -182,8 +185,8 @@ void FrmGradientEditor::OnOk() {
     SS::SaveSetting(kSection, "ViewStyle", std::to_string(layout_.Kind));
     GradientLibraries::SaveLibrarySettings(library_);
     const GradientStops::StopTexts texts = GradientStops::WriteStopTexts(stops_);
-    SS::SaveSetting(kSection, "StrColor", texts.Colors);
-    SS::SaveSetting(kSection, "StrPosition", texts.Positions);
+    Params::SaveParam(AppSettings::Rows::GradientColors, texts.Colors);
+    Params::SaveParam(AppSettings::Rows::GradientPositions, texts.Positions);
     SS::SaveSetting(kSection, "StrName", txtName_->Text());
     SS::SaveSetting(kSection, "GradientNumber", std::to_string(library_.size()));
     SS::SaveSetting(kSection, "FormLeft", std::to_string(int64_t(x()) * kTwipsPerPixel));
