@@ -20,10 +20,10 @@ TEST(GoldenFixtures, FixturesAreStable) {
     {"Fixture", "", Mono1, Whole, 0x14D9DF27u},  // unchanged
     {"Fixture", "", Pal4, Whole, 0x91E13756u},  // unchanged
     {"Fixture", "", Pal8, Whole, 0xBF010940u},  // unchanged
-    {"Fixture", "", Grey8, Whole, 0x3EEBC696u},  // unchanged
-    {"Fixture", "", Rgb555, Whole, 0xD5822A28u},  // unchanged
-    {"Fixture", "", Rgb24, Whole, 0x85FFA2B5u},  // unchanged
-    {"Fixture", "", Argb32, Whole, 0xCC2E511Fu},  // unchanged
+    {"Fixture", "", Grey8, Whole, 0x28A27B50u},  // unchanged
+    {"Fixture", "", Rgb555, Whole, 0xF3C6B3CBu},  // unchanged
+    {"Fixture", "", Rgb24, Whole, 0x48EA11B4u},  // unchanged
+    {"Fixture", "", Argb32, Whole, 0x4A4514E4u},  // unchanged
     {"Selection", "", Mono1, Whole, 0x14D9DF27u},  // unchanged
     {"Selection", "", Mono1, Box, 0x0D4DE4F5u},
     {"Selection", "", Mono1, SoftEllipse, 0x3EBF102Eu},
@@ -37,22 +37,22 @@ TEST(GoldenFixtures, FixturesAreStable) {
     {"Selection", "", Pal8, Box, 0x6FC61B30u},
     {"Selection", "", Pal8, SoftEllipse, 0x94BF3640u},
     {"Selection", "", Pal8, Empty, 0x00000000u},  // no image
-    {"Selection", "", Grey8, Whole, 0x1F1AEA53u},
-    {"Selection", "", Grey8, Box, 0xED662581u},
-    {"Selection", "", Grey8, SoftEllipse, 0x8777CA75u},
+    {"Selection", "", Grey8, Whole, 0xF84E3AD7u},
+    {"Selection", "", Grey8, Box, 0x50CA8C91u},
+    {"Selection", "", Grey8, SoftEllipse, 0xDBC9BD73u},
     {"Selection", "", Grey8, Empty, 0x00000000u},  // no image
     // A 16-bit selection copies to a blank 32-bit picture: only grey, 24 and 32 bits are copied.
     {"Selection", "", Rgb555, Whole, 0x3ECCDE2Du},
     {"Selection", "", Rgb555, Box, 0x2019C22Bu},
     {"Selection", "", Rgb555, SoftEllipse, 0x671E95C5u},
     {"Selection", "", Rgb555, Empty, 0x00000000u},  // no image
-    {"Selection", "", Rgb24, Whole, 0xABC443C6u},
-    {"Selection", "", Rgb24, Box, 0x40BC3635u},
-    {"Selection", "", Rgb24, SoftEllipse, 0x0F56D142u},
+    {"Selection", "", Rgb24, Whole, 0xF49B4FE1u},
+    {"Selection", "", Rgb24, Box, 0x69C67F68u},
+    {"Selection", "", Rgb24, SoftEllipse, 0x87A97556u},
     {"Selection", "", Rgb24, Empty, 0x00000000u},  // no image
-    {"Selection", "", Argb32, Whole, 0xCC2E511Fu},  // unchanged
-    {"Selection", "", Argb32, Box, 0x14C5894Bu},
-    {"Selection", "", Argb32, SoftEllipse, 0x92BD0014u},
+    {"Selection", "", Argb32, Whole, 0x4A4514E4u},  // unchanged
+    {"Selection", "", Argb32, Box, 0x2818B4AEu},
+    {"Selection", "", Argb32, SoftEllipse, 0x36E04614u},
     {"Selection", "", Argb32, Empty, 0x00000000u},  // no image
   });
 }

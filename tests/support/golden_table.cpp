@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
-#include <tuple>
 #include <utility>
 
 #include "platform/pixel_access.h"
@@ -107,19 +106,19 @@ CImagePtr Fixture(Fmt f, int32_t w, int32_t h) {
         case Mono1: platform::WriteIndex(row, x, 1, ((x * x + 3 * y) % 5 < 2) ^ (noise >> 31)); break;
         case Pal4: platform::WriteIndex(row, x, 4, uint32_t(x + 3 * y + int32_t(noise & 3)) & 15u); break;
         case Pal8: row[x] = (x + 2 * y) % 11 == 0 ? 200 : uint8_t(x * 19 + y * 53 + int32_t(noise & 15)); break;
-        case Grey8: row[x] = Channel(x, y, 1, 20, 9); break;
+        case Grey8: row[x] = Channel(x, y, 1, 12, 9); break;
         case Rgb555: {
-          const uint16_t v = platform::PackRgb555(Channel(x, y, 2, 12, 21), Channel(x, y, 3, 20, 5),
-                                                  Channel(x, y, 4, 9, 27));
+          const uint16_t v = platform::PackRgb555(Channel(x, y, 2, 10, 12), Channel(x, y, 3, 15, 5),
+                                                  Channel(x, y, 4, 5, 20));
           std::memcpy(row + 2 * x, &v, 2);
           break;
         }
         case Rgb24:
         case Argb32: {
           uint8_t* p = row + x * (info.bits / 8);
-          p[0] = Channel(x, y, 4, 9, 27);
-          p[1] = Channel(x, y, 3, 20, 5);
-          p[2] = Channel(x, y, 2, 12, 21);
+          p[0] = Channel(x, y, 4, 5, 20);
+          p[1] = Channel(x, y, 3, 15, 5);
+          p[2] = Channel(x, y, 2, 10, 12);
           if (f == Argb32) p[3] = kAlpha[(x + y) % 9];
           break;
         }
@@ -304,7 +303,7 @@ void RunTable(const std::vector<Operation>& ops, const std::vector<Row>& rows) {
       continue;
     }
     const Operation& op = *found->second;
-    std::map<Cell, uint32_t> cells = given[id];
+    const std::map<Cell, uint32_t>& cells = given[id];
     for (int32_t f = 0; f < kFormatCount; ++f)
       for (int32_t s = 0; s < kSelectionCount; ++s) {
         const Fmt fmt = Fmt(f);
@@ -317,6 +316,7 @@ void RunTable(const std::vector<Operation>& ops, const std::vector<Row>& rows) {
                           << RowText(op.key, id.second, fmt, sel, cell->second);
           continue;
         }
+        SCOPED_TRACE(std::string(op.key) + " \"" + id.second + "\" on " + NameOf(fmt) + ", " + NameOf(sel));
         const uint32_t actual = Run(op, id.second, fmt, sel);
         const std::string row = RowText(op.key, id.second, fmt, sel, actual);
         if (print) {
