@@ -51,28 +51,22 @@ std::vector<uint32_t> Values(const CImage& img) {
 }
 
 TEST(FlipMirror, RowsAndColumnsInEveryFormat) {
-  const std::vector<uint32_t> abcde = {1, 2, 3, 4, 5};
-  const std::vector<uint32_t> rows = {1, 2, 3, 4};
-  for (int bits : {4, 8, 16, 24, 32}) {
-    CImagePtr a = Line(abcde, bits, false);
-    a->MirrorX(true);
-    EXPECT_EQ(Values(*a), (std::vector<uint32_t>{1, 2, 3, 2, 1})) << bits;
-    CImagePtr b = Line(abcde, bits, false);
-    b->MirrorX(false);
-    EXPECT_EQ(Values(*b), (std::vector<uint32_t>{5, 4, 3, 4, 5})) << bits;
-    CImagePtr c = Line(abcde, bits, false);
-    c->FlipHorizontal();
-    EXPECT_EQ(Values(*c), (std::vector<uint32_t>{5, 4, 3, 2, 1})) << bits;
-    CImagePtr d = Line(rows, bits, true);
-    d->MirrorY(true);
-    EXPECT_EQ(Values(*d), (std::vector<uint32_t>{1, 2, 2, 1})) << bits;
-    CImagePtr e = Line(rows, bits, true);
-    e->MirrorY(false);
-    EXPECT_EQ(Values(*e), (std::vector<uint32_t>{4, 3, 3, 4})) << bits;
-    CImagePtr f = Line(rows, bits, true);
-    f->FlipVertical();
-    EXPECT_EQ(Values(*f), (std::vector<uint32_t>{4, 3, 2, 1})) << bits;
-  }
+  struct Case { const char* name; bool vertical; bool (*apply)(CImage&); std::vector<uint32_t> expected; };
+  const Case cases[] = {
+      {"mirror left onto right", false, [](CImage& i) { return i.MirrorX(true); }, {1, 2, 3, 2, 1}},
+      {"mirror right onto left", false, [](CImage& i) { return i.MirrorX(false); }, {5, 4, 3, 4, 5}},
+      {"flip horizontal", false, [](CImage& i) { return i.FlipHorizontal(); }, {5, 4, 3, 2, 1}},
+      {"mirror top onto bottom", true, [](CImage& i) { return i.MirrorY(true); }, {1, 2, 2, 1}},
+      {"mirror bottom onto top", true, [](CImage& i) { return i.MirrorY(false); }, {4, 3, 3, 4}},
+      {"flip vertical", true, [](CImage& i) { return i.FlipVertical(); }, {4, 3, 2, 1}},
+  };
+  for (int bits : {4, 8, 16, 24, 32})
+    for (const Case& c : cases) {
+      CImagePtr img = Line(c.vertical ? std::vector<uint32_t>{1, 2, 3, 4} : std::vector<uint32_t>{1, 2, 3, 4, 5},
+                           bits, c.vertical);
+      EXPECT_TRUE(c.apply(*img));
+      EXPECT_EQ(Values(*img), c.expected) << c.name << ", " << bits << "-bit";
+    }
   // 1-bit across a byte boundary.
   std::vector<uint32_t> bitsRow = {1, 1, 0, 1, 0, 0, 0, 0, 1, 0, 1};
   CImagePtr m = Line(bitsRow, 1, false);

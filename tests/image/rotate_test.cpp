@@ -6,6 +6,7 @@
 #include "image/cimage.h"
 #include "image/mode_test_helpers.h"
 #include "platform/pixel_access.h"
+#include "support/golden_table.h"
 
 namespace {
 
@@ -16,33 +17,8 @@ using modetest::PaletteOf;
 using modetest::SetBgr;
 using modetest::SetBgra;
 
-struct Format { int bits; int32_t code; };
-const Format kFormats[] = {{1, PixelFormat1bppIndexed}, {4, PixelFormat4bppIndexed}, {8, PixelFormat8bppIndexed},
-                           {8, PixelFormat8bppGray},    {16, PixelFormat16bppRGB555}, {24, PixelFormat24bppRGB},
-                           {32, PixelFormat32bppARGB}};
-
-// An image of the format whose pixels (padding left alone) are a fixed noise.
-CImagePtr Noise(int32_t w, int32_t h, const Format& f) {
-  CImagePtr img = Make(w, h, f.bits);
-  std::vector<uint32_t> entries;
-  if (f.bits <= 8 && f.code != PixelFormat8bppGray) {
-    for (int i = 0; i < (1 << std::min(f.bits, 4)); ++i) entries.push_back(0xFF000000u | uint32_t(i * 0x10305));
-    img->SetPalette(PaletteOf(entries, 1));
-  }
-  img->SetPixelFormat(f.code);
-  uint32_t seed = 12345;
-  for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x) {
-      seed = seed * 1103515245u + 12345u;
-      uint32_t v = seed >> 8;
-      if (!entries.empty()) v %= uint32_t(entries.size());
-      if (f.bits == 16) v &= 0x7FFFu;  // the unused top bit of 555 pixels
-      uint8_t* row = img->Pointer() + int64_t(y) * img->Stride();
-      if (f.bits < 8) platform::WriteIndex(row, x, f.bits, v);
-      else std::memcpy(row + int64_t(x) * (f.bits / 8), &v, size_t(f.bits / 8));
-    }
-  return img;
-}
+using golden::Fixture;
+using golden::Fmt;
 
 uint32_t PixelValue(const CImage& img, int32_t x, int32_t y) {
   const int bits = img.Section()->BitCount();
@@ -61,27 +37,29 @@ void ExpectSamePixels(const CImage& a, const CImage& b, const char* what) {
 }
 
 TEST(RotateQuarter, MappingsInEveryFormat) {
-  for (const Format& f : kFormats) {
-    CImagePtr old = Noise(11, 6, f);
+  for (int32_t format = 0; format < golden::kFormatCount; ++format) {
+    const Fmt f = Fmt(format);
+    CImagePtr old = Fixture(f, 11, 6);
     CImagePtr cw = old->CloneImage(), ccw = old->CloneImage(), half = old->CloneImage();
     ASSERT_TRUE(cw->Rotate270());
     ASSERT_TRUE(ccw->Rotate90());
     ASSERT_TRUE(half->Rotate180());
     ASSERT_EQ(cw->Width(), 6);
     ASSERT_EQ(cw->Height(), 11);
-    EXPECT_EQ(cw->PixelFormat(), f.code);
+    EXPECT_EQ(cw->PixelFormat(), golden::PixelFormatOf(f));
     EXPECT_EQ(0, std::memcmp(&cw->Palette(), &old->Palette(), sizeof(ColorPalette)));
     for (int32_t y = 0; y < 11; ++y)
       for (int32_t x = 0; x < 6; ++x) {
-        ASSERT_EQ(PixelValue(*cw, x, y), PixelValue(*old, y, 5 - x)) << f.bits;
-        ASSERT_EQ(PixelValue(*ccw, x, y), PixelValue(*old, 10 - y, x)) << f.bits;
+        ASSERT_EQ(PixelValue(*cw, x, y), PixelValue(*old, y, 5 - x)) << golden::NameOf(f);
+        ASSERT_EQ(PixelValue(*ccw, x, y), PixelValue(*old, 10 - y, x)) << golden::NameOf(f);
       }
     for (int32_t y = 0; y < 6; ++y)
-      for (int32_t x = 0; x < 11; ++x) ASSERT_EQ(PixelValue(*half, x, y), PixelValue(*old, 10 - x, 5 - y)) << f.bits;
+      for (int32_t x = 0; x < 11; ++x)
+        ASSERT_EQ(PixelValue(*half, x, y), PixelValue(*old, 10 - x, 5 - y)) << golden::NameOf(f);
     // Four quarter turns give the starting bytes back, padding included.
     for (int i = 0; i < 3; ++i) cw->Rotate270();
     ASSERT_EQ(cw->Stride(), old->Stride());
-    EXPECT_EQ(0, std::memcmp(cw->Pointer(), old->Pointer(), size_t(old->Stride()) * 6)) << f.bits;
+    EXPECT_EQ(0, std::memcmp(cw->Pointer(), old->Pointer(), size_t(old->Stride()) * 6)) << golden::NameOf(f);
   }
 }
 
@@ -162,13 +140,11 @@ TEST(RotateAnyAngle, NewSizes) {
 }
 
 TEST(RotateAnyAngle, FullTurnGivesThePixelsBack) {
-  for (const Format& f : {Format{8, PixelFormat8bppGray}, Format{24, PixelFormat24bppRGB},
-                          Format{32, PixelFormat32bppARGB}, Format{16, PixelFormat16bppRGB555},
-                          Format{8, PixelFormat8bppIndexed}, Format{4, PixelFormat4bppIndexed}}) {
-    CImagePtr old = Noise(13, 9, f);
+  for (Fmt f : {golden::Grey8, golden::Rgb24, golden::Argb32, golden::Rgb555, golden::Pal8, golden::Pal4}) {
+    CImagePtr old = Fixture(f);
     CImagePtr img = old->CloneImage();
     ASSERT_TRUE(img->Rotate(360, platform::Rgb(1, 2, 3)));
-    EXPECT_EQ(img->PixelFormat(), f.code);
+    EXPECT_EQ(img->PixelFormat(), golden::PixelFormatOf(f));
     ExpectSamePixels(*img, *old, "360");
   }
 }
@@ -234,12 +210,13 @@ TEST(RotateAnyAngle, TransparentEntryAtTheStartOfThePalette) {
 }
 
 TEST(RotateAnyAngle, LowColourImagesAreTurnedToo) {
-  for (const Format& f : {Format{4, PixelFormat4bppIndexed}, Format{1, PixelFormat1bppIndexed}}) {
-    CImagePtr img = Noise(9, 9, f);
+  for (Fmt f : {golden::Pal4, golden::Mono1}) {
+    CImagePtr img = Fixture(f, 9, 9);
+    const int bits = img->Section()->BitCount();
     const ColorPalette before = img->Palette();
     ASSERT_TRUE(img->Rotate(20, 0));
-    EXPECT_EQ(img->PixelFormat(), f.code);
-    EXPECT_EQ(img->Section()->BitCount(), f.bits);
+    EXPECT_EQ(img->PixelFormat(), golden::PixelFormatOf(f));
+    EXPECT_EQ(img->Section()->BitCount(), bits);
     EXPECT_EQ(0, std::memcmp(&img->Palette(), &before, sizeof(ColorPalette)));
     EXPECT_GT(img->Width(), 9);
   }
@@ -247,7 +224,7 @@ TEST(RotateAnyAngle, LowColourImagesAreTurnedToo) {
 
 TEST(RotateAnyAngle, InnerCallIsPutBackAndOnlyTheOuterStepCounts) {
   for (bool outer : {false, true}) {
-    CImagePtr img = Noise(6, 6, Format{8, PixelFormat8bppIndexed});
+    CImagePtr img = Fixture(golden::Pal8, 6, 6);
     img->SetInnerCall(outer);
     Events ev;
     img->AddListener(&ev);
