@@ -116,6 +116,7 @@ const std::vector<Key>& Keys() {
       {"SystemSetting", "CheckBmp32or16Alpha", &CheckBmp32or16Alpha, 1},
       {"SystemSetting", "IgnoreExif", &IgnoreExif, 0},
       {"SystemSetting", "UseUpperCase", &UseUpperCase, 0},
+      {"SystemSetting", "HistoryMemoryMB", &HistoryMemoryMB, 0, 0, 1 << 24},
       {"HistoryDocument", "MaxHistoryListCount", &MaxHistoryListCount, 8, 4, 16},
       {"ColorPatch", "ViewStyle", &SwatchViewStyle, 0, 0, 3},
       {"Color", "ActiveTab", &ColorActiveTab, 0, 0, 1},

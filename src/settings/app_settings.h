@@ -92,6 +92,9 @@ inline int32_t RGBWorkingSpace = 0;
 inline bool CheckBmp32or16Alpha = true;
 inline bool IgnoreExif = false;
 inline bool UseUpperCase = false;
+// Megabytes all snapshots of one document's history may hold; 0: a quarter of the
+// memory free when the program started.
+inline int32_t HistoryMemoryMB = 0;
 
 // ---- HistoryDocument, ColorPatch ----
 inline int32_t MaxHistoryListCount = 8;
