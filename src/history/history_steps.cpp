@@ -23,19 +23,22 @@ bool SameGeometry(const CImage& a, const CImage& b) {
 
 }  // namespace
 
+bool UndoHistory::RunStepOperation(int32_t kind, bool undo, int32_t& restoredAs) {
+  restoredAs = kind;
+  switch (kind) {
+    case HistoryStepKind::Selection: return undo ? UndoSelectionStep() : RedoSelectionStep();
+    case HistoryStepKind::Pixels: return undo ? UndoPixelStep(restoredAs) : RedoPixelStep(restoredAs);
+    case HistoryStepKind::Resize: return undo ? UndoResizeStep() : RedoResizeStep();
+    case HistoryStepKind::Replace: return undo ? UndoReplaceStep() : RedoReplaceStep();
+    default: return false;
+  }
+}
+
 void UndoHistory::Undo() {
   if (HistoryPosition_ < 1 || size_t(HistoryPosition_) >= HistoryStepKinds_.size()) return;
   const int32_t kind = HistoryStepKinds_[size_t(HistoryPosition_)];
   int32_t restored = kind;
-  bool done = false;
-  switch (kind) {
-    case HistoryStepKind::Selection: done = UndoSelectionStep(); break;
-    case HistoryStepKind::Pixels: done = UndoPixelStep(restored); break;
-    case HistoryStepKind::Resize: done = UndoResizeStep(); break;
-    case HistoryStepKind::Replace: done = UndoReplaceStep(); break;
-    default: break;
-  }
-  if (!done) return;
+  if (!RunStepOperation(kind, true, restored)) return;
   if (kind != HistoryStepKind::Selection) imageChanged_ = true;
   // The menus are refreshed before the position moves; the Edit command that called
   // this refreshes its menu once more afterwards.
@@ -48,15 +51,7 @@ void UndoHistory::Redo() {
   ++HistoryPosition_;
   const int32_t kind = HistoryStepKinds_[size_t(HistoryPosition_)];
   int32_t restored = kind;
-  bool done = false;
-  switch (kind) {
-    case HistoryStepKind::Selection: done = RedoSelectionStep(); break;
-    case HistoryStepKind::Pixels: done = RedoPixelStep(restored); break;
-    case HistoryStepKind::Resize: done = RedoResizeStep(); break;
-    case HistoryStepKind::Replace: done = RedoReplaceStep(); break;
-    default: break;
-  }
-  if (!done) {
+  if (!RunStepOperation(kind, false, restored)) {
     --HistoryPosition_;
     return;
   }

@@ -208,6 +208,12 @@ CSelectionPtr UndoHistory::TakeSelectionSnapshot(const CSelection& sel) {
   }
 }
 
+void UndoHistory::RecordStep(int32_t kind) {
+  ++HistoryPosition_;
+  HistoryStepKinds_[size_t(HistoryPosition_)] = kind;
+  HistoryTop_ = HistoryPosition_;
+}
+
 void UndoHistory::RecordNothing() {
   HistoryTop_ = HistoryPosition_;
   MessageBox::ShowMessageBox(kNoMemoryMessage, 0x30, "", 0, 0, "");
@@ -238,15 +244,13 @@ bool UndoHistory::WriteImageHistory(int32_t reserved) {
   }
   ImageSnapshots_.push_back(std::move(after));
   ++ImageSnapshotIndex_;
-  ++HistoryPosition_;
-  HistoryStepKinds_[size_t(HistoryPosition_)] = reserved == ChangeKind::Size   ? HistoryStepKind::Resize
-                                                : reserved == ChangeKind::Mode ? HistoryStepKind::Replace
-                                                                               : HistoryStepKind::Pixels;
   if (selectionBase) {
     SelectionSnapshots_.push_back(std::move(selectionBase));
     SelectionSnapshotIndex_ = 1;
   }
-  HistoryTop_ = HistoryPosition_;
+  RecordStep(reserved == ChangeKind::Size   ? HistoryStepKind::Resize
+             : reserved == ChangeKind::Mode ? HistoryStepKind::Replace
+                                            : HistoryStepKind::Pixels);
   return true;
 }
 
@@ -272,9 +276,7 @@ bool UndoHistory::WriteSelectionHistory() {
   }
   SelectionSnapshots_.push_back(std::move(after));
   ++SelectionSnapshotIndex_;
-  ++HistoryPosition_;
-  HistoryStepKinds_[size_t(HistoryPosition_)] = HistoryStepKind::Selection;
-  HistoryTop_ = HistoryPosition_;
+  RecordStep(HistoryStepKind::Selection);
   return true;
 }
 

@@ -117,7 +117,11 @@ class UndoHistory : private IImageEvents, private ISelectionEvents {
   CImagePtr TakeImageSnapshot(const CImage& img);
   CSelectionPtr TakeSelectionSnapshot(const CSelection& sel);
   CSelectionPtr SelectionSnapshotOf(const CSelection& sel) const;
+  // The step just written: one position up, its kind, the new top.
+  void RecordStep(int32_t kind);
   void RecordNothing();
+  // The undo (or redo) operation of a step kind.
+  bool RunStepOperation(int32_t kind, bool undo, int32_t& restoredAs);
   // Counts whole milliseconds of the clock.
   double NowMs() const;
   // The restored clone of snapshot `index` (1-based) as the document's image.
