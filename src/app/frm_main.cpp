@@ -11,6 +11,7 @@
 #include "app/main_menu.h"
 #include "app/menu_icons.h"
 #include "app/canvas_document_view.h"
+#include "view/canvas.h"
 #include "app/shell_state.h"
 #include "controls/cool_tabs.h"
 #include "controls/menus/hook_menu.h"
@@ -203,6 +204,67 @@ void FrmMain::UpdateBlendImage(bool refreshCanvasImage, bool calcPanRect) {
 
 void FrmMain::SetInfoLabel(InfoLabel label, int32_t index, const std::string& text) {
   if (services_.Panels) services_.Panels->SetInfoLabel(int32_t(label), index, text);
+}
+
+// ---- calls of the document views ----
+
+DocumentView* FrmMain::ViewOf(const QWidget& widget) const {
+  for (const std::unique_ptr<DocumentView>& v : views_)
+    if (v && v->Widget() == &widget) return v.get();
+  return nullptr;
+}
+
+namespace {
+
+// Runs a menu-state updater for the document of a view the window holds.
+template <class Fn>
+void ForViewMenus(MainWindowServices::MenuState* menus, DocumentView* view, Fn fn) {
+  if (menus && view) fn(*menus, *view);
+}
+
+}  // namespace
+
+void FrmMain::UpdateMenuState(::Canvas& view) {
+  if (DocumentView* v = ViewOf(view)) UpdateMenuState(*v);
+}
+void FrmMain::UpdateFileMenu(::Canvas& view) {
+  if (DocumentView* v = ViewOf(view)) UpdateFileMenu(*v);
+}
+void FrmMain::UpdateEditMenu(::Canvas& view) {
+  ForViewMenus(services_.Menus, ViewOf(view), [](auto& m, auto& v) { m.UpdateEditMenu(v); });
+}
+void FrmMain::UpdateMakeMenu(::Canvas& view) {
+  ForViewMenus(services_.Menus, ViewOf(view), [](auto& m, auto& v) { m.UpdateMakeMenu(v); });
+}
+void FrmMain::UpdateBeautifyMenu(::Canvas& view) {
+  ForViewMenus(services_.Menus, ViewOf(view), [](auto& m, auto& v) { m.UpdateBeautifyMenu(v); });
+}
+void FrmMain::UpdateAnalysisMenu(::Canvas& view) {
+  ForViewMenus(services_.Menus, ViewOf(view), [](auto& m, auto& v) { m.UpdateAnalysisMenu(v); });
+}
+void FrmMain::RenewTabCaption(::Canvas& view) {
+  if (DocumentView* v = ViewOf(view)) RenewTabCaption(*v);
+}
+void FrmMain::UpdatePlacementAndBuffer(bool forceUpdateCheckBoard) {
+  if (services_.Panels) services_.Panels->UpdatePlacementAndBuffer(forceUpdateCheckBoard);
+}
+void FrmMain::AdjustNavigatorPosition() {
+  if (services_.Panels) services_.Panels->AdjustNavigatorPosition();
+}
+void FrmMain::AdjustNavigatorEnabled() {
+  if (services_.Panels) services_.Panels->AdjustNavigatorEnabled();
+}
+void FrmMain::UpdateStandardZoomControlState() {
+  if (services_.Panels) services_.Panels->UpdateStandardZoomControlState();
+}
+void FrmMain::AdjustHistGramPosition() {
+  if (services_.Panels) services_.Panels->AdjustHistGramPosition();
+}
+void FrmMain::AdjustHistgramCtlEnabled() {
+  if (services_.Panels) services_.Panels->AdjustHistgramCtlEnabled();
+}
+void FrmMain::UpdateHistGram(bool forceCacheLevelToOne) {
+  if (services_.Panels) services_.Panels->UpdateHistGram(forceCacheLevelToOne);
 }
 
 // ---- commands ----

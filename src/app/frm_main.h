@@ -136,6 +136,20 @@ class FrmMain : public QMainWindow, public Accelerators::CommandTarget, public I
   int32_t LowerPanelPage() const override;
   void UpdateBlendImage(bool refreshCanvasImage, bool calcPanRect) override;
   void SetInfoLabel(InfoLabel label, int32_t index, const std::string& text) override;
+  void UpdateMenuState(::Canvas& view) override;
+  void UpdateFileMenu(::Canvas& view) override;
+  void UpdateEditMenu(::Canvas& view) override;
+  void UpdateMakeMenu(::Canvas& view) override;
+  void UpdateBeautifyMenu(::Canvas& view) override;
+  void UpdateAnalysisMenu(::Canvas& view) override;
+  void RenewTabCaption(::Canvas& view) override;
+  void UpdatePlacementAndBuffer(bool forceUpdateCheckBoard) override;
+  void AdjustNavigatorPosition() override;
+  void AdjustNavigatorEnabled() override;
+  void UpdateStandardZoomControlState() override;
+  void AdjustHistGramPosition() override;
+  void AdjustHistgramCtlEnabled() override;
+  void UpdateHistGram(bool forceCacheLevelToOne) override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -162,6 +176,8 @@ class FrmMain : public QMainWindow, public Accelerators::CommandTarget, public I
   OpenResult AddDocument(const std::function<bool(DocumentView&)>& fill, const std::function<void()>& added,
                          bool reportNoFreeSlot);
   std::unique_ptr<DocumentView> NewView();
+  // The document whose view widget this is, or null.
+  DocumentView* ViewOf(const QWidget& widget) const;
   void PlaceView(DocumentView& view) const;
   void ReleaseSlot(int32_t slot);
   void ShowOnlyCurrentView();

@@ -48,6 +48,11 @@ class MenuState {
   virtual void UpdateMenuState(DocumentView& /*view*/) {}
   // The File menu's items only (Save follows the dirty flag).
   virtual void UpdateFileMenu(DocumentView& /*view*/) {}
+  // The items of one menu only, after a change of the view's document.
+  virtual void UpdateEditMenu(DocumentView& /*view*/) {}
+  virtual void UpdateMakeMenu(DocumentView& /*view*/) {}
+  virtual void UpdateBeautifyMenu(DocumentView& /*view*/) {}
+  virtual void UpdateAnalysisMenu(DocumentView& /*view*/) {}
 };
 
 // The menu commands. A click on item `index` of menu array `array`; true when the

@@ -104,6 +104,9 @@ inline constexpr ParamSpec RGBWorkingSpace = Integer("SystemSetting", "RGBWorkin
 inline constexpr ParamSpec CheckBmp32or16Alpha = Boolean("SystemSetting", "CheckBmp32or16Alpha", true);
 inline constexpr ParamSpec IgnoreExif = Boolean("SystemSetting", "IgnoreExif", false);
 inline constexpr ParamSpec UseUpperCase = Boolean("SystemSetting", "UseUpperCase", false);
+// Megabytes all snapshots of one document's history may hold; 0: a quarter of the
+// memory free when the program started.
+inline constexpr ParamSpec HistoryMemoryMB = Integer("SystemSetting", "HistoryMemoryMB", 0, 0, 1 << 24);
 
 // ---- HistoryDocument, ColorPatch ----
 inline constexpr ParamSpec MaxHistoryListCount = Integer("HistoryDocument", "MaxHistoryListCount", 8, 4, 16);

@@ -140,6 +140,7 @@ const std::vector<StoredSetting>& StoredSettings() {
       {&Rows::CheckBmp32or16Alpha, &CheckBmp32or16Alpha},
       {&Rows::IgnoreExif, &IgnoreExif},
       {&Rows::UseUpperCase, &UseUpperCase},
+      {&Rows::HistoryMemoryMB, &HistoryMemoryMB},
       {&Rows::MaxHistoryListCount, &MaxHistoryListCount},
       {&Rows::SwatchViewStyle, &SwatchViewStyle},
       {&Rows::ColorActiveTab, &ColorActiveTab},

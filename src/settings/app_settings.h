@@ -97,6 +97,7 @@ inline int32_t RGBWorkingSpace = Rows::RGBWorkingSpace.IntDefault();
 inline bool CheckBmp32or16Alpha = Rows::CheckBmp32or16Alpha.BoolDefault();
 inline bool IgnoreExif = Rows::IgnoreExif.BoolDefault();
 inline bool UseUpperCase = Rows::UseUpperCase.BoolDefault();
+inline int32_t HistoryMemoryMB = Rows::HistoryMemoryMB.IntDefault();
 
 // ---- HistoryDocument, ColorPatch ----
 inline int32_t MaxHistoryListCount = Rows::MaxHistoryListCount.IntDefault();

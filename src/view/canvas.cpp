@@ -1,12 +1,16 @@
 #include "view/canvas.h"
 
+#include <algorithm>
+
 #include <QFont>
 #include <QTimer>
 
 #include "controls/messages/message_layer.h"
 #include "settings/app_settings.h"
 #include "image/utility_drawing.h"
+#include "history/snapshot_memory.h"
 #include "image/utility_time_stamp.h"
+#include "view/busy_pointer.h"
 #include "view/surface_widget.h"
 #include "view/zoom_box.h"
 
@@ -57,6 +61,7 @@ Canvas::Canvas(QWidget* parent) : QWidget(parent) {
   picInfo_->setGeometry(50, 0, 190, kBar);
   timAnt_ = new QTimer(this);
   timAnt_->setInterval(100);
+  connect(timAnt_, &QTimer::timeout, this, &Canvas::TimAntTimer);
 
   connect(horiScroll_, &QScrollBar::valueChanged, this, [this](int v) { OnScrollValue(true, v); });
   connect(vertScroll_, &QScrollBar::valueChanged, this, [this](int v) { OnScrollValue(false, v); });
@@ -67,7 +72,6 @@ Canvas::Canvas(QWidget* parent) : QWidget(parent) {
   imgMark_->OnRelease = [this](QPointF p) { EndOriginDrag(p); };
 
   showRuler_ = true;
-  needWriteToHistory_ = true;
   ticks_ = view::InitRulerTickTables();
   dashedPen_ = Utility::CreateLinePen(0).value_or(platform::Pen{});
   guidePen_ = Utility::CreateLinePen(1).value_or(platform::Pen{});
@@ -81,8 +85,11 @@ Canvas::Canvas(QWidget* parent) : QWidget(parent) {
   vertHook_.Subclass(platform::HandleOf(vertScroll_), this, false);
   vertHook_.AddAfterMessages({platform::WM_MOUSEWHEEL});
 
-  if (AppSettings::MaxHistoryStep > 0) HistoryStepKinds.assign(size_t(AppSettings::MaxHistoryStep) + 1, 0);
+  // The step limit is the one in force when the view is made.
+  history_ = std::make_unique<UndoHistory>(static_cast<IHistoryHost&>(*this), std::clamp(AppSettings::MaxHistoryStep, 0, 32),
+                                           HistoryMemoryBudget(AppSettings::HistoryMemoryMB));
   timeStamp_ = [] { return Utility::GetTimeStamp(); };
+  history_->SetTimeStampSource([this] { return TimeStamp(); });
   LayoutChildControls();
 }
 
@@ -91,6 +98,7 @@ Canvas::~Canvas() {
   horiHook_.Unsubclass();
   vertHook_.Unsubclass();
   timAnt_->stop();
+  history_->Listen(nullptr, nullptr);
   if (Cimg) Cimg->DisposeResource();
   if (Selection) Selection->DisposeResource();
   if (MarchingAnt) MarchingAnt->Dispose();
@@ -98,7 +106,8 @@ Canvas::~Canvas() {
   Selection.reset();
   MarchingAnt.reset();
   DisposeBitmaps();
-  DisposeHistory();
+  history_.reset();
+  busy_.clear();
 }
 
 QScrollBar* Canvas::HoriScroll() const { return horiScroll_; }

@@ -9,6 +9,8 @@
 #include <QWidget>
 
 #include "controls/messages/subclassing_thunk.h"
+#include "history/history_host.h"
+#include "history/undo_history.h"
 #include "image/cimage.h"
 #include "image/selection/cmarching_ant.h"
 #include "image/selection/cselection.h"
@@ -27,6 +29,8 @@ class QScrollBar;
 class QTimer;
 
 namespace view {
+class BusyPointer;
+struct PixelSample;
 class CanvasSurface;
 class RulerCornerBox;
 class SurfaceWidget;
@@ -41,7 +45,7 @@ inline int32_t CurrentWorkingMode = 0;
 // history) shown zoomed over a transparency checkerboard in a drawing surface with
 // rulers, scroll bars, a zoom entry box and a status strip. Every redraw composes the
 // visible part into a 24-bit back buffer; the screen is refreshed from it.
-class Canvas : public QWidget, private ISubclassingSink {
+class Canvas : public QWidget, private ISubclassingSink, private IHistoryHost {
   Q_OBJECT
 
  public:
@@ -56,10 +60,10 @@ class Canvas : public QWidget, private ISubclassingSink {
   // ---- Properties ----
   int32_t CanvasWidth() const { return geo_.CanvasWidth; }
   int32_t CanvasHeight() const { return geo_.CanvasHeight; }
-  bool ImageChanged() const { return imageChanged_; }
-  void SetImageChanged(bool v) { imageChanged_ = v; }
-  bool NeedWriteToHistory() const { return needWriteToHistory_; }
-  void SetNeedWriteToHistory(bool v) { needWriteToHistory_ = v; }
+  bool ImageChanged() const { return history_->ImageChanged(); }
+  void SetImageChanged(bool v) { history_->SetImageChanged(v); }
+  bool NeedWriteToHistory() const { return history_->NeedWriteToHistory(); }
+  void SetNeedWriteToHistory(bool v) { history_->SetNeedWriteToHistory(v); }
   int32_t WorkingMode() const { return view::CurrentWorkingMode; }
   void SetWorkingMode(int32_t v) { view::CurrentWorkingMode = v; }
   bool ShowRuler() const { return showRuler_; }
@@ -104,6 +108,30 @@ class Canvas : public QWidget, private ISubclassingSink {
   void GetBestFitInfo(int32_t destWidth, int32_t destHeight, int32_t& fitX, int32_t& fitY, int32_t& fitWidth,
                       int32_t& fitHeight) const;
 
+  // ---- Undo and redo ----
+  void Undo() { history_->Undo(); }
+  void Redo() { history_->Redo(); }
+  bool GetUndoState() const { return history_->GetUndoState(); }
+  bool GetRedoState() const { return history_->GetRedoState(); }
+  void PurgeHistory() { history_->PurgeHistory(); }
+  void RotateHistoryData() { history_->RotateHistoryData(); }
+  // The history itself: its lists, counters and step operations.
+  UndoHistory& History() const { return *history_; }
+
+  // ---- Selection commands and marching ants ----
+  void SelectAll();
+  void InvertSelect();
+  void CancelSelect();
+  bool AntVisible() const;
+  void SetAntVisible(bool v);
+  void BorderSelection(int32_t radius, int32_t useRectRadius);
+  void FeatherSelection(int32_t radius);
+  void ExpandSelection(int32_t radius, int32_t useRectRadius);
+  void ShrinkSelection(int32_t radius, int32_t useRectRadius);
+  void SmoothSelection(int32_t radius);
+  void SelectSimilar();
+  void UpdateSelection();
+
   // ---- Read-outs ----
   void UpdateSelectionRange();
 
@@ -129,6 +157,14 @@ class Canvas : public QWidget, private ISubclassingSink {
   void LayoutChildControls();
   void ClampScrollPosition();
   void RefreshMarchingAnts();
+  // One frame of the ants (the TimAnt tick): the outline painted with the current
+  // brush, shown, and the next brush chosen.
+  void TimAntTimer();
+  // The colour and position read-outs for the pointer at view coordinates (x, y).
+  void ShowPixelInfo(int32_t x, int32_t y);
+  // Used by the selection move after its own gesture.
+  void DiscardRedoSteps() { history_->DiscardRedoSteps(); }
+  void WriteSelectionHistory() { history_->WriteSelectionHistory(); }
   void DrawRulers(bool horizontal, bool vertical);
   void DrawRulerPointerMarks(double x, double y);
   // Erases both pointer markers and forgets them (the pointer left the surface).
@@ -175,13 +211,6 @@ class Canvas : public QWidget, private ISubclassingSink {
   int32_t RulerMarkY() const { return rulerMarkY_; }
   const view::RulerTickTables& TickTables() const { return ticks_; }
 
-  // History state (the history keeps and replays its snapshots; loading empties it).
-  std::vector<CImagePtr> ImageSnapshots;
-  std::vector<CSelectionPtr> SelectionSnapshots;
-  std::vector<int32_t> HistoryStepKinds;  // entries 1 .. MaxHistoryStep used
-  int32_t HistoryPosition = 0, HistoryTop = 0;
-  int32_t ImageSnapshotCount = 0, SelectionSnapshotCount = 0;
-
   // Zoom box handlers (the box calls them).
   void ZoomBoxGotFocus();
   void ZoomBoxLostFocus();
@@ -203,13 +232,29 @@ class Canvas : public QWidget, private ISubclassingSink {
               platform::WPARAM& wParam, platform::LPARAM& lParam) override;
   void ScrollBarWheel(QScrollBar* bar, platform::WPARAM wParam, bool downWhenNegative);
   void ResetPixelReadOuts();
+  void WritePixelReadOuts(const view::PixelSample& sample, int32_t x, int32_t y);
   // After the drawing surface changed size: ranges, bitmaps, relative scroll position,
   // redraw and rulers.
   void FitToSurface();
 
+  // History: what the view does around each recorded or restored step.
+  void ReplaceDocumentImage(CImagePtr img) override;
+  void BeginBusy() override;
+  void EndBusy() override;
+  void ShowOperationTime(const std::string& text) override;
+  void ImageOperationEnded(int32_t changeKind) override;
+  void SelectionChangeEnded() override;
+  void StepRestored(int32_t stepKind) override;
+  // The history listens to whatever image and selection the view holds now.
+  void ListenToDocument();
+  // The view's geometry, bitmaps, ants and rulers after the image changed size.
+  void AfterImageResized();
+  void RefreshSidePanel(bool afterImageOperation);
+  // The common end of the selection commands: ants rebuilt, view redrawn.
+  void RebuildAntsAndRedraw();
+
   // Loading.
   void InstallLoadedImage(bool emptyHistoryAndClearAnts);
-  void DisposeHistory();
   void DisposeBitmaps();
   int64_t TimeStamp() const;
 
@@ -247,8 +292,9 @@ class Canvas : public QWidget, private ISubclassingSink {
   std::function<int64_t()> timeStamp_;
 
   view::CanvasGeometry geo_;
-  bool imageChanged_ = false;
-  bool needWriteToHistory_ = true;
+  std::unique_ptr<UndoHistory> history_;
+  // One busy pointer for every image operation under way.
+  std::vector<std::unique_ptr<view::BusyPointer>> busy_;
   bool showRuler_ = true;
   bool suppressScrollEvents_ = false;
   bool mouseInside_ = false;

@@ -20,6 +20,7 @@ void Canvas::After(platform::LRESULT&, platform::HWND hWnd, uint32_t uMsg, platf
           mouseInside_ = true;
           platform::TrackMouseEvent(hWnd, platform::TME_LEAVE);
         }
+        ShowPixelInfo(platform::LowWord(lParam), platform::HighWord(lParam));
         break;
       case platform::WM_MOUSEWHEEL:
         // The wheel scrolls (never zooms): the vertical bar when it can, else the
@@ -54,27 +55,4 @@ void Canvas::ScrollBarWheel(QScrollBar* bar, platform::WPARAM wParam, bool downW
   const int value = forward ? std::min(bar->value() + bar->pageStep(), bar->maximum())
                             : std::max(bar->value() - bar->pageStep(), 0);
   bar->setValue(value);
-}
-
-void Canvas::ResetPixelReadOuts() {
-  using Label = ICanvasHost::InfoLabel;
-  // The bare captions of the labels each colour model writes.
-  auto reset = [this](Label label, int32_t model) {
-    static const char* const kCaptions[6][4] = {
-        {"K:     ", nullptr, nullptr, nullptr},
-        {"R:     ", "G:     ", "B:     ", "A:     "},
-        {"R:     ", "G:     ", "B:     ", nullptr},
-        {"H:     ", "S:     ", "B:     ", nullptr},
-        {"C:     ", "M:     ", "Y:     ", "K:     "},
-        {"L:     ", "A:     ", "B:     ", nullptr},
-    };
-    if (model < 0 || model > 5) return;
-    for (int32_t i = 0; i < 4; ++i) {
-      if (kCaptions[model][i]) host_->SetInfoLabel(label, i, kCaptions[model][i]);
-    }
-  };
-  reset(Label::ColorModeOne, AppSettings::SelectedModeOne);
-  reset(Label::ColorModeTwo, AppSettings::SelectedModeTwo);
-  host_->SetInfoLabel(Label::PositionX, 0, "X:     ");
-  host_->SetInfoLabel(Label::PositionY, 0, "Y:     ");
 }

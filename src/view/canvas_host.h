@@ -2,8 +2,11 @@
 #include <cstdint>
 #include <string>
 
+class Canvas;
+
 // What the document view asks of the main window and its side panels. The main window
 // implements it; a view without a host (tests, a view being set up) calls nothing.
+// Calls about one document pass the view they come from.
 class ICanvasHost {
  public:
   // The labels of the lower side panel's info page that the view writes.
@@ -21,4 +24,23 @@ class ICanvasHost {
   virtual void UpdateBlendImage(bool refreshCanvasImage, bool calcPanRect) = 0;
   // Writes one label; index picks the label of a read-out (0 to 3), 0 for the others.
   virtual void SetInfoLabel(InfoLabel label, int32_t index, const std::string& text) = 0;
+
+  // ---- Menus, after a change of the view's document ----
+  virtual void UpdateMenuState(Canvas& view) = 0;
+  virtual void UpdateFileMenu(Canvas& view) = 0;
+  virtual void UpdateEditMenu(Canvas& view) = 0;
+  virtual void UpdateMakeMenu(Canvas& view) = 0;
+  virtual void UpdateBeautifyMenu(Canvas& view) = 0;
+  virtual void UpdateAnalysisMenu(Canvas& view) = 0;
+  // The caption of the view's tab, renewed from its image.
+  virtual void RenewTabCaption(Canvas& view) = 0;
+
+  // ---- Side panels ----
+  virtual void UpdatePlacementAndBuffer(bool forceUpdateCheckBoard) = 0;
+  virtual void AdjustNavigatorPosition() = 0;
+  virtual void AdjustNavigatorEnabled() = 0;
+  virtual void UpdateStandardZoomControlState() = 0;
+  virtual void AdjustHistGramPosition() = 0;
+  virtual void AdjustHistgramCtlEnabled() = 0;
+  virtual void UpdateHistGram(bool forceCacheLevelToOne) = 0;
 };

@@ -23,19 +23,11 @@ void Canvas::DisposeBitmaps() {
   checkerRows_[1].clear();
 }
 
-void Canvas::DisposeHistory() {
-  for (auto it = SelectionSnapshots.rbegin(); it != SelectionSnapshots.rend(); ++it) {
-    if (*it) (*it)->DisposeResource();
-  }
-  SelectionSnapshots.clear();
-  for (auto it = ImageSnapshots.rbegin(); it != ImageSnapshots.rend(); ++it) {
-    if (*it) (*it)->DisposeResource();
-  }
-  ImageSnapshots.clear();
-}
+void Canvas::ListenToDocument() { history_->Listen(Cimg, Selection); }
 
 void Canvas::DisposeAll() {
   timAnt_->stop();
+  history_->Listen(nullptr, nullptr);
   if (Cimg) Cimg->DisposeResource();
   if (Selection) Selection->DisposeResource();
   if (MarchingAnt) MarchingAnt->Dispose();
@@ -43,22 +35,21 @@ void Canvas::DisposeAll() {
   Selection.reset();
   MarchingAnt.reset();
   DisposeBitmaps();
-  DisposeHistory();
+  history_->PurgeHistory();
   geo_.ScrollX = geo_.ScrollY = 0;
   geo_.ScrollMaxX = geo_.ScrollMaxY = 0;
   geo_.AppliedScrollX = geo_.AppliedScrollY = 0;
   geo_.AppliedScrollMaxX = geo_.AppliedScrollMaxY = 0;
   rulerOriginX_ = rulerOriginY_ = 0;
-  HistoryPosition = HistoryTop = 0;
-  ImageSnapshotCount = SelectionSnapshotCount = 0;
-  imageChanged_ = false;
-  needWriteToHistory_ = true;
+  // The document is gone: nothing is left unsaved.
+  history_->SetImageChanged(false);
 }
 
 void Canvas::InstallLoadedImage(bool emptyHistoryAndClearAnts) {
   Selection = std::make_shared<CSelection>();
   MarchingAnt = std::make_unique<CMarchingAnt>();
-  if (emptyHistoryAndClearAnts) DisposeHistory();
+  if (emptyHistoryAndClearAnts) history_->PurgeHistory();
+  ListenToDocument();
   geo_.CanvasWidth = Cimg->Width();
   geo_.CanvasHeight = Cimg->Height();
   Selection->CreateNewSelection(geo_.CanvasWidth, geo_.CanvasHeight);
@@ -165,29 +156,6 @@ bool Canvas::CopyFormCanvas(const Canvas& ctl) {
   RefreshMarchingAnts();
   Selection->UpdateSelectionRegion();
   Cimg->SetSelection(Selection.get());
+  ListenToDocument();
   return true;
-}
-
-void Canvas::RefreshMarchingAnts() {
-  if (!Selection || !MarchingAnt) return;
-  MarchingAnt->SetMarchingAntRegion(Selection->SelectionToRegion(128));
-  MarchingAnt->Offset(Selection->Left(), Selection->Top());
-  const bool selected = !Selection->UseDefaultSetting();
-  if (selected) timAnt_->start();
-  else timAnt_->stop();
-  MarchingAnt->SetVisible(selected);
-}
-
-void Canvas::UpdateSelectionRange() {
-  if (!host_) return;
-  using Label = ICanvasHost::InfoLabel;
-  if (!Selection || Selection->UseDefaultSetting() || !Cimg) {
-    host_->SetInfoLabel(Label::DimensionW, 0, "W:");
-    host_->SetInfoLabel(Label::DimensionH, 0, "H:");
-    return;
-  }
-  int32_t w = 0, h = 0;
-  Cimg->GetSelectionRange(w, h);
-  host_->SetInfoLabel(Label::DimensionW, 0, "W:     " + std::to_string(w));
-  host_->SetInfoLabel(Label::DimensionH, 0, "H:     " + std::to_string(h));
 }

@@ -93,7 +93,8 @@ TEST_F(AppSettingRowsTest, RowsAreWellFormedAndBoundOnce) {
       }
     }
   }
-  EXPECT_EQ(StoredSettings().size(), 85u);
+  // The record's 85 settings and the history's memory budget.
+  EXPECT_EQ(StoredSettings().size(), 86u);
 }
 
 TEST_F(AppSettingRowsTest, EmptyStoreLoadsEveryDefault) {

@@ -51,11 +51,37 @@ struct RecordingHost : ICanvasHost {
   };
   std::vector<Label> Labels;
 
+  // The other calls by name, in order ("UpdateMenuState", "UpdateHistGram"...).
+  std::vector<std::string> Calls;
+
   bool IsMinimized() const override { return Minimized; }
   int32_t LowerPanelPage() const override { return Page; }
-  void UpdateBlendImage(bool, bool) override { ++BlendCalls; }
+  void UpdateBlendImage(bool refresh, bool calc) override {
+    ++BlendCalls;
+    Calls.push_back(std::string("UpdateBlendImage") + (refresh ? "1" : "0") + (calc ? "1" : "0"));
+  }
   void SetInfoLabel(InfoLabel label, int32_t index, const std::string& text) override {
     Labels.push_back({label, index, text});
+  }
+  void UpdateMenuState(Canvas&) override { Calls.push_back("UpdateMenuState"); }
+  void UpdateFileMenu(Canvas&) override { Calls.push_back("UpdateFileMenu"); }
+  void UpdateEditMenu(Canvas&) override { Calls.push_back("UpdateEditMenu"); }
+  void UpdateMakeMenu(Canvas&) override { Calls.push_back("UpdateMakeMenu"); }
+  void UpdateBeautifyMenu(Canvas&) override { Calls.push_back("UpdateBeautifyMenu"); }
+  void UpdateAnalysisMenu(Canvas&) override { Calls.push_back("UpdateAnalysisMenu"); }
+  void RenewTabCaption(Canvas&) override { Calls.push_back("RenewTabCaption"); }
+  void UpdatePlacementAndBuffer(bool) override { Calls.push_back("UpdatePlacementAndBuffer"); }
+  void AdjustNavigatorPosition() override { Calls.push_back("AdjustNavigatorPosition"); }
+  void AdjustNavigatorEnabled() override { Calls.push_back("AdjustNavigatorEnabled"); }
+  void UpdateStandardZoomControlState() override { Calls.push_back("UpdateStandardZoomControlState"); }
+  void AdjustHistGramPosition() override { Calls.push_back("AdjustHistGramPosition"); }
+  void AdjustHistgramCtlEnabled() override { Calls.push_back("AdjustHistgramCtlEnabled"); }
+  void UpdateHistGram(bool) override { Calls.push_back("UpdateHistGram"); }
+  // The label texts last written, by label and index.
+  std::string Text(InfoLabel which, int32_t index) const {
+    for (auto it = Labels.rbegin(); it != Labels.rend(); ++it)
+      if (it->Which == which && it->Index == index) return it->Text;
+    return "<none>";
   }
 };
 

@@ -92,13 +92,14 @@ TEST_F(CanvasTest, CanvasLoadsAFileAndReportsTheTime) {
 
 TEST_F(CanvasTest, CanvasDisposeAllEmptiesAndANewDocumentOfTheSameSizeShows) {
   Load(50, 50, 24);
-  canvas->SetImageChanged(true);
+  canvas->Cimg->FlipVertical();  // one recorded step
+  ASSERT_EQ(canvas->History().ImageSnapshots().size(), 2u);
   canvas->SetNeedWriteToHistory(false);
-  canvas->ImageSnapshots.push_back(canvas->Cimg->CloneImage());
   canvas->DisposeAll();
   canvas->DisposeAll();  // twice is harmless
   EXPECT_FALSE(canvas->Cimg);
-  EXPECT_TRUE(canvas->ImageSnapshots.empty());
+  EXPECT_TRUE(canvas->History().ImageSnapshots().empty());
+  EXPECT_EQ(canvas->History().HistoryTop(), 0);
   EXPECT_FALSE(canvas->ImageChanged());
   EXPECT_TRUE(canvas->NeedWriteToHistory());
   EXPECT_EQ(canvas->BackBufferBitmap(), nullptr);
@@ -139,7 +140,7 @@ TEST_F(CanvasTest, CanvasDuplicateCopiesImageAndSelection) {
   EXPECT_TRUE(second.TimAnt()->isActive());
   EXPECT_TRUE(second.MarchingAnt->Visible());
   EXPECT_EQ(second.Cimg->Selection(), second.Selection.get());
-  EXPECT_TRUE(second.ImageSnapshots.empty());
+  EXPECT_TRUE(second.History().ImageSnapshots().empty());
   EXPECT_FALSE(second.ImageChanged());
 
   // Nothing to copy: no document and a false result.

@@ -1,0 +1,35 @@
+#include "history/snapshot_memory.h"
+
+#include "platform/memory_status.h"
+
+namespace {
+// Read when the program starts, so that every document gets the same share whenever
+// it is opened.
+const int64_t kQuarterOfMemoryAtStart = platform::AvailableMemoryBytes() / 4;
+}  // namespace
+
+int64_t SnapshotBytes(const CImage& img) {
+  return int64_t(img.Stride()) * img.Height() + int64_t(sizeof(ColorPalette));
+}
+
+int64_t SnapshotBytes(const CSelection& sel) {
+  if (sel.UseDefaultSetting() || !sel.Pointer()) return 0;
+  return int64_t(sel.Stride()) * sel.Height();
+}
+
+CImagePtr CloneImageSnapshot(const CImage& img) {
+  CImagePtr copy = img.CloneImage();
+  if (!copy || (img.Handle() != 0 && copy->Handle() == 0)) return nullptr;
+  return copy;
+}
+
+CSelectionPtr CloneSelectionSnapshot(const CSelection& sel) {
+  CSelectionPtr copy = sel.CloneSelection();
+  if (!copy || (sel.Pointer() && !copy->Pointer())) return nullptr;
+  return copy;
+}
+
+int64_t HistoryMemoryBudget(int32_t megabytes) {
+  if (megabytes > 0) return int64_t(megabytes) << 20;
+  return kQuarterOfMemoryAtStart;
+}

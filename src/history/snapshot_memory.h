@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+
+#include "image/cimage.h"
+#include "image/selection/cselection.h"
+
+// What the history's snapshots cost and how they are made.
+
+// Bytes one snapshot holds: the pixel block and the palette block of an image, the
+// mask of a selection (none in the default state).
+int64_t SnapshotBytes(const CImage& img);
+int64_t SnapshotBytes(const CSelection& sel);
+
+// A full copy, or null when the memory for it could not be had (never a copy that
+// lacks its pixels or its mask).
+CImagePtr CloneImageSnapshot(const CImage& img);
+CSelectionPtr CloneSelectionSnapshot(const CSelection& sel);
+
+// The byte budget of one document's history: megabytes when given, else a quarter
+// of the memory the system had free when the program started (no limit when that
+// cannot be read).
+int64_t HistoryMemoryBudget(int32_t megabytes);

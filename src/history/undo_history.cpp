@@ -1,0 +1,289 @@
+// Recording: the document's events become steps, and the snapshots stay within the
+// step count and the byte budget.
+#include "history/undo_history.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "history/snapshot_memory.h"
+#include "image/pixel_format.h"
+#include "image/utility_time_stamp.h"
+#include "platform/message_box.h"
+
+const char* const UndoHistory::kNoMemoryMessage = "内存不足,这一步操作未能记入历史记录,无法撤销.";
+
+namespace {
+
+template <class List>
+void DisposeLastFirst(List& list, size_t keep) {
+  while (list.size() > keep) {
+    if (list.back()) list.back()->DisposeResource();
+    list.pop_back();
+  }
+}
+
+template <class List>
+void DropFirst(List& list, int32_t& index) {
+  if (list.empty()) return;
+  if (list.front()) list.front()->DisposeResource();
+  list.erase(list.begin());
+  if (index > 0) --index;
+}
+
+}  // namespace
+
+UndoHistory::UndoHistory(IHistoryHost& host, int32_t maxHistoryStep, int64_t memoryBudget)
+    : host_(host), maxHistoryStep_(std::max(maxHistoryStep, 0)), memoryBudget_(std::max<int64_t>(memoryBudget, 0)) {
+  // Fixed for the life of the history: a later change of the setting cannot make the
+  // table too small for the steps it holds.
+  HistoryStepKinds_.assign(size_t(maxHistoryStep_) + 1, 0);
+  timeStamp_ = [] { return Utility::GetTimeStamp(); };
+}
+
+UndoHistory::~UndoHistory() {
+  Listen(nullptr, nullptr);
+  PurgeHistory();
+}
+
+void UndoHistory::Listen(const CImagePtr& img, const CSelectionPtr& sel) {
+  if (CImagePtr old = image_.lock()) old->RemoveListener(this);
+  if (CSelectionPtr old = selection_.lock()) old->RemoveListener(this);
+  image_ = img;
+  selection_ = sel;
+  if (img) img->AddListener(this);
+  if (sel) sel->AddListener(this);
+}
+
+double UndoHistory::NowMs() const {
+  return double(timeStamp_ ? timeStamp_() : Utility::GetTimeStamp()) / double(Utility::kTimeStampUnitsPerMs);
+}
+
+int64_t UndoHistory::HeldBytes() const {
+  int64_t total = 0;
+  for (const CImagePtr& s : ImageSnapshots_)
+    if (s) total += SnapshotBytes(*s);
+  for (const CSelectionPtr& s : SelectionSnapshots_)
+    if (s) total += SnapshotBytes(*s);
+  return total;
+}
+
+// ---- Events ----
+
+void UndoHistory::ProgressStart(bool innerCall, const std::string&, int32_t) {
+  host_.BeginBusy();
+  if (innerCall) return;
+  if (needWriteToHistory_ && ImageSnapshots_.empty() && maxHistoryStep_ > 0) {
+    // A base that cannot be made is reported once, when the step is to be written.
+    if (CImage* img = Image()) {
+      if (CImagePtr base = TakeImageSnapshot(*img)) {
+        ImageSnapshots_.push_back(std::move(base));
+        ImageSnapshotIndex_ = 1;
+      }
+    }
+  }
+  OperationStartTime_ = int64_t(std::nearbyint(NowMs()));
+}
+
+void UndoHistory::ProgressEnd(bool innerCall, const std::string& filterName, int32_t reserved,
+                              const std::string& filterInfo) {
+  // The busy pointer ends however this returns.
+  struct EndBusy {
+    IHistoryHost& host;
+    ~EndBusy() { host.EndBusy(); }
+  } endBusy{host_};
+  if (innerCall) return;
+  OperationStartTime_ = int64_t(std::nearbyint(NowMs() - double(OperationStartTime_)));
+  if (reserved != ChangeKind::Commit)
+    host_.ShowOperationTime(filterName + ": " + std::to_string(OperationStartTime_) + "ms" + filterInfo);
+  if (!needWriteToHistory_) return;
+
+  imageChanged_ = true;
+  DiscardRedoSteps();
+  RotateHistoryData();
+  const bool recorded = WriteImageHistory(reserved);
+  CImage* img = Image();
+  CSelection* sel = Selection();
+  if (reserved == ChangeKind::Size && img && sel) {
+    sel->CreateNewSelection(img->Width(), img->Height());
+    img->SetSelection(sel);
+    sel->UpdateSelectionRegion();
+    img->UpdateSelectionDealRect();
+    if (recorded) {
+      SelectionSnapshots_.push_back(std::make_shared<CSelection>());
+      ++SelectionSnapshotIndex_;
+    }
+  } else if (reserved == ChangeKind::Mode && img) {
+    img->SetSelection(sel);
+    img->UpdateSelectionDealRect();
+  }
+  host_.ImageOperationEnded(reserved);
+}
+
+void UndoHistory::BeforeSelectionChanged(bool innerCall) {
+  if (innerCall) return;
+  if (SelectionSnapshots_.empty() && maxHistoryStep_ > 0) {
+    if (CSelection* sel = Selection()) {
+      if (CSelectionPtr base = TakeSelectionSnapshot(*sel)) {
+        SelectionSnapshots_.push_back(std::move(base));
+        SelectionSnapshotIndex_ = 1;
+      }
+    }
+  }
+  OperationStartTime_ = int64_t(std::nearbyint(NowMs()));
+}
+
+void UndoHistory::SelectionChanged(bool innerCall) {
+  if (innerCall) return;
+  OperationStartTime_ = int64_t(std::nearbyint(NowMs() - double(OperationStartTime_)));
+  host_.ShowOperationTime("选区处理用时:" + std::to_string(OperationStartTime_) + "毫秒");
+  if (CImage* img = Image()) img->UpdateSelectionDealRect();
+  DiscardRedoSteps();
+  RotateHistoryData();
+  WriteSelectionHistory();
+  host_.SelectionChangeEnded();
+}
+
+// ---- Writing ----
+
+void UndoHistory::DiscardRedoSteps() {
+  DisposeLastFirst(SelectionSnapshots_, size_t(std::max(SelectionSnapshotIndex_, 0)));
+  DisposeLastFirst(ImageSnapshots_, size_t(std::max(ImageSnapshotIndex_, 0)));
+}
+
+void UndoHistory::DropOldestStep() {
+  if (HistoryPosition_ <= 0 || HistoryStepKinds_.size() < 2) return;
+  switch (HistoryStepKinds_[1]) {
+    case HistoryStepKind::Pixels:
+    case HistoryStepKind::Replace:
+      DropFirst(ImageSnapshots_, ImageSnapshotIndex_);
+      break;
+    case HistoryStepKind::Selection:
+      DropFirst(SelectionSnapshots_, SelectionSnapshotIndex_);
+      break;
+    case HistoryStepKind::Resize:
+      DropFirst(ImageSnapshots_, ImageSnapshotIndex_);
+      DropFirst(SelectionSnapshots_, SelectionSnapshotIndex_);
+      break;
+    default:
+      break;
+  }
+  --HistoryPosition_;
+  if (HistoryTop_ > 0) --HistoryTop_;
+  std::copy(HistoryStepKinds_.begin() + 2, HistoryStepKinds_.end(), HistoryStepKinds_.begin() + 1);
+}
+
+void UndoHistory::RotateHistoryData() {
+  if (maxHistoryStep_ > 0 && HistoryPosition_ >= maxHistoryStep_) DropOldestStep();
+}
+
+bool UndoHistory::MakeRoom(int64_t bytes) {
+  if (memoryBudget_ <= 0) return true;
+  while (HeldBytes() + bytes > memoryBudget_ && HistoryPosition_ > 0) DropOldestStep();
+  return HeldBytes() + bytes <= memoryBudget_;
+}
+
+CImagePtr UndoHistory::TakeImageSnapshot(const CImage& img) {
+  if (!MakeRoom(SnapshotBytes(img))) return nullptr;
+  for (;;) {
+    CImagePtr copy = maker_.CloneImage ? maker_.CloneImage(img) : CloneImageSnapshot(img);
+    if (copy) return copy;
+    // Memory held by the oldest step may be what the copy lacked.
+    if (HistoryPosition_ <= 0) return nullptr;
+    DropOldestStep();
+  }
+}
+
+CSelectionPtr UndoHistory::SelectionSnapshotOf(const CSelection& sel) const {
+  // No selection needs no mask.
+  if (sel.UseDefaultSetting()) return std::make_shared<CSelection>();
+  return maker_.CloneSelection ? maker_.CloneSelection(sel) : CloneSelectionSnapshot(sel);
+}
+
+CSelectionPtr UndoHistory::TakeSelectionSnapshot(const CSelection& sel) {
+  if (!MakeRoom(SnapshotBytes(sel))) return nullptr;
+  for (;;) {
+    if (CSelectionPtr copy = SelectionSnapshotOf(sel)) return copy;
+    if (HistoryPosition_ <= 0) return nullptr;
+    DropOldestStep();
+  }
+}
+
+void UndoHistory::RecordStep(int32_t kind) {
+  ++HistoryPosition_;
+  HistoryStepKinds_[size_t(HistoryPosition_)] = kind;
+  HistoryTop_ = HistoryPosition_;
+}
+
+void UndoHistory::RecordNothing() {
+  HistoryTop_ = HistoryPosition_;
+  MessageBox::ShowMessageBox(kNoMemoryMessage, 0x30, "", 0, 0, "");
+}
+
+bool UndoHistory::WriteImageHistory(int32_t reserved) {
+  CImage* img = Image();
+  if (!img || maxHistoryStep_ <= 0) return false;
+  if (HistoryPosition_ >= maxHistoryStep_) DropOldestStep();
+  // Without the state before the first step there is nothing an undo could return to.
+  if (ImageSnapshots_.empty()) {
+    RecordNothing();
+    return false;
+  }
+  CSelectionPtr selectionBase;
+  if (reserved == ChangeKind::Size && SelectionSnapshots_.empty()) {
+    CSelection* sel = Selection();
+    selectionBase = sel ? TakeSelectionSnapshot(*sel) : std::make_shared<CSelection>();
+    if (!selectionBase) {
+      RecordNothing();
+      return false;
+    }
+  }
+  CImagePtr after = TakeImageSnapshot(*img);
+  if (!after) {
+    RecordNothing();
+    return false;
+  }
+  ImageSnapshots_.push_back(std::move(after));
+  ++ImageSnapshotIndex_;
+  if (selectionBase) {
+    SelectionSnapshots_.push_back(std::move(selectionBase));
+    SelectionSnapshotIndex_ = 1;
+  }
+  RecordStep(reserved == ChangeKind::Size   ? HistoryStepKind::Resize
+             : reserved == ChangeKind::Mode ? HistoryStepKind::Replace
+                                            : HistoryStepKind::Pixels);
+  return true;
+}
+
+bool UndoHistory::WriteSelectionHistory() {
+  CSelection* sel = Selection();
+  if (!sel || maxHistoryStep_ <= 0) return false;
+  if (HistoryPosition_ >= maxHistoryStep_) DropOldestStep();
+  // A step written with no base (a move after a purge) gets the current state as its
+  // base, so its undo has an entry to read.
+  if (SelectionSnapshots_.empty()) {
+    CSelectionPtr base = TakeSelectionSnapshot(*sel);
+    if (!base) {
+      RecordNothing();
+      return false;
+    }
+    SelectionSnapshots_.push_back(std::move(base));
+    SelectionSnapshotIndex_ = 1;
+  }
+  CSelectionPtr after = TakeSelectionSnapshot(*sel);
+  if (!after) {
+    RecordNothing();
+    return false;
+  }
+  SelectionSnapshots_.push_back(std::move(after));
+  ++SelectionSnapshotIndex_;
+  RecordStep(HistoryStepKind::Selection);
+  return true;
+}
+
+void UndoHistory::PurgeHistory() {
+  DisposeLastFirst(SelectionSnapshots_, 0);
+  DisposeLastFirst(ImageSnapshots_, 0);
+  ImageSnapshotIndex_ = SelectionSnapshotIndex_ = 0;
+  HistoryTop_ = HistoryPosition_ = 0;
+  needWriteToHistory_ = true;
+}

@@ -1,0 +1,146 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "history/history_host.h"
+#include "history/history_step_kind.h"
+#include "image/cimage.h"
+#include "image/image_events.h"
+#include "image/selection/cselection.h"
+
+// The linear undo and redo history of one document. It listens to the document's
+// image and selection, turns each outer operation into one step and keeps whole
+// snapshots: the state before the first step of each list, then the state after every
+// step. Lists count from 1 as the step tables do; index 0 means "empty".
+//
+// The number of steps is fixed when the history is made; a byte budget bounds the
+// memory of the snapshots as well: the oldest steps go first, and a snapshot that
+// cannot be made is not recorded at all (with a message), never half.
+class UndoHistory : private IImageEvents, private ISelectionEvents {
+ public:
+  // How snapshots are made; tests replace them to make a copy fail (null).
+  struct SnapshotMaker {
+    std::function<CImagePtr(const CImage&)> CloneImage;
+    std::function<CSelectionPtr(const CSelection&)> CloneSelection;
+  };
+
+  // maxHistoryStep: the most steps kept (0 records nothing); memoryBudget: the most
+  // bytes all snapshots may hold (0: no limit but the step count).
+  UndoHistory(IHistoryHost& host, int32_t maxHistoryStep, int64_t memoryBudget);
+  ~UndoHistory() override;
+  UndoHistory(const UndoHistory&) = delete;
+  UndoHistory& operator=(const UndoHistory&) = delete;
+
+  // The image and selection whose events become steps. Called whenever the document's
+  // image or selection object is replaced; null for none.
+  void Listen(const CImagePtr& img, const CSelectionPtr& sel);
+  CImage* Image() const { return image_.lock().get(); }
+  CSelection* Selection() const { return selection_.lock().get(); }
+
+  // ---- The public members ----
+  void Undo();
+  void Redo();
+  bool GetUndoState() const { return HistoryPosition_ != 0; }
+  bool GetRedoState() const { return HistoryPosition_ >= 0 && HistoryPosition_ < HistoryTop_; }
+  // Empties both lists and the counters; the dirty flag is left as it is, so a
+  // document purged after an edit still asks to be saved.
+  void PurgeHistory();
+  // Drops the oldest step when the history is full.
+  void RotateHistoryData();
+  bool NeedWriteToHistory() const { return needWriteToHistory_; }
+  void SetNeedWriteToHistory(bool v) { needWriteToHistory_ = v; }
+  bool ImageChanged() const { return imageChanged_; }
+  void SetImageChanged(bool v) { imageChanged_ = v; }
+
+  // ---- Also used by the selection move ----
+  void DiscardRedoSteps();
+  // Appends the current selection as a selection step (a base first when the list is
+  // empty). False when nothing was recorded.
+  bool WriteSelectionHistory();
+  // Appends the image after an operation of this ChangeKind. False when nothing was
+  // recorded.
+  bool WriteImageHistory(int32_t reserved);
+
+  // ---- The step operations: each moves its index and restores that entry; false
+  // (nothing changed) when the entry is missing or cannot be copied ----
+  bool UndoSelectionStep();
+  bool RedoSelectionStep();
+  // restoredAs: Pixels, or Replace when the snapshot's geometry no longer matches.
+  bool UndoPixelStep(int32_t& restoredAs);
+  bool RedoPixelStep(int32_t& restoredAs);
+  bool UndoResizeStep();
+  bool RedoResizeStep();
+  bool UndoReplaceStep();
+  bool RedoReplaceStep();
+
+  // ---- State ----
+  const std::vector<CImagePtr>& ImageSnapshots() const { return ImageSnapshots_; }
+  const std::vector<CSelectionPtr>& SelectionSnapshots() const { return SelectionSnapshots_; }
+  // Entries 1 .. MaxHistoryStep(); entry 0 is unused.
+  const std::vector<int32_t>& HistoryStepKinds() const { return HistoryStepKinds_; }
+  int32_t ImageSnapshotIndex() const { return ImageSnapshotIndex_; }
+  int32_t SelectionSnapshotIndex() const { return SelectionSnapshotIndex_; }
+  int32_t HistoryPosition() const { return HistoryPosition_; }
+  int32_t HistoryTop() const { return HistoryTop_; }
+  // Whole milliseconds of the clock when the last outer operation started; its elapsed
+  // milliseconds once it ended.
+  int64_t OperationStartTime() const { return OperationStartTime_; }
+  int32_t MaxHistoryStep() const { return maxHistoryStep_; }
+  int64_t MemoryBudget() const { return memoryBudget_; }
+  // Bytes the snapshots hold now.
+  int64_t HeldBytes() const;
+
+  // ---- Wiring ----
+  void SetSnapshotMaker(SnapshotMaker maker) { maker_ = std::move(maker); }
+  // The clock (ten-thousandths of a millisecond, as Utility::GetTimeStamp).
+  void SetTimeStampSource(std::function<int64_t()> source) { timeStamp_ = std::move(source); }
+
+  // The text shown when a step cannot be kept.
+  static const char* const kNoMemoryMessage;
+
+ private:
+  // Image and selection events of the document.
+  void ProgressStart(bool innerCall, const std::string& filterName, int32_t reserved) override;
+  void ProgressEnd(bool innerCall, const std::string& filterName, int32_t reserved,
+                   const std::string& filterInfo) override;
+  void BeforeSelectionChanged(bool innerCall) override;
+  void SelectionChanged(bool innerCall) override;
+
+  // The oldest step and the snapshot only it needed go (the rule of the full history).
+  void DropOldestStep();
+  // Oldest steps go until `bytes` more fit the budget; false when they never will.
+  bool MakeRoom(int64_t bytes);
+  // A snapshot that fits: oldest steps go first, for the budget and for a failed copy.
+  CImagePtr TakeImageSnapshot(const CImage& img);
+  CSelectionPtr TakeSelectionSnapshot(const CSelection& sel);
+  CSelectionPtr SelectionSnapshotOf(const CSelection& sel) const;
+  // The step just written: one position up, its kind, the new top.
+  void RecordStep(int32_t kind);
+  void RecordNothing();
+  // The undo (or redo) operation of a step kind.
+  bool RunStepOperation(int32_t kind, bool undo, int32_t& restoredAs);
+  // Counts whole milliseconds of the clock.
+  double NowMs() const;
+  // The restored clone of snapshot `index` (1-based) as the document's image.
+  bool RestoreImageClone(int32_t index);
+
+  IHistoryHost& host_;
+  std::weak_ptr<CImage> image_;
+  std::weak_ptr<CSelection> selection_;
+  SnapshotMaker maker_;
+  std::function<int64_t()> timeStamp_;
+
+  std::vector<CImagePtr> ImageSnapshots_;
+  std::vector<CSelectionPtr> SelectionSnapshots_;
+  std::vector<int32_t> HistoryStepKinds_;
+  int32_t ImageSnapshotIndex_ = 0, SelectionSnapshotIndex_ = 0;
+  int32_t HistoryPosition_ = 0, HistoryTop_ = 0;
+  int64_t OperationStartTime_ = 0;
+  int32_t maxHistoryStep_ = 0;
+  int64_t memoryBudget_ = 0;
+  bool imageChanged_ = false;
+  bool needWriteToHistory_ = true;
+};

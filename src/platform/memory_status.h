@@ -1,0 +1,10 @@
+#pragma once
+#include <cstdint>
+
+namespace platform {
+
+// Bytes of memory the system can give to programs now without swapping (the kernel's
+// own estimate); 0 when it cannot be read.
+int64_t AvailableMemoryBytes();
+
+}  // namespace platform

@@ -1,0 +1,398 @@
+// The history without a window: a 4 x 3 document, operations of every change kind,
+// undo and redo scripts, the byte budget and copies that fail.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "history/snapshot_memory.h"
+#include "history/undo_history.h"
+#include "image/ops/operation_frame.h"
+#include "image/pixel_format.h"
+#include "image/selection/cselection.h"
+#include "support/recording_message_box.h"
+
+namespace {
+
+// Everything an undo must bring back.
+struct State {
+  int32_t Width = 0, Height = 0, Format = 0;
+  std::vector<uint8_t> Bytes;
+  std::vector<uint32_t> Palette;
+  bool NoSelection = true;
+  std::vector<uint8_t> Mask;
+  bool operator==(const State&) const = default;
+};
+
+// The view's part played by a recorder: it holds the document and notes each call.
+struct Document : IHistoryHost {
+  CImagePtr Img;
+  CSelectionPtr Sel;
+  std::unique_ptr<UndoHistory> History;
+  std::vector<std::string> Calls, Times;
+  int Busy = 0, MostBusy = 0;
+  int64_t Clock = 0;
+
+  Document(int32_t maxSteps, int32_t bits, int64_t budget = 0) {
+    Img = CImage::New();
+    EXPECT_TRUE(Img->CreateNewImage(4, 3, bits, 0));
+    if (bits == 8) {
+      ColorPalette p;
+      p.Count = 256;
+      for (uint32_t i = 0; i < 256; ++i) p.Entries[i] = 0xFF000000u | (i * 0x010203u & 0xFFFFFFu);
+      Img->SetPalette(p);
+      Img->SetPixelFormat(PixelFormat8bppIndexed);
+    }
+    for (int32_t i = 0; i < Img->Stride() * Img->Height(); ++i) Img->Pointer()[i] = uint8_t(i * 5 + 1);
+    Sel = std::make_shared<CSelection>();
+    Sel->CreateNewSelection(4, 3);
+    Img->SetSelection(Sel.get());
+    History = std::make_unique<UndoHistory>(*this, maxSteps, budget);
+    History->SetTimeStampSource([this] { return Clock; });
+    History->Listen(Img, Sel);
+  }
+  ~Document() override { History.reset(); }
+
+  void ReplaceDocumentImage(CImagePtr img) override {
+    Img = std::move(img);
+    History->Listen(Img, Sel);
+    Calls.push_back("replace");
+  }
+  void BeginBusy() override { MostBusy = std::max(MostBusy, ++Busy); }
+  void EndBusy() override { --Busy; }
+  void ShowOperationTime(const std::string& text) override { Times.push_back(text); }
+  void ImageOperationEnded(int32_t kind) override { Calls.push_back("end" + std::to_string(kind)); }
+  void SelectionChangeEnded() override { Calls.push_back("selection"); }
+  void StepRestored(int32_t kind) override { Calls.push_back("restored" + std::to_string(kind)); }
+
+  State Now() const {
+    State s;
+    s.Width = Img->Width();
+    s.Height = Img->Height();
+    s.Format = Img->PixelFormat();
+    s.Bytes.assign(Img->Pointer(), Img->Pointer() + size_t(Img->Stride()) * size_t(Img->Height()));
+    if (Img->PixelFormat() == PixelFormat8bppIndexed)
+      s.Palette.assign(Img->Palette().Entries, Img->Palette().Entries + 256);
+    s.NoSelection = Sel->UseDefaultSetting();
+    if (!s.NoSelection) s.Mask.assign(Sel->Pointer(), Sel->Pointer() + size_t(Sel->Stride()) * size_t(Sel->Height()));
+    return s;
+  }
+
+  // A pixel operation of kind 0 (or 3) that adds `step` to every byte and, on an
+  // indexed image, turns the palette.
+  void PixelOperation(int32_t step) {
+    OperationScope scope(*Img, "测试", ChangeKind::Pixels);
+    Clock += 30000;  // 3 ms
+    for (int32_t i = 0; i < Img->Stride() * Img->Height(); ++i) Img->Pointer()[i] += uint8_t(step);
+    if (Img->PixelFormat() == PixelFormat8bppIndexed) {
+      ColorPalette p = Img->Palette();
+      for (uint32_t& e : p.Entries) e = 0xFF000000u | ((e + uint32_t(step) * 0x10101u) & 0xFFFFFFu);
+      Img->SetPalette(p);
+    }
+    scope.SetInfo(",信息");
+  }
+  // An outer operation made of two inner ones: one step, one time.
+  void NestedOperation() {
+    OperationScope scope(*Img, "组合", ChangeKind::Pixels);
+    InnerCallScope inner(*Img);
+    PixelOperation(3);
+    PixelOperation(4);
+  }
+  void Commit() {
+    CImagePtr result = Img->CloneImage();
+    for (int32_t i = 0; i < result->Stride() * result->Height(); ++i) result->Pointer()[i] ^= 0x5A;
+    Img->VirtualExecute(*result, "提交");
+  }
+  void SelectRect() {
+    int32_t x1 = 1, y1 = 0, x2 = 3, y2 = 2;
+    Sel->AddRectangle(x1, y1, x2, y2);
+  }
+
+  // Runs a script: P pixels, I nested, C commit, R resize (turn), M mode (grey),
+  // S select a rectangle, A select all, X no selection, u undo, r redo. Returns the
+  // state after each operation, the first entry being the state before any.
+  std::vector<State> Run(const std::string& script) {
+    std::vector<State> states{Now()};
+    for (char c : script) {
+      switch (c) {
+        case 'P': PixelOperation(int32_t(states.size()) * 16 + 1); break;
+        case 'I': NestedOperation(); break;
+        case 'C': Commit(); break;
+        case 'R': Img->Rotate90(); break;
+        case 'M': Img->ChangeToGrayMode(0); break;
+        case 'S': SelectRect(); break;
+        case 'A': Sel->SelectAll(); break;
+        case 'X': Sel->SetUseDefaultSetting(true); break;
+        case 'u': History->Undo(); continue;
+        case 'r': History->Redo(); continue;
+        default: ADD_FAILURE() << "no such step " << c; continue;
+      }
+      states.push_back(Now());
+    }
+    return states;
+  }
+};
+
+struct ScriptCase {
+  const char* Name;
+  int32_t Bits, MaxSteps;
+  const char* Script;
+  size_t FinalState;  // index into the states Run returned
+  std::vector<int32_t> Kinds;  // HistoryStepKinds 1 .. HistoryTop
+  int32_t Position;
+  size_t ImageSnapshots;
+  int32_t ImageIndex;
+  size_t SelectionSnapshots;
+  int32_t SelectionIndex;
+};
+
+class Scripts : public ::testing::TestWithParam<ScriptCase> {};
+
+TEST_P(Scripts, EndInTheRecordedState) {
+  const ScriptCase& c = GetParam();
+  test::MessageBoxes().Clear();
+  Document doc(c.MaxSteps, c.Bits);
+  const std::vector<State> states = doc.Run(c.Script);
+  const UndoHistory& h = *doc.History;
+  ASSERT_LT(c.FinalState, states.size());
+  EXPECT_TRUE(doc.Now() == states[c.FinalState]) << "the document is not the state after step " << c.FinalState;
+  EXPECT_EQ(h.HistoryPosition(), c.Position);
+  ASSERT_EQ(size_t(h.HistoryTop()), c.Kinds.size());
+  EXPECT_EQ(std::vector<int32_t>(h.HistoryStepKinds().begin() + 1, h.HistoryStepKinds().begin() + 1 + h.HistoryTop()),
+            c.Kinds);
+  EXPECT_EQ(h.ImageSnapshots().size(), c.ImageSnapshots);
+  EXPECT_EQ(h.ImageSnapshotIndex(), c.ImageIndex);
+  EXPECT_EQ(h.SelectionSnapshots().size(), c.SelectionSnapshots);
+  EXPECT_EQ(h.SelectionSnapshotIndex(), c.SelectionIndex);
+  EXPECT_EQ(h.HistoryStepKinds().size(), size_t(c.MaxSteps) + 1);
+  // The entries at the indexes are the document.
+  if (h.ImageSnapshotIndex() > 0) {
+    const CImage& e = *h.ImageSnapshots()[size_t(h.ImageSnapshotIndex() - 1)];
+    EXPECT_EQ(std::memcmp(e.Pointer(), doc.Img->Pointer(), size_t(e.Stride()) * size_t(e.Height())), 0);
+  }
+  EXPECT_EQ(doc.Busy, 0);
+  EXPECT_TRUE(test::MessageBoxes().Shown.empty());
+}
+
+using K = std::vector<int32_t>;
+constexpr int32_t Px = HistoryStepKind::Pixels, Sz = HistoryStepKind::Resize, Md = HistoryStepKind::Replace,
+                  Sl = HistoryStepKind::Selection;
+
+INSTANTIATE_TEST_SUITE_P(
+    History, Scripts,
+    ::testing::Values(
+        // Four undos of five steps with room for four: back to the state after the first.
+        ScriptCase{"FullHistoryKeepsFour", 24, 4, "PPPPPuuuuu", 1, K{Px, Px, Px, Px}, 0, 5, 1, 0, 0},
+        ScriptCase{"OneStepReplacesTheLast", 24, 1, "PPPu", 2, K{Px}, 0, 2, 1, 0, 0},
+        ScriptCase{"RedoAfterUndoWalksForward", 24, 4, "PPPuur", 2, K{Px, Px, Px}, 2, 4, 3, 0, 0},
+        // A new step after undos discards the redo steps and their snapshots.
+        ScriptCase{"NewStepDiscardsRedo", 24, 4, "PPPuuPr", 4, K{Px, Px}, 2, 3, 3, 0, 0},
+        ScriptCase{"CommitIsAPixelStep", 24, 4, "PCu", 1, K{Px, Px}, 1, 3, 2, 0, 0},
+        ScriptCase{"NestedOperationIsOneStep", 24, 4, "IPu", 1, K{Px, Px}, 1, 3, 2, 0, 0},
+        // A resize undone brings the old size and the selection back; redone, no selection.
+        ScriptCase{"ResizeUndone", 24, 4, "SRu", 1, K{Sl, Sz}, 1, 2, 1, 3, 2},
+        ScriptCase{"ResizeRedone", 24, 4, "SRur", 2, K{Sl, Sz}, 2, 2, 2, 3, 3},
+        ScriptCase{"ModeUndone", 24, 4, "PMu", 1, K{Px, Md}, 1, 3, 2, 0, 0},
+        ScriptCase{"ModeRedone", 24, 4, "PMur", 2, K{Px, Md}, 2, 3, 3, 0, 0},
+        ScriptCase{"IndexedPaletteComesBack", 8, 4, "PPu", 1, K{Px, Px}, 1, 3, 2, 0, 0},
+        // Selection steps leave the image lists alone.
+        ScriptCase{"SelectAllThenCancelUndone", 24, 4, "SAXuu", 1, K{Sl, Sl, Sl}, 1, 0, 0, 4, 2},
+        ScriptCase{"MixedStepsUndoneToTheStart", 24, 4, "PSPRuuuu", 0, K{Px, Sl, Px, Sz}, 0, 4, 1, 3, 1},
+        // The oldest resize step going drops one entry of each list.
+        ScriptCase{"RotationDropsBothEntriesOfAResize", 24, 2, "RSP", 3, K{Sl, Px}, 2, 2, 2, 2, 2},
+        ScriptCase{"UndoAtZeroAndRedoAtTopChangeNothing", 24, 4, "uPrr", 1, K{Px}, 1, 2, 2, 0, 0}),
+    [](const ::testing::TestParamInfo<ScriptCase>& i) { return std::string(i.param.Name); });
+
+TEST(History, ReadOutsAndCallsOfOneOperation) {
+  test::MessageBoxes().Clear();
+  Document doc(4, 24);
+  doc.NestedOperation();
+  // One outer pair: one time read-out (the inner ones show none), one end call; the
+  // busy pointer went up for each pair and is down again.
+  ASSERT_EQ(doc.Times.size(), 1u);
+  EXPECT_EQ(doc.Times[0], "组合: 6ms");
+  EXPECT_EQ(doc.Calls, std::vector<std::string>{"end0"});
+  EXPECT_EQ(doc.MostBusy, 2);
+  EXPECT_EQ(doc.Busy, 0);
+  EXPECT_TRUE(doc.History->ImageChanged());
+
+  doc.Calls.clear();
+  doc.PixelOperation(1);
+  EXPECT_EQ(doc.Times.back(), "测试: 3ms,信息");
+  doc.Commit();  // a commit keeps the read-out of the run before it
+  EXPECT_EQ(doc.Times.size(), 2u);
+  doc.SelectRect();
+  EXPECT_EQ(doc.Times.back(), "选区处理用时:0毫秒");
+  doc.History->Undo();
+  doc.History->Undo();
+  doc.Img->ChangeToGrayMode(0);
+  doc.History->Undo();
+  EXPECT_EQ(doc.Calls, (std::vector<std::string>{"end0", "end3", "selection", "restored4", "restored6", "end2",
+                                                 "replace", "restored32"}));
+}
+
+TEST(History, PreviewRunsLeaveNoStepAndTheirCommitOne) {
+  test::MessageBoxes().Clear();
+  Document doc(4, 24);
+  const State before = doc.Now();
+  CImagePtr backup = doc.Img->CloneImage();
+  doc.History->SetNeedWriteToHistory(false);
+  doc.PixelOperation(9);
+  doc.PixelOperation(9);
+  EXPECT_EQ(doc.History->HistoryTop(), 0);
+  EXPECT_TRUE(doc.History->ImageSnapshots().empty());
+  EXPECT_FALSE(doc.History->ImageChanged());
+  EXPECT_EQ(doc.Times.size(), 2u);  // each preview run shows its time
+  // OK: history on, the backup back, the result committed.
+  CImagePtr result = doc.Img->CloneImage();
+  doc.History->SetNeedWriteToHistory(true);
+  std::memcpy(doc.Img->Pointer(), backup->Pointer(), size_t(backup->Stride()) * size_t(backup->Height()));
+  doc.Img->VirtualExecute(*result, "预览");
+  EXPECT_EQ(doc.History->HistoryTop(), 1);
+  EXPECT_EQ(doc.History->HistoryStepKinds()[1], HistoryStepKind::Pixels);
+  EXPECT_EQ(doc.Times.size(), 2u);
+  doc.History->Undo();
+  EXPECT_TRUE(doc.Now() == before);
+}
+
+TEST(History, PurgeEmptiesTheListsButKeepsTheDirtyFlag) {
+  Document doc(4, 24);
+  doc.Run("PSP");
+  doc.History->SetNeedWriteToHistory(false);
+  doc.History->PurgeHistory();
+  const UndoHistory& h = *doc.History;
+  EXPECT_TRUE(h.ImageSnapshots().empty());
+  EXPECT_TRUE(h.SelectionSnapshots().empty());
+  EXPECT_EQ(h.HistoryPosition() + h.HistoryTop() + h.ImageSnapshotIndex() + h.SelectionSnapshotIndex(), 0);
+  EXPECT_TRUE(h.NeedWriteToHistory());
+  EXPECT_TRUE(h.ImageChanged());  // closing still asks to save
+  EXPECT_FALSE(h.GetUndoState());
+  EXPECT_FALSE(h.GetRedoState());
+}
+
+TEST(History, ASelectionStepWithoutBaseTakesOne) {
+  // A selection move after a purge writes its step straight away.
+  Document doc(4, 24);
+  doc.SelectRect();
+  doc.History->PurgeHistory();
+  doc.Sel->SetLeft(1);
+  doc.History->DiscardRedoSteps();
+  doc.History->RotateHistoryData();
+  ASSERT_TRUE(doc.History->WriteSelectionHistory());
+  EXPECT_EQ(doc.History->SelectionSnapshots().size(), 2u);
+  EXPECT_EQ(doc.History->SelectionSnapshotIndex(), 2);
+  doc.History->Undo();
+  EXPECT_EQ(doc.History->SelectionSnapshotIndex(), 1);
+  EXPECT_EQ(doc.Sel->Left(), 1);
+}
+
+TEST(History, NoStepsRecordsNothing) {
+  Document doc(0, 24);
+  doc.Run("PSR");
+  EXPECT_EQ(doc.History->HistoryTop(), 0);
+  EXPECT_TRUE(doc.History->ImageSnapshots().empty());
+  EXPECT_TRUE(doc.History->SelectionSnapshots().empty());
+  doc.History->Undo();
+  EXPECT_EQ(doc.Img->Width(), 3);  // the turn stays
+}
+
+TEST(History, ByteBudgetDropsTheOldestSteps) {
+  test::MessageBoxes().Clear();
+  // Room for three snapshots of this image: a base and two steps.
+  const int64_t one = int64_t(12) * 3 + int64_t(sizeof(ColorPalette));
+  Document doc(20, 24, 3 * one);
+  const std::vector<State> states = doc.Run("PPPP");
+  const UndoHistory& h = *doc.History;
+  EXPECT_EQ(h.ImageSnapshots().size(), 3u);
+  EXPECT_EQ(h.HistoryTop(), 2);
+  EXPECT_LE(h.HeldBytes(), 3 * one);
+  doc.History->Undo();
+  doc.History->Undo();
+  doc.History->Undo();  // nothing more to undo
+  EXPECT_TRUE(doc.Now() == states[2]);
+  EXPECT_TRUE(test::MessageBoxes().Shown.empty());
+
+  // A snapshot larger than the whole budget is not kept; the user is told.
+  test::MessageBoxes().Clear();
+  Document small(20, 24, one / 2);
+  small.Run("P");
+  EXPECT_EQ(small.History->HistoryTop(), 0);
+  ASSERT_EQ(test::MessageBoxes().Shown.size(), 1u);
+  EXPECT_EQ(test::MessageBoxes().Shown[0].Prompt, UndoHistory::kNoMemoryMessage);
+  test::MessageBoxes().Clear();
+}
+
+TEST(History, AFailedCopyDropsTheOldestStepAndRetries) {
+  test::MessageBoxes().Clear();
+  Document doc(20, 24);
+  const std::vector<State> states = doc.Run("PPP");
+  // The next copy fails once: the oldest step makes room and the copy is tried again.
+  int failures = 1;
+  doc.History->SetSnapshotMaker({[&failures](const CImage& img) -> CImagePtr {
+                                   if (failures > 0) {
+                                     --failures;
+                                     return nullptr;
+                                   }
+                                   return CloneImageSnapshot(img);
+                                 },
+                                 nullptr});
+  doc.PixelOperation(5);
+  EXPECT_EQ(doc.History->HistoryTop(), 3);
+  EXPECT_EQ(doc.History->ImageSnapshots().size(), 4u);
+  EXPECT_TRUE(test::MessageBoxes().Shown.empty());
+
+  // Copies that always fail: nothing is written, the user is told, earlier steps stay.
+  failures = 1000;
+  Document fresh(20, 24);
+  const std::vector<State> kept = fresh.Run("PP");
+  fresh.History->SetSnapshotMaker({[](const CImage&) -> CImagePtr { return nullptr; },
+                                   [](const CSelection&) -> CSelectionPtr { return nullptr; }});
+  fresh.PixelOperation(7);
+  fresh.SelectRect();
+  EXPECT_GE(test::MessageBoxes().Shown.size(), 1u);
+  // Every step that could not be copied went; what is left is whole.
+  const UndoHistory& h = *fresh.History;
+  EXPECT_EQ(h.ImageSnapshots().size(), size_t(h.ImageSnapshotIndex()));
+  EXPECT_EQ(h.HistoryTop(), h.HistoryPosition());
+  EXPECT_EQ(fresh.Busy, 0);
+  fresh.History->Undo();  // whatever remains can be walked without a crash
+  fresh.History->Redo();
+  test::MessageBoxes().Clear();
+
+  // A failing copy on undo of a replace step leaves the document as it is.
+  Document mode(20, 24);
+  mode.Run("M");
+  const State grey = mode.Now();
+  mode.History->SetSnapshotMaker({[](const CImage&) -> CImagePtr { return nullptr; }, nullptr});
+  mode.History->Undo();
+  EXPECT_TRUE(mode.Now() == grey);
+  EXPECT_EQ(mode.History->HistoryPosition(), 1);
+  EXPECT_EQ(test::MessageBoxes().Shown.size(), 1u);
+  test::MessageBoxes().Clear();
+  (void)states;
+  (void)kept;
+}
+
+TEST(History, APixelStepOfAnotherGeometryIsRestoredWhole) {
+  // An operation that said "pixels" but turned the image: undo must not copy
+  // 4 x 3 bytes into a 3 x 4 block.
+  Document doc(4, 24);
+  const State before = doc.Now();
+  {
+    OperationScope scope(*doc.Img, "错误", ChangeKind::Pixels);
+    InnerCallScope inner(*doc.Img);
+    doc.Img->Rotate90();
+  }
+  EXPECT_EQ(doc.History->HistoryStepKinds()[1], HistoryStepKind::Pixels);
+  doc.Calls.clear();
+  doc.History->Undo();
+  EXPECT_EQ(doc.Calls, (std::vector<std::string>{"replace", "restored32"}));
+  EXPECT_EQ(doc.Now().Bytes, before.Bytes);
+  EXPECT_EQ(doc.Img->Width(), 4);
+  doc.History->Redo();
+  EXPECT_EQ(doc.Img->Width(), 3);
+}
+
+}  // namespace
