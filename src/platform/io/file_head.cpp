@@ -77,12 +77,13 @@ FileHead FileHead::FromBytes(const std::string& path, std::vector<uint8_t> bytes
 
 bool FileHead::ReadAt(uint64_t offset, void* dst, uint64_t n) const {
   if (!open_ || offset > size_ || n > size_ - offset) return false;
-  if (offset + n <= first_.size()) {
-    if (n) std::memcpy(dst, first_.data() + offset, size_t(n));
-    return true;
-  }
+  // What the head holds already is copied, only the rest is read.
+  uint8_t* out = static_cast<uint8_t*>(dst);
+  const uint64_t held = offset < first_.size() ? std::min<uint64_t>(n, first_.size() - offset) : 0;
+  if (held) std::memcpy(out, first_.data() + offset, size_t(held));
+  if (held == n) return true;
   uint64_t done = 0;
-  return fd_ >= 0 && ReadDescriptor(fd_, offset, dst, n, done) && done == n;
+  return fd_ >= 0 && ReadDescriptor(fd_, offset + held, out + held, n - held, done) && done == n - held;
 }
 
 bool FileHead::ReadRange(uint64_t offset, uint64_t n, FileBytes& out) const {
