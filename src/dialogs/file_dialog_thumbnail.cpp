@@ -7,6 +7,7 @@
 
 #include "dialogs/file_dialog_file_check.h"
 #include "dialogs/file_dialog_preview_probe.h"
+#include "platform/io/file_head.h"
 #include "formats/format_table.h"
 #include "formats/gif_parser.h"
 #include "formats/ico_parser.h"
@@ -78,8 +79,11 @@ PreviewResult RenderPreview(const PreviewRequest& request) {
     return r;
   }
   try {
+    // One read of the head serves the format and the declared size.
+    FileHead head;
+    head.Open(request.FileName);
     if (request.NewFile) {
-      r.Format = Utility::DetectImageFormat(request.FileName);
+      r.Format = Utility::DetectImageFormat(head);
       r.FrameCount = FrameCountOf(request.FileName, r.Format);
     } else {
       r.Format = request.Format;
@@ -87,7 +91,7 @@ PreviewResult RenderPreview(const PreviewRequest& request) {
     }
     BoxSurface box;
     int64_t declaredW = 0, declaredH = 0;
-    if (PeekDeclaredSize(request.FileName, r.Format, r.Frame, declaredW, declaredH) &&
+    if (PeekDeclaredSize(head, r.Format, r.Frame, declaredW, declaredH) &&
         PreviewDecodedPixels(r.Format, declaredW, declaredH) > kMostPreviewPixels) {
       r.TooLarge = true;
       r.Width = declaredW;

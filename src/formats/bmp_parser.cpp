@@ -7,6 +7,8 @@
 #include "platform/io/atomic_file.h"
 #include "platform/io/byte_cursor.h"
 #include "platform/io/file_bytes.h"
+#include "platform/io/file_head.h"
+#include "formats/format_table.h"
 #include "formats/image_format.h"
 #include "formats/thumbnail_pattern.h"
 #include "settings/app_settings.h"
@@ -27,12 +29,6 @@ constexpr size_t kFileHeaderSize = 14;
 bool KnownHeaderSize(uint32_t size) {
   return size == 12 || size == 40 || size == 56 || size == 108 || size == 124;
 }
-
-// A run-length stream can leave pixels out (delta moves, early end), so its picture
-// may be far larger than the stream; real encoders still spend a byte on every few
-// hundred pixels. Claims beyond this many pixels per stream byte are refused before
-// any pixel memory is made.
-constexpr int64_t kMostRlePixelsPerByte = 65536;
 
 DibTransfer::Rows RowsOf(const CImage& img) {
   return {img.Pointer(), img.Stride(), img.Width(), img.Height()};
@@ -98,17 +94,24 @@ void AlphaFrom16Bit(const uint8_t* src, int64_t srcStride, bool topDown, uint32_
 
 }  // namespace
 
-bool BmpParser::IsBmp(const std::string& fileName) {
-  FileBytes head;
-  if (!ReadFileBytes(fileName, kFileHeaderSize + 4, head) || head.Size < kFileHeaderSize + 4) return false;
-  const uint8_t* d = head.Begin();
+bool BmpParser::IsBmp(const FileHead& head) {
+  if (head.FirstSize() < kFileHeaderSize + 4) return false;
+  const uint8_t* d = head.First();
   return d[0] == 'B' && d[1] == 'M' && KnownHeaderSize(ByteCursor::LoadU32(d + kFileHeaderSize));
 }
 
+bool BmpParser::IsBmp(const std::string& fileName) { return HeadMatches(fileName, &IsBmp); }
+
 bool BmpParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
-  if (!IsBmp(fileName)) return false;
+  FileHead head;
+  return head.Open(fileName) && LoadPictureFromFile(head, host);
+}
+
+bool BmpParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
+  if (!IsBmp(head)) return false;
+  const std::string& fileName = head.Path();
   FileBytes file;
-  if (!ReadWholeFile(fileName, file) || file.Size < kFileHeaderSize + 4) return false;
+  if (!head.ReadAll(file) || file.Size < kFileHeaderSize + 4) return false;
   const uint8_t* d = file.Begin();
   if (d[0] != 'B' || d[1] != 'M') return false;  // changed since it was recognised
   const uint32_t headerSize = ByteCursor::LoadU32(d + kFileHeaderSize);
@@ -185,7 +188,7 @@ bool BmpParser::LoadWindowsBitmap(const FileBytes& file, const std::string& file
   const bool runLength = compression == kBiRle4 || compression == kBiRle8;
   const int64_t rowBytes = bits == 16 ? ((2 * int64_t(width) + 3) & ~int64_t(3)) : platform::SectionStride(width, int(bits));
   if (runLength) {
-    if (int64_t(width) * rows > int64_t(available) * kMostRlePixelsPerByte) return false;
+    if (!FormatSizePlausible(ImageFormatBmp, width, rows, bits, available)) return false;
   } else if (!HoldsRows(available, rowBytes, (int64_t(width) * bits + 7) / 8, rows)) {
     return false;
   }

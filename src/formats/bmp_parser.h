@@ -5,6 +5,7 @@
 #include "platform/dib_transfer.h"
 
 class CImage;
+class FileHead;
 struct FileBytes;
 namespace platform {
 class GpGraphics;
@@ -14,7 +15,9 @@ class GpGraphics;
 class BmpParser {
  public:
   bool IsBmp(const std::string& fileName);
+  static bool IsBmp(const FileHead& head);  // pure, on the head alone
   bool LoadPictureFromFile(const std::string& fileName, CImage& host);
+  bool LoadPictureFromFile(const FileHead& head, CImage& host);
   // system 0 writes the Windows family with flipRow, rle and format; any other value
   // the OS/2 family, which has none of these options.
   bool SavePictureToFile(const std::string& fileName, CImage& host, int32_t system, bool flipRow, bool rle,

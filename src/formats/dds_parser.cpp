@@ -9,6 +9,8 @@
 #include "platform/dib_transfer.h"
 #include "formats/codecs/dxt_codec.h"
 #include "platform/io/file_bytes.h"
+#include "platform/io/file_head.h"
+#include "formats/format_table.h"
 #include "formats/image_format.h"
 #include "formats/thumbnail_pattern.h"
 #include "image/modes/bmp16_layout.h"
@@ -22,9 +24,6 @@ constexpr uint32_t kMagic = 0x20534444;  // "DDS "
 constexpr size_t kFileHeaderBytes = 128;  // the magic and the 124-byte header
 constexpr uint32_t kPixelFlagAlpha = 0x1, kPixelFlagFourCc = 0x4, kPixelFlagRgb = 0x40;
 constexpr uint32_t kFlagsUncompressed = 0x100F, kFlagsCompressed = 0x81007, kCapsTexture = 0x1000;
-// A picture never needs more pixel memory than this many bytes for each byte of its
-// file (DXT1 needs 8); a file cut short may still load, a forged size may not.
-constexpr uint64_t kMostPixelBytesPerFileByte = 64;
 
 struct Header {
   int32_t Height = 0, Width = 0;
@@ -108,16 +107,25 @@ const Layout* FindLayout(int32_t code) {
 
 }  // namespace
 
-bool DdsParser::IsDds(const std::string& fileName) {
-  FileBytes head;
+bool DdsParser::IsDds(const std::string& fileName) { return HeadMatches(fileName, &IsDds); }
+
+bool DdsParser::IsDds(const FileHead& head) {
   Header h;
-  return ReadFileBytes(fileName, kFileHeaderBytes, head) && ReadHeader(head.Begin(), head.Size, h);
+  return ReadHeader(head.First(), std::min<size_t>(head.FirstSize(), kFileHeaderBytes), h);
 }
 
 bool DdsParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
+  FileHead head;
+  return head.Open(fileName) && LoadPictureFromFile(head, host);
+}
+
+bool DdsParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
+  // The header first: only a file that is one is read whole.
+  if (!IsDds(head)) return false;
+  const std::string& fileName = head.Path();
   FileBytes file;
   Header h;
-  if (!ReadWholeFile(fileName, file) || !ReadHeader(file.Begin(), file.Size, h)) return false;
+  if (!head.ReadAll(file) || !ReadHeader(file.Begin(), file.Size, h)) return false;
   const uint8_t* data = file.Begin() + kFileHeaderBytes;
   const size_t available = file.Size - kFileHeaderBytes;
   const int32_t w = h.Width, ht = h.Height;
@@ -138,8 +146,8 @@ bool DdsParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
   } else {
     return false;  // luminance, alpha-only, YUV and the like
   }
-  const uint64_t pixelBytes = uint64_t(platform::SectionStride(w, imageBits)) * uint64_t(ht);
-  if (pixelBytes > uint64_t(file.Size) * kMostPixelBytesPerFileByte) return false;
+  // Measured on the decoded pixels: a file cut short may still load, a forged size may not.
+  if (!FormatSizePlausible(ImageFormatDds, w, ht, imageBits, file.Size)) return false;
   if (!host.CreateNewImage(w, ht, imageBits, 0)) return false;
 
   std::vector<uint8_t> padded;

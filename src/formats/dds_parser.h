@@ -3,6 +3,7 @@
 #include <string>
 
 class CImage;
+class FileHead;
 namespace platform {
 class GpGraphics;
 }
@@ -21,7 +22,9 @@ class DdsParser {
   static constexpr int32_t kUncompressed = kA8R8G8B8;
 
   bool IsDds(const std::string& fileName);
+  static bool IsDds(const FileHead& head);  // pure, on the head alone
   bool LoadPictureFromFile(const std::string& fileName, CImage& host);
+  bool LoadPictureFromFile(const FileHead& head, CImage& host);
   // Host must be 32-bit ARGB. ddsFormat: one of the codes above.
   bool SavePictureToFile(const std::string& fileName, CImage& host, int32_t ddsFormat);
   bool GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,

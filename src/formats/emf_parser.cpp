@@ -2,6 +2,7 @@
 
 #include "platform/io/byte_cursor.h"
 #include "platform/io/file_bytes.h"
+#include "platform/io/file_head.h"
 #include "formats/image_format.h"
 #include "formats/metafile_load.h"
 #include "formats/thumbnail_pattern.h"
@@ -13,20 +14,27 @@
 #include "platform/metafile/metafile_recorder.h"
 #include "platform/picture.h"
 
-bool EmfParser::IsEmf(const std::string& fileName) {
-  FileBytes head;
-  if (!ReadFileBytes(fileName, 76, head)) return false;
-  if (head.Size >= 76 && ByteCursor::LoadU32(head.Begin()) == 1 &&
-      ByteCursor::LoadU32(head.Begin() + 40) == platform::metafile::kEmfSignature)
+bool EmfParser::IsEmf(const std::string& fileName) { return HeadMatches(fileName, &IsEmf); }
+
+bool EmfParser::IsEmf(const FileHead& head) {
+  const uint8_t* d = head.First();
+  if (head.FirstSize() >= 76 && ByteCursor::LoadU32(d) == 1 &&
+      ByteCursor::LoadU32(d + 40) == platform::metafile::kEmfSignature)
     return true;
-  return head.Size >= 22 && ByteCursor::LoadU32(head.Begin()) == 1 &&
-         ByteCursor::LoadU16(head.Begin() + 20) == WmfParser::GetPlaceableChecksum(head.Begin());
+  return head.FirstSize() >= 22 && ByteCursor::LoadU32(d) == 1 &&
+         ByteCursor::LoadU16(d + 20) == WmfParser::GetPlaceableChecksum(d);
 }
 
 bool EmfParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
-  if (!IsEmf(fileName)) return false;
+  FileHead head;
+  return head.Open(fileName) && LoadPictureFromFile(head, host);
+}
+
+bool EmfParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
+  if (!IsEmf(head)) return false;
+  const std::string& fileName = head.Path();
   FileBytes file;
-  if (!ReadWholeFile(fileName, file)) return false;
+  if (!head.ReadAll(file)) return false;
   if (!MetafileLoad::RenderPicture(std::vector<uint8_t>(file.Begin(), file.Begin() + file.Size),
                                    StdPicture::EnhMetafile, host))
     return false;

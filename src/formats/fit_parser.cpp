@@ -9,6 +9,8 @@
 #include "platform/io/atomic_file.h"
 #include "platform/io/byte_cursor.h"
 #include "platform/io/file_bytes.h"
+#include "platform/io/file_head.h"
+#include "formats/format_table.h"
 #include "formats/image_format.h"
 #include "image/cimage.h"
 #include "base/pixel_math.h"
@@ -174,15 +176,20 @@ std::optional<double> FitParser::GetCardReal(const std::string& value) {
   return v;
 }
 
-bool FitParser::IsFit(const std::string& fileName) {
-  FileBytes head;
-  return ReadFileBytes(fileName, kCard, head) && head.Size == kCard && IsSimpleCard(head.Begin());
-}
+bool FitParser::IsFit(const std::string& fileName) { return HeadMatches(fileName, &IsFit); }
+
+bool FitParser::IsFit(const FileHead& head) { return head.FirstSize() >= kCard && IsSimpleCard(head.First()); }
 
 bool FitParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
-  if (!IsFit(fileName)) return false;
+  FileHead head;
+  return head.Open(fileName) && LoadPictureFromFile(head, host);
+}
+
+bool FitParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
+  if (!IsFit(head)) return false;
+  const std::string& fileName = head.Path();
   FileBytes file;
-  if (!ReadWholeFile(fileName, file)) return false;
+  if (!head.ReadAll(file)) return false;
   const ByteCursor cursor(file.Begin(), file.Size);
   Header h;
   if (file.Size < kCard || !IsSimpleCard(file.Begin()) || !ReadHeader(cursor, h)) return false;
@@ -190,7 +197,8 @@ bool FitParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
   // A cube of one plane is a grey picture, as other readers show it.
   const uint32_t planes = h.Axes == 2 || h.Depth == 1 ? 1 : 3;
   const uint64_t perPlane = uint64_t(h.Width) * uint64_t(h.Height);
-  if (perPlane * planes > uint64_t(platform::kMaxSectionBytes)) return false;
+  if (!FormatSizePlausible(ImageFormatFit, h.Width, h.Height, int64_t(planes) * std::abs(h.Bitpix), file.Size))
+    return false;
   const uint64_t sampleBytes = uint64_t(h.Bitpix < 0 ? -h.Bitpix : h.Bitpix) / 8;
   const uint8_t* data = cursor.At(h.DataOffset, perPlane * planes * sampleBytes);
   if (!data) return false;

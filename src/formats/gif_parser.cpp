@@ -4,6 +4,7 @@
 
 #include "platform/io/atomic_file.h"
 #include "platform/io/file_bytes.h"
+#include "platform/io/file_head.h"
 #include "formats/codecs/gif_codec.h"
 #include "formats/image_format.h"
 #include "formats/codecs/library_codecs.h"
@@ -13,32 +14,40 @@
 namespace {
 
 // The file's bytes when it is a GIF; its frame count in `count`.
-bool ReadGif(const std::string& fileName, FileBytes& file, int32_t& count) {
+bool ReadGif(const FileHead& head, FileBytes& file, int32_t& count) {
   count = 0;
-  if (!GifParser().IsGif(fileName) || !ReadWholeFile(fileName, file)) return false;
+  if (!GifParser::IsGif(head) || !head.ReadAll(file)) return false;
   count = GifCodec::CountFrames(file.Begin(), file.Size);
   return count > 0;
 }
 
 }  // namespace
 
-bool GifParser::IsGif(const std::string& fileName) {
-  FileBytes head;
-  if (!ReadFileBytes(fileName, 6, head) || head.Size != 6) return false;
-  return std::memcmp(head.Begin(), "GIF89a", 6) == 0 || std::memcmp(head.Begin(), "GIF87a", 6) == 0;
+bool GifParser::IsGif(const FileHead& head) {
+  if (head.FirstSize() < 6) return false;
+  return std::memcmp(head.First(), "GIF89a", 6) == 0 || std::memcmp(head.First(), "GIF87a", 6) == 0;
 }
 
+bool GifParser::IsGif(const std::string& fileName) { return HeadMatches(fileName, &IsGif); }
+
 int32_t GifParser::GetFrameCount(const std::string& fileName) {
+  FileHead head;
   FileBytes file;
   int32_t count = 0;
-  ReadGif(fileName, file, count);
+  if (head.Open(fileName)) ReadGif(head, file, count);
   return count;
 }
 
 bool GifParser::LoadPictureFromFile(const std::string& fileName, CImage& host, int32_t& index) {
+  FileHead head;
+  return head.Open(fileName) && LoadPictureFromFile(head, host, index);
+}
+
+bool GifParser::LoadPictureFromFile(const FileHead& head, CImage& host, int32_t& index) {
+  const std::string& fileName = head.Path();
   FileBytes file;
   int32_t count = 0;
-  if (!ReadGif(fileName, file, count)) return false;
+  if (!ReadGif(head, file, count)) return false;
   index = LibraryCodecs::SelectFrame(index, count);
   if (!GifCodec::DecodeFrame(file.Begin(), file.Size, index, host)) return false;
   // The format keeps no physical size.
@@ -59,9 +68,10 @@ bool GifParser::SavePictureToFile(const std::string& fileName, CImage& host) {
 
 bool GifParser::GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
                                      int32_t& height, int32_t& colorBit, int32_t& frame) {
+  FileHead head;
   FileBytes file;
   int32_t count = 0;
-  if (!ReadGif(fileName, file, count)) return false;
+  if (!head.Open(fileName) || !ReadGif(head, file, count)) return false;
   const int32_t shown = LibraryCodecs::ClampFrame(frame, count);
   CImage scratch;
   if (!GifCodec::DecodeFrame(file.Begin(), file.Size, shown, scratch)) return false;

@@ -3,6 +3,7 @@
 #include <string>
 
 class CImage;
+class FileHead;
 namespace platform {
 class GpGraphics;
 }
@@ -12,10 +13,12 @@ class GpGraphics;
 class GifParser {
  public:
   bool IsGif(const std::string& fileName);
+  static bool IsGif(const FileHead& head);  // pure, on the head alone
   // Frames of the file; 0 when it is no GIF or cannot be read.
   int32_t GetFrameCount(const std::string& fileName);
   // index: the frame; outside 0 .. count - 1 the last one, written back.
   bool LoadPictureFromFile(const std::string& fileName, CImage& host, int32_t& index);
+  bool LoadPictureFromFile(const FileHead& head, CImage& host, int32_t& index);
   bool SavePictureToFile(const std::string& fileName, CImage& host);
   // frame: negative shows the first frame, past the end the last, written back.
   bool GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,

@@ -7,6 +7,7 @@
 #include "platform/io/atomic_file.h"
 #include "platform/io/byte_cursor.h"
 #include "platform/io/file_bytes.h"
+#include "platform/io/file_head.h"
 #include "formats/image_format.h"
 #include "formats/thumbnail_pattern.h"
 #include "image/cimage.h"
@@ -43,15 +44,20 @@ Entry ReadEntry(const uint8_t* e) {
   return r;
 }
 
+// The number of images when the head starts an icon whose whole directory the file
+// holds, else 0.
+uint32_t DirectoryCount(const FileHead& head) {
+  if (head.FirstSize() < kHeaderSize) return 0;
+  const uint8_t* d = head.First();
+  if (ByteCursor::LoadU16(d) != 0 || ByteCursor::LoadU16(d + 2) != 1) return 0;
+  const uint32_t count = ByteCursor::LoadU16(d + 4);
+  return kHeaderSize + uint64_t(count) * kEntrySize <= head.Size() ? count : 0;
+}
+
 // The icon header and the whole directory, or nothing when they are not there.
-bool ReadDirectory(const std::string& fileName, FileBytes& head, uint32_t& count) {
-  if (!ReadFileBytes(fileName, kHeaderSize, head) || head.Size < kHeaderSize) return false;
-  const uint8_t* d = head.Begin();
-  if (ByteCursor::LoadU16(d) != 0 || ByteCursor::LoadU16(d + 2) != 1) return false;
-  count = ByteCursor::LoadU16(d + 4);
-  if (count == 0) return false;
-  const uint64_t need = kHeaderSize + uint64_t(count) * kEntrySize;
-  return ReadFileBytes(fileName, need, head) && head.Size == need;
+bool ReadDirectory(const FileHead& head, FileBytes& directory, uint32_t& count) {
+  count = DirectoryCount(head);
+  return count > 0 && head.ReadRange(0, kHeaderSize + uint64_t(count) * kEntrySize, directory);
 }
 
 // Alpha 0 where the AND mask marks a pixel transparent, 255 elsewhere.
@@ -66,44 +72,49 @@ void AlphaFromMask(const uint8_t* mask, int64_t maskRow, CImage& img) {
 
 }  // namespace
 
-bool IcoParser::IsIcon(const std::string& fileName) {
-  FileBytes head;
-  uint32_t count = 0;
-  return ReadDirectory(fileName, head, count);
-}
+bool IcoParser::IsIcon(const FileHead& head) { return DirectoryCount(head) > 0; }
+
+bool IcoParser::IsIcon(const std::string& fileName) { return HeadMatches(fileName, &IsIcon); }
 
 int32_t IcoParser::GetFrameCount(const std::string& fileName) {
-  FileBytes head;
-  if (!ReadFileBytes(fileName, kHeaderSize, head) || head.Size < kHeaderSize) return -1;
-  return int16_t(ByteCursor::LoadU16(head.Begin() + 4));
+  FileHead head;
+  if (!head.Open(fileName) || head.FirstSize() < kHeaderSize) return -1;
+  return int16_t(ByteCursor::LoadU16(head.First() + 4));
 }
 
 int32_t IcoParser::GetIconBitCount(const std::string& fileName, int32_t& index) {
+  FileHead head;
   FileBytes file;
   uint32_t count = 0;
-  if (!ReadDirectory(fileName, file, count)) return 0;
+  if (!head.Open(fileName) || !ReadDirectory(head, file, count)) return 0;
   if (index < 0 || uint32_t(index) >= count) {
     index = 0;
     return 0;
   }
   const Entry e = ReadEntry(file.Begin() + kHeaderSize + size_t(index) * kEntrySize);
   FileBytes start;
-  if (!ReadFileRange(fileName, e.Offset, 16, start)) return 0;
+  if (!head.ReadRange(e.Offset, 16, start)) return 0;
   const uint16_t bits = ByteCursor::LoadU16(start.Begin() + 14);
   if (bits == kPngMark) return 0;
   return bits != 0 ? bits : e.BitCount;
 }
 
 bool IcoParser::LoadPictureFromFile(const std::string& fileName, CImage& host, int32_t& frame) {
-  FileBytes head;
+  FileHead head;
+  return head.Open(fileName) && LoadPictureFromFile(head, host, frame);
+}
+
+bool IcoParser::LoadPictureFromFile(const FileHead& head, CImage& host, int32_t& frame) {
+  const std::string& fileName = head.Path();
+  FileBytes directory;
   uint32_t count = 0;
-  if (!ReadDirectory(fileName, head, count)) return false;
+  if (!ReadDirectory(head, directory, count)) return false;
   if (frame < 0 || uint32_t(frame) >= count) frame = 0;
-  const Entry e = ReadEntry(head.Begin() + kHeaderSize + size_t(frame) * kEntrySize);
+  const Entry e = ReadEntry(directory.Begin() + kHeaderSize + size_t(frame) * kEntrySize);
 
   // Only the image's own bytes are read, and only when the file holds them all.
   FileBytes image;
-  if (e.Bytes < kBitmapHeaderSize || !ReadFileRange(fileName, e.Offset, e.Bytes, image)) return false;
+  if (e.Bytes < kBitmapHeaderSize || !head.ReadRange(e.Offset, e.Bytes, image)) return false;
   const uint8_t* data = image.Begin();
   const uint64_t size = e.Bytes;
   const uint32_t headerSize = ByteCursor::LoadU32(data);

@@ -6,6 +6,8 @@
 #include "platform/io/atomic_file.h"
 #include "platform/io/byte_cursor.h"
 #include "platform/io/file_bytes.h"
+#include "platform/io/file_head.h"
+#include "formats/format_table.h"
 #include "formats/image_format.h"
 #include "formats/thumbnail_pattern.h"
 #include "image/cimage.h"
@@ -16,9 +18,6 @@ namespace {
 constexpr char kAnnotation[] = "Written by Dravn Tessaline 2.3    ";
 constexpr size_t kAnnotationLength = sizeof kAnnotation - 1;
 static_assert(kAnnotationLength == 34);
-// A two-byte run packet gives at most 128 bytes: no body decodes to more than this
-// many bytes per byte of file.
-constexpr uint64_t kMostBytesPerFileByte = 64;
 
 bool IdIs(const uint8_t* p, const char* id) { return std::memcmp(p, id, 4) == 0; }
 
@@ -147,16 +146,22 @@ void IffParser::EncodeByteRun1(const uint8_t* data, size_t n, std::vector<uint8_
   }
 }
 
-bool IffParser::IsIff(const std::string& fileName) {
-  FileBytes head;
-  if (!ReadFileBytes(fileName, 12, head) || head.Size < 12) return false;
-  return IdIs(head.Begin(), "FORM") && IdIs(head.Begin() + 8, "ILBM");
+bool IffParser::IsIff(const std::string& fileName) { return HeadMatches(fileName, &IsIff); }
+
+bool IffParser::IsIff(const FileHead& head) {
+  return head.FirstSize() >= 12 && IdIs(head.First(), "FORM") && IdIs(head.First() + 8, "ILBM");
 }
 
 bool IffParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
-  if (!IsIff(fileName)) return false;
+  FileHead head;
+  return head.Open(fileName) && LoadPictureFromFile(head, host);
+}
+
+bool IffParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
+  if (!IsIff(head)) return false;
+  const std::string& fileName = head.Path();
   FileBytes file;
-  if (!ReadWholeFile(fileName, file) || file.Size < 12) return false;
+  if (!head.ReadAll(file) || file.Size < 12) return false;
   ByteCursor c(file.Begin(), file.Size);
   c.Seek(12);
   BitmapHeader h;
@@ -179,8 +184,10 @@ bool IffParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
       h.Compression = data[10];
       if (h.Width <= 0 || h.Height <= 0) return false;
       if (h.Planes > 8 && h.Planes != 24) return false;
-      const uint64_t bodyBytes = uint64_t(h.Height) * uint64_t(std::max(h.Planes, 1)) * uint64_t(PlaneRowBytes(h.Width));
-      if (bodyBytes > uint64_t(file.Size) * kMostBytesPerFileByte) return false;
+      // The body holds a row of every plane for each line.
+      if (!FormatSizePlausible(ImageFormatIff, PlaneRowBytes(h.Width), h.Height, 8 * int64_t(std::max(h.Planes, 1)),
+                               file.Size))
+        return false;
       const int32_t bits = h.Planes == 1 ? 1 : h.Planes == 24 ? 24 : 8;
       if (!host.CreateNewImage(h.Width, h.Height, bits, 0)) return false;
       haveHeader = true;

@@ -5,6 +5,7 @@
 #include <vector>
 
 class CImage;
+class FileHead;
 namespace platform {
 class GpGraphics;
 }
@@ -14,7 +15,9 @@ class GpGraphics;
 class IffParser {
  public:
   bool IsIff(const std::string& fileName);
+  static bool IsIff(const FileHead& head);  // pure, on the head alone
   bool LoadPictureFromFile(const std::string& fileName, CImage& host);
+  bool LoadPictureFromFile(const FileHead& head, CImage& host);
   // compress: ByteRun1 body. Images of 1, 4 and 8 bits are written as that many planes,
   // 24- and 32-bit ones as 24 planes (alpha is not kept).
   bool SavePictureToFile(const std::string& fileName, CImage& host, bool compress);

@@ -5,14 +5,18 @@
 #include "formats/image_save_options.h"
 
 class CImage;
+class FileHead;
 namespace platform {
 class GpGraphics;
 }
 
 // Every format class carries the same members, by convention rather than through a
 // base class:
-//   Is<Format>(fileName)                          recognition, reads only a file's head
-//   LoadPictureFromFile(fileName, host[, index])  fills host, True on success
+//   Is<Format>(head)                              pure recognition of a file's head
+//   Is<Format>(fileName)                          the same after reading the head
+//   LoadPictureFromFile(head, host[, index])      fills host, True on success; reads the
+//                                                 file through the head, once
+//   LoadPictureFromFile(fileName, host[, index])  the same after reading the head
 //   SavePictureToFile(fileName, host, options...) writable formats only
 //   GetImageThumbAndInfo(fileName, graphics, width, height, colorBit[, frame])
 //   GetFrameCount(fileName)                       formats with several images
@@ -21,9 +25,13 @@ class GpGraphics;
 // The dispatch reaches the classes through one row per format in the format table.
 struct FormatEntry {
   int32_t Code;
-  bool (*Recognise)(const std::string& fileName);
+  // The most decoded bytes (pixels x the bytes a pixel takes in the file) one byte of
+  // the file can give: the best ratio of the format's codings. The size check of the
+  // reader (FormatSizePlausible) measures a header against it.
+  uint64_t Expansion;
+  bool (*Recognise)(const FileHead& head);
   // index: the frame, page or image for formats that hold several; others ignore it.
-  bool (*Load)(const std::string& fileName, CImage& host, int32_t& index);
+  bool (*Load)(const FileHead& head, CImage& host, int32_t& index);
   // Null for formats without a writer. Reads the format's entries of the option list.
   bool (*Save)(const std::string& fileName, CImage& host, const ImageSaveOptions& options);
   // Draws the image fitted into the graphics' surface and reports its size and depth;
@@ -35,22 +43,16 @@ struct FormatEntry {
 // Row builders for the common member shapes.
 namespace ParserCalls {
 
-template <class P, bool (P::*Is)(const std::string&)>
-bool Recognise(const std::string& fileName) {
+template <class P>
+bool Load(const FileHead& head, CImage& host, int32_t&) {
   P parser;
-  return (parser.*Is)(fileName);
+  return parser.LoadPictureFromFile(head, host);
 }
 
 template <class P>
-bool Load(const std::string& fileName, CImage& host, int32_t&) {
+bool LoadIndexed(const FileHead& head, CImage& host, int32_t& index) {
   P parser;
-  return parser.LoadPictureFromFile(fileName, host);
-}
-
-template <class P>
-bool LoadIndexed(const std::string& fileName, CImage& host, int32_t& index) {
-  P parser;
-  return parser.LoadPictureFromFile(fileName, host, index);
+  return parser.LoadPictureFromFile(head, host, index);
 }
 
 // Writers without options.

@@ -8,6 +8,8 @@
 #include "formats/exif/exif_tags.h"
 #include "formats/exif/exif_writer.h"
 #include "platform/io/file_bytes.h"
+#include "platform/io/file_head.h"
+#include "formats/format_table.h"
 #include "formats/image_format.h"
 #include "formats/thumbnail_pattern.h"
 #include "settings/app_settings.h"
@@ -114,15 +116,17 @@ class BgrRows {
 
 }  // namespace
 
-bool JpgParser::IsJpg(const std::string& fileName) {
-  FileBytes head;
-  return ReadFileBytes(fileName, 2, head) && head.Size == 2 && head.Begin()[0] == 0xFF && head.Begin()[1] == 0xD8;
+bool JpgParser::IsJpg(const FileHead& head) {
+  return head.FirstSize() >= 2 && head.First()[0] == 0xFF && head.First()[1] == 0xD8;
 }
+
+bool JpgParser::IsJpg(const std::string& fileName) { return HeadMatches(fileName, &IsJpg); }
 
 bool JpgParser::DecodeBytes(const uint8_t* data, size_t size, CImage& img, int32_t scaleDenom, Jpeg::Header* header) {
   const bool ok = Jpeg::Decode(
       data, size, scaleDenom,
-      [&img](const Jpeg::Header&, int32_t w, int32_t h, bool grey, int64_t& stride) -> uint8_t* {
+      [&img, size](const Jpeg::Header&, int32_t w, int32_t h, bool grey, int64_t& stride) -> uint8_t* {
+        if (!FormatSizePlausible(ImageFormatJpg, w, h, grey ? 8 : 24, size)) return nullptr;
         if (!img.CreateNewImage(w, h, grey ? 8 : 24, 0)) return nullptr;
         stride = img.Stride();
         return img.Pointer();
@@ -133,9 +137,15 @@ bool JpgParser::DecodeBytes(const uint8_t* data, size_t size, CImage& img, int32
 }
 
 bool JpgParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
-  if (!IsJpg(fileName)) return false;
+  FileHead head;
+  return head.Open(fileName) && LoadPictureFromFile(head, host);
+}
+
+bool JpgParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
+  if (!IsJpg(head)) return false;
+  const std::string& fileName = head.Path();
   FileBytes file;
-  if (!ReadWholeFile(fileName, file)) return false;
+  if (!head.ReadAll(file)) return false;
   Jpeg::Header h;
   if (!DecodeBytes(file.Begin(), file.Size, host, 1, &h)) return false;
 
@@ -226,9 +236,11 @@ void JpgParser::GetBestFitInfo(const CImage& host, int32_t destWidth, int32_t de
 
 bool JpgParser::GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
                                      int32_t& height, int32_t& colorBit) {
+  FileHead head;
   FileBytes file;
   Jpeg::Header h;
-  if (!IsJpg(fileName) || !ReadWholeFile(fileName, file) || !Jpeg::ReadHeader(file.Begin(), file.Size, h)) return true;
+  if (!head.Open(fileName) || !IsJpg(head) || !head.ReadAll(file) || !Jpeg::ReadHeader(file.Begin(), file.Size, h))
+    return true;
   int32_t left = 0, top = 0, fitW = 0, fitH = 0;
   Utility::FitRectangle(h.Width, h.Height, ThumbnailPattern::kBoxSize, ThumbnailPattern::kBoxSize, left, top, fitW,
                         fitH);

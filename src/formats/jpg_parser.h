@@ -5,6 +5,7 @@
 #include <vector>
 
 class CImage;
+class FileHead;
 namespace platform {
 class GpGraphics;
 namespace Jpeg {
@@ -25,7 +26,9 @@ class JpgParser {
   static constexpr int32_t kDefaultQuality = 80;
 
   bool IsJpg(const std::string& fileName);
+  static bool IsJpg(const FileHead& head);  // pure, on the head alone
   bool LoadPictureFromFile(const std::string& fileName, CImage& host);
+  bool LoadPictureFromFile(const FileHead& head, CImage& host);
   bool SavePictureToFile(const std::string& fileName, CImage& host, int32_t quality);
   void GetBestFitInfo(const CImage& host, int32_t destWidth, int32_t destHeight, int32_t& fitWidth,
                       int32_t& fitHeight);

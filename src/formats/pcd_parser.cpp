@@ -5,6 +5,7 @@
 
 #include "platform/io/byte_cursor.h"
 #include "platform/io/file_bytes.h"
+#include "platform/io/file_head.h"
 #include "formats/image_format.h"
 #include "formats/thumbnail_pattern.h"
 #include "image/cimage.h"
@@ -39,19 +40,25 @@ void PcdParser::YccToRgb(uint8_t y, uint8_t c1, uint8_t c2, uint8_t& red, uint8_
   blue = ClampToByte(1.407488 * l + 2.0360448 * a + 0.0000256 * b);
 }
 
-bool PcdParser::IsPcd(const std::string& fileName) {
-  FileBytes head;
-  return ReadFileBytes(fileName, kSignatureOffset + kSignatureSize, head) &&
-         head.Size == kSignatureOffset + kSignatureSize &&
-         std::memcmp(head.Begin() + kSignatureOffset, kSignature, kSignatureSize) == 0;
+bool PcdParser::IsPcd(const std::string& fileName) { return HeadMatches(fileName, &IsPcd); }
+
+bool PcdParser::IsPcd(const FileHead& head) {
+  return head.FirstSize() >= kSignatureOffset + kSignatureSize &&
+         std::memcmp(head.First() + kSignatureOffset, kSignature, kSignatureSize) == 0;
 }
 
 bool PcdParser::LoadPictureFromFile(const std::string& fileName, CImage& host, int32_t base) {
-  if (!IsPcd(fileName)) return false;
+  FileHead head;
+  return head.Open(fileName) && LoadPictureFromFile(head, host, base);
+}
+
+bool PcdParser::LoadPictureFromFile(const FileHead& head, CImage& host, int32_t base) {
+  if (!IsPcd(head)) return false;
+  const std::string& fileName = head.Path();
   const Step step = StepOf(base);
   const int32_t w = step.Width, h = step.Height;
   FileBytes file;
-  if (!ReadFileBytes(fileName, step.Offset + size_t(w) * size_t(h) * 3 / 2, file)) return false;
+  if (!head.ReadPrefix(step.Offset + size_t(w) * size_t(h) * 3 / 2, file)) return false;
   const ByteCursor c(file.Begin(), file.Size);
   const uint8_t* data = c.At(step.Offset, uint64_t(w) * uint64_t(h) * 3 / 2);
   if (!data) return false;

@@ -3,6 +3,7 @@
 #include <string>
 
 class CImage;
+class FileHead;
 namespace platform {
 class GpGraphics;
 }
@@ -13,8 +14,10 @@ class GpGraphics;
 class PcdParser {
  public:
   bool IsPcd(const std::string& fileName);
+  static bool IsPcd(const FileHead& head);  // pure, on the head alone
   // base: 2 for 192 x 128, 3 for 384 x 256, anything else for the 768 x 512 base image.
   bool LoadPictureFromFile(const std::string& fileName, CImage& host, int32_t base);
+  bool LoadPictureFromFile(const FileHead& head, CImage& host, int32_t base);
   bool GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
                             int32_t& height, int32_t& colorBit);
 
@@ -22,7 +25,7 @@ class PcdParser {
   static void YccToRgb(uint8_t y, uint8_t c1, uint8_t c2, uint8_t& red, uint8_t& green, uint8_t& blue);
 
   // The load dispatch's row: the base image.
-  static bool LoadBase(const std::string& fileName, CImage& host, int32_t&) {
-    return PcdParser().LoadPictureFromFile(fileName, host, 1);
+  static bool LoadBase(const FileHead& head, CImage& host, int32_t&) {
+    return PcdParser().LoadPictureFromFile(head, host, 1);
   }
 };

@@ -6,6 +6,8 @@
 #include "platform/io/atomic_file.h"
 #include "platform/io/byte_cursor.h"
 #include "platform/io/file_bytes.h"
+#include "platform/io/file_head.h"
+#include "formats/format_table.h"
 #include "formats/image_format.h"
 #include "formats/thumbnail_pattern.h"
 #include "image/cimage.h"
@@ -16,9 +18,6 @@ namespace {
 
 constexpr size_t kHeaderSize = 128;
 constexpr size_t kTrailerSize = 769;  // the mark 12 and 256 red, green, blue entries
-// A run of two bytes gives at most 63 bytes, so no stream decodes to more than this
-// many bytes per byte it holds; a header claiming more cannot be backed by its file.
-constexpr uint64_t kMostBytesPerStreamByte = 32;
 
 bool KnownVersion(uint8_t v) { return v == 0 || v == 2 || v == 3 || v == 4 || v == 5; }
 
@@ -91,16 +90,20 @@ void PcxParser::EncodeLine(const uint8_t* line, size_t n, std::vector<uint8_t>& 
   putRun(current, count);
 }
 
-bool PcxParser::IsPcx(const std::string& fileName) {
-  FileBytes head;
-  if (!ReadFileBytes(fileName, kHeaderSize, head) || head.Size < kHeaderSize) return false;
-  return HeadIsPcx(head.Begin());
-}
+bool PcxParser::IsPcx(const std::string& fileName) { return HeadMatches(fileName, &IsPcx); }
+
+bool PcxParser::IsPcx(const FileHead& head) { return head.FirstSize() >= kHeaderSize && HeadIsPcx(head.First()); }
 
 bool PcxParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
-  if (!IsPcx(fileName)) return false;
+  FileHead head;
+  return head.Open(fileName) && LoadPictureFromFile(head, host);
+}
+
+bool PcxParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
+  if (!IsPcx(head)) return false;
+  const std::string& fileName = head.Path();
   FileBytes file;
-  if (!ReadWholeFile(fileName, file) || file.Size < kHeaderSize || !HeadIsPcx(file.Begin())) return false;
+  if (!head.ReadAll(file) || file.Size < kHeaderSize || !HeadIsPcx(file.Begin())) return false;
   ByteCursor c(file.Begin(), file.Size);
   c.Seek(3);
   const int32_t bits = c.U8();
@@ -129,7 +132,8 @@ bool PcxParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
   const uint64_t decoded = lineStride * uint64_t(height);
   // The palette after the data of 8-bit files is no part of the stream.
   const uint64_t streamBytes = file.Size - kHeaderSize - (eightBit ? kTrailerSize : 0);
-  if (decoded > streamBytes * kMostBytesPerStreamByte) return false;
+  // The stream decodes to whole plane lines of bytesPerLine bytes.
+  if (!FormatSizePlausible(ImageFormatPcx, bytesPerLine, height, 8 * int64_t(planes), streamBytes)) return false;
   std::vector<uint8_t> buffer;
   buffer.assign(size_t(decoded), 0);
   DecodeStream(file.Begin() + kHeaderSize, size_t(streamBytes), buffer.data(), buffer.size());

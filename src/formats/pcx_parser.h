@@ -4,6 +4,7 @@
 #include <vector>
 
 class CImage;
+class FileHead;
 namespace platform {
 class GpGraphics;
 }
@@ -13,7 +14,9 @@ class GpGraphics;
 class PcxParser {
  public:
   bool IsPcx(const std::string& fileName);
+  static bool IsPcx(const FileHead& head);  // pure, on the head alone
   bool LoadPictureFromFile(const std::string& fileName, CImage& host);
+  bool LoadPictureFromFile(const FileHead& head, CImage& host);
   bool SavePictureToFile(const std::string& fileName, CImage& host);
   bool GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
                             int32_t& height, int32_t& colorBit);

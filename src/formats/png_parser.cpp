@@ -4,6 +4,7 @@
 
 #include "platform/io/atomic_file.h"
 #include "platform/io/file_bytes.h"
+#include "platform/io/file_head.h"
 #include "formats/image_format.h"
 #include "formats/codecs/png_codec.h"
 #include "formats/thumbnail_pattern.h"
@@ -14,16 +15,22 @@ namespace {
 constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 }
 
-bool PngParser::IsPng(const std::string& fileName) {
-  FileBytes head;
-  return ReadFileBytes(fileName, sizeof kSignature, head) && head.Size == sizeof kSignature &&
-         std::memcmp(head.Begin(), kSignature, sizeof kSignature) == 0;
+bool PngParser::IsPng(const FileHead& head) {
+  return head.FirstSize() >= sizeof kSignature && std::memcmp(head.First(), kSignature, sizeof kSignature) == 0;
 }
 
+bool PngParser::IsPng(const std::string& fileName) { return HeadMatches(fileName, &IsPng); }
+
 bool PngParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
-  if (!IsPng(fileName)) return false;
+  FileHead head;
+  return head.Open(fileName) && LoadPictureFromFile(head, host);
+}
+
+bool PngParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
+  if (!IsPng(head)) return false;
+  const std::string& fileName = head.Path();
   FileBytes file;
-  if (!ReadWholeFile(fileName, file)) return false;
+  if (!head.ReadAll(file)) return false;
   PngCodec::Decoded info;
   if (!PngCodec::Decode(file.Begin(), file.Size, false, host, info)) return false;
   host.SetResolution(info.Resolution);
@@ -43,10 +50,12 @@ bool PngParser::SavePictureToFile(const std::string& fileName, CImage& host) {
 
 bool PngParser::GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
                                      int32_t& height, int32_t& colorBit) {
+  FileHead head;
   FileBytes file;
   CImage scratch;
   PngCodec::Decoded info;
-  if (!IsPng(fileName) || !ReadWholeFile(fileName, file) || !PngCodec::Decode(file.Begin(), file.Size, true, scratch, info))
+  if (!head.Open(fileName) || !IsPng(head) || !head.ReadAll(file) ||
+      !PngCodec::Decode(file.Begin(), file.Size, true, scratch, info))
     return true;
   ThumbnailPattern::Finish(scratch, graphics, width, height, colorBit);
   colorBit = Utility::GetPixelFormatBits(info.DecodedFormat);

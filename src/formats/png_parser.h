@@ -3,6 +3,7 @@
 #include <string>
 
 class CImage;
+class FileHead;
 namespace platform {
 class GpGraphics;
 }
@@ -13,7 +14,9 @@ class GpGraphics;
 class PngParser {
  public:
   bool IsPng(const std::string& fileName);
+  static bool IsPng(const FileHead& head);  // pure, on the head alone
   bool LoadPictureFromFile(const std::string& fileName, CImage& host);
+  bool LoadPictureFromFile(const FileHead& head, CImage& host);
   bool SavePictureToFile(const std::string& fileName, CImage& host);
   // True even when the file cannot be decoded; nothing is drawn or reported then.
   bool GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,

@@ -1,11 +1,14 @@
 #include "formats/pnm_parser.h"
 
+#include <climits>
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "platform/io/atomic_file.h"
 #include "platform/io/file_bytes.h"
+#include "platform/io/file_head.h"
+#include "formats/format_table.h"
 #include "formats/image_format.h"
 #include "formats/thumbnail_pattern.h"
 #include "image/cimage.h"
@@ -154,16 +157,22 @@ class TextOut {
 
 }  // namespace
 
-bool PnmParser::IsPnm(const std::string& fileName) {
-  FileBytes head;
-  if (!ReadFileBytes(fileName, 2, head) || head.Size < 2) return false;
-  return head.Begin()[0] == 'P' && head.Begin()[1] >= '1' && head.Begin()[1] <= '6';
+bool PnmParser::IsPnm(const std::string& fileName) { return HeadMatches(fileName, &IsPnm); }
+
+bool PnmParser::IsPnm(const FileHead& head) {
+  return head.FirstSize() >= 2 && head.First()[0] == 'P' && head.First()[1] >= '1' && head.First()[1] <= '6';
 }
 
 bool PnmParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
-  if (!IsPnm(fileName)) return false;
+  FileHead head;
+  return head.Open(fileName) && LoadPictureFromFile(head, host);
+}
+
+bool PnmParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
+  if (!IsPnm(head)) return false;
+  const std::string& fileName = head.Path();
   FileBytes file;
-  if (!ReadWholeFile(fileName, file) || file.Size < 2 || file.Begin()[0] != 'P') return false;
+  if (!head.ReadAll(file) || file.Size < 2 || file.Begin()[0] != 'P') return false;
   const int kind = file.Begin()[1] - '0';
   if (kind < 1 || kind > 6) return false;
   PnmText t(file.Begin() + 2, file.Size - 2);
@@ -180,9 +189,10 @@ bool PnmParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
   const uint8_t* data = file.Begin() + 2 + t.Position();
   // Every pixel needs at least one byte of text (a bitmap digit, or a digit of each
   // sample), so a claim the file cannot fill is refused before memory is made.
-  const uint64_t needed = binary ? (bitmap ? (width + 7) / 8 * height : width * height * channels * sampleBytes)
-                                 : width * height * channels;
-  if (needed > available) return false;
+  const int64_t storedBits = binary ? (bitmap ? 1 : channels * sampleBytes * 8) : channels * 8;
+  if (width > uint64_t(INT32_MAX) || height > uint64_t(INT32_MAX) ||
+      !FormatSizePlausible(ImageFormatPnm, int64_t(width), int64_t(height), storedBits, available))
+    return false;
 
   const int32_t bits = bitmap ? 1 : channels * 8;
   CImage& img = host;

@@ -5,6 +5,7 @@
 #include "formats/image_save_options.h"
 
 class CImage;
+class FileHead;
 namespace platform {
 class GpGraphics;
 }
@@ -13,7 +14,9 @@ class GpGraphics;
 class PnmParser {
  public:
   bool IsPnm(const std::string& fileName);
+  static bool IsPnm(const FileHead& head);  // pure, on the head alone
   bool LoadPictureFromFile(const std::string& fileName, CImage& host);
+  bool LoadPictureFromFile(const FileHead& head, CImage& host);
   // storeWay 1 writes binary data, any other value text.
   bool SavePictureToFile(const std::string& fileName, CImage& host, int32_t storeWay);
   bool GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,

@@ -6,6 +6,8 @@
 
 #include "platform/io/byte_cursor.h"
 #include "platform/io/file_bytes.h"
+#include "platform/io/file_head.h"
+#include "formats/format_table.h"
 #include "formats/image_format.h"
 #include "formats/jpg_parser.h"
 #include "formats/thumbnail_pattern.h"
@@ -17,9 +19,6 @@ namespace {
 
 constexpr size_t kHeaderSize = 26;
 constexpr int32_t kModeBitmap = 0, kModeGrey = 1, kModeIndexed = 2, kModeRgb = 3, kModeCmyk = 4, kModeLab = 9;
-// A two-byte PackBits packet gives at most 128 bytes: no image data decodes to more
-// than this many bytes per byte of file, so larger claims are refused before allocating.
-constexpr uint64_t kMostBytesPerFileByte = 64;
 
 // Planes the mode reads (the alpha planes included), whatever the channel count says.
 int32_t PlanesRead(int32_t mode, int32_t channels) {
@@ -146,7 +145,9 @@ bool PsdParser::ReadMergedImageData(ByteCursor& c, CImage& host) {
   std::vector<uint8_t> buffer;
   const uint64_t bufferSize = planeSize * uint64_t(planes);
   if (compression != 0 && !c.Skip(uint64_t(channels_) * uint64_t(rows_) * 2)) return false;
-  if (bufferSize > uint64_t(c.Remaining()) * kMostBytesPerFileByte) return false;
+  if (!FormatSizePlausible(ImageFormatPsd, columns_, rows_, mode_ == kModeBitmap ? 1 : 8 * int64_t(planes),
+                           c.Remaining()))
+    return false;
   buffer.assign(size_t(bufferSize), 0);
   const size_t inputSize = c.Remaining();
   const uint8_t* input = c.Take(inputSize);
@@ -249,16 +250,25 @@ bool PsdParser::FindThumbnailResource(ByteCursor& c) {
   return true;
 }
 
-bool PsdParser::IsPsd(const std::string& fileName) {
-  FileBytes head;
-  if (!ReadFileBytes(fileName, kHeaderSize, head) || head.Size < kHeaderSize) return false;
-  ByteCursor c(head.Begin(), head.Size);
-  return ReadPsdHeader(c);
+bool PsdParser::IsPsd(const std::string& fileName) { return HeadMatches(fileName, &IsPsd); }
+
+bool PsdParser::IsPsd(const FileHead& head) {
+  if (head.FirstSize() < kHeaderSize) return false;
+  ByteCursor c(head.First(), kHeaderSize);
+  return PsdParser().ReadPsdHeader(c);
 }
 
 bool PsdParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
+  FileHead head;
+  return head.Open(fileName) && LoadPictureFromFile(head, host);
+}
+
+bool PsdParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
+  // The signature first: only a file that is one is read whole.
+  if (!IsPsd(head)) return false;
+  const std::string& fileName = head.Path();
   FileBytes file;
-  if (!ReadWholeFile(fileName, file)) return false;
+  if (!head.ReadAll(file)) return false;
   ByteCursor c(file.Begin(), file.Size);
   if (!ReadPsdHeader(c) || !ReadColorModeData(c) || !ReadImageResources(c) || !SkipLayerAndMaskInfo(c)) return false;
   const bool ok = ReadMergedImageData(c, host);

@@ -5,6 +5,7 @@
 #include <vector>
 
 class CImage;
+class FileHead;
 class ByteCursor;
 namespace platform {
 class GpGraphics;
@@ -19,7 +20,9 @@ class PsdParser {
   static constexpr const char* kBadResourceSignature = "文件已损坏:不正确的资源标识符.";
 
   bool IsPsd(const std::string& fileName);
+  static bool IsPsd(const FileHead& head);  // pure, on the head alone
   bool LoadPictureFromFile(const std::string& fileName, CImage& host);
+  bool LoadPictureFromFile(const FileHead& head, CImage& host);
   // The embedded JPEG thumbnail into host; False when the document has none.
   bool GetThumbNail(const std::string& fileName, CImage& host);
   // Reports the document's size and depth and draws its thumbnail, when it has one.

@@ -7,6 +7,8 @@
 #include "platform/io/atomic_file.h"
 #include "platform/io/byte_cursor.h"
 #include "platform/io/file_bytes.h"
+#include "platform/io/file_head.h"
+#include "formats/format_table.h"
 #include "formats/image_format.h"
 #include "formats/ras_run_length.h"
 #include "formats/thumbnail_pattern.h"
@@ -19,8 +21,6 @@ namespace {
 constexpr uint32_t kMagic = 0x59A66A95;
 constexpr size_t kHeaderSize = 32;
 constexpr uint32_t kTypeStandard = 1, kTypeEncoded = 2, kTypeRgb = 3;
-// A run of three bytes makes at most 256.
-constexpr int64_t kMostBytesPerCodeByte = 86;
 
 struct Header {
   uint32_t Magic, Width, Height, Depth, Length, Type, MapType, MapLength;
@@ -66,16 +66,20 @@ void PutU32BE(std::vector<uint8_t>& b, uint32_t v) {
 
 }  // namespace
 
-bool RasParser::IsRas(const std::string& fileName) {
-  FileBytes head;
-  if (!ReadFileBytes(fileName, kHeaderSize, head) || head.Size < kHeaderSize) return false;
-  return Valid(ReadHeader(head.Begin()));
-}
+bool RasParser::IsRas(const std::string& fileName) { return HeadMatches(fileName, &IsRas); }
+
+bool RasParser::IsRas(const FileHead& head) { return head.FirstSize() >= kHeaderSize && Valid(ReadHeader(head.First())); }
 
 bool RasParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
-  if (!IsRas(fileName)) return false;
+  FileHead head;
+  return head.Open(fileName) && LoadPictureFromFile(head, host);
+}
+
+bool RasParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
+  if (!IsRas(head)) return false;
+  const std::string& fileName = head.Path();
   FileBytes file;
-  if (!ReadWholeFile(fileName, file) || file.Size < kHeaderSize) return false;
+  if (!head.ReadAll(file) || file.Size < kHeaderSize) return false;
   const Header h = ReadHeader(file.Begin());
   if (!Valid(h)) return false;  // changed since it was recognised
   ByteCursor c(file.Begin(), file.Size);
@@ -90,7 +94,7 @@ bool RasParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
   const bool encoded = h.Type == kTypeEncoded;
   // Plain data must hold every row (the last one may lack its padding); encoded data
   // cannot expand beyond its code's largest ratio.
-  if (encoded ? padded * height > int64_t(available) * kMostBytesPerCodeByte
+  if (encoded ? !FormatSizePlausible(ImageFormatRas, padded, height, 8, available)
               : padded * (height - 1) + PixelBytes(width, h.Depth) > int64_t(available))
     return false;
 

@@ -1,9 +1,13 @@
 #include "formats/rsb_parser.h"
 
+#include <algorithm>
+
 #include "platform/io/atomic_file.h"
 #include "platform/io/byte_cursor.h"
 #include "platform/dib_transfer.h"
 #include "platform/io/file_bytes.h"
+#include "platform/io/file_head.h"
+#include "formats/format_table.h"
 #include "formats/image_format.h"
 #include "formats/thumbnail_pattern.h"
 #include "image/modes/bmp16_layout.h"
@@ -29,23 +33,28 @@ bool ParseHeader(const uint8_t* d, size_t size, Header& h) {
          green == kGreenBits && blue == kBlueBits && alpha == 0;
 }
 
-uint64_t PixelBytes(const Header& h) { return uint64_t(h.Width) * uint64_t(h.Height) * 2; }
-
 }  // namespace
 
-bool RsbParser::IsRsb(const std::string& fileName) {
-  FileBytes head;
+bool RsbParser::IsRsb(const std::string& fileName) { return HeadMatches(fileName, &IsRsb); }
+
+bool RsbParser::IsRsb(const FileHead& head) {
   Header h;
-  return ReadFileBytes(fileName, kHeaderSize, head) && ParseHeader(head.Begin(), head.Size, h);
+  return ParseHeader(head.First(), std::min<size_t>(head.FirstSize(), kHeaderSize), h);
 }
 
 bool RsbParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
-  if (!IsRsb(fileName)) return false;
+  FileHead head;
+  return head.Open(fileName) && LoadPictureFromFile(head, host);
+}
+
+bool RsbParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
+  if (!IsRsb(head)) return false;
+  const std::string& fileName = head.Path();
   FileBytes file;
   Header h;
-  if (!ReadWholeFile(fileName, file) || !ParseHeader(file.Begin(), file.Size, h)) return false;
+  if (!head.ReadAll(file) || !ParseHeader(file.Begin(), file.Size, h)) return false;
   // Every pixel the header declares must be in the file before any memory is made for it.
-  if (PixelBytes(h) > file.Size - kHeaderSize) return false;
+  if (!FormatSizePlausible(ImageFormatRsb, h.Width, h.Height, 16, file.Size - kHeaderSize)) return false;
   if (!host.CreateNewImage(h.Width, h.Height, 24, 0)) return false;
   // The file's rows are unpadded; the transfer takes any row distance.
   DibTransfer::Convert16Bit(file.Begin() + kHeaderSize, int64_t(h.Width) * 2, false, kMasks, 24,

@@ -3,6 +3,7 @@
 #include <string>
 
 class CImage;
+class FileHead;
 namespace platform {
 class GpGraphics;
 }
@@ -14,7 +15,9 @@ class RsbParser {
   static constexpr size_t kHeaderSize = 32;
 
   bool IsRsb(const std::string& fileName);
+  static bool IsRsb(const FileHead& head);  // pure, on the head alone
   bool LoadPictureFromFile(const std::string& fileName, CImage& host);
+  bool LoadPictureFromFile(const FileHead& head, CImage& host);
   bool SavePictureToFile(const std::string& fileName, CImage& host);
   // colorBit is the file's 16 bits, not the 24 of the loaded image.
   bool GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,

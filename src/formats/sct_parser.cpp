@@ -9,6 +9,8 @@
 #include "platform/io/atomic_file.h"
 #include "platform/io/byte_cursor.h"
 #include "platform/io/file_bytes.h"
+#include "platform/io/file_head.h"
+#include "formats/format_table.h"
 #include "formats/image_format.h"
 #include "formats/thumbnail_pattern.h"
 #include "image/cimage.h"
@@ -59,20 +61,25 @@ std::string Count(int32_t v) {
 
 }  // namespace
 
-bool SctParser::IsSct(const std::string& fileName) {
-  FileBytes head;
-  return ReadFileBytes(fileName, kSignatureOffset + 2, head) && head.Size == kSignatureOffset + 2 &&
-         head.Begin()[kSignatureOffset] == 'C' && head.Begin()[kSignatureOffset + 1] == 'T';
+bool SctParser::IsSct(const std::string& fileName) { return HeadMatches(fileName, &IsSct); }
+
+bool SctParser::IsSct(const FileHead& head) {
+  return head.FirstSize() >= kSignatureOffset + 2 && head.First()[kSignatureOffset] == 'C' &&
+         head.First()[kSignatureOffset + 1] == 'T';
 }
 
 bool SctParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
-  return Load(fileName, host, true);
+  FileHead head;
+  return head.Open(fileName) && Load(head, host, true);
 }
 
-bool SctParser::Load(const std::string& fileName, CImage& host, bool tellUser) {
-  if (!IsSct(fileName)) return false;
+bool SctParser::LoadPictureFromFile(const FileHead& head, CImage& host) { return Load(head, host, true); }
+
+bool SctParser::Load(const FileHead& head, CImage& host, bool tellUser) {
+  if (!IsSct(head)) return false;
+  const std::string& fileName = head.Path();
   FileBytes file;
-  if (!ReadWholeFile(fileName, file)) return false;
+  if (!head.ReadAll(file)) return false;
   ByteCursor c(file.Begin(), file.Size);
   if (!c.Seek(kParameterOffset + 1)) return false;
   const uint32_t separations = c.U8();
@@ -93,7 +100,7 @@ bool SctParser::Load(const std::string& fileName, CImage& host, bool tellUser) {
   if (!rows || !columns) return false;
   const int64_t width = *columns, height = *rows;
   const int64_t rowBytes = width + width % 2;
-  if (uint64_t(width) * uint64_t(height) * separations > uint64_t(platform::kMaxSectionBytes)) return false;
+  if (!FormatSizePlausible(ImageFormatSct, rowBytes, height, 8 * int64_t(separations), file.Size)) return false;
   // The last row's padding byte may be missing.
   const uint8_t* data = c.At(kDataOffset, uint64_t(rowBytes) * separations * height - uint64_t(width % 2));
   if (!data) return false;
@@ -179,6 +186,8 @@ bool SctParser::SavePictureToFile(const std::string& fileName, CImage& host) {
 
 bool SctParser::GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
                                      int32_t& height, int32_t& colorBit) {
-  return ThumbnailPattern::Run([&](CImage& scratch) { SctParser().Load(fileName, scratch, false); }, graphics,
+  FileHead head;
+  head.Open(fileName);  // a head that did not open is recognised by nothing
+  return ThumbnailPattern::Run([&](CImage& scratch) { SctParser().Load(head, scratch, false); }, graphics,
                                width, height, colorBit);
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 class CImage;
+class FileHead;
 namespace platform {
 class GpGraphics;
 }
@@ -13,8 +14,10 @@ class GpGraphics;
 class SctParser {
  public:
   bool IsSct(const std::string& fileName);
+  static bool IsSct(const FileHead& head);  // pure, on the head alone
   // Shows the user why a recognised file with an unusable separation layout is refused.
   bool LoadPictureFromFile(const std::string& fileName, CImage& host);
+  bool LoadPictureFromFile(const FileHead& head, CImage& host);
   // Palette images are written as three separations through their palette.
   bool SavePictureToFile(const std::string& fileName, CImage& host);
   // The preview never speaks to the user: it loads without the message.
@@ -22,5 +25,5 @@ class SctParser {
                             int32_t& height, int32_t& colorBit);
 
  private:
-  bool Load(const std::string& fileName, CImage& host, bool tellUser);
+  bool Load(const FileHead& head, CImage& host, bool tellUser);
 };

@@ -6,6 +6,8 @@
 #include "platform/io/atomic_file.h"
 #include "platform/io/byte_cursor.h"
 #include "platform/io/file_bytes.h"
+#include "platform/io/file_head.h"
+#include "formats/format_table.h"
 #include "formats/image_format.h"
 #include "formats/thumbnail_pattern.h"
 #include "image/cimage.h"
@@ -78,17 +80,23 @@ int32_t MemoryOffset(uint32_t channels, uint32_t c, int32_t& spread) {
 
 }  // namespace
 
-bool SgiParser::IsSgi(const std::string& fileName) {
-  FileBytes head;
-  if (!ReadFileBytes(fileName, 8, head) || head.Size < 8) return false;
+bool SgiParser::IsSgi(const std::string& fileName) { return HeadMatches(fileName, &IsSgi); }
+
+bool SgiParser::IsSgi(const FileHead& head) {
   Header h;
-  return ReadHeader(head.Begin(), head.Size, h);
+  return head.FirstSize() >= 8 && ReadHeader(head.First(), head.FirstSize(), h);
 }
 
 bool SgiParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
-  if (!IsSgi(fileName)) return false;
+  FileHead head;
+  return head.Open(fileName) && LoadPictureFromFile(head, host);
+}
+
+bool SgiParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
+  if (!IsSgi(head)) return false;
+  const std::string& fileName = head.Path();
   FileBytes file;
-  if (!ReadWholeFile(fileName, file) || file.Size < kHeaderSize) return false;
+  if (!head.ReadAll(file) || file.Size < kHeaderSize) return false;
   Header h;
   if (!ReadHeader(file.Begin(), file.Size, h)) return false;
   // A one-dimensional image is one row, a two-dimensional one a single channel.
@@ -97,7 +105,7 @@ bool SgiParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
   if (h.Height == 0 || h.Channels == 0 || h.Channels > 4) return false;
   const uint32_t w = h.Width, rows = h.Height, planes = h.Channels, bpc = h.BytesPerChannel;
   const uint64_t samples = uint64_t(w) * rows * planes;
-  if (samples > uint64_t(platform::kMaxSectionBytes)) return false;
+  if (!FormatSizePlausible(ImageFormatSgi, w, rows, 8 * int64_t(planes) * bpc, file.Size)) return false;
   ByteCursor c(file.Begin(), file.Size);
   const uint8_t* tables = nullptr;
   const uint64_t entries = uint64_t(rows) * planes;

@@ -7,6 +7,7 @@
 #include "formats/image_save_options.h"
 
 class CImage;
+class FileHead;
 namespace platform {
 class GpGraphics;
 }
@@ -16,7 +17,9 @@ class GpGraphics;
 class SgiParser {
  public:
   bool IsSgi(const std::string& fileName);
+  static bool IsSgi(const FileHead& head);  // pure, on the head alone
   bool LoadPictureFromFile(const std::string& fileName, CImage& host);
+  bool LoadPictureFromFile(const FileHead& head, CImage& host);
   bool SavePictureToFile(const std::string& fileName, CImage& host, bool compress);
   bool GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
                             int32_t& height, int32_t& colorBit);

@@ -5,6 +5,8 @@
 #include "platform/io/atomic_file.h"
 #include "platform/io/byte_cursor.h"
 #include "platform/io/file_bytes.h"
+#include "platform/io/file_head.h"
+#include "formats/format_table.h"
 #include "formats/image_format.h"
 #include "formats/thumbnail_pattern.h"
 #include "image/cimage.h"
@@ -32,20 +34,27 @@ bool ParseHeader(const uint8_t* d, size_t size, Header& h) {
 
 }  // namespace
 
-bool SkaParser::IsSka(const std::string& fileName) {
-  FileBytes head;
+bool SkaParser::IsSka(const std::string& fileName) { return HeadMatches(fileName, &IsSka); }
+
+bool SkaParser::IsSka(const FileHead& head) {
   Header h;
-  return ReadFileBytes(fileName, kHeaderSize, head) && ParseHeader(head.Begin(), head.Size, h);
+  return ParseHeader(head.First(), std::min<size_t>(head.FirstSize(), kHeaderSize), h);
 }
 
 bool SkaParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
-  if (!IsSka(fileName)) return false;
+  FileHead head;
+  return head.Open(fileName) && LoadPictureFromFile(head, host);
+}
+
+bool SkaParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
+  if (!IsSka(head)) return false;
+  const std::string& fileName = head.Path();
   FileBytes file;
   Header h;
-  if (!ReadWholeFile(fileName, file) || !ParseHeader(file.Begin(), file.Size, h)) return false;
-  const uint64_t pixelBytes = uint64_t(h.Width) * uint64_t(h.Height);
+  if (!head.ReadAll(file) || !ParseHeader(file.Begin(), file.Size, h)) return false;
   // The colour table and every row must be in the file before memory is made for them.
-  if (file.Size < kPixelOffset || pixelBytes > file.Size - kPixelOffset) return false;
+  if (file.Size < kPixelOffset || !FormatSizePlausible(ImageFormatSka, h.Width, h.Height, 8, file.Size - kPixelOffset))
+    return false;
   if (!host.CreateNewImage(h.Width, h.Height, 8, 0)) return false;
 
   ColorPalette palette;

@@ -3,6 +3,7 @@
 #include <string>
 
 class CImage;
+class FileHead;
 namespace platform {
 class GpGraphics;
 }
@@ -16,7 +17,9 @@ class SkaParser {
   static constexpr int32_t kMostSide = 32767;
 
   bool IsSka(const std::string& fileName);
+  static bool IsSka(const FileHead& head);  // pure, on the head alone
   bool LoadPictureFromFile(const std::string& fileName, CImage& host);
+  bool LoadPictureFromFile(const FileHead& head, CImage& host);
   bool SavePictureToFile(const std::string& fileName, CImage& host);
   bool GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
                             int32_t& height, int32_t& colorBit);

@@ -11,6 +11,8 @@
 #include "platform/io/atomic_file.h"
 #include "platform/io/byte_cursor.h"
 #include "platform/io/file_bytes.h"
+#include "platform/io/file_head.h"
+#include "formats/format_table.h"
 #include "formats/image_format.h"
 #include "formats/tga_run_length.h"
 #include "formats/thumbnail_pattern.h"
@@ -27,8 +29,6 @@ constexpr size_t kAuthorOffset = 2, kAuthorBytes = 41, kCommentsOffset = 43, kCo
 constexpr size_t kStampOffset = 367, kSoftwareOffset = 426;
 constexpr char kSoftwareId[] = "Dravn TessaLine ";
 constexpr uint8_t kDescriptorTopDown = 0x20, kDescriptorWritten = 8;
-// One run packet of two bytes gives at most 128 pixels.
-constexpr uint64_t kMostPixelsPerFileByte = 64;
 constexpr const char* kRleGrowsPrompt = "RLE压缩后数据量会增大,因此对图像不进行压缩.";
 constexpr const char* kRleGrowsTitle = "警告";
 
@@ -113,13 +113,6 @@ bool HasSignature(const uint8_t* footer) {
   return std::search(field, field + 18, kSignature, kSignature + kSignatureLength) != field + 18;
 }
 
-bool FileSize(const std::string& path, uint64_t& size) {
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) return false;
-  size = uint64_t(st.st_size);
-  return true;
-}
-
 // 5-bit fields widen by repeating their own low three bits.
 uint8_t Widen5(uint32_t v) { return uint8_t(v * 8 + v % 8); }
 
@@ -180,17 +173,13 @@ TgaParser::TimeStamp TgaParser::NowLocal() {
   return t;
 }
 
-bool TgaParser::IsTGA(const std::string& fileName) {
-  uint64_t size = 0;
-  if (!FileSize(fileName, size)) return false;
-  if (size > kFooterBytes) {
-    FileBytes footer;
-    if (ReadFileRange(fileName, size - kFooterBytes, kFooterBytes, footer) && HasSignature(footer.Begin())) return true;
-  }
-  if (size < kHeaderBytes + 1) return false;
-  FileBytes head;
-  if (!ReadFileBytes(fileName, kHeaderBytes, head) || head.Size < kHeaderBytes) return false;
-  const Header h = ReadHeader(head.Begin());
+bool TgaParser::IsTGA(const std::string& fileName) { return HeadMatches(fileName, &IsTGA); }
+
+bool TgaParser::IsTGA(const FileHead& head) {
+  const uint64_t size = head.Size();
+  if (size > kFooterBytes && HasSignature(head.Last() + head.LastSize() - kFooterBytes)) return true;
+  if (size < kHeaderBytes + 1 || head.FirstSize() < kHeaderBytes) return false;
+  const Header h = ReadHeader(head.First());
   Plan plan;
   if (!MakePlan(h, plan)) return false;
   const uint64_t needed = plan.DataOffset + (IsEncoded(h.ImageType) ? 0 : PlainDataBytes(h, plan));
@@ -199,9 +188,15 @@ bool TgaParser::IsTGA(const std::string& fileName) {
 }
 
 bool TgaParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
-  if (!IsTGA(fileName)) return false;
+  FileHead head;
+  return head.Open(fileName) && LoadPictureFromFile(head, host);
+}
+
+bool TgaParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
+  if (!IsTGA(head)) return false;
+  const std::string& fileName = head.Path();
   FileBytes file;
-  if (!ReadWholeFile(fileName, file) || file.Size < kHeaderBytes) return false;
+  if (!head.ReadAll(file) || file.Size < kHeaderBytes) return false;
   // A file accepted by its footer alone has had no look at its header yet.
   const Header h = ReadHeader(file.Begin());
   Plan plan;
@@ -211,7 +206,7 @@ bool TgaParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
   const uint8_t* data = file.Begin() + plan.DataOffset;
   const size_t available = file.Size - size_t(plan.DataOffset);
   const uint64_t pixels = uint64_t(w) * uint64_t(ht);
-  if (pixels > uint64_t(file.Size) * kMostPixelsPerFileByte) return false;
+  if (!FormatSizePlausible(ImageFormatTga, w, ht, 8 * int64_t(plan.PixelBytes), file.Size)) return false;
 
   ColorPalette palette;
   if (mapped) {

@@ -4,6 +4,7 @@
 #include <string>
 
 class CImage;
+class FileHead;
 namespace platform {
 class GpGraphics;
 }
@@ -21,7 +22,9 @@ class TgaParser {
   std::function<TimeStamp()> LocalTime = &NowLocal;
 
   bool IsTGA(const std::string& fileName);
+  static bool IsTGA(const FileHead& head);  // pure, on the head alone
   bool LoadPictureFromFile(const std::string& fileName, CImage& host);
+  bool LoadPictureFromFile(const FileHead& head, CImage& host);
   // rle: asked for and, on return, whether the pixels were run-length encoded. Texts
   // are UTF-8; the file keeps them in the ANSI code page.
   bool SavePictureToFile(const std::string& fileName, CImage& host, bool& rle, const std::string& strAuthor,

@@ -4,6 +4,7 @@
 
 #include "platform/io/byte_cursor.h"
 #include "platform/io/file_bytes.h"
+#include "platform/io/file_head.h"
 #include "formats/image_format.h"
 #include "formats/thumbnail_pattern.h"
 #include "image/cimage.h"
@@ -66,10 +67,10 @@ std::vector<uint8_t> ThumbNailParser::HexToBytes(const std::string& text) {
   return out;
 }
 
-bool ThumbNailParser::IsThumbNail(const std::string& fileName) {
-  FileBytes head;
-  return ReadFileBytes(fileName, 8, head) && head.Size == 8 &&
-         std::memcmp(head.Begin(), kCompoundSignature, 8) == 0;
+bool ThumbNailParser::IsThumbNail(const std::string& fileName) { return HeadMatches(fileName, &IsThumbNail); }
+
+bool ThumbNailParser::IsThumbNail(const FileHead& head) {
+  return head.FirstSize() >= 8 && std::memcmp(head.First(), kCompoundSignature, 8) == 0;
 }
 
 int32_t ThumbNailParser::CountStreams(const uint8_t* d, uint64_t size) {
@@ -124,15 +125,22 @@ std::vector<uint8_t> ThumbNailParser::ExtractStream(const uint8_t* d, uint64_t s
 }
 
 int32_t ThumbNailParser::GetFrameCount(const std::string& fileName) {
+  FileHead head;
   FileBytes file;
-  if (!ReadFileBytes(fileName, kMostScannedBytes, file)) return 0;
+  if (!head.Open(fileName) || !head.ReadPrefix(kMostScannedBytes, file)) return 0;
   return CountStreams(file.Begin(), file.Size);
 }
 
 bool ThumbNailParser::LoadPictureFromFile(const std::string& fileName, CImage& host, int32_t index) {
-  if (!IsThumbNail(fileName)) return false;
+  FileHead head;
+  return head.Open(fileName) && LoadPictureFromFile(head, host, index);
+}
+
+bool ThumbNailParser::LoadPictureFromFile(const FileHead& head, CImage& host, int32_t index) {
+  if (!IsThumbNail(head)) return false;
+  const std::string& fileName = head.Path();
   FileBytes file;
-  if (!ReadFileBytes(fileName, kMostScannedBytes, file)) return false;
+  if (!head.ReadPrefix(kMostScannedBytes, file)) return false;
   const std::vector<uint8_t> stream = ExtractStream(file.Begin(), file.Size, index);
   if (stream.empty()) return false;
   const std::shared_ptr<StdPicture> picture = Utility::PictureFromBytes(stream);

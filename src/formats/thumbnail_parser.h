@@ -4,6 +4,7 @@
 #include <vector>
 
 class CImage;
+class FileHead;
 namespace platform {
 class GpGraphics;
 }
@@ -19,8 +20,10 @@ class ThumbNailParser {
   ThumbNailParser();
 
   bool IsThumbNail(const std::string& fileName);
+  static bool IsThumbNail(const FileHead& head);  // pure, on the head alone
   // index counts thumbnails from 0.
   bool LoadPictureFromFile(const std::string& fileName, CImage& host, int32_t index);
+  bool LoadPictureFromFile(const FileHead& head, CImage& host, int32_t index);
   int32_t GetFrameCount(const std::string& fileName);
   bool GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
                             int32_t& height, int32_t& colorBit, int32_t frame);

@@ -7,6 +7,7 @@
 #include "platform/io/atomic_file.h"
 #include "platform/io/byte_cursor.h"
 #include "platform/io/file_bytes.h"
+#include "platform/io/file_head.h"
 #include "formats/image_format.h"
 #include "formats/codecs/library_codecs.h"
 #include "formats/thumbnail_pattern.h"
@@ -17,9 +18,9 @@
 namespace {
 
 // The file's bytes when it is a TIFF; its page count in `count`.
-bool ReadTif(const std::string& fileName, FileBytes& file, int32_t& count) {
+bool ReadTif(const FileHead& head, FileBytes& file, int32_t& count) {
   count = 0;
-  if (!TifParser().IsTif(fileName) || !ReadWholeFile(fileName, file)) return false;
+  if (!TifParser::IsTif(head) || !head.ReadAll(file)) return false;
   count = TifCodec::CountPages(file.Begin(), file.Size);
   return count > 0;
 }
@@ -38,10 +39,11 @@ uint16_t LibraryCompression(int32_t choice, int32_t depth) {
 
 }  // namespace
 
-bool TifParser::IsTif(const std::string& fileName) {
-  FileBytes head;
-  if (!ReadFileBytes(fileName, 8, head) || head.Size != 8) return false;
-  const uint8_t* d = head.Begin();
+bool TifParser::IsTif(const std::string& fileName) { return HeadMatches(fileName, &IsTif); }
+
+bool TifParser::IsTif(const FileHead& head) {
+  if (head.FirstSize() < 8) return false;
+  const uint8_t* d = head.First();
   if (d[0] == 'I' && d[1] == 'I')
     return ByteCursor::LoadU16(d + 2) == 42 && int32_t(ByteCursor::LoadU32(d + 4)) >= 8;
   if (d[0] == 'M' && d[1] == 'M') {
@@ -53,16 +55,23 @@ bool TifParser::IsTif(const std::string& fileName) {
 }
 
 int32_t TifParser::GetFrameCount(const std::string& fileName) {
+  FileHead head;
   FileBytes file;
   int32_t count = 0;
-  ReadTif(fileName, file, count);
+  if (head.Open(fileName)) ReadTif(head, file, count);
   return count;
 }
 
 bool TifParser::LoadPictureFromFile(const std::string& fileName, CImage& host, int32_t& index) {
+  FileHead head;
+  return head.Open(fileName) && LoadPictureFromFile(head, host, index);
+}
+
+bool TifParser::LoadPictureFromFile(const FileHead& head, CImage& host, int32_t& index) {
+  const std::string& fileName = head.Path();
   FileBytes file;
   int32_t count = 0;
-  if (!ReadTif(fileName, file, count)) return false;
+  if (!ReadTif(head, file, count)) return false;
   index = LibraryCodecs::SelectFrame(index, count);
   TifCodec::Decoded info;
   if (!TifCodec::DecodePage(file.Begin(), file.Size, index, false, host, info)) return false;
@@ -97,9 +106,10 @@ bool TifParser::SavePictureToFile(const std::string& fileName, CImage& host, int
 
 bool TifParser::GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
                                      int32_t& height, int32_t& colorBit, int32_t& frame) {
+  FileHead head;
   FileBytes file;
   int32_t count = 0;
-  if (!ReadTif(fileName, file, count)) return false;
+  if (!head.Open(fileName) || !ReadTif(head, file, count)) return false;
   const int32_t shown = LibraryCodecs::ClampFrame(frame, count);
   CImage scratch;
   TifCodec::Decoded info;

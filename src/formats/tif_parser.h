@@ -3,6 +3,7 @@
 #include <string>
 
 class CImage;
+class FileHead;
 namespace platform {
 class GpGraphics;
 }
@@ -18,10 +19,12 @@ class TifParser {
   static constexpr int32_t kCompressionNone = 6;
 
   bool IsTif(const std::string& fileName);
+  static bool IsTif(const FileHead& head);  // pure, on the head alone
   // Pages of the file; 0 when it is no TIFF or cannot be read.
   int32_t GetFrameCount(const std::string& fileName);
   // index: the page; outside 0 .. count - 1 the last one, written back.
   bool LoadPictureFromFile(const std::string& fileName, CImage& host, int32_t& index);
+  bool LoadPictureFromFile(const FileHead& head, CImage& host, int32_t& index);
   // compression: one of the choices above. The fax codes take 1-bit images only; for
   // deeper images "RLE" writes PackBits runs, the run-length code of such files.
   bool SavePictureToFile(const std::string& fileName, CImage& host, int32_t compression);

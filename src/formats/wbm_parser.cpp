@@ -7,6 +7,7 @@
 
 #include "platform/io/atomic_file.h"
 #include "platform/io/file_bytes.h"
+#include "platform/io/file_head.h"
 #include "formats/image_format.h"
 #include "formats/thumbnail_pattern.h"
 #include "image/cimage.h"
@@ -38,9 +39,9 @@ bool ReadInteger(const uint8_t* d, size_t& at, int64_t& value) {
 }
 
 // A short file reads as if zeros followed it.
-bool ParseHeader(const FileBytes& file, Header& h) {
+bool ParseHeader(const uint8_t* bytes, size_t size, Header& h) {
   uint8_t head[kLongestHeader] = {};
-  std::memcpy(head, file.Begin(), std::min(file.Size, kLongestHeader));
+  std::memcpy(head, bytes, std::min(size, kLongestHeader));
   if (head[0] != 0 || head[1] != 0) return false;
   size_t at = 2;
   if (!ReadInteger(head, at, h.Width) || !ReadInteger(head, at, h.Height)) return false;
@@ -62,21 +63,25 @@ void WriteInteger(AtomicFileWriter& out, int32_t value) {
 
 }  // namespace
 
-bool WbmParser::IsWbm(const std::string& fileName) {
-  FileBytes file;
-  if (!ReadFileBytes(fileName, kLongestHeader, file)) return false;
-  std::error_code error;
-  const uint64_t size = std::filesystem::file_size(fileName, error);
+bool WbmParser::IsWbm(const std::string& fileName) { return HeadMatches(fileName, &IsWbm); }
+
+bool WbmParser::IsWbm(const FileHead& head) {
   Header h;
-  return !error && ParseHeader(file, h) && SizeMatches(h, size);
+  return ParseHeader(head.First(), head.FirstSize(), h) && SizeMatches(h, head.Size());
 }
 
 bool WbmParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
-  if (!IsWbm(fileName)) return false;
+  FileHead head;
+  return head.Open(fileName) && LoadPictureFromFile(head, host);
+}
+
+bool WbmParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
+  if (!IsWbm(head)) return false;
+  const std::string& fileName = head.Path();
   FileBytes file;
   Header h;
-  // Read again as a whole: the file may have changed since it was recognised.
-  if (!ReadFileBytes(fileName, kLargestFile, file) || !ParseHeader(file, h) || !SizeMatches(h, file.Size))
+  // Checked again on the whole: the file may have changed since it was recognised.
+  if (!head.ReadPrefix(kLargestFile, file) || !ParseHeader(file.Begin(), file.Size, h) || !SizeMatches(h, file.Size))
     return false;
   if (!host.CreateNewImage(int32_t(h.Width), int32_t(h.Height), 1, 0)) return false;
   const int64_t rowBytes = RowBytes(h.Width);

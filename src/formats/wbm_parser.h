@@ -3,6 +3,7 @@
 #include <string>
 
 class CImage;
+class FileHead;
 namespace platform {
 class GpGraphics;
 }
@@ -14,7 +15,9 @@ class WbmParser {
   static constexpr int32_t kMostSide = 16383;
 
   bool IsWbm(const std::string& fileName);
+  static bool IsWbm(const FileHead& head);  // pure, on the head alone
   bool LoadPictureFromFile(const std::string& fileName, CImage& host);
+  bool LoadPictureFromFile(const FileHead& head, CImage& host);
   bool SavePictureToFile(const std::string& fileName, CImage& host);
   bool GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
                             int32_t& height, int32_t& colorBit);

@@ -2,6 +2,7 @@
 
 #include "platform/io/byte_cursor.h"
 #include "platform/io/file_bytes.h"
+#include "platform/io/file_head.h"
 #include "formats/image_format.h"
 #include "formats/metafile_load.h"
 #include "formats/thumbnail_pattern.h"
@@ -15,15 +16,19 @@ uint16_t WmfParser::GetPlaceableChecksum(const uint8_t* header) {
 }
 
 bool WmfParser::IsWmf(const std::string& fileName, bool& placable) {
-  FileBytes head;
-  if (!ReadFileBytes(fileName, 22, head)) return false;
-  if (head.Size >= 22 && ByteCursor::LoadU32(head.Begin()) == platform::metafile::kPlaceableKey &&
-      ByteCursor::LoadU16(head.Begin() + 20) == GetPlaceableChecksum(head.Begin())) {
+  FileHead head;
+  return head.Open(fileName) && IsWmf(head, placable);
+}
+
+bool WmfParser::IsWmf(const FileHead& head, bool& placable) {
+  const uint8_t* d = head.First();
+  if (head.FirstSize() >= 22 && ByteCursor::LoadU32(d) == platform::metafile::kPlaceableKey &&
+      ByteCursor::LoadU16(d + 20) == GetPlaceableChecksum(d)) {
     placable = true;
     return true;
   }
-  if (head.Size < 18) return false;
-  const uint16_t type = ByteCursor::LoadU16(head.Begin()), version = ByteCursor::LoadU16(head.Begin() + 4);
+  if (head.FirstSize() < 18) return false;
+  const uint16_t type = ByteCursor::LoadU16(d), version = ByteCursor::LoadU16(d + 4);
   if ((type == 0 || type == 1) && version == 0x0300) {
     placable = false;
     return true;
@@ -32,10 +37,16 @@ bool WmfParser::IsWmf(const std::string& fileName, bool& placable) {
 }
 
 bool WmfParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
+  FileHead head;
+  return head.Open(fileName) && LoadPictureFromFile(head, host);
+}
+
+bool WmfParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
   bool placable = false;
-  if (!IsWmf(fileName, placable)) return false;
+  if (!IsWmf(head, placable)) return false;
+  const std::string& fileName = head.Path();
   FileBytes file;
-  if (!ReadWholeFile(fileName, file)) return false;
+  if (!head.ReadAll(file)) return false;
   if (placable) {
     if (!MetafileLoad::RenderPicture(std::vector<uint8_t>(file.Begin(), file.Begin() + file.Size),
                                      StdPicture::Metafile, host))

@@ -3,6 +3,7 @@
 #include <string>
 
 class CImage;
+class FileHead;
 namespace platform {
 class GpGraphics;
 }
@@ -12,12 +13,19 @@ class GpGraphics;
 class WmfParser {
  public:
   bool IsWmf(const std::string& fileName, bool& placable);
+  // Pure, on the head alone.
+  static bool IsWmf(const FileHead& head, bool& placable);
   // The dispatch's recognition: placeable or not does not matter there.
+  static bool IsWmfFile(const FileHead& head) {
+    bool placable = false;
+    return IsWmf(head, placable);
+  }
   bool IsWmfFile(const std::string& fileName) {
     bool placable = false;
     return IsWmf(fileName, placable);
   }
   bool LoadPictureFromFile(const std::string& fileName, CImage& host);
+  bool LoadPictureFromFile(const FileHead& head, CImage& host);
   bool SavePictureToFile(const std::string& fileName, CImage& host);
   bool GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
                             int32_t& height, int32_t& colorBit);

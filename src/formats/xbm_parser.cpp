@@ -6,6 +6,7 @@
 
 #include "platform/io/atomic_file.h"
 #include "platform/io/file_bytes.h"
+#include "platform/io/file_head.h"
 #include "formats/image_format.h"
 #include "formats/thumbnail_pattern.h"
 #include "formats/xbm_text.h"
@@ -13,9 +14,6 @@
 #include "image/utility_files.h"
 
 namespace {
-
-// Recognition reads no further than this; real headers are a few lines.
-constexpr uint64_t kHeadBytes = 64 * 1024;
 
 int64_t ItemsPerRow(int64_t width, bool shortItems) { return shortItems ? (width + 15) / 16 : (width + 7) / 8; }
 
@@ -27,19 +25,26 @@ void AppendHex(std::string& out, uint8_t v) {
 
 }  // namespace
 
-bool XbmParser::IsXbm(const std::string& fileName) {
-  if (!Utility::IsFileNotEmpty(fileName)) return false;
-  FileBytes head;
-  if (!ReadFileBytes(fileName, kHeadBytes + 1, head)) return false;
+bool XbmParser::IsXbm(const std::string& fileName) { return HeadMatches(fileName, &IsXbm); }
+
+bool XbmParser::IsXbm(const FileHead& head) {
+  // Recognition scans no further than the head; real headers are a few lines.
+  if (head.Size() == 0) return false;
   XbmText::Header h;
-  return XbmText::ReadHeader(head.Begin(), head.Size, head.Size <= kHeadBytes, h);
+  return XbmText::ReadHeader(head.First(), head.FirstSize(), head.FirstSize() == head.Size(), h);
 }
 
 bool XbmParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
-  if (!IsXbm(fileName)) return false;
+  FileHead head;
+  return head.Open(fileName) && LoadPictureFromFile(head, host);
+}
+
+bool XbmParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
+  if (!IsXbm(head)) return false;
+  const std::string& fileName = head.Path();
   FileBytes file;
   XbmText::Header h;
-  if (!ReadWholeFile(fileName, file) || !XbmText::ReadHeader(file.Begin(), file.Size, true, h)) return false;
+  if (!head.ReadAll(file) || !XbmText::ReadHeader(file.Begin(), file.Size, true, h)) return false;
   if (!h.HasDeclaration) return false;  // a header without pixels
   const uint8_t* text = file.Begin();
   const void* brace = std::memchr(text + h.DeclarationStart, '{', file.Size - h.DeclarationStart);

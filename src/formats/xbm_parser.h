@@ -3,6 +3,7 @@
 #include <string>
 
 class CImage;
+class FileHead;
 namespace platform {
 class GpGraphics;
 }
@@ -11,7 +12,9 @@ class GpGraphics;
 class XbmParser {
  public:
   bool IsXbm(const std::string& fileName);
+  static bool IsXbm(const FileHead& head);  // pure, on the head alone
   bool LoadPictureFromFile(const std::string& fileName, CImage& host);
+  bool LoadPictureFromFile(const FileHead& head, CImage& host);
   // shortItems: 16-bit items (what the save dispatch asks for), else 8-bit ones.
   bool SavePictureToFile(const std::string& fileName, CImage& host, bool shortItems);
   bool GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,

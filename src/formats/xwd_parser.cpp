@@ -7,6 +7,7 @@
 #include "platform/io/atomic_file.h"
 #include "platform/io/byte_cursor.h"
 #include "platform/io/file_bytes.h"
+#include "platform/io/file_head.h"
 #include "formats/image_format.h"
 #include "formats/thumbnail_pattern.h"
 #include "image/cimage.h"
@@ -140,16 +141,22 @@ void PutU32BE(std::vector<uint8_t>& b, uint32_t v) {
 
 }  // namespace
 
-bool XwdParser::IsXwd(const std::string& fileName) {
-  FileBytes head;
-  if (!ReadFileBytes(fileName, kHeaderBytes, head) || head.Size < kHeaderBytes) return false;
-  return Valid(ReadHeader(head.Begin()));
+bool XwdParser::IsXwd(const std::string& fileName) { return HeadMatches(fileName, &IsXwd); }
+
+bool XwdParser::IsXwd(const FileHead& head) {
+  return head.FirstSize() >= kHeaderBytes && Valid(ReadHeader(head.First()));
 }
 
 bool XwdParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
-  if (!IsXwd(fileName)) return false;
+  FileHead head;
+  return head.Open(fileName) && LoadPictureFromFile(head, host);
+}
+
+bool XwdParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
+  if (!IsXwd(head)) return false;
+  const std::string& fileName = head.Path();
   FileBytes file;
-  if (!ReadWholeFile(fileName, file) || file.Size < kHeaderBytes) return false;
+  if (!head.ReadAll(file) || file.Size < kHeaderBytes) return false;
   const Header h = ReadHeader(file.Begin());
   if (!Valid(h) || h[HeaderSize] > file.Size) return false;
   if (h[PixmapFormat] != kZPixmap) return false;  // only Z-format images are decoded

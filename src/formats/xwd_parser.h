@@ -4,6 +4,7 @@
 #include <string>
 
 class CImage;
+class FileHead;
 namespace platform {
 class GpGraphics;
 }
@@ -15,7 +16,9 @@ class XwdParser {
   using Header = std::array<uint32_t, 25>;
 
   bool IsXwd(const std::string& fileName);
+  static bool IsXwd(const FileHead& head);  // pure, on the head alone
   bool LoadPictureFromFile(const std::string& fileName, CImage& host);
+  bool LoadPictureFromFile(const FileHead& head, CImage& host);
   // Writes 24-bit, 8-bit grey and 8-bit indexed images.
   bool SavePictureToFile(const std::string& fileName, CImage& host);
   bool GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,

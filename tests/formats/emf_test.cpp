@@ -3,6 +3,7 @@
 #include <string>
 
 #include "format_test_support.h"
+#include "platform/io/file_head.h"
 #include "formats/emf_parser.h"
 #include "formats/format_table.h"
 #include "formats/image_format.h"
@@ -134,9 +135,11 @@ TEST(EmfWriter, FrameFollowsTheScreenAndReadsBack) {
 TEST(EmfDispatch, TableRow) {
   const FormatEntry* e = FindFormat(ImageFormatEmf);
   ASSERT_NE(e, nullptr);
-  EXPECT_TRUE(e->Recognise(Fixture("emf/shapes.emf")));
-  EXPECT_FALSE(e->Recognise(Fixture("wmf/bitmap_plain.wmf")));
+  EXPECT_TRUE(HeadMatches(Fixture("emf/shapes.emf"), e->Recognise));
+  EXPECT_FALSE(HeadMatches(Fixture("wmf/bitmap_plain.wmf"), e->Recognise));
+  FileHead head;
+  ASSERT_TRUE(head.Open(Fixture("emf/line.emf")));
   CImage img;
   int32_t index = 0;
-  EXPECT_TRUE(e->Load(Fixture("emf/line.emf"), img, index));
+  EXPECT_TRUE(e->Load(head, img, index));
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "format_test_support.h"
+#include "platform/io/file_head.h"
 #include "formats/format_table.h"
 #include "formats/image_format.h"
 #include "formats/wmf_parser.h"
@@ -211,11 +212,13 @@ TEST(WmfWriter, RefusesWhatTheFormatCannotHoldAndFailedWrites) {
 TEST(WmfDispatch, TableRowLoadsAndSaves) {
   const FormatEntry* e = FindFormat(ImageFormatWmf);
   ASSERT_NE(e, nullptr);
-  EXPECT_TRUE(e->Recognise(Fixture("wmf/line_placeable.wmf")));
-  EXPECT_FALSE(e->Recognise(Fixture("emf/line.emf")));
+  EXPECT_TRUE(HeadMatches(Fixture("wmf/line_placeable.wmf"), e->Recognise));
+  EXPECT_FALSE(HeadMatches(Fixture("emf/line.emf"), e->Recognise));
+  FileHead head;
+  ASSERT_TRUE(head.Open(Fixture("wmf/bitmap_plain.wmf")));
   CImage img;
   int32_t index = 0;
-  ASSERT_TRUE(e->Load(Fixture("wmf/bitmap_plain.wmf"), img, index));
+  ASSERT_TRUE(e->Load(head, img, index));
   int32_t w = 0, h = 0, bits = 0, frame = 0;
   EXPECT_TRUE(e->Thumb(Fixture("wmf/line_placeable.wmf"), nullptr, w, h, bits, frame));
   EXPECT_EQ(w, 96);

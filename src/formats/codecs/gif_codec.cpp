@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "formats/codecs/library_codecs.h"
+#include "formats/format_table.h"
+#include "formats/image_format.h"
 #include "image/cimage.h"
 #include "image/utility_pixel.h"
 #include "platform/dib_section.h"
@@ -202,7 +204,7 @@ class FrameDecoder {
       w_ = int32_t(std::min<int64_t>(int64_t(gif_->Image.Left) + gif_->Image.Width, kMostDimension));
       h_ = int32_t(std::min<int64_t>(int64_t(gif_->Image.Top) + gif_->Image.Height, kMostDimension));
     }
-    if (!LibraryCodecs::FileCanHold(w_, h_, fileSize_)) return false;
+    if (!FormatSizePlausible(ImageFormatGif, w_, h_, 8, fileSize_)) return false;
     if (int64_t(w_) * h_ * 4 > platform::kMaxSectionBytes) return false;
     return true;
   }

@@ -8,18 +8,9 @@
 // GIF and TIFF libraries.
 namespace LibraryCodecs {
 
-// Compressed streams (deflate, LZW, fax codes) make at most this many pixels of one
-// byte of the file in any real picture; a header that claims more is refused before
-// any pixel memory is made.
-constexpr int64_t kMostPixelsPerFileByte = 65536;
-
 // Frames or pages counted in one file; a chain of thousands of tiny directories would
 // otherwise make every count and every page change crawl.
 constexpr int32_t kMostFrames = 10000;
-
-inline bool FileCanHold(int64_t width, int64_t height, size_t fileSize) {
-  return width > 0 && height > 0 && width * height <= int64_t(fileSize) * kMostPixelsPerFileByte;
-}
 
 // The readers' frame selection: an index outside 0 .. count - 1 becomes the last frame.
 inline int32_t SelectFrame(int32_t index, int32_t count) { return index < 0 || index >= count ? count - 1 : index; }

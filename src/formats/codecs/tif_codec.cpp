@@ -9,6 +9,8 @@
 #include <new>
 
 #include "formats/codecs/library_codecs.h"
+#include "formats/format_table.h"
+#include "formats/image_format.h"
 #include "image/cimage.h"
 #include "base/pixel_math.h"
 #include "image/utility_pixel.h"
@@ -386,7 +388,7 @@ bool Decode(TIFF* tif, size_t fileSize, int32_t page, bool anyDepth, CImage& img
   const Page p = ReadPage(tif);
   info.Resolution = p.Resolution;
   if (p.Width == 0 || p.Height == 0 || p.Width > 0x7FFFFFFF || p.Height > 0x7FFFFFFF) return false;
-  if (!LibraryCodecs::FileCanHold(p.Width, p.Height, fileSize)) return false;
+  if (!FormatSizePlausible(ImageFormatTif, p.Width, p.Height, 8, fileSize)) return false;
   const Plan plan = PlanRawRead(p);
   if (plan.Kind != Layout::None) {
     info.DecodedFormat = plan.DecodedFormat;

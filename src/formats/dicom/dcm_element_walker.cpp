@@ -306,9 +306,9 @@ uint64_t DcmFrameBytes(const DcmImageInfo& info) {
   return uint64_t(info.Rows) * uint64_t(info.Columns) * samples * uint64_t(info.BitsAllocated / 8);
 }
 
-DcmWalkResult WalkDcmElements(const std::string& fileName, DcmImageInfo& info) {
+DcmWalkResult WalkDcmElements(const FileHead& head, DcmImageInfo& info) {
   DcmFileSource source;
-  if (!source.Open(fileName)) return DcmWalkResult::Failed;
+  if (!source.Open(head)) return DcmWalkResult::Failed;
   info = DcmImageInfo();
   return Walker(source, info).Run();
 }

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+class FileHead;
+
 // What the element walk takes from a DICOM file: the image attributes and the bytes of
 // the first frame.
 struct DcmImageInfo {
@@ -26,7 +28,7 @@ enum class DcmWalkResult {
 
 // Walks the data elements after the 132-byte head up to the pixel data. The file is
 // expected to carry the DICOM mark (see DcmParser::IsDcm).
-DcmWalkResult WalkDcmElements(const std::string& fileName, DcmImageInfo& info);
+DcmWalkResult WalkDcmElements(const FileHead& head, DcmImageInfo& info);
 
 // Bytes of one frame as the reader lays it out, or 0 when the attributes describe no
 // image it can convert (a missing size, bits allocated other than 8 and 16).

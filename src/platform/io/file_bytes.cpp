@@ -9,6 +9,7 @@
 #include <new>
 
 #include "platform/dib_section.h"
+#include "platform/io/io_count.h"
 
 namespace {
 // Headers, colour tables and directories in front of the largest pixel block.
@@ -29,17 +30,9 @@ bool ReadPart(const std::string& path, uint64_t offset, uint64_t maxBytes, FileB
     return false;
   }
   uint64_t done = 0;
-  while (done < want) {
-    const ssize_t n = ::pread(fd, data.get() + done, size_t(want - done), off_t(offset + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      return false;
-    }
-    if (n == 0) break;  // the file shrank while we read it
-    done += uint64_t(n);
-  }
+  const bool read = ReadDescriptor(fd, offset, data.get(), want, done);
   ::close(fd);
+  if (!read) return false;
   out.Data = std::move(data);
   out.Size = size_t(done);
   return true;
@@ -47,12 +40,33 @@ bool ReadPart(const std::string& path, uint64_t offset, uint64_t maxBytes, FileB
 
 }  // namespace
 
+bool ReadDescriptor(int fd, uint64_t offset, void* dst, uint64_t n, uint64_t& done) {
+  uint8_t* out = static_cast<uint8_t*>(dst);
+  done = 0;
+  bool ok = true;
+  while (done < n) {
+    const ssize_t got = ::pread(fd, out + done, size_t(n - done), off_t(offset + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      ok = false;
+      break;
+    }
+    if (got == 0) break;  // the file shrank while we read it
+    done += uint64_t(got);
+  }
+  io_count_detail::CountRead(done);
+  return ok;
+}
+
+uint64_t WholeFileLimit() { return kWholeFileLimit; }
+
 int OpenRegularFile(const std::string& path, uint64_t& size) {
   if (path.empty()) return -1;
   // Non-blocking open, so that a named pipe cannot stall the caller before the
   // regular-file test below refuses it.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return -1;
+  io_count_detail::CountOpen();
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) {
     ::close(fd);

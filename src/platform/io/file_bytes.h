@@ -15,6 +15,14 @@ struct FileBytes {
 // devices and files that cannot be opened. size: the file's length.
 int OpenRegularFile(const std::string& path, uint64_t& size);
 
+// Reads up to n bytes at offset from an open file into dst; done: the bytes read, fewer
+// than n only at the file's end. False on a read error.
+bool ReadDescriptor(int fd, uint64_t offset, void* dst, uint64_t n, uint64_t& done);
+
+// The largest file a reader handles whole: the pixel-memory cap plus room for headers
+// and tables.
+uint64_t WholeFileLimit();
+
 // Reads at most maxBytes from the start of a regular file. False when the path is no
 // regular file or cannot be read; a shorter file gives its whole content. Folders,
 // pipes and devices are refused without blocking on them.
