@@ -5,6 +5,7 @@
 #include "platform/io/atomic_file.h"
 #include "platform/io/file_bytes.h"
 #include "formats/image_format.h"
+#include "formats/codecs/library_codecs.h"
 #include "formats/codecs/png_codec.h"
 #include "formats/thumbnail_pattern.h"
 #include "image/cimage.h"
@@ -49,6 +50,6 @@ bool PngParser::GetImageThumbAndInfo(const std::string& fileName, platform::GpGr
   if (!IsPng(fileName) || !ReadWholeFile(fileName, file) || !PngCodec::Decode(file.Begin(), file.Size, true, scratch, info))
     return true;
   ThumbnailPattern::Finish(scratch, graphics, width, height, colorBit);
-  colorBit = Utility::GetPixelFormatBits(info.DecodedFormat);
+  colorBit = LibraryCodecs::DecodedDepth(info.DecodedFormat);
   return true;
 }
