@@ -1,5 +1,7 @@
 #include "dialogs/file_dialog_list_texts.h"
 
+#include <iterator>
+
 #include <QDateTime>
 #include <QFileDialog>
 #include <QFileSystemModel>
