@@ -15,6 +15,7 @@
 
 namespace {
 
+constexpr int32_t kStop = 0x10;
 constexpr int32_t kInformation = 64;
 constexpr int32_t kExclamation = 0x30;
 constexpr int32_t kSecondButtonDefault = 0x100;
@@ -31,7 +32,7 @@ std::string WithoutExtension(const std::string& path) {
 }
 
 void ReportFailedWrite(const std::string& path) {
-  MessageBox::ShowMessageBox("无法保存文件“" + path + "”。\n请检查磁盘空间和写入权限，或换一种格式保存。", kInformation,
+  MessageBox::ShowMessageBox("无法保存文件“" + path + "”。\n请检查磁盘空间和写入权限，或换一种格式保存。", kStop,
                              "错误", 0);
 }
 

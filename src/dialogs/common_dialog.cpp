@@ -3,15 +3,19 @@
 #include <utility>
 
 #include <QComboBox>
+#include <QCompleter>
+#include <QAbstractItemView>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
+#include <QTimer>
 
 #include "dialogs/file_dialog_file_check.h"
 #include "dialogs/file_dialog_filter.h"
+#include "dialogs/file_dialog_layout.h"
+#include "dialogs/file_dialog_list_texts.h"
 #include "dialogs/file_dialog_names.h"
 #include "dialogs/frm_preview.h"
 #include "settings/app_settings.h"
@@ -56,7 +60,18 @@ void SetLabels(QFileDialog& dialog, bool isOpen) {
   }
 }
 
-// Enlarged by 150 x 120 (and the panel's height), centred on the screen.
+// Completions belong to the name being typed. Entering a folder (a typed one too) ends
+// them: left open, the list would cover the preview and swallow the next click.
+void EndCompletionsOnFolderChange(QFileDialog& dialog) {
+  QLineEdit* field = NameField(dialog);
+  auto* files = dialog.findChild<QFileSystemModel*>(QStringLiteral("qt_filesystem_model"));
+  if (!field || !files) return;
+  QObject::connect(files, &QFileSystemModel::rootPathChanged, field, [field] {
+    if (QCompleter* completer = field->completer(); completer && completer->popup()) completer->popup()->hide();
+  });
+}
+
+// Enlarged by 150 x 120 (and the panel's height) and centred, within the screen.
 void LayoutFileDialog(QFileDialog& dialog, QWidget* owner, QWidget* panel) {
   QSize size = dialog.sizeHint() + QSize(kExtraWidth, kExtraHeight);
   if (panel) {
@@ -67,12 +82,9 @@ void LayoutFileDialog(QFileDialog& dialog, QWidget* owner, QWidget* panel) {
       size.rheight() += panel->height();
     }
   }
-  dialog.resize(size);
-  QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
-  if (screen) {
-    const QRect area = screen->geometry();
-    dialog.move(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2);
-  }
+  FitToScreen(dialog, owner, size);
+  // The real frame is known once the window is up.
+  QTimer::singleShot(0, &dialog, [&dialog, owner, size] { FitToScreen(dialog, owner, size); });
 }
 
 std::string RunFileDialog(QWidget* owner, const std::string& fileName, const std::string& initialDir,
@@ -90,6 +102,8 @@ std::string RunFileDialog(QWidget* owner, const std::string& fileName, const std
   dialog.setAcceptMode(isOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
   dialog.setFileMode(isOpen ? QFileDialog::ExistingFiles : QFileDialog::AnyFile);
   SetLabels(dialog, isOpen);
+  UseFileListTexts(dialog);
+  EndCompletionsOnFolderChange(dialog);
   dialog.setNameFilters(names);
   // A position past the last type keeps the dialog's own choice.
   if (filterIndex >= 1 && filterIndex <= names.size()) dialog.selectNameFilter(names[filterIndex - 1]);
@@ -116,6 +130,7 @@ std::string RunFileDialog(QWidget* owner, const std::string& fileName, const std
 
   QWidget* panel = previewForm ? previewForm->PicOpen : nullptr;
   if (previewForm) {
+    previewForm->Load();
     QObject::connect(&dialog, &QFileDialog::currentChanged, previewForm, [previewForm](const QString& current) {
       const std::string path = TrimAtNull(current.toStdString());
       if (!path.empty() && IsPreviewableFile(path))

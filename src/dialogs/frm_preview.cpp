@@ -22,8 +22,8 @@ struct FrmPreview::Channel {
 
 namespace {
 
-QLabel* MakeLabel(QWidget* parent, int x, int y, int w, int h, const char* text) {
-  auto* label = new QLabel(QString::fromUtf8(text), parent);
+QLabel* MakeLabel(QWidget* parent, int x, int y, int w, int h) {
+  auto* label = new QLabel(parent);
   label->setGeometry(x, y, w, h);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   return label;
@@ -59,20 +59,35 @@ FrmPreview::FrmPreview(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Framele
   connect(CmdBefore, &QPushButton::clicked, this, &FrmPreview::OnCmdBefore);
   connect(CmdNext, &QPushButton::clicked, this, &FrmPreview::OnCmdNext);
 
-  lblPath = MakeLabel(PicOpen, 158, 16, 410, 22, "文件路径：");
-  lblsize = MakeLabel(PicOpen, 158, 48, 410, 22, "图像大小：");
-  lblFilesize = MakeLabel(PicOpen, 158, 80, 410, 15, "文件大小：");
-  lblFrame = MakeLabel(PicOpen, 158, 112, 410, 25, "帧信息：");
-
-  OpenFrameIndex = 0;
-  background_ = CheckBoardPicture();
-  SetPicture(background_);
+  lblPath = MakeLabel(PicOpen, 158, 16, 410, 22);
+  lblsize = MakeLabel(PicOpen, 158, 48, 410, 22);
+  lblFilesize = MakeLabel(PicOpen, 158, 80, 410, 15);
+  lblFrame = MakeLabel(PicOpen, 158, 112, 410, 25);
 
   channel_ = std::make_shared<Channel>();
   channel_->Owner = this;
+  Load();
 }
 
 FrmPreview::~FrmPreview() { Unload(); }
+
+void FrmPreview::Load() {
+  Unload();
+  OpenFrameIndex = 0;
+  fileName_.clear();
+  format_ = 0;
+  frameCount_ = 1;
+  CmdBefore->setEnabled(false);
+  CmdNext->setEnabled(false);
+  lblPath->setText(QStringLiteral("文件路径："));
+  lblsize->setText(QStringLiteral("图像大小："));
+  lblFilesize->setText(QStringLiteral("文件大小："));
+  SetFileSizeColor(Qt::black);
+  lblFrame->setText(QStringLiteral("帧信息："));
+  // The checkerboard settings may have changed since the last dialog.
+  background_ = CheckBoardPicture();
+  SetPicture(background_);
+}
 
 void FrmPreview::Unload() {
   ++serial_;

@@ -30,6 +30,9 @@ class FrmPreview : public QWidget {
   explicit FrmPreview(QWidget* parent = nullptr);
   ~FrmPreview() override;
 
+  // Back to the empty panel of a new dialog (no file, "<" and ">" off, frame 0); the
+  // dialog calls it as it embeds the panel, so no dialog shows the last one's file.
+  void Load();
   // A file that exists: shows its first frame and counts its frames.
   void UpdateThumb(const std::string& fileName);
   // A folder, or a file that is empty or no regular file.

@@ -76,5 +76,9 @@ bool GifParser::GetImageThumbAndInfo(const std::string& fileName, platform::GpGr
   CImage scratch;
   if (!GifCodec::DecodeFrame(file.Begin(), file.Size, shown, scratch)) return false;
   frame = shown;
-  return ThumbnailPattern::Finish(scratch, graphics, width, height, colorBit);
+  ThumbnailPattern::Finish(scratch, graphics, width, height, colorBit);
+  // Every frame of a GIF holds palette indices of up to eight bits, however the frame
+  // is composed for display.
+  colorBit = 8;
+  return true;
 }

@@ -6,6 +6,7 @@
 #include "platform/io/file_bytes.h"
 #include "platform/io/file_head.h"
 #include "formats/image_format.h"
+#include "formats/codecs/library_codecs.h"
 #include "formats/codecs/png_codec.h"
 #include "formats/thumbnail_pattern.h"
 #include "image/cimage.h"
@@ -58,6 +59,6 @@ bool PngParser::GetImageThumbAndInfo(const std::string& fileName, platform::GpGr
       !PngCodec::Decode(file.Begin(), file.Size, true, scratch, info))
     return true;
   ThumbnailPattern::Finish(scratch, graphics, width, height, colorBit);
-  colorBit = Utility::GetPixelFormatBits(info.DecodedFormat);
+  colorBit = LibraryCodecs::DecodedDepth(info.DecodedFormat);
   return true;
 }

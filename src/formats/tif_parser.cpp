@@ -116,6 +116,6 @@ bool TifParser::GetImageThumbAndInfo(const std::string& fileName, platform::GpGr
   if (!TifCodec::DecodePage(file.Begin(), file.Size, shown, true, scratch, info)) return false;
   frame = shown;
   ThumbnailPattern::Finish(scratch, graphics, width, height, colorBit);
-  colorBit = Utility::GetPixelFormatBits(info.DecodedFormat);
+  colorBit = LibraryCodecs::DecodedDepth(info.DecodedFormat);
   return true;
 }

@@ -114,6 +114,7 @@ TEST_F(SaveAs, FailuresKeepTheDocumentDirty) {
     EXPECT_FALSE(std::filesystem::exists(c.to));
     ASSERT_EQ(Prompts().size(), 1u);
     EXPECT_EQ(Prompts()[0].rfind("无法保存文件", 0), 0u) << Prompts()[0];
+    EXPECT_EQ(test::MessageBoxes().Shown[0].Style & MessageBox::StyleIconMask, 0x10) << "an error shows the stop icon";
   }
 }
 

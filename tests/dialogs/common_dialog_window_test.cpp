@@ -3,6 +3,15 @@
 #include <sys/stat.h>
 
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QDateTime>
+#include <QFile>
+#include <QHeaderView>
+#include <QTreeView>
+#include <map>
+#include <QCompleter>
+#include <QListView>
+#include <QAbstractItemView>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +23,7 @@
 #include "dialog_test_support.h"
 #include "dialogs/common_dialog.h"
 #include "dialogs/file_dialog_filter.h"
+#include "dialogs/file_dialog_layout.h"
 #include "dialogs/file_dialog_names.h"
 #include "dialogs/frm_preview.h"
 #include "settings/app_settings.h"
@@ -279,6 +289,110 @@ TEST(CommonDialogWindow, PreviewPanelLivesInTheOpenDialog) {
       "", dir, filter, index, false, &panel);
 }
 
+// The File menu lends one panel to every Open dialog: each starts empty, whatever the
+// last one showed.
+TEST(CommonDialogWindow, EveryDialogStartsWithAnEmptyPanel) {
+  const std::string dir = MakeDir("panel_again");
+  std::filesystem::copy_file(Fixture("anim5.gif"), dir + "/anim5.gif");
+  FrmPreview panel;
+  const QImage empty = panel.Picture();
+  std::string filter = "所有支持格式|*.gif";
+  int32_t index = 0;
+  Show(
+      [&](QFileDialog* d) {
+        emit d->currentChanged(QString::fromStdString(dir + "/anim5.gif"));
+        ASSERT_TRUE(WaitFor([&] { return !panel.Busy(); }));
+        panel.CmdNext->click();
+        ASSERT_TRUE(WaitFor([&] { return !panel.Busy(); }));
+        ASSERT_TRUE(panel.CmdBefore->isEnabled());
+        d->reject();
+      },
+      "", dir, filter, index, true, &panel);
+  ASSERT_EQ(OpenFrameIndex, 1);
+  filter = "所有支持格式|*.gif";
+  Show(
+      [&](QFileDialog* d) {
+        EXPECT_EQ(panel.lblPath->text().toStdString(), "文件路径：");
+        EXPECT_EQ(panel.lblsize->text().toStdString(), "图像大小：");
+        EXPECT_EQ(panel.lblFilesize->text().toStdString(), "文件大小：");
+        EXPECT_EQ(panel.lblFrame->text().toStdString(), "帧信息：");
+        EXPECT_FALSE(panel.CmdBefore->isEnabled());
+        EXPECT_FALSE(panel.CmdNext->isEnabled());
+        EXPECT_EQ(panel.Picture(), empty);
+        EXPECT_EQ(OpenFrameIndex, 0);
+        d->reject();
+      },
+      "", dir, filter, index, true, &panel);
+}
+
+// The detail view words its columns in Chinese and sizes them to what they show, the
+// name column taking the rest of the width.
+TEST(CommonDialogWindow, DetailViewInChineseWithColumnsFittingTheirTexts) {
+  const std::string dir = MakeDir("details");
+  std::filesystem::create_directories(dir + "/sub");
+  WriteFile(dir + "/a.png", std::string(802, 'x'));
+  WriteFile(dir + "/notes", std::string(1536, 'x'));
+  const QDateTime stamp(QDate(2024, 5, 1), QTime(13, 5));
+  for (const char* name : {"/a.png", "/notes"}) {
+    QFile file(QString::fromStdString(dir + name));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(stamp, QFileDevice::FileModificationTime));
+  }
+  AppSettings::OpenFileViewMode = 28716;
+  std::string filter = kTypes;
+  int32_t index = 4;
+  FrmPreview panel;
+  Show(
+      [&](QFileDialog* d) {
+        auto* tree = d->findChild<QTreeView*>("treeView");
+        ASSERT_NE(tree, nullptr);
+        ASSERT_TRUE(tree->isVisible());
+        const QAbstractItemModel* model = tree->model();
+        ASSERT_TRUE(WaitFor([&] { return model->rowCount(tree->rootIndex()) == 3; }));
+        std::vector<std::string> heads;
+        for (int c = 0; c < 4; ++c) heads.push_back(model->headerData(c, Qt::Horizontal).toString().toStdString());
+        EXPECT_EQ(heads, (std::vector<std::string>{"名称", "大小", "类型", "修改日期"}));
+        std::map<std::string, std::vector<std::string>> rows;
+        for (int r = 0; r < 3; ++r) {
+          std::vector<std::string> texts;
+          for (int c = 1; c < 4; ++c) texts.push_back(model->index(r, c, tree->rootIndex()).data().toString().toStdString());
+          rows[model->index(r, 0, tree->rootIndex()).data().toString().toStdString()] = texts;
+        }
+        EXPECT_EQ(rows["a.png"], (std::vector<std::string>{"802 字节", "PNG 文件", "2024/5/1 13:05"}));
+        EXPECT_EQ(rows["notes"], (std::vector<std::string>{"1.5 KB", "文件", "2024/5/1 13:05"}));
+        EXPECT_EQ(rows["sub"].at(0), "");
+        EXPECT_EQ(rows["sub"].at(1), "文件夹");
+        WaitFor([] { return false; }, 50);  // let the header settle
+        const QHeaderView* header = tree->header();
+        for (int c = 1; c < 4; ++c) EXPECT_GE(header->sectionSize(c), static_cast<const QAbstractItemView*>(tree)->sizeHintForColumn(c)) << "cut column " << c;
+        EXPECT_EQ(header->length(), tree->viewport()->width()) << "the columns fill the view";
+        EXPECT_GT(header->sectionSize(0), header->sectionSize(2));
+        d->reject();
+      },
+      "", dir, filter, index, true, &panel);
+  AppSettings::OpenFileViewMode = 28715;
+}
+
+// A dialog taller than the screen's free area gives way, its frame included; one that
+// fits is centred there.
+TEST(CommonDialogWindow, DialogGeometryWithinTheFreeArea) {
+  struct Case {
+    const char* name;
+    QSize wanted, minimum;
+    QMargins frame;
+    QRect area, client;
+  };
+  const QMargins titleBar(0, 30, 0, 0);
+  for (const Case& c : std::vector<Case>{
+           {"720 pixels high", {778, 701}, {500, 450}, titleBar, {0, 0, 1280, 720}, {251, 30, 778, 690}},
+           {"task bar at the bottom", {778, 701}, {500, 450}, titleBar, {0, 0, 1280, 680}, {251, 30, 778, 650}},
+           {"second screen", {778, 701}, {500, 450}, {4, 24, 4, 4}, {1280, 0, 1920, 1050}, {1851, 184, 778, 701}},
+           {"smaller than the minimum", {778, 701}, {500, 450}, titleBar, {0, 0, 400, 300}, {0, 30, 500, 450}},
+       }) {
+    EXPECT_EQ(CommonDialog::FitIntoArea(c.wanted, c.minimum, c.frame, c.area), c.client) << c.name;
+  }
+}
+
 // Callers that test their File menu install a provider; it gets every argument.
 TEST(CommonDialogWindow, ProviderStandsInForTheWindow) {
   struct Canned : CommonDialog::FileDialogProvider {
@@ -300,6 +414,70 @@ TEST(CommonDialogWindow, ProviderStandsInForTheWindow) {
   EXPECT_EQ(canned.seen, "a.png|保存|save");
   EXPECT_EQ(filter, "changed");
   EXPECT_EQ(index, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// What the keyboard sends to the name field, or to the completion list while it is up.
+void Type(QLineEdit* field, const QString& text) {
+  for (const QChar ch : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(field, &press);
+  }
+}
+
+void PressEnter(QLineEdit* field) {
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QWidget* popup = QApplication::activePopupWidget();
+  QApplication::sendEvent(popup ? popup : field, &enter);
+}
+
+// Completions belong to the name being typed: entering a folder closes them, so they
+// neither cover the preview nor swallow the next click on the file list.
+TEST(CommonDialogWindow, CompletionsShowOnlyWhileANameIsTyped) {
+  const std::string dir = MakeDir("completions");
+  std::filesystem::create_directories(dir + "/sub/deeper");
+  WriteFile(dir + "/sub/apple.png", "a");
+  WriteFile(dir + "/alpha.png", "a");
+  std::string filter = kTypes;
+  int32_t index = 4;
+  FrmPreview panel;
+  Show(
+      [&](QFileDialog* d) {
+        QLineEdit* field = NameField(d);
+        ASSERT_NE(field->completer(), nullptr);
+        QWidget* popup = field->completer()->popup();
+        auto* list = d->findChild<QListView*>("listView");
+        d->activateWindow();
+        field->setFocus();
+        ASSERT_TRUE(WaitFor([&] { return list->model()->rowCount(list->rootIndex()) == 2; }));
+        auto enters = [&](const std::string& folder) {
+          return WaitFor([&] { return d->directory().path().toStdString() == folder; });
+        };
+        auto settle = [] { WaitFor([] { return false; }, 200); };
+
+        Type(field, "sub");
+        ASSERT_TRUE(WaitFor([&] { return popup->isVisible(); })) << "typing completes";
+        PressEnter(field);
+        ASSERT_TRUE(enters(dir + "/sub"));
+        settle();
+        EXPECT_FALSE(popup->isVisible()) << "a typed folder, entered";
+
+        Type(field, "deeper");
+        ASSERT_TRUE(WaitFor([&] { return popup->isVisible(); }));
+        d->findChild<QToolButton*>("backButton")->click();
+        ASSERT_TRUE(enters(dir));
+        settle();
+        EXPECT_FALSE(popup->isVisible()) << "back to the last folder";
+
+        field->clear();
+        Type(field, "al");
+        EXPECT_TRUE(WaitFor([&] { return popup->isVisible(); })) << "and typing completes again";
+        d->reject();
+      },
+      "", dir, filter, index, true, &panel);
 }
 
 }  // namespace

@@ -152,6 +152,34 @@ TEST(FrmPreview, PagesOfATiffAndImagesOfAnIcon) {
   EXPECT_EQ(Text(panel.lblsize).rfind("图像大小： 48 × 48像素", 0), 0u) << Text(panel.lblsize);
 }
 
+// The depth is the file's: 16 bits a channel count in full, and a GIF's frames are all
+// 8-bit whatever their composition needs.
+TEST(FrmPreview, DepthIsTheFilesOnEveryFrame) {
+  struct Case {
+    std::string File;
+    int32_t Frames;
+    const char* Depth;
+  };
+  const std::string formats = std::string(TL_FIXTURES_DIR) + "/formats/";
+  for (const Case& c : std::vector<Case>{{formats + "tif/rgb48.tif", 1, "位深:48位"},
+                                         {formats + "tif/grey16.tif", 1, "位深:16位"},
+                                         {formats + "png/rgb48.png", 1, "位深:48位"},
+                                         {formats + "gif/anim_local.gif", 5, "位深:8位"},
+                                         {Fixture("anim5.gif"), 5, "位深:8位"}}) {
+    SCOPED_TRACE(c.File);
+    FrmPreview panel;
+    Shown(panel, c.File);
+    ASSERT_EQ(panel.FrameCount(), c.Frames);
+    for (int32_t frame = 0; frame < c.Frames; ++frame) {
+      if (frame > 0) Click(panel, panel.CmdNext);
+      const std::string line = Text(panel.lblsize);
+      const size_t at = line.rfind("位深");
+      ASSERT_NE(at, std::string::npos) << line;
+      EXPECT_EQ(line.substr(at), c.Depth) << "frame " << frame + 1;
+    }
+  }
+}
+
 TEST(FrmPreview, MismatchWarningAndFolders) {
   FrmPreview panel;
   Shown(panel, Fixture("x.jpg"));

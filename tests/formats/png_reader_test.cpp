@@ -78,7 +78,11 @@ TEST(PngReader, FixturesMatchTheToolPixelForPixel) {
 }
 
 TEST(PngReader, SixteenBitColourIsRefusedButPreviewed) {
-  for (const char* file : {"rgb48.png", "rgba64.png", "greya16.png"}) {
+  struct Case {
+    const char* file;
+    int32_t bits;  // as decoded: 16-bit grey with alpha arrives as 64-bit colour
+  };
+  for (const auto& [file, depth] : {Case{"rgb48.png", 48}, Case{"rgba64.png", 64}, Case{"greya16.png", 64}}) {
     SCOPED_TRACE(file);
     CImage img;
     EXPECT_FALSE(Load(Png(file), img));
@@ -88,7 +92,7 @@ TEST(PngReader, SixteenBitColourIsRefusedButPreviewed) {
     EXPECT_TRUE(PngParser().GetImageThumbAndInfo(Png(file), &surface.Graphics, w, h, bits));
     EXPECT_EQ(w, 7);
     EXPECT_EQ(h, 5);
-    EXPECT_EQ(bits, 0);  // no bit count is known for 48- and 64-bit formats
+    EXPECT_EQ(bits, depth) << "the preview shows the file's depth";
     EXPECT_GT(surface.DrawnPixels(), 0);
   }
 }

@@ -141,7 +141,7 @@ TEST(TifReader, SixteenBitColourIsRefusedButPreviewed) {
   int32_t w = 0, h = 0, bits = -1, frame = 0;
   EXPECT_TRUE(TifParser().GetImageThumbAndInfo(Tif("rgb48.tif"), &surface.Graphics, w, h, bits, frame));
   EXPECT_EQ(w, 7);
-  EXPECT_EQ(bits, 0);
+  EXPECT_EQ(bits, 48) << "the preview shows the file's depth";
   EXPECT_GT(surface.DrawnPixels(), 0);
 }
 

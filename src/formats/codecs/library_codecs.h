@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "image/utility_pixel.h"
 #include "platform/colors.h"
 
 // Limits and small pieces shared by the readers that hand their decoding to the PNG,
@@ -18,6 +19,14 @@ inline int32_t SelectFrame(int32_t index, int32_t count) { return index < 0 || i
 // The previews' frame selection: a negative frame becomes the first, one past the end
 // the last.
 inline int32_t ClampFrame(int32_t frame, int32_t count) { return frame < 0 ? 0 : frame >= count ? count - 1 : frame; }
+
+// The depth of a file as its decoder saw it: the editor's own formats by their bits, the
+// wider ones it holds no image of (48- and 64-bit colour, 16-bit grey, CMYK) by the bit
+// count that every pixel-format code carries in its second byte.
+inline int32_t DecodedDepth(int32_t decodedFormat) {
+  const int32_t bits = Utility::GetPixelFormatBits(decodedFormat);
+  return bits != 0 ? bits : (decodedFormat >> 8) & 0xFF;
+}
 
 // `levels` evenly spaced opaque greys from black to white (2 to 256 levels).
 inline ColorPalette GreyLevels(uint32_t levels) {
