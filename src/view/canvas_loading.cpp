@@ -85,9 +85,17 @@ bool Canvas::LoadPictureFromFile(const std::string& fileName, int32_t& index) {
 }
 
 bool Canvas::LoadPictureFromClipBoard() {
+  return LoadNewDocument([](CImage& img) { return view::LoadImageFromClipboard && view::LoadImageFromClipboard(img); });
+}
+
+bool Canvas::LoadPictureFormStdPicture(const StdPicture* stdPic) {
+  return LoadNewDocument([stdPic](CImage& img) { return img.LoadPictureFromStdPicture(stdPic); });
+}
+
+bool Canvas::LoadNewDocument(const std::function<bool(CImage&)>& load) {
   DisposeAll();
   Cimg = CImage::New();
-  if (!view::LoadImageFromClipboard || !view::LoadImageFromClipboard(*Cimg) || Cimg->Handle() == 0) {
+  if (!load(*Cimg) || Cimg->Handle() == 0) {
     Cimg.reset();
     return false;
   }
