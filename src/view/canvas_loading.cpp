@@ -73,7 +73,8 @@ bool Canvas::LoadPictureFromFile(const std::string& fileName, int32_t& index) {
   const double kUnits = double(Utility::kTimeStampUnitsPerMs);
   const double t0 = std::nearbyint(double(TimeStamp()) / kUnits);
   Cimg = CImage::New();
-  if (!Cimg->LoadPictureFromFile(fileName, index)) {
+  const auto read = [&] { return Cimg->LoadPictureFromFile(fileName, index); };
+  if (!(view::RunFileReading ? view::RunFileReading(read) : read())) {
     Cimg.reset();
     return false;
   }
