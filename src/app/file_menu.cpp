@@ -66,9 +66,8 @@ void FileMenuCommands::Open() {
   std::vector<std::string> files;
   CommonDialog::SplitMultiSelect(files, result);
   if (!files.empty()) lastFolder_ = DocumentPaths::FolderPart(files.front());
-  // The files of this dialog open at the frame its preview stepped to, and only they.
-  window_->OpenDocuments(files, OpenFrameIndex);
-  OpenFrameIndex = 0;
+  // The chosen frame stays chosen: later opens (drops, recent files) read it too.
+  window_->OpenDocuments(files);
 }
 
 FrmPreview* FileMenuCommands::PreviewPanel() {

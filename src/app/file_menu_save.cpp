@@ -51,6 +51,9 @@ int32_t AskOverwriteFrames(const CImage& img, int32_t frames) {
 bool FileMenuCommands::Save(DocumentView& view) {
   CImage* img = view.Cimg();
   if (!img) return false;
+  // A document that came from a file and has not changed since is that file already;
+  // writing it again would only re-encode it (a JPEG at another quality).
+  if (img->RawImageFormat() != ImageFormatUnknown && !view.ImageChanged()) return false;
   if (img->RawPixelFormat() != img->PixelFormat()) return SaveAs(view);
   if (img->RawImageFormat() == ImageFormatUnknown) return SaveAs(view);
   // A provisional name, a copy's name or a thumbnail database is no file to write over.

@@ -8,6 +8,7 @@
 #include <QScreen>
 
 #include "app/frm_main_layout.h"
+#include "app/long_load.h"
 #include "app/main_menu.h"
 #include "app/menu_icons.h"
 #include "app/canvas_document_view.h"
@@ -18,6 +19,7 @@
 #include "controls/tab_header.h"
 #include "controls/xp_combox.h"
 #include "platform/resources.h"
+#include "view/image_sources.h"
 
 namespace {
 
@@ -49,6 +51,7 @@ QPixmap PixmapOfResource(const char* type, const std::string& name) {
 FrmMain::FrmMain(std::vector<std::string> commandLineFiles, Services services)
     : services_(std::move(services)), commandLineFiles_(std::move(commandLineFiles)) {
   if (!services_.Quit) services_.Quit = [] { QCoreApplication::quit(); };
+  view::RunFileReading = [this](const std::function<bool()>& work) { return LongLoad::Run(this, work); };
   setWindowTitle(QStringLiteral("Dravn TessaLine 2.3"));
   const QPixmap icon = PixmapOfResource("Icon", "TessaLine");
   if (!icon.isNull()) setWindowIcon(QIcon(icon));
@@ -89,6 +92,7 @@ FrmMain::FrmMain(std::vector<std::string> commandLineFiles, Services services)
 
 FrmMain::~FrmMain() {
   if (Shell::FrmMainInstance == this) Shell::FrmMainInstance = nullptr;
+  view::RunFileReading = nullptr;
   // The views go before the window's children are torn down.
   views_.clear();
 }

@@ -62,10 +62,12 @@ class FrmMain : public QMainWindow, public Accelerators::CommandTarget, public I
   void Load();
 
   // ---- documents and tabs ----
-  OpenResult OpenDocument(const std::string& fileName, int32_t frameIndex = 0);
-  // Opens each file in order (files of several frames at frameIndex); once no slot is
-  // free the rest are refused with one message.
-  void OpenDocuments(const std::vector<std::string>& fileNames, int32_t frameIndex = 0);
+  // Every file opens at the frame the open dialog's preview last chose (OpenFrameIndex),
+  // however it came: the dialog, a drop, the recent list or the command line.
+  OpenResult OpenDocument(const std::string& fileName);
+  // Opens each file in order; once no slot is free the rest are refused with one
+  // message.
+  void OpenDocuments(const std::vector<std::string>& fileNames);
   // A document that comes from no file (a new image, a scan): fill gets the view of a
   // free slot and says whether it now holds the document. Refusals are reported.
   OpenResult NewDocument(const std::function<bool(DocumentView&)>& fill);
@@ -170,7 +172,7 @@ class FrmMain : public QMainWindow, public Accelerators::CommandTarget, public I
   void ApplySidePanelSettings();
   void LayoutSidePanel();
 
-  OpenResult OpenDocument(const std::string& fileName, int32_t frameIndex, bool reportNoFreeSlot);
+  OpenResult OpenDocument(const std::string& fileName, bool reportNoFreeSlot);
   // The steps every new document takes: a free slot, fill, the tab, the menus and the
   // side panel; added runs once the tab is there.
   OpenResult AddDocument(const std::function<bool(DocumentView&)>& fill, const std::function<void()>& added,

@@ -7,6 +7,7 @@
 #include "app/shell_state.h"
 #include "controls/cool_tabs.h"
 #include "controls/tab_header.h"
+#include "dialogs/frm_preview.h"
 #include "image/cimage.h"
 #include "platform/message_box.h"
 
@@ -16,11 +17,9 @@ constexpr int32_t kInformation = 64;
 
 }  // namespace
 
-FrmMain::OpenResult FrmMain::OpenDocument(const std::string& fileName, int32_t frameIndex) {
-  return OpenDocument(fileName, frameIndex, true);
-}
+FrmMain::OpenResult FrmMain::OpenDocument(const std::string& fileName) { return OpenDocument(fileName, true); }
 
-FrmMain::OpenResult FrmMain::OpenDocument(const std::string& fileName, int32_t frameIndex, bool reportNoFreeSlot) {
+FrmMain::OpenResult FrmMain::OpenDocument(const std::string& fileName, bool reportNoFreeSlot) {
   const std::string path = DocumentPaths::LocalPath(fileName);
 
   // A file that is open already only comes to the front.
@@ -35,7 +34,7 @@ FrmMain::OpenResult FrmMain::OpenDocument(const std::string& fileName, int32_t f
 
   return AddDocument(
       [&](DocumentView& view) {
-        if (!view.LoadPictureFromFile(path, frameIndex)) return false;
+        if (!view.LoadPictureFromFile(path, OpenFrameIndex)) return false;
         view.Origin = OriginOfLoadedFile(*view.Cimg(), path);
         return true;
       },
@@ -102,12 +101,12 @@ void FrmMain::RenewTabCaption(DocumentView& view) {
   if (tab >= 0 && view.Cimg()) tabDocument_->SetTagName(tab, *view.Cimg());
 }
 
-void FrmMain::OpenDocuments(const std::vector<std::string>& fileNames, int32_t frameIndex) {
+void FrmMain::OpenDocuments(const std::vector<std::string>& fileNames) {
   // Once the slots are full, the rest would each say so again: one message does.
   bool full = false;
   for (const std::string& name : fileNames) {
     if (name.empty()) continue;
-    if (OpenDocument(name, frameIndex, !full) == OpenResult::NoFreeSlot) full = true;
+    if (OpenDocument(name, !full) == OpenResult::NoFreeSlot) full = true;
   }
 }
 

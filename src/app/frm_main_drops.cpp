@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include "app/frm_main.h"
+#include "app/long_load.h"
 
 namespace {
 
@@ -44,6 +45,11 @@ void FrmMain::QueueDroppedFiles(const QMimeData& data) {
 }
 
 void FrmMain::OpenQueuedDrops() {
+  // Files dropped while another file is read open after it.
+  if (LongLoad::Busy()) {
+    QTimer::singleShot(LongLoad::kShowProgressAfterMs, this, &FrmMain::OpenQueuedDrops);
+    return;
+  }
   const std::vector<std::string> files = std::move(queuedDrops_);
   queuedDrops_.clear();
   OpenDocuments(files);

@@ -3,11 +3,14 @@
 #include <QSessionManager>
 
 #include "app/frm_main.h"
+#include "app/long_load.h"
 #include "app/shell_state.h"
 #include "controls/tab_header.h"
 
 void FrmMain::closeEvent(QCloseEvent* event) {
   if (unloaded_) return event->accept();
+  // The document being read has no tab yet; the window closes once it is in.
+  if (LongLoad::Busy()) return event->ignore();
   // Last tab first; a Cancel keeps the window and the documents not yet closed.
   if (!CloseAllDocuments()) return event->ignore();
   Unload();

@@ -1,6 +1,7 @@
 #include "controls/cool_tabs.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,10 +19,26 @@ const QColor kInactiveCaption(0x4B, 0x4B, 0x4B);
 const QColor kActiveCaption(0, 0, 0);
 constexpr int kSeparatorY = 17;
 constexpr int kPopUpTop = 3, kPopUpRightGap = 4;
-constexpr int kCaptionLeft = 4, kCaptionTop = 4, kCaptionWidth = 49, kCaptionHeight = 13;
+// The captions fill the face between its top and bottom outline rows, so no line of
+// the font is cut off.
+constexpr int kCaptionLeft = 4, kCaptionTop = 1, kCaptionWidth = 49, kCaptionHeight = kCoolTabFaceHeight - 2;
+// 9 points at 96 dots per inch.
+constexpr int kCaptionPixelSize = 12, kSmallestCaptionPixelSize = 9;
 constexpr int kHoverIntervalMs = 100;
 
 const char* const kDefaultCaptions[3] = {"图层", "蒙版", "通道"};
+
+// The caption face at 9 points, made smaller only where its lines would not fit the
+// tab. Drawn without smoothing: the thin strokes of a Song face at this size would
+// otherwise come out pale grey on the grey tab.
+QFont CaptionFont() {
+  QFont font(QStringLiteral("宋体"));
+  font.setStyleStrategy(QFont::NoAntialias);
+  font.setPixelSize(kCaptionPixelSize);
+  while (QFontMetrics(font).height() > kCaptionHeight && font.pixelSize() > kSmallestCaptionPixelSize)
+    font.setPixelSize(font.pixelSize() - 1);
+  return font;
+}
 
 void SetTextColour(QLabel* label, const QColor& colour) {
   QPalette pal = label->palette();
@@ -33,8 +50,7 @@ void SetTextColour(QLabel* label, const QColor& colour) {
 
 CoolTabs::CoolTabs(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
-  QFont captionFont(QStringLiteral("宋体"));
-  captionFont.setPointSize(9);
+  const QFont captionFont = CaptionFont();
   for (int i = 0; i < 3; ++i) {
     faces_[i] = new QLabel(this);
     faces_[i]->move(i * kCoolTabPitch, 0);

@@ -25,6 +25,7 @@
 #include "view/ruler_ticks.h"
 
 class QMimeData;
+class StdPicture;
 class QScrollBar;
 class QTimer;
 
@@ -75,6 +76,9 @@ class Canvas : public QWidget, private ISubclassingSink, private IHistoryHost {
   // index: the frame or page chosen in the open dialog (in/out, as the reader leaves it).
   bool LoadPictureFromFile(const std::string& fileName, int32_t& index);
   bool LoadPictureFromClipBoard();
+  // A picture object (bitmap, icon or metafile) as a new document; false (and an empty
+  // view) for no picture or one no image can take.
+  bool LoadPictureFormStdPicture(const StdPicture* stdPic);
   // A packed device-independent bitmap as a scanner delivers it; checked against the
   // block's size before anything is read.
   bool LoadPictureFromDib(const platform::GlobalMemory& dib);
@@ -255,6 +259,8 @@ class Canvas : public QWidget, private ISubclassingSink, private IHistoryHost {
 
   // Loading.
   void InstallLoadedImage(bool emptyHistoryAndClearAnts);
+  // Empties the view and installs what load puts into a fresh image (history emptied).
+  bool LoadNewDocument(const std::function<bool(CImage&)>& load);
   void DisposeBitmaps();
   int64_t TimeStamp() const;
 

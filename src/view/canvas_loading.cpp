@@ -64,7 +64,8 @@ bool Canvas::LoadPictureFromFile(const std::string& fileName, int32_t& index) {
   const double kUnits = double(Utility::kTimeStampUnitsPerMs);
   const double t0 = std::nearbyint(double(TimeStamp()) / kUnits);
   Cimg = CImage::New();
-  if (!Cimg->LoadPictureFromFile(fileName, index)) {
+  const auto read = [&] { return Cimg->LoadPictureFromFile(fileName, index); };
+  if (!(view::RunFileReading ? view::RunFileReading(read) : read())) {
     Cimg.reset();
     return false;
   }
@@ -76,9 +77,17 @@ bool Canvas::LoadPictureFromFile(const std::string& fileName, int32_t& index) {
 }
 
 bool Canvas::LoadPictureFromClipBoard() {
+  return LoadNewDocument([](CImage& img) { return view::LoadImageFromClipboard && view::LoadImageFromClipboard(img); });
+}
+
+bool Canvas::LoadPictureFormStdPicture(const StdPicture* stdPic) {
+  return LoadNewDocument([stdPic](CImage& img) { return img.LoadPictureFromStdPicture(stdPic); });
+}
+
+bool Canvas::LoadNewDocument(const std::function<bool(CImage&)>& load) {
   DisposeAll();
   Cimg = CImage::New();
-  if (!view::LoadImageFromClipboard || !view::LoadImageFromClipboard(*Cimg) || Cimg->Handle() == 0) {
+  if (!load(*Cimg) || Cimg->Handle() == 0) {
     Cimg.reset();
     return false;
   }

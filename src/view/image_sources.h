@@ -10,4 +10,9 @@ namespace view {
 // document.
 inline std::function<bool(CImage&)> LoadImageFromClipboard;
 
+// Runs the reading of a file (work) and returns what it returned. The main window
+// installs one that keeps it painted and shows progress while a large file is read;
+// without one the reading runs at once.
+inline std::function<bool(const std::function<bool()>& work)> RunFileReading;
+
 }  // namespace view

@@ -121,7 +121,9 @@ bool Canvas::ValidateZoomBox() {
   }
   if (text.find('%') != std::string::npos) text.pop_back();
   const double v = view::LeadingNumber(text);
-  if (v / 100 < m || v > 2000) {
+  // The bound as the box writes it counts as within: the box's own text for the
+  // smallest zoom must not be refused again when the user leaves the box.
+  if (v < view::LeadingNumber(view::TwoDecimals(m * 100)) || v > 2000) {
     box->setText(QString::fromStdString(v > 2000 ? std::string("2000%") : bound));
     ShowZoomMessage("要求" + bound + "和2000%之间的整数。已插入最接近的数值。");
     keepFocus();
@@ -140,6 +142,9 @@ void Canvas::ApplyZoomBox() {
   geo_.ZoomFactor = z;
   if (MarchingAnt) MarchingAnt->SetScaleFactor(z);
   if (!text.contains(QLatin1Char('%'))) txtZoomFactor_->setText(text + QLatin1Char('%'));
+  // What an invalid entry puts back is the zoom the view now has, not the one it had
+  // when the box took the focus.
+  zoomBoxKeptText_ = txtZoomFactor_->text().toStdString();
   AdjustScrollAndShowRange();
   AdjustMemoryBitmap(false);
   ClampScrollPosition();

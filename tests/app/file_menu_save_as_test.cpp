@@ -208,11 +208,12 @@ TEST_F(SaveAs, NewArgbDocumentTakesThePngPath) {
 // A name whose extension no entry of the list writes goes without it, so that the
 // file gets the chosen type's extension rather than a GIF's over BMP bytes.
 TEST_F(SaveAs, ForeignExtensionIsLeftOff) {
-  const std::string source = Copy("gif/anim.gif", "a.gif");
+  const std::string source = Copy("gif/many.gif", "a.gif");
   Start();
-  // Frame 3 shows a composed picture its colour table cannot hold: 32-bit, whose list
-  // has no GIF entry.
-  W().OpenDocument(source, 2);
+  // Frame 2 shows more colours than one table holds: 32-bit, whose list has no GIF
+  // entry.
+  OpenFrameIndex = 1;
+  W().OpenDocument(source);
   ASSERT_EQ(SaveAsLists::SaveAsFilterIndex(*SaveAsLists::ListFor(Img().PixelFormat()), ImageFormatGif), 1);
   Commands().SaveAs(Active());
   ASSERT_EQ(dialog.Calls.size(), 1u);

@@ -154,7 +154,8 @@ TEST_F(Save, GreyJpegIsWrittenAsColourThenGoesToSaveAs) {
   EXPECT_FALSE(QImage(QString::fromStdString(path)).isNull());
   EXPECT_EQ(Img().RawPixelFormat(), PixelFormat24bppRGB);
   EXPECT_TRUE(dialog.Calls.empty());
-  // The next Save no longer matches the file's colour mode.
+  // The next Save of a change no longer matches the file's colour mode.
+  Active().SetImageChanged(true);
   Commands().Save(Active());
   EXPECT_EQ(dialog.Calls.size(), 1u);
 }
@@ -162,6 +163,7 @@ TEST_F(Save, GreyJpegIsWrittenAsColourThenGoesToSaveAs) {
 TEST_F(Save, ReadOnlyPromptIsDroppedOnceTicked) {
   AppSettings::ShowPromptSaveNotSupported = true;
   Start({Copy("psd/rgb_raw.psd", "a.psd")});
+  Active().SetImageChanged(true);
   test::MessageBoxes().QueuedReplies.push_back({MessageBox::IdOk, true});
   Commands().Save(Active());
   ASSERT_EQ(test::MessageBoxes().Shown.size(), 1u);
@@ -177,6 +179,7 @@ TEST_F(Save, OnlyOneFrameIsAskedAboutOnce) {
   const std::string path = Copy("gif/anim.gif", "a.gif");
   Start({path});
   ASSERT_EQ(Active().Origin.FrameCount, 5);
+  Active().SetImageChanged(true);
   test::MessageBoxes().QueuedReplies.push_back({IdYes, false});
   ASSERT_TRUE(Commands().Save(Active()));
   EXPECT_EQ(GifParser().GetFrameCount(path), 1);
@@ -184,6 +187,31 @@ TEST_F(Save, OnlyOneFrameIsAskedAboutOnce) {
   Active().SetImageChanged(true);
   EXPECT_TRUE(Commands().Save(Active()));
   EXPECT_EQ(test::MessageBoxes().Shown.size(), 1u);
+}
+
+// An untouched document read from a file is that file: Save, from the menu or the
+// keyboard, writes nothing (a JPEG would come back at another quality) and asks
+// nothing, whatever stands in the way of writing it back.
+TEST_F(Save, AnUntouchedFileIsNotWrittenAgain) {
+  for (const char* fixture : {"jpg/progressive.jpg", "gif/anim.gif", "psd/rgb_raw.psd"}) {
+    SCOPED_TRACE(fixture);
+    AppSettings::ShowPromptSaveNotSupported = true;
+    const std::string name = std::string("a") + std::filesystem::path(fixture).extension().string();
+    const std::string path = Copy(fixture, name);
+    const auto stamp = std::filesystem::last_write_time(path);
+    Start({path});
+    ASSERT_FALSE(Active().ImageChanged());
+    EXPECT_FALSE(Commands().Save(Active()));
+    W().OnAcceleratorCommand(1002);  // Ctrl+S
+    Click(5);
+    EXPECT_EQ(ReadBytes(path), ReadBytes(Fixture(fixture)));
+    EXPECT_EQ(std::filesystem::last_write_time(path), stamp);
+    EXPECT_TRUE(dialog.Calls.empty());
+    EXPECT_TRUE(Prompts().empty());
+    EXPECT_EQ(menus.FileMenuUpdates, 0);
+    window_.reset();
+    test::MessageBoxes().Clear();
+  }
 }
 
 // A failed save from the close prompt keeps the document open and dirty.

@@ -1,3 +1,7 @@
+#include <QMimeData>
+#include <QUrl>
+#include <cstring>
+
 #include "app/file_menu_open_filter.h"
 #include "dialogs/frm_preview.h"
 #include "file_menu_fixture.h"
@@ -118,7 +122,7 @@ TEST_F(FileCommands, OpenAsksAndOpensAtTheChosenFrame) {
   dialog.Answers = {{a + std::string(1, '\0') + std::string(1, '\0'), 0}};
   Click(1);
   ASSERT_EQ(TabFiles(), std::vector<std::string>{a});
-  EXPECT_EQ(OpenFrameIndex, 0);
+  EXPECT_EQ(OpenFrameIndex, 2) << "the chosen frame stays chosen after the dialog";
   EXPECT_EQ(Active().Origin.FrameCount, 3);
   EXPECT_TRUE(Active().Origin.HasRealPath);
   CImage page3;
@@ -132,6 +136,42 @@ TEST_F(FileCommands, OpenAsksAndOpensAtTheChosenFrame) {
   dialog.Answers = {{a + std::string(2, '\0'), 0}};
   Click(1);
   EXPECT_EQ(W().TabDocument()->PanelCount(), 1);
+}
+
+// Every way of opening a file loads the frame the preview last chose: a drop, a
+// recent file and the command line as much as the dialog.
+TEST_F(FileCommands, EveryOpenLoadsTheChosenFrame) {
+  const std::string dropped = Copy("gif/anim.gif", "dropped.gif");
+  const std::string recent = Copy("gif/anim.gif", "recent.gif");
+  const std::string given = Copy("gif/anim.gif", "given.gif");
+  CImage frame3;
+  int32_t index = 2;
+  ASSERT_TRUE(frame3.LoadPictureFromFile(dropped, index));
+  auto showsFrame3 = [&] {
+    const CImage& img = Img();
+    ASSERT_EQ(img.PixelFormat(), frame3.PixelFormat());
+    for (int32_t y = 0; y < img.Height(); ++y)
+      EXPECT_EQ(0, std::memcmp(img.Pointer() + int64_t(y) * img.Stride(), frame3.Pointer() + int64_t(y) * frame3.Stride(),
+                               size_t(img.Width())))
+          << "row " << y;
+  };
+
+  OpenFrameIndex = 2;
+  Start({given});
+  ASSERT_EQ(TabFiles(), std::vector<std::string>{given});
+  showsFrame3();
+
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(dropped))});
+  W().QueueDroppedFiles(data);
+  QApplication::processEvents();
+  ASSERT_EQ(TabFiles(), (std::vector<std::string>{given, dropped}));
+  showsFrame3();
+
+  W().AddRecentFile(recent);
+  W().OpenRecentFile(0);
+  ASSERT_EQ(TabFiles(), (std::vector<std::string>{given, dropped, recent}));
+  showsFrame3();
 }
 
 // Several files come back as the folder and the names; they open in that order, and

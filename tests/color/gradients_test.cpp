@@ -110,12 +110,6 @@ TEST(GradientLinear, GrayAndThirtyTwoBitPixels) {
   EXPECT_EQ(*gray.At(50, 0), 63);
   EXPECT_EQ(*gray.At(100, 0), 63);
 
-  Canvas argb(3, 1, 32);
-  argb.FillAll({200, 200, 200, 0});
-  Draw(argb, 0, 0, 0, 1, 0, kBlackWhite, kEnds, 128);
-  const uint8_t* p = argb.At(2, 0);
-  EXPECT_EQ(p[0], 200 + (255 - 200) * 128 / 255);  // as an opaque pixel would change
-  EXPECT_EQ(p[3], 0);                               // alpha is never written
   Canvas solid(3, 1, 32);
   solid.FillAll({100, 100, 100, 255});
   Canvas rgb(3, 1, 24);
@@ -123,6 +117,49 @@ TEST(GradientLinear, GrayAndThirtyTwoBitPixels) {
   Draw(solid, 0, 0, 0, 2, 0, kBlackWhite, kEnds, 77);
   Draw(rgb, 0, 0, 0, 2, 0, kBlackWhite, kEnds, 77);
   for (int x = 0; x < 3; ++x) EXPECT_EQ(*solid.At(x, 0), *rgb.At(x, 0)) << x;
+}
+
+// 32-bit pixels keep their alpha; the colour is the fill laid over the pixel by that
+// alpha: a clear pixel takes a x T / 255, and a fill of no strength changes nothing.
+// The linear kind and the diamond kind (beyond its polygon: the first colour) alike.
+TEST(GradientThirtyTwoBit, FillIsLaidOverThePixelsOwnAlpha) {
+  const std::vector<int32_t> white = {int32_t(0xFFFFFFFF), int32_t(0xFFFFFFFF)};
+  const std::vector<int32_t> clearWhite = {int32_t(0x00FFFFFF), int32_t(0x00FFFFFF)};
+  struct Case {
+    const char* name;
+    uint8_t alpha, mask;
+    int32_t opacity;
+    const std::vector<int32_t>* colors;
+    int32_t expected;
+  };
+  const int32_t a128 = 255 * 128 / 255;
+  const int32_t k = a128 * 100 / 255;
+  const Case cases[] = {
+      {"clear pixel", 0, 255, 128, &white, a128 * 255 / 255},
+      {"clear pixel, opaque fill", 0, 255, 255, &white, 255},
+      {"translucent pixel", 100, 255, 128, &white, (a128 * 255 + 100 * 200 - k * (255 + 200 - 255)) / 255},
+      {"translucent pixel, half selected", 100, 128, 128, &white,
+       200 + ((a128 * 255 + 100 * 200 - k * (255 + 200 - 255)) / 255 - 200) * 128 / 255},
+      {"opaque pixel", 255, 255, 77, &white, 200 + (255 - 200) * 77 * 255 / 65025},
+      {"opacity 0 over a translucent pixel", 100, 255, 0, &white, 200},
+      {"opacity 0 over a clear pixel", 0, 255, 0, &white, 200},
+      {"clear stops over a translucent pixel", 100, 255, 255, &clearWhite, 200},
+  };
+  for (int32_t kind : {0, 4}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (kind == 0 ? ", linear" : ", diamond"));
+      Canvas cv(3, 1, 32);
+      cv.FillAll({200, 200, 200, c.alpha});
+      if (c.mask != 255) cv.Select(0, 0, 2, 0, c.mask);
+      // Linear: every pixel lies beyond the end. Diamond: a polygon far off the image
+      // leaves every pixel in the first colour.
+      if (kind == 0) Draw(cv, 0, 0, 0, 1, 0, *c.colors, kEnds, c.opacity);
+      else Draw(cv, 4, 500, 500, 510, 500, *c.colors, kEnds, c.opacity);
+      const uint8_t* p = cv.At(2, 0);
+      EXPECT_EQ(std::vector<int>(p, p + 3), std::vector<int>(3, c.expected));
+      EXPECT_EQ(p[3], c.alpha) << "alpha is never written";
+    }
+  }
 }
 
 TEST(GradientLinear, FeatheredMaskAndBlendModes) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <vector>
 
@@ -54,6 +55,38 @@ TEST(CoolTabsFaces, OutlineSlantAndFills) {
   EXPECT_EQ(withNext.pixel(56, 5), 0xFF000000u) << "the next tab's left edge";
   EXPECT_EQ(withNext.pixel(60, 5), inactive.pixel(4, 5));
   EXPECT_EQ(withNext.pixel(10, 5), 0xFFEDEDEDu);
+}
+
+// The captions as drawn: each line of the font fits the face between its outline
+// rows, and the strokes of an inactive caption come out in its own dark grey rather
+// than smoothed into the grey of the tab.
+TEST_F(CoolTabsFixture, CaptionsFitTheTabAndStandOut) {
+  tabs.SetTabOneCaption(QStringLiteral("导航器"));
+  tabs.SetTabTwoCaption(QStringLiteral("信息 "));
+  tabs.SetTabThreeCaption(QStringLiteral("直方图"));
+  tabs.show();
+  const QImage drawn = tabs.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const QLabel* caption = tabs.TabCaption(i);
+    const QRect r = caption->geometry();
+    EXPECT_GE(r.top(), 1);
+    EXPECT_LE(r.bottom(), controls::kCoolTabFaceHeight - 2) << "inside the outline";
+    EXPECT_LE(QFontMetrics(caption->font()).height(), r.height()) << "no line is cut off";
+    if (i == tabs.ActiveTab()) continue;
+    // Pixels clearly off the face's grey are ink; most of them must be the caption's
+    // own colour.
+    int ink = 0, dark = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x) {
+        const int grey = qGray(drawn.pixel(x, y));
+        if (grey > 0xB0) continue;
+        ++ink;
+        if (grey <= kInactiveCaption.red() + 8) ++dark;
+      }
+    EXPECT_GT(ink, 20);
+    EXPECT_GT(dark * 10, ink * 9) << dark << " of " << ink;
+  }
 }
 
 TEST_F(CoolTabsFixture, ShowsThreeTabsWithTheFirstActive) {

@@ -74,17 +74,19 @@ TEST(GifReader, FramesAreComposedAsTheToolCoalescesThem) {
     int32_t frame;
     int32_t pixelFormat;
   };
+  // Every frame shows few colours, so every frame stays indexed: the area frame 1
+  // gave back to the background is transparent, which needs an index of its own, and
+  // the later frames of anim_local.gif show colours of earlier tables.
   const Case cases[] = {
       {"anim.gif", 0, PixelFormat8bppIndexed},
       {"anim.gif", 1, PixelFormat8bppIndexed},
-      // The area frame 1 gave back to the background is transparent, which the table
-      // has no index for.
-      {"anim.gif", 2, PixelFormat32bppARGB},
-      {"anim.gif", 3, PixelFormat32bppARGB},
-      {"anim.gif", 4, PixelFormat32bppARGB},
+      {"anim.gif", 2, PixelFormat8bppIndexed},
+      {"anim.gif", 3, PixelFormat8bppIndexed},
+      {"anim.gif", 4, PixelFormat8bppIndexed},
       {"anim_local.gif", 0, PixelFormat8bppIndexed},
-      {"anim_local.gif", 1, PixelFormat32bppARGB},
-      {"anim_local.gif", 4, PixelFormat32bppARGB},
+      {"anim_local.gif", 1, PixelFormat8bppIndexed},
+      {"anim_local.gif", 2, PixelFormat8bppIndexed},
+      {"anim_local.gif", 4, PixelFormat8bppIndexed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " frame " + std::to_string(c.frame));
@@ -99,6 +101,27 @@ TEST(GifReader, FramesAreComposedAsTheToolCoalescesThem) {
     size_t at = 0;
     EXPECT_EQ(VisibleDifference(PaletteRgba(img), expected, &at), 0) << "pixel " << at;
   }
+}
+
+// A composed frame takes ARGB only when it shows more colours than one table holds.
+TEST(GifReader, AComposedFrameStaysIndexedWhileOneTableHoldsIt) {
+  CImage composed;
+  int32_t second = 2;  // shows the transparent area frame 1 gave back
+  ASSERT_TRUE(GifParser().LoadPictureFromFile(Gif("anim_local.gif"), composed, second));
+  ASSERT_EQ(composed.PixelFormat(), PixelFormat8bppIndexed);
+  EXPECT_LE(composed.Palette().Count, 256u);
+  EXPECT_EQ(composed.Palette().Flags & 1u, 1u) << "a transparent entry";
+
+  // 256 colours, each twice, and a white pixel over one of them: 257 colours.
+  CImage many;
+  int32_t last = 1;
+  ASSERT_TRUE(GifParser().LoadPictureFromFile(Gif("many.gif"), many, last));
+  ASSERT_EQ(many.PixelFormat(), PixelFormat32bppARGB);
+  EXPECT_EQ(Bytes(many.Pointer(), many.Pointer() + 4), (Bytes{255, 255, 255, 255}));
+  CImage stored;
+  int32_t zero = 0;
+  ASSERT_TRUE(GifParser().LoadPictureFromFile(Gif("many.gif"), stored, zero));
+  EXPECT_EQ(stored.PixelFormat(), PixelFormat8bppIndexed);
 }
 
 TEST(GifReader, AnIndexOutsideTheFramesLoadsTheLast) {

@@ -7,6 +7,7 @@
 #include "canvas_fixture.h"
 #include "formats/image_format.h"
 #include "formats/image_save_options.h"
+#include "platform/picture.h"
 #include "support/test_environment.h"
 #include "view/image_sources.h"
 #include "view/surface_widget.h"
@@ -157,6 +158,30 @@ TEST_F(CanvasTest, CanvasClipboardNeedsAReader) {
   EXPECT_TRUE(canvas->LoadPictureFromClipBoard());
   ExpectFreshDocument(*canvas, 9, 7);
   view::LoadImageFromClipboard = nullptr;
+}
+
+// A picture object becomes a new document: a bitmap at its depth, with its pixels;
+// no picture empties the view. The status strip is not touched.
+TEST_F(CanvasTest, CanvasTakesAPictureObject) {
+  Load(20, 20, 24);
+  canvas->Cimg->FlipVertical();  // one recorded step
+  ASSERT_FALSE(canvas->History().ImageSnapshots().empty());
+  canvas->SetImageChanged(true);
+  const std::string status = canvas->StatusText();
+  std::unique_ptr<platform::DibSection> bits = platform::DibSection::Create(5, 3, 24);
+  ASSERT_TRUE(bits);
+  std::memset(bits->Bits(), 77, size_t(bits->Stride()) * 3);
+  const std::shared_ptr<StdPicture> picture = StdPicture::FromBitmap(std::move(bits));
+  ASSERT_TRUE(canvas->LoadPictureFormStdPicture(picture.get()));
+  ExpectFreshDocument(*canvas, 5, 3);
+  EXPECT_EQ(canvas->Cimg->PixelFormat(), PixelFormat24bppRGB);
+  EXPECT_EQ(canvas->Cimg->Pointer()[0], 77);
+  EXPECT_TRUE(canvas->History().ImageSnapshots().empty());
+  EXPECT_EQ(canvas->StatusText(), status);
+
+  EXPECT_FALSE(canvas->LoadPictureFormStdPicture(nullptr));
+  EXPECT_FALSE(canvas->Cimg);
+  EXPECT_FALSE(canvas->Selection);
 }
 
 TEST_F(CanvasTest, CanvasWorkingModeIsSharedByAllViews) {

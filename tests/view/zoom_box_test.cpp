@@ -87,6 +87,41 @@ TEST_F(ZoomBoxTest, AnInvalidEntryPutsTheKeptTextBack) {
   EXPECT_EQ(Shown().size(), 1u);
 }
 
+// Whatever is typed, refused or put back, the box ends up showing the view's zoom:
+// leaving it never jumps to another zoom, and the bound it wrote itself is not
+// refused a second time.
+TEST_F(ZoomBoxTest, TheBoxAlwaysShowsTheViewsZoom) {
+  Load(6, 6, 24);  // the lower bound is 2 / 6 = 33.33 %
+  Focus(QEvent::FocusIn, Qt::TabFocusReason);
+  auto shown = [&] { return view::LeadingNumber(box->text().toStdString()) / 100; };
+  auto expectInStep = [&](const char* step) {
+    SCOPED_TRACE(step);
+    EXPECT_NEAR(shown(), canvas->ZoomFactor(), 0.00005);
+  };
+  Enter("5000");
+  expectInStep("5000 clamped");
+  Enter("1");
+  ASSERT_EQ(box->text(), "33.33%");
+  expectInStep("1 clamped");
+  test::Type(box, ".");
+  EXPECT_EQ(box->text(), "33.33%");
+  Focus(QEvent::FocusOut, Qt::TabFocusReason);
+  expectInStep("left after the clamp");
+  EXPECT_EQ(Shown().size(), 2u) << "no message for the box's own bound";
+
+  // An invalid entry puts back the zoom in force, not the text the box had when it
+  // took the focus.
+  Focus(QEvent::FocusIn, Qt::TabFocusReason);
+  Enter("5000");
+  box->setText("-");
+  Focus(QEvent::FocusOut, Qt::TabFocusReason);
+  EXPECT_EQ(box->text(), "2000%");
+  expectInStep("invalid entry");
+  EXPECT_DOUBLE_EQ(canvas->ZoomFactor(), 20);
+  Focus(QEvent::FocusOut, Qt::TabFocusReason);
+  EXPECT_DOUBLE_EQ(canvas->ZoomFactor(), 20);
+}
+
 TEST_F(ZoomBoxTest, LeavingTheBoxAppliesKeepingTheScrollOffsets) {
   Load(2000, 2000, 24);
   canvas->SetZoomFactor(2, 1);

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "formats/codecs/gif_frame_table.h"
 #include "formats/codecs/library_codecs.h"
 #include "formats/format_table.h"
 #include "formats/image_format.h"
@@ -295,23 +296,19 @@ class FrameDecoder {
       std::copy(from, from + (p.Right - p.Left), screen_.data() + size_t(y) * size_t(w_) + size_t(p.Left));
   }
 
-  // Frame k > 0: the composed screen, on the frame's colour table when it shows every
-  // pixel exactly, else as ARGB.
+  // Frame k > 0: the composed screen, indexed on the frame's colour table (with the
+  // colours of earlier frames added) wherever what it shows fits one table, else ARGB.
   bool LastFrame(const GraphicsControlBlock& control) {
     const ColorMapObject* map = FrameColorMap(gif_);
-    const ColorPalette palette = map ? PaletteOf(map, control.TransparentColor) : ColorPalette{};
+    ColorPalette palette = map ? PaletteOf(map, control.TransparentColor) : ColorPalette{};
     if (!Compose(control, false)) return false;
     std::unordered_map<uint32_t, uint8_t> indexOf;
-    bool exact = map != nullptr;
     int transparent = -1;
-    if (exact) {
-      if (control.TransparentColor >= 0 && control.TransparentColor < map->ColorCount)
-        transparent = control.TransparentColor;
-      for (int i = map->ColorCount - 1; i >= 0; --i)
+    if (map && control.TransparentColor >= 0 && control.TransparentColor < map->ColorCount)
+      transparent = control.TransparentColor;
+    if (GifFrameTable::Fit(screen_.data(), screen_.size(), palette, transparent)) {
+      for (int i = int(palette.Count) - 1; i >= 0; --i)
         if (i != transparent) indexOf[palette.Entries[i]] = uint8_t(i);
-      exact = Indices(indexOf, transparent, nullptr);
-    }
-    if (exact) {
       if (!img_.CreateNewImage(w_, h_, 8, 0)) return false;
       Indices(indexOf, transparent, &img_);
       img_.SetPalette(palette);

@@ -9,9 +9,9 @@ class AtomicFileWriter;
 //
 // A frame is what a viewer shows at that point of the animation: frame 0 as the file
 // stores it, frame k > 0 composed on the logical screen from frames 0 to k by their
-// disposal methods. It loads as 8-bit on the frame's own colour table when that table
-// shows every pixel exactly (transparent pixels need the frame's transparent index),
-// otherwise as 32-bit ARGB, as does a frame without any colour table.
+// disposal methods. Frame 0 loads as 8-bit on its colour table (32-bit ARGB without
+// any); a composed frame loads as 8-bit wherever what it shows fits one table (its own
+// with the other colours added, else the colours it shows), otherwise as ARGB.
 namespace GifCodec {
 
 // The frames whose data are complete, at most LibraryCodecs::kMostFrames; 0 when the
