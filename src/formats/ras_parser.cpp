@@ -89,9 +89,11 @@ bool RasParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
   const int64_t padded = PaddedBytes(width, h.Depth);
   const bool encoded = h.Type == kTypeEncoded;
   // Plain data must hold every row (the last one may lack its padding); encoded data
-  // cannot expand beyond its code's largest ratio.
-  if (encoded ? padded * height > int64_t(available) * kMostBytesPerCodeByte
-              : padded * (height - 1) + PixelBytes(width, h.Depth) > int64_t(available))
+  // cannot expand beyond its code's largest ratio. Both sides are compared by division:
+  // the header's sizes multiplied could pass 64 bits.
+  if (encoded ? uint64_t(height) > available * uint64_t(kMostBytesPerCodeByte) / uint64_t(padded)
+              : (uint64_t(PixelBytes(width, h.Depth)) > available ||
+                 uint64_t(height - 1) > (available - uint64_t(PixelBytes(width, h.Depth))) / uint64_t(padded)))
     return false;
 
   ColorPalette palette;
