@@ -20,6 +20,9 @@ namespace {
 // screen is stopped instead of running for minutes.
 constexpr int64_t kMostFramePixels = int64_t(1) << 32;
 constexpr int kMostDimension = 65535;
+// An LZW code of 12 bits stands for 4096 pixels at most: a screen larger than the
+// file's data could fill is refused before the composition buffers are made for it.
+constexpr int64_t kMostScreenPixelsPerByte = 4096;
 
 struct MemoryInput {
   const uint8_t* Data;
@@ -203,6 +206,7 @@ class FrameDecoder {
       h_ = int32_t(std::min<int64_t>(int64_t(gif_->Image.Top) + gif_->Image.Height, kMostDimension));
     }
     if (!LibraryCodecs::FileCanHold(w_, h_, fileSize_)) return false;
+    if (int64_t(w_) * h_ > int64_t(fileSize_) * kMostScreenPixelsPerByte) return false;
     if (int64_t(w_) * h_ * 4 > platform::kMaxSectionBytes) return false;
     return true;
   }
