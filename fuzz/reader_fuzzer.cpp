@@ -1,6 +1,6 @@
 // A fuzzing target for one group of readers (chosen when it is built): every input is
 // written to a file and handed to each reader of the group that recognises it, for a
-// load and for the open dialog's preview, as the dispatch would.
+// load or for the open dialog's preview, as the dispatch would.
 #include <unistd.h>
 
 #include <QGuiApplication>
@@ -59,20 +59,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else {
     return 0;
   }
-  // Multi-frame readers get a frame drawn from the input, so later frames are reached.
-  const int32_t frame = size ? int32_t(data[size - 1] % 4) : 0;
+  // The input's last byte picks the frame of multi-frame readers (so later frames are
+  // reached) and whether the load or the preview runs: one reader call per input.
+  const uint8_t last = size ? data[size - 1] : 0;
+  const int32_t frame = last % 4;
+  const bool preview = (last >> 2) & 1;
   for (int32_t code : Group()) {
     const FormatEntry* entry = FindFormat(code);
     if (!entry || !entry->Recognise(path)) continue;
-    {
+    int32_t index = frame;
+    if (!preview) {
       CImage img;
-      int32_t index = frame;
       entry->Load(path, img, index);
+      continue;
     }
     CImage canvas;
     if (!canvas.CreateNewImage(128, 128, 32, 0)) continue;
     platform::GpGraphics graphics(canvas.Hdc());
-    int32_t width = 0, height = 0, bits = 0, index = frame;
+    int32_t width = 0, height = 0, bits = 0;
     entry->Thumb(path, &graphics, width, height, bits, index);
   }
   return 0;

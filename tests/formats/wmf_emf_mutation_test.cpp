@@ -197,7 +197,7 @@ TEST(MetafileMutation, PictureSizeFollowsTheContent) {
 }
 
 // Thousands of records that each paint the whole page: the drawing stops once the
-// file has painted 2^28 pixels, and what it painted up to there stays.
+// file has painted 2^27 pixels, and what it painted up to there stays.
 TEST(MetafileMutation, DrawingWorkIsBounded) {
   std::vector<Bytes> records = {EmfRecord(39, {1, 0, 0x0000FF, 0}), EmfRecord(37, {1})};  // a red brush
   const Bytes page = EmfRecord(43, {0, 0, 2000, 2000});

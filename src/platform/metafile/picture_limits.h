@@ -16,6 +16,6 @@ bool PictureFits(int64_t width, int64_t height, size_t fileBytes);
 
 // Pixels the records of one file may paint in all; the records after the one that
 // would pass it are not drawn.
-constexpr int64_t kMostDrawnPixels = int64_t(1) << 28;
+constexpr int64_t kMostDrawnPixels = int64_t(1) << 27;
 
 }  // namespace platform::metafile
