@@ -79,6 +79,21 @@ Bytes MakeEmf(int64_t width, int64_t height, const std::vector<Bytes>& records) 
   return b;
 }
 
+// The placeable fixture with its box set to (0, 0, right, bottom) at the given units
+// an inch, its checksum made again.
+Bytes PlaceableBox(uint16_t right, uint16_t bottom, uint16_t unitsPerInch) {
+  Bytes b = ReadBytes(Fixture("wmf/line_placeable.wmf"));
+  PutU16(b, 6, 0);
+  PutU16(b, 8, 0);
+  PutU16(b, 10, right);
+  PutU16(b, 12, bottom);
+  PutU16(b, 14, unitsPerInch);
+  uint16_t sum = 0;
+  for (int i = 0; i < 10; ++i) sum ^= U16At(b, 2 * i);
+  PutU16(b, 20, sum);
+  return b;
+}
+
 // A plain Windows metafile: the 18-byte header, records of (function, parameters) and
 // the end record.
 Bytes MakePlainWmf(const std::vector<std::pair<uint16_t, std::vector<uint16_t>>>& records) {
@@ -126,13 +141,7 @@ TEST(EmfMutation, DamagedRecordsNeverCrash) {
 TEST(MetafileMutation, HugeSizesAreRefused) {
   CImage img;
   // A placeable box of 32767 units at one unit an inch, and a frame of 2^31 - 1.
-  Bytes wmf = ReadBytes(Fixture("wmf/line_placeable.wmf"));
-  PutU16(wmf, 10, 0x7FFF);
-  PutU16(wmf, 12, 0x7FFF);
-  PutU16(wmf, 14, 1);
-  uint16_t sum = 0;
-  for (int i = 0; i < 10; ++i) sum ^= U16At(wmf, 2 * i);
-  PutU16(wmf, 20, sum);
+  Bytes wmf = PlaceableBox(0x7FFF, 0x7FFF, 1);
   const std::string w = TempPath("huge.wmf");
   WriteBytes(w, wmf);
   EXPECT_FALSE(WmfParser().LoadPictureFromFile(w, img));
@@ -175,16 +184,7 @@ TEST(MetafileMutation, PictureSizeFollowsTheContent) {
 
   // Windows metafiles: a placeable box of 3000 x 3000 pixels, a plain window extent of
   // 6000 x 6000, a first bitmap record of 8000 x 8000, each in a few hundred bytes.
-  Bytes placeable = ReadBytes(Fixture("wmf/line_placeable.wmf"));
-  PutU16(placeable, 6, 0);
-  PutU16(placeable, 8, 0);
-  PutU16(placeable, 10, 3000);
-  PutU16(placeable, 12, 3000);
-  PutU16(placeable, 14, 96);
-  uint16_t sum = 0;
-  for (int i = 0; i < 10; ++i) sum ^= U16At(placeable, 2 * i);
-  PutU16(placeable, 20, sum);
-  EXPECT_FALSE(WmfParser().LoadPictureFromFile(WriteTemp(placeable, "box.wmf"), img));
+  EXPECT_FALSE(WmfParser().LoadPictureFromFile(WriteTemp(PlaceableBox(3000, 3000, 96), "box.wmf"), img));
   const Bytes window = MakePlainWmf({{0x020C, {6000, 6000}}, {0x0213, {10, 10}}});
   EXPECT_FALSE(WmfParser().LoadPictureFromFile(WriteTemp(window, "window.wmf"), img));
   Bytes bitmap = ReadBytes(Fixture("wmf/bitmap_plain.wmf"));
