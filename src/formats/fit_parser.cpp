@@ -110,20 +110,43 @@ inline double Sample(const uint8_t* p) {
   }
 }
 
+// The linear map of physical values onto 0..255 between two finite limits. A span
+// that overflows is taken at half scale; one too small for its reciprocal leaves
+// room for the two ends only.
+class ByteScale {
+ public:
+  ByteScale() = default;  // no limits: everything maps to 0
+  ByteScale(double lo, double hi) : lo_(lo), hi_(hi), halved_(!std::isfinite(hi - lo)) {
+    const double span = halved_ ? hi * 0.5 - lo * 0.5 : hi - lo;
+    if (span > 0 && std::isfinite(255.0 / span)) factor_ = 255.0 / span;
+    else ends_ = span > 0;
+  }
+  // NaN gives 0.
+  uint8_t operator()(double v) const {
+    if (std::isnan(v)) return 0;
+    if (ends_) return v <= lo_ ? 0 : 255;
+    const double c = std::fmin(std::fmax(v, lo_), hi_);
+    return ClampToByte(halved_ ? (c * 0.5 - lo_ * 0.5) * factor_ : (c - lo_) * factor_);
+  }
+
+ private:
+  double lo_ = 0, hi_ = 0, factor_ = 0;
+  bool halved_ = false, ends_ = false;
+};
+
 // Scales samples wider than a byte to 0..255: the physical value (zero + scale x
 // stored) is mapped linearly from the header's DATAMIN..DATAMAX, or from the range the
-// data covers when the header gives none. Blank (NaN) samples become 0.
+// finite values cover when the header gives no ordered pair. Blank (NaN) samples
+// become 0, and so does every sample when not one value is finite.
 template <int Bitpix>
 void ScalePlanes(const uint8_t* data, uint64_t count, const Header& h, std::vector<uint8_t>& out) {
   constexpr uint64_t step = (Bitpix < 0 ? -Bitpix : Bitpix) / 8;
   const double zero = h.Zero.value_or(0.0), scale = h.Scale.value_or(1.0);
-  double lo = 0, hi = 0;
+  ByteScale map;
   if (h.Min && h.Max && *h.Max > *h.Min) {
-    lo = *h.Min;
-    hi = *h.Max;
+    map = ByteScale(*h.Min, *h.Max);
   } else {
-    lo = std::numeric_limits<double>::infinity();
-    hi = -lo;
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
     for (uint64_t i = 0; i < count; ++i) {
       const double v = zero + scale * Sample<Bitpix>(data + i * step);
       if (std::isfinite(v)) {
@@ -131,13 +154,10 @@ void ScalePlanes(const uint8_t* data, uint64_t count, const Header& h, std::vect
         if (v > hi) hi = v;
       }
     }
+    if (hi >= lo) map = ByteScale(lo, hi);
   }
   out.resize(size_t(count));
-  const double factor = hi > lo ? 255.0 / (hi - lo) : 0.0;
-  for (uint64_t i = 0; i < count; ++i) {
-    const double v = zero + scale * Sample<Bitpix>(data + i * step);
-    out[size_t(i)] = std::isnan(v) ? 0 : ClampToByte(double((std::fmin(std::fmax(v, lo), hi) - lo) * factor));
-  }
+  for (uint64_t i = 0; i < count; ++i) out[size_t(i)] = map(zero + scale * Sample<Bitpix>(data + i * step));
 }
 
 // One fixed-format card: the keyword in columns 1 to 8, "= ", the value right-justified

@@ -46,6 +46,8 @@ constexpr uint64_t kJpegBlocks = 4096 * 3;
 // Deflate, LZW and fax codes make at most this many pixels of one byte of the file in
 // any real picture (the library readers count a pixel as one byte).
 constexpr uint64_t kLibraryStreams = 65536;
+// One 12-bit LZW code stands for at most 4096 pixels of a GIF's screen.
+constexpr uint64_t kLzwCodes = 4096;
 // Run-length bitmaps can leave pixels out (delta moves, an early end); real encoders
 // still spend a byte on every few hundred pixels.
 constexpr uint64_t kRunLengthSkips = 65536;
@@ -91,7 +93,7 @@ const std::vector<FormatEntry>& FormatTable() {
       {ImageFormatBmp, kRunLengthSkips, &BmpParser::IsBmp, &Load<BmpParser>, &SaveBmp, &Thumb<BmpParser>},
       {ImageFormatJpg, kJpegBlocks, &JpgParser::IsJpg, &Load<JpgParser>, &SaveJpg, &Thumb<JpgParser>},
       {ImageFormatPng, kLibraryStreams, &PngParser::IsPng, &Load<PngParser>, &Save<PngParser>, &Thumb<PngParser>},
-      {ImageFormatGif, kLibraryStreams, &GifParser::IsGif, &LoadIndexed<GifParser>, &Save<GifParser>, &ThumbIndexed<GifParser>},
+      {ImageFormatGif, kLzwCodes, &GifParser::IsGif, &LoadIndexed<GifParser>, &Save<GifParser>, &ThumbIndexed<GifParser>},
       // Writer option 0: the compression choice.
       {ImageFormatTif, kLibraryStreams, &TifParser::IsTif, &LoadIndexed<TifParser>, &SaveTif, &ThumbIndexed<TifParser>},
       {ImageFormatIco, kStored, &IcoParser::IsIcon, &LoadIndexed<IcoParser>, &Save<IcoParser>, &ThumbIndexed<IcoParser>},

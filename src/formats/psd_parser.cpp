@@ -18,6 +18,8 @@
 namespace {
 
 constexpr size_t kHeaderSize = 26;
+// The rows and columns of a document this reader takes.
+bool TakenSize(int32_t rows, int32_t columns) { return rows >= 1 && rows <= 4999 && columns >= 1 && columns <= 4999; }
 constexpr int32_t kModeBitmap = 0, kModeGrey = 1, kModeIndexed = 2, kModeRgb = 3, kModeCmyk = 4, kModeLab = 9;
 
 // Planes the mode reads (the alpha planes included), whatever the channel count says.
@@ -86,7 +88,7 @@ bool PsdParser::ReadPsdHeader(ByteCursor& c) {
   if (!c.Ok() || std::memcmp(sig, "8BPS", 4) != 0 || version != 1) return false;
   // A document has at least one channel: the planes are counted from it.
   if (channels_ < 1 || channels_ > 56) return false;
-  if (rows_ < 1 || rows_ > 4999 || columns_ < 1 || columns_ > 4999) return false;
+  if (!TakenSize(rows_, columns_)) return false;
   if (depth_ != 1 && depth_ != 8) return false;
   return mode_ == kModeBitmap || mode_ == kModeGrey || mode_ == kModeIndexed || mode_ == kModeRgb ||
          mode_ == kModeCmyk || mode_ == kModeLab;
@@ -310,8 +312,9 @@ bool PsdParser::GetImageThumbAndInfo(const std::string& fileName, platform::GpGr
   else if (mode == kModeRgb || mode == kModeCmyk || mode == kModeLab) colorBit = 24;
   CImage scratch;
   PsdParser().GetThumbNail(fileName, scratch);
-  width = columns;
-  height = rows;
+  // A size the load would refuse is no document's size: nothing to report or draw.
+  width = TakenSize(rows, columns) ? columns : 0;
+  height = TakenSize(rows, columns) ? rows : 0;
   int32_t left = 0, top = 0, w = 0, h = 0;
   Utility::FitRectangle(width, height, ThumbnailPattern::kBoxSize, ThumbnailPattern::kBoxSize, left, top, w, h);
   ThumbnailPattern::DrawImageIntoRect(scratch, graphics, left, top, w, h);

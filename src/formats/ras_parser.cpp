@@ -93,9 +93,11 @@ bool RasParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
   const int64_t padded = PaddedBytes(width, h.Depth);
   const bool encoded = h.Type == kTypeEncoded;
   // Plain data must hold every row (the last one may lack its padding); encoded data
-  // cannot expand beyond its code's largest ratio.
+  // cannot expand beyond its code's largest ratio. Plain sizes are compared by division:
+  // the header's sizes multiplied could pass 64 bits.
   if (encoded ? !FormatSizePlausible(ImageFormatRas, padded, height, 8, available)
-              : padded * (height - 1) + PixelBytes(width, h.Depth) > int64_t(available))
+              : (uint64_t(PixelBytes(width, h.Depth)) > available ||
+                 uint64_t(height - 1) > (available - uint64_t(PixelBytes(width, h.Depth))) / uint64_t(padded)))
     return false;
 
   ColorPalette palette;

@@ -65,6 +65,15 @@ void NormalizeRect(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom)
 
 void FitRectangle(int32_t srcWidth, int32_t srcHeight, int32_t boxWidth, int32_t boxHeight,
                   int32_t& left, int32_t& top, int32_t& width, int32_t& height) {
+  // A source without area, or a box without room, fits as an empty rectangle at the
+  // box's centre. Otherwise the shrunk side is the source's times the smaller factor,
+  // below the box's own, so no step leaves 32 bits.
+  if (srcWidth <= 0 || srcHeight <= 0 || boxWidth <= 0 || boxHeight <= 0) {
+    width = height = 0;
+    left = boxWidth > 0 ? boxWidth / 2 : 0;
+    top = boxHeight > 0 ? boxHeight / 2 : 0;
+    return;
+  }
   if (srcWidth <= boxWidth && srcHeight <= boxHeight) {
     width = srcWidth;
     height = srcHeight;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -289,6 +291,50 @@ TEST(FitReader, SurvivesDamagedFiles) {
     }
   }
   EXPECT_GT(loaded, 0);
+}
+
+// Real samples that are not all numbers, and limits that are not a usable range: each
+// file loads with every sample mapped to a byte (the sanitizer build checks that no
+// infinity or NaN is turned into an integer on the way).
+TEST(FitReader, NonFiniteSamplesAndLimitsScaleSafely) {
+  constexpr double kInf = std::numeric_limits<double>::infinity(), kNaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kBig = 1e308, kTiny = 1e-307;
+  struct Case {
+    const char* what;
+    std::vector<std::string> limits;
+    std::vector<double> samples;
+    Bytes expected;
+  };
+  const Case cases[] = {
+      {"no finite sample", {}, {kInf, -kInf, kNaN}, {0, 0, 0}},
+      {"only infinities", {}, {kInf, kInf, kInf}, {0, 0, 0}},
+      {"limits whose span overflows", {"DATAMIN =              -1E308", "DATAMAX =               1D308"},
+       {-kBig, 0, kBig}, {0, 128, 255}},
+      {"samples whose span overflows", {}, {kBig, -kBig, 0}, {255, 0, 128}},
+      {"a span without a reciprocal", {"DATAMIN =                   0", "DATAMAX =              1E-307"},
+       {0, kTiny / 2, 1}, {0, 255, 255}},
+      {"limits that are not numbers", {"DATAMIN =                 NAN", "DATAMAX =                 INF"},
+       {1, kInf, 3}, {0, 255, 255}},
+      {"limits in the wrong order", {"DATAMIN =                   9", "DATAMAX =                   1"},
+       {1, 2, 3}, {0, 128, 255}},
+      {"a scale that overflows", {"BSCALE  =               1E308"}, {kBig, 2, -kBig}, {0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> cards = {"SIMPLE  =                    T", "BITPIX  =                  -64",
+                                      "NAXIS   =                    2", "NAXIS1  =                    3",
+                                      "NAXIS2  =                    1"};
+    cards.insert(cards.end(), c.limits.begin(), c.limits.end());
+    Bytes data;
+    for (double v : c.samples) {
+      uint64_t u;
+      std::memcpy(&u, &v, 8);
+      for (int k = 7; k >= 0; --k) data.push_back(uint8_t(u >> (8 * k)));
+    }
+    CImage img;
+    ASSERT_TRUE(Load(Save(MakeFits(cards, data)), img));
+    EXPECT_EQ(Bytes(img.Pointer(), img.Pointer() + 3), c.expected);
+  }
 }
 
 TEST(FitReader, TheLoadDispatchFindsIt) {

@@ -236,6 +236,26 @@ TEST(GifReader, ScreensAndFramesBeyondTheFileAreRefused) {
   EXPECT_EQ(img.Width(), 1);
 }
 
+// A screen of 14088 x 8198 over two one-pixel frames and 2 KB of comment: more than
+// LZW data of that size can fill, refused before 460 MB of composition is made.
+TEST(GifMutation, ScreenBeyondTheDataIsRefused) {
+  Bytes body = {0x21, 0xFE};
+  for (int i = 0; i < 8; ++i) {
+    body.push_back(255);
+    body.insert(body.end(), 255, 'x');
+  }
+  body.push_back(0);
+  for (int i = 0; i < 2; ++i) {
+    const Bytes f = Frame(1, 1);
+    body.insert(body.end(), f.begin(), f.end());
+  }
+  const std::string path = WriteTemp(MakeGif(14088, 8198, body), "screen.gif");
+  CImage img;
+  EXPECT_FALSE(Load(path, img, 1));
+  EXPECT_FALSE(Load(path, img, 0));
+  EXPECT_EQ(img.Handle(), 0u);
+}
+
 TEST(GifMutation, ReaderSurvivesDamagedFiles) {
   Mutate("gif/anim.gif", 1500, 21, 120, [](const std::string& p, CImage& img) {
     GifParser().GetFrameCount(p);

@@ -7,6 +7,7 @@
 #include "formats/pcx_parser.h"
 #include "formats/psd_parser.h"
 #include "image/cimage.h"
+#include "platform/gp_bitmap.h"
 
 using namespace formats_test;
 
@@ -24,6 +25,17 @@ void Mutate(const std::string& fixture, const DamageLoader& load, int cases, uin
   run.minGoodBytes = 8;
   run.pixelsPerByte = 512;
   RunDamagedFiles(ReadBytes(Fixture(fixture)), run, load);
+}
+
+// The open dialog's preview of a damaged file, drawn into a canvas of its own; it
+// makes no picture for the run to check.
+bool Preview(const std::string& path, CImage&) {
+  CImage canvas;
+  if (!canvas.CreateNewImage(128, 128, 32, 0)) return false;
+  platform::GpGraphics graphics(canvas.Hdc());
+  int32_t width = 0, height = 0, bits = 0;
+  PsdParser().GetImageThumbAndInfo(path, &graphics, width, height, bits);
+  return false;
 }
 
 }  // namespace
@@ -49,4 +61,32 @@ TEST(PsdMutation, ReaderSurvivesDamagedFiles) {
   Mutate("psd/indexed.psd", load, 800, 32, 40);
   Mutate("psd/cmyk.psd", load, 800, 33, 60);
   Mutate("psd/thumb1036.psd", thumb, 800, 34, 90);
+  // The preview reads the header's size for itself: damaged sizes reach it too.
+  Mutate("psd/thumb1036.psd", Preview, 800, 35, 30);
+}
+
+// The preview reports a size only where the load would take it (1 to 4999 each way),
+// and fits nothing else into its box.
+TEST(PsdMutation, PreviewOfSizesTheLoadRefuses) {
+  const Bytes good = ReadBytes(Fixture("psd/thumb1036.psd"));
+  struct Case {
+    uint32_t rows, columns;
+    int32_t width, height;
+  };
+  const Case cases[] = {{0x80000000u, 5, 0, 0}, {5, 0xFFFFFFFFu, 0, 0}, {0, 0, 0, 0},
+                        {0x7FFFFFFF, 0x7FFFFFFF, 0, 0}, {5000, 20, 0, 0}, {4999, 20, 20, 4999}};
+  for (const Case& c : cases) {
+    Bytes b = good;
+    PutU32BE(b, 14, c.rows);
+    PutU32BE(b, 18, c.columns);
+    const std::string path = WriteTemp(b, "size.psd");
+    CImage canvas;
+    ASSERT_TRUE(canvas.CreateNewImage(128, 128, 32, 0));
+    platform::GpGraphics graphics(canvas.Hdc());
+    int32_t width = -1, height = -1, bits = 0;
+    EXPECT_TRUE(PsdParser().GetImageThumbAndInfo(path, &graphics, width, height, bits));
+    EXPECT_EQ(width, c.width) << c.rows << " x " << c.columns;
+    EXPECT_EQ(height, c.height) << c.rows << " x " << c.columns;
+    EXPECT_EQ(bits, 24);
+  }
 }

@@ -97,6 +97,11 @@ TEST(RasReader, RefusesDamagedOrOversizedFiles) {
   EXPECT_FALSE(Load(Save(MakeRaster(100000, 100000, 24, 1, {1, 2, 3})), img));
   EXPECT_FALSE(Load(Save(MakeRaster(100000, 100000, 32, 2, {128, 255, 1})), img));
   EXPECT_FALSE(Load(Save(MakeRaster(0x80000000u, 1, 8, 1, {1, 2})), img));
+  // Row bytes times rows beyond 64 bits: the size check itself must not overflow.
+  EXPECT_FALSE(Load(Save(MakeRaster(0x7FFFFFFF, 0x7FFFFFFF, 32, 1, {1, 2, 3, 4})), img));
+  EXPECT_FALSE(Load(Save(MakeRaster(0x7FFFFFFF, 0x7FFFFFFF, 32, 2, {128, 255, 1})), img));
+  EXPECT_FALSE(Load(Save(MakeRaster(0x7FFFFFFF, 0x7FFFFFFF, 24, 2, {128, 255, 1})), img));
+  EXPECT_EQ(img.Handle(), 0u);
   // A colour map longer than the file, and a 24-bit map of 2^24 entries.
   Bytes b = MakeRaster(2, 1, 8, 1, {1, 2});
   PutU32BE(b, 24, 1);

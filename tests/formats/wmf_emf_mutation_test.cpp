@@ -13,6 +13,15 @@ using namespace formats_test;
 
 namespace {
 
+// One enhanced-metafile record: type, size and 32-bit fields.
+Bytes EmfRecord(uint32_t type, const std::vector<uint32_t>& fields) {
+  Bytes r(8 + 4 * fields.size());
+  PutU32(r, 0, type);
+  PutU32(r, 4, uint32_t(r.size()));
+  for (size_t i = 0; i < fields.size(); ++i) PutU32(r, 8 + 4 * i, fields[i]);
+  return r;
+}
+
 // Damaged copies of a metafile: flipped bytes and extreme values in the records
 // (the headers stay, so the pictures keep their small size), cut-off files.
 Bytes Mutate(const Bytes& good, size_t protect, std::mt19937& rng) {
@@ -55,6 +64,56 @@ void RunMutations(const std::vector<std::string>& sources, size_t protect, uint3
   }
 }
 
+// An enhanced metafile from the header of a fixture, its frame set to width x height
+// pixels at 96 dots per inch, with the given records and an end record.
+Bytes MakeEmf(int64_t width, int64_t height, const std::vector<Bytes>& records) {
+  Bytes b = ReadBytes(Fixture("emf/line.emf"));
+  b.resize(108);
+  PutU32(b, 32, uint32_t((width * 2540 + 48) / 96));
+  PutU32(b, 36, uint32_t((height * 2540 + 48) / 96));
+  for (const Bytes& r : records) b.insert(b.end(), r.begin(), r.end());
+  const Bytes eof = EmfRecord(14, {0, 0, 20});
+  b.insert(b.end(), eof.begin(), eof.end());
+  PutU32(b, 48, uint32_t(b.size()));
+  PutU32(b, 52, uint32_t(records.size() + 2));
+  return b;
+}
+
+// The placeable fixture with its box set to (0, 0, right, bottom) at the given units
+// an inch, its checksum made again.
+Bytes PlaceableBox(uint16_t right, uint16_t bottom, uint16_t unitsPerInch) {
+  Bytes b = ReadBytes(Fixture("wmf/line_placeable.wmf"));
+  PutU16(b, 6, 0);
+  PutU16(b, 8, 0);
+  PutU16(b, 10, right);
+  PutU16(b, 12, bottom);
+  PutU16(b, 14, unitsPerInch);
+  uint16_t sum = 0;
+  for (int i = 0; i < 10; ++i) sum ^= U16At(b, 2 * i);
+  PutU16(b, 20, sum);
+  return b;
+}
+
+// A plain Windows metafile: the 18-byte header, records of (function, parameters) and
+// the end record.
+Bytes MakePlainWmf(const std::vector<std::pair<uint16_t, std::vector<uint16_t>>>& records) {
+  Bytes b(18, 0);
+  PutU16(b, 0, 1);
+  PutU16(b, 2, 9);
+  PutU16(b, 4, 0x0300);
+  auto add = [&](uint16_t fn, const std::vector<uint16_t>& params) {
+    const size_t at = b.size();
+    b.resize(at + 6 + 2 * params.size());
+    PutU32(b, at, uint32_t(3 + params.size()));
+    PutU16(b, at + 4, fn);
+    for (size_t i = 0; i < params.size(); ++i) PutU16(b, at + 6 + 2 * i, params[i]);
+  };
+  for (const auto& [fn, params] : records) add(fn, params);
+  add(0, {});
+  PutU32(b, 6, uint32_t(b.size() / 2));
+  return b;
+}
+
 }  // namespace
 
 TEST(WmfMutation, DamagedRecordsNeverCrash) {
@@ -82,13 +141,7 @@ TEST(EmfMutation, DamagedRecordsNeverCrash) {
 TEST(MetafileMutation, HugeSizesAreRefused) {
   CImage img;
   // A placeable box of 32767 units at one unit an inch, and a frame of 2^31 - 1.
-  Bytes wmf = ReadBytes(Fixture("wmf/line_placeable.wmf"));
-  PutU16(wmf, 10, 0x7FFF);
-  PutU16(wmf, 12, 0x7FFF);
-  PutU16(wmf, 14, 1);
-  uint16_t sum = 0;
-  for (int i = 0; i < 10; ++i) sum ^= U16At(wmf, 2 * i);
-  PutU16(wmf, 20, sum);
+  Bytes wmf = PlaceableBox(0x7FFF, 0x7FFF, 1);
   const std::string w = TempPath("huge.wmf");
   WriteBytes(w, wmf);
   EXPECT_FALSE(WmfParser().LoadPictureFromFile(w, img));
@@ -110,4 +163,51 @@ TEST(MetafileMutation, HugeSizesAreRefused) {
   PutU16(emf, 56, 0xFFFF);
   WriteBytes(e, emf);
   EXPECT_TRUE(EmfParser().LoadPictureFromFile(e, img));
+}
+
+// A picture is as large as its file can plausibly describe: a few records may not ask
+// for a page of millions of pixels (2048 x 2048 and 256 pixels a byte of file).
+TEST(MetafileMutation, PictureSizeFollowsTheContent) {
+  const Bytes line = EmfRecord(54, {100, 100});  // a line to (100, 100)
+  CImage img;
+  // Under 200 bytes asking for 634000 x 200 pixels, and a little more than the allowance.
+  const Bytes wide = MakeEmf(634000, 200, {EmfRecord(27, {0, 0}), line, EmfRecord(70, {0})});
+  ASSERT_LT(wide.size(), 200u);
+  EXPECT_FALSE(EmfParser().LoadPictureFromFile(WriteTemp(wide, "wide.emf"), img));
+  EXPECT_FALSE(EmfParser().LoadPictureFromFile(WriteTemp(MakeEmf(2100, 2100, {line}), "over.emf"), img));
+  ASSERT_TRUE(EmfParser().LoadPictureFromFile(WriteTemp(MakeEmf(2000, 2000, {line}), "under.emf"), img));
+  EXPECT_EQ(img.Width(), 2000);
+  EXPECT_EQ(img.Height(), 2000);
+  // The allowance grows with the file: 16 KiB of records pay for 2700 x 2700.
+  const std::vector<Bytes> many(16384 / line.size(), line);
+  EXPECT_TRUE(EmfParser().LoadPictureFromFile(WriteTemp(MakeEmf(2700, 2700, many), "many.emf"), img));
+
+  // Windows metafiles: a placeable box of 3000 x 3000 pixels, a plain window extent of
+  // 6000 x 6000, a first bitmap record of 8000 x 8000, each in a few hundred bytes.
+  EXPECT_FALSE(WmfParser().LoadPictureFromFile(WriteTemp(PlaceableBox(3000, 3000, 96), "box.wmf"), img));
+  const Bytes window = MakePlainWmf({{0x020C, {6000, 6000}}, {0x0213, {10, 10}}});
+  EXPECT_FALSE(WmfParser().LoadPictureFromFile(WriteTemp(window, "window.wmf"), img));
+  Bytes bitmap = ReadBytes(Fixture("wmf/bitmap_plain.wmf"));
+  PutU16(bitmap, 32, 8000);
+  PutU16(bitmap, 34, 8000);
+  EXPECT_FALSE(WmfParser().LoadPictureFromFile(WriteTemp(bitmap, "bitmap.wmf"), img));
+  const Bytes small = MakePlainWmf({{0x020C, {1500, 1500}}, {0x0213, {10, 10}}});
+  ASSERT_TRUE(WmfParser().LoadPictureFromFile(WriteTemp(small, "small.wmf"), img));
+  EXPECT_EQ(img.Width(), 1500);
+}
+
+// Thousands of records that each paint the whole page: the drawing stops once the
+// file has painted 2^27 pixels, and what it painted up to there stays.
+TEST(MetafileMutation, DrawingWorkIsBounded) {
+  std::vector<Bytes> records = {EmfRecord(39, {1, 0, 0x0000FF, 0}), EmfRecord(37, {1})};  // a red brush
+  const Bytes page = EmfRecord(43, {0, 0, 2000, 2000});
+  while (records.size() < 2600) records.push_back(page);
+  records.push_back(EmfRecord(37, {0x80000004}));  // the black stock brush
+  records.push_back(EmfRecord(43, {0, 0, 10, 10}));
+  const Bytes file = MakeEmf(2000, 2000, records);
+  ASSERT_LT(file.size(), 65536u);
+  CImage img;
+  ASSERT_TRUE(EmfParser().LoadPictureFromFile(WriteTemp(file, "pages.emf"), img));
+  const Bytes rgba = ImageRgba(img);
+  ExpectProbes(rgba, img, {{1000, 1000, 255, 0, 0, 255}, {5, 5, 255, 0, 0, 255}});
 }

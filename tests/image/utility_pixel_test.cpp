@@ -69,6 +69,20 @@ TEST(UtilityPixel, FitRectangle) {
     Utility::FitRectangle(c.sw, c.sh, 128, 128, l, t, w, h);
     EXPECT_EQ((std::vector<int32_t>{l, t, w, h}), (std::vector<int32_t>{c.l, c.t, c.w, c.h})) << c.sw << "x" << c.sh;
   }
+  // Sizes from damaged headers: no area fits as nothing at the centre, and no step
+  // overflows (the sanitizer build checks the arithmetic).
+  constexpr int32_t kMin = INT32_MIN, kMax = INT32_MAX;
+  struct Odd { int32_t sw, sh, bw, bh, l, t, w, h; };
+  const Odd odd[] = {{kMin, 5, 128, 128, 64, 64, 0, 0},        {-3, -3, 128, 128, 64, 64, 0, 0},
+                     {5, kMin, 128, 128, 64, 64, 0, 0},        {kMax, kMax, 128, 128, 0, 0, 128, 128},
+                     {kMax, 1, 128, 128, 0, 64, 128, 0},       {10, 10, -5, 128, 0, 64, 0, 0},
+                     {kMax, kMax, kMax, kMax, 0, 0, kMax, kMax}, {10, 10, kMin, kMin, 0, 0, 0, 0}};
+  for (const Odd& c : odd) {
+    int32_t l, t, w, h;
+    Utility::FitRectangle(c.sw, c.sh, c.bw, c.bh, l, t, w, h);
+    EXPECT_EQ((std::vector<int32_t>{l, t, w, h}), (std::vector<int32_t>{c.l, c.t, c.w, c.h}))
+        << c.sw << "x" << c.sh << " in " << c.bw << "x" << c.bh;
+  }
 }
 
 TEST(UtilityColor, SplitRgbLeavesOutputsForSystemColours) {

@@ -552,7 +552,7 @@ bool PlayEmf(const uint8_t* data, size_t size, Dc& dc, const Rect& dest) {
   m.PixelsPerMmX = h.DeviceWidth / h.DeviceWidthMm;
   m.PixelsPerMmY = h.DeviceHeight / h.DeviceHeightMm;
   uint64_t pos = h.HeaderSize;
-  while (pos + 8 <= size) {
+  while (pos + 8 <= size && !surface.Spent()) {
     const uint32_t type = ByteCursor::LoadU32(data + pos), n = ByteCursor::LoadU32(data + pos + 4);
     if (n < 8 || n > size - pos || type == Emr::Eof) break;
     records.Play(type, Rec{data + pos, n});

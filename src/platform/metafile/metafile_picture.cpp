@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/metafile/emf_player.h"
+#include "platform/metafile/picture_limits.h"
 #include "platform/metafile/wmf_player.h"
 #include "platform/picture.h"
 #include "platform/screen.h"
@@ -19,12 +20,23 @@ ScreenMetrics ScreenSize() {
   return m;
 }
 
+namespace {
+
+// Whether a size in hundredths of a millimetre, drawn at the screen's resolution, is a
+// picture the file may ask for.
+bool HimetricFits(int64_t width, int64_t height, size_t fileBytes) {
+  return PictureFits(std::llround(double(width) * Screen::LogicalDpiX() / 2540.0),
+                     std::llround(double(height) * Screen::LogicalDpiY() / 2540.0), fileBytes);
+}
+
+}  // namespace
+
 std::shared_ptr<StdPicture> PictureFromMetafile(std::vector<uint8_t> bytes) {
   auto data = std::make_shared<std::vector<uint8_t>>(std::move(bytes));
   EmfHeader emf;
   if (ReadEmfHeader(data->data(), data->size(), emf)) {
     int32_t w, h;
-    if (!EmfHimetricSize(emf, w, h)) return nullptr;
+    if (!EmfHimetricSize(emf, w, h) || !HimetricFits(w, h, data->size())) return nullptr;
     return StdPicture::FromDrawing(StdPicture::EnhMetafile, w, h, [data](Dc& dc, int32_t x, int32_t y, int32_t dw, int32_t dh) {
       PlayEmf(data->data(), data->size(), dc, Rect{x, y, x + dw, y + dh});
     });
@@ -48,7 +60,7 @@ std::shared_ptr<StdPicture> PictureFromMetafile(std::vector<uint8_t> bytes) {
     hh = PixelsToHimetric(ph, false);
   }
   if (hw <= 0 || hh <= 0 || hw > 0x7FFFFFFF || hh > 0x7FFFFFFF || start.Window.width() == 0 ||
-      start.Window.height() == 0)
+      start.Window.height() == 0 || !HimetricFits(hw, hh, data->size()))
     return nullptr;
   start.MapMode = 8;  // anisotropic: the window is stretched over the destination
   return StdPicture::FromDrawing(StdPicture::Metafile, int32_t(hw), int32_t(hh),

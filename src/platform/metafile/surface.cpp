@@ -1,12 +1,14 @@
 #include "platform/metafile/surface.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 #include <QPainter>
 
 #include "platform/blit_support.h"
+#include "platform/metafile/picture_limits.h"
 #include "platform/pixel_access.h"
 
 namespace platform::metafile {
@@ -77,7 +79,7 @@ uint32_t PatternSource::At(int32_t x, int32_t y) const {
          0xFFFFFF;
 }
 
-Surface::Surface(Dc* dc) : dc_(dc) {
+Surface::Surface(Dc* dc) : dc_(dc), workLeft_(kMostDrawnPixels) {
   DibSection* s = dc ? dc->Section() : nullptr;
   if (!s) {
     dc_ = nullptr;
@@ -119,6 +121,15 @@ void Surface::Note(const QRectF& r) {
   if (r.isValid()) bounds_ = bounds_.isNull() ? r : bounds_.united(r);
 }
 
+bool Surface::Afford(const QRectF& box, double most) {
+  if (Spent()) return false;
+  const QRectF on = box.normalized() & QRectF(0, 0, width_, height_);
+  const double area = on.isEmpty() ? 0.0 : std::ceil(on.width()) * std::ceil(on.height());
+  // Every call costs a pixel at least: its setting up is work too.
+  workLeft_ -= int64_t(std::fmin(area, most)) + 1;
+  return !Spent();
+}
+
 void Surface::SetClip(const Region* clip) {
   hasClip_ = clip != nullptr;
   clipRects_.clear();
@@ -137,6 +148,7 @@ void Surface::Fill(const QPainterPath& path, const QBrush& brush, int32_t rop2) 
     Note(path.boundingRect());
     return;
   }
+  if (!Afford(path.controlPointRect())) return;
   {
     QPainter p(&pixels_);
     if (hasClip_) p.setClipRegion(clip_);
@@ -150,11 +162,15 @@ void Surface::Fill(const QPainterPath& path, const QBrush& brush, int32_t rop2) 
 
 void Surface::Stroke(const QPainterPath& path, const QPen& pen, int32_t rop2) {
   if (pen.style() == Qt::NoPen || rop2 == Rop2::Nop || path.isEmpty()) return;
+  const double w = std::max(1.0, pen.widthF());
   if (Measuring()) {
-    const double w = std::max(1.0, pen.widthF());
     Note(path.boundingRect().adjusted(-w / 2, -w / 2, w / 2 + 1, w / 2 + 1));
     return;
   }
+  // A line paints about its length times its width, far less than its box when it
+  // runs across it.
+  if (!Afford(path.controlPointRect().adjusted(-w / 2, -w / 2, w / 2 + 1, w / 2 + 1), (path.length() + w) * (w + 1)))
+    return;
   {
     QPainter p(&pixels_);
     if (hasClip_) p.setClipRegion(clip_);
@@ -182,6 +198,7 @@ void Surface::ForEachTarget(int32_t x, int32_t y, int32_t w, int32_t h, const QI
   const int64_t top = std::max<int64_t>(dy0, 0), bottom = std::min<int64_t>(dy0 + dh, height_);
   if (left >= right || top >= bottom) return;
   const QRect area(int(left), int(top), int(right - left), int(bottom - top));
+  if (!Afford(QRectF(area))) return;
 
   // Source column and row of every destination pixel, or -1 off the source.
   std::vector<int32_t> cols, rows;

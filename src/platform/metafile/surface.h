@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -42,6 +43,9 @@ class Surface {
   Surface& operator=(const Surface&) = delete;
 
   bool Measuring() const { return dc_ == nullptr; }
+  // True once the records have painted as much as one file may (kMostDrawnPixels):
+  // the surface then draws nothing more, and players stop.
+  bool Spent() const { return workLeft_ < 0; }
   int32_t Width() const { return width_; }
   int32_t Height() const { return height_; }
   // Device-space bounds of everything drawn (measuring surfaces).
@@ -72,6 +76,10 @@ class Surface {
   void ForEachTarget(int32_t x, int32_t y, int32_t w, int32_t h, const QImage* src, int32_t sx, int32_t sy,
                      int32_t sw, int32_t sh, PixelOp op);
   void Note(const QRectF& r);
+  // Takes the pixels of a device box (clipped to the surface), or `most` when that is
+  // less, from the drawing budget; false, and nothing more is drawn, when they are more
+  // than it has left.
+  bool Afford(const QRectF& box, double most = HUGE_VAL);
 
   Dc* dc_;
   int32_t width_ = 0, height_ = 0;
@@ -82,6 +90,7 @@ class Surface {
   QRegion clip_;
   std::vector<QRect> clipRects_;
   QRectF bounds_;
+  int64_t workLeft_;
 };
 
 }  // namespace platform::metafile

@@ -10,6 +10,7 @@
 #include "platform/metafile/dib_image.h"
 #include "platform/metafile/gdi_player.h"
 #include "platform/metafile/object_table.h"
+#include "platform/metafile/picture_limits.h"
 #include "platform/metafile/record_text.h"
 #include "platform/screen.h"
 
@@ -509,14 +510,16 @@ bool PlayWmf(const uint8_t* data, size_t size, Dc* dc, const WmfStart& start, QR
   m.SetViewportExt(start.Viewport.width(), start.Viewport.height());
   WalkRecords(data, size, h, [&](uint16_t fn, const Params& p) {
     records.Play(fn, p);
-    return true;
+    return !surface.Spent();
   });
   surface.Finish();
   if (bounds) *bounds = surface.Bounds();
   return true;
 }
 
-bool PlainWmfSize(const uint8_t* data, size_t size, int32_t& width, int32_t& height, WmfStart& start) {
+namespace {
+
+bool MeasurePlainWmf(const uint8_t* data, size_t size, int32_t& width, int32_t& height, WmfStart& start) {
   WmfHeader h;
   if (!data || !ReadWmfHeader(data, size, h)) return false;
   start = WmfStart();
@@ -562,6 +565,12 @@ bool PlainWmfSize(const uint8_t* data, size_t size, int32_t& width, int32_t& hei
   height = whole.height();
   start.Viewport = QRectF(-whole.left(), -whole.top(), 1, 1);
   return width > 0 && height > 0;
+}
+
+}  // namespace
+
+bool PlainWmfSize(const uint8_t* data, size_t size, int32_t& width, int32_t& height, WmfStart& start) {
+  return MeasurePlainWmf(data, size, width, height, start) && PictureFits(width, height, size);
 }
 
 }  // namespace platform::metafile
