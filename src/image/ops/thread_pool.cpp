@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <system_error>
@@ -14,13 +13,16 @@ namespace {
 // True on a thread while it runs bands: a job started from there runs inline.
 thread_local bool insideJob = false;
 
-struct Job {
-  void (*Band)(void*, int32_t) = nullptr;
-  void* Context = nullptr;
-  int32_t Count = 0;
-  std::atomic<int32_t> Next{0};
-  std::exception_ptr Error;  // the first band that threw; written under the pool's lock
-};
+// A moment of busy waiting: live previews send jobs back to back, and a worker still
+// spinning takes the next one without being woken by the system.
+inline void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#else
+  std::this_thread::yield();
+#endif
+}
+constexpr int kSpins = 2000;
 
 class Pool {
  public:
@@ -35,7 +37,9 @@ class Pool {
   int32_t ThreadCount() const {
     const int32_t wanted = wanted_.load();
     if (wanted > 0) return wanted;
-    return int32_t(std::max(1u, std::thread::hardware_concurrency()));
+    // Asked once: the system reads it from files on every call.
+    static const int32_t processors = int32_t(std::max(1u, std::thread::hardware_concurrency()));
+    return processors;
   }
 
   void Run(int32_t count, void (*band)(void*, int32_t), void* context) {
@@ -46,23 +50,24 @@ class Pool {
     StartWorkers();
     if (workers_.empty()) return RunInline(count, band, context);
 
-    Job job;
-    job.Band = band;
-    job.Context = context;
-    job.Count = count;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      current_ = &job;
-      ++generation_;
+    band_ = band;
+    context_ = context;
+    error_ = nullptr;
+    count_.store(count, std::memory_order_relaxed);
+    done_.store(0, std::memory_order_relaxed);
+    const uint32_t generation = generation_.load(std::memory_order_relaxed) + 1;
+    bands_.store(uint64_t(generation) << 32, std::memory_order_release);
+    generation_.store(generation, std::memory_order_release);
+    generation_.notify_all();
+    Work(generation);
+    // Only bands that workers are running are left: wait for them.
+    for (int spins = 0;; ++spins) {
+      const int32_t done = done_.load(std::memory_order_acquire);
+      if (done == count) break;
+      if (spins < kSpins) Pause();
+      else done_.wait(done, std::memory_order_acquire);
     }
-    wake_.notify_all();
-    Work(job);
-    std::unique_lock<std::mutex> lock(mutex_);
-    // Withdrawn first, so a worker that wakes from now on leaves this job alone; those
-    // already on it only finish the bands they took.
-    current_ = nullptr;
-    idle_.wait(lock, [&] { return attached_ == 0; });
-    if (job.Error) std::rethrow_exception(job.Error);
+    if (error_) std::rethrow_exception(error_);
   }
 
  private:
@@ -76,34 +81,51 @@ class Pool {
     for (int32_t i = 0; i < count; ++i) band(context, i);
   }
 
-  // Takes bands until none are left.
-  void Work(Job& job) {
+  // The next band of job `generation`, or -1 when it has none left (or is over). The
+  // generation travels with the band counter, so a worker late for one job can never
+  // take a band of the next.
+  int32_t Claim(uint32_t generation) {
+    uint64_t bands = bands_.load(std::memory_order_acquire);
+    for (;;) {
+      if (uint32_t(bands >> 32) != generation) return -1;
+      const int32_t next = int32_t(uint32_t(bands));
+      if (next >= count_.load(std::memory_order_relaxed)) return -1;
+      if (bands_.compare_exchange_weak(bands, bands + 1, std::memory_order_acq_rel, std::memory_order_acquire))
+        return next;
+    }
+  }
+
+  // Takes bands of job `generation` until none are left. The job's caller waits for
+  // every band taken, so what it points at stays valid until the last is counted done.
+  void Work(uint32_t generation) {
     insideJob = true;
-    for (int32_t i = job.Next.fetch_add(1); i < job.Count; i = job.Next.fetch_add(1)) {
+    for (int32_t i = Claim(generation); i >= 0; i = Claim(generation)) {
+      const int32_t count = count_.load(std::memory_order_relaxed);
       try {
-        job.Band(job.Context, i);
+        band_(context_, i);
       } catch (...) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (!job.Error) job.Error = std::current_exception();
+        std::lock_guard<std::mutex> lock(errorMutex_);
+        if (!error_) error_ = std::current_exception();
       }
+      // The last touch of the job: once every band is done the caller may return.
+      if (done_.fetch_add(1, std::memory_order_acq_rel) + 1 == count) done_.notify_all();
     }
     insideJob = false;
   }
 
   // `seen` is the last job the worker is not to take: the one before it was started,
   // so a job published while its thread is still starting up is not missed.
-  void WorkerLoop(uint64_t seen) {
-    std::unique_lock<std::mutex> lock(mutex_);
+  void WorkerLoop(uint32_t seen) {
     for (;;) {
-      wake_.wait(lock, [&] { return stop_ || (current_ && generation_ != seen); });
-      if (stop_) return;
-      seen = generation_;
-      Job& job = *current_;
-      ++attached_;
-      lock.unlock();
-      Work(job);
-      lock.lock();
-      if (--attached_ == 0) idle_.notify_all();
+      uint32_t generation = generation_.load(std::memory_order_acquire);
+      for (int spins = 0; generation == seen && !stop_.load(std::memory_order_acquire); ++spins) {
+        if (spins < kSpins) Pause();
+        else generation_.wait(seen, std::memory_order_acquire);
+        generation = generation_.load(std::memory_order_acquire);
+      }
+      if (stop_.load(std::memory_order_acquire)) return;
+      seen = generation;
+      Work(generation);
     }
   }
 
@@ -111,35 +133,36 @@ class Pool {
   void StartWorkers() {
     const size_t wanted = size_t(ThreadCount() - 1);
     if (workers_.size() >= wanted) return;
-    std::lock_guard<std::mutex> lock(mutex_);
-    stop_ = false;
+    stop_.store(false);
+    const uint32_t seen = generation_.load();
     while (workers_.size() < wanted) {
       try {
-        workers_.emplace_back([this, seen = generation_] { WorkerLoop(seen); });
+        workers_.emplace_back([this, seen] { WorkerLoop(seen); });
       } catch (const std::system_error&) {
         break;  // no more threads to be had: the pool works with those it has
       }
     }
   }
 
-  // Called with submit_ held, so no job is running.
+  // Called with submit_ held (or at exit), so no job is running.
   void StopWorkers() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      stop_ = true;
-    }
-    wake_.notify_all();
+    stop_.store(true, std::memory_order_release);
+    generation_.fetch_add(1, std::memory_order_acq_rel);  // wakes the sleepers; no job has it
+    generation_.notify_all();
     for (std::thread& t : workers_) t.join();
     workers_.clear();
   }
 
   std::mutex submit_;  // one job on the workers at a time
-  std::mutex mutex_;   // guards what follows
-  std::condition_variable wake_, idle_;
-  Job* current_ = nullptr;
-  uint64_t generation_ = 0;
-  int32_t attached_ = 0;
-  bool stop_ = false;
+  // The job in progress, written before its generation is published.
+  void (*band_)(void*, int32_t) = nullptr;
+  void* context_ = nullptr;
+  std::exception_ptr error_;  // the first band that threw
+  std::mutex errorMutex_;
+  std::atomic<int32_t> count_{0}, done_{0};
+  std::atomic<uint64_t> bands_{0};  // generation << 32 | next band
+  std::atomic<uint32_t> generation_{0};
+  std::atomic<bool> stop_{false};
   std::vector<std::thread> workers_;
   std::atomic<int32_t> wanted_{0};
 };
