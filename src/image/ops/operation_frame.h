@@ -125,6 +125,7 @@ void ForEachSelectedRow(const CImage& img, RowOrder order, RowFn&& fn) {
                  [&](int32_t first, int32_t end) { RunSelectedRows(mask, rows.data(), first, end, fn); });
 }
 
+// The same with the rows in order on the calling thread.
 template <class RowFn>
 void ForEachSelectedRow(const CImage& img, RowFn&& fn) {
   ForEachSelectedRow(img, RowOrder::InOrder, fn);
