@@ -1,5 +1,7 @@
 // The operation frame against a plain copy of the same bytes, on a 4000 x 3000
-// 24-bit image: in the default state and with a mask that is half partial.
+// 24-bit image: in the default state and with a mask that is half partial, rows in
+// order on one thread and in bands on the pool (argument: thread count, 0 for one a
+// processor). Last, what the pool costs to hand out a job whose bands do nothing.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -8,6 +10,7 @@
 #include "image/cimage.h"
 #include "image/selection/cselection.h"
 #include "image/ops/operation_frame.h"
+#include "image/ops/thread_pool.h"
 
 namespace {
 
@@ -35,18 +38,30 @@ struct Fixture {
   }
 };
 
-void InvertInFrame(CImage& img) {
-  std::vector<uint8_t> result;
+void InvertInFrame(CImage& img, RowOrder order) {
   RunOperation(img, "反相", ChangeKind::Pixels, [&](OperationScope&) {
-    ForEachSelectedRow(img, [&](int32_t y, int32_t x0, int32_t x1, const uint8_t* mask) {
+    ForEachSelectedRow(img, order, [&](int32_t y, int32_t x0, int32_t x1, const uint8_t* mask) {
+      thread_local std::vector<uint8_t> result;
       uint8_t* row = img.Pointer() + int64_t(y) * img.Stride() + x0 * 3;
       const int32_t n = (x1 - x0 + 1) * 3;
       result.resize(size_t(n));
-      for (int32_t i = 0; i < n; ++i) result[size_t(i)] = uint8_t(255 - row[i]);
-      BlendRowByMask(row, result.data(), mask, x1 - x0 + 1, 3, 3);
+      uint8_t* out = result.data();
+      for (int32_t i = 0; i < n; ++i) out[i] = uint8_t(255 - row[i]);
+      BlendRowByMask(row, out, mask, x1 - x0 + 1, 3, 3);
     });
     return true;
   });
+}
+
+// The frame with its rows in order, then in bands on the pool of state.range(0) threads.
+void RunFrame(benchmark::State& state, bool masked) {
+  Fixture f(masked);
+  ThreadPool::SetThreadCount(int32_t(state.range(0)));
+  const RowOrder order = state.range(1) ? RowOrder::Bands : RowOrder::InOrder;
+  InvertInFrame(f.img, order);  // the pool's threads and their scratch rows start here
+  for (auto _ : state) InvertInFrame(f.img, order);
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.copy.size()));
+  ThreadPool::SetThreadCount(0);
 }
 
 void BM_PlainCopy(benchmark::State& state) {
@@ -58,16 +73,16 @@ void BM_PlainCopy(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.copy.size()));
 }
 
-void BM_FrameDefaultState(benchmark::State& state) {
-  Fixture f(false);
-  for (auto _ : state) InvertInFrame(f.img);
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.copy.size()));
-}
+void BM_FrameDefaultState(benchmark::State& state) { RunFrame(state, false); }
 
-void BM_FrameHalfPartialMask(benchmark::State& state) {
-  Fixture f(true);
-  for (auto _ : state) InvertInFrame(f.img);
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.copy.size()));
+void BM_FrameHalfPartialMask(benchmark::State& state) { RunFrame(state, true); }
+
+// A job of state.range(0) empty bands on the pool of one thread a processor: waking
+// the workers and waiting for them is all there is.
+void BM_PoolEmptyJob(benchmark::State& state) {
+  const int32_t bands = int32_t(state.range(0));
+  ThreadPool::Run(64, [](int32_t) {});  // start the workers
+  for (auto _ : state) ThreadPool::Run(bands, [](int32_t i) { benchmark::DoNotOptimize(i); });
 }
 
 void BM_CloneImage(benchmark::State& state) {
@@ -79,7 +94,9 @@ void BM_CloneImage(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FrameDefaultState)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FrameHalfPartialMask)->Unit(benchmark::kMillisecond);
+// {threads, banded}: one thread in order, one thread in bands, the whole pool in bands.
+BENCHMARK(BM_FrameDefaultState)->Args({1, 0})->Args({1, 1})->Args({0, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameHalfPartialMask)->Args({1, 0})->Args({1, 1})->Args({0, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CloneImage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PoolEmptyJob)->Arg(0)->Arg(1)->Arg(8)->Arg(64)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK_MAIN();

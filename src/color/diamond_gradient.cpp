@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "color/gradient_painter.h"
-#include "image/ops/parallel_rows.h"
 #include "image/ops/operation_frame.h"
 #include "platform/gp_gradient_brush.h"
 
@@ -53,7 +52,7 @@ bool CImage::GdipFillGradient(int32_t x1, int32_t y1, int32_t x2, int32_t y2, co
   brush.SetPresetBlend(platform::PresetBlend(stops, std::vector<float>(pos.begin(), pos.begin() + std::ptrdiff_t(n))));
   const uint32_t outside = stops[0];
   const GradientPainter painter(*this, blendOp, nullptr);
-  ForEachSelectedRowInBands(*this, 4, [&](int32_t y, int32_t x0, int32_t x1, const uint8_t* mask) {
+  ForEachSelectedRow(*this, RowOrder::Bands, [&](int32_t y, int32_t x0, int32_t x1, const uint8_t* mask) {
     thread_local std::vector<uint32_t> argb;
     const size_t count = size_t(x1 - x0 + 1);
     argb.resize(count);

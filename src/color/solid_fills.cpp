@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "color/blend_rules.h"
-#include "image/ops/parallel_rows.h"
 #include "image/cimage.h"
 #include "platform/message_box.h"
 #include "image/ops/operation_frame.h"
@@ -110,7 +109,7 @@ void FillPixels(CImage& img, const FillSetup& s, TopAt topAt, GrayTopAt grayTopA
   const int32_t format = img.PixelFormat();
   const int32_t bpp = format == PixelFormat8bppGray ? 1 : (format == PixelFormat24bppRGB ? 3 : 4);
   const bool layOver = bpp == 4 && !s.PreserveOpacity;
-  ForEachSelectedRowInBands(img, bpp, [&](int32_t y, int32_t x0, int32_t x1, const uint8_t* mask) {
+  ForEachSelectedRow(img, RowOrder::Bands, [&](int32_t y, int32_t x0, int32_t x1, const uint8_t* mask) {
     uint8_t* px = img.Pointer() + int64_t(y) * img.Stride() + int64_t(x0) * bpp;
     const int32_t n = x1 - x0 + 1;
     if (layOver) {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "image/modes/mode_row_bands.h"
+#include "image/ops/row_bands.h"
 #include "base/pixel_math.h"
 
 namespace ModeBitmap {
@@ -45,7 +45,7 @@ inline void SetWhite(uint8_t* row, int32_t x) { row[x >> 3] |= uint8_t(0x80u >> 
 // Rows that depend on nothing but their own pixels, run in bands.
 template <class RowFn>
 void EachRow(const GreyPlane& src, RowFn&& fn) {
-  ModePixels::ForEachRowBand(src.Height, src.Stride, [&](int32_t y0, int32_t y1) {
+  ForEachRowBand(src.Height, src.Stride, [&](int32_t y0, int32_t y1) {
     for (int32_t y = y0; y < y1; ++y) fn(y);
   });
 }

@@ -2,12 +2,11 @@
 
 #include "image/cimage.h"
 #include "image/modes/mode_gray_luminance.h"
-#include "image/modes/mode_row_bands.h"
+#include "image/ops/row_bands.h"
 #include "image/modes/mode_source.h"
 #include "image/ops/operation_frame.h"
 #include "platform/pixel_access.h"
 
-using ModePixels::ForEachRowPair;
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "image/cimage.h"
 #include "image/modes/mode_codes.h"
 #include "image/modes/mode_index_lookup.h"
-#include "image/modes/mode_row_bands.h"
+#include "image/ops/row_bands.h"
 #include "image/modes/mode_source.h"
 #include "image/ops/operation_frame.h"
 
@@ -35,7 +35,7 @@ inline uint8_t PatternIndex(const PaletteLookup& lut, int32_t x, int32_t y, int3
 // Dither 0 and 3 need no working copy: every pixel is mapped on its own.
 void MapPixels(const CImage& src, CImage& dst, int bpp, const IndexJob& job) {
   const PaletteLookup& lut = job.Lookup;
-  ModePixels::ForEachRowBand(src.Height(), src.Stride(), [&](int32_t y0, int32_t y1) {
+  ForEachRowBand(src.Height(), src.Stride(), [&](int32_t y0, int32_t y1) {
     for (int32_t y = y0; y < y1; ++y) {
       const uint8_t* s = Row(src, y);
       uint8_t* d = MutableRow(dst, y);

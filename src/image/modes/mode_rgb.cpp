@@ -3,13 +3,12 @@
 #include <memory>
 
 #include "image/cimage.h"
-#include "image/modes/mode_row_bands.h"
+#include "image/ops/row_bands.h"
 #include "image/modes/mode_source.h"
 #include "image/ops/operation_frame.h"
 #include "image/utility_color.h"
 #include "platform/pixel_access.h"
 
-using ModePixels::ForEachRowPair;
 
 namespace {
 

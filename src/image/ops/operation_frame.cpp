@@ -133,3 +133,21 @@ void BlendRowByMask(uint8_t* dst, const uint8_t* result, const uint8_t* mask, in
   }
   for (size_t j = 0; j < n; ++j) dst[j] = BlendByMaskFast(dst[j], result[j], m[j]);
 }
+
+std::vector<SelectedRow> SelectedRows(const CImage& img) {
+  std::vector<SelectedRow> rows;
+  for (const platform::Rect& r : img.DealRects()) {
+    const int32_t x0 = std::max(r.Left, 0), x1 = std::min(r.Right, img.Width() - 1);
+    const int32_t y0 = std::max(r.Top, 0), y1 = std::min(r.Bottom, img.Height() - 1);
+    if (x0 > x1) continue;
+    for (int32_t y = y0; y <= y1; ++y) rows.push_back({y, x0, x1});
+  }
+  return rows;
+}
+
+int64_t SelectedRowBytes(const CImage& img, const std::vector<SelectedRow>& rows) {
+  if (rows.empty() || img.Width() <= 0) return 0;
+  int64_t pixels = 0;
+  for (const SelectedRow& r : rows) pixels += int64_t(r.X1) - r.X0 + 1;
+  return pixels / int64_t(rows.size()) * img.Stride() / img.Width();
+}

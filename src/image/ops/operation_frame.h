@@ -5,6 +5,7 @@
 
 #include "image/cimage.h"
 #include "base/pixel_math.h"
+#include "image/ops/row_bands.h"
 
 // The frame every undoable operation runs in: refuse an empty selection, announce
 // the start and the end, walk the selected rectangles row by row, and blend each
@@ -72,31 +73,62 @@ bool RunOperation(CImage& img, const std::string& caption, int32_t changeKind, B
   return body(scope);
 }
 
-// Calls fn(y, x0, x1, mask) for every row of every selected rectangle, in the order
-// of the rectangles. mask is null in the default state (every pixel fully selected);
-// otherwise mask[i] is m for pixel x0 + i.
+// One row of a selected rectangle, clipped to the image.
+struct SelectedRow {
+  int32_t Y, X0, X1;
+};
+
+// The rows of the DealRects clipped to the image, in the order of the rectangles.
+std::vector<SelectedRow> SelectedRows(const CImage& img);
+// The average bytes of a row of `rows`, which sets the size of their bands.
+int64_t SelectedRowBytes(const CImage& img, const std::vector<SelectedRow>& rows);
+
+// How an operation's rows may run. Bands: on the thread pool, for rows whose pixels
+// depend on nothing outside themselves. InOrder: one after the other on the calling
+// thread, for work that carries state from row to row (error diffusion, random numbers
+// drawn in order).
+enum class RowOrder { InOrder, Bands };
+
+// Calls fn(y, x0, x1, mask) for rows [first, end) of `rows`: mask is null in the default
+// state (every pixel fully selected), otherwise mask[i] is m for pixel x0 + i.
+template <class RowFn>
+void RunSelectedRows(const MaskReader& mask, const SelectedRow* rows, int32_t first, int32_t end, RowFn& fn) {
+  std::vector<uint8_t> scratch;
+  for (int32_t i = first; i < end; ++i) {
+    const SelectedRow& r = rows[i];
+    if (mask.UseDefault) {
+      fn(r.Y, r.X0, r.X1, static_cast<const uint8_t*>(nullptr));
+      continue;
+    }
+    const uint8_t* m = mask.DirectRow(r.Y, r.X0, r.X1);
+    if (!m) {
+      scratch.resize(size_t(r.X1 - r.X0 + 1));
+      mask.Row(r.Y, r.X0, r.X1, scratch.data());
+      m = scratch.data();
+    }
+    fn(r.Y, r.X0, r.X1, m);
+  }
+}
+
+// Calls fn(y, x0, x1, mask) (as above) for every selected row of the image.
+template <class RowFn>
+void ForEachSelectedRow(const CImage& img, RowOrder order, RowFn&& fn) {
+  const std::vector<SelectedRow> rows = SelectedRows(img);
+  if (rows.empty()) return;
+  const MaskReader mask = MaskReader::Of(img);
+  const int32_t count = int32_t(rows.size());
+  if (order == RowOrder::InOrder) {
+    RunSelectedRows(mask, rows.data(), 0, count, fn);
+    return;
+  }
+  ForEachRowBand(count, SelectedRowBytes(img, rows),
+                 [&](int32_t first, int32_t end) { RunSelectedRows(mask, rows.data(), first, end, fn); });
+}
+
+// The same with the rows in order on the calling thread.
 template <class RowFn>
 void ForEachSelectedRow(const CImage& img, RowFn&& fn) {
-  const MaskReader mask = MaskReader::Of(img);
-  std::vector<uint8_t> scratch;
-  for (const platform::Rect& r : img.DealRects()) {
-    const int32_t x0 = std::max(r.Left, 0), x1 = std::min(r.Right, img.Width() - 1);
-    const int32_t y0 = std::max(r.Top, 0), y1 = std::min(r.Bottom, img.Height() - 1);
-    if (x0 > x1) continue;
-    for (int32_t y = y0; y <= y1; ++y) {
-      if (mask.UseDefault) {
-        fn(y, x0, x1, static_cast<const uint8_t*>(nullptr));
-        continue;
-      }
-      const uint8_t* m = mask.DirectRow(y, x0, x1);
-      if (!m) {
-        scratch.resize(size_t(x1 - x0 + 1));
-        mask.Row(y, x0, x1, scratch.data());
-        m = scratch.data();
-      }
-      fn(y, x0, x1, m);
-    }
-  }
+  ForEachSelectedRow(img, RowOrder::InOrder, fn);
 }
 
 // Writes `count` pixels of `result` into `dst` by the mask (null: all selected).

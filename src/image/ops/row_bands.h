@@ -1,0 +1,39 @@
+#pragma once
+#include <algorithm>
+#include <cstdint>
+
+#include "image/ops/thread_pool.h"
+
+// Rows cut into bands for the thread pool. A band's rows depend only on the row count
+// and the bytes a row holds, never on the number of threads, so work that keeps state
+// within a band still gives the same bytes on one thread or many.
+
+// About this many bytes a band: large enough that taking a band costs nothing beside
+// its work, small enough that the threads finish together.
+inline constexpr int64_t kBandBytes = int64_t(1) << 18;
+
+inline int32_t RowsPerBand(int64_t bytesPerRow) {
+  return int32_t(std::max<int64_t>(1, std::min<int64_t>(INT32_MAX, kBandBytes / std::max<int64_t>(bytesPerRow, 1))));
+}
+
+// Runs fn(firstRow, endRow) over fixed bands of rows [0, rows), on the pool. Only for
+// rows that depend on nothing but themselves (and their band).
+template <class Fn>
+void ForEachRowBand(int32_t rows, int64_t bytesPerRow, Fn&& fn) {
+  if (rows <= 0) return;
+  const int32_t per = RowsPerBand(bytesPerRow);
+  const int32_t bands = int32_t((int64_t(rows) + per - 1) / per);
+  ThreadPool::Run(bands, [&](int32_t band) {
+    const int32_t first = int32_t(int64_t(band) * per);
+    fn(first, int32_t(std::min<int64_t>(rows, int64_t(first) + per)));
+  });
+}
+
+// Calls fn(srcRow, dstRow) for every row of two images of the same height, in bands.
+template <class Img, class RowFn>
+void ForEachRowPair(const Img& src, Img& dst, RowFn&& fn) {
+  ForEachRowBand(src.Height(), int64_t(src.Stride()) + dst.Stride(), [&](int32_t y0, int32_t y1) {
+    for (int32_t y = y0; y < y1; ++y)
+      fn(src.Pointer() + int64_t(y) * src.Stride(), dst.Pointer() + int64_t(y) * dst.Stride());
+  });
+}

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "image/ops/row_bands.h"
+#include "image/ops/thread_pool.h"
+
+namespace {
+
+// Puts the default thread count back after each test.
+class PoolTest : public ::testing::Test {
+ protected:
+  void TearDown() override { ThreadPool::SetThreadCount(0); }
+};
+
+// How often each band ran, and on which threads.
+struct Record {
+  std::vector<std::atomic<int>> Runs;
+  std::mutex Mutex;
+  std::set<std::thread::id> Threads;
+  explicit Record(int32_t count) : Runs(size_t(count)) {}
+  void Ran(int32_t i) {
+    ++Runs[size_t(i)];
+    std::lock_guard<std::mutex> lock(Mutex);
+    Threads.insert(std::this_thread::get_id());
+  }
+  bool EachOnce() const {
+    return std::all_of(Runs.begin(), Runs.end(), [](const std::atomic<int>& n) { return n.load() == 1; });
+  }
+};
+
+TEST_F(PoolTest, EveryBandRunsOnceWhateverTheCounts) {
+  for (int32_t threads : {1, 2, 8, 32}) {
+    ThreadPool::SetThreadCount(threads);
+    EXPECT_EQ(ThreadPool::ThreadCount(), threads);
+    for (int32_t count : {0, 1, 3, 1000}) {  // none, one, fewer than the threads, many
+      Record r(count);
+      ThreadPool::Run(count, [&](int32_t i) { r.Ran(i); });
+      EXPECT_TRUE(r.EachOnce()) << count << " bands on " << threads << " threads";
+      if (count == 1 || (threads == 1 && count > 0)) {
+        EXPECT_EQ(r.Threads, std::set<std::thread::id>{std::this_thread::get_id()})
+            << "a single band, or a pool of one, runs on the caller's thread";
+      }
+    }
+  }
+  ThreadPool::SetThreadCount(0);
+  EXPECT_GE(ThreadPool::ThreadCount(), 1);
+}
+
+TEST_F(PoolTest, WorkersShareALargeJob) {
+  if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one processor";
+  ThreadPool::SetThreadCount(4);
+  Record r(64);
+  // Each band waits (a bounded while) for a second thread to turn up, so the caller
+  // cannot take every band before the workers wake.
+  ThreadPool::Run(64, [&](int32_t i) {
+    r.Ran(i);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < until) {
+      {
+        std::lock_guard<std::mutex> lock(r.Mutex);
+        if (r.Threads.size() >= 2) break;
+      }
+      std::this_thread::yield();
+    }
+  });
+  EXPECT_TRUE(r.EachOnce());
+  EXPECT_GE(r.Threads.size(), 2u);
+}
+
+TEST_F(PoolTest, NestedJobsRunInlineWithoutDeadlock) {
+  ThreadPool::SetThreadCount(4);
+  std::atomic<int> inner{0};
+  Record outer(16);
+  ThreadPool::Run(16, [&](int32_t i) {
+    outer.Ran(i);
+    const std::thread::id self = std::this_thread::get_id();
+    bool sameThread = true;
+    ThreadPool::Run(8, [&](int32_t) {
+      ++inner;
+      sameThread = sameThread && std::this_thread::get_id() == self;
+    });
+    EXPECT_TRUE(sameThread) << "a nested job runs on the band's own thread";
+  });
+  EXPECT_TRUE(outer.EachOnce());
+  EXPECT_EQ(inner.load(), 16 * 8);
+}
+
+TEST_F(PoolTest, TwoCallersAtOnceBothFinish) {
+  ThreadPool::SetThreadCount(4);
+  Record a(500), b(500);
+  std::thread other([&] { ThreadPool::Run(500, [&](int32_t i) { b.Ran(i); }); });
+  ThreadPool::Run(500, [&](int32_t i) { a.Ran(i); });
+  other.join();
+  EXPECT_TRUE(a.EachOnce());
+  EXPECT_TRUE(b.EachOnce());
+}
+
+TEST_F(PoolTest, AThrowingBandReachesTheCallerAndThePoolGoesOn) {
+  for (int32_t threads : {1, 4}) {
+    ThreadPool::SetThreadCount(threads);
+    std::atomic<int> ran{0};
+    EXPECT_THROW(ThreadPool::Run(100,
+                                 [&](int32_t i) {
+                                   ++ran;
+                                   if (i == 37) throw std::runtime_error("band 37");
+                                 }),
+                 std::runtime_error);
+    EXPECT_GE(ran.load(), 38);
+    Record r(100);
+    ThreadPool::Run(100, [&](int32_t i) { r.Ran(i); });
+    EXPECT_TRUE(r.EachOnce()) << threads << " threads";
+  }
+}
+
+// The bands of rows are the same on one thread and on many, and cover each row once.
+TEST_F(PoolTest, RowBandsAreFixed) {
+  auto bandsOf = [](int32_t rows, int64_t bytesPerRow) {
+    std::mutex m;
+    std::vector<std::pair<int32_t, int32_t>> bands;
+    ForEachRowBand(rows, bytesPerRow, [&](int32_t y0, int32_t y1) {
+      std::lock_guard<std::mutex> lock(m);
+      bands.push_back({y0, y1});
+    });
+    std::sort(bands.begin(), bands.end());
+    return bands;
+  };
+  struct Shape { int32_t Rows; int64_t BytesPerRow; };
+  for (const Shape s : {Shape{0, 100}, Shape{1, 12000}, Shape{3000, 12000}, Shape{7, int64_t(1) << 30},
+                        Shape{100000, 0}}) {
+    ThreadPool::SetThreadCount(1);
+    const auto one = bandsOf(s.Rows, s.BytesPerRow);
+    ThreadPool::SetThreadCount(8);
+    EXPECT_EQ(bandsOf(s.Rows, s.BytesPerRow), one) << s.Rows << " rows";
+    int32_t next = 0;
+    for (const auto& [y0, y1] : one) {
+      EXPECT_EQ(y0, next);
+      EXPECT_LT(y0, y1);
+      next = y1;
+    }
+    EXPECT_EQ(next, s.Rows);
+  }
+}
+
+}  // namespace
