@@ -8,10 +8,9 @@
 #include <cstring>
 #include <memory>
 
-#include <QApplication>
 #include <pixman.h>
 
-#include "app/startup.h"
+#include "view_bench_main.h"
 #include "view/canvas.h"
 #include "view/zoom_box.h"
 
@@ -126,12 +125,4 @@ BENCHMARK(BM_RulerRedraw)->Arg(100000)->Arg(2760)->Arg(70)->Unit(benchmark::kMic
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  StartUp::InitZoomLevels();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunViewBenchmarks(argc, argv); }

@@ -9,15 +9,14 @@
 #include <memory>
 #include <vector>
 
-#include <QApplication>
 #include <QBitmap>
 #include <QImage>
 #include <QRegion>
 
-#include "app/startup.h"
 #include "history/snapshot_memory.h"
 #include "history/undo_history.h"
 #include "image/ops/operation_frame.h"
+#include "view_bench_main.h"
 #include "view/canvas.h"
 
 namespace {
@@ -196,12 +195,4 @@ BENCHMARK(BM_SelectionToRegionPeer_QRegionFromQBitmap)->Unit(benchmark::kMillise
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  StartUp::InitZoomLevels();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunViewBenchmarks(argc, argv); }
