@@ -41,7 +41,7 @@ bool ReadInteger(const uint8_t* d, size_t& at, int64_t& value) {
 // A short file reads as if zeros followed it.
 bool ParseHeader(const uint8_t* bytes, size_t size, Header& h) {
   uint8_t head[kLongestHeader] = {};
-  std::memcpy(head, bytes, std::min(size, kLongestHeader));
+  if (size > 0) std::memcpy(head, bytes, std::min(size, kLongestHeader));  // an empty file has no bytes at all
   if (head[0] != 0 || head[1] != 0) return false;
   size_t at = 2;
   if (!ReadInteger(head, at, h.Width) || !ReadInteger(head, at, h.Height)) return false;
