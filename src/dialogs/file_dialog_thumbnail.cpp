@@ -100,7 +100,7 @@ PreviewResult RenderPreview(const PreviewRequest& request) {
       platform::GpGraphics graphics(&box.Dc);
       int32_t w = 0, h = 0, bits = 0, frame = r.Frame;
       // A class answers True for a file it cannot read and reports no size then.
-      r.Drawn = entry->Thumb(request.FileName, &graphics, w, h, bits, frame) && w > 0 && h > 0;
+      r.Drawn = entry->Thumb(head, &graphics, w, h, bits, frame) && w > 0 && h > 0;
       r.Width = w;
       r.Height = h;
       r.ColorBit = bits;

@@ -24,6 +24,8 @@ class BmpParser {
                          int32_t format);
   bool GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
                             int32_t& height, int32_t& colorBit);
+  bool GetImageThumbAndInfo(const FileHead& head, platform::GpGraphics* graphics, int32_t& width,
+                            int32_t& height, int32_t& colorBit);
 
   static int32_t MaskToShift(uint32_t mask) { return DibTransfer::MaskToShift(mask); }
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "formats/image_save_options.h"
+#include "platform/io/file_head.h"
 
 class CImage;
-class FileHead;
 namespace platform {
 class GpGraphics;
 }
@@ -36,7 +36,7 @@ struct FormatEntry {
   bool (*Save)(const std::string& fileName, CImage& host, const ImageSaveOptions& options);
   // Draws the image fitted into the graphics' surface and reports its size and depth;
   // frame: the frame to draw for formats that hold several.
-  bool (*Thumb)(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width, int32_t& height,
+  bool (*Thumb)(const FileHead& head, platform::GpGraphics* graphics, int32_t& width, int32_t& height,
                 int32_t& colorBit, int32_t& frame);
 };
 
@@ -62,18 +62,22 @@ bool Save(const std::string& fileName, CImage& host, const ImageSaveOptions&) {
   return parser.SavePictureToFile(fileName, host);
 }
 
+// A class that draws from the head already read gets it; the others open the file by name.
 template <class P>
-bool Thumb(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width, int32_t& height,
+bool Thumb(const FileHead& head, platform::GpGraphics* graphics, int32_t& width, int32_t& height,
            int32_t& colorBit, int32_t&) {
   P parser;
-  return parser.GetImageThumbAndInfo(fileName, graphics, width, height, colorBit);
+  if constexpr (requires { parser.GetImageThumbAndInfo(head, graphics, width, height, colorBit); })
+    return parser.GetImageThumbAndInfo(head, graphics, width, height, colorBit);
+  else
+    return parser.GetImageThumbAndInfo(head.Path(), graphics, width, height, colorBit);
 }
 
 template <class P>
-bool ThumbIndexed(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width, int32_t& height,
+bool ThumbIndexed(const FileHead& head, platform::GpGraphics* graphics, int32_t& width, int32_t& height,
                   int32_t& colorBit, int32_t& frame) {
   P parser;
-  return parser.GetImageThumbAndInfo(fileName, graphics, width, height, colorBit, frame);
+  return parser.GetImageThumbAndInfo(head.Path(), graphics, width, height, colorBit, frame);
 }
 
 }  // namespace ParserCalls

@@ -283,8 +283,13 @@ bool PsdParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
 }
 
 bool PsdParser::GetThumbNail(const std::string& fileName, CImage& host) {
+  FileHead head;
+  return head.Open(fileName) && GetThumbNail(head, host);
+}
+
+bool PsdParser::GetThumbNail(const FileHead& head, CImage& host) {
   FileBytes file;
-  if (!ReadWholeFile(fileName, file)) return false;
+  if (!head.ReadAll(file)) return false;
   ByteCursor c(file.Begin(), file.Size);
   if (!ReadPsdHeader(c) || !ReadColorModeData(c) || !FindThumbnailResource(c) || thumbnail_.empty()) return false;
   if (!JpgParser::DecodeBytes(thumbnail_.data(), thumbnail_.size(), host)) return false;
@@ -300,9 +305,15 @@ bool PsdParser::GetThumbNail(const std::string& fileName, CImage& host) {
 
 bool PsdParser::GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
                                      int32_t& height, int32_t& colorBit) {
-  FileBytes head;
-  if (!ReadFileBytes(fileName, kHeaderSize, head) || head.Size < kHeaderSize) return true;
-  ByteCursor c(head.Begin(), head.Size);
+  FileHead head;
+  head.Open(fileName);
+  return GetImageThumbAndInfo(head, graphics, width, height, colorBit);
+}
+
+bool PsdParser::GetImageThumbAndInfo(const FileHead& head, platform::GpGraphics* graphics, int32_t& width,
+                                     int32_t& height, int32_t& colorBit) {
+  if (head.FirstSize() < kHeaderSize) return true;
+  ByteCursor c(head.First(), head.FirstSize());
   c.Seek(14);
   const int32_t rows = int32_t(c.U32BE()), columns = int32_t(c.U32BE());
   c.U16BE();
@@ -311,7 +322,7 @@ bool PsdParser::GetImageThumbAndInfo(const std::string& fileName, platform::GpGr
   else if (mode == kModeGrey || mode == kModeIndexed) colorBit = 8;
   else if (mode == kModeRgb || mode == kModeCmyk || mode == kModeLab) colorBit = 24;
   CImage scratch;
-  PsdParser().GetThumbNail(fileName, scratch);
+  PsdParser().GetThumbNail(head, scratch);
   // A size the load would refuse is no document's size: nothing to report or draw.
   width = TakenSize(rows, columns) ? columns : 0;
   height = TakenSize(rows, columns) ? rows : 0;

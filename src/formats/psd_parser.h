@@ -25,8 +25,11 @@ class PsdParser {
   bool LoadPictureFromFile(const FileHead& head, CImage& host);
   // The embedded JPEG thumbnail into host; False when the document has none.
   bool GetThumbNail(const std::string& fileName, CImage& host);
+  bool GetThumbNail(const FileHead& head, CImage& host);
   // Reports the document's size and depth and draws its thumbnail, when it has one.
   bool GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
+                            int32_t& height, int32_t& colorBit);
+  bool GetImageThumbAndInfo(const FileHead& head, platform::GpGraphics* graphics, int32_t& width,
                             int32_t& height, int32_t& colorBit);
   // The reason the last reading stopped, or empty.
   const std::string& FailureText() const { return failureText_; }

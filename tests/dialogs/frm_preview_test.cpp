@@ -17,6 +17,7 @@
 #include "dialogs/file_dialog_thumbnail.h"
 #include "dialogs/frm_preview.h"
 #include "formats/image_format.h"
+#include "platform/io/io_count.h"
 #include "settings/app_settings.h"
 
 using namespace dialog_test;
@@ -248,6 +249,23 @@ TEST(FrmPreview, DeclaredGiantsAreNotDecoded) {
   EXPECT_EQ(PreviewDecodedPixels(ImageFormatJpg, 4000, 3000), 500 * 375);
   EXPECT_LT(PreviewDecodedPixels(ImageFormatJpg, 60000, 60000), kMostPreviewPixels);
   EXPECT_GT(PreviewDecodedPixels(ImageFormatPng, 10000, 10000), kMostPreviewPixels);
+}
+
+TEST(FrmPreview, APreviewOpensItsFileOnce) {
+  const std::string formats = std::string(TL_FIXTURES_DIR) + "/formats/";
+  for (const auto& [file, format] : std::vector<std::pair<std::string, int32_t>>{
+           {"bmp/pal4.bmp", ImageFormatBmp}, {"psd/thumb1036.psd", ImageFormatPsd}}) {
+    SCOPED_TRACE(file);
+    PreviewRequest request;
+    request.FileName = formats + file;
+    ResetIoCount();
+    const PreviewResult r = RenderPreview(request);
+    EXPECT_EQ(r.Format, format);
+    EXPECT_TRUE(r.Drawn);
+    EXPECT_GT(r.Width, 0);
+    // The head that named the format also feeds the drawing.
+    EXPECT_EQ(CurrentIoCount().Opens, 1u);
+  }
 }
 
 TEST(FrmPreview, HeaderLookOfEveryPage) {

@@ -2,6 +2,10 @@
 // huge picture gets: refused before any pixel memory is made.
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -50,7 +54,21 @@ std::string ClaimingDicom() {
   return b.Save("claim.dcm");
 }
 
+// Where `marker` first stands in a fixture, plus `skip`; fields found by a marker
+// (a JPEG's frame header) rather than at a fixed offset.
+size_t After(const char* fixture, const Bytes& marker, size_t skip) {
+  const Bytes b = ReadBytes(Fixture(fixture));
+  const auto at = std::search(b.begin(), b.end(), marker.begin(), marker.end());
+  EXPECT_NE(at, b.end()) << fixture;
+  return size_t(at - b.begin()) + skip;
+}
+
+// A PNG's header chunk with its CRC made good again, so that only the size is wrong.
+void MendIhdrCrc(Bytes& b) { PutU32BE(b, 29, uint32_t(crc32(0, b.data() + 12, 17))); }
+
 // The id the next pixel section will get, so that a test can tell whether any was made.
+Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
 uint32_t NextSectionId() { return platform::DibSection::Create(1, 1, 8)->Id() + 1; }
 
 }  // namespace
@@ -94,7 +112,7 @@ TEST(FileReads, ALoadOpensItsFileOnceAndReadsItAtMostOnce) {
 
 TEST(FileReads, AHeaderThatClaimsMoreThanItsFileIsRefusedBeforeAnyPixelMemory) {
   struct Field {
-    enum Kind { U16, U32, I16BE, U16BE, U32BE } kind;
+    enum Kind { U16, U32, I16BE, U16BE, U32BE, Text12 } kind;  // Text12: "+%011d"
     size_t offset;
     bool width;  // else the height
   };
@@ -102,6 +120,7 @@ TEST(FileReads, AHeaderThatClaimsMoreThanItsFileIsRefusedBeforeAnyPixelMemory) {
     const char* fixture;
     std::vector<Field> fields;
     size_t keep;  // bytes of the fixture kept, 0 for all
+    void (*mend)(Bytes&) = nullptr;  // run after the fields are set
   };
   using F = Field;
   // Width and height fields of real files, set to claims no small file can back.
@@ -121,6 +140,16 @@ TEST(FileReads, AHeaderThatClaimsMoreThanItsFileIsRefusedBeforeAnyPixelMemory) {
       {"rsb/w20.rsb", {{F::U32, 4, true}, {F::U32, 8, false}}, 0},
       {"ska/pal5.ska", {{F::U16, 0, true}, {F::U16, 2, false}}, 0},
       {"gif/pal.gif", {{F::U16, 6, true}, {F::U16, 8, false}}, 0},
+      {"png/rgb24.png", {{F::U32BE, 16, true}, {F::U32BE, 20, false}}, 0, MendIhdrCrc},
+      {"png/pal4.png", {{F::U32BE, 16, true}, {F::U32BE, 20, false}}, 0, MendIhdrCrc},
+      {"jpg/rgb.jpg", {{F::U16BE, After("jpg/rgb.jpg", {0xFF, 0xC0}, 7), true},
+                       {F::U16BE, After("jpg/rgb.jpg", {0xFF, 0xC0}, 5), false}}, 0},
+      {"jpg/progressive.jpg", {{F::U16BE, After("jpg/progressive.jpg", {0xFF, 0xC2}, 7), true},
+                               {F::U16BE, After("jpg/progressive.jpg", {0xFF, 0xC2}, 5), false}}, 0},
+      // Little-endian; the first two directory entries (width, height) are shorts.
+      {"tif/rgb24.tif", {{F::U16, 64, true}, {F::U16, 76, false}}, 0},
+      {"tif/grey8.tif", {{F::U16, 50, true}, {F::U16, 62, false}}, 0},
+      {"sct/rgb.sct", {{F::Text12, 1068, true}, {F::Text12, 1056, false}}, 0},
   };
   // Over the 2^31 - 1 byte cap, and under it but far beyond what the bytes can decode to.
   for (uint32_t side : {60000u, 20000u}) {
@@ -137,8 +166,15 @@ TEST(FileReads, AHeaderThatClaimsMoreThanItsFileIsRefusedBeforeAnyPixelMemory) {
           case F::I16BE:
           case F::U16BE: PutU16BE(b, f.offset, uint16_t(v)); break;
           case F::U32BE: PutU32BE(b, f.offset, v); break;
+          case F::Text12: {
+            char text[13];
+            std::snprintf(text, sizeof text, "+%011u", v);
+            std::memcpy(b.data() + f.offset, text, 12);
+            break;
+          }
         }
       }
+      if (c.mend) c.mend(b);
       const std::string path = WriteTemp(b, "claim" + std::string(std::strrchr(c.fixture, '.')));
       const uint32_t before = NextSectionId();
       CImage img;
@@ -165,6 +201,9 @@ TEST(FileReads, HeaderOnlyFilesOfTheTextAndElementFormatsAreRefused) {
       WriteTemp(Bytes{'P', '5', ' ', '2', '0', '0', '0', '0', ' ', '2', '0', '0', '0', '0', ' ', '2', '5', '5', '\n', 0},
                 "claim.pgm"),
       ClaimingDicom(),
+      WriteTemp(Text("#define claim_width 20000\n#define claim_height 20000\n"
+                     "static unsigned char claim_bits[] = {\n   0x01, 0x02, 0xFf, 0x03 };\n"),
+                "claim.xbm"),
   };
   for (const std::string& path : paths) {
     SCOPED_TRACE(path);

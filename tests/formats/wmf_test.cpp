@@ -220,7 +220,8 @@ TEST(WmfDispatch, TableRowLoadsAndSaves) {
   int32_t index = 0;
   ASSERT_TRUE(e->Load(head, img, index));
   int32_t w = 0, h = 0, bits = 0, frame = 0;
-  EXPECT_TRUE(e->Thumb(Fixture("wmf/line_placeable.wmf"), nullptr, w, h, bits, frame));
+  ASSERT_TRUE(head.Open(Fixture("wmf/line_placeable.wmf")));
+  EXPECT_TRUE(e->Thumb(head, nullptr, w, h, bits, frame));
   EXPECT_EQ(w, 96);
   EXPECT_EQ(bits, 32);
 }
