@@ -131,7 +131,7 @@ inline COLORREF NavigatorBorderColor = Rows::NavigatorBorderColor.IntDefault();
 // One variable above with the row it is stored under. The navigator colour is read
 // but never written back.
 struct StoredSetting {
-  const ParamSpec* Row;
+  const ParamRow* Row;
   std::variant<int16_t*, int32_t*, bool*> Variable;
   bool WrittenBack = true;
 };

@@ -8,7 +8,7 @@ namespace SS = platform::SettingsStore;
 
 namespace {
 
-std::string KeyOf(const ParamSpec& row, std::string_view keySuffix) {
+std::string KeyOf(const ParamRow& row, std::string_view keySuffix) {
   std::string key(row.Key);
   key += keySuffix;
   return key;
@@ -16,7 +16,7 @@ std::string KeyOf(const ParamSpec& row, std::string_view keySuffix) {
 
 }  // namespace
 
-ParamValue LoadParam(const ParamSpec& row, std::string_view keySuffix) {
+ParamValue LoadParam(const ParamRow& row, std::string_view keySuffix) {
   // A text no value can hold stands for a missing key.
   static const std::string kMissing = "\x01";
   const std::string text = SS::GetSetting(std::string(row.Section), KeyOf(row, keySuffix), kMissing);
@@ -25,7 +25,7 @@ ParamValue LoadParam(const ParamSpec& row, std::string_view keySuffix) {
   return DefaultValue(row);
 }
 
-void SaveParam(const ParamSpec& row, const ParamValue& value, std::string_view keySuffix) {
+void SaveParam(const ParamRow& row, const ParamValue& value, std::string_view keySuffix) {
   SS::SaveSetting(std::string(row.Section), KeyOf(row, keySuffix), ParamText(value));
 }
 

@@ -21,7 +21,7 @@ std::string Folded(std::string_view text) {
 }
 
 // A value the row allows that is not its default.
-ParamValue OtherValue(const ParamSpec& row) {
+ParamValue OtherValue(const ParamRow& row) {
   switch (row.Type) {
     case ParamType::Boolean: return !row.BoolDefault();
     case ParamType::Choice:
@@ -34,7 +34,7 @@ ParamValue OtherValue(const ParamSpec& row) {
 }
 
 // Texts no value of the row may come from: past either end, not allowed, not a number.
-std::vector<std::string> RefusedTexts(const ParamSpec& row) {
+std::vector<std::string> RefusedTexts(const ParamRow& row) {
   std::vector<std::string> texts = {"x1", "", "1.5", "12 3"};
   if (row.Type == ParamType::Boolean) return {"maybe", "", "Tru", "1.5"};
   if (row.Type == ParamType::Choice) {
@@ -52,7 +52,7 @@ std::vector<std::string> RefusedTexts(const ParamSpec& row) {
 }
 
 // A settings file holding one text for every row.
-std::string FileOf(const std::vector<std::pair<const ParamSpec*, std::string>>& entries) {
+std::string FileOf(const std::vector<std::pair<const ParamRow*, std::string>>& entries) {
   std::string file;
   for (const auto& [row, text] : entries) {
     file.append("[").append(row->Section).append("]\n");
@@ -66,13 +66,13 @@ using AppSettingRowsTest = SettingsFileTest;
 TEST_F(AppSettingRowsTest, RowsAreWellFormedAndBoundOnce) {
   std::set<std::string> keys;
   std::set<const void*> variables;
-  const std::vector<const ParamSpec*> numbered = {&Rows::SwatchCount,     &Rows::SwatchColor,    &Rows::SwatchName,
+  const std::vector<const ParamRow*> numbered = {&Rows::SwatchCount,     &Rows::SwatchColor,    &Rows::SwatchName,
                                                   &Rows::RecentFileCount, &Rows::RecentFileName, &Rows::GradientColors,
                                                   &Rows::GradientPositions};
-  for (const ParamSpec* row : numbered)
+  for (const ParamRow* row : numbered)
     EXPECT_TRUE(keys.insert(Folded(row->Section) + "/" + Folded(row->Key)).second) << row->Key;
   for (const StoredSetting& s : StoredSettings()) {
-    const ParamSpec& row = *s.Row;
+    const ParamRow& row = *s.Row;
     SCOPED_TRACE(std::string(row.Section) + "/" + std::string(row.Key));
     // The store compares sections and keys without regard to case.
     EXPECT_TRUE(keys.insert(Folded(row.Section) + "/" + Folded(row.Key)).second);
@@ -106,7 +106,7 @@ TEST_F(AppSettingRowsTest, EmptyStoreLoadsEveryDefault) {
 }
 
 TEST_F(AppSettingRowsTest, StoredValuesAreKeptOnlyWhenTheRowAllowsThem) {
-  std::vector<std::pair<const ParamSpec*, std::string>> kept;
+  std::vector<std::pair<const ParamRow*, std::string>> kept;
   for (const StoredSetting& s : StoredSettings()) kept.emplace_back(s.Row, Params::ParamText(OtherValue(*s.Row)));
   WriteFile(FileOf(kept));
   LoadSettings();
@@ -116,7 +116,7 @@ TEST_F(AppSettingRowsTest, StoredValuesAreKeptOnlyWhenTheRowAllowsThem) {
   // Each refused text in turn, for every row at once, over a store that held the
   // other values: every variable falls back to its default.
   for (size_t k = 0; k < 6; ++k) {
-    std::vector<std::pair<const ParamSpec*, std::string>> refused;
+    std::vector<std::pair<const ParamRow*, std::string>> refused;
     for (const StoredSetting& s : StoredSettings()) {
       const std::vector<std::string> texts = RefusedTexts(*s.Row);
       refused.emplace_back(s.Row, texts[k % texts.size()]);

@@ -4,26 +4,26 @@
 #include <optional>
 #include <string>
 
-#include "settings/param_spec.h"
+#include "settings/param_row.h"
 #include "settings/param_store.h"
 #include "settings/settings_file_fixture.h"
 
 namespace {
 
 constexpr int32_t kModes[] = {0, 2, 5};
-constexpr ParamSpec kRadius = Params::Real("GaussianBlur", "Radius", 1.5, 0.1, 250, "半径");
-constexpr ParamSpec kAmount = Params::Integer("Sharpen", "Amount", 50, -100, 500, "数量");
-constexpr ParamSpec kMode = Params::Choice("Emboss", "Mode", 2, kModes);
-constexpr ParamSpec kInvert = Params::Boolean("Emboss", "Invert", true);
-constexpr ParamSpec kFont = Params::Text("Text", "FontName", "宋体");
+constexpr ParamRow kRadius = Params::Real("GaussianBlur", "Radius", 1.5, 0.1, 250, "半径");
+constexpr ParamRow kAmount = Params::Integer("Sharpen", "Amount", 50, -100, 500, "数量");
+constexpr ParamRow kMode = Params::Choice("Emboss", "Mode", 2, kModes);
+constexpr ParamRow kInvert = Params::Boolean("Emboss", "Invert", true);
+constexpr ParamRow kFont = Params::Text("Text", "FontName", "宋体");
 
 struct Case {
-  const ParamSpec* Row;
+  const ParamRow* Row;
   const char* Stored;
   std::optional<ParamValue> Expected;  // nothing: refused, the row's default applies
 };
 
-TEST(ParamSpecTest, StoredTextsAreCheckedAgainstTheirRow) {
+TEST(ParamRowTest, StoredTextsAreCheckedAgainstTheirRow) {
   const Case cases[] = {
       {&kRadius, "2.25", 2.25},
       {&kRadius, " +0.1 ", 0.1},
@@ -63,8 +63,8 @@ TEST(ParamSpecTest, StoredTextsAreCheckedAgainstTheirRow) {
   }
 }
 
-TEST(ParamSpecTest, TextFormsReadBackToTheSameValue) {
-  const std::pair<const ParamSpec*, ParamValue> values[] = {
+TEST(ParamRowTest, TextFormsReadBackToTheSameValue) {
+  const std::pair<const ParamRow*, ParamValue> values[] = {
       {&kRadius, 0.1},           {&kRadius, 1.0 / 3.0},     {&kRadius, 249.99999999999997},
       {&kAmount, int32_t(-100)}, {&kMode, int32_t(0)},      {&kInvert, false},
       {&kInvert, true},          {&kFont, std::string("a=b;c")},
@@ -79,7 +79,7 @@ TEST(ParamSpecTest, TextFormsReadBackToTheSameValue) {
   EXPECT_EQ(Params::ParamText(int32_t(-7)), "-7");
 }
 
-TEST(ParamSpecTest, ValuesOfTheWrongKindDoNotFit) {
+TEST(ParamRowTest, ValuesOfTheWrongKindDoNotFit) {
   EXPECT_FALSE(Params::Fits(kRadius, int32_t(2)));
   EXPECT_FALSE(Params::Fits(kRadius, std::nan("")));
   EXPECT_FALSE(Params::Fits(kAmount, 2.0));

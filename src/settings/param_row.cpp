@@ -1,4 +1,4 @@
-#include "settings/param_spec.h"
+#include "settings/param_row.h"
 
 #include <algorithm>
 #include <charconv>
@@ -38,13 +38,13 @@ std::optional<Real> ReadReal(std::string_view text) {
   return v;
 }
 
-bool InRange(const ParamSpec& row, double v) { return v >= row.Minimum && v <= row.Maximum; }
+bool InRange(const ParamRow& row, double v) { return v >= row.Minimum && v <= row.Maximum; }
 
-bool IsAllowed(const ParamSpec& row, int64_t v) {
+bool IsAllowed(const ParamRow& row, int64_t v) {
   return std::find(row.Allowed.begin(), row.Allowed.end(), v) != row.Allowed.end();
 }
 
-bool WholeFits(const ParamSpec& row, int64_t v) {
+bool WholeFits(const ParamRow& row, int64_t v) {
   if (v < INT32_MIN || v > INT32_MAX) return false;
   return row.Type == ParamType::Choice ? IsAllowed(row, v) : InRange(row, double(v));
 }
@@ -62,7 +62,7 @@ std::optional<int64_t> ReadWholeNumber(std::string_view text) {
 std::optional<double> ReadRealNumber(std::string_view text) { return ReadReal<double>(text); }
 std::optional<float> ReadSingleNumber(std::string_view text) { return ReadReal<float>(text); }
 
-ParamValue DefaultValue(const ParamSpec& row) {
+ParamValue DefaultValue(const ParamRow& row) {
   switch (row.Type) {
     case ParamType::Integer:
     case ParamType::Choice: return row.IntDefault();
@@ -73,7 +73,7 @@ ParamValue DefaultValue(const ParamSpec& row) {
   return row.IntDefault();
 }
 
-bool Fits(const ParamSpec& row, const ParamValue& value) {
+bool Fits(const ParamRow& row, const ParamValue& value) {
   switch (row.Type) {
     case ParamType::Integer:
     case ParamType::Choice: return std::holds_alternative<int32_t>(value) && WholeFits(row, std::get<int32_t>(value));
@@ -86,7 +86,7 @@ bool Fits(const ParamSpec& row, const ParamValue& value) {
   return false;
 }
 
-std::optional<ParamValue> ParseParam(const ParamSpec& row, std::string_view text) {
+std::optional<ParamValue> ParseParam(const ParamRow& row, std::string_view text) {
   switch (row.Type) {
     case ParamType::Integer:
     case ParamType::Choice: {

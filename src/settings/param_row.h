@@ -20,7 +20,7 @@ enum class ParamType : uint8_t {
   Text,     // any text
 };
 
-struct ParamSpec {
+struct ParamRow {
   std::string_view Section;
   std::string_view Key;
   ParamType Type = ParamType::Integer;
@@ -43,45 +43,45 @@ using ParamValue = std::variant<int32_t, double, bool, std::string>;
 
 namespace Params {
 
-constexpr ParamSpec Integer(std::string_view section, std::string_view key, int32_t value, int32_t minimum,
+constexpr ParamRow Integer(std::string_view section, std::string_view key, int32_t value, int32_t minimum,
                             int32_t maximum, std::string_view caption = {}) {
   return {section, key, ParamType::Integer, double(value), double(minimum), double(maximum), {}, caption};
 }
-constexpr ParamSpec Choice(std::string_view section, std::string_view key, int32_t value,
+constexpr ParamRow Choice(std::string_view section, std::string_view key, int32_t value,
                            std::span<const int32_t> allowed, std::string_view caption = {}) {
   return {section, key, ParamType::Choice, double(value), 0, 0, allowed, caption};
 }
-constexpr ParamSpec Real(std::string_view section, std::string_view key, double value, double minimum,
+constexpr ParamRow Real(std::string_view section, std::string_view key, double value, double minimum,
                          double maximum, std::string_view caption = {}) {
   return {section, key, ParamType::Real, value, minimum, maximum, {}, caption};
 }
-constexpr ParamSpec Boolean(std::string_view section, std::string_view key, bool value,
+constexpr ParamRow Boolean(std::string_view section, std::string_view key, bool value,
                             std::string_view caption = {}) {
   return {section, key, ParamType::Boolean, value ? 1.0 : 0.0, 0, 1, {}, caption};
 }
-constexpr ParamSpec Text(std::string_view section, std::string_view key, std::string_view value,
+constexpr ParamRow Text(std::string_view section, std::string_view key, std::string_view value,
                          std::string_view caption = {}) {
   return {section, key, ParamType::Text, 0, 0, 0, {}, caption, value};
 }
 // A COLORREF as stored: 0x00BBGGRR, no system colours.
-constexpr ParamSpec Color(std::string_view section, std::string_view key, COLORREF value,
+constexpr ParamRow Color(std::string_view section, std::string_view key, COLORREF value,
                           std::string_view caption = {}) {
   return Integer(section, key, value, 0, 0xFFFFFF, caption);
 }
 // Any 32-bit value.
-constexpr ParamSpec AnyLong(std::string_view section, std::string_view key, int32_t value,
+constexpr ParamRow AnyLong(std::string_view section, std::string_view key, int32_t value,
                             std::string_view caption = {}) {
   return Integer(section, key, value, INT32_MIN, INT32_MAX, caption);
 }
 
-ParamValue DefaultValue(const ParamSpec& row);
+ParamValue DefaultValue(const ParamRow& row);
 // True when the value has the row's type and lies within what the row allows.
-bool Fits(const ParamSpec& row, const ParamValue& value);
+bool Fits(const ParamRow& row, const ParamValue& value);
 
 // The value of a stored text, or nothing when the text is unreadable or out of the
 // row's range. Blanks around a number and a leading "+" are accepted; a truth value
 // is True or False in any case, or a whole number (non-zero is True).
-std::optional<ParamValue> ParseParam(const ParamSpec& row, std::string_view text);
+std::optional<ParamValue> ParseParam(const ParamRow& row, std::string_view text);
 // The stored form: decimal text, True or False, the shortest text that reads back
 // to the same double, or the text itself.
 std::string ParamText(const ParamValue& value);
