@@ -5,7 +5,14 @@
 
 namespace platform {
 
+namespace {
+int64_t g_testAvailable = -1;
+}  // namespace
+
+void SetAvailableMemoryForTests(int64_t bytes) { g_testAvailable = bytes; }
+
 int64_t AvailableMemoryBytes() {
+  if (g_testAvailable >= 0) return g_testAvailable;
   std::FILE* f = std::fopen("/proc/meminfo", "r");
   if (!f) return 0;
   char line[256];

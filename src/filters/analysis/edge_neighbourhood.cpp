@@ -1,0 +1,114 @@
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "filters/analysis/edge_frame.h"
+
+// The 3 x 3 and 5 x 5 detectors: Laplacian, Laplacian of Gaussian, the gradient
+// magnitudes (Prewitt, Sobel, Roberts) and the compass operators (Kirsch, Robinson).
+// Each reads one channel byte of the padded copy and its neighbours at fixed offsets.
+
+namespace {
+
+constexpr int32_t kSquares255 = 255 * 255;
+
+}  // namespace
+
+bool CImage::EdgeLaplacian(bool enhanced) {
+  if (enhanced) {
+    return RunEdgeFrame(*this, "拉普拉斯", EdgeBorder::Around(1), EdgeWalk::Rects,
+                        PointRow([](const uint8_t* p, ptrdiff_t b, ptrdiff_t s) {
+                          return 8 * p[0] - (p[-s - b] + p[-s] + p[-s + b] + p[-b] + p[b] + p[s - b] + p[s] + p[s + b]);
+                        }));
+  }
+  return RunEdgeFrame(*this, "拉普拉斯", EdgeBorder::Around(1), EdgeWalk::Rects,
+                      PointRow([](const uint8_t* p, ptrdiff_t b, ptrdiff_t s) {
+                        return 4 * p[0] - p[-s] - p[s] - p[-b] - p[b];
+                      }));
+}
+
+bool CImage::EdgeGaussLaplacian() {
+  return RunEdgeFrame(*this, "高斯拉普拉斯", EdgeBorder::Around(2), EdgeWalk::Rects,
+                      PointRow([](const uint8_t* p, ptrdiff_t b, ptrdiff_t s) {
+                        const uint8_t* t2 = p - 2 * s;
+                        const uint8_t* t1 = p - s;
+                        const uint8_t* b1 = p + s;
+                        const uint8_t* b2 = p + 2 * s;
+                        const int32_t corners = t2[-2 * b] + t2[2 * b] + b2[-2 * b] + b2[2 * b];
+                        const int32_t ring = t2[-b] + t2[0] + t2[b] + b2[-b] + b2[0] + b2[b] + t1[-2 * b] + p[-2 * b] +
+                                             b1[-2 * b] + t1[2 * b] + p[2 * b] + b1[2 * b];
+                        const int32_t cross = t1[0] + b1[0] + p[-b] + p[b];
+                        return 24 * p[0] + 8 * cross - 4 * ring - 2 * corners;
+                      }));
+}
+
+bool CImage::EdgePrewitt() {
+  const std::vector<int32_t> table = RoundedSqrtTable(kSquares255 + 1, kSquares255);
+  const int32_t* root = table.data();
+  return RunEdgeFrame(*this, "蒲瑞维特", EdgeBorder::Around(1), EdgeWalk::Rects,
+                      PointRow([root](const uint8_t* p, ptrdiff_t b, ptrdiff_t s) {
+                        const int32_t gx = (p[-s - b] + p[-b] + p[s - b]) - (p[-s + b] + p[b] + p[s + b]);
+                        const int32_t gy = (p[-s - b] + p[-s] + p[-s + b]) - (p[s - b] + p[s] + p[s + b]);
+                        return root[std::min(gx * gx + gy * gy, kSquares255)];
+                      }));
+}
+
+bool CImage::EdgeSobel() {
+  const std::vector<int32_t> table = RoundedSqrtTable(kSquares255 + 1, kSquares255);
+  const int32_t* root = table.data();
+  return RunEdgeFrame(*this, "索贝尔", EdgeBorder::Around(1), EdgeWalk::Rects,
+                      PointRow([root](const uint8_t* p, ptrdiff_t b, ptrdiff_t s) {
+                        const int32_t gx = (p[-s - b] + 2 * p[-b] + p[s - b]) - (p[-s + b] + 2 * p[b] + p[s + b]);
+                        const int32_t gy = (p[-s - b] + 2 * p[-s] + p[-s + b]) - (p[s - b] + 2 * p[s] + p[s + b]);
+                        return root[std::min(gx * gx + gy * gy, kSquares255)];
+                      }));
+}
+
+bool CImage::EdgeRoberts() {
+  // Roberts reads only the pixel and its right, lower and lower-right neighbours, so
+  // its copy has one column on the right and one row below; the sum of two squares
+  // reaches 2 x 255 x 255 and the table covers it.
+  const std::vector<int32_t> table = RoundedSqrtTable(2 * kSquares255 + 1, kSquares255);
+  const int32_t* root = table.data();
+  return RunEdgeFrame(*this, "罗伯特", EdgeBorder{0, 0, 1, 1, false}, EdgeWalk::Rects,
+                      PointRow([root](const uint8_t* p, ptrdiff_t b, ptrdiff_t s) {
+                        const int32_t g1 = p[0] - p[s + b];
+                        const int32_t g2 = p[b] - p[s];
+                        return root[g1 * g1 + g2 * g2];
+                      }));
+}
+
+bool CImage::EdgeKirsch() {
+  // One rule for every format: the largest response, undivided.
+  return RunEdgeFrame(*this, "Kirsch", EdgeBorder::Around(1), EdgeWalk::Rects,
+                      PointRow([](const uint8_t* p, ptrdiff_t b, ptrdiff_t s) {
+                        // The ring clockwise from the top left.
+                        const int32_t ring[8] = {p[-s - b], p[-s], p[-s + b], p[b], p[s + b], p[s], p[s - b], p[-b]};
+                        int32_t sum = 0;
+                        for (int32_t v : ring) sum += v;
+                        // 5 on the group of three, -3 on the other five.
+                        int32_t r = 8 * (ring[0] + ring[1] + ring[2]) - 3 * sum;
+                        int32_t best = r;
+                        for (int i = 0; i < 7; ++i) {
+                          // The group moves one step: ring[i + 3] joins, ring[i] leaves.
+                          r += 8 * (ring[(i + 3) & 7] - ring[i]);
+                          best = std::max(best, r);
+                        }
+                        return best;
+                      }));
+}
+
+bool CImage::EdgeRobinson() {
+  return RunEdgeFrame(*this, "Robinson", EdgeBorder::Around(1), EdgeWalk::Rects,
+                      PointRow([](const uint8_t* p, ptrdiff_t b, ptrdiff_t s) {
+                        const int32_t tl = p[-s - b], tm = p[-s], tr = p[-s + b], ml = p[-b], mr = p[b];
+                        const int32_t bl = p[s - b], bm = p[s], br = p[s + b];
+                        // The other four masks are the negatives of these.
+                        const int32_t north = (tl + 2 * tm + tr) - (bl + 2 * bm + br);
+                        const int32_t northEast = (tm + 2 * tr + mr) - (ml + 2 * bl + bm);
+                        const int32_t east = (tr + 2 * mr + br) - (tl + 2 * ml + bl);
+                        const int32_t southEast = (mr + 2 * br + bm) - (tm + 2 * tl + ml);
+                        return std::max(std::max(std::abs(north), std::abs(northEast)),
+                                        std::max(std::abs(east), std::abs(southEast)));
+                      }));
+}

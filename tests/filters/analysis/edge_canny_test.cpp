@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "filters/analysis/canny_smoothing.h"
+#include "filters/analysis/edge_test_support.h"
+#include "platform/memory_status.h"
+
+namespace {
+
+using edgetest::Events;
+using edgetest::Fixture;
+using edgetest::Picture;
+
+Picture Grey(int32_t w, int32_t h, const std::function<int(int32_t, int32_t)>& value) {
+  Picture p(w, h, 8);
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) p.Set(x, y, value(x, y));
+  return p;
+}
+
+// Pixels set to 255, as (x, y); everything else must be 0.
+std::vector<std::pair<int32_t, int32_t>> Edges(const Picture& p) {
+  std::vector<std::pair<int32_t, int32_t>> e;
+  for (int32_t y = 0; y < p.Img->Height(); ++y)
+    for (int32_t x = 0; x < p.Img->Width(); ++x) {
+      const int v = p.Get(x, y);
+      EXPECT_TRUE(v == 0 || v == 255) << x << "," << y << " " << v;
+      if (v == 255) e.push_back({x, y});
+    }
+  return e;
+}
+
+TEST(EdgeCanny, SmoothingMatchesNumpyTriangleConvolution) {
+  const std::vector<uint8_t> in = Fixture("smooth_in");
+  constexpr int32_t w = 19, h = 23;
+  for (int32_t r : {0, 1, 2, 5, 30}) {
+    std::vector<uint8_t> pixels(size_t(h) * 20), buffer(size_t(h) * 20);
+    for (int32_t y = 0; y < h; ++y) std::memcpy(&pixels[size_t(y) * 20], &in[size_t(y) * w], w);
+    TriangleSmooth(pixels.data(), w, h, 20, r, buffer.data());
+    const std::vector<uint8_t> expected = Fixture("smooth_r" + std::to_string(r));
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = 0; x < w; ++x)
+        ASSERT_EQ(pixels[size_t(y) * 20 + x], expected[size_t(y) * w + x]) << "radius " << r << " at " << x << "," << y;
+  }
+  // The worked row of a step at radius 2.
+  std::vector<uint8_t> row = {0, 0, 0, 0, 0, 0, 255, 255, 255, 255, 255, 255}, buffer(12);
+  TriangleSmooth(row.data(), 12, 1, 12, 2, buffer.data());
+  EXPECT_EQ(row, (std::vector<uint8_t>{0, 0, 0, 0, 28, 85, 170, 226, 255, 255, 255, 255}));
+}
+
+TEST(EdgeCanny, WorkedExamples) {
+  Picture columns = Grey(12, 8, [](int32_t x, int32_t) { return x <= 5 ? 0 : 255; });
+  Events ev;
+  columns.Img->AddListener(&ev);
+  EXPECT_TRUE(columns.Img->EdgeCanny(2, 80, 40));
+  std::vector<std::pair<int32_t, int32_t>> expected;
+  for (int32_t y = 1; y <= 6; ++y) expected.push_back({5, y});
+  EXPECT_EQ(Edges(columns), expected);
+  ASSERT_EQ(ev.entries.size(), 2u);
+  EXPECT_EQ(ev.entries[1].name, "Canny算子");
+  EXPECT_EQ(ev.entries[1].info, "");
+
+  Picture rows = Grey(12, 8, [](int32_t, int32_t y) { return y <= 3 ? 0 : 255; });
+  EXPECT_TRUE(rows.Img->EdgeCanny(1, 80, 40));
+  expected.clear();
+  for (int32_t x = 1; x <= 10; ++x) expected.push_back({x, 4});
+  EXPECT_EQ(Edges(rows), expected);
+}
+
+TEST(EdgeCanny, FlatNarrowAndExtremeArguments) {
+  for (const auto& [w, h] : std::vector<std::pair<int32_t, int32_t>>{{1, 1}, {2, 9}, {9, 2}, {12, 8}}) {
+    Picture p = Grey(w, h, [](int32_t x, int32_t y) { return (x * 53 + y * 91) % 256; });
+    if (w == 12) p.Fill(140);
+    ASSERT_TRUE(p.Img->EdgeCanny(2, 80, 40));
+    EXPECT_TRUE(Edges(p).empty()) << w << "x" << h;
+  }
+  std::mt19937 rnd(3);
+  std::vector<int> noise(40 * 30);
+  for (int& v : noise) v = int(rnd() % 256);
+  for (int32_t radius : {0, 1, 20, -3})
+    for (int32_t high : {0, 1, 100})
+      for (int32_t low : {0, 100}) {
+        Picture p = Grey(40, 30, [&](int32_t x, int32_t y) { return noise[size_t(y * 40 + x)]; });
+        ASSERT_TRUE(p.Img->EdgeCanny(radius, high, low));
+        const auto edges = Edges(p);
+        // The strongest candidate always reaches the high threshold.
+        if (radius != 20) {
+          EXPECT_FALSE(edges.empty()) << radius << " " << high << " " << low;
+        }
+        for (const auto& [x, y] : edges) EXPECT_TRUE(x > 0 && y > 0 && x < 39 && y < 29);
+      }
+}
+
+TEST(EdgeCanny, TheSelectionOnlyHasToBeThere) {
+  Picture whole = Grey(12, 8, [](int32_t x, int32_t) { return x <= 5 ? 0 : 255; });
+  Picture part = Grey(12, 8, [](int32_t x, int32_t) { return x <= 5 ? 0 : 255; });
+  part.Select(0, 0, 1, 1, 30);
+  ASSERT_TRUE(whole.Img->EdgeCanny(2, 80, 40));
+  ASSERT_TRUE(part.Img->EdgeCanny(2, 80, 40));
+  EXPECT_EQ(whole.Bytes(), part.Bytes());
+
+  test::MessageBoxes().Clear();
+  part.Select(0, 0, 0, 0, 0);
+  Events ev;
+  part.Img->AddListener(&ev);
+  EXPECT_FALSE(part.Img->EdgeCanny(2, 80, 40));
+  EXPECT_TRUE(ev.entries.empty());
+  ASSERT_EQ(test::MessageBoxes().Shown.size(), 1u);
+  EXPECT_EQ(test::MessageBoxes().Shown[0].Prompt, "不能完成\"\"Canny算子\"\"命令,因为所选区域是空的.");
+}
+
+TEST(EdgeCanny, TooLittleMemoryIsRefusedBeforeTheStart) {
+  Picture p = Grey(200, 100, [](int32_t x, int32_t) { return x < 100 ? 0 : 255; });
+  const std::vector<uint8_t> before = p.Bytes();
+  Events ev;
+  p.Img->AddListener(&ev);
+  test::MessageBoxes().Clear();
+  platform::SetAvailableMemoryForTests(200 * 100 * 10);
+  EXPECT_FALSE(p.Img->EdgeCanny(2, 80, 40));
+  platform::SetAvailableMemoryForTests(-1);
+  EXPECT_TRUE(ev.entries.empty());
+  EXPECT_EQ(p.Bytes(), before);
+  ASSERT_EQ(test::MessageBoxes().Shown.size(), 1u);
+  EXPECT_EQ(test::MessageBoxes().Shown[0].Prompt, "不能完成\"\"Canny算子\"\"命令,因为内存不足.");
+  EXPECT_TRUE(p.Img->EdgeCanny(2, 80, 40));
+  EXPECT_FALSE(Edges(p).empty());
+}
+
+TEST(EdgeCanny, ImagesWiderThanSixteenBitCoordinates) {
+  // The same step near column 35000 of a wide image and near column 20 of a narrow
+  // one: the trace must reach the same pixels.
+  constexpr int32_t wide = 40000, shift = 35000 - 20;
+  Picture narrow = Grey(40, 5, [](int32_t x, int32_t) { return x < 20 ? 0 : 255; });
+  Picture big = Grey(wide, 5, [](int32_t x, int32_t) { return x < 35000 ? 0 : 255; });
+  ASSERT_TRUE(narrow.Img->EdgeCanny(2, 80, 40));
+  ASSERT_TRUE(big.Img->EdgeCanny(2, 80, 40));
+  auto expected = Edges(narrow);
+  ASSERT_FALSE(expected.empty());
+  for (auto& e : expected) e.first += shift;
+  EXPECT_EQ(Edges(big), expected);
+}
+
+}  // namespace
