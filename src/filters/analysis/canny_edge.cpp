@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -25,11 +26,13 @@ constexpr uint8_t kCandidate = 128, kEdge = 255;
 constexpr int32_t kRootEntries = 2 * 255 * 255 + 1;
 
 // Everything the tracer needs beside the image, allocated before the work starts.
+// Only E starts zeroed; the rest is written before it is read, and pages of the queue
+// that no trace reaches are never touched.
 struct CannyWork {
-  std::vector<uint8_t> Smoothing;   // h x stride, the vertical pass
-  std::vector<int16_t> Gx, Gy, M;   // w x h
-  std::vector<uint8_t> E;           // w x h: 0, candidate or edge
-  std::vector<int32_t> QueueX, QueueY;  // w x h each
+  std::unique_ptr<uint8_t[]> Smoothing;        // h x stride, the vertical pass
+  std::unique_ptr<int16_t[]> Gx, Gy, M;        // w x h
+  std::vector<uint8_t> E;                      // w x h: 0, candidate or edge
+  std::unique_ptr<int32_t[]> QueueX, QueueY;   // w x h each
 
   static int64_t BytesFor(int64_t w, int64_t h, int64_t stride) {
     return h * stride + w * h * (3 * int64_t(sizeof(int16_t)) + 1 + 2 * int64_t(sizeof(int32_t))) +
@@ -38,13 +41,13 @@ struct CannyWork {
   bool Allocate(size_t w, size_t h, size_t stride) {
     try {
       const size_t n = w * h;
-      Smoothing.assign(h * stride, 0);
-      Gx.resize(n);
-      Gy.resize(n);
-      M.resize(n);
+      Smoothing.reset(new uint8_t[h * stride]);
+      Gx.reset(new int16_t[n]);
+      Gy.reset(new int16_t[n]);
+      M.reset(new int16_t[n]);
       E.assign(n, 0);
-      QueueX.resize(n);
-      QueueY.resize(n);
+      QueueX.reset(new int32_t[n]);
+      QueueY.reset(new int32_t[n]);
       return true;
     } catch (const std::bad_alloc&) {
       *this = CannyWork();
@@ -81,7 +84,7 @@ void SuppressNonMaxima(int32_t w, int32_t h, CannyWork& work) {
   ForEachRowBand(h - 2, int64_t(w) * 7, [&](int32_t first, int32_t end) {
     for (int32_t y = first + 1; y < end + 1; ++y) {
       const size_t base = size_t(y) * size_t(w);
-      const int16_t* m = work.M.data();
+      const int16_t* m = work.M.get();
       for (int32_t x = 1; x < w - 1; ++x) {
         const size_t i = base + size_t(x);
         const int32_t mag = m[i];
@@ -151,9 +154,9 @@ Thresholds FindThresholds(const CannyWork& work, int32_t ratioHigh, int32_t rati
 // above the low threshold become edges, first in first out.
 void TraceHysteresis(int32_t w, int32_t h, const Thresholds& t, CannyWork& work) {
   uint8_t* e = work.E.data();
-  const int16_t* m = work.M.data();
-  int32_t* qx = work.QueueX.data();
-  int32_t* qy = work.QueueY.data();
+  const int16_t* m = work.M.get();
+  int32_t* qx = work.QueueX.get();
+  int32_t* qy = work.QueueY.get();
   for (int32_t y = 0; y < h; ++y) {
     for (int32_t x = 0; x < w; ++x) {
       const size_t start = size_t(y) * size_t(w) + size_t(x);
@@ -205,8 +208,8 @@ bool CImage::EdgeCanny(int32_t radius, int32_t ratioHigh, int32_t ratioLow) {
   if (!grey) return true;
   uint8_t* pixels = Pointer();
   const ptrdiff_t stride = Stride();
-  TriangleSmooth(pixels, w, h, stride, radius, work.Smoothing.data());
-  work.Smoothing = {};
+  TriangleSmooth(pixels, w, h, stride, radius, work.Smoothing.get());
+  work.Smoothing.reset();
   Gradients(pixels, w, h, stride, RoundedSqrtTable(kRootEntries, kRootEntries), work);
   SuppressNonMaxima(w, h, work);
   TraceHysteresis(w, h, FindThresholds(work, ratioHigh, ratioLow), work);

@@ -1,0 +1,145 @@
+// The edge detectors on a 4000 x 3000 picture beside the peer library's nearest
+// equivalents: a 3 x 3 detector on 24-bit (one thread and the pool) beside two Sobel
+// passes and a magnitude, Nevitia beside six 5 x 5 filters, the delta functions beside
+// a separable filter pair, and Canny on grey at several radii beside the peer's Canny.
+// Each iteration restores the picture first, outside the timing.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "image/cimage.h"
+#include "image/ops/thread_pool.h"
+#include "image/selection/cselection.h"
+
+#ifdef TL_HAVE_OPENCV
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+#endif
+
+namespace {
+
+constexpr int32_t kW = 4000, kH = 3000;
+
+struct Picture {
+  CImage img;
+  CSelection sel;
+  std::vector<uint8_t> original;
+  explicit Picture(int32_t bits) {
+    img.CreateNewImage(kW, kH, bits, 0);
+    const int32_t b = bits / 8;
+    for (int32_t y = 0; y < kH; ++y) {
+      uint8_t* row = img.Pointer() + int64_t(y) * img.Stride();
+      for (int32_t x = 0; x < kW; ++x)
+        for (int32_t c = 0; c < b; ++c)
+          row[x * b + c] = uint8_t((x / 7 + y / 5) * (c + 1) + ((x * y) >> (8 + c)) + ((x / 200 + y / 150) % 2) * 90);
+    }
+    sel.CreateNewSelection(kW, kH);
+    img.SetSelection(&sel);
+    original.assign(img.Pointer(), img.Pointer() + size_t(img.Stride()) * kH);
+  }
+  void Restore() { std::memcpy(img.Pointer(), original.data(), original.size()); }
+};
+
+template <class Op>
+void Run(benchmark::State& state, int32_t bits, Op op) {
+  static Picture grey(8), colour(24);
+  Picture& p = bits == 8 ? grey : colour;
+  ThreadPool::SetThreadCount(int32_t(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    p.Restore();
+    state.ResumeTiming();
+    op(p.img);
+  }
+  ThreadPool::SetThreadCount(0);
+}
+
+void BM_Sobel24(benchmark::State& s) { Run(s, 24, [](CImage& i) { i.EdgeSobel(); }); }
+void BM_Kirsch24(benchmark::State& s) { Run(s, 24, [](CImage& i) { i.EdgeKirsch(); }); }
+void BM_Laplacian24(benchmark::State& s) { Run(s, 24, [](CImage& i) { i.EdgeLaplacian(false); }); }
+void BM_Nevitia24(benchmark::State& s) { Run(s, 24, [](CImage& i) { i.EdgeNevitia(); }); }
+void BM_Detail24(benchmark::State& s) { Run(s, 24, [](CImage& i) { i.EdgeDetail(1, 1, 2); }); }
+void BM_Coarse24(benchmark::State& s) { Run(s, 24, [](CImage& i) { i.EdgeCoarse(0.3, 3, 0.2, 2, 2); }); }
+void BM_CannyGrey(benchmark::State& s) {
+  const int32_t radius = int32_t(s.range(1));
+  Run(s, 8, [radius](CImage& i) { i.EdgeCanny(radius, 80, 40); });
+}
+
+BENCHMARK(BM_Sobel24)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Kirsch24)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Laplacian24)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Nevitia24)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Detail24)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Coarse24)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CannyGrey)->Args({1, 2})->Args({0, 2})->Args({0, 50})->Unit(benchmark::kMillisecond);
+
+#ifdef TL_HAVE_OPENCV
+cv::Mat PeerPicture(int type) {
+  static Picture grey(8), colour(24);
+  Picture& p = type == CV_8UC1 ? grey : colour;
+  return cv::Mat(kH, kW, type, p.img.Pointer(), size_t(p.img.Stride())).clone();
+}
+
+// Threads: 1 or the peer's own default.
+void PeerThreads(benchmark::State& s) { cv::setNumThreads(s.range(0) == 1 ? 1 : -1); }
+
+void BM_PeerSobelMagnitude24(benchmark::State& s) {
+  PeerThreads(s);
+  const cv::Mat src = PeerPicture(CV_8UC3);
+  cv::Mat gx, gy, mag;
+  for (auto _ : s) {
+    cv::Sobel(src, gx, CV_16S, 1, 0, 3, 1, 0, cv::BORDER_REPLICATE);
+    cv::Sobel(src, gy, CV_16S, 0, 1, 3, 1, 0, cv::BORDER_REPLICATE);
+    cv::Mat fx, fy;
+    gx.convertTo(fx, CV_32F);
+    gy.convertTo(fy, CV_32F);
+    cv::magnitude(fx.reshape(1), fy.reshape(1), mag);
+    mag.convertTo(mag, CV_8U);
+    benchmark::DoNotOptimize(mag.data);
+  }
+}
+
+void BM_PeerSixFilter2D24(benchmark::State& s) {
+  PeerThreads(s);
+  const cv::Mat src = PeerPicture(CV_8UC3);
+  cv::Mat kernel(5, 5, CV_32F, cv::Scalar(1.0f / 512)), out;
+  for (auto _ : s)
+    for (int i = 0; i < 6; ++i) {
+      cv::filter2D(src, out, CV_16S, kernel, cv::Point(-1, -1), 0, cv::BORDER_REPLICATE);
+      benchmark::DoNotOptimize(out.data);
+    }
+}
+
+void BM_PeerSepFilter24(benchmark::State& s) {
+  PeerThreads(s);
+  const cv::Mat src = PeerPicture(CV_8UC3);
+  const cv::Mat d = (cv::Mat_<float>(1, 5) << 186, 710, 0, -710, -186), g = (cv::Mat_<float>(1, 5) << 0, 0, 1, 0, 0);
+  cv::Mat gx, gy;
+  for (auto _ : s) {
+    cv::sepFilter2D(src, gx, CV_32F, d, g, cv::Point(-1, -1), 0, cv::BORDER_CONSTANT);
+    cv::sepFilter2D(src, gy, CV_32F, g, d, cv::Point(-1, -1), 0, cv::BORDER_CONSTANT);
+    benchmark::DoNotOptimize(gy.data);
+  }
+}
+
+void BM_PeerCannyGrey(benchmark::State& s) {
+  PeerThreads(s);
+  const cv::Mat src = PeerPicture(CV_8UC1);
+  cv::Mat blurred, edges;
+  for (auto _ : s) {
+    cv::GaussianBlur(src, blurred, cv::Size(5, 5), 0);
+    cv::Canny(blurred, edges, 40, 100);
+    benchmark::DoNotOptimize(edges.data);
+  }
+}
+
+BENCHMARK(BM_PeerSobelMagnitude24)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeerSixFilter2D24)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeerSepFilter24)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeerCannyGrey)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+#endif
+
+}  // namespace
+
+BENCHMARK_MAIN();
