@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int32_t kSquares255 = 255 * 255;
-
 // Menus pass 2. A negative radius means no neighbours; taps farther out than the image
 // is wide or high only ever read the black border, so they are dropped.
 int32_t UsableRadius(const CImage& img, int32_t radius) {
@@ -38,13 +36,11 @@ bool CImage::EdgeCoarse(double s0, double t0, double s1, double t1, int32_t radi
       xWeights[size_t(k * taps + l)] = int64_t(d[size_t(l)]) * g[size_t(k)];
       yWeights[size_t(k * taps + l)] = int64_t(d[size_t(k)]) * g[size_t(l)];
     }
-  const std::vector<int32_t> table = RoundedSqrtTable(kSquares255 + 1, kSquares255);
+  const std::vector<int32_t> table = MagnitudeTable();
   const int64_t* wx = xWeights.data();
   const int64_t* wy = yWeights.data();
   const int32_t* root = table.data();
-  EdgeBorder border = EdgeBorder::Around(r);
-  border.Black = true;
-  return RunEdgeFrame(*this, "粗分δ函数", border, EdgeWalk::Rects,
+  return RunEdgeFrame(*this, "粗分δ函数", EdgeBorder::BlackAround(r), EdgeWalk::Rects,
                       PointRow([=](const uint8_t* p, ptrdiff_t b, ptrdiff_t s) {
                         int64_t gx = 0, gy = 0;
                         for (int32_t k = 0; k < taps; ++k) {
@@ -62,12 +58,10 @@ bool CImage::EdgeCoarse(double s0, double t0, double s1, double t1, int32_t radi
 bool CImage::EdgeDetail(double s, double t, int32_t radius) {
   const int32_t r = UsableRadius(*this, radius), taps = 2 * r + 1;
   const std::vector<int32_t> kernel = DeltaDerivativeKernel(s, t, r);
-  const std::vector<int32_t> table = RoundedSqrtTable(kSquares255 + 1, kSquares255);
+  const std::vector<int32_t> table = MagnitudeTable();
   const int32_t* d = kernel.data();
   const int32_t* root = table.data();
-  EdgeBorder border = EdgeBorder::Around(r);
-  border.Black = true;
-  return RunEdgeFrame(*this, "细分δ函数", border, EdgeWalk::Rects,
+  return RunEdgeFrame(*this, "细分δ函数", EdgeBorder::BlackAround(r), EdgeWalk::Rects,
                       PointRow([=](const uint8_t* p, ptrdiff_t b, ptrdiff_t stride) {
                         int64_t gx = 0, gy = 0;
                         for (int32_t k = 0; k < taps; ++k) {

@@ -21,6 +21,7 @@ struct EdgeBorder {
   int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
   bool Black = false;
   static EdgeBorder Around(int32_t r) { return {r, r, r, r, false}; }
+  static EdgeBorder BlackAround(int32_t r) { return {r, r, r, r, true}; }
 };
 
 // The image with its border. Pixel (x, y) of the image is at At(x, y).
@@ -39,6 +40,10 @@ bool MakePaddedCopy(const CImage& img, const EdgeBorder& border, PaddedCopy& cop
 
 // Entry i is round(sqrt(min(i, cap))), for i in [0, entries).
 std::vector<int32_t> RoundedSqrtTable(int32_t entries, int32_t cap);
+// The magnitude table of the gradient operators: 65026 entries, 255 at the last,
+// indexed by a sum of squares lowered to 65025.
+constexpr int32_t kSquares255 = 255 * 255;
+inline std::vector<int32_t> MagnitudeTable() { return RoundedSqrtTable(kSquares255 + 1, kSquares255); }
 
 // Bytes per pixel of the formats the detectors work on; 0 for every other format.
 int32_t EdgeBytesPerPixel(const CImage& img);

@@ -8,12 +8,6 @@
 // magnitudes (Prewitt, Sobel, Roberts) and the compass operators (Kirsch, Robinson).
 // Each reads one channel byte of the padded copy and its neighbours at fixed offsets.
 
-namespace {
-
-constexpr int32_t kSquares255 = 255 * 255;
-
-}  // namespace
-
 bool CImage::EdgeLaplacian(bool enhanced) {
   if (enhanced) {
     return RunEdgeFrame(*this, "拉普拉斯", EdgeBorder::Around(1), EdgeWalk::Rects,
@@ -43,7 +37,7 @@ bool CImage::EdgeGaussLaplacian() {
 }
 
 bool CImage::EdgePrewitt() {
-  const std::vector<int32_t> table = RoundedSqrtTable(kSquares255 + 1, kSquares255);
+  const std::vector<int32_t> table = MagnitudeTable();
   const int32_t* root = table.data();
   return RunEdgeFrame(*this, "蒲瑞维特", EdgeBorder::Around(1), EdgeWalk::Rects,
                       PointRow([root](const uint8_t* p, ptrdiff_t b, ptrdiff_t s) {
@@ -54,7 +48,7 @@ bool CImage::EdgePrewitt() {
 }
 
 bool CImage::EdgeSobel() {
-  const std::vector<int32_t> table = RoundedSqrtTable(kSquares255 + 1, kSquares255);
+  const std::vector<int32_t> table = MagnitudeTable();
   const int32_t* root = table.data();
   return RunEdgeFrame(*this, "索贝尔", EdgeBorder::Around(1), EdgeWalk::Rects,
                       PointRow([root](const uint8_t* p, ptrdiff_t b, ptrdiff_t s) {

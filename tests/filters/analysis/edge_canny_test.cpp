@@ -9,15 +9,9 @@
 namespace {
 
 using edgetest::Events;
+using edgetest::Grey;
 using edgetest::Fixture;
 using edgetest::Picture;
-
-Picture Grey(int32_t w, int32_t h, const std::function<int(int32_t, int32_t)>& value) {
-  Picture p(w, h, 8);
-  for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x) p.Set(x, y, value(x, y));
-  return p;
-}
 
 // Pixels set to 255, as (x, y); everything else must be 0.
 std::vector<std::pair<int32_t, int32_t>> Edges(const Picture& p) {

@@ -14,6 +14,7 @@ namespace {
 using edgetest::Detector;
 using edgetest::Detectors;
 using edgetest::Events;
+using edgetest::Grey;
 using edgetest::Picture;
 
 const Detector& Find(const std::string& name) {
@@ -61,14 +62,6 @@ TEST(EdgePinned, IsolatedPixel) {
           EXPECT_EQ(p.Get(6 + e.Dx, 6 + e.Dy, ch), e.Value) << c.Name << " bits " << bits << " at " << e.Dx << "," << e.Dy;
     }
   }
-}
-
-// A grey image with value(x, y) at each pixel.
-Picture Grey(int32_t w, int32_t h, const std::function<int(int32_t, int32_t)>& value) {
-  Picture p(w, h, 8);
-  for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x) p.Set(x, y, value(x, y));
-  return p;
 }
 
 std::vector<int> Row(const Picture& p, int32_t y) {

@@ -53,6 +53,14 @@ struct Picture {
   }
 };
 
+// A grey image with value(x, y) at each pixel.
+inline Picture Grey(int32_t w, int32_t h, const std::function<int(int32_t, int32_t)>& value) {
+  Picture p(w, h, 8);
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) p.Set(x, y, value(x, y));
+  return p;
+}
+
 // Start and end events of an image.
 struct Events : IImageEvents {
   struct Entry { bool start; std::string name; int32_t kind; std::string info; };
