@@ -1,5 +1,6 @@
 #include "adjust/ui/live_preview.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "view/canvas.h"
@@ -12,6 +13,21 @@ namespace {
 bool SameLayout(const CImage& a, const CImage& b) {
   return a.Pointer() && b.Pointer() && a.Stride() == b.Stride() && a.Height() == b.Height() &&
          a.Width() == b.Width() && a.PixelFormat() == b.PixelFormat();
+}
+
+// Exchanges the pixel blocks of two images of one layout, a slice at a time.
+void SwapPixels(CImage& a, CImage& b) {
+  constexpr size_t kSlice = 64 * 1024;
+  uint8_t slice[kSlice];
+  uint8_t* pa = a.Pointer();
+  uint8_t* pb = b.Pointer();
+  const size_t bytes = size_t(a.Stride()) * size_t(a.Height());
+  for (size_t done = 0; done < bytes; done += kSlice) {
+    const size_t n = std::min(kSlice, bytes - done);
+    std::memcpy(slice, pa + done, n);
+    std::memcpy(pa + done, pb + done, n);
+    std::memcpy(pb + done, slice, n);
+  }
 }
 
 }  // namespace
@@ -87,16 +103,25 @@ void LivePreview::ShowOriginal() {
 
 bool LivePreview::Commit(const std::string& stepName) {
   if (!working_ || !canvas_ || committed_) return false;
-  canvas_->SetNeedWriteToHistory(true);
-  const CImagePtr result = working_->CloneImage();
-  if (!result || !SameLayout(*result, *working_)) {
-    canvas_->SetNeedWriteToHistory(false);
-    return false;
+  CImagePtr result;
+  if (paletteOnly_) {
+    result = working_->CloneImage();
+    if (!result || !SameLayout(*result, *working_)) return false;
+    Restore(true);
+  } else {
+    if (!SameLayout(*working_, *backup_)) return false;
+    // The backup takes the result and the document its old pixels back in one pass,
+    // without a third image of this size.
+    SwapPixels(*working_, *backup_);
+    const ColorPalette kept = working_->Palette();
+    working_->SetPalette(backup_->Palette());
+    backup_->SetPalette(kept);
+    result = backup_;
   }
   // The step's snapshot is taken when the operation starts: the image as it was.
-  Restore(true);
+  canvas_->SetNeedWriteToHistory(true);
   working_->VirtualExecute(*result, stepName);
-  result->DisposeResource();
+  if (paletteOnly_) result->DisposeResource();
   committed_ = true;
   return true;
 }

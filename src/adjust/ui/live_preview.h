@@ -41,8 +41,9 @@ class LivePreview {
   void Redraw();
 
   // The working image's present state becomes one step of the history (an empty step
-  // name for the adjustment dialogs): history on, result cloned, backup restored, the
-  // result handed over as one operation. False when the result could not be copied.
+  // name for the adjustment dialogs): the backup's pixels go back into the document, and
+  // the result is handed over as one operation with the history on. False (nothing
+  // recorded, the history still off) when the result could not be kept.
   bool Commit(const std::string& stepName);
   // History on; without a commit the backup is put back and the view redrawn; the
   // document and the backup are let go. Safe to call more than once.
