@@ -19,23 +19,8 @@ namespace {
 constexpr int32_t kW = 4000, kH = 3000, kViewW = 1600, kViewH = 1000;
 
 // One view per bit depth, made once: a window holding a view with a patterned image.
-struct ViewFixture {
-  std::unique_ptr<QWidget> window;
-  Canvas* canvas = nullptr;
-  explicit ViewFixture(int bits) {
-    window = std::make_unique<QWidget>();
-    window->resize(kViewW + 100, kViewH + 100);
-    window->show();
-    canvas = new Canvas(window.get());
-    canvas->resize(kViewW + 34, kViewH + 34);
-    canvas->show();
-    canvas->CreateNewImage(kW, kH, bits, 0, 72, "bench");
-    CImage& img = *canvas->Cimg;
-    for (int32_t y = 0; y < kH; ++y) {
-      uint8_t* row = img.Pointer() + int64_t(y) * img.Stride();
-      for (int32_t i = 0; i < img.Stride(); ++i) row[i] = uint8_t(i * 7 + y * 3);
-    }
-  }
+struct ViewFixture : BenchView {
+  explicit ViewFixture(int bits) : BenchView(bits, kW, kH, kViewW, kViewH) {}
   // Zoom z with the view scrolled to the middle of the image.
   void Show(double z) {
     canvas->SetZoomFactor(2, z);

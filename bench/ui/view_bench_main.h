@@ -1,9 +1,33 @@
 #pragma once
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <memory>
+
 #include <QApplication>
 
+#include "view/canvas.h"
 #include "view/zoom_levels.h"
+
+// A shown window holding a view of viewW x viewH with a patterned w x h document.
+struct BenchView {
+  std::unique_ptr<QWidget> window;
+  Canvas* canvas = nullptr;
+  BenchView(int bits, int32_t w, int32_t h, int32_t viewW, int32_t viewH) {
+    window = std::make_unique<QWidget>();
+    window->resize(viewW + 100, viewH + 100);
+    window->show();
+    canvas = new Canvas(window.get());
+    canvas->resize(viewW + 34, viewH + 34);
+    canvas->show();
+    canvas->CreateNewImage(w, h, bits, 0, 72, "bench");
+    CImage& img = *canvas->Cimg;
+    for (int32_t y = 0; y < h; ++y) {
+      uint8_t* row = img.Pointer() + int64_t(y) * img.Stride();
+      for (int32_t i = 0; i < img.Stride(); ++i) row[i] = uint8_t(i * 7 + y * 3);
+    }
+  }
+};
 
 // The main of the benchmarks that make views: a headless application with the zoom
 // steps the views read.

@@ -38,8 +38,12 @@ bool IsNumericStyle(int32_t style) {
          style == TextBoxTextStyle::Integer;
 }
 
-// The range check answers only to the user moving on, not to a context menu opening or
-// another window being activated (it would show its message over the menu).
+int SelectionStart(const QLineEdit& edit) {
+  return edit.hasSelectedText() ? edit.selectionStart() : edit.cursorPosition();
+}
+
+}  // namespace
+
 bool IsLeavingReason(Qt::FocusReason reason) {
   switch (reason) {
     case Qt::MouseFocusReason:
@@ -52,12 +56,6 @@ bool IsLeavingReason(Qt::FocusReason reason) {
       return false;
   }
 }
-
-int SelectionStart(const QLineEdit& edit) {
-  return edit.hasSelectedText() ? edit.selectionStart() : edit.cursorPosition();
-}
-
-}  // namespace
 
 TextBox::TextBox(QWidget* parent) : QWidget(parent) {
   edit_ = new TextBoxEdit(this);

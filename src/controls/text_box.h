@@ -24,6 +24,10 @@ constexpr int32_t UnsignedInteger = 2;
 constexpr int32_t Integer = 3;
 }  // namespace TextBoxTextStyle
 
+// Whether the focus leaves a box for good: the user moved on, rather than a context menu
+// opening or another window being activated (a check's message would come over it).
+bool IsLeavingReason(Qt::FocusReason reason);
+
 // The single-line entry field for numbers and short texts: one edit window filling the
 // control, a typed input style with its key and paste filters, a range enforced when
 // the focus leaves the box (integer styles), the last valid text in Tag, and a wheel

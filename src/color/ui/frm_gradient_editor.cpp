@@ -1,7 +1,6 @@
 #include "color/ui/frm_gradient_editor.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include <QAction>
 #include <QApplication>
@@ -10,9 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
-#include <QWindow>
 
 #include "color/ui/color_picker_surfaces.h"
 #include "controls/messages/message_layer.h"
@@ -24,6 +21,7 @@
 #include "base/pixel_math.h"
 #include "platform/clock.h"
 #include "platform/settings_store.h"
+#include "platform/ui/stored_window_place.h"
 
 namespace gradient_editor {
 
@@ -31,17 +29,7 @@ namespace {
 
 namespace SS = platform::SettingsStore;
 constexpr const char* kSection = "GradientEditor";
-constexpr int32_t kTwipsPerPixel = 15;
 const std::string kCustomName = "自定";
-
-bool ReadTwips(const std::string& text, int64_t& value) {
-  const char* first = text.data();
-  const char* last = first + text.size();
-  while (first < last && *first == ' ') ++first;
-  while (last > first && last[-1] == ' ') --last;
-  const auto [end, ec] = std::from_chars(first, last, value);
-  return ec == std::errc() && end == last && first != last;
-}
 
 }  // namespace
 
@@ -160,22 +148,9 @@ void FrmGradientEditor::Load() {
 }
 
 void FrmGradientEditor::PlaceWindow() {
-  QScreen* screen = QGuiApplication::primaryScreen();
-  const QRect whole = screen ? screen->geometry() : QRect(0, 0, 1920, 1080);
-  const QRect room = screen ? screen->availableGeometry() : whole;
-  int64_t left = (whole.width() - width()) / 2, top = (whole.height() - height()) / 2;
-  int64_t twips = 0;
-  if (ReadTwips(SS::GetSetting(kSection, "FormLeft", ""), twips)) left = twips / kTwipsPerPixel;
-  if (ReadTwips(SS::GetSetting(kSection, "FormTop", ""), twips)) top = twips / kTwipsPerPixel;
-  // A place stored on another arrangement of screens may lie off every screen now; the
-  // whole window, its frame too, is brought back onto this one.
-  winId();
-  const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-  const int64_t outerWidth = width() + frame.left() + frame.right();
-  const int64_t outerHeight = height() + frame.top() + frame.bottom();
-  left = std::clamp<int64_t>(left, room.left(), std::max<int64_t>(room.left(), room.right() + 1 - outerWidth));
-  top = std::clamp<int64_t>(top, room.top(), std::max<int64_t>(room.top(), room.bottom() + 1 - outerHeight));
-  move(int(left), int(top));
+  namespace WP = platform::WindowPlace;
+  WP::PlaceWindow(*this, WP::PixelsFromTwipsText(SS::GetSetting(kSection, "FormLeft", "")),
+                  WP::PixelsFromTwipsText(SS::GetSetting(kSection, "FormTop", "")));
 }
 
 void FrmGradientEditor::OnOk() {
@@ -189,8 +164,8 @@ void FrmGradientEditor::OnOk() {
     Params::SaveParam(AppSettings::Rows::GradientPositions, texts.Positions);
     SS::SaveSetting(kSection, "StrName", txtName_->Text());
     SS::SaveSetting(kSection, "GradientNumber", std::to_string(library_.size()));
-    SS::SaveSetting(kSection, "FormLeft", std::to_string(int64_t(x()) * kTwipsPerPixel));
-    SS::SaveSetting(kSection, "FormTop", std::to_string(int64_t(y()) * kTwipsPerPixel));
+    SS::SaveSetting(kSection, "FormLeft", platform::WindowPlace::TwipsText(x()));
+    SS::SaveSetting(kSection, "FormTop", platform::WindowPlace::TwipsText(y()));
   }
   GradientEditorServices::Main().DrawGradientPreview(false);
   accept();

@@ -1,0 +1,66 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "image/cimage.h"
+
+class Canvas;
+
+namespace adjust_ui {
+
+// A dialog's hold on the active document while it previews on it: the document image
+// itself is worked on, a backup taken at the start puts it back before every run and
+// when the dialog ends without a commit, and the view's history stays off meanwhile.
+// The backup is a whole clone, or only the palette where the operation changes nothing
+// but the palette (indexed images in the multi-mode dialog).
+class LivePreview {
+ public:
+  // The operation on the working image; false when it refused (the image is then as
+  // restored).
+  using Operation = std::function<bool(CImage&)>;
+
+  LivePreview() = default;
+  ~LivePreview();
+  LivePreview(const LivePreview&) = delete;
+  LivePreview& operator=(const LivePreview&) = delete;
+
+  // History off, the document image taken and backed up. False (and nothing held) when
+  // the view has no image or the copy could not be made.
+  bool Open(Canvas& canvas, bool paletteOnly);
+  bool IsOpen() const { return canvas_ != nullptr; }
+
+  // Puts the backup back: the pixel block, or the palette record of a palette copy.
+  // setPalette also sets the palette through the image (colour table and bitmap).
+  void Restore(bool setPalette);
+  // One run from the backup: restore, the operation, the view redrawn when asked.
+  bool Run(const Operation& op, bool redraw);
+  // The view shows the image as it was while the document keeps what it holds now.
+  void ShowOriginal();
+  // Redraws the view from the working image.
+  void Redraw();
+
+  // The working image's present state becomes one step of the history (an empty step
+  // name for the adjustment dialogs): the backup's pixels go back into the document, and
+  // the result is handed over as one operation with the history on. False (nothing
+  // recorded, the history still off) when the result could not be kept.
+  bool Commit(const std::string& stepName);
+  // History on; without a commit the backup is put back and the view redrawn; the
+  // document and the backup are let go. Safe to call more than once.
+  void Close();
+
+  bool Committed() const { return committed_; }
+  bool PaletteOnly() const { return paletteOnly_; }
+  CImage* WorkingImage() const { return working_.get(); }
+  const CImage* BackupImage() const { return backup_.get(); }
+  Canvas* View() const { return canvas_; }
+
+ private:
+  Canvas* canvas_ = nullptr;
+  CImagePtr working_;
+  CImagePtr backup_;
+  bool paletteOnly_ = false;
+  bool committed_ = false;
+};
+
+}  // namespace adjust_ui
