@@ -12,6 +12,7 @@
 #include "image/utility_time_stamp.h"
 #include "view/busy_pointer.h"
 #include "view/surface_widget.h"
+#include "view/tools/tool_dispatch.h"
 #include "view/zoom_box.h"
 
 namespace {
@@ -67,6 +68,20 @@ Canvas::Canvas(QWidget* parent) : QWidget(parent) {
   connect(vertScroll_, &QScrollBar::valueChanged, this, [this](int v) { OnScrollValue(false, v); });
   picCanvas_->OnDrop = [this](const QMimeData* data, int32_t effect, int32_t button, int32_t shift, float x,
                               float y) { emit OLEDragDrop(data, effect, button, shift, x, y); };
+  tools_ = std::make_unique<view::tools::ToolDispatch>();
+  picCanvas_->OnPointer = [this](view::CanvasSurface::Pointer kind, int32_t button, int32_t shift, int32_t x,
+                                 int32_t y) {
+    switch (kind) {
+      case view::CanvasSurface::Pointer::Down: MouseDown(button, shift, x, y); break;
+      case view::CanvasSurface::Pointer::Move: MouseMove(button, shift, x, y); break;
+      case view::CanvasSurface::Pointer::Up: MouseUp(button, shift, x, y); break;
+      case view::CanvasSurface::Pointer::DoubleClick: DblClick(); break;
+    }
+  };
+  picCanvas_->OnKey = [this](bool down, int32_t key, int32_t shift) {
+    if (down) KeyDown(key, shift);
+    else KeyUp(key, shift);
+  };
   imgMark_->OnPress = [this](QPointF p) { BeginOriginDrag(p); };
   imgMark_->OnMove = [this](QPointF p) { TrackOriginDrag(p); };
   imgMark_->OnRelease = [this](QPointF p) { EndOriginDrag(p); };

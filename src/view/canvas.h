@@ -37,6 +37,9 @@ class RulerCornerBox;
 class SurfaceWidget;
 class ViewScrollBar;
 class ZoomBox;
+namespace tools {
+class ToolDispatch;
+}
 
 // The working mode all views share (values: the pointer tools).
 inline int32_t CurrentWorkingMode = 0;
@@ -150,8 +153,24 @@ class Canvas : public QWidget, private ISubclassingSink, private IHistoryHost {
   // The clock of the loading read-out (ten-thousandths of a millisecond).
   void SetTimeStampSource(std::function<int64_t()> source) { timeStamp_ = std::move(source); }
 
+  // ---- Pointer tools: the drawing surface's handlers (view coordinates; button 1
+  // left, 2 right, 4 middle; shift 1 Shift, 2 Ctrl, 4 Alt; virtual-key codes) ----
+  void MouseDown(int32_t button, int32_t shift, int32_t x, int32_t y);
+  void MouseMove(int32_t button, int32_t shift, int32_t x, int32_t y);
+  void MouseUp(int32_t button, int32_t shift, int32_t x, int32_t y);
+  void DblClick();
+  void KeyDown(int32_t keyCode, int32_t shift);
+  void KeyUp(int32_t keyCode, int32_t shift);
+  void UpdateToolCursor(int32_t x, int32_t y);
+  view::tools::ToolDispatch& Tools() const { return *tools_; }
+  // The name of the pointer picture the surface shows ("" before the first).
+  const std::string& CurrentCursorName() const;
+
   // ---- Internal: shared by the view's own parts ----
   const view::CanvasGeometry& Geometry() const { return geo_; }
+  // The geometry as the tools change it (scroll offsets, zoom); callers apply it.
+  view::CanvasGeometry& EditGeometry() { return geo_; }
+  void ShowZoomText() { WriteZoomText(); }
   int32_t ScreenToImageX(double x, bool rounded) const { return geo_.ScreenToImageX(x, rounded); }
   int32_t ScreenToImageY(double y, bool rounded) const { return geo_.ScreenToImageY(y, rounded); }
   int32_t ImageToScreenX(double x) const { return geo_.ImageToScreenX(x); }
@@ -296,6 +315,7 @@ class Canvas : public QWidget, private ISubclassingSink, private IHistoryHost {
 
   ICanvasHost* host_ = nullptr;
   std::function<int64_t()> timeStamp_;
+  std::unique_ptr<view::tools::ToolDispatch> tools_;
 
   view::CanvasGeometry geo_;
   std::unique_ptr<UndoHistory> history_;

@@ -20,7 +20,7 @@ void Canvas::After(platform::LRESULT&, platform::HWND hWnd, uint32_t uMsg, platf
           mouseInside_ = true;
           platform::TrackMouseEvent(hWnd, platform::TME_LEAVE);
         }
-        ShowPixelInfo(platform::LowWord(lParam), platform::HighWord(lParam));
+        // The read-outs follow the pointer through the tools' move handling.
         break;
       case platform::WM_MOUSEWHEEL:
         // The wheel scrolls (never zooms): the vertical bar when it can, else the

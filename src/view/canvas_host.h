@@ -43,4 +43,15 @@ class ICanvasHost {
   virtual void AdjustHistGramPosition() = 0;
   virtual void AdjustHistgramCtlEnabled() = 0;
   virtual void UpdateHistGram(bool forceCacheLevelToOne) = 0;
+
+  // ---- Tool box and colours, for the pointer tools and the view's keys ----
+  // The tool box picks a tool (as its button would).
+  virtual void ToolButton_Click(int32_t /*toolId*/) {}
+  // The zoom tool's direction: 0 in, 1 out (buttons and option follow).
+  virtual void ZoomMode_Click(int32_t /*mode*/) {}
+  // The foreground swatch and the colour panel show a new foreground colour.
+  virtual void DrawForeColor() {}
+  virtual void RefreshColorPanel(bool /*fromSwatch*/) {}
+  // Every key-up of the view goes on to the main window (virtual-key code, modifiers).
+  virtual void Form_KeyUp(int32_t /*keyCode*/, int32_t /*shift*/) {}
 };

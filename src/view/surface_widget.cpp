@@ -2,6 +2,7 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -59,11 +60,7 @@ void CanvasSurface::dropEvent(QDropEvent* event) {
   if (b & Qt::LeftButton) button |= 1;
   if (b & Qt::RightButton) button |= 2;
   if (b & Qt::MiddleButton) button |= 4;
-  int32_t shift = 0;
-  const Qt::KeyboardModifiers m = event->modifiers();
-  if (m & Qt::ShiftModifier) shift |= 1;
-  if (m & Qt::ControlModifier) shift |= 2;
-  if (m & Qt::AltModifier) shift |= 4;
+  const int32_t shift = ShiftBitsOf(event->modifiers());
   int32_t effect = 0;
   switch (event->dropAction()) {
     case Qt::CopyAction: effect = 1; break;
@@ -73,6 +70,80 @@ void CanvasSurface::dropEvent(QDropEvent* event) {
   }
   const QPointF p = event->position();
   OnDrop(event->mimeData(), effect, button, shift, float(p.x()), float(p.y()));
+}
+
+namespace {
+
+int32_t ButtonBits(Qt::MouseButtons b) {
+  int32_t bits = 0;
+  if (b & Qt::LeftButton) bits |= 1;
+  if (b & Qt::RightButton) bits |= 2;
+  if (b & Qt::MiddleButton) bits |= 4;
+  return bits;
+}
+
+}  // namespace
+
+int32_t ShiftBitsOf(Qt::KeyboardModifiers m) {
+  int32_t shift = 0;
+  if (m & Qt::ShiftModifier) shift |= 1;
+  if (m & Qt::ControlModifier) shift |= 2;
+  if (m & Qt::AltModifier) shift |= 4;
+  return shift;
+}
+
+int32_t VirtualKeyOf(int key) {
+  if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
+  if (key >= Qt::Key_0 && key <= Qt::Key_9) return '0' + (key - Qt::Key_0);
+  switch (key) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_Delete: return 46;
+    default: return 0;
+  }
+}
+
+void CanvasSurface::mousePressEvent(QMouseEvent* event) {
+  if (!OnPointer) return;
+  const QPoint p = event->position().toPoint();
+  OnPointer(Pointer::Down, ButtonBits(event->button()), ShiftBitsOf(event->modifiers()), p.x(), p.y());
+}
+
+void CanvasSurface::mouseMoveEvent(QMouseEvent* event) {
+  if (!OnPointer) return;
+  const QPoint p = event->position().toPoint();
+  OnPointer(Pointer::Move, ButtonBits(event->buttons()), ShiftBitsOf(event->modifiers()), p.x(), p.y());
+}
+
+void CanvasSurface::mouseReleaseEvent(QMouseEvent* event) {
+  if (!OnPointer) return;
+  const QPoint p = event->position().toPoint();
+  OnPointer(Pointer::Up, ButtonBits(event->button()), ShiftBitsOf(event->modifiers()), p.x(), p.y());
+}
+
+void CanvasSurface::mouseDoubleClickEvent(QMouseEvent* event) {
+  // Arrives in place of the second press, so the second click adds nothing of its own.
+  if (!OnPointer || event->button() != Qt::LeftButton) return;
+  const QPoint p = event->position().toPoint();
+  OnPointer(Pointer::DoubleClick, 1, ShiftBitsOf(event->modifiers()), p.x(), p.y());
+}
+
+void CanvasSurface::keyPressEvent(QKeyEvent* event) {
+  if (!OnKey) return QWidget::keyPressEvent(event);
+  OnKey(true, VirtualKeyOf(event->key()), ShiftBitsOf(event->modifiers()));
+}
+
+void CanvasSurface::keyReleaseEvent(QKeyEvent* event) {
+  if (!OnKey) return QWidget::keyReleaseEvent(event);
+  if (event->isAutoRepeat()) return;
+  OnKey(false, VirtualKeyOf(event->key()), ShiftBitsOf(event->modifiers()));
 }
 
 void ViewScrollBar::wheelEvent(QWheelEvent* event) { event->accept(); }

@@ -48,12 +48,30 @@ class CanvasSurface : public SurfaceWidget {
   // A drop with the drop event's data, action, buttons, modifiers and position.
   std::function<void(const QMimeData*, int32_t, int32_t, int32_t, float, float)> OnDrop;
 
+  enum class Pointer { Down, Move, Up, DoubleClick };
+  // Pointer input: the button that changed (the buttons held for a move; 1 left,
+  // 2 right, 4 middle), the modifier bits (1 Shift, 2 Ctrl, 4 Alt) and the position.
+  std::function<void(Pointer, int32_t, int32_t, int32_t, int32_t)> OnPointer;
+  // Keys as virtual-key codes with the modifier bits. Repeated releases of a held key
+  // are dropped, so a held key comes up once.
+  std::function<void(bool down, int32_t keyCode, int32_t shift)> OnKey;
+
  protected:
   void wheelEvent(QWheelEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 };
+
+// The virtual-key code of a key (0 for keys without one) and the modifier bits.
+int32_t VirtualKeyOf(int qtKey);
+int32_t ShiftBitsOf(Qt::KeyboardModifiers modifiers);
 
 // The view's scroll bars: the wheel is the view's hook's business, not the bar's.
 class ViewScrollBar : public QScrollBar {
