@@ -1,5 +1,6 @@
 #include "platform/clock.h"
 
+#include <atomic>
 #include <chrono>
 #include <ctime>
 
@@ -13,6 +14,9 @@ const Steady::time_point& Start() {
   static const Steady::time_point start = Steady::now();
   return start;
 }
+
+std::atomic<bool> frozen{false};
+std::atomic<float> frozenSeconds{0.0f};
 }  // namespace
 
 uint32_t TickCount() {
@@ -26,7 +30,15 @@ int64_t PerformanceCounter() {
 
 int64_t PerformanceFrequency() { return 1'000'000'000; }
 
+void FreezeSecondsSinceMidnight(float seconds) {
+  frozenSeconds.store(seconds);
+  frozen.store(true);
+}
+
+void UnfreezeSecondsSinceMidnight() { frozen.store(false); }
+
 float SecondsSinceMidnight() {
+  if (frozen.load()) return frozenSeconds.load();
   using namespace std::chrono;
   const auto now = system_clock::now();
   const std::time_t t = system_clock::to_time_t(now);

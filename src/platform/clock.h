@@ -11,4 +11,8 @@ int64_t PerformanceFrequency();
 // Seconds since local midnight, the seed of the random generator.
 float SecondsSinceMidnight();
 
+// Test seam: SecondsSinceMidnight answers `seconds` until Unfreeze.
+void FreezeSecondsSinceMidnight(float seconds);
+void UnfreezeSecondsSinceMidnight();
+
 }  // namespace platform::Clock

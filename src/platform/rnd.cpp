@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <mutex>
+#include <utility>
 
 #include "platform/clock.h"
 
@@ -21,6 +22,8 @@ uint64_t SplitMix64(uint64_t& x) {
 struct Generator {
   std::mutex mutex;
   uint64_t s[4];
+  std::vector<double> script;
+  size_t scripted = 0;  // draws of the script taken
   explicit Generator(uint64_t seed) { Reseed(seed); }
   void Reseed(uint64_t seed) {
     for (uint64_t& w : s) w = SplitMix64(seed);
@@ -49,6 +52,7 @@ Generator& TheGenerator() {
 double Next() {
   Generator& g = TheGenerator();
   std::lock_guard lock(g.mutex);
+  if (g.scripted < g.script.size()) return g.script[g.scripted++];
   // The top 53 bits fill a double's mantissa exactly; the result stays below 1.
   return static_cast<double>(g.Next() >> 11) * 0x1.0p-53;
 }
@@ -57,6 +61,19 @@ void Seed(uint64_t seed) {
   Generator& g = TheGenerator();
   std::lock_guard lock(g.mutex);
   g.Reseed(seed);
+}
+
+void ScriptDraws(std::vector<double> draws) {
+  Generator& g = TheGenerator();
+  std::lock_guard lock(g.mutex);
+  g.script = std::move(draws);
+  g.scripted = 0;
+}
+
+size_t ScriptedDrawsLeft() {
+  Generator& g = TheGenerator();
+  std::lock_guard lock(g.mutex);
+  return g.script.size() - g.scripted;
 }
 
 void SeedFromClock() { Seed(std::bit_cast<uint32_t>(Clock::SecondsSinceMidnight())); }

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace platform::Rnd {
 
@@ -8,5 +10,11 @@ namespace platform::Rnd {
 double Next();
 void Seed(uint64_t seed);
 void SeedFromClock();
+
+// Test seam: the next draws are `draws`, in order, whatever seeding happens meanwhile;
+// once they are used up the generator serves again. An empty list ends a script.
+void ScriptDraws(std::vector<double> draws);
+// Scripted draws not yet taken.
+size_t ScriptedDrawsLeft();
 
 }  // namespace platform::Rnd

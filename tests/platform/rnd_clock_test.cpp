@@ -58,3 +58,35 @@ TEST(Clock, SecondsSinceMidnightFollowLocalTime) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Rnd, ScriptedDrawsComeFirstWhateverTheSeeding) {
+  platform::Rnd::Seed(5);
+  const std::vector<double> plain = Draw(3);
+  platform::Rnd::ScriptDraws({0.25, 0.5, 0.999});
+  platform::Rnd::Seed(5);  // an operation reseeding itself keeps the script
+  EXPECT_EQ(platform::Rnd::Next(), 0.25);
+  platform::Rnd::SeedFromClock();
+  EXPECT_EQ(platform::Rnd::Next(), 0.5);
+  EXPECT_EQ(platform::Rnd::ScriptedDrawsLeft(), 1u);
+  EXPECT_EQ(platform::Rnd::Next(), 0.999);
+  EXPECT_EQ(platform::Rnd::ScriptedDrawsLeft(), 0u);
+  platform::Rnd::Seed(5);  // used up: the generator serves again
+  EXPECT_EQ(Draw(3), plain);
+}
+
+TEST(Clock, FrozenTimeOfDayReseedsReproducibly) {
+  platform::Clock::FreezeSecondsSinceMidnight(4321.5f);
+  EXPECT_EQ(platform::Clock::SecondsSinceMidnight(), 4321.5f);
+  platform::Rnd::SeedFromClock();
+  const std::vector<double> first = Draw(10);
+  platform::Rnd::SeedFromClock();
+  EXPECT_EQ(Draw(10), first);
+  platform::Clock::UnfreezeSecondsSinceMidnight();
+  const float now = platform::Clock::SecondsSinceMidnight();
+  EXPECT_GE(now, 0.0f);
+  EXPECT_LT(now, 86400.0f);
+}
+
+}  // namespace

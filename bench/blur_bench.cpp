@@ -1,0 +1,140 @@
+// The blurs on a 4000 x 3000 24-bit picture, on one thread and on all (argument: thread
+// count, 0 for one a processor), beside the peers when they are installed. The frame
+// alone (the work-box walk blending each row into itself) stands beside a plain copy.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "bench_support.h"
+#include "filters/filter_frame.h"
+#include "image/ops/thread_pool.h"
+#include "image/selection/cselection.h"
+
+#ifdef TL_HAVE_OPENCV
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+#endif
+
+namespace {
+
+struct Picture {
+  CImage img;
+  CSelection sel;
+  std::vector<uint8_t> original;
+  Picture() {
+    const CImage& from = bench::ColourPicture();
+    img.CreateNewImage(from.Width(), from.Height(), 24, 0);
+    std::memcpy(img.Pointer(), from.Pointer(), size_t(from.Stride()) * size_t(from.Height()));
+    sel.CreateNewSelection(img.Width(), img.Height());
+    img.SetSelection(&sel);
+    original.assign(img.Pointer(), img.Pointer() + int64_t(img.Stride()) * img.Height());
+  }
+};
+
+Picture& ThePicture() {
+  static Picture p;
+  return p;
+}
+
+template <class Run>
+void Ours(benchmark::State& state, Run run) {
+  Picture& p = ThePicture();
+  ThreadPool::SetThreadCount(int32_t(state.range(1)));
+  for (auto _ : state) run(p.img, int32_t(state.range(0)));
+  std::memcpy(p.img.Pointer(), p.original.data(), p.original.size());
+}
+
+void Gaussian(benchmark::State& s) { Ours(s, [](CImage& i, int32_t r) { i.GaussianBlur(r); }); }
+void Box(benchmark::State& s) { Ours(s, [](CImage& i, int32_t r) { i.BoxBlur(r); }); }
+void Average(benchmark::State& s) { Ours(s, [](CImage& i, int32_t) { i.AverageBlur(); }); }
+void Far(benchmark::State& s) { Ours(s, [](CImage& i, int32_t r) { i.FarBlur(r); }); }
+void Unfocus(benchmark::State& s) { Ours(s, [](CImage& i, int32_t r) { i.Unfocus(r); }); }
+
+void FrameAlone(benchmark::State& s) {
+  Ours(s, [](CImage& img, int32_t) {
+    RunFilter(img, "帧", [&] {
+      const platform::Rect box = WorkBoxOf(img);
+      ForEachWorkBoxBand(img, box, int64_t(img.Width()) * 3, 1,
+                         [&](int32_t first, int32_t end, const std::vector<SelectedRow>& rows, const MaskReader& mask) {
+                           auto row = [&](int32_t y, int32_t x0, int32_t x1, const uint8_t* m) {
+                             thread_local std::vector<uint8_t> out;
+                             uint8_t* px = img.Pointer() + int64_t(y) * img.Stride() + x0 * 3;
+                             out.assign(px, px + (x1 - x0 + 1) * 3);
+                             BlendRowByMask(px, out.data(), m, x1 - x0 + 1, 3, 3);
+                           };
+                           RunSelectedRows(mask, rows.data(), first, end, row);
+                         });
+      return true;
+    });
+  });
+}
+
+void PlainCopy(benchmark::State& s) {
+  Picture& p = ThePicture();
+  std::vector<uint8_t> to(p.original.size());
+  for (auto _ : s) std::memcpy(to.data(), p.img.Pointer(), to.size());
+}
+
+#define TL_RADII(name, ...) BENCHMARK(name)->ArgsProduct({{__VA_ARGS__}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime()
+TL_RADII(Gaussian, 10, 100);
+TL_RADII(Box, 10, 100, 999);
+TL_RADII(Average, 0);
+TL_RADII(Far, 10);
+TL_RADII(Unfocus, 5);
+TL_RADII(FrameAlone, 0);
+BENCHMARK(PlainCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+#ifdef TL_HAVE_OPENCV
+cv::Mat& PeerMat() {
+  static cv::Mat m = [] {
+    Picture& p = ThePicture();
+    cv::Mat wrap(p.img.Height(), p.img.Width(), CV_8UC3, p.img.Pointer(), size_t(p.img.Stride()));
+    return wrap.clone();
+  }();
+  return m;
+}
+// Argument 0: sigma x 100 or the box radius; argument 1: threads (1, or 0 for all).
+void PeerGaussian(benchmark::State& s) {
+  cv::setNumThreads(s.range(1) == 1 ? 1 : -1);
+  cv::Mat out;
+  for (auto _ : s) cv::GaussianBlur(PeerMat(), out, cv::Size(0, 0), double(s.range(0)) / 100.0, 0, cv::BORDER_REPLICATE);
+}
+void PeerBox(benchmark::State& s) {
+  cv::setNumThreads(s.range(1) == 1 ? 1 : -1);
+  cv::Mat out;
+  const int k = int(2 * s.range(0) + 1);
+  for (auto _ : s) cv::blur(PeerMat(), out, cv::Size(k, k), cv::Point(-1, -1), cv::BORDER_REPLICATE);
+}
+TL_RADII(PeerGaussian, 447, 4100);
+TL_RADII(PeerBox, 10, 100, 999);
+#endif
+
+// The converter's Gaussian blur, file decoding and encoding included.
+void ConvertBlur(benchmark::State& s) {
+  static const std::string in = [] {
+    // A binary PPM written here: red, green, blue per pixel.
+    const std::string path = bench::RunFolder("blur") + "/in.ppm";
+    const CImage& img = ThePicture().img;
+    FILE* f = std::fopen(path.c_str(), "wb");
+    std::fprintf(f, "P6\n%d %d\n255\n", img.Width(), img.Height());
+    std::vector<uint8_t> row(size_t(img.Width()) * 3);
+    for (int32_t y = 0; y < img.Height(); ++y) {
+      const uint8_t* p = img.Pointer() + int64_t(y) * img.Stride();
+      for (int32_t x = 0; x < img.Width(); ++x)
+        for (int c = 0; c < 3; ++c) row[size_t(x) * 3 + c] = p[x * 3 + 2 - c];
+      std::fwrite(row.data(), 1, row.size(), f);
+    }
+    std::fclose(f);
+    return path;
+  }();
+  const std::string sigma = s.range(0) == 447 ? "4.47" : "41";
+  bench::RunTool(s, std::string(bench::kConvert) + " " + in + " -blur 0x" + sigma + " " + bench::RunFolder("blur") +
+                        "/out.ppm 2>/dev/null");
+}
+BENCHMARK(ConvertBlur)->Arg(447)->Arg(4100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) { return bench::RunAndRemove(argc, argv, bench::RunFolder("blur")); }
