@@ -109,6 +109,8 @@ class FrmMain : public QMainWindow, public Accelerators::CommandTarget, public I
   QWidget* PicHistGramAndInfo() const { return picHistGramAndInfo_; }
   // The lower area's top in the panel: 160, or 31 over the colour panel.
   void SetLowerAreaTop(int top);
+  // "设置", opened at page item.
+  void ShowPreferences(int16_t item);
   QWidget* ClientArea() const { return client_; }
 
   // ---- menus ----
