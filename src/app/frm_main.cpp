@@ -276,6 +276,7 @@ void FrmMain::UpdateHistGram(bool forceCacheLevelToOne) {
 void FrmMain::OnMenuClicked(const QString& array, int16_t index) {
   if (array == QStringLiteral("HistoryFileList")) return OpenRecentFile(index);
   if (array == QStringLiteral("ClearHistory")) return ClearHistory();
+  if (array == QStringLiteral("Setting")) return ShowPreferences(index);
   if (services_.Commands && services_.Commands->OnMenuClick(array.toStdString(), index)) return;
   if (array == QStringLiteral("File")) RunFileFallback(index);
 }

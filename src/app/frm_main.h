@@ -106,6 +106,11 @@ class FrmMain : public QMainWindow, public Accelerators::CommandTarget, public I
   QWidget* PicToolBar() const { return picToolBar_; }
   QWidget* PicToolBox() const { return picToolBox_; }
   QWidget* PicPanel() const { return picPanel_; }
+  QWidget* PicHistGramAndInfo() const { return picHistGramAndInfo_; }
+  // The lower area's top in the panel: 160, or 31 over the colour panel.
+  void SetLowerAreaTop(int top);
+  // "设置", opened at page item.
+  void ShowPreferences(int16_t item);
   QWidget* ClientArea() const { return client_; }
 
   // ---- menus ----
@@ -216,6 +221,7 @@ class FrmMain : public QMainWindow, public Accelerators::CommandTarget, public I
   std::vector<controls::XpCombox*> optionLists_;
   controls::XpCombox* cmbSource_ = nullptr;
   int panelWidth_ = 210;
+  int lowerAreaTop_ = 160;
 
   std::vector<int32_t> slotTable_;
   std::vector<std::unique_ptr<DocumentView>> views_;  // by slot; slot 0 always exists

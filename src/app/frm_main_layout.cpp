@@ -83,8 +83,15 @@ void FrmMain::LayoutSidePanel() {
   tabColorAndPalette_->setGeometry(0, 0, inner, 18);
   picColorPanel_->setGeometry(0, 18, inner, 127);
   picColorPatch_->setGeometry(0, 18, inner, 127);
-  picHistGramAndInfo_->setGeometry(1, 160, inner, std::max(0, picPanel_->height() - 160));
+  picHistGramAndInfo_->setGeometry(1, lowerAreaTop_, inner, std::max(0, picPanel_->height() - lowerAreaTop_));
+  picHistGramAndInfo_->raise();
   tabPanOrInfo_->setGeometry(0, 0, inner, 18);
+}
+
+void FrmMain::SetLowerAreaTop(int top) {
+  if (top == lowerAreaTop_) return;
+  lowerAreaTop_ = top;
+  LayoutSidePanel();
 }
 
 void FrmMain::PlaceView(DocumentView& view) const {

@@ -13,6 +13,7 @@
 #include "app/accelerators.h"
 #include "app/file_menu.h"
 #include "app/frm_main.h"
+#include "app/frm_main_lower_panels.h"
 #include "color/start_up_tables.h"
 #include "settings/app_settings.h"
 #include "image/utility_music.h"
@@ -83,7 +84,10 @@ int Main(int argc, char** argv) {
   FileMenuCommands fileMenu;
   FrmMainServices services;
   services.Commands = &fileMenu;
+  LowerSidePanels lowerPanels;
+  services.Panels = &lowerPanels;
   auto window = std::make_unique<FrmMain>(std::move(files), services);
+  lowerPanels.Attach(*window);
   fileMenu.SetWindow(window.get());
   window->Load();
 
