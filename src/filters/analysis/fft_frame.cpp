@@ -1,0 +1,149 @@
+#include "filters/analysis/fft_frame.h"
+
+#include <cstring>
+
+#include "base/pixel_math.h"
+#include "image/cimage.h"
+#include "image/ops/row_bands.h"
+#include "image/utility_pixel.h"
+
+namespace fft {
+
+ChannelLayout ChannelsOf(const CImage& img) {
+  const int32_t bits = Utility::GetPixelFormatBits(img.PixelFormat());
+  ChannelLayout layout;
+  if (bits < 8) return layout;
+  const int32_t bytes = bits / 8;
+  if (bytes == 3 || bytes == 4) {
+    layout.BytesPerPixel = bytes;
+    layout.Channels = 3;
+  } else {
+    layout.Channels = 1;
+  }
+  return layout;
+}
+
+std::vector<Plane> MakePlanes(const CImage& img, const ChannelLayout& layout, bool complex, int32_t rows) {
+  std::vector<Plane> planes(size_t(layout.Channels));
+  for (Plane& p : planes) {
+    p.Cols = PadToPowerOfTwo(img.Width());
+    p.PadRows = PadToPowerOfTwo(img.Height());
+    p.Rows = rows;
+    p.Re.assign(size_t(rows) * size_t(p.Cols.Size), 0.0f);
+    if (complex) p.Im.assign(p.Re.size(), 0.0f);
+  }
+  return planes;
+}
+
+void LoadChannels(const CImage& img, const ChannelLayout& layout, std::vector<Plane>& planes, bool fillImag) {
+  const int32_t w = img.Width(), bpp = layout.BytesPerPixel;
+  ForEachRowBand(img.Height(), int64_t(img.Stride()), [&](int32_t y0, int32_t y1) {
+    for (int32_t y = y0; y < y1; ++y) {
+      const uint8_t* src = img.Pointer() + int64_t(y) * img.Stride();
+      for (int32_t ch = 0; ch < layout.Channels; ++ch) {
+        Plane& p = planes[size_t(ch)];
+        float* re = p.ReRow(y);
+        for (int32_t x = 0; x < w; ++x) re[x] = float(src[x * bpp + ch]);
+        if (fillImag) std::memcpy(p.ImRow(y), re, size_t(w) * sizeof(float));
+      }
+    }
+  });
+}
+
+void GatherLanes(const float* const* src, size_t step, int32_t lanes, int32_t count, const int32_t* order,
+                 int32_t length, float* buf) {
+  const size_t L = size_t(lanes);
+  if (count < length) std::memset(buf, 0, size_t(length) * L * sizeof(float));
+  for (int32_t l = 0; l < lanes; ++l) {
+    const float* s = src[l];
+    float* b = buf + l;
+    if (order) {
+      for (int32_t n = 0; n < count; ++n) b[size_t(order[n]) * L] = s[size_t(n) * step];
+    } else {
+      for (int32_t n = 0; n < count; ++n) b[size_t(n) * L] = s[size_t(n) * step];
+    }
+  }
+}
+
+void ScatterLanes(const float* buf, int32_t lanes, int32_t count, float* const* dst, size_t step) {
+  const size_t L = size_t(lanes);
+  for (int32_t l = 0; l < lanes; ++l) {
+    float* d = dst[l];
+    const float* b = buf + l;
+    for (int32_t n = 0; n < count; ++n) d[size_t(n) * step] = b[size_t(n) * L];
+  }
+}
+
+float* LaneBuffer(int which, size_t floats) {
+  thread_local std::vector<float> buffers[4];
+  std::vector<float>& b = buffers[which];
+  if (b.size() < floats) b.resize(floats);
+  return b.data();
+}
+
+namespace {
+
+// Transforms `lanes` lines of one plane: the lines start at re[l] / im[l] and step by
+// `step`; `count` elements of each are stored (the rest of the `length` points are zero)
+// and written back.
+void TransformLines(float* const* re, float* const* im, size_t step, int32_t lanes, int32_t count,
+                    const std::vector<int32_t>& order, const Twiddles& tw) {
+  const int32_t length = tw.Count();
+  float* bufRe = LaneBuffer(0, size_t(length) * kLanes);
+  float* bufIm = LaneBuffer(1, size_t(length) * kLanes);
+  GatherLanes(re, step, lanes, count, order.data(), length, bufRe);
+  GatherLanes(im, step, lanes, count, order.data(), length, bufIm);
+  TransformLanes(tw, bufRe, bufIm, lanes);
+  ScatterLanes(bufRe, lanes, count, re, step);
+  ScatterLanes(bufIm, lanes, count, im, step);
+}
+
+}  // namespace
+
+void ColumnPass(std::vector<Plane>& planes, int32_t columns, bool inverse) {
+  if (planes.empty()) return;
+  const Plane& first = planes.front();
+  const Twiddles tw(first.PadRows.Size, inverse);
+  const std::vector<int32_t> order = ReversalTable(first.PadRows.Bits);
+  ForEachLineBlock(int32_t(planes.size()), columns, [&](int32_t ch, int32_t c0, int32_t n) {
+    Plane& p = planes[size_t(ch)];
+    float* re[kLanes];
+    float* im[kLanes];
+    for (int32_t l = 0; l < n; ++l) {
+      re[l] = p.Re.data() + c0 + l;
+      im[l] = p.Im.data() + c0 + l;
+    }
+    TransformLines(re, im, size_t(p.Cols.Size), n, p.Rows, order, tw);
+  });
+}
+
+void RowPass(std::vector<Plane>& planes, const std::vector<int32_t>& rows, bool inverse) {
+  if (planes.empty()) return;
+  const Plane& first = planes.front();
+  const Twiddles tw(first.Cols.Size, inverse);
+  const std::vector<int32_t> order = ReversalTable(first.Cols.Bits);
+  ForEachLineBlock(int32_t(planes.size()), int32_t(rows.size()), [&](int32_t ch, int32_t r0, int32_t n) {
+    Plane& p = planes[size_t(ch)];
+    float* re[kLanes];
+    float* im[kLanes];
+    for (int32_t l = 0; l < n; ++l) {
+      re[l] = p.ReRow(rows[size_t(r0 + l)]);
+      im[l] = p.ImRow(rows[size_t(r0 + l)]);
+    }
+    TransformLines(re, im, 1, n, p.Cols.Size, order, tw);
+  });
+}
+
+std::vector<int32_t> AllRows(int32_t count) {
+  std::vector<int32_t> rows(size_t(count > 0 ? count : 0));
+  for (size_t i = 0; i < rows.size(); ++i) rows[i] = int32_t(i);
+  return rows;
+}
+
+uint8_t ResultToByte(double v) {
+  if (!(v > -0.5)) return 0;  // also NaN
+  if (v >= 255.5) return 255;
+  return ClampToByte(RoundHalfEven(v));
+}
+
+}  // namespace fft

@@ -1,0 +1,79 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "filters/analysis/fft_kernel.h"
+
+class CImage;
+
+// The frame of the frequency-domain operations: each colour channel of the whole image
+// laid into the top-left corner of a zero plane whose sides are powers of two, the
+// two-dimensional transform as columns then rows (the inverse as rows then columns),
+// and the way back to bytes. Lines are transformed in blocks of kLanes on the thread
+// pool; each line's arithmetic is its own, so the bytes do not depend on the threads.
+namespace fft {
+
+inline constexpr int32_t kLanes = 16;
+
+// Which bytes of a pixel are worked: blue, green and red of 24- and 32-bit pixels
+// (alpha is never touched), else the one byte of each pixel. Channels is 0 for images
+// of fewer than 8 bits per pixel, whose rows hold fewer bytes than pixels.
+struct ChannelLayout {
+  int32_t BytesPerPixel = 1;
+  int32_t Channels = 0;
+};
+ChannelLayout ChannelsOf(const CImage& img);
+
+// A plane of Rows x Cols.Size floats (real, and imaginary when complex), row-major,
+// zero where nothing was loaded. Rows may be fewer than the padded height when an
+// operation reads only the top rows of its result.
+struct Plane {
+  PaddedSide Cols, PadRows;
+  int32_t Rows = 0;
+  std::vector<float> Re, Im;
+  size_t Index(int32_t row, int32_t col) const { return size_t(row) * size_t(Cols.Size) + size_t(col); }
+  float* ReRow(int32_t row) { return Re.data() + Index(row, 0); }
+  float* ImRow(int32_t row) { return Im.data() + Index(row, 0); }
+};
+
+// One plane per channel of `img`, padded to powers of two. complex adds the imaginary
+// plane; rows is how many plane rows are kept (the padded height for a full plane).
+std::vector<Plane> MakePlanes(const CImage& img, const ChannelLayout& layout, bool complex, int32_t rows);
+
+// Copies channel bytes of every pixel into the real plane (and, with fillImag, the
+// imaginary plane too).
+void LoadChannels(const CImage& img, const ChannelLayout& layout, std::vector<Plane>& planes, bool fillImag);
+
+// Transforms columns [0, columns) of every complex plane, length PadRows.Size.
+void ColumnPass(std::vector<Plane>& planes, int32_t columns, bool inverse);
+
+// Transforms the listed rows of every complex plane, length Cols.Size.
+void RowPass(std::vector<Plane>& planes, const std::vector<int32_t>& rows, bool inverse);
+
+// The rows 0 .. count - 1.
+std::vector<int32_t> AllRows(int32_t count);
+
+// Gathers `lanes` sequences into an interleaved lane buffer, element n of lane l taken
+// from src(l) + n * step and put at position order[n] (natural order when order is
+// null); count elements a lane, the rest of the buffer's `length` elements zero.
+void GatherLanes(const float* const* src, size_t step, int32_t lanes, int32_t count, const int32_t* order,
+                 int32_t length, float* buf);
+// Writes element n of each lane back to dst(l) + n * step for n < count.
+void ScatterLanes(const float* buf, int32_t lanes, int32_t count, float* const* dst, size_t step);
+
+// A line buffer for the calling thread of at least `floats` floats, kept between calls
+// so that live previews allocate nothing.
+float* LaneBuffer(int which, size_t floats);
+
+// Runs fn(channel, first, count) over blocks of kLanes lines of `lines`, for every
+// channel, on the thread pool.
+template <class Fn>
+void ForEachLineBlock(int32_t channels, int32_t lines, Fn&& fn);
+
+// A float result of the frame to a byte: rounded (halves to even) and clamped; NaN is 0.
+uint8_t ResultToByte(double v);
+
+}  // namespace fft
+
+#include "filters/analysis/fft_frame_inl.h"

@@ -1,0 +1,48 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+// The radix-2 transform every frequency-domain operation runs on. Sequences are
+// transformed in place in 32-bit floats; twiddles and butterfly terms are carried in
+// doubles. The forward direction uses the positive exponent and no scaling, the inverse
+// the negative exponent and 1/Count.
+namespace fft {
+
+// The low `bitCount` bits of `value` in reverse order (0 bits give 0).
+int32_t ReverseBits(int32_t value, int bitCount);
+
+// A side padded to a power of two: the smallest power of two not below it.
+struct PaddedSide {
+  int32_t Size = 1;
+  int Bits = 0;  // log2(Size)
+};
+PaddedSide PadToPowerOfTwo(int32_t side);
+
+// ReverseBits(k, bits) for every k below 2^bits.
+std::vector<int32_t> ReversalTable(int bits);
+
+// The twiddles of every span of a transform of `count` points. Each span's sequence
+// turns by the same recurrence from (1, 0) and is the same in every group of the span,
+// so it is computed once here instead of once per group.
+class Twiddles {
+ public:
+  Twiddles(int32_t count, bool inverse);
+  int32_t Count() const { return count_; }
+  bool Inverse() const { return inverse_; }
+  // Span 2 * half starts at entry half - 1.
+  const double* Re(int32_t half) const { return re_.data() + (half - 1); }
+  const double* Im(int32_t half) const { return im_.data() + (half - 1); }
+
+ private:
+  int32_t count_;
+  bool inverse_;
+  std::vector<double> re_, im_;
+};
+
+// Transforms `lanes` sequences at once, stored interleaved (element n of lane l at index
+// n * lanes + l), each input in bit-reversed order and each output in natural order.
+// Every lane sees exactly the arithmetic of a lone sequence, so grouping never changes
+// a result.
+void TransformLanes(const Twiddles& twiddles, float* re, float* im, int32_t lanes);
+
+}  // namespace fft

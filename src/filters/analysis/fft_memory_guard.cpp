@@ -1,0 +1,65 @@
+#include "filters/analysis/fft_memory_guard.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "filters/analysis/fft_frame.h"
+#include "image/cimage.h"
+#include "image/ops/thread_pool.h"
+#include "platform/memory_status.h"
+#include "platform/message_box.h"
+
+namespace fft {
+
+namespace {
+std::atomic<int64_t> memoryForTests{-1};
+
+int64_t AvailableBytes() {
+  const int64_t forTests = memoryForTests.load();
+  return forTests >= 0 ? forTests : platform::AvailableMemoryBytes();
+}
+}  // namespace
+
+void SetAvailableMemoryForTests(int64_t bytes) { memoryForTests.store(bytes); }
+
+int64_t FrequencyBytesNeeded(const CImage& img, PlaneNeed need) {
+  const PaddedSide cols = PadToPowerOfTwo(img.Width()), rows = PadToPowerOfTwo(img.Height());
+  if (cols.Size < img.Width() || rows.Size < img.Height()) return -1;
+  const int64_t channels = ChannelsOf(img).Channels;
+  const int64_t planeRows = need.FullHeight ? rows.Size : img.Height();
+  const int64_t planes = channels * need.FloatsPerElement * int64_t(sizeof(float)) * cols.Size * planeRows;
+  // Each thread keeps two lane buffers of up to twice the longer side (the DCT's length).
+  const int64_t lines = int64_t(ThreadPool::ThreadCount()) * 2 * kLanes * 2 * std::max(cols.Size, rows.Size) *
+                        int64_t(sizeof(float));
+  return planes + lines;
+}
+
+std::string OutOfMemoryMessage(const std::string& caption) {
+  return "不能完成\"\"" + caption + "\"\"命令,因为内存不足.";
+}
+
+std::string LowBitDepthMessage(const std::string& caption) {
+  return "不能完成\"\"" + caption + "\"\"命令,因为它不能用于1位或4位的图像.";
+}
+
+void ShowOutOfMemory(const std::string& caption) {
+  MessageBox::ShowMessageBox(OutOfMemoryMessage(caption), 0, "", 5, 0, "");
+}
+
+bool RefuseFrequencyImage(const CImage& img, const std::string& caption, PlaneNeed need) {
+  if (!img.Pointer() || img.Width() <= 0 || img.Height() <= 0) return true;
+  if (ChannelsOf(img).Channels == 0) {
+    MessageBox::ShowMessageBox(LowBitDepthMessage(caption), 0, "", 5, 0, "");
+    return true;
+  }
+  const int64_t needed = FrequencyBytesNeeded(img, need);
+  const int64_t available = AvailableBytes();
+  // An unreadable figure (0) leaves the decision to the allocation itself.
+  if (needed < 0 || (available > 0 && needed > available)) {
+    ShowOutOfMemory(caption);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace fft

@@ -1,0 +1,53 @@
+#pragma once
+#include <cstdint>
+#include <new>
+#include <string>
+
+class CImage;
+
+// The door of every frequency-domain operation. Their planes grow with the padded area
+// (a 4097 x 4097 image pads to 8192 x 8192), so the need is measured against the memory
+// the system can give now before anything is allocated or announced.
+namespace fft {
+
+// What an operation keeps per channel: floats per plane element, and whether the plane
+// spans the whole padded height or only the image's rows.
+struct PlaneNeed {
+  int32_t FloatsPerElement = 2;
+  bool FullHeight = true;
+};
+
+// Bytes of planes and line buffers the operation needs on `img`; -1 when a padded side
+// would not fit a transform length.
+int64_t FrequencyBytesNeeded(const CImage& img, PlaneNeed need);
+
+std::string OutOfMemoryMessage(const std::string& caption);
+std::string LowBitDepthMessage(const std::string& caption);
+
+// True (after the message) when the operation cannot run on `img`: an image without
+// pixels (silently), fewer than 8 bits per pixel, or more memory than there is.
+bool RefuseFrequencyImage(const CImage& img, const std::string& caption, PlaneNeed need);
+
+// Runs body() behind the door; a failed allocation inside it is reported the same way
+// and gives false (body allocates its planes before it announces the operation, so the
+// image is never half written).
+template <class Body>
+bool RunFrequencyOperation(CImage& img, const std::string& caption, PlaneNeed need, Body&& body);
+
+// Tests put a figure in place of the system's (negative: the system's again).
+void SetAvailableMemoryForTests(int64_t bytes);
+
+void ShowOutOfMemory(const std::string& caption);
+
+template <class Body>
+bool RunFrequencyOperation(CImage& img, const std::string& caption, PlaneNeed need, Body&& body) {
+  if (RefuseFrequencyImage(img, caption, need)) return false;
+  try {
+    return body();
+  } catch (const std::bad_alloc&) {
+    ShowOutOfMemory(caption);
+    return false;
+  }
+}
+
+}  // namespace fft

@@ -1,0 +1,112 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "filters/analysis/fft_frame.h"
+#include "filters/analysis/fft_memory_guard.h"
+#include "filters/analysis/frequency_factors.h"
+#include "filters/analysis/spectrum_display.h"
+#include "image/cimage.h"
+#include "image/ops/operation_frame.h"
+#include "image/ops/thread_pool.h"
+
+namespace {
+
+double* FactorBuffer(size_t count) {
+  thread_local std::vector<double> buffer;
+  if (buffer.size() < count) buffer.resize(count);
+  return buffer.data();
+}
+
+// The row pass of the forward frame, the factor and the row pass of the inverse frame,
+// one block of rows at a time while it is in cache: each row's steps are those of the
+// separate passes. The factor of each frequency is computed once for all channels.
+template <class Factor>
+void FilterRows(std::vector<fft::Plane>& planes, Factor& factor) {
+  const fft::Plane& first = planes.front();
+  const int32_t pw = first.Cols.Size, ph = first.PadRows.Size;
+  const fft::Twiddles forward(pw, false), inverse(pw, true);
+  const std::vector<int32_t> order = fft::ReversalTable(first.Cols.Bits);
+  const size_t length = size_t(pw);
+  const int32_t blocks = (ph + fft::kLanes - 1) / fft::kLanes;
+  ThreadPool::Run(blocks, [&](int32_t block) {
+    const int32_t k0 = block * fft::kLanes, n = std::min(fft::kLanes, ph - k0);
+    const size_t L = size_t(n);
+    double* f = FactorBuffer(length * fft::kLanes);
+    for (int32_t m = 0; m < pw; ++m)
+      for (int32_t l = 0; l < n; ++l)
+        f[size_t(m) * L + size_t(l)] = fft::FiniteFactor(factor(fft::WrappedDistance2(k0 + l, m, ph, pw)));
+    float* re = fft::LaneBuffer(0, length * fft::kLanes);
+    float* im = fft::LaneBuffer(1, length * fft::kLanes);
+    for (fft::Plane& p : planes) {
+      float* reRows[fft::kLanes];
+      float* imRows[fft::kLanes];
+      for (int32_t l = 0; l < n; ++l) {
+        reRows[l] = p.ReRow(k0 + l);
+        imRows[l] = p.ImRow(k0 + l);
+      }
+      fft::GatherLanes(reRows, 1, n, pw, order.data(), pw, re);
+      fft::GatherLanes(imRows, 1, n, pw, order.data(), pw, im);
+      fft::TransformLanes(forward, re, im, n);
+      // Back into bit-reversed order for the inverse, with the factor applied.
+      float* reRev = fft::LaneBuffer(2, length * fft::kLanes);
+      float* imRev = fft::LaneBuffer(3, length * fft::kLanes);
+      for (int32_t m = 0; m < pw; ++m) {
+        const size_t from = size_t(m) * L, to = size_t(order[size_t(m)]) * L;
+        for (size_t l = 0; l < L; ++l) {
+          reRev[to + l] = float(double(re[from + l]) * f[from + l]);
+          imRev[to + l] = float(double(im[from + l]) * f[from + l]);
+        }
+      }
+      fft::TransformLanes(inverse, reRev, imRev, n);
+      fft::ScatterLanes(reRev, n, pw, reRows, 1);
+      fft::ScatterLanes(imRev, n, pw, imRows, 1);
+    }
+  });
+}
+
+// The shared frame of the filters: the image plus its pixel value as imaginary part
+// into the plane, the forward transform, the factor, the inverse transform, and the
+// real part back into the top-left pixels.
+template <class Factor>
+bool RunFilter(CImage& img, const std::string& caption, Factor factor) {
+  return fft::RunFrequencyOperation(img, caption, {2, true}, [&] {
+    const fft::ChannelLayout layout = fft::ChannelsOf(img);
+    std::vector<fft::Plane> planes =
+        fft::MakePlanes(img, layout, true, fft::PadToPowerOfTwo(img.Height()).Size);
+    OperationScope scope(img, caption, ChangeKind::Pixels);
+    fft::LoadChannels(img, layout, planes, true);
+    fft::ColumnPass(planes, img.Width(), false);
+    FilterRows(planes, factor);
+    // The padded columns are never shown, so the inverse column pass leaves them.
+    fft::ColumnPass(planes, img.Width(), true);
+    fft::WriteSpectrum(img, layout, [&](int32_t ch, int32_t x, int32_t y) {
+      const fft::Plane& p = planes[size_t(ch)];
+      return fft::ResultToByte(p.Re[p.Index(y, x)]);
+    });
+    return true;
+  });
+}
+
+}  // namespace
+
+bool CImage::FFTButterworthHighOrLowPass(int32_t threshold, bool highPass) {
+  const bool threeChannels = fft::ChannelsOf(*this).Channels == 3;
+  return RunFilter(*this, "布特沃斯滤波", [&](int64_t d2) {
+    return highPass ? fft::ButterworthHighPass(d2, threshold, threeChannels) : fft::ButterworthLowPass(d2, threshold);
+  });
+}
+
+bool CImage::FFTRetrorseFilter(int32_t freThreshold, int32_t threshold, int32_t constValue) {
+  return RunFilter(*this, "无约束逆滤波",
+                   [&](int64_t d2) { return fft::RetrorseFactor(d2, freThreshold, threshold, constValue); });
+}
+
+bool CImage::FFTWienerFilter(int32_t freThreshold, int32_t constValue, bool useForPSE) {
+  return RunFilter(*this, "有约束逆滤波",
+                   [&](int64_t d2) { return fft::WienerFactor(d2, freThreshold, constValue, useForPSE); });
+}
+
+bool CImage::FFTMinPowerFilter(int32_t threshold) {
+  return RunFilter(*this, "最小平方滤波", [&](int64_t d2) { return fft::MinPowerFactor(d2, threshold); });
+}

@@ -1,0 +1,37 @@
+#pragma once
+#include <cstdint>
+
+#include "filters/analysis/fft_frame.h"
+#include "image/cimage.h"
+#include "image/ops/row_bands.h"
+#include "image/utility_color.h"
+
+// Writing a spectrum or a filtered plane back into the pixels.
+namespace fft {
+
+// BackColor's components by channel: blue for byte 0 (and one-channel images), green
+// for byte 1, red for byte 2; a negative colour gives zeros.
+struct BackComponents {
+  int32_t Blue = 0, Green = 0, Red = 0;
+  int32_t Of(int32_t channel) const { return channel == 0 ? Blue : (channel == 1 ? Green : Red); }
+};
+inline BackComponents BackComponentsOf(int32_t color) {
+  BackComponents c;
+  Utility::SplitRgb(color, c.Red, c.Green, c.Blue);
+  return c;
+}
+
+// Sets every worked byte of the image to byteOf(channel, x, y), rows in bands.
+template <class ByteOf>
+void WriteSpectrum(CImage& img, const ChannelLayout& layout, ByteOf&& byteOf) {
+  const int32_t w = img.Width(), bpp = layout.BytesPerPixel;
+  ForEachRowBand(img.Height(), int64_t(img.Stride()), [&](int32_t y0, int32_t y1) {
+    for (int32_t y = y0; y < y1; ++y) {
+      uint8_t* row = img.Pointer() + int64_t(y) * img.Stride();
+      for (int32_t x = 0; x < w; ++x)
+        for (int32_t ch = 0; ch < layout.Channels; ++ch) row[x * bpp + ch] = byteOf(ch, x, y);
+    }
+  });
+}
+
+}  // namespace fft
