@@ -107,6 +107,12 @@ class FrmMain : public QMainWindow, public Accelerators::CommandTarget, public I
   QWidget* PicToolBox() const { return picToolBox_; }
   QWidget* PicPanel() const { return picPanel_; }
   QWidget* ClientArea() const { return client_; }
+  // The upper side panel's two pages and the option lists the window fills at load.
+  QWidget* PicColorPanel() const { return picColorPanel_; }
+  QWidget* PicColorPatch() const { return picColorPatch_; }
+  controls::XpCombox* OptionList(int index) const {
+    return index >= 0 && size_t(index) < optionLists_.size() ? optionLists_[size_t(index)] : nullptr;
+  }
 
   // ---- menus ----
   MainMenu& Menu() const { return *menu_; }

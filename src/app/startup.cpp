@@ -13,6 +13,7 @@
 #include "app/accelerators.h"
 #include "app/file_menu.h"
 #include "app/frm_main.h"
+#include "app/upper_panels.h"
 #include "color/start_up_tables.h"
 #include "settings/app_settings.h"
 #include "image/utility_music.h"
@@ -81,10 +82,13 @@ int Main(int argc, char** argv) {
   for (qsizetype i = 1; i < args.size(); ++i) files.push_back(args[i].toStdString());
   // The File menu outlives the window it acts on.
   FileMenuCommands fileMenu;
+  UpperPanels upperPanels;
   FrmMainServices services;
   services.Commands = &fileMenu;
+  services.Panels = &upperPanels;
   auto window = std::make_unique<FrmMain>(std::move(files), services);
   fileMenu.SetWindow(window.get());
+  upperPanels.Attach(*window);
   window->Load();
 
   Accelerators::Table entries{};

@@ -40,6 +40,10 @@ class ZoomBox;
 
 // The working mode all views share (values: the pointer tools).
 inline int32_t CurrentWorkingMode = 0;
+// The selection tools' sub-tool, kept while a tool of another kind is selected.
+inline int32_t CurrentSelectionTool = 0;
+// The combine mode shown or clicked last, whatever the tool (0 new .. 3 intersect).
+inline int16_t CurrentCombineMode = 0;
 }  // namespace view
 
 // The document view: one open document (image, selection and its animated outline,
