@@ -45,11 +45,12 @@ void OptionsBar::LoadSelectionTool(int16_t id) {
   if (sub) view::CurrentSelectionTool = *sub;
 
   PlaceFrame(frameSelection_);
-  frameStyle_->setVisible(id == 0 || id == 1 || id == 4);
+  const bool styleShown = id == 0 || id == 1 || id == 4;
+  frameStyle_->setVisible(styleShown);
   frameFillMode_->setVisible(id == 2 || id == 3);
   frameShape_->setVisible(id == 4);
   frameMagicWand_->setVisible(id == 5);
-  if (frameStyle_->isVisible()) PlaceSub(frameStyle_, frameSelection_, id == 4 ? 333 : 326);
+  if (styleShown) PlaceSub(frameStyle_, frameSelection_, id == 4 ? 333 : 326);
   if (id == 2 || id == 3) PlaceSub(frameFillMode_, frameSelection_, 326);
   if (id == 4) PlaceSub(frameShape_, frameSelection_, 630);
   if (id == 5) PlaceSub(frameMagicWand_, frameSelection_, 330);
