@@ -112,6 +112,12 @@ class FrmMain : public QMainWindow, public Accelerators::CommandTarget, public I
   // "设置", opened at page item.
   void ShowPreferences(int16_t item);
   QWidget* ClientArea() const { return client_; }
+  // The upper side panel's two pages and the option lists the window fills at load.
+  QWidget* PicColorPanel() const { return picColorPanel_; }
+  QWidget* PicColorPatch() const { return picColorPatch_; }
+  controls::XpCombox* OptionList(int index) const {
+    return index >= 0 && size_t(index) < optionLists_.size() ? optionLists_[size_t(index)] : nullptr;
+  }
 
   // ---- menus ----
   MainMenu& Menu() const { return *menu_; }

@@ -14,6 +14,8 @@
 #include "app/file_menu.h"
 #include "app/frm_main.h"
 #include "app/frm_main_lower_panels.h"
+#include "app/side_panels_chain.h"
+#include "app/upper_panels.h"
 #include "color/start_up_tables.h"
 #include "settings/app_settings.h"
 #include "image/utility_music.h"
@@ -82,13 +84,16 @@ int Main(int argc, char** argv) {
   for (qsizetype i = 1; i < args.size(); ++i) files.push_back(args[i].toStdString());
   // The File menu outlives the window it acts on.
   FileMenuCommands fileMenu;
+  UpperPanels upperPanels;
   FrmMainServices services;
   services.Commands = &fileMenu;
   LowerSidePanels lowerPanels;
-  services.Panels = &lowerPanels;
+  SidePanelsChain panels({&upperPanels, &lowerPanels});
+  services.Panels = &panels;
   auto window = std::make_unique<FrmMain>(std::move(files), services);
   lowerPanels.Attach(*window);
   fileMenu.SetWindow(window.get());
+  upperPanels.Attach(*window);
   window->Load();
 
   Accelerators::Table entries{};

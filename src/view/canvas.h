@@ -20,6 +20,7 @@
 #include "platform/gp_bitmap.h"
 #include "platform/pen.h"
 #include "platform/region.h"
+#include "view/tools/tool_choice.h"
 #include "view/canvas_geometry.h"
 #include "view/canvas_host.h"
 #include "view/ruler_ticks.h"
