@@ -1,0 +1,30 @@
+// The medial lines of black shapes by two-step parallel thinning.
+#include "filters/analysis/thinning_parallel.h"
+#include "filters/analysis/thinning_support.h"
+#include "image/ops/operation_frame.h"
+
+namespace {
+
+enum { kS, kSW, kW, kNW, kN, kNE, kE, kSE };
+
+bool MedialDeletes(int32_t sub, const uint8_t* p, int64_t s) {
+  bool r[8];
+  thinning::Ring(p, s, r);
+  const int32_t n = thinning::Count(r);
+  if (n < 2 || n > 6 || thinning::Transitions(r) != 1) return false;
+  if (sub == 0) return !(r[kN] && r[kW] && r[kS]) && !(r[kN] && r[kE] && r[kW]);
+  return !(r[kE] && r[kW] && r[kS]) && !(r[kE] && r[kN] && r[kS]);
+}
+
+}  // namespace
+
+bool CImage::BinaryzationMAT() {
+  return RunOperation(*this, "中轴变换", ChangeKind::Pixels, [&](OperationScope&) {
+    const int64_t s = Stride();
+    thinning::ChangeStamps stamps(Width(), Height(), -1, 1, -1, 1);
+    // Passes repeat while either step deletes something.
+    thinning::RunParallelThinning(*this, 2, 2, true, stamps,
+                                  [&](int32_t sub, const uint8_t* p) { return MedialDeletes(sub, p, s); });
+    return true;
+  });
+}
