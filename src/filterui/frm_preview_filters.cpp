@@ -1,0 +1,682 @@
+#include "filterui/frm_preview_filters.h"
+
+#include <bit>
+#include <chrono>
+#include <cmath>
+
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+
+#include "adjust/ui/number_box.h"
+#include "adjust/ui/picture_box.h"
+#include "base/pixel_math.h"
+#include "controls/slider.h"
+#include "controls/text_box.h"
+#include "filterui/angle_dial.h"
+#include "filterui/filter_state.h"
+#include "filterui/pane_render.h"
+#include "image/pixel_format.h"
+#include "image/utility_drawing.h"
+#include "platform/dc.h"
+#include "platform/dib_section.h"
+#include "platform/message_box.h"
+#include "platform/rnd.h"
+#include "platform/settings_store.h"
+#include "platform/ui/stored_window_place.h"
+#include "settings/app_settings.h"
+#include "view/canvas.h"
+#include "view/canvas_host.h"
+
+namespace {
+
+namespace SS = platform::SettingsStore;
+using adjust_ui::BoxInteger;
+
+constexpr COLORREF kPanelBack = platform::Rgb(236, 233, 216);
+constexpr int32_t kRowLeft = 10, kRowTop = 302, kRowStep = 52;
+
+bool AltAlone(const QKeyEvent& key) {
+  Qt::KeyboardModifiers mods = key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+  if (key.key() == Qt::Key_Alt) mods |= Qt::AltModifier;
+  return mods == Qt::AltModifier;
+}
+
+double SecondsSinceMidnight() {
+  using namespace std::chrono;
+  const auto now = system_clock::now();
+  return duration<double>(now - floor<days>(now)).count();
+}
+
+QPixmap SliderTrack() {
+  QPixmap p(256, 4);
+  p.fill(QColor(172, 168, 153));
+  QPainter painter(&p);
+  painter.setPen(QColor(255, 255, 255));
+  painter.drawLine(0, 3, 255, 3);
+  return p;
+}
+
+QPixmap SliderThumb() {
+  QPixmap p(9, 12);
+  p.fill(QColor(0, 0, 0, 0));
+  QPainter painter(&p);
+  painter.setPen(QColor(64, 64, 64));
+  painter.setBrush(QColor(244, 243, 238));
+  painter.drawRect(0, 0, 8, 11);
+  return p;
+}
+
+// The transparency checkerboard as the pane's kept picture, a pixel larger than any view.
+QImage CheckerboardPicture(int32_t size) {
+  std::unique_ptr<platform::DibSection> section = platform::DibSection::Create(size, size, 32);
+  QImage out(size, size, QImage::Format_RGB32);
+  if (!section) return out;
+  platform::Dc dc;
+  dc.Select(section.get());
+  Utility::DrawCheckBoard(dc, size, size, AppSettings::CheckBoardSize, AppSettings::CheckBoardFirstColor,
+                          AppSettings::CheckBoardSecondColor);
+  dc.Select(nullptr);
+  for (int32_t y = 0; y < size; ++y) {
+    const auto* src = reinterpret_cast<const uint32_t*>(section->Bits() + int64_t(y) * section->Stride());
+    auto* dst = reinterpret_cast<uint32_t*>(out.scanLine(y));
+    for (int32_t x = 0; x < size; ++x) dst[x] = src[x] | 0xFF000000u;
+  }
+  return out;
+}
+
+}  // namespace
+
+FrmPreViewFilters::FrmPreViewFilters(Canvas& canvas, std::span<const filterui::FilterEntry> catalogue, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      canvas_(canvas),
+      catalogue_(catalogue),
+      timeOfDay_(SecondsSinceMidnight) {
+  setWindowTitle(QStringLiteral("滤镜"));
+  BuildFrame();
+  BuildRows();
+  BuildAnglePanel();
+}
+
+FrmPreViewFilters::~FrmPreViewFilters() {
+  debounce_.reset();
+  preview_.Close();
+  for (QObject* child : findChildren<QObject*>()) {
+    child->removeEventFilter(this);
+    child->disconnect(this);
+  }
+}
+
+void FrmPreViewFilters::UseTiming(std::unique_ptr<adjust_ui::TickSource> ticks,
+                                  const adjust_ui::MillisecondClock& clock) {
+  ticks_ = std::move(ticks);
+  clock_ = &clock;
+}
+
+// ---- controls ----
+
+void FrmPreViewFilters::BuildFrame() {
+  paneFrame_ = new QFrame(this);
+  paneFrame_->setFrameStyle(QFrame::Box | QFrame::Plain);
+  paneFrame_->setLineWidth(1);
+  paneFrame_->setGeometry(6, 6, 258, 258);
+  picPreview_ = new adjust_ui::PictureBox(paneFrame_, platform::Rgb(255, 255, 255));
+  picPreview_->setGeometry(1, 1, 256, 256);
+  picPreview_->setToolTip(QString::fromUtf8(kPaneTip));
+  picPreview_->setCursor(Qt::OpenHandCursor);
+  zoomOut_ = new QPushButton(QStringLiteral("-"), this);
+  zoomOut_->setGeometry(32, 276, 25, 17);
+  zoomIn_ = new QPushButton(QStringLiteral("+"), this);
+  zoomIn_->setGeometry(208, 276, 25, 17);
+  lblTip_ = new QLabel(QStringLiteral("100%"), this);
+  lblTip_->setGeometry(112, 280, 40, 12);
+  auto* buttons = new QWidget(this);
+  buttons->setGeometry(282, 0, 81, 106);
+  cmdOk_ = new QPushButton(QStringLiteral("确认"), buttons);
+  cmdOk_->setGeometry(0, 15, 75, 23);
+  cmdOk_->setDefault(true);
+  cmdCancel_ = new QPushButton(QString::fromUtf8(kCancelCaption), buttons);
+  cmdCancel_->setGeometry(0, 50, 75, 23);
+  chkPreview_ = new QCheckBox(QStringLiteral(" 预览(&P)"), buttons);
+  chkPreview_->setGeometry(0, 84, 73, 17);
+  connect(cmdOk_, &QPushButton::clicked, this, &FrmPreViewFilters::OnOk);
+  connect(cmdCancel_, &QPushButton::clicked, this, &FrmPreViewFilters::OnCancel);
+  connect(chkPreview_, &QCheckBox::clicked, this, &FrmPreViewFilters::OnPreviewClick);
+  connect(zoomIn_, &QPushButton::clicked, this, [this] { SetZoomFactor(1); });
+  connect(zoomOut_, &QPushButton::clicked, this, [this] { SetZoomFactor(0); });
+  picPreview_->installEventFilter(this);
+}
+
+void FrmPreViewFilters::BuildRows() {
+  const QPixmap track = SliderTrack(), thumb = SliderThumb();
+  for (size_t i = 0; i < rows_.size(); ++i) {
+    Row& row = rows_[i];
+    row.Panel = new QWidget(this);
+    row.Panel->setGeometry(kRowLeft, kRowTop + kRowStep * int32_t(i), 259, 46);
+    row.Label = new QLabel(QStringLiteral("半径："), row.Panel);
+    row.Label->move(0, 3);
+    row.Unit = new QLabel(QStringLiteral("像素"), row.Panel);
+    row.Unit->move(224, 3);
+    row.Box = new controls::TextBox(row.Panel);
+    row.Box->setGeometry(174, 0, 45, 20);
+    row.Box->SetTextStyle(controls::TextBoxTextStyle::Integer);
+    row.Box->SetMin(0);
+    row.Box->SetMax(100);
+    row.Box->SetText("0");
+    row.Slider = new controls::Slider(row.Panel);
+    row.Slider->SetSliderBackImage(track);
+    row.Slider->SetSliderImage(thumb);
+    row.Slider->move(0, 23);
+    row.Slider->SetMin(1);
+    row.Slider->SetMax(50);
+    row.Slider->SetValue(1);
+    row.Panel->hide();
+    Row* r = &row;
+    connect(row.Slider, &controls::Slider::ValueChanged, this, [this, r] { OnSliderChanged(*r); });
+    connect(row.Slider, &controls::Slider::MouseUp, this, &FrmPreViewFilters::OnSliderUp);
+    connect(row.Box, &controls::TextBox::Change, this, [this, r] { OnBoxChange(*r); });
+    connect(row.Box, &controls::TextBox::MouseWheel, this,
+            [this, r](platform::WPARAM w, platform::LPARAM) { OnBoxWheel(*r, uint32_t(w)); });
+    row.Box->EditWindow()->installEventFilter(this);
+  }
+}
+
+void FrmPreViewFilters::BuildAnglePanel() {
+  anglePanel_ = new QWidget(this);
+  anglePanel_->setGeometry(288, 276, 229, 37);
+  auto* label = new QLabel(QStringLiteral("角度(&A):"), anglePanel_);
+  label->move(9, 12);
+  auto* unit = new QLabel(QStringLiteral("度"), anglePanel_);
+  unit->move(129, 12);
+  txtAngle_ = new controls::TextBox(anglePanel_);
+  txtAngle_->setGeometry(66, 9, 45, 20);
+  txtAngle_->SetTextStyle(controls::TextBoxTextStyle::Integer);
+  txtAngle_->SetMin(0);
+  txtAngle_->SetMax(359);
+  txtAngle_->SetText("0");
+  label->setBuddy(txtAngle_->EditWindow());
+  picAngle_ = new adjust_ui::PictureBox(anglePanel_, kPanelBack);
+  picAngle_->setGeometry(165, 0, filterui::kDialSize, filterui::kDialSize);
+  anglePanel_->hide();
+  connect(txtAngle_, &controls::TextBox::Change, this, &FrmPreViewFilters::OnAngleChange);
+  connect(txtAngle_, &controls::TextBox::MouseWheel, this,
+          [this](platform::WPARAM w, platform::LPARAM) { OnAngleWheel(uint32_t(w)); });
+  txtAngle_->EditWindow()->installEventFilter(this);
+  picAngle_->installEventFilter(this);
+}
+
+// ---- set-up ----
+
+bool FrmPreViewFilters::Load() {
+  if (loaded_) return !unloaded_;
+  loaded_ = true;
+  isBusy_ = true;
+  key_ = FilterState::CurrentFilterKey;
+  entry_ = filterui::FindFilter(catalogue_, key_);
+  adjust_ui::DebounceRule rule = adjust_ui::DebounceRules::FilterDialog;
+  // The wait is measured once, on the set-up's run below.
+  rule.Remeasure = adjust_ui::DebounceRule::Measure::Never;
+  if (!ticks_) ticks_ = adjust_ui::MakeTimerTickSource(rule.IntervalMs);
+  debounce_ = std::make_unique<adjust_ui::PreviewDebounce>(rule, *ticks_, *clock_, [this] { Refresh(); });
+
+  if (!canvas_.Cimg || !preview_.Open(canvas_, false)) {
+    unloaded_ = true;
+    isBusy_ = false;
+    return false;
+  }
+  const CImage& img = *preview_.WorkingImage();
+  const std::optional<int32_t> stored = BoxInteger(SS::GetSetting(key_, "PreView", "1"));
+  chkPreview_->setChecked(stored ? *stored != 0 : true);
+  if (entry_) {
+    setWindowTitle(QString::fromUtf8(entry_->Caption.data(), qsizetype(entry_->Caption.size())));
+    setFixedSize(entry_->WidthTwips / 15 - 6, entry_->HeightTwips / 15 - 26);
+  } else {
+    setFixedSize(5650 / 15 - 6, 5650 / 15 - 26);
+  }
+  SetUpRows();
+  SetUpAngle();
+  // The default centre is the middle of the selection's bound.
+  platform::Rect bound;
+  img.GetSelectionBoundRect(bound);
+  centerX_ = RoundHalfEven((bound.Left + bound.Right) / 2.0);
+  centerY_ = RoundHalfEven((bound.Top + bound.Bottom) / 2.0);
+
+  namespace WP = platform::WindowPlace;
+  WP::PlaceWindow(*this, WP::PixelsFromTwipsText(SS::GetSetting(key_, "FormLeft", "")),
+                  WP::PixelsFromTwipsText(SS::GetSetting(key_, "FormTop", "")));
+  geometry_ = filterui::PreviewGeometry(img.Width(), img.Height());
+  if (img.PixelFormat() == PixelFormat32bppARGB) {
+    checkerboard_ = CheckerboardPicture(filterui::PreviewGeometry::kViewMax + 2);
+    picPreview_->SetPicture(checkerboard_);
+  }
+  UpdatePreviewLayout();
+
+  installEventFilter(this);
+  for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+  isBusy_ = false;
+  const uint32_t t0 = clock_->Now();
+  ApplyFilter();
+  DrawPreview(false);
+  debounce_->SetRefreshDelay(
+      adjust_ui::PreviewDebounce::DelayFromRun(clock_->Now() - t0, rule.IntervalMs, rule.MaxDelay));
+  return true;
+}
+
+void FrmPreViewFilters::SetUpRows() {
+  const bool argb = preview_.WorkingImage()->PixelFormat() == PixelFormat32bppARGB;
+  const int32_t count = entry_ ? entry_->RowCount : 0;
+  for (int32_t i = 0; i < int32_t(rows_.size()); ++i) {
+    Row& row = rows_[size_t(i)];
+    if (i >= count) {
+      row.Panel->hide();
+      continue;
+    }
+    const filterui::FilterRow& spec = entry_->Rows[size_t(i)];
+    row.Spec = &spec;
+    ParamRow param = spec.Param;
+    if (argb && spec.ArgbMaximum > 0) param.Maximum = spec.ArgbMaximum;
+    if (!param.Caption.empty())
+      row.Label->setText(QString::fromUtf8(param.Caption.data(), qsizetype(param.Caption.size())));
+    row.Unit->setText(QString::fromUtf8(spec.Unit.data(), qsizetype(spec.Unit.size())));
+    row.Label->adjustSize();
+    row.Unit->adjustSize();
+    const std::optional<ParamValue> stored = Params::ParseParam(param, SS::GetSetting(key_, std::string(param.Key), ""));
+    const int32_t value = stored ? std::get<int32_t>(*stored) : param.IntDefault();
+    row.Slider->SetMin(int32_t(param.Minimum));
+    row.Slider->SetMax(int32_t(param.Maximum));
+    row.Slider->SetValue(value);
+    row.Box->SetMin(param.Minimum);
+    row.Box->SetMax(param.Maximum);
+    row.Box->SetText(std::to_string(value));
+    row.LastValid = row.Box->Text();
+    row.Box->SetTag(row.LastValid);
+    row.Panel->move(kRowLeft, kRowTop + kRowStep * i);
+    row.Panel->show();
+  }
+}
+
+void FrmPreViewFilters::SetUpAngle() {
+  if (!entry_ || !entry_->HasAngle) {
+    anglePanel_->hide();
+    return;
+  }
+  const ParamRow& param = entry_->AngleParam;
+  const std::optional<ParamValue> stored = Params::ParseParam(param, SS::GetSetting(key_, std::string(param.Key), ""));
+  const int32_t degrees = stored ? std::get<int32_t>(*stored) : param.IntDefault();
+  txtAngle_->SetText(std::to_string(degrees));
+  angleLastValid_ = txtAngle_->Text();
+  txtAngle_->SetTag(angleLastValid_);
+  filterAngle_ = filterui::RadiansOf(degrees);
+  DrawDial();
+  anglePanel_->move(288, height() - 60);
+  anglePanel_->show();
+}
+
+int FrmPreViewFilters::ShowModal() {
+  if (!Load()) return QDialog::Rejected;
+  return exec();
+}
+
+// ---- running ----
+
+filterui::FilterInputs FrmPreViewFilters::Inputs() const {
+  filterui::FilterInputs in;
+  in.S1 = rows_[0].Slider->Value();
+  in.S2 = rows_[1].Slider->Value();
+  in.S3 = rows_[2].Slider->Value();
+  // One source for the angle: the whole degrees the box shows, else its last accepted text.
+  std::optional<int32_t> angle = BoxInteger(txtAngle_->Text());
+  if (!angle || *angle < 0 || *angle > 359) angle = BoxInteger(angleLastValid_);
+  in.Angle = angle.value_or(entry_ ? entry_->AngleParam.IntDefault() : 0);
+  in.CenterX = centerX_;
+  in.CenterY = centerY_;
+  if (const CImage* img = preview_.WorkingImage()) {
+    in.Width = img->Width();
+    in.Height = img->Height();
+  }
+  in.ForeColor = AppSettings::SystemForeColor;
+  in.BackColor = AppSettings::SystemBackColor;
+  return in;
+}
+
+void FrmPreViewFilters::ApplyFilter() {
+  if (!preview_.IsOpen()) return;
+  // Random patterns change with every run.
+  platform::Rnd::Seed(std::bit_cast<uint32_t>(float(timeOfDay_ ? timeOfDay_() : 0.0)));
+  const filterui::FilterEntry* entry = filterui::FindFilter(catalogue_, key_);
+  const filterui::FilterInputs in = Inputs();
+  preview_.Run(
+      [entry, &in](CImage& img) {
+        if (!entry || !entry->Run) return true;
+        return entry->Run(img, in);
+      },
+      false);
+}
+
+void FrmPreViewFilters::Refresh() {
+  ApplyFilter();
+  DrawPreview(false);
+}
+
+void FrmPreViewFilters::ParameterChanged() {
+  if (debounce_) debounce_->Restart();
+}
+
+void FrmPreViewFilters::UpdatePreviewLayout() {
+  geometry_.Layout();
+  const platform::Rect pane = geometry_.PaneRect();
+  paneFrame_->setGeometry(6 + pane.Left - 8, 6 + pane.Top - 8, pane.Right, pane.Bottom);
+  picPreview_->setGeometry(1, 1, geometry_.X.View, geometry_.Y.View);
+  lblTip_->setText(QString::number(geometry_.Percent()) + QStringLiteral("%"));
+}
+
+void FrmPreViewFilters::DrawPreview(bool showBackup) {
+  const CImage* img = showBackup ? preview_.BackupImage() : preview_.WorkingImage();
+  if (!img) return;
+  const int32_t w = geometry_.X.View, h = geometry_.Y.View;
+  if (w > 0 && h > 0) {
+    QImage pane(w, h, QImage::Format_RGB32);
+    if (!checkerboard_.isNull()) {
+      QPainter p(&pane);
+      p.drawImage(0, 0, checkerboard_);
+    } else {
+      pane.fill(Qt::white);
+    }
+    filterui::RenderPreview(*img, geometry_, pane);
+    picPreview_->Cls();
+    picPreview_->PaintPicture(pane, 0, 0);
+    if (entry_ && entry_->HasCenter) {
+      for (const filterui::PreviewGeometry::Segment& s : geometry_.Cross(centerX_, centerY_))
+        picPreview_->Line(s.X1, s.Y1, s.X2, s.Y2, platform::Rgb(255, 0, 0));
+    }
+  }
+  if (!showBackup && chkPreview_->isChecked()) preview_.Redraw();
+}
+
+void FrmPreViewFilters::SetZoomFactor(int mode) {
+  if (geometry_.Zoom(mode)) UpdatePreviewLayout();
+  DrawPreview(false);
+}
+
+// ---- preview box, OK, Cancel ----
+
+void FrmPreViewFilters::OnPreviewClick() {
+  if (isBusy_ || !preview_.IsOpen()) return;
+  if (chkPreview_->isChecked())
+    DrawPreview(false);
+  else
+    preview_.ShowOriginal();
+}
+
+void FrmPreViewFilters::OnOk() {
+  if (unloaded_ || !preview_.IsOpen()) return;
+  // The step holds what the values shown give, also when their run had not come yet.
+  if (debounce_ && debounce_->Pending()) {
+    debounce_->Drop();
+    ApplyFilter();
+  }
+  if (!preview_.Commit(key_)) return;
+  SaveSettings();
+  if (ICanvasHost* host = canvas_.Host()) host->UpdateMenuState(canvas_);
+  accept();
+}
+
+void FrmPreViewFilters::SaveSettings() {
+  namespace WP = platform::WindowPlace;
+  SS::Batch batch;
+  SS::SaveSetting(key_, "PreView", chkPreview_->isChecked() ? "1" : "0");
+  if (entry_) {
+    for (int32_t i = 0; i < entry_->RowCount; ++i)
+      SS::SaveSetting(key_, std::string(entry_->Rows[size_t(i)].Param.Key),
+                      std::to_string(rows_[size_t(i)].Slider->Value()));
+    if (entry_->HasAngle) SS::SaveSetting(key_, std::string(entry_->AngleParam.Key), std::to_string(Inputs().Angle));
+    FilterState::LastFilterName = std::string(entry_->Caption);
+  }
+  SS::SaveSetting(key_, "FormLeft", WP::TwipsText(x()));
+  SS::SaveSetting(key_, "FormTop", WP::TwipsText(y()));
+}
+
+void FrmPreViewFilters::OnCancel() {
+  if (cmdCancel_->text() != QString::fromUtf8(kResetCaption)) {
+    reject();
+    return;
+  }
+  Reset();
+}
+
+void FrmPreViewFilters::Reset() {
+  if (!entry_) return;
+  if (debounce_) debounce_->Drop();
+  isBusy_ = true;
+  for (int32_t i = 0; i < entry_->RowCount; ++i) {
+    Row& row = rows_[size_t(i)];
+    const int32_t value = entry_->Rows[size_t(i)].Param.IntDefault();
+    row.Slider->SetValue(value);
+    row.Box->SetText(std::to_string(value));
+    row.LastValid = row.Box->Text();
+  }
+  if (entry_->HasAngle) {
+    txtAngle_->SetText(std::to_string(entry_->AngleParam.IntDefault()));
+    angleLastValid_ = txtAngle_->Text();
+    filterAngle_ = filterui::RadiansOf(entry_->AngleParam.IntDefault());
+    DrawDial();
+  }
+  const CImage& img = *preview_.WorkingImage();
+  platform::Rect bound;
+  img.GetSelectionBoundRect(bound);
+  centerX_ = RoundHalfEven((bound.Left + bound.Right) / 2.0);
+  centerY_ = RoundHalfEven((bound.Top + bound.Bottom) / 2.0);
+  isBusy_ = false;
+  Refresh();
+}
+
+void FrmPreViewFilters::done(int result) {
+  if (!unloaded_) {
+    unloaded_ = true;
+    if (debounce_) debounce_->Drop();
+    preview_.Close();
+  }
+  QDialog::done(result);
+}
+
+// ---- keys and pointers ----
+
+void FrmPreViewFilters::SetAltCaption(bool altHeld) {
+  cmdCancel_->setText(QString::fromUtf8(altHeld ? kResetCaption : kCancelCaption));
+}
+
+bool FrmPreViewFilters::eventFilter(QObject* watched, QEvent* event) {
+  const auto* widget = qobject_cast<QWidget*>(watched);
+  if (widget && widget->window() != this) return QDialog::eventFilter(watched, event);
+  if (watched == picPreview_ && PaneMouse(event)) return true;
+  if (watched == picAngle_ && DialMouse(event)) return true;
+  switch (event->type()) {
+    case QEvent::KeyPress: {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      if (AltAlone(*key)) SetAltCaption(true);
+      if (key->key() == Qt::Key_Escape) {
+        reject();
+        return true;
+      }
+      break;
+    }
+    case QEvent::KeyRelease:
+      if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Alt) SetAltCaption(false);
+      break;
+    case QEvent::WindowDeactivate:
+      if (watched == this) {
+        SetAltCaption(false);
+        EndDialDrag();
+      }
+      break;
+    case QEvent::FocusIn:
+      if (watched == txtAngle_->EditWindow()) txtAngle_->SetTag(txtAngle_->Text());
+      break;
+    case QEvent::FocusOut:
+      if (controls::IsLeavingReason(static_cast<QFocusEvent*>(event)->reason())) {
+        // The second row's box has no check of its own on leaving.
+        if (watched == rows_[0].Box->EditWindow()) OnBoxLeaving(rows_[0].Box, rows_[0].LastValid);
+        if (watched == rows_[2].Box->EditWindow()) OnBoxLeaving(rows_[2].Box, rows_[2].LastValid);
+        if (watched == txtAngle_->EditWindow()) OnBoxLeaving(txtAngle_, angleLastValid_);
+      }
+      break;
+    default:
+      break;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+bool FrmPreViewFilters::PaneMouse(QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) return false;
+  const auto* mouse = static_cast<QMouseEvent*>(event);
+  const int32_t x = RoundHalfEven(mouse->position().x()), y = RoundHalfEven(mouse->position().y());
+  if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+    isPanning_ = true;
+    dragLastX_ = x;
+    dragLastY_ = y;
+  } else if (type == QEvent::MouseButtonPress && mouse->button() == Qt::RightButton) {
+    isBusy_ = true;
+    // Not held to the image: every centre filter takes any centre.
+    centerX_ = geometry_.PaneToImage(true, x, true);
+    centerY_ = geometry_.PaneToImage(false, y, true);
+    ParameterChanged();
+    isBusy_ = false;
+  } else if (type == QEvent::MouseMove && isPanning_) {
+    geometry_.X.Scroll += dragLastX_ - x;
+    geometry_.Y.Scroll += dragLastY_ - y;
+    dragLastX_ = x;
+    dragLastY_ = y;
+    geometry_.ClampScroll();
+    DrawPreview(true);
+  } else if (type == QEvent::MouseButtonRelease) {
+    isPanning_ = false;
+    DrawPreview(false);
+  }
+  return true;
+}
+
+bool FrmPreViewFilters::DialMouse(QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type == QEvent::MouseButtonPress) {
+    if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return true;
+    isDialDragging_ = true;
+    isBusy_ = true;
+    return true;
+  }
+  if (type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (type == QEvent::MouseMove && !isDialDragging_) return true;
+    const double angle = filterui::DialAngleAt(mouse->position().x(), mouse->position().y());
+    if (type == QEvent::MouseButtonRelease) {
+      isDialDragging_ = false;
+      isBusy_ = false;
+    }
+    filterAngle_ = angle;
+    txtAngle_->SetText(std::to_string(filterui::ShownDegrees(angle)));
+    DrawDial();
+    ParameterChanged();
+    return true;
+  }
+  if (type == QEvent::UngrabMouse) EndDialDrag();
+  return false;
+}
+
+void FrmPreViewFilters::EndDialDrag() {
+  // A press whose release never comes (another window took the pointer) frees the dialog.
+  if (!isDialDragging_) return;
+  isDialDragging_ = false;
+  isBusy_ = false;
+}
+
+void FrmPreViewFilters::DrawDial() {
+  QImage dial(filterui::kDialSize, filterui::kDialSize, QImage::Format_RGB32);
+  filterui::DrawAngleDial(dial, filterAngle_, 0xFFFF0000u,
+                          uint32_t(platform::RedOf(kPanelBack)) << 16 | uint32_t(platform::GreenOf(kPanelBack)) << 8 |
+                              platform::BlueOf(kPanelBack));
+  picAngle_->PaintPicture(dial, 0, 0);
+}
+
+// ---- rows ----
+
+void FrmPreViewFilters::OnSliderChanged(Row& row) {
+  if (isBusy_) return;
+  isBusy_ = true;
+  ParameterChanged();
+  row.Box->SetText(std::to_string(row.Slider->Value()));
+  row.LastValid = row.Box->Text();
+  isBusy_ = false;
+}
+
+void FrmPreViewFilters::OnSliderUp() {
+  if (debounce_) debounce_->Flush();
+}
+
+void FrmPreViewFilters::OnBoxChange(Row& row) {
+  const std::optional<int32_t> value = BoxInteger(row.Box->Text());
+  if (!value || isBusy_) return;
+  if (*value < row.Box->Min() || *value > row.Box->Max()) return;
+  isBusy_ = true;
+  ParameterChanged();
+  row.LastValid = row.Box->Text();
+  row.Box->SetTag(row.LastValid);
+  row.Slider->SetValue(*value);
+  isBusy_ = false;
+}
+
+void FrmPreViewFilters::OnBoxWheel(Row& row, uint32_t wParam) {
+  const std::optional<int32_t> value = BoxInteger(row.Box->Text());
+  if (!value) return;
+  const std::optional<int32_t> next =
+      adjust_ui::WheelStep(*value, wParam, int32_t(row.Box->Min()), int32_t(row.Box->Max()));
+  if (!next) return;
+  row.Box->SetText(adjust_ui::SignedText(*next));
+  row.Box->SelectAll();
+}
+
+void FrmPreViewFilters::OnBoxLeaving(controls::TextBox* box, const std::string& lastValid) {
+  const std::optional<adjust_ui::LeaveCorrection> fix =
+      adjust_ui::CheckOnLeaving(box->Text(), lastValid, int32_t(box->Min()), int32_t(box->Max()));
+  if (!fix) return;
+  box->SetText(fix->Text);
+  box->SelectAll();
+  QTimer::singleShot(0, this, [this, box, message = fix->Message] {
+    if (unloaded_) return;
+    MessageBox::ShowMessageBox(message, adjust_ui::kCorrectionStyle, adjust_ui::kCorrectionTitle,
+                               adjust_ui::kCorrectionKind, 0, "");
+    box->SetFocus();
+    box->SelectAll();
+  });
+}
+
+void FrmPreViewFilters::OnAngleChange() {
+  const std::optional<int32_t> value = BoxInteger(txtAngle_->Text());
+  if (!value || isBusy_) {
+    if (debounce_) debounce_->Drop();
+    return;
+  }
+  if (*value < 0 || *value > 359) return;
+  ParameterChanged();
+  angleLastValid_ = txtAngle_->Text();
+  txtAngle_->SetTag(angleLastValid_);
+  filterAngle_ = filterui::RadiansOf(*value);
+  DrawDial();
+}
+
+void FrmPreViewFilters::OnAngleWheel(uint32_t wParam) {
+  const std::optional<int32_t> value = BoxInteger(txtAngle_->Text());
+  if (!value) return;
+  const std::optional<int32_t> next = filterui::AngleWheelStep(*value, wParam);
+  if (!next) return;
+  txtAngle_->SetText(std::to_string(*next));
+  txtAngle_->SelectAll();
+}
