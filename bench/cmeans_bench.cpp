@@ -81,7 +81,7 @@ void BM_Hcm24(benchmark::State& s) {
   });
 }
 BENCHMARK(BM_Hcm24)->Args({0, 0, 0, 3})->Args({2, 0, 0, 3})->Args({3, 0, 0, 3})->Args({0, 0, 1, 3})
-    ->Args({0, 3, 0, 10})->Unit(benchmark::kMillisecond)->Iterations(2);
+    ->Args({0, 3, 0, 10})->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 void BM_Fcm24(benchmark::State& s) {
   Run(s, [&](CImage& img) {
@@ -90,7 +90,7 @@ void BM_Fcm24(benchmark::State& s) {
   });
 }
 BENCHMARK(BM_Fcm24)->Args({3, 0, 0, 10})->Args({3, 0, 1, 10})->Args({3, 0, 0, 3})
-    ->Unit(benchmark::kMillisecond)->Iterations(1);
+    ->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 #ifdef TL_HAVE_OPENCV
 void BM_PeerKmeans24(benchmark::State& state) {
@@ -110,7 +110,7 @@ void BM_PeerKmeans24(benchmark::State& state) {
   state.counters["s_per_pass"] =
       benchmark::Counter(double(state.iterations()) * 10, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_PeerKmeans24)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PeerKmeans24)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 #endif
 
 }  // namespace
