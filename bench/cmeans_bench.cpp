@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "image/cimage.h"
 #include "image/image_events.h"
 #include "image/ops/thread_pool.h"
@@ -19,22 +20,15 @@
 
 namespace {
 
-constexpr int32_t kW = 4000, kH = 3000;
+constexpr int32_t kW = bench::kWidth, kH = bench::kHeight;
 
+// A working copy of the shared 24-bit picture, put back before every run.
 struct Picture {
-  CImage img;
-  std::vector<uint8_t> original;
-  Picture() {
-    img.CreateNewImage(kW, kH, 24, 0);
-    for (int32_t y = 0; y < kH; ++y) {
-      uint8_t* row = img.Pointer() + int64_t(y) * img.Stride();
-      for (int32_t x = 0; x < kW; ++x)
-        for (int32_t c = 0; c < 3; ++c)
-          row[x * 3 + c] = uint8_t((x / 7 + y / 5) * (c + 1) + ((x * y) >> (8 + c)) + ((x / 200 + y / 150) % 2) * 90);
-    }
-    original.assign(img.Pointer(), img.Pointer() + size_t(img.Stride()) * kH);
+  CImagePtr img = bench::ColourPicture().CloneImage();
+  void Restore() {
+    const CImage& original = bench::ColourPicture();
+    std::memcpy(img->Pointer(), original.Pointer(), size_t(original.Stride()) * size_t(kH));
   }
-  void Restore() { std::memcpy(img.Pointer(), original.data(), original.size()); }
 };
 
 Picture& ThePicture() {
@@ -56,18 +50,18 @@ template <class Op>
 void Run(benchmark::State& state, Op op) {
   Picture& p = ThePicture();
   PassCount passes;
-  p.img.AddListener(&passes);
+  p.img->AddListener(&passes);
   platform::Clock::FreezeSecondsSinceMidnight(3600);
   int64_t total = 0;
   for (auto _ : state) {
     state.PauseTiming();
     p.Restore();
     state.ResumeTiming();
-    op(p.img);
+    op(*p.img);
     total += passes.Passes >= 100 ? 100 : passes.Passes + 1;  // the report counts from 0
   }
   platform::Clock::UnfreezeSecondsSinceMidnight();
-  p.img.RemoveListener(&passes);
+  p.img->RemoveListener(&passes);
   state.counters["passes"] = double(passes.Passes);
   state.counters["s_per_pass"] =
       benchmark::Counter(double(total), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -94,10 +88,10 @@ BENCHMARK(BM_Fcm24)->Args({3, 0, 0, 10})->Args({3, 0, 1, 10})->Args({3, 0, 0, 3}
 
 #ifdef TL_HAVE_OPENCV
 void BM_PeerKmeans24(benchmark::State& state) {
-  Picture& p = ThePicture();
+  const Picture& p = ThePicture();
   cv::Mat samples(kW * kH, 3, CV_32F);
   for (int32_t y = 0; y < kH; ++y) {
-    const uint8_t* row = p.original.data() + size_t(y) * size_t(p.img.Stride());
+    const uint8_t* row = bench::ColourPicture().Pointer() + size_t(y) * size_t(p.img->Stride());
     for (int32_t x = 0; x < kW; ++x)
       for (int c = 0; c < 3; ++c) samples.at<float>(y * kW + x, c) = row[x * 3 + c];
   }
