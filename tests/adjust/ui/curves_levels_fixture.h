@@ -1,0 +1,90 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include "platform/settings_store.h"
+#include "stub_adjust_dialog.h"
+#include "view/canvas_fixture.h"
+
+namespace test {
+
+// A clock that moves on by Step at every reading: a timed run lasts Step milliseconds.
+class SteppingClock : public adjust_ui::MillisecondClock {
+ public:
+  uint32_t Now() const override { return now += Step; }
+  uint32_t Step = 0;
+  mutable uint32_t now = 1000;
+};
+
+// A view with a document and one of the two dialogs over it, timed by hand.
+template <class Dialog>
+class CurvesLevelsTest : public CanvasTest {
+ public:
+  void SetUp() override {
+    CanvasTest::SetUp();
+    platform::SettingsStore::DeleteSection("Curve");
+    platform::SettingsStore::DeleteSection("Level");
+    platform::SettingsStore::DeleteSection("AutoOption");
+  }
+  void TearDown() override {
+    dlg.reset();
+    CanvasTest::TearDown();
+  }
+  // bits 8 makes a grey image; indexed turns it into an indexed one with a colour palette.
+  void MakeDocument(int32_t w, int32_t h, int32_t bits, bool indexed = false) {
+    Load(w, h, bits);
+    if (indexed) {
+      ColorPalette p = canvas->Cimg->Palette();
+      for (uint32_t i = 0; i < p.Count; ++i) p.Entries[i] = 0xFF000000u | (i * 0x010307u & 0xFFFFFF);
+      canvas->Cimg->SetPalette(p);
+      canvas->Cimg->SetPixelFormat(PixelFormat8bppIndexed);
+      Redraw();
+    }
+    before = Bytes();
+    beforePalette = canvas->Cimg->Palette();
+  }
+  void Open() {
+    dlg = std::make_unique<Dialog>(*canvas);
+    auto ticks = std::make_unique<FakeTicks>(20);
+    Ticks = ticks.get();
+    dlg->UseTiming(std::move(ticks), clock);
+    ASSERT_TRUE(dlg->Load());
+    dlg->show();
+    QApplication::setActiveWindow(dlg.get());
+  }
+  std::vector<uint8_t> Bytes() const {
+    const CImage& img = *canvas->Cimg;
+    return std::vector<uint8_t>(img.Pointer(), img.Pointer() + int64_t(img.Stride()) * img.Height());
+  }
+  static bool SamePalette(const ColorPalette& a, const ColorPalette& b) {
+    return a.Count == b.Count && std::equal(a.Entries, a.Entries + a.Count, b.Entries);
+  }
+  int32_t Steps() const { return canvas->History().HistoryTop(); }
+  void Tick(int n) {
+    for (int i = 0; i < n; ++i) Ticks->Fire();
+  }
+  void AltKey(int key) {
+    QKeyEvent down(QEvent::KeyPress, key, Qt::AltModifier);
+    QApplication::sendEvent(dlg->CmdOk(), &down);
+  }
+  // The image after the tone core maps a copy of the original through three tables.
+  std::vector<uint8_t> Expected(const std::array<ToneTable, 3>& t) const {
+    CImagePtr copy = canvas->Cimg->CloneImage();
+    std::memcpy(copy->Pointer(), before.data(), before.size());
+    copy->Curve(t[0], t[1], t[2]);
+    return std::vector<uint8_t>(copy->Pointer(), copy->Pointer() + before.size());
+  }
+
+  SteppingClock clock;
+  FakeTicks* Ticks = nullptr;
+  std::unique_ptr<Dialog> dlg;
+  std::vector<uint8_t> before;
+  ColorPalette beforePalette;
+};
+
+}  // namespace test
