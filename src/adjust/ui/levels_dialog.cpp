@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QCheckBox>
 #include <QFocusEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -454,7 +457,7 @@ bool LevelsDialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusOut &&
       controls::IsLeavingReason(static_cast<QFocusEvent*>(event)->reason())) {
     for (int32_t i = 0; i < 5; ++i)
-      if (txtLevel_[size_t(i)]->EditWindow() == watched) OnBoxLeaving(i);
+      if (static_cast<QObject*>(txtLevel_[size_t(i)]->EditWindow()) == watched) OnBoxLeaving(i);
   }
   return CurvesLevelsFrame::eventFilter(watched, event);
 }

@@ -22,7 +22,7 @@ void Send(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButtons buttons, Qt:
   QApplication::sendEvent(w, &e);
 }
 
-ToneTable Bytes(const adjust_ui::CurveTable& t) {
+ToneTable Tone(const adjust_ui::CurveTable& t) {
   ToneTable out;
   for (size_t i = 0; i < 256; ++i) out[i] = uint8_t(t[i]);
   return out;
@@ -72,7 +72,7 @@ TEST_F(CurvesDialogTest, DragsWaitTheMeasuredTicksAndOkCommitsTheToneCoreResult)
   EXPECT_FALSE(dlg->Debounce()->Pending());
   EXPECT_EQ(dlg->Points(0)[1].Y, 120);
   const std::vector<uint8_t> shown = Bytes();
-  const ToneTable c = Bytes(dlg->Table(0));
+  const ToneTable c = Tone(dlg->Table(0));
   const std::vector<uint8_t> expected = Expected({c, c, c});
   EXPECT_EQ(shown, expected);
 
@@ -82,7 +82,7 @@ TEST_F(CurvesDialogTest, DragsWaitTheMeasuredTicksAndOkCommitsTheToneCoreResult)
   dlg->CmbPreSet()->SetListIndex(9);
   dlg->CmdOk()->click();
   EXPECT_EQ(Steps(), 1);
-  const ToneTable neg = Bytes(dlg->Table(0));
+  const ToneTable neg = Tone(dlg->Table(0));
   EXPECT_EQ(neg[0], 255);
   EXPECT_EQ(Bytes(), Expected({neg, neg, neg}));
   canvas->Undo();
@@ -133,8 +133,8 @@ TEST_F(CurvesDialogTest, ChannelKeysAndGreyImages) {
   // Presets 2 and 3 act on grey through their green curve.
   for (int preset : {2, 3}) {
     dlg->CmbPreSet()->SetListIndex(preset);
-    const ToneTable g = Bytes(dlg->Table(2));
-    EXPECT_EQ(Bytes(), Expected({Bytes(dlg->Table(1)), g, Bytes(dlg->Table(3))}));
+    const ToneTable g = Tone(dlg->Table(2));
+    EXPECT_EQ(Bytes(), Expected({Tone(dlg->Table(1)), g, Tone(dlg->Table(3))}));
     EXPECT_EQ(canvas->Cimg->Pointer()[5], g[before[5]]);
   }
   dlg->CmdOk()->click();

@@ -72,12 +72,25 @@ class CurvesLevelsTest : public CanvasTest {
     QKeyEvent down(QEvent::KeyPress, key, Qt::AltModifier);
     QApplication::sendEvent(dlg->CmdOk(), &down);
   }
-  // The image after the tone core maps a copy of the original through three tables.
+  // The original bytes mapped through three tables (red, green, blue; grey by green),
+  // as the whole image without a selection is mapped.
   std::vector<uint8_t> Expected(const std::array<ToneTable, 3>& t) const {
-    CImagePtr copy = canvas->Cimg->CloneImage();
-    std::memcpy(copy->Pointer(), before.data(), before.size());
-    copy->Curve(t[0], t[1], t[2]);
-    return std::vector<uint8_t>(copy->Pointer(), copy->Pointer() + before.size());
+    const CImage& img = *canvas->Cimg;
+    std::vector<uint8_t> out = before;
+    const bool grey = img.PixelFormat() == PixelFormat8bppGray;
+    const int32_t bpp = grey ? 1 : 3;
+    for (int32_t y = 0; y < img.Height(); ++y)
+      for (int32_t x = 0; x < img.Width(); ++x) {
+        uint8_t* p = out.data() + int64_t(y) * img.Stride() + x * bpp;
+        if (grey) {
+          p[0] = t[1][p[0]];
+        } else {
+          p[0] = t[2][p[0]];
+          p[1] = t[1][p[1]];
+          p[2] = t[0][p[2]];
+        }
+      }
+    return out;
   }
 
   SteppingClock clock;

@@ -168,7 +168,9 @@ TEST(CurveSpline, TheWorkingSetStaysInsideTheBoxAndIncreasing) {
     for (size_t k = 0; k < w.size(); ++k) {
       EXPECT_GE(w[k].X, 0);
       EXPECT_LE(w[k].X, 255);
-      if (k) EXPECT_GT(w[k].X, w[k - 1].X);
+      if (k) {
+        EXPECT_GT(w[k].X, w[k - 1].X);
+      }
     }
     for (int v : t) EXPECT_TRUE(v >= 0 && v <= 255);
   }

@@ -65,12 +65,12 @@ TEST_F(LevelsDialogTest, MarkerDragsKeepTheGreyRatioAndCommitTheToneCoreResult) 
   EXPECT_FALSE(dlg->Debounce()->Pending());
   // Output black 255 and white 0 invert.
   QWidget* out = dlg->OutPutSlider();
-  Send(out, QEvent::MouseButtonPress, QPointF(255 + 4, 4), Qt::LeftButton);
-  Send(out, QEvent::MouseMove, QPointF(4, 4), Qt::LeftButton);
-  Send(out, QEvent::MouseButtonRelease, QPointF(4, 4), Qt::NoButton);
-  Send(out, QEvent::MouseButtonPress, QPointF(10, 4), Qt::LeftButton);
+  Send(out, QEvent::MouseButtonPress, QPointF(10, 4), Qt::LeftButton);  // black: nearer
   Send(out, QEvent::MouseMove, QPointF(600, 4), Qt::LeftButton);
   Send(out, QEvent::MouseButtonRelease, QPointF(600, 4), Qt::NoButton);
+  Send(out, QEvent::MouseButtonPress, QPointF(255 + 4, 4), Qt::LeftButton);  // a tie: white
+  Send(out, QEvent::MouseMove, QPointF(-20, 4), Qt::LeftButton);
+  Send(out, QEvent::MouseButtonRelease, QPointF(-20, 4), Qt::NoButton);
   EXPECT_EQ(dlg->Levels()[0].OutputWhite, 0);
   EXPECT_EQ(dlg->Levels()[0].OutputBlack, 255);
   const std::vector<uint8_t> expected = Expected(adjust_ui::LevelTables(dlg->Levels()));
