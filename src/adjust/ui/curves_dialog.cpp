@@ -79,38 +79,11 @@ controls::ToolButton* MakeToolButton(QWidget* parent, int32_t kind, const char* 
   return b;
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* text, int x, int y) {
-  auto* l = new QLabel(QString::fromUtf8(text), parent);
-  l->move(x, y);
-  l->adjustSize();
-  return l;
-}
-
 ToneTable LowBytes(const CurveTable& t) {
   ToneTable out;
   for (size_t i = 0; i < 256; ++i) out[i] = uint8_t(t[i] & 0xFF);
   return out;
 }
-
-// A grey frame drawn on the dialog itself.
-class FrameLine : public QWidget {
- public:
-  FrameLine(QWidget* parent, QRect r, bool box) : QWidget(parent), box_(box) {
-    setGeometry(r);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setPen(QColor(120, 120, 120));
-    if (box_) p.drawRect(0, 0, width() - 1, height() - 1);
-    else p.drawLine(0, 0, width(), 0);
-  }
-
- private:
-  bool box_;
-};
 
 }  // namespace
 
@@ -135,27 +108,13 @@ QImage GradientPicture(int32_t w, int32_t h, COLORREF startColor, COLORREF endCo
   return img;
 }
 
-// ---- the curve box ----
-
-CurveBox::CurveBox(QWidget* parent) : PictureBox(parent, platform::Rgb(255, 255, 255)) { setMouseTracking(true); }
-
-void CurveBox::mousePressEvent(QMouseEvent* e) {
-  if (OnPress) OnPress(Units(e->position()), e->button(), e->buttons(), e->modifiers());
-}
-void CurveBox::mouseMoveEvent(QMouseEvent* e) {
-  if (OnMove) OnMove(Units(e->position()), Qt::NoButton, e->buttons(), e->modifiers());
-}
-void CurveBox::mouseReleaseEvent(QMouseEvent* e) {
-  if (OnRelease) OnRelease(Units(e->position()), e->button(), e->buttons(), e->modifiers());
-}
-
 // ---- the dialog ----
 
 CurvesDialog::CurvesDialog(Canvas& canvas, QWidget* parent) : CurvesLevelsFrame(canvas, "Curve", parent) {
   setWindowTitle(QStringLiteral("曲线"));
-  setFixedSize(460, 457);
-  new FrameLine(this, QRect(8, 47, 350, 428 - 30), true);
-  new FrameLine(this, QRect(139, 402, 208, 1), false);
+  setFixedSize(460, 482);
+  MakeGreyFrame(this, QRect(8, 47, 350, 428), true);
+  MakeGreyFrame(this, QRect(139, 402, 208, 1), false);
   MakeLabel(this, "预设:", 16, 14);
   MakeLabel(this, "  通道:", 22, 41);
   MakeLabel(this, "输出:", 14, 190);
@@ -165,7 +124,8 @@ CurvesDialog::CurvesDialog(Canvas& canvas, QWidget* parent) : CurvesLevelsFrame(
   CmbPreSet()->setGeometry(54, 11, 302, 20);
   CmbChannel()->setGeometry(70, 38, 100, 20);
 
-  picCurve_ = new CurveBox(this);
+  picCurve_ = new PointerBox(this, platform::Rgb(255, 255, 255));
+  picCurve_->setMouseTracking(true);
   picCurve_->setGeometry(70, 64, 256, 256);
   // The two frames around the box, 2 and 1 pixels out.
   auto* outer = new QLabel(this);
@@ -226,10 +186,10 @@ CurvesDialog::CurvesDialog(Canvas& canvas, QWidget* parent) : CurvesLevelsFrame(
   for (int i = 0; i < 3; ++i) connect(chkShow_[size_t(i)], &QCheckBox::clicked, this, [this] { RedrawCurveBox(); });
   connect(cmdSmooth_, &QPushButton::clicked, this, [this] { OnSmooth(); });
   picCurve_->OnPress = [this](QPointF p, Qt::MouseButton b, Qt::MouseButtons, Qt::KeyboardModifiers m) {
-    OnPress(p, b, m);
+    OnPress(CurveUnits(p), b, m);
   };
   picCurve_->OnMove = [this](QPointF p, Qt::MouseButton, Qt::MouseButtons bs, Qt::KeyboardModifiers) {
-    OnMove(p, bs);
+    OnMove(CurveUnits(p), bs);
   };
   picCurve_->OnRelease = [this](QPointF, Qt::MouseButton, Qt::MouseButtons, Qt::KeyboardModifiers) {
     OnRelease();

@@ -1,13 +1,11 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <functional>
 
 #include <QImage>
 
 #include "adjust/ui/curves_levels_frame.h"
 #include "adjust/ui/curves_spline.h"
-#include "adjust/ui/picture_box.h"
 
 class QCheckBox;
 class QLabel;
@@ -18,22 +16,9 @@ class ToolButton;
 
 namespace adjust_ui {
 
-// The 256 x 256 curve box: a kept picture (histogram, grid, overlay, baseline) under a
-// drawing layer, with the pointer reported in curve units (x the input from the left,
-// y the output from the bottom).
-class CurveBox : public PictureBox {
- public:
-  using Handler = std::function<void(QPointF units, Qt::MouseButton button, Qt::MouseButtons buttons,
-                                     Qt::KeyboardModifiers mods)>;
-  explicit CurveBox(QWidget* parent);
-  Handler OnPress, OnMove, OnRelease;
-  static QPointF Units(QPointF pixel) { return {pixel.x(), 255.0 - pixel.y()}; }
-
- protected:
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-};
+// The curve box, 256 x 256 pixels; the pointer in curve units (x the input from the
+// left, y the output from the bottom).
+inline QPointF CurveUnits(QPointF pixel) { return {pixel.x(), 255.0 - pixel.y()}; }
 
 // The curves dialog: one tone curve per channel edited by points or drawn by hand.
 class CurvesDialog : public CurvesLevelsFrame {
@@ -50,7 +35,7 @@ class CurvesDialog : public CurvesLevelsFrame {
   const CurveTable& Table(int32_t channel) const { return tables_[size_t(channel)]; }
   const CurvePoints& WorkingPoints() const { return working_; }
   bool PencilMode() const { return pencil_; }
-  CurveBox* PicCurve() const { return picCurve_; }
+  PointerBox* PicCurve() const { return picCurve_; }
   controls::ToolButton* CurveMode(int32_t i) const { return curveMode_[size_t(i)]; }
   controls::ToolButton* Grid(int32_t i) const { return grid_[size_t(i)]; }
   QCheckBox* ChkShow(int32_t i) const { return chkShow_[size_t(i)]; }
@@ -93,7 +78,7 @@ class CurvesDialog : public CurvesLevelsFrame {
   QImage crossLines_;
   std::array<CurvePoints, 5> snapshot_;
 
-  CurveBox* picCurve_ = nullptr;
+  PointerBox* picCurve_ = nullptr;
   std::array<controls::ToolButton*, 2> curveMode_{};
   std::array<controls::ToolButton*, 2> grid_{};
   std::array<QCheckBox*, 4> chkShow_{};

@@ -5,6 +5,9 @@
 
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 
 #include "base/pixel_math.h"
@@ -33,6 +36,50 @@ int32_t HistogramScale(const std::array<int32_t, 256>& counts, int64_t selectedP
   if (3 * selectedPixels > threshold && cap < m) m = RoundHalfEven(cap);
   return std::max(m, 1);
 }
+
+namespace {
+
+class GreyFrame : public QWidget {
+ public:
+  GreyFrame(QWidget* parent, QRect r, bool outline) : QWidget(parent), outline_(outline) {
+    setGeometry(r);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setPen(QColor(120, 120, 120));
+    if (outline_) p.drawRect(0, 0, width() - 1, height() - 1);
+    else p.drawLine(0, 0, width(), 0);
+  }
+
+ private:
+  bool outline_;
+};
+
+}  // namespace
+
+PointerBox::PointerBox(QWidget* parent, COLORREF backColor) : PictureBox(parent, backColor) {}
+
+void PointerBox::mousePressEvent(QMouseEvent* e) {
+  if (OnPress) OnPress(e->position(), e->button(), e->buttons(), e->modifiers());
+}
+void PointerBox::mouseMoveEvent(QMouseEvent* e) {
+  if (OnMove) OnMove(e->position(), Qt::NoButton, e->buttons(), e->modifiers());
+}
+void PointerBox::mouseReleaseEvent(QMouseEvent* e) {
+  if (OnRelease) OnRelease(e->position(), e->button(), e->buttons(), e->modifiers());
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* text, int32_t x, int32_t y) {
+  auto* l = new QLabel(QString::fromUtf8(text), parent);
+  l->move(x, y);
+  l->adjustSize();
+  return l;
+}
+
+QWidget* MakeGreyFrame(QWidget* parent, QRect place, bool outline) { return new GreyFrame(parent, place, outline); }
 
 CurvesLevelsFrame::CurvesLevelsFrame(Canvas& canvas, std::string section, QWidget* parent)
     : AdjustDialog(canvas, std::move(section), parent), canvas_(canvas) {

@@ -6,7 +6,9 @@
 #include "adjust/auto_options.h"
 #include "adjust/tone_table.h"
 #include "adjust/ui/adjust_dialog.h"
+#include "adjust/ui/picture_box.h"
 
+class QLabel;
 class QPushButton;
 
 namespace adjust_ui {
@@ -26,6 +28,26 @@ std::array<ToneTable, 3> ComposedTables(const ToneTable& composite, const ToneTa
 // The top of a histogram's scale: its largest count, held down to 3N/64 when the
 // selection is large enough (3N above `threshold`) for a few tall bins to flatten the rest.
 int32_t HistogramScale(const std::array<int32_t, 256>& counts, int64_t selectedPixels, int64_t threshold);
+
+// A picture box that reports the pointer's press, moves (also without a button, for
+// the hover) and release in its pixels.
+class PointerBox : public PictureBox {
+ public:
+  using Handler = std::function<void(QPointF pixel, Qt::MouseButton button, Qt::MouseButtons buttons,
+                                     Qt::KeyboardModifiers mods)>;
+  PointerBox(QWidget* parent, COLORREF backColor);
+  Handler OnPress, OnMove, OnRelease;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// A label of its own size at (x, y).
+QLabel* MakeLabel(QWidget* parent, const char* text, int32_t x, int32_t y);
+// A grey line (height 1) or rectangle outline drawn over the dialog, in RGB(120, 120, 120).
+QWidget* MakeGreyFrame(QWidget* parent, QRect place, bool outline);
 
 // What the curves and levels dialogs share beyond the adjustment frame: the channel
 // list (Alt+2 to Alt+5), the preset list, the auto and options buttons, the histograms

@@ -27,13 +27,6 @@ namespace {
 constexpr COLORREF kWindowColor = platform::Rgb(240, 240, 240);
 const QColor kHistColors[4] = {QColor(0, 0, 0), QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255)};
 
-QLabel* MakeLabel(QWidget* parent, const char* text, int x, int y) {
-  auto* l = new QLabel(QString::fromUtf8(text), parent);
-  l->move(x, y);
-  l->adjustSize();
-  return l;
-}
-
 // The strip under the histogram: the window colour with a grey line along the top.
 QImage StripPicture(bool line) {
   QImage img(264, 9, QImage::Format_RGB888);
@@ -71,55 +64,30 @@ void DrawMarker(QPainter& p, int32_t v, int32_t grey) {
   p.drawPolygon(shape, 5);
 }
 
-class GreyFrame : public QWidget {
- public:
-  GreyFrame(QWidget* parent, QRect r) : QWidget(parent) {
-    setGeometry(r);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setPen(QColor(120, 120, 120));
-    p.drawRect(0, 0, width() - 1, height() - 1);
-  }
-};
-
 }  // namespace
-
-void PointerStrip::mousePressEvent(QMouseEvent* e) {
-  if (e->button() == Qt::LeftButton && OnPress) OnPress(e->position());
-}
-void PointerStrip::mouseMoveEvent(QMouseEvent* e) {
-  if ((e->buttons() & Qt::LeftButton) && OnMove) OnMove(e->position());
-}
-void PointerStrip::mouseReleaseEvent(QMouseEvent* e) {
-  if (OnRelease) OnRelease(e->position());
-}
 
 LevelsDialog::LevelsDialog(Canvas& canvas, QWidget* parent) : CurvesLevelsFrame(canvas, "Level", parent) {
   setWindowTitle(QStringLiteral("色阶"));
-  setFixedSize(394, 330);
-  new GreyFrame(this, QRect(16, 52, 275, 266));
+  setFixedSize(394, 352);
+  MakeGreyFrame(this, QRect(16, 52, 275, 293), true);
   MakeLabel(this, "预设：", 20, 15);
   MakeLabel(this, "  通道：", 22, 45);
   MakeLabel(this, "输入色阶:", 24, 78);
   MakeLabel(this, "输出色阶:", 24, 262);
   CmbPreSet()->setGeometry(72, 12, 220, 20);
   CmbChannel()->setGeometry(72, 42, 100, 20);
-  picHist_ = new PointerStrip(this, kWindowColor);
+  picHist_ = new PointerBox(this, kWindowColor);
   picHist_->setGeometry(24, 98, 258, 102);
-  inputSlider_ = new PointerStrip(this, kWindowColor);
+  inputSlider_ = new PointerBox(this, kWindowColor);
   inputSlider_->setGeometry(21, 204, 264, 9);
   inputSlider_->SetPicture(StripPicture(true));
   auto* ramp = new QLabel(this);
   ramp->setGeometry(24, 284, 258, 13);
   ramp->setPixmap(QPixmap::fromImage(OutputRamp()));
-  outputSlider_ = new PointerStrip(this, kWindowColor);
+  outputSlider_ = new PointerBox(this, kWindowColor);
   outputSlider_->setGeometry(21, 296, 264, 9);
   outputSlider_->SetPicture(StripPicture(false));
-  const QPoint places[5] = {{24, 220}, {136, 220}, {240, 220}, {24, 312 - 8}, {240, 312 - 8}};
+  const QPoint places[5] = {{24, 220}, {136, 220}, {240, 220}, {24, 312}, {240, 312}};
   for (int i = 0; i < 5; ++i) {
     auto* box = new controls::TextBox(this);
     box->setGeometry(QRect(places[i], QSize(41, 20)));
@@ -139,15 +107,24 @@ LevelsDialog::LevelsDialog(Canvas& canvas, QWidget* parent) : CurvesLevelsFrame(
 
   connect(CmbPreSet(), &controls::XpCombox::Click, this, [this] { OnPreset(); });
   connect(CmbChannel(), &controls::XpCombox::Click, this, [this] { OnChannel(); });
-  inputSlider_->OnPress = [this](QPointF p) { OnInputPress(p); };
-  inputSlider_->OnMove = [this](QPointF p) { OnInputMove(p, false); };
-  inputSlider_->OnRelease = [this](QPointF) { OnSliderRelease(); };
-  outputSlider_->OnPress = [this](QPointF p) { OnOutputPress(p); };
-  outputSlider_->OnMove = [this](QPointF p) { OnOutputMove(p, false); };
-  outputSlider_->OnRelease = [this](QPointF) { OnSliderRelease(); };
-  picHist_->OnPress = [this](QPointF p) { OnBand(p, 0); };
-  picHist_->OnMove = [this](QPointF p) { OnBand(p, 1); };
-  picHist_->OnRelease = [this](QPointF p) { OnBand(p, 2); };
+  // Presses and moves of the left button; any release.
+  auto left = [](std::function<void(QPointF)> f) {
+    return [f](QPointF p, Qt::MouseButton b, Qt::MouseButtons bs, Qt::KeyboardModifiers) {
+      if (b == Qt::LeftButton || (b == Qt::NoButton && (bs & Qt::LeftButton))) f(p);
+    };
+  };
+  auto any = [](std::function<void(QPointF)> f) {
+    return [f](QPointF p, Qt::MouseButton, Qt::MouseButtons, Qt::KeyboardModifiers) { f(p); };
+  };
+  inputSlider_->OnPress = left([this](QPointF p) { OnInputPress(p); });
+  inputSlider_->OnMove = left([this](QPointF p) { OnInputMove(p, false); });
+  inputSlider_->OnRelease = any([this](QPointF) { OnSliderRelease(); });
+  outputSlider_->OnPress = left([this](QPointF p) { OnOutputPress(p); });
+  outputSlider_->OnMove = left([this](QPointF p) { OnOutputMove(p, false); });
+  outputSlider_->OnRelease = any([this](QPointF) { OnSliderRelease(); });
+  picHist_->OnPress = left([this](QPointF p) { OnBand(p, 0); });
+  picHist_->OnMove = left([this](QPointF p) { OnBand(p, 1); });
+  picHist_->OnRelease = any([this](QPointF p) { OnBand(p, 2); });
   SetPresetList(CmbPreSet(), kLevelCustomPreset);
   RecomputeRatios();
 }
@@ -272,7 +249,7 @@ void LevelsDialog::DrawHistogram() {
 }
 
 void LevelsDialog::DrawLevelMarkers(bool input) {
-  PointerStrip* strip = input ? inputSlider_ : outputSlider_;
+  PointerBox* strip = input ? inputSlider_ : outputSlider_;
   QImage img = strip->Picture().copy();
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing, false);

@@ -1,32 +1,17 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <functional>
 
 #include <QImage>
 
 #include "adjust/ui/curves_levels_frame.h"
 #include "adjust/ui/levels_values.h"
-#include "adjust/ui/picture_box.h"
 
 namespace controls {
 class TextBox;
 }
 
 namespace adjust_ui {
-
-// A picture box that reports the left button's press, moves and release in its pixels.
-class PointerStrip : public PictureBox {
- public:
-  using Handler = std::function<void(QPointF pixel)>;
-  PointerStrip(QWidget* parent, COLORREF backColor) : PictureBox(parent, backColor) {}
-  Handler OnPress, OnMove, OnRelease;
-
- protected:
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-};
 
 // The levels dialog: input black, grey and white points and output black and white
 // points per channel, set by markers under the histogram or by five number boxes.
@@ -45,9 +30,9 @@ class LevelsDialog : public CurvesLevelsFrame {
   const LevelSet& Levels() const { return levels_; }
   double GrayRatio(int32_t channel) const { return ratio_[size_t(channel)]; }
   controls::TextBox* TxtLevel(int32_t i) const { return txtLevel_[size_t(i)]; }
-  PointerStrip* InputSlider() const { return inputSlider_; }
-  PointerStrip* OutPutSlider() const { return outputSlider_; }
-  PointerStrip* PicHist() const { return picHist_; }
+  PointerBox* InputSlider() const { return inputSlider_; }
+  PointerBox* OutPutSlider() const { return outputSlider_; }
+  PointerBox* PicHist() const { return picHist_; }
 
  protected:
   bool ApplyOperation(CImage& img) override;
@@ -89,9 +74,9 @@ class LevelsDialog : public CurvesLevelsFrame {
   int32_t bandStart_ = 0;
   QImage histPicture_;
 
-  PointerStrip* picHist_ = nullptr;
-  PointerStrip* inputSlider_ = nullptr;
-  PointerStrip* outputSlider_ = nullptr;
+  PointerBox* picHist_ = nullptr;
+  PointerBox* inputSlider_ = nullptr;
+  PointerBox* outputSlider_ = nullptr;
   std::array<controls::TextBox*, 5> txtLevel_{};
 };
 

@@ -71,6 +71,8 @@ class CurvesLevelsTest : public CanvasTest {
   void AltKey(int key) {
     QKeyEvent down(QEvent::KeyPress, key, Qt::AltModifier);
     QApplication::sendEvent(dlg->CmdOk(), &down);
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QApplication::sendEvent(dlg->CmdOk(), &up);
   }
   // The original bytes mapped through three tables (red, green, blue; grey by green),
   // as the whole image without a selection is mapped.
