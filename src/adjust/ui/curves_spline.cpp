@@ -176,9 +176,10 @@ CurvePoints PointsFromTable(const CurveTable& t) {
 
 const std::vector<const char*>& CurvePresetNames() {
   static const std::vector<const char*> names = {
-      "默认值",         "",         "彩色负片(RGB)",  "反冲(RGB)",       "较暗(RGB)",  "增加对比度(RGB)",
-      "较亮(RGB)",      "线性对比度(RGB)", "中对比度(RGB)", "负片(RGB)", "强对比度(RGB)", "",
-      "指数(RGB)",      "对数(RGB)", "太阳(RGB)",      "",                "自定(RGB)"};
+      "默认值",          "",          "彩色负片(RGB)", "反冲(RGB)", "较暗(RGB)",
+      "增加对比度(RGB)", "较亮(RGB)", "线性对比度(RGB)", "中对比度(RGB)", "负片(RGB)",
+      "强对比度(RGB)",   "",          "指数(RGB)",     "对数(RGB)", "太阳(RGB)",
+      "",                "自定(RGB)"};
   return names;
 }
 

@@ -217,6 +217,11 @@ void LevelsDialog::Auto(COLORREF shadow, COLORREF middle, COLORREF high, double 
   img->GetAutoPara(r.InputBlack, r.InputGray, r.InputWhite, g.InputBlack, g.InputGray, g.InputWhite, b.InputBlack,
                    b.InputGray, b.InputWhite, r.OutputBlack, r.OutputWhite, g.OutputBlack, g.OutputWhite,
                    b.OutputBlack, b.OutputWhite, shadow, middle, high, lowCut, highCut, paraMiddle, method);
+  // The search leaves the grey points as they were: they are kept between the new black
+  // and white points, where the dialog keeps them everywhere else.
+  for (LevelValues* v : {&r, &g, &b})
+    if (v->InputWhite - v->InputBlack >= 2)
+      v->InputGray = std::clamp(v->InputGray, v->InputBlack + 1, v->InputWhite - 1);
   RecomputeRatios();
   UpdateLevelTexts();
   ApplyAdjustment();

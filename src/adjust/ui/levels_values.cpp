@@ -55,9 +55,9 @@ void SetOutputLevel(LevelValues& v, int32_t marker, int32_t value) {
 }
 
 const std::vector<const char*>& LevelPresetNames() {
-  static const std::vector<const char*> names = {"默认值",   "",         "较暗",     "增加对比度1", "增加对比度2",
-                                                 "增加对比度3", "加亮阴影", "较亮",     "中间调较亮", "中间调较暗",
-                                                 "怀旧风采", "",         "自定"};
+  static const std::vector<const char*> names = {
+      "默认值",      "",         "较暗", "增加对比度1", "增加对比度2", "增加对比度3", "加亮阴影",
+      "较亮",        "中间调较亮", "中间调较暗", "怀旧风采", "",  "自定"};
   return names;
 }
 
