@@ -132,6 +132,10 @@ void AdjustDialog::RunPreview() {
 
 void AdjustDialog::RewriteControls(const std::function<void()>& write) {
   if (debounce_) debounce_->Flush();
+  Quietly(write);
+}
+
+void AdjustDialog::Quietly(const std::function<void()>& write) {
   const bool was = isUpdating_;
   isUpdating_ = true;
   write();
@@ -171,7 +175,7 @@ void AdjustDialog::OnOk() {
   const bool due = (debounce_ && debounce_->Pending()) || !chkPreview_->isChecked();
   if (debounce_) debounce_->Drop();
   if (due) preview_.Run([this](CImage& img) { return ApplyOperation(img); }, false);
-  preview_.Commit("");
+  preview_.Commit(StepName());
   SaveSettings();
   accept();
 }

@@ -75,6 +75,8 @@ class AdjustDialog : public QDialog {
   // Whether the opening shows one preview run at once.
   virtual bool RunsAtOpening() const { return false; }
   virtual DebounceRule Rule() const { return DebounceRules::AdjustDialog; }
+  // The name of the history step OK records (the adjustment dialogs leave it empty).
+  virtual std::string StepName() const { return ""; }
 
   // ---- For the dialogs ----
   // OK, Cancel and the preview box in a column at x; the dialog's client size.
@@ -86,6 +88,9 @@ class AdjustDialog : public QDialog {
   // The dialog writes its own controls (another channel, group or tone shown): a run
   // still pending for the old values comes first, then the writes with IsUpdating set.
   void RewriteControls(const std::function<void()>& write);
+  // Writes of the dialog's own controls with IsUpdating set, leaving a pending run waiting
+  // (a drag step that also shows its value in a box).
+  void Quietly(const std::function<void()>& write);
   // The preset list and the index of its "自定" item, chosen whenever a value is edited.
   void SetPresetList(controls::XpCombox* list, int32_t customIndex);
   void SelectCustomPreset();

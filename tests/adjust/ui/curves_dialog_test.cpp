@@ -1,0 +1,229 @@
+// The curves dialog on a document: the frame's sequence (no preview at load, the
+// measured wait, OK as one step, Esc, indexed palettes, the channel keys) and editing
+// in the curve box with synthetic pointer events.
+#include <QCheckBox>
+#include <QPushButton>
+
+#include "adjust/ui/curves_dialog.h"
+#include "controls/tool_button.h"
+#include "controls/xp_combox.h"
+#include "curves_levels_fixture.h"
+
+namespace {
+
+using adjust_ui::CurvesDialog;
+using Fixture = test::CurvesLevelsTest<CurvesDialog>;
+
+// Curve units to the box's pixels.
+QPoint Px(int x, int y) { return {x, 255 - y}; }
+void Send(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods = {}) {
+  QMouseEvent e(type, QPointF(p), w->mapToGlobal(QPointF(p)),
+                type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, mods);
+  QApplication::sendEvent(w, &e);
+}
+
+ToneTable Tone(const adjust_ui::CurveTable& t) {
+  ToneTable out;
+  for (size_t i = 0; i < 256; ++i) out[i] = uint8_t(t[i]);
+  return out;
+}
+
+class CurvesDialogTest : public Fixture {};
+
+TEST_F(CurvesDialogTest, FreshDialogOkCommitsOneStepThatUndoesToTheSameBytes) {
+  MakeDocument(40, 30, 24);
+  Open();
+  EXPECT_FALSE(canvas->NeedWriteToHistory());
+  EXPECT_EQ(Bytes(), before);
+  ASSERT_EQ(dlg->Points(0).size(), 3u);
+  EXPECT_EQ(dlg->Points(0)[1].X, 128);
+  EXPECT_EQ(dlg->CmbChannel()->ListCount(), 4);
+  dlg->CmdOk()->click();
+  EXPECT_TRUE(canvas->NeedWriteToHistory());
+  EXPECT_EQ(Steps(), 1);
+  EXPECT_EQ(Bytes(), before);
+  canvas->Undo();
+  EXPECT_EQ(Bytes(), before);
+  EXPECT_EQ(platform::SettingsStore::GetSetting("Curve", "PreView", ""), "1");
+}
+
+TEST_F(CurvesDialogTest, DragsWaitTheMeasuredTicksAndOkCommitsTheToneCoreResult) {
+  MakeDocument(40, 30, 24);
+  Open();
+  clock.Step = 100;
+  QWidget* box = dlg->PicCurve();
+  // A press on the curve adds a selected point at the pointer.
+  Send(box, QEvent::MouseButtonPress, Px(64, 64), Qt::LeftButton);
+  ASSERT_EQ(dlg->Points(0).size(), 4u);
+  EXPECT_TRUE(dlg->Points(0)[1].Selected);
+  Send(box, QEvent::MouseMove, Px(64, 100), Qt::LeftButton);
+  EXPECT_EQ(dlg->CmbPreSet()->ListIndex(), adjust_ui::kCurveCustomPreset);
+  EXPECT_EQ(Bytes(), before);
+  Tick(2);  // start wait 2: the run comes on the third tick
+  EXPECT_EQ(Bytes(), before);
+  Tick(1);
+  EXPECT_NE(Bytes(), before);
+  EXPECT_EQ(dlg->Debounce()->RefreshDelay(), 5);  // a run of 100 ms
+  // Further moves wait 5 + 1 ticks; the release runs at once.
+  Send(box, QEvent::MouseMove, Px(64, 120), Qt::LeftButton);
+  Tick(5);
+  EXPECT_TRUE(dlg->Debounce()->Pending());
+  Send(box, QEvent::MouseButtonRelease, Px(64, 120), Qt::NoButton);
+  EXPECT_FALSE(dlg->Debounce()->Pending());
+  EXPECT_EQ(dlg->Points(0)[1].Y, 120);
+  const std::vector<uint8_t> shown = Bytes();
+  const ToneTable c = Tone(dlg->Table(0));
+  const std::vector<uint8_t> expected = Expected({c, c, c});
+  EXPECT_EQ(shown, expected);
+
+  // With the preview off a later change still reaches the committed step.
+  dlg->ChkPreview()->click();
+  EXPECT_EQ(Bytes(), shown);  // the document keeps the preview while the view shows the original
+  dlg->CmbPreSet()->SetListIndex(9);
+  dlg->CmdOk()->click();
+  EXPECT_EQ(Steps(), 1);
+  const ToneTable neg = Tone(dlg->Table(0));
+  EXPECT_EQ(neg[0], 255);
+  EXPECT_EQ(Bytes(), Expected({neg, neg, neg}));
+  canvas->Undo();
+  EXPECT_EQ(Bytes(), before);
+}
+
+TEST_F(CurvesDialogTest, EscapeGivesTheDocumentBackWithItsHistoryOn) {
+  MakeDocument(40, 30, 24);
+  Open();
+  dlg->CmbPreSet()->SetListIndex(2);
+  EXPECT_NE(Bytes(), before);
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(dlg->CmdOk(), &esc);
+  EXPECT_EQ(Bytes(), before);
+  EXPECT_EQ(Steps(), 0);
+  EXPECT_TRUE(canvas->NeedWriteToHistory());
+  EXPECT_EQ(platform::SettingsStore::GetSetting("Curve", "FormLeft", "none"), "none");
+}
+
+TEST_F(CurvesDialogTest, IndexedImagesChangeOnlyTheirPaletteAndCancelRestoresIt) {
+  MakeDocument(20, 10, 8, true);
+  Open();
+  dlg->CmbPreSet()->SetListIndex(9);
+  EXPECT_EQ(Bytes(), before);
+  EXPECT_FALSE(SamePalette(canvas->Cimg->Palette(), beforePalette));
+  dlg->CmdCancel()->click();
+  EXPECT_TRUE(SamePalette(canvas->Cimg->Palette(), beforePalette));
+  EXPECT_EQ(Steps(), 0);
+}
+
+TEST_F(CurvesDialogTest, ChannelKeysAndGreyImages) {
+  MakeDocument(20, 10, 24);
+  Open();
+  AltKey(Qt::Key_3);
+  EXPECT_EQ(dlg->CmbChannel()->ListIndex(), 1);
+  EXPECT_FALSE(dlg->ChkShow(0)->isEnabled());
+  AltKey(Qt::Key_2);
+  EXPECT_EQ(dlg->CmbChannel()->ListIndex(), 0);
+  dlg->reject();
+  dlg.reset();
+
+  MakeDocument(20, 10, 8);
+  ASSERT_EQ(canvas->Cimg->PixelFormat(), PixelFormat8bppGray);
+  Open();
+  EXPECT_EQ(dlg->CmbChannel()->ListCount(), 1);
+  AltKey(Qt::Key_3);
+  EXPECT_EQ(dlg->CmbChannel()->ListIndex(), 0);
+  // Presets 2 and 3 act on grey through their green curve.
+  for (int preset : {2, 3}) {
+    dlg->CmbPreSet()->SetListIndex(preset);
+    const ToneTable g = Tone(dlg->Table(2));
+    EXPECT_EQ(Bytes(), Expected({Tone(dlg->Table(1)), g, Tone(dlg->Table(3))}));
+    EXPECT_EQ(canvas->Cimg->Pointer()[5], g[before[5]]);
+  }
+  dlg->CmdOk()->click();
+  canvas->Undo();
+  EXPECT_EQ(Bytes(), before);
+}
+
+TEST_F(CurvesDialogTest, PointsModeEditsAndPencilStrokesStayInsideTheBox) {
+  MakeDocument(20, 10, 24);
+  Open();
+  QWidget* box = dlg->PicCurve();
+  // A press on the curve 12 beside a point adds one; 1 beside selects the point.
+  Send(box, QEvent::MouseButtonPress, Px(140, 140), Qt::LeftButton);
+  Send(box, QEvent::MouseButtonRelease, Px(140, 140), Qt::NoButton);
+  EXPECT_EQ(dlg->Points(0).size(), 4u);
+  Send(box, QEvent::MouseButtonPress, Px(129, 128), Qt::LeftButton);
+  Send(box, QEvent::MouseButtonRelease, Px(129, 128), Qt::NoButton);
+  EXPECT_EQ(dlg->Points(0).size(), 4u);
+  EXPECT_TRUE(dlg->Points(0)[1].Selected);
+  EXPECT_FALSE(dlg->Points(0)[2].Selected);
+  // A press 30 above the curve away from points does nothing.
+  Send(box, QEvent::MouseButtonPress, Px(60, 90), Qt::LeftButton);
+  Send(box, QEvent::MouseButtonRelease, Px(60, 90), Qt::NoButton);
+  EXPECT_EQ(dlg->Points(0).size(), 4u);
+  // Ctrl on an end point deletes nothing; on an inner one it deletes it.
+  Send(box, QEvent::MouseButtonPress, Px(0, 0), Qt::LeftButton, Qt::ControlModifier);
+  Send(box, QEvent::MouseButtonRelease, Px(0, 0), Qt::NoButton);
+  EXPECT_EQ(dlg->Points(0).size(), 4u);
+  dlg->CmbPreSet()->SetListIndex(0);
+  Send(box, QEvent::MouseButtonPress, Px(128, 128), Qt::LeftButton, Qt::ControlModifier);
+  Send(box, QEvent::MouseButtonRelease, Px(128, 128), Qt::NoButton);
+  EXPECT_EQ(dlg->Points(0).size(), 2u);
+  EXPECT_EQ(dlg->Table(0)[77], 77);
+
+  // A drag far out of the box keeps every X inside and the table in range.
+  Send(box, QEvent::MouseButtonPress, Px(0, 0), Qt::LeftButton);
+  Send(box, QEvent::MouseMove, QPoint(900, 900), Qt::LeftButton);
+  Send(box, QEvent::MouseButtonRelease, QPoint(900, 900), Qt::NoButton);
+  for (const adjust_ui::CurvePoint& p : dlg->Points(0)) EXPECT_TRUE(p.X >= 0 && p.X <= 255 && p.Y >= 0 && p.Y <= 255);
+
+  // Pencil: a stroke from (10, 200) to (20, 100), then one far beyond the box.
+  dlg->CurveMode(1)->Click();
+  EXPECT_TRUE(dlg->PencilMode());
+  EXPECT_TRUE(dlg->CmdSmooth()->isEnabled());
+  Send(box, QEvent::MouseButtonPress, Px(10, 200), Qt::LeftButton);
+  Send(box, QEvent::MouseMove, Px(20, 100), Qt::LeftButton);
+  for (int l = 10; l <= 20; ++l) EXPECT_EQ(dlg->Table(0)[size_t(l)], 200 - 10 * (l - 10));
+  Send(box, QEvent::MouseMove, QPoint(-500, 2000), Qt::LeftButton);
+  Send(box, QEvent::MouseButtonRelease, QPoint(-500, 2000), Qt::NoButton);
+  EXPECT_EQ(dlg->Table(0)[0], 0);
+  dlg->CurveMode(0)->Click();
+  EXPECT_EQ(dlg->Points(0).size(), 9u);
+  // Alt + click switches the grid.
+  Send(box, QEvent::MouseButtonPress, Px(100, 30), Qt::LeftButton, Qt::AltModifier);
+  EXPECT_EQ(dlg->Grid(1)->ButtonState(), 1);
+  dlg->CmdCancel()->click();
+  EXPECT_EQ(Bytes(), before);
+}
+
+TEST_F(CurvesDialogTest, DamagedAutoOptionsAndOneBitImagesGiveADefinedResult) {
+  namespace SS = platform::SettingsStore;
+  SS::SaveSetting("AutoOption", "LowCut", "nan");
+  SS::SaveSetting("AutoOption", "AutoMethod", "77");
+  SS::SaveSetting("AutoOption", "HighLightCoor", "zz");
+  MakeDocument(30, 20, 24);
+  Open();
+  dlg->CmdAuto()->click();
+  for (int c = 1; c < 4; ++c)
+    for (int v : dlg->Table(c)) EXPECT_TRUE(v >= 0 && v <= 255);
+  dlg->CmdOk()->click();
+  canvas->Undo();
+  EXPECT_EQ(Bytes(), before);
+  dlg.reset();
+
+  MakeDocument(16, 8, 1);
+  Open();
+  dlg->CmbPreSet()->SetListIndex(9);
+  dlg->CmdOk()->click();
+  canvas->Undo();
+  EXPECT_EQ(Bytes(), before);
+}
+
+TEST_F(CurvesDialogTest, GrabOfTheDialog) {
+  MakeDocument(120, 80, 24);
+  Open();
+  dlg->CmbPreSet()->SetListIndex(3);
+  const QImage shot = dlg->grab().toImage();
+  EXPECT_EQ(shot.width(), dlg->width());
+  if (const char* dir = std::getenv("TL_GRAB_DIR")) shot.save(QString::fromUtf8(dir) + "/curves_dialog.png");
+}
+
+}  // namespace
