@@ -216,14 +216,16 @@ TEST(Thinning, KeepsTheShapesOfRandomBlobs) {
       const auto out = p.Text();
       for (size_t y = 0; y < in.size(); ++y)
         for (size_t x = 0; x < in[0].size(); ++x)
-          if (out[y][x] == '#') EXPECT_EQ(in[y][x], '#') << name << " adds a pixel, seed " << seed;
+          if (out[y][x] == '#') {
+            EXPECT_EQ(in[y][x], '#') << name << " adds a pixel, seed " << seed;
+          }
       EXPECT_EQ(Components(out, '#', true), shapes) << name << " seed " << seed;
       EXPECT_EQ(Components(out, '.', false), holes) << name << " seed " << seed;
-      if (std::string(name) == "Rosenfeld")
-        for (size_t y = 0; y + 1 < out.size(); ++y)
-          for (size_t x = 0; x + 1 < out[0].size(); ++x)
-            EXPECT_FALSE(out[y][x] == '#' && out[y][x + 1] == '#' && out[y + 1][x] == '#' && out[y + 1][x + 1] == '#')
-                << "seed " << seed;
+      if (std::string(name) != "Rosenfeld") continue;
+      for (size_t y = 0; y + 1 < out.size(); ++y)
+        for (size_t x = 0; x + 1 < out[0].size(); ++x)
+          EXPECT_FALSE(out[y][x] == '#' && out[y][x + 1] == '#' && out[y + 1][x] == '#' && out[y + 1][x + 1] == '#')
+              << "seed " << seed;
     }
   }
 }
