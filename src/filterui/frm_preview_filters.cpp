@@ -280,13 +280,13 @@ void FrmPreViewFilters::SetUpRows() {
       row.Panel->hide();
       continue;
     }
-    const filterui::FilterRow& spec = entry_->Rows[size_t(i)];
-    row.Spec = &spec;
-    ParamRow param = spec.Param;
-    if (argb && spec.ArgbMaximum > 0) param.Maximum = spec.ArgbMaximum;
+    const filterui::FilterRow& rowDef = entry_->Rows[size_t(i)];
+    row.Def = &rowDef;
+    ParamRow param = rowDef.Param;
+    if (argb && rowDef.ArgbMaximum > 0) param.Maximum = rowDef.ArgbMaximum;
     if (!param.Caption.empty())
       row.Label->setText(QString::fromUtf8(param.Caption.data(), qsizetype(param.Caption.size())));
-    row.Unit->setText(QString::fromUtf8(spec.Unit.data(), qsizetype(spec.Unit.size())));
+    row.Unit->setText(QString::fromUtf8(rowDef.Unit.data(), qsizetype(rowDef.Unit.size())));
     row.Label->adjustSize();
     row.Unit->adjustSize();
     const std::optional<ParamValue> stored = Params::ParseParam(param, SS::GetSetting(key_, std::string(param.Key), ""));

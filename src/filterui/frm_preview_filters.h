@@ -97,7 +97,7 @@ class FrmPreViewFilters : public QDialog {
     controls::TextBox* Box = nullptr;
     controls::Slider* Slider = nullptr;
     std::string LastValid;
-    const filterui::FilterRow* Spec = nullptr;
+    const filterui::FilterRow* Def = nullptr;
   };
 
   void BuildFrame();

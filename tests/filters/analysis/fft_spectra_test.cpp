@@ -8,7 +8,7 @@
 #include "filters/analysis/fft_frame.h"
 #include "filters/analysis/fft_memory_guard.h"
 #include "filters/analysis/fft_reference.h"
-#include "filters/analysis/spectrum_dct.h"
+#include "filters/analysis/transform_view_dct.h"
 #include "image/cimage.h"
 #include "image/ops/thread_pool.h"
 #include "support/recording_message_box.h"

@@ -5,7 +5,7 @@
 #include "base/pixel_math.h"
 #include "filters/analysis/fft_frame.h"
 #include "filters/analysis/fft_memory_guard.h"
-#include "filters/analysis/spectrum_display.h"
+#include "filters/analysis/transform_view_display.h"
 #include "image/cimage.h"
 #include "image/ops/operation_frame.h"
 

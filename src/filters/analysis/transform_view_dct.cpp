@@ -1,10 +1,10 @@
-#include "filters/analysis/spectrum_dct.h"
+#include "filters/analysis/transform_view_dct.h"
 
 #include <cmath>
 #include <cstring>
 
 #include "filters/analysis/fft_memory_guard.h"
-#include "filters/analysis/spectrum_display.h"
+#include "filters/analysis/transform_view_display.h"
 #include "image/cimage.h"
 #include "image/ops/operation_frame.h"
 
