@@ -129,7 +129,6 @@ TEST(SharpByHistGram, PinnedHalfDifferences) {
     Canvas c(3, 3, 8);
     const int levels[9] = {10, 20, 30, median, 120, 200, 210, 220, 230};
     for (int i = 0; i < 9; ++i) *c.At(i % 3, i / 3) = uint8_t(levels[i]);
-    std::swap(*c.At(1, 1), *c.At(1, 0));  // 120 in the centre
     ASSERT_EQ(*c.At(1, 1), 120);
     c.Select([](int32_t x, int32_t y) { return x == 1 && y == 1 ? 255 : 0; });
     EXPECT_TRUE(c.Img.SharpByHistGram(1));
