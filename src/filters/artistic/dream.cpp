@@ -11,13 +11,9 @@ bool CImage::Dream(int32_t& radius) {
     // Not clamped: radius 0 (and below) is no blur at all.
     TentBlur::Run(*this, box, bpp, radius, [](auto bytes, const TentBlur::Row& row) {
       constexpr int kBpp = decltype(bytes)::value;
-      for (int32_t i = 0; i < row.Count; ++i) {
-        const int32_t m = row.Mask ? row.Mask[i] : 255;
-        if (m == 0 || (row.Has && !row.Has[i])) continue;
-        uint8_t* px = row.Pixels + int64_t(i) * kBpp;
-        const uint8_t* blur = row.Blurred + int64_t(i) * kBpp;
+      TentBlur::ForEachBlurredPixel<kBpp>(row, [&](uint8_t* px, const uint8_t* blur, int32_t m) {
         for (int c = 0; c < kBpp; ++c) px[c] = BlendByMask(px[c], std::min(px[c], blur[c]), m);
-      }
+      });
     });
   });
 }

@@ -17,16 +17,12 @@ bool CImage::UnsharpMask(int32_t& amount, int32_t& radius, int32_t& threshold) {
     const int32_t a = amount, t = threshold;
     TentBlur::Run(*this, box, bpp, radius, [a, t](auto bytes, const TentBlur::Row& row) {
       constexpr int kBpp = decltype(bytes)::value;
-      for (int32_t i = 0; i < row.Count; ++i) {
-        const int32_t m = row.Mask ? row.Mask[i] : 255;
-        if (m == 0 || (row.Has && !row.Has[i])) continue;
-        uint8_t* px = row.Pixels + int64_t(i) * kBpp;
-        const uint8_t* blur = row.Blurred + int64_t(i) * kBpp;
+      TentBlur::ForEachBlurredPixel<kBpp>(row, [&](uint8_t* px, const uint8_t* blur, int32_t m) {
         for (int c = 0; c < kBpp; ++c) {
           const int32_t old = px[c], diff = old - blur[c];
           if (std::abs(diff) >= t) px[c] = BlendByMask(old, ClampToByte(old + a * diff / 100), m);
         }
-      }
+      });
     });
   });
 }

@@ -28,6 +28,17 @@ struct Row {
   uint8_t* Pixels;         // the image's pixel X0 of row Y
 };
 
+// Calls fn(pixel, blurred, m) for every pixel of a row that is selected (m > 0) and has
+// a blurred value; pixel and blurred point at kBpp bytes.
+template <int kBpp, class Fn>
+inline void ForEachBlurredPixel(const Row& row, Fn&& fn) {
+  for (int32_t i = 0; i < row.Count; ++i) {
+    const int32_t m = row.Mask ? row.Mask[i] : 255;
+    if (m == 0 || (row.Has && !row.Has[i])) continue;
+    fn(row.Pixels + int64_t(i) * kBpp, row.Blurred + int64_t(i) * kBpp, m);
+  }
+}
+
 // The work box and the columns the row pass reads (one beyond its window each side,
 // for the first difference).
 struct Geometry {
