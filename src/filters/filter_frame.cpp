@@ -1,5 +1,7 @@
 #include "filters/filter_frame.h"
 
+#include <cstring>
+
 #include "image/pixel_format.h"
 
 int32_t FilterBytesPerPixel(const CImage& img) {
@@ -38,4 +40,55 @@ std::vector<SelectedRow> WorkBoxRows(const platform::Rect& box) {
   rows.reserve(size_t(std::max(box.Bottom - box.Top + 1, 0)));
   for (int32_t y = box.Top; y <= box.Bottom; ++y) rows.push_back({y, box.Left, box.Right});
   return rows;
+}
+
+namespace {
+
+// The image rows at border k of a zero-initialised copy.
+SourceCopy Bordered(const CImage& img, int32_t k) {
+  SourceCopy c;
+  c.Bpp = FilterBytesPerPixel(img);
+  if (c.Bpp == 0) return c;
+  c.Border = std::max(k, 0);
+  c.Stride = int64_t(img.Stride()) + 2 * int64_t(c.Border) * c.Bpp;
+  c.Bytes.assign(size_t(c.Stride * (int64_t(img.Height()) + 2 * c.Border)), 0);
+  const size_t rowBytes = size_t(img.Width()) * size_t(c.Bpp);
+  for (int32_t y = 0; y < img.Height(); ++y)
+    std::memcpy(const_cast<uint8_t*>(c.At(0, y)), img.Pointer() + int64_t(y) * img.Stride(), rowBytes);
+  return c;
+}
+
+}  // namespace
+
+SourceCopy SourceCopy::Plain(const CImage& img) {
+  SourceCopy c;
+  c.Bpp = FilterBytesPerPixel(img);
+  if (c.Bpp == 0) return c;
+  c.Stride = img.Stride();
+  c.Bytes.assign(img.Pointer(), img.Pointer() + c.Stride * img.Height());
+  return c;
+}
+
+SourceCopy SourceCopy::ZeroBorder(const CImage& img, int32_t k) { return Bordered(img, k); }
+
+SourceCopy SourceCopy::Replicated(const CImage& img, int32_t k) {
+  SourceCopy c = Bordered(img, k);
+  if (c.Bpp == 0) return c;
+  const int32_t w = img.Width(), h = img.Height(), b = c.Border, bpp = c.Bpp;
+  for (int32_t y = 0; y < h; ++y) {
+    uint8_t* first = const_cast<uint8_t*>(c.At(0, y));
+    uint8_t* last = const_cast<uint8_t*>(c.At(w - 1, y));
+    for (int32_t i = 1; i <= b; ++i) {
+      std::memcpy(first - int64_t(i) * bpp, first, size_t(bpp));
+      std::memcpy(last + int64_t(i) * bpp, last, size_t(bpp));
+    }
+  }
+  const size_t row = size_t(c.Stride);
+  uint8_t* top = c.Bytes.data() + int64_t(b) * c.Stride;
+  uint8_t* bottom = c.Bytes.data() + (int64_t(h) + b - 1) * c.Stride;
+  for (int32_t i = 1; i <= b; ++i) {
+    std::memcpy(top - int64_t(i) * c.Stride, top, row);
+    std::memcpy(bottom + int64_t(i) * c.Stride, bottom, row);
+  }
+  return c;
 }

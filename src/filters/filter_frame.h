@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/pixel_math.h"
 #include "image/cimage.h"
 #include "image/ops/operation_frame.h"
 #include "image/ops/row_bands.h"
@@ -17,7 +18,13 @@
 //   ForEachSelectedRow   the rectangle walk (operation_frame.h)
 //   BlendRowByMask       the mask blend (operation_frame.h)
 //   InnerCallScope       a composite's inner calls (operation_frame.h)
-// Rounding halves to even is RoundHalfEven of base/pixel_math.h.
+//   RunPixelFilter       guard, events, clamps written back, then the formats with a path
+//   MaskBlendReal        the mask blend of a real-valued result
+//   SourceCopy           plain, replicated-border and zero-border copies of the pixels
+// Rounding halves to even is RoundHalfEven and the byte clamp ClampToByte, both of
+// base/pixel_math.h. Painters (the generators the texture operations call) walk the
+// pixels with these steps and raise no events: the operation calling one wraps it in
+// RunPixelFilter.
 
 // Runs body() between the events of a change of pixels, after refusing an empty
 // selection; the result is body's (false, with the message, for an empty selection).
@@ -51,3 +58,49 @@ void ForEachWorkBoxBand(const CImage& img, const platform::Rect& box, int64_t ro
   const int64_t bytes = std::max<int64_t>(1, std::min<int64_t>(rowBytes, kBandBytes / std::max<int64_t>(minRows, 1)));
   ForEachRowBand(int32_t(rows.size()), bytes, [&](int32_t first, int32_t end) { fn(first, end, rows, mask); });
 }
+
+// Clamps a parameter passed by reference and writes the clamped value back.
+inline void ClampInPlace(int32_t& v, int32_t lo, int32_t hi) { v = Clamp(v, lo, hi); }
+
+// The whole frame of an operation that returns True once it passed the guard: the
+// refusal of an empty selection; the start event; clamp() (the parameters it clamps,
+// written back to the caller, so only once the guard passed); body(bpp, box) when the
+// format has a path and the box is not empty (nothing changes otherwise); the end event.
+template <class ClampFn, class Body>
+bool RunPixelFilter(CImage& img, const std::string& caption, ClampFn&& clamp, Body&& body) {
+  return RunFilter(img, caption, [&] {
+    clamp();
+    const int32_t bpp = FilterBytesPerPixel(img);
+    const platform::Rect box = WorkBoxOf(img);
+    if (bpp != 0 && box.Left <= box.Right) body(bpp, box);
+    return true;
+  });
+}
+
+// Writes a real result r (clamped to 0 .. 255) over `old` with the mask weight m: at m =
+// 255, r rounded; otherwise old + round((r - old) m) / 255, the division truncating
+// toward zero. Rounding is to even.
+inline uint8_t MaskBlendReal(int32_t old, double r, int32_t m) {
+  r = r < 0 ? 0.0 : (r > 255 ? 255.0 : r);
+  if (m >= 255) return uint8_t(RoundHalfEven(r));
+  return uint8_t(old + RoundHalfEven((r - old) * m) / 255);
+}
+
+// A copy of the pixels made before an operation writes them, so that its writes never
+// feed back. Pixel (x, y) of the image is At(x, y) for -Border <= x < Width + Border and
+// the same for y. Bordered copies have rows of the image's Stride plus the border.
+struct SourceCopy {
+  std::vector<uint8_t> Bytes;
+  int64_t Stride = 0;
+  int32_t Border = 0, Bpp = 0;
+
+  const uint8_t* At(int32_t x, int32_t y) const {
+    return Bytes.data() + (int64_t(y) + Border) * Stride + (int64_t(x) + Border) * Bpp;
+  }
+  // Byte for byte, addressed like the image.
+  static SourceCopy Plain(const CImage& img);
+  // Border k: the edge pixels repeated outward, the corners the corner pixels.
+  static SourceCopy Replicated(const CImage& img, int32_t k);
+  // Border k of zero bytes (black, and clear on 32-bit images).
+  static SourceCopy ZeroBorder(const CImage& img, int32_t k);
+};

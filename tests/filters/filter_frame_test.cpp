@@ -175,3 +175,72 @@ TEST(FilterFrame, CompositeRecordsOneStep) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FilterFrame, MaskBlendOfRealResultsRoundsHalvesToEven) {
+  struct Case {
+    int32_t Old;
+    double R;
+    int32_t M, Want;
+  };
+  for (const Case& k : std::vector<Case>{{0, 150.5, 255, 150},
+                                          {0, 151.5, 255, 152},
+                                          {100, 150.5, 128, 125},
+                                          {200, 100.0, 128, 150},
+                                          {100, 300.0, 255, 255},
+                                          {100, -4.0, 255, 0},
+                                          {77, 3.0, 0, 77}})
+    EXPECT_EQ(MaskBlendReal(k.Old, k.R, k.M), k.Want) << k.Old << " " << k.R << " " << k.M;
+}
+
+TEST(FilterFrame, BorderedCopiesOfASmallImage) {
+  for (int32_t bits : {24, 32, 8}) {
+    blurtest::Canvas c(3, 2, bits);
+    const int32_t bpp = c.Bpp();
+    for (int32_t y = 0; y < 2; ++y)
+      for (int32_t x = 0; x < 3; ++x)
+        for (int32_t k = 0; k < bpp; ++k) c.At(x, y)[k] = uint8_t(1 + y * 40 + x * 10 + k);
+    for (int32_t k : {1, 2}) {
+      const SourceCopy rep = SourceCopy::Replicated(c.Img, k);
+      const SourceCopy zero = SourceCopy::ZeroBorder(c.Img, k);
+      EXPECT_EQ(rep.Stride, c.Img.Stride() + 2 * k * bpp);
+      EXPECT_EQ(rep.Bytes.size(), size_t(rep.Stride * (2 + 2 * k)));
+      for (int32_t y = -k; y < 2 + k; ++y)
+        for (int32_t x = -k; x < 3 + k; ++x) {
+          const bool inside = x >= 0 && x < 3 && y >= 0 && y < 2;
+          const uint8_t* edge = c.At(std::clamp(x, 0, 2), std::clamp(y, 0, 1));
+          for (int32_t b = 0; b < bpp; ++b) {
+            EXPECT_EQ(rep.At(x, y)[b], edge[b]) << bits << " k" << k << " " << x << "," << y;
+            EXPECT_EQ(zero.At(x, y)[b], inside ? edge[b] : 0) << bits << " k" << k << " " << x << "," << y;
+          }
+        }
+    }
+    const SourceCopy plain = SourceCopy::Plain(c.Img);
+    EXPECT_EQ(plain.Bytes, c.Bytes());
+  }
+}
+
+TEST(FilterFrame, ClampsAreWrittenBackOnlyPastTheGuard) {
+  blurtest::Canvas c(6, 5, 24);
+  c.Select([](int32_t, int32_t) { return 0; });
+  int32_t amount = 0, radius = 300, threshold = -5;
+  EXPECT_FALSE(c.Img.UnsharpMask(amount, radius, threshold));
+  EXPECT_EQ(amount, 0);
+  EXPECT_EQ(radius, 300);
+  EXPECT_EQ(threshold, -5);
+  EXPECT_TRUE(c.Log.Entries.empty());
+  c.Select([](int32_t, int32_t) { return 255; });
+  EXPECT_TRUE(c.Img.UnsharpMask(amount, radius, threshold));
+  EXPECT_EQ(amount, 1);
+  EXPECT_EQ(radius, 250);
+  EXPECT_EQ(threshold, 0);
+  int32_t r = 0;
+  EXPECT_TRUE(c.Img.HighPass(r));
+  EXPECT_EQ(r, 1);
+  r = 1000;
+  EXPECT_TRUE(c.Img.HighPass(r));
+  EXPECT_EQ(r, 250);
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+// The sharpen family, high pass and dream on a 4000 x 3000 24-bit picture, on one thread
+// and on all (argument 1: thread count, 0 for one a processor), beside the peers when
+// they are installed.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench_support.h"
+#include "image/ops/thread_pool.h"
+#include "image/selection/cselection.h"
+
+#ifdef TL_HAVE_OPENCV
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+#endif
+
+namespace {
+
+struct Picture {
+  CImage img;
+  CSelection sel;
+  std::vector<uint8_t> original;
+  Picture() {
+    const CImage& from = bench::ColourPicture();
+    img.CreateNewImage(from.Width(), from.Height(), 24, 0);
+    std::memcpy(img.Pointer(), from.Pointer(), size_t(from.Stride()) * size_t(from.Height()));
+    sel.CreateNewSelection(img.Width(), img.Height());
+    img.SetSelection(&sel);
+    original.assign(img.Pointer(), img.Pointer() + int64_t(img.Stride()) * img.Height());
+  }
+};
+
+Picture& ThePicture() {
+  static Picture p;
+  return p;
+}
+
+template <class Run>
+void Ours(benchmark::State& state, Run run) {
+  Picture& p = ThePicture();
+  ThreadPool::SetThreadCount(int32_t(state.range(1)));
+  for (auto _ : state) run(p.img, int32_t(state.range(0)));
+  std::memcpy(p.img.Pointer(), p.original.data(), p.original.size());
+}
+
+void Sharpen(benchmark::State& s) { Ours(s, [](CImage& i, int32_t) { i.Sharpen(); }); }
+void SharpenMore(benchmark::State& s) { Ours(s, [](CImage& i, int32_t) { i.SharpenMore(); }); }
+void SharpByHistGram(benchmark::State& s) { Ours(s, [](CImage& i, int32_t r) { i.SharpByHistGram(r); }); }
+void UnsharpMask(benchmark::State& s) {
+  Ours(s, [](CImage& i, int32_t r) {
+    int32_t a = 100, t = 0;
+    i.UnsharpMask(a, r, t);
+  });
+}
+void HighPass(benchmark::State& s) { Ours(s, [](CImage& i, int32_t r) { i.HighPass(r); }); }
+void Dream(benchmark::State& s) { Ours(s, [](CImage& i, int32_t r) { i.Dream(r); }); }
+
+#define TL_ARGS(name, ...) BENCHMARK(name)->ArgsProduct({{__VA_ARGS__}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime()
+TL_ARGS(Sharpen, 0);
+TL_ARGS(SharpenMore, 0);
+TL_ARGS(SharpByHistGram, 5, 25);
+TL_ARGS(UnsharpMask, 4, 10, 250);
+TL_ARGS(HighPass, 10, 250);
+TL_ARGS(Dream, 15, 100);
+
+#ifdef TL_HAVE_OPENCV
+cv::Mat& PeerMat() {
+  static cv::Mat m = [] {
+    Picture& p = ThePicture();
+    cv::Mat wrap(p.img.Height(), p.img.Width(), CV_8UC3, p.img.Pointer(), size_t(p.img.Stride()));
+    return wrap.clone();
+  }();
+  return m;
+}
+void PeerThreads(const benchmark::State& s) { cv::setNumThreads(s.range(1) == 1 ? 1 : -1); }
+// The two kernels as 3 x 3 convolutions.
+void PeerKernel(benchmark::State& s) {
+  PeerThreads(s);
+  const float more[9] = {-0.25f, 0, -0.25f, 0, 2, 0, -0.25f, 0, -0.25f};
+  const float plain[9] = {-0.25f, 0, 0, 0, 1.5f, 0, 0, 0, -0.25f};
+  const cv::Mat k(3, 3, CV_32F, const_cast<float*>(s.range(0) ? more : plain));
+  cv::Mat out;
+  for (auto _ : s) cv::filter2D(PeerMat(), out, -1, k, cv::Point(-1, -1), 0, cv::BORDER_REPLICATE);
+}
+// Argument 0: sigma.
+void PeerUnsharp(benchmark::State& s) {
+  PeerThreads(s);
+  cv::Mat blur, out;
+  for (auto _ : s) {
+    cv::GaussianBlur(PeerMat(), blur, cv::Size(0, 0), double(s.range(0)), 0, cv::BORDER_REPLICATE);
+    cv::addWeighted(PeerMat(), 2.0, blur, -1.0, 0, out);
+  }
+}
+void PeerMedian(benchmark::State& s) {
+  PeerThreads(s);
+  cv::Mat out;
+  for (auto _ : s) cv::medianBlur(PeerMat(), out, int(2 * s.range(0) + 1));
+}
+TL_ARGS(PeerKernel, 0, 1);
+TL_ARGS(PeerUnsharp, 2, 4, 10);
+TL_ARGS(PeerMedian, 5, 25);
+#endif
+
+// The converter's unsharp mask, file decoding and encoding included.
+void ConvertUnsharp(benchmark::State& s) {
+  static const std::string in = [] {
+    const std::string path = bench::RunFolder("sharpen") + "/in.ppm";
+    const CImage& img = ThePicture().img;
+    FILE* f = std::fopen(path.c_str(), "wb");
+    std::fprintf(f, "P6\n%d %d\n255\n", img.Width(), img.Height());
+    std::vector<uint8_t> row(size_t(img.Width()) * 3);
+    for (int32_t y = 0; y < img.Height(); ++y) {
+      const uint8_t* p = img.Pointer() + int64_t(y) * img.Stride();
+      for (int32_t x = 0; x < img.Width(); ++x)
+        for (int c = 0; c < 3; ++c) row[size_t(x) * 3 + c] = p[x * 3 + 2 - c];
+      std::fwrite(row.data(), 1, row.size(), f);
+    }
+    std::fclose(f);
+    return path;
+  }();
+  bench::RunTool(s, std::string(bench::kConvert) + " " + in + " -unsharp 0x" + std::to_string(s.range(0)) + " " +
+                        bench::RunFolder("sharpen") + "/out.ppm 2>/dev/null");
+}
+BENCHMARK(ConvertUnsharp)->Arg(2)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) { return bench::RunAndRemove(argc, argv, bench::RunFolder("sharpen")); }

@@ -1,0 +1,191 @@
+#pragma once
+// The separable tent blur of radius R (weights 1, 2, ..., R + 1, ..., 2, 1): columns
+// first into a byte buffer, then rows, each pass exactly floor(sum of weight x sample /
+// (R + 1)^2), edges repeated. Each pass keeps a running sum and its first difference, so
+// a pixel costs the same at any radius. On 32-bit images every sample weighs by its
+// alpha: colour = sum(w a c) / sum(w a), alpha = sum(w a) / (R + 1)^2.
+//
+// The row pass hands each row of blurred values to the caller's step, which makes the
+// result of its own operation from them (the blur itself, an unsharp mask, a high pass).
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+#include <vector>
+
+#include "filters/blur_distort/window_sums.h"
+#include "filters/filter_frame.h"
+#include "image/cimage.h"
+
+namespace TentBlur {
+
+// One row of the work box with its blurred values.
+struct Row {
+  int32_t Y, X0, Count;
+  const uint8_t* Mask;     // Mask[i] is m of pixel X0 + i; null when all is selected
+  const uint8_t* Blurred;  // Count pixels of the image's bytes per pixel
+  const uint8_t* Has;      // 32-bit: 0 where the window is all clear (no blurred value,
+                           // Blurred holds the old pixel); null on other formats
+  uint8_t* Pixels;         // the image's pixel X0 of row Y
+};
+
+// Calls fn(pixel, blurred, m) for every pixel of a row that is selected (m > 0) and has
+// a blurred value; pixel and blurred point at kBpp bytes.
+template <int kBpp, class Fn>
+inline void ForEachBlurredPixel(const Row& row, Fn&& fn) {
+  for (int32_t i = 0; i < row.Count; ++i) {
+    const int32_t m = row.Mask ? row.Mask[i] : 255;
+    if (m == 0 || (row.Has && !row.Has[i])) continue;
+    fn(row.Pixels + int64_t(i) * kBpp, row.Blurred + int64_t(i) * kBpp, m);
+  }
+}
+
+// The work box and the columns the row pass reads (one beyond its window each side,
+// for the first difference).
+struct Geometry {
+  platform::Rect Box;
+  int32_t R, Bpp, X0, X1, Lanes;  // buffer columns X0 .. X1, Lanes bytes a buffer row
+};
+
+namespace detail {
+
+using WindowSums::FloorDivider;
+using WindowSums::Sample;
+using WindowSums::Tap;
+
+// Column pass over box rows [first, end) (indices of the box's rows), all buffer
+// columns at once: row-major, so every step reads and writes whole rows.
+template <class Acc, int kBpp, bool kAlpha>
+void ColumnPass(const CImage& img, const Geometry& g, int32_t first, int32_t end, uint8_t* buffer) {
+  const int32_t lanes = g.Lanes, h = img.Height();
+  const int64_t stride = img.Stride();
+  const uint8_t* base = img.Pointer() + int64_t(g.X0) * kBpp;
+  const FloorDivider byN(int64_t(g.R + 1) * (g.R + 1));
+  std::vector<Acc> S(size_t(lanes), 0), D(size_t(lanes), 0);
+  const int32_t yFirst = g.Box.Top + first;
+  for (const Tap& t : WindowSums::TentStart(g.R, yFirst, h)) {
+    const uint8_t* p = base + t.Pos * stride;
+    for (int32_t i = 0; i < lanes; ++i) {
+      const int64_t v = Sample<kAlpha>(p, i);
+      S[size_t(i)] += Acc(t.Weight * v);
+      D[size_t(i)] += Acc(t.Step * v);
+    }
+  }
+  for (int32_t y = yFirst; y < g.Box.Top + end; ++y) {
+    if (y > yFirst) {
+      const uint8_t* enter = base + std::min<int64_t>(int64_t(y) + g.R + 1, h - 1) * stride;
+      const uint8_t* leave = base + std::max<int64_t>(int64_t(y) - g.R - 1, 0) * stride;
+      const uint8_t* here = base + y * stride;
+      Acc* s = S.data();
+      Acc* d = D.data();
+      for (int32_t i = 0; i < lanes; ++i) {
+        s[i] += d[i];
+        d[i] += Acc(Sample<kAlpha>(enter, i) + Sample<kAlpha>(leave, i) - 2 * Sample<kAlpha>(here, i));
+      }
+    }
+    uint8_t* out = buffer + int64_t(y - g.Box.Top) * lanes;
+    if constexpr (!kAlpha) {
+      for (int32_t i = 0; i < lanes; ++i) out[i] = uint8_t(byN(S[size_t(i)]));
+    } else {
+      for (int32_t i = 0; i < lanes; i += 4) WindowSums::EmitPixel<4, true>(S.data() + i, byN, out + i);
+    }
+  }
+}
+
+// The row pass for one row of the box, handing the blurred row to the step.
+template <class Acc, int kBpp, bool kAlpha, class Step>
+struct RowPass {
+  const CImage& Img;
+  const Geometry& G;
+  const uint8_t* Buffer;
+  const std::vector<Tap>& Start;              // the window at the box's left column
+  const std::vector<int32_t>& Enter, &Leave;  // buffer offsets per column of the box
+  Step& Fn;
+
+  void operator()(int32_t y, int32_t x0, int32_t x1, const uint8_t* mask) const {
+    const FloorDivider byN(int64_t(G.R + 1) * (G.R + 1));
+    const uint8_t* src = Buffer + int64_t(y - G.Box.Top) * G.Lanes;
+    uint8_t* dst = Img.Pointer() + int64_t(y) * Img.Stride() + int64_t(x0) * kBpp;
+    const int32_t count = x1 - x0 + 1;
+    thread_local std::vector<uint8_t> result, has;
+    result.resize(size_t(count) * kBpp);
+    uint8_t* out = result.data();
+    if constexpr (kAlpha) {
+      std::memcpy(out, dst, result.size());  // kept where all is clear
+      has.resize(size_t(count));
+    }
+    Acc S[kBpp] = {}, D[kBpp] = {};
+    for (const Tap& t : Start) {
+      const uint8_t* p = src + (t.Pos - G.X0) * kBpp;
+      for (int c = 0; c < kBpp; ++c) {
+        const int64_t v = Sample<kAlpha>(p, c);
+        S[c] += Acc(t.Weight * v);
+        D[c] += Acc(t.Step * v);
+      }
+    }
+    WindowSums::EmitPixel<kBpp, kAlpha>(S, byN, out);
+    if constexpr (kAlpha) has[0] = S[3] > 0;
+    const uint8_t* here = src + (x0 - G.X0) * kBpp;
+    for (int32_t i = 1; i < count; ++i) {
+      here += kBpp;
+      const uint8_t* enter = src + Enter[size_t(i)];
+      const uint8_t* leave = src + Leave[size_t(i)];
+      for (int c = 0; c < kBpp; ++c) {
+        S[c] += D[c];
+        D[c] += Acc(Sample<kAlpha>(enter, c) + Sample<kAlpha>(leave, c) - 2 * Sample<kAlpha>(here, c));
+      }
+      WindowSums::EmitPixel<kBpp, kAlpha>(S, byN, out + int64_t(i) * kBpp);
+      if constexpr (kAlpha) has[size_t(i)] = S[3] > 0;
+    }
+    Fn(std::integral_constant<int, kBpp>{}, Row{y, x0, count, mask, out, kAlpha ? has.data() : nullptr, dst});
+  }
+};
+
+template <class Acc, int kBpp, bool kAlpha, class Step>
+void Blur(CImage& img, const Geometry& g, Step& step) {
+  const int32_t rows = g.Box.Bottom - g.Box.Top + 1;
+  std::vector<uint8_t> buffer(size_t(rows) * size_t(g.Lanes), 0);
+  ForEachWorkBoxBand(img, g.Box, g.Lanes, 2 * int64_t(g.R) + 2,
+                     [&](int32_t first, int32_t end, const std::vector<SelectedRow>&, const MaskReader&) {
+                       ColumnPass<Acc, kBpp, kAlpha>(img, g, first, end, buffer.data());
+                     });
+  const int32_t w = img.Width(), left = g.Box.Left, right = g.Box.Right;
+  const std::vector<Tap> start = WindowSums::TentStart(g.R, left, w);
+  const std::vector<int32_t> enter = WindowSums::AheadTable(left, right, int64_t(g.R) + 1, w, g.X0, kBpp);
+  const std::vector<int32_t> leave = WindowSums::BehindTable(left, right, int64_t(g.R) + 1, g.X0, kBpp);
+  const RowPass<Acc, kBpp, kAlpha, Step> pass{img, g, buffer.data(), start, enter, leave, step};
+  ForEachWorkBoxBand(img, g.Box, int64_t(right - left + 1) * kBpp, 1,
+                     [&](int32_t first, int32_t end, const std::vector<SelectedRow>& boxRows, const MaskReader& mask) {
+                       RunSelectedRows(mask, boxRows.data(), first, end, pass);
+                     });
+}
+
+// 32-bit sums where the largest possible sum fits them, 64-bit beyond (alpha-weighted
+// windows pass 2^31 from radius 181 on).
+template <int kBpp, bool kAlpha, class Step>
+void BlurWithSums(CImage& img, const Geometry& g, int64_t largestSample, Step& step) {
+  const int64_t n = int64_t(g.R + 1) * (g.R + 1);
+  if (largestSample * n < (int64_t(1) << 31)) Blur<int32_t, kBpp, kAlpha>(img, g, step);
+  else Blur<int64_t, kBpp, kAlpha>(img, g, step);
+}
+
+}  // namespace detail
+
+// Blurs the work box `box` of an image with 1, 3 or 4 bytes a pixel (`bpp`) at radius r
+// (clamped to 0 .. WindowSums::kMaxRadius), calling step(std::integral_constant<int,
+// bpp>, const Row&) for every row of the box, on the pool; a step writes its row only.
+template <class Step>
+void Run(CImage& img, const platform::Rect& box, int32_t bpp, int32_t r, Step&& step) {
+  if (box.Left > box.Right || box.Top > box.Bottom) return;
+  Geometry g;
+  g.Box = box;
+  g.R = WindowSums::ClampRadius(r);
+  g.Bpp = bpp;
+  g.X0 = int32_t(std::max<int64_t>(int64_t(box.Left) - g.R - 1, 0));
+  g.X1 = int32_t(std::min<int64_t>(int64_t(box.Right) + g.R + 1, img.Width() - 1));
+  g.Lanes = (g.X1 - g.X0 + 1) * bpp;
+  if (bpp == 3) detail::BlurWithSums<3, false>(img, g, 255, step);
+  else if (bpp == 1) detail::BlurWithSums<1, false>(img, g, 255, step);
+  else if (bpp == 4) detail::BlurWithSums<4, true>(img, g, 255 * 255, step);
+}
+
+}  // namespace TentBlur
