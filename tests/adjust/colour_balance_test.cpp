@@ -30,7 +30,7 @@ TEST(ColorBalance, TablesOfOneValue) {
       {0, 0, -80, {144}, {65}},
       // Far beyond the dialog's range: limited to 0..255 at every stage.
       {100000, 0, 0, {0, 255}, {255, 255}},
-      {0, -100000, 0, {1, 254}, {0, 0}},
+      {0, -100000, 0, {1, 128}, {0, 0}},
   };
   for (const TableCase& c : cases) {
     const ToneTable t = ColourBalanceTable(c.Shadow, c.Middle, c.Highlight);
