@@ -104,29 +104,7 @@ BENCHMARK(BM_OpenCvEqualizeHist)->ArgName("threads")->Arg(1)->Arg(0)->Unit(bench
 // ImageMagick reads its own memory-mapped cache of the picture; the read alone is timed
 // too, so that the operation is the difference.
 const std::string& PictureCache() {
-  static const std::string path = [] {
-    CImage& img = Picture();
-    const std::string ppm = bench::RunFolder("adjust") + "/picture.ppm";
-    const std::string mpc = bench::RunFolder("adjust") + "/picture.mpc";
-    FILE* f = std::fopen(ppm.c_str(), "wb");
-    if (f) {
-      std::fprintf(f, "P6\n%d %d\n255\n", img.Width(), img.Height());
-      std::string row(size_t(img.Width()) * 3, '\0');
-      for (int32_t y = 0; y < img.Height(); ++y) {
-        const uint8_t* p = img.Pointer() + int64_t(y) * img.Stride();
-        for (int32_t x = 0; x < img.Width(); ++x) {
-          row[size_t(x) * 3] = char(p[x * 3 + 2]);
-          row[size_t(x) * 3 + 1] = char(p[x * 3 + 1]);
-          row[size_t(x) * 3 + 2] = char(p[x * 3]);
-        }
-        std::fwrite(row.data(), 1, row.size(), f);
-      }
-      std::fclose(f);
-    }
-    const std::string make = std::string(bench::kConvert) + " " + ppm + " " + mpc + " 2>/dev/null";
-    if (std::system(make.c_str()) != 0) return std::string();
-    return mpc;
-  }();
+  static const std::string path = bench::MagickCache(Picture(), bench::RunFolder("adjust"));
   return path;
 }
 
