@@ -12,27 +12,11 @@
 #include "image/ops/thread_pool.h"
 #include "image/selection/cselection.h"
 
-#ifdef TL_HAVE_OPENCV
-// The library's headers mix enumerations in arithmetic, which C++20 warns about.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-enum-enum-conversion"
-#include <opencv2/core.hpp>
-#include <opencv2/imgproc.hpp>
-#pragma GCC diagnostic pop
-#endif
+#include "opencv_peer.h"
 
 namespace {
 
-CImage& Picture() {
-  static CImage& img = [] () -> CImage& {
-    CImage& p = bench::ColourPicture();
-    static CSelection sel;
-    sel.CreateNewSelection(p.Width(), p.Height());
-    p.SetSelection(&sel);
-    return p;
-  }();
-  return img;
-}
+CImage& Picture() { return bench::SelectedColourPicture(); }
 
 ToneTable LevelsTable() { return CImage::GetAdjustLevelArray(12, 100, 230, 5, 250, 0, 255); }
 

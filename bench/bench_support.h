@@ -12,6 +12,7 @@
 #include <string>
 
 #include "image/cimage.h"
+#include "image/selection/cselection.h"
 
 namespace bench {
 
@@ -41,6 +42,19 @@ inline CImage& ColourPicture() {
     p[1] = uint8_t((x * y) >> 10);
     p[2] = uint8_t(y / 12);
   });
+}
+
+// The colour picture with a selection in its default state (everything selected), as
+// the adjustments see a document without a selection.
+inline CImage& SelectedColourPicture() {
+  static CImage& img = []() -> CImage& {
+    CImage& p = ColourPicture();
+    static CSelection sel;
+    sel.CreateNewSelection(p.Width(), p.Height());
+    p.SetSelection(&sel);
+    return p;
+  }();
+  return img;
 }
 
 // A folder of this run's own (tl_<tag>_bench_<process id>), made once.

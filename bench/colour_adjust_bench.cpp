@@ -13,29 +13,13 @@
 #include "image/ops/thread_pool.h"
 #include "image/selection/cselection.h"
 
-#ifdef TL_HAVE_OPENCV
-// The library's headers mix enumerations in arithmetic, which C++20 warns about.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-enum-enum-conversion"
-#include <opencv2/core.hpp>
-#include <opencv2/imgproc.hpp>
-#pragma GCC diagnostic pop
-#endif
+#include "opencv_peer.h"
 
 namespace {
 
-// Each run adjusts a fresh copy, so that repeated runs do not wash the picture out.
-CImage& Source() {
-  static CImage& img = [] () -> CImage& {
-    CImage& p = bench::ColourPicture();
-    static CSelection sel;
-    sel.CreateNewSelection(p.Width(), p.Height());
-    p.SetSelection(&sel);
-    return p;
-  }();
-  return img;
-}
+CImage& Source() { return bench::SelectedColourPicture(); }
 
+// Each run adjusts a fresh copy, so that repeated runs do not wash the picture out.
 template <class Op>
 void Adjust(benchmark::State& state, Op op) {
   CImage& img = Source();

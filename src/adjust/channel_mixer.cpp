@@ -24,12 +24,11 @@ bool CImage::ChannelMixer(int32_t redCofOne, int32_t greenCofOne, int32_t blueCo
     const MixRow toRed = MakeRow(redCofOne, greenCofOne, blueCofOne, redConFactor);
     const MixRow toGreen = MakeRow(redCofTwo, greenCofTwo, blueCofTwo, greenConFactor);
     const MixRow toBlue = MakeRow(redCofThree, greenCofThree, blueCofThree, blueConFactor);
-    const int32_t bpp = ToneBytesPerPixel(format);
-    MapPixels(*this, bpp, false, [&](const uint8_t* in, uint8_t* out, int32_t n) {
-      for (int32_t i = 0; i < n; ++i, in += bpp, out += bpp) {
-        const int32_t r = in[2], g = in[1], b = in[0];
-        out[0] = toBlue.Of(r, g, b); out[1] = toGreen.Of(r, g, b); out[2] = toRed.Of(r, g, b);
-      }
+    MapPixelColours(*this, [&](uint8_t& r, uint8_t& g, uint8_t& b) {
+      const int32_t oldR = r, oldG = g, oldB = b;
+      r = toRed.Of(oldR, oldG, oldB);
+      g = toGreen.Of(oldR, oldG, oldB);
+      b = toBlue.Of(oldR, oldG, oldB);
     });
     return true;
   });

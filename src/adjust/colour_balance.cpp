@@ -71,18 +71,8 @@ bool CImage::ColorBalance(int32_t shadowCyanRed, int32_t shadowMagentaGreen, int
       if (preLum) MapPalette(*this, balance);
       else MapPaletteByTables(*this, red, green, blue);
     } else if (IsToneColour(format)) {
-      if (!preLum) {
-        MapPixelsByTables(*this, false, red, green, blue, green);
-        return true;
-      }
-      const int32_t bpp = ToneBytesPerPixel(format);
-      MapPixels(*this, bpp, false, [&](const uint8_t* in, uint8_t* out, int32_t n) {
-        for (int32_t i = 0; i < n; ++i, in += bpp, out += bpp) {
-          uint8_t r = in[2], g = in[1], b = in[0];
-          balance(r, g, b);
-          out[0] = b; out[1] = g; out[2] = r;
-        }
-      });
+      if (preLum) MapPixelColours(*this, balance);
+      else MapPixelsByTables(*this, false, red, green, blue, green);
     }
     return true;
   });

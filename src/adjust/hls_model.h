@@ -22,6 +22,19 @@ inline HlsColour ToHls(int32_t r, int32_t g, int32_t b) {
   return c;
 }
 
+// The channels of a hue h on a circle of six sectors of `sector` units each, with the
+// largest channel M and the smallest m. Each sector includes its upper end.
+template <class T>
+inline void SectorColour(T h, T sector, T m, T M, T& r, T& g, T& b) {
+  const T range = M - m;
+  if (h <= sector) { r = M; g = m + h * range / sector; b = m; }
+  else if (h <= 2 * sector) { r = m + (2 * sector - h) * range / sector; g = M; b = m; }
+  else if (h <= 3 * sector) { r = m; g = M; b = m + (h - 2 * sector) * range / sector; }
+  else if (h <= 4 * sector) { r = m; g = m + (4 * sector - h) * range / sector; b = M; }
+  else if (h <= 5 * sector) { r = m + (h - 4 * sector) * range / sector; g = m; b = M; }
+  else { r = M; g = m; b = m + (6 * sector - h) * range / sector; }
+}
+
 // h in 0..1440, s in 0..1024, l2 in 0..510.
 inline void FromHls(int32_t h, int32_t s, int32_t l2, int32_t& r, int32_t& g, int32_t& b) {
   if (s < 1) {
@@ -29,11 +42,5 @@ inline void FromHls(int32_t h, int32_t s, int32_t l2, int32_t& r, int32_t& g, in
     return;
   }
   const int32_t m = l2 <= 255 ? (1024 - s) * l2 / 2048 : l2 / 2 - (510 - l2) * s / 2048;
-  const int32_t M = l2 - m, range = M - m;
-  if (h <= 240) { r = M; g = m + h * range / 240; b = m; }
-  else if (h <= 480) { r = m + (480 - h) * range / 240; g = M; b = m; }
-  else if (h <= 720) { r = m; g = M; b = m + (h - 480) * range / 240; }
-  else if (h <= 960) { r = m; g = m + (960 - h) * range / 240; b = M; }
-  else if (h <= 1200) { r = m + (h - 960) * range / 240; g = m; b = M; }
-  else { r = M; g = m; b = m + (1440 - h) * range / 240; }
+  SectorColour<int32_t>(h, 240, m, l2 - m, r, g, b);
 }

@@ -48,15 +48,8 @@ bool CImage::AdjustHLS(int32_t hue, int32_t saturation, int32_t lightness, bool 
     const int32_t format = PixelFormat();
     if (IsPaletteImage(format)) {
       MapPalette(*this, [&](uint8_t& r, uint8_t& g, uint8_t& b) { shift.Apply(r, g, b); });
-    } else if (IsToneColour(format)) {
-      const int32_t bpp = ToneBytesPerPixel(format);
-      MapPixels(*this, bpp, false, [&](const uint8_t* in, uint8_t* out, int32_t n) {
-        for (int32_t i = 0; i < n; ++i, in += bpp, out += bpp) {
-          uint8_t r = in[2], g = in[1], b = in[0];
-          shift.Apply(r, g, b);
-          out[0] = b; out[1] = g; out[2] = r;
-        }
-      });
+    } else {
+      MapPixelColours(*this, [&](uint8_t& r, uint8_t& g, uint8_t& b) { shift.Apply(r, g, b); });
     }
     return true;
   });

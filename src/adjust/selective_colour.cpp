@@ -98,14 +98,7 @@ bool CImage::SelectiveColor(const SelectiveColorValues& values, bool absolute) {
       any = any || adjust.Ranges[size_t(i)].Active;
     }
     if (!any) return true;
-    const int32_t bpp = ToneBytesPerPixel(format);
-    MapPixels(*this, bpp, false, [&](const uint8_t* in, uint8_t* out, int32_t n) {
-      for (int32_t i = 0; i < n; ++i, in += bpp, out += bpp) {
-        uint8_t r = in[2], g = in[1], b = in[0];
-        adjust.Pixel(r, g, b);
-        out[0] = b; out[1] = g; out[2] = r;
-      }
-    });
+    MapPixelColours(*this, [&](uint8_t& r, uint8_t& g, uint8_t& b) { adjust.Pixel(r, g, b); });
     return true;
   });
 }
