@@ -93,12 +93,7 @@ const std::string& PictureCache() {
 }
 
 void Magick(benchmark::State& state, const std::string& operation) {
-  const std::string& cache = PictureCache();
-  if (cache.empty()) {
-    state.SkipWithError("ImageMagick not found");
-    return;
-  }
-  bench::RunTool(state, std::string(bench::kConvert) + " -limit thread 1 " + cache + " " + operation + " null: 2>/dev/null");
+  bench::RunMagickOnOneThread(state, PictureCache(), operation);
 }
 
 void BM_MagickRead(benchmark::State& state) { Magick(state, ""); }

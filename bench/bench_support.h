@@ -131,6 +131,16 @@ inline std::string MagickCache(CImage& img, const std::string& folder) {
   return mpc;
 }
 
+// Times the converter on one thread running `operation` on the cache made by
+// MagickCache (empty: the converter is missing, and the benchmark says so).
+inline void RunMagickOnOneThread(benchmark::State& state, const std::string& cache, const std::string& operation) {
+  if (cache.empty()) {
+    state.SkipWithError("ImageMagick not found");
+    return;
+  }
+  RunTool(state, std::string(kConvert) + " -limit thread 1 " + cache + " " + operation + " null: 2>/dev/null");
+}
+
 // Runs the benchmarks, then removes what they left at `leftover`.
 inline int RunAndRemove(int argc, char** argv, const std::string& leftover) {
   benchmark::Initialize(&argc, argv);

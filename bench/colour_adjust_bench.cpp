@@ -81,11 +81,7 @@ BENCHMARK(BM_OpenCvHlsRoundTrip)->ArgName("threads")->Arg(1)->Arg(0)->Unit(bench
 
 void Magick(benchmark::State& state, const std::string& operation) {
   static const std::string cache = bench::MagickCache(Source(), bench::RunFolder("colour_adjust"));
-  if (cache.empty()) {
-    state.SkipWithError("ImageMagick not found");
-    return;
-  }
-  bench::RunTool(state, std::string(bench::kConvert) + " -limit thread 1 " + cache + " " + operation + " null: 2>/dev/null");
+  bench::RunMagickOnOneThread(state, cache, operation);
 }
 
 // The read alone, so that each operation is the difference.
