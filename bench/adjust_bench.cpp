@@ -12,27 +12,11 @@
 #include "image/ops/thread_pool.h"
 #include "image/selection/cselection.h"
 
-#ifdef TL_HAVE_OPENCV
-// The library's headers mix enumerations in arithmetic, which C++20 warns about.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-enum-enum-conversion"
-#include <opencv2/core.hpp>
-#include <opencv2/imgproc.hpp>
-#pragma GCC diagnostic pop
-#endif
+#include "opencv_peer.h"
 
 namespace {
 
-CImage& Picture() {
-  static CImage& img = [] () -> CImage& {
-    CImage& p = bench::ColourPicture();
-    static CSelection sel;
-    sel.CreateNewSelection(p.Width(), p.Height());
-    p.SetSelection(&sel);
-    return p;
-  }();
-  return img;
-}
+CImage& Picture() { return bench::SelectedColourPicture(); }
 
 ToneTable LevelsTable() { return CImage::GetAdjustLevelArray(12, 100, 230, 5, 250, 0, 255); }
 
@@ -104,39 +88,12 @@ BENCHMARK(BM_OpenCvEqualizeHist)->ArgName("threads")->Arg(1)->Arg(0)->Unit(bench
 // ImageMagick reads its own memory-mapped cache of the picture; the read alone is timed
 // too, so that the operation is the difference.
 const std::string& PictureCache() {
-  static const std::string path = [] {
-    CImage& img = Picture();
-    const std::string ppm = bench::RunFolder("adjust") + "/picture.ppm";
-    const std::string mpc = bench::RunFolder("adjust") + "/picture.mpc";
-    FILE* f = std::fopen(ppm.c_str(), "wb");
-    if (f) {
-      std::fprintf(f, "P6\n%d %d\n255\n", img.Width(), img.Height());
-      std::string row(size_t(img.Width()) * 3, '\0');
-      for (int32_t y = 0; y < img.Height(); ++y) {
-        const uint8_t* p = img.Pointer() + int64_t(y) * img.Stride();
-        for (int32_t x = 0; x < img.Width(); ++x) {
-          row[size_t(x) * 3] = char(p[x * 3 + 2]);
-          row[size_t(x) * 3 + 1] = char(p[x * 3 + 1]);
-          row[size_t(x) * 3 + 2] = char(p[x * 3]);
-        }
-        std::fwrite(row.data(), 1, row.size(), f);
-      }
-      std::fclose(f);
-    }
-    const std::string make = std::string(bench::kConvert) + " " + ppm + " " + mpc + " 2>/dev/null";
-    if (std::system(make.c_str()) != 0) return std::string();
-    return mpc;
-  }();
+  static const std::string path = bench::MagickCache(Picture(), bench::RunFolder("adjust"));
   return path;
 }
 
 void Magick(benchmark::State& state, const std::string& operation) {
-  const std::string& cache = PictureCache();
-  if (cache.empty()) {
-    state.SkipWithError("ImageMagick not found");
-    return;
-  }
-  bench::RunTool(state, std::string(bench::kConvert) + " -limit thread 1 " + cache + " " + operation + " null: 2>/dev/null");
+  bench::RunMagickOnOneThread(state, PictureCache(), operation);
 }
 
 void BM_MagickRead(benchmark::State& state) { Magick(state, ""); }

@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "image/cimage.h"
+#include "image/selection/cselection.h"
 
 namespace bench {
 
@@ -40,6 +42,19 @@ inline CImage& ColourPicture() {
     p[1] = uint8_t((x * y) >> 10);
     p[2] = uint8_t(y / 12);
   });
+}
+
+// The colour picture with a selection in its default state (everything selected), as
+// the adjustments see a document without a selection.
+inline CImage& SelectedColourPicture() {
+  static CImage& img = []() -> CImage& {
+    CImage& p = ColourPicture();
+    static CSelection sel;
+    sel.CreateNewSelection(p.Width(), p.Height());
+    p.SetSelection(&sel);
+    return p;
+  }();
+  return img;
 }
 
 // A folder of this run's own (tl_<tag>_bench_<process id>), made once.
@@ -88,6 +103,42 @@ inline void RunTool(benchmark::State& state, const std::string& command, const c
 // The converter reading `source` (a path, with a frame suffix if wanted) and dropping it.
 inline std::string ToolReadCommand(const std::string& source) {
   return std::string(kConvert) + " " + source + " null: 2>/dev/null";
+}
+
+// The converter's own memory-mapped cache of a 24-bit picture, made once in `folder`
+// (through a PPM file), so that a timed run reads it with the least work; empty when
+// the converter is missing.
+inline std::string MagickCache(CImage& img, const std::string& folder) {
+  const std::string ppm = folder + "/picture.ppm";
+  const std::string mpc = folder + "/picture.mpc";
+  FILE* f = std::fopen(ppm.c_str(), "wb");
+  if (f) {
+    std::fprintf(f, "P6\n%d %d\n255\n", img.Width(), img.Height());
+    std::string row(size_t(img.Width()) * 3, '\0');
+    for (int32_t y = 0; y < img.Height(); ++y) {
+      const uint8_t* p = img.Pointer() + int64_t(y) * img.Stride();
+      for (int32_t x = 0; x < img.Width(); ++x) {
+        row[size_t(x) * 3] = char(p[x * 3 + 2]);
+        row[size_t(x) * 3 + 1] = char(p[x * 3 + 1]);
+        row[size_t(x) * 3 + 2] = char(p[x * 3]);
+      }
+      std::fwrite(row.data(), 1, row.size(), f);
+    }
+    std::fclose(f);
+  }
+  const std::string make = std::string(kConvert) + " " + ppm + " " + mpc + " 2>/dev/null";
+  if (std::system(make.c_str()) != 0) return std::string();
+  return mpc;
+}
+
+// Times the converter on one thread running `operation` on the cache made by
+// MagickCache (empty: the converter is missing, and the benchmark says so).
+inline void RunMagickOnOneThread(benchmark::State& state, const std::string& cache, const std::string& operation) {
+  if (cache.empty()) {
+    state.SkipWithError("ImageMagick not found");
+    return;
+  }
+  RunTool(state, std::string(kConvert) + " -limit thread 1 " + cache + " " + operation + " null: 2>/dev/null");
 }
 
 // Runs the benchmarks, then removes what they left at `leftover`.

@@ -55,6 +55,25 @@ void MapPixels(CImage& img, int32_t bpp, bool wholeImage, RowFn&& rowFn) {
   });
 }
 
+// Runs fn(r, g, b) on the colour of every selected pixel of a 24- or 32-bit image and
+// blends what it leaves into the pixel by the mask; alpha untouched. Other formats are
+// left alone.
+template <class ColourFn>
+void MapPixelColours(CImage& img, ColourFn&& fn) {
+  const int32_t format = img.PixelFormat();
+  if (!IsToneColour(format)) return;
+  const int32_t bpp = ToneBytesPerPixel(format);
+  MapPixels(img, bpp, false, [&](const uint8_t* in, uint8_t* out, int32_t n) {
+    for (int32_t i = 0; i < n; ++i, in += bpp, out += bpp) {
+      uint8_t r = in[2], g = in[1], b = in[0];
+      fn(r, g, b);
+      out[0] = b;
+      out[1] = g;
+      out[2] = r;
+    }
+  });
+}
+
 // The selected pixels of a grey or colour image through one table per channel (grey
 // bytes through `grey`).
 void MapPixelsByTables(CImage& img, bool wholeImage, const ToneTable& red, const ToneTable& green,

@@ -64,6 +64,17 @@ TEST(AdjustHistory, OneStepAndUndoRestoresEveryByte) {
       {"desaturate", [](CImage& i) { return i.Desaturate(); }},
       {"equalize", [](CImage& i) { return i.Equalize(true, false); }},
       {"palette", [](CImage& i) { return i.ReplacePalette(TestPalette(7)); }},
+      // Colour adjustments
+      {"hls", [](CImage& i) { return i.AdjustHLS(70, -30, 20, false); }},
+      {"colour balance", [](CImage& i) { return i.ColorBalance(20, -10, 5, 30, 0, -40, -20, 10, 50, true); }},
+      {"black and white", [](CImage& i) { return i.BlackAndWhite(40, 60, 40, 60, 20, 80, true, 30, 50); }},
+      {"channel mixer", [](CImage& i) { return i.ChannelMixer(50, 50, 0, 10, 0, 100, 0, 0, 20, 30, 40, -10); }},
+      {"gradient map", [](CImage& i) { return i.GradientMap({int32_t(0xFF102030), -1}, {0.f, 1.f}, true, true); }},
+      {"selective colour", [](CImage& i) {
+         CImage::SelectiveColorValues v{};
+         for (size_t k = 0; k < v.size(); ++k) v[k] = int32_t(k * 7 % 41) - 20;
+         return i.SelectiveColor(v, false);
+       }},
   };
   for (int32_t format : {PixelFormat1bppIndexed, PixelFormat4bppIndexed, PixelFormat8bppIndexed, PixelFormat8bppGray,
                          PixelFormat24bppRGB, PixelFormat32bppARGB})

@@ -1,8 +1,9 @@
-// Invert, levels and desaturate against what ImageMagick makes of the same pictures
+// Invert, levels, desaturate, hue turns and gradient maps against what ImageMagick makes of the same pictures
 // (tests/fixtures/adjust/README.md).
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -98,6 +99,34 @@ TEST(PeerFixtures, DesaturateIsTheLightnessWithHalvesDown) {
     if (odd) ASSERT_TRUE(peer[i] == ours[i * 3] || peer[i] == ours[i * 3] + 1) << i;
     else ASSERT_EQ(peer[i], ours[i * 3]) << i;
   }
+}
+
+// The largest difference of any byte of two pictures.
+int32_t LargestDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  int32_t d = 0;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i) d = std::max(d, std::abs(int32_t(a[i]) - int32_t(b[i])));
+  return d;
+}
+
+TEST(PeerFixtures, HueTurnsMatchTheConverterWithinTheModelsRoundTrip) {
+  // The integer model moves a colour by up to two levels on its way there and back;
+  // the converter works in real numbers.
+  for (const auto& [hue, name] : {std::pair{180, "hue180.ppm"}, std::pair{90, "hue90.ppm"}}) {
+    CImage img;
+    ASSERT_TRUE(Make(img, PixelFormat24bppRGB, kW, kH, ColourByte));
+    Selected sel(img);
+    ASSERT_TRUE(img.AdjustHLS(hue, 0, 0, false));
+    EXPECT_LE(LargestDifference(Rgb(img), Samples(name, kW * kH * 3)), 2) << name;
+  }
+}
+
+TEST(PeerFixtures, TwoStopGradientMapMatchesTheConvertersLookup) {
+  CImage img;
+  ASSERT_TRUE(Make(img, PixelFormat24bppRGB, kW, kH, ColourByte));
+  Selected sel(img);
+  ASSERT_TRUE(img.GradientMap({int32_t(0xFF14283Cu), int32_t(0xFFE6B40Au)}, {0.f, 1.f}, false, false));
+  // The converter's lookup interpolates in 16 bits and rounds its halves its own way.
+  EXPECT_LE(LargestDifference(Rgb(img), Samples("clut.ppm", kW * kH * 3)), 1);
 }
 
 }  // namespace

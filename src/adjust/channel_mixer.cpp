@@ -1,0 +1,35 @@
+#include "adjust/percent_steps.h"
+#include "adjust/tone_walk.h"
+
+namespace {
+
+// One output channel: weights of red, green and blue and the constant, in 1/128 steps.
+struct MixRow {
+  int32_t R, G, B, Constant;
+  uint8_t Of(int32_t r, int32_t g, int32_t b) const { return ClampToByte((R * r + G * g + B * b + Constant) / 128); }
+};
+
+MixRow MakeRow(int32_t r, int32_t g, int32_t b, int32_t constant) {
+  return {PercentSteps(r), PercentSteps(g), PercentSteps(b), 255 * PercentSteps(constant)};
+}
+
+}  // namespace
+
+bool CImage::ChannelMixer(int32_t redCofOne, int32_t greenCofOne, int32_t blueCofOne, int32_t redConFactor,
+                          int32_t redCofTwo, int32_t greenCofTwo, int32_t blueCofTwo, int32_t greenConFactor,
+                          int32_t redCofThree, int32_t greenCofThree, int32_t blueCofThree, int32_t blueConFactor) {
+  return RunOperation(*this, "通道混合器", ChangeKind::Pixels, [&](OperationScope&) {
+    const int32_t format = PixelFormat();
+    if (!IsToneColour(format)) return true;
+    const MixRow toRed = MakeRow(redCofOne, greenCofOne, blueCofOne, redConFactor);
+    const MixRow toGreen = MakeRow(redCofTwo, greenCofTwo, blueCofTwo, greenConFactor);
+    const MixRow toBlue = MakeRow(redCofThree, greenCofThree, blueCofThree, blueConFactor);
+    MapPixelColours(*this, [&](uint8_t& r, uint8_t& g, uint8_t& b) {
+      const int32_t oldR = r, oldG = g, oldB = b;
+      r = toRed.Of(oldR, oldG, oldB);
+      g = toGreen.Of(oldR, oldG, oldB);
+      b = toBlue.Of(oldR, oldG, oldB);
+    });
+    return true;
+  });
+}
