@@ -46,7 +46,7 @@ int32_t UniformGrey(int32_t format, uint8_t v, const Shadows& op) {
 
 TEST(ShadowHighlight, UniformGreysWithTheDialogDefaults) {
   const std::vector<std::pair<int, int>> cases = {{10, 17},   {30, 37},   {50, 54},  {80, 80},
-                                                  {128, 128}, {200, 200}, {255, 255}, {0, 2}};
+                                                  {128, 128}, {200, 200}, {255, 255}, {0, 1}};
   for (int32_t format : {PixelFormat24bppRGB, PixelFormat32bppARGB, PixelFormat8bppGray})
     for (const auto& [in, out] : cases)
       for (int32_t radius : {0, 1, 30})

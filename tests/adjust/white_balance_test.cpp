@@ -42,7 +42,7 @@ int32_t CastOf(const CImage& img, int32_t threshold) {
 // A warm picture: a ramp of light with red above green above blue, and some texture.
 uint8_t Warm(int32_t x, int32_t y, int32_t i) {
   const int32_t v = (x * 255 / 63 + (y % 3) * 4);
-  const int32_t c = i == 2 ? v : i == 1 ? v * 85 / 100 : i == 0 ? v * 62 / 100 : 200;
+  const int32_t c = i == 2 ? v : i == 1 ? v * 95 / 100 : i == 0 ? v * 88 / 100 : 200;
   return uint8_t(std::min(255, c));
 }
 
