@@ -1,0 +1,107 @@
+#pragma once
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "image/ops/row_bands.h"
+
+// Sums over the (2R + 1) x (2R + 1) square around each pixel of a box, with coordinates
+// outside the image replaced by the nearest edge row or column. Column sums and the
+// window sum run incrementally, so the cost per pixel does not grow with the radius;
+// the stretches of the window that lie beyond an edge are counted as multiples of the
+// edge row or column, so even a huge radius costs no more than a small one.
+//
+// The sums are exact integers, so running the rows in bands (each band starting its
+// column sums afresh) gives the same sums as one pass from the top.
+
+// The largest radius the sums take: (2R + 1)^2 x 255 x 255 stays far inside 64 bits, and
+// any larger radius gives windows that are, to within a pixel, the whole clamped image.
+inline constexpr int32_t kMaxBoxRadius = 1 << 16;
+
+inline int32_t BoxRadius(int32_t radius) { return std::clamp(radius, 0, kMaxBoxRadius); }
+
+// The sums of one window position: one value per channel.
+template <int C>
+using BoxSum = std::array<int64_t, C>;
+
+// sample(x, y, BoxSum<C>& v) writes the channel values of pixel (x, y) (always inside the
+// image); emit(x, y, const BoxSum<C>& sum) receives the window sum of every pixel of the
+// box x0..x1, y0..y1 (inclusive, inside the image), each row once, rows in bands.
+template <int C, class Sample, class Emit>
+void ForEachBoxSum(int32_t width, int32_t height, int32_t x0, int32_t x1, int32_t y0, int32_t y1, int32_t radius,
+                   int64_t bytesPerRow, Sample&& sample, Emit&& emit) {
+  if (width <= 0 || height <= 0 || x0 > x1 || y0 > y1) return;
+  const int32_t r = BoxRadius(radius);
+  // The columns whose sums the windows of the box can reach.
+  const int32_t c0 = std::max(0, x0 - r), c1 = std::min(width - 1, x1 + r);
+  const int32_t cols = c1 - c0 + 1;
+
+  // A band starts its column sums from 2R + 1 rows; bands many times that tall keep the
+  // start a small part of the work at any radius.
+  const int64_t bandRows = std::max<int64_t>(RowsPerBand(bytesPerRow), 16 * (2 * int64_t(r) + 1));
+  const int64_t bandBytes = std::max<int64_t>(1, kBandBytes / bandRows);
+  ForEachRowBand(y1 - y0 + 1, bandBytes, [&](int32_t first, int32_t end) {
+    std::vector<BoxSum<C>> col(size_t(cols), BoxSum<C>{});
+    BoxSum<C> v{};
+    const auto addRow = [&](int32_t y, int64_t times) {
+      for (int32_t x = c0; x <= c1; ++x) {
+        sample(x, y, v);
+        BoxSum<C>& s = col[size_t(x - c0)];
+        for (int c = 0; c < C; ++c) s[size_t(c)] += times * v[size_t(c)];
+      }
+    };
+    // Rows a..b of the window, clamped: the part above the image counts row 0, the part
+    // below counts the last row.
+    const auto addRows = [&](int64_t a, int64_t b) {
+      if (a < 0) addRow(0, std::min<int64_t>(b, -1) - a + 1);
+      for (int64_t y = std::max<int64_t>(a, 0); y <= std::min<int64_t>(b, height - 1); ++y) addRow(int32_t(y), 1);
+      if (b > height - 1) addRow(height - 1, b - std::max<int64_t>(a, height) + 1);
+    };
+    const auto column = [&](int64_t x) -> const BoxSum<C>& {
+      return col[size_t(std::clamp<int64_t>(x, 0, width - 1) - c0)];
+    };
+
+    for (int32_t i = first; i < end; ++i) {
+      const int32_t y = y0 + i;
+      if (i == first) {
+        addRows(int64_t(y) - r, int64_t(y) + r);
+      } else {
+        const int64_t enter = std::min<int64_t>(int64_t(y) + r, height - 1);
+        const int64_t leave = std::max<int64_t>(int64_t(y) - r - 1, 0);
+        if (enter != leave) {
+          for (int32_t x = c0; x <= c1; ++x) {
+            BoxSum<C>& s = col[size_t(x - c0)];
+            sample(x, int32_t(enter), v);
+            for (int c = 0; c < C; ++c) s[size_t(c)] += v[size_t(c)];
+            sample(x, int32_t(leave), v);
+            for (int c = 0; c < C; ++c) s[size_t(c)] -= v[size_t(c)];
+          }
+        }
+      }
+      // The window sum at the left edge of the box, the clamped stretches as multiples.
+      BoxSum<C> w{};
+      const int64_t a = int64_t(x0) - r, b = int64_t(x0) + r;
+      const auto addCols = [&](int64_t from, int64_t to, int64_t times) {
+        for (int64_t x = from; x <= to; ++x)
+          for (int c = 0; c < C; ++c) w[size_t(c)] += times * column(x)[size_t(c)];
+      };
+      if (a < 0) addCols(0, 0, std::min<int64_t>(b, -1) - a + 1);
+      addCols(std::max<int64_t>(a, 0), std::min<int64_t>(b, width - 1), 1);
+      if (b > width - 1) addCols(width - 1, width - 1, b - std::max<int64_t>(a, width) + 1);
+      emit(x0, y, w);
+      for (int32_t x = x0 + 1; x <= x1; ++x) {
+        const BoxSum<C>& in = column(int64_t(x) + r);
+        const BoxSum<C>& out = column(int64_t(x) - r - 1);
+        for (int c = 0; c < C; ++c) w[size_t(c)] += in[size_t(c)] - out[size_t(c)];
+        emit(x, y, w);
+      }
+    }
+  });
+}
+
+// The number of pixels of a window of the given radius, (2R + 1)^2.
+inline int64_t BoxArea(int32_t radius) {
+  const int64_t side = 2 * int64_t(BoxRadius(radius)) + 1;
+  return side * side;
+}

@@ -1,0 +1,56 @@
+// Haze removal after the dark-channel model: the local mean of each pixel's darkest
+// channel estimates the haze, its greatest value the light scattered into the scene,
+// and each pixel is restored by taking that light out in proportion to its haze.
+#include <algorithm>
+#include <vector>
+
+#include "adjust/haze_box_sums.h"
+#include "base/pixel_math.h"
+#include "image/cimage.h"
+#include "image/ops/operation_frame.h"
+#include "image/pixel_format.h"
+
+bool CImage::HazeRemoveal(const int32_t& radius) {
+  OperationScope scope(*this, "一键去雾", ChangeKind::Pixels);
+  const int32_t format = PixelFormat();
+  // Only colour pixels have three channels to take the darkest of.
+  const int32_t bpp = format == PixelFormat24bppRGB ? 3 : format == PixelFormat32bppARGB ? 4 : 0;
+  const int32_t w = Width(), h = Height();
+  uint8_t* const bits = Pointer();
+  if (bpp == 0 || !bits || w <= 0 || h <= 0) return false;
+  const int64_t stride = Stride();
+
+  std::vector<uint8_t> dark(size_t(w) * size_t(h));
+  ForEachRowBand(h, stride, [&](int32_t y0, int32_t y1) {
+    for (int32_t y = y0; y < y1; ++y) {
+      const uint8_t* p = bits + y * stride;
+      uint8_t* d = dark.data() + size_t(y) * size_t(w);
+      for (int32_t x = 0; x < w; ++x, p += bpp) d[x] = std::min({p[0], p[1], p[2]});
+    }
+  });
+
+  std::vector<uint8_t> haze(dark.size());
+  const int64_t area = BoxArea(radius);
+  ForEachBoxSum<1>(
+      w, h, 0, w - 1, 0, h - 1, radius, w,
+      [&](int32_t x, int32_t y, BoxSum<1>& v) { v[0] = dark[size_t(y) * size_t(w) + size_t(x)]; },
+      [&](int32_t x, int32_t y, const BoxSum<1>& s) { haze[size_t(y) * size_t(w) + size_t(x)] = uint8_t(s[0] / area); });
+
+  const int32_t light = *std::max_element(haze.begin(), haze.end());
+  // No pixel has all three channels lit (a black or fully saturated picture): there is
+  // no haze to measure, and the picture stays as it is.
+  if (light == 0) return false;
+
+  ForEachRowBand(h, stride, [&](int32_t y0, int32_t y1) {
+    for (int32_t y = y0; y < y1; ++y) {
+      uint8_t* p = bits + y * stride;
+      const uint8_t* d = haze.data() + size_t(y) * size_t(w);
+      for (int32_t x = 0; x < w; ++x, p += bpp) {
+        const int32_t t = std::max(10, 100 - d[x] * 65 / light);
+        const int32_t lift = (100 - t) * light;
+        for (int c = 0; c < 3; ++c) p[c] = ClampToByte((p[c] * 100 - lift) / t);
+      }
+    }
+  });
+  return false;
+}

@@ -1,0 +1,168 @@
+// Shadows and highlights: each pixel is judged dark or bright on a local brightness that
+// mixes its own average with the average of the square around it, then lifted or
+// lowered. Channel values enter the formulas offset by one so that no divisor is zero.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "adjust/haze_box_sums.h"
+#include "base/pixel_math.h"
+#include "image/cimage.h"
+#include "image/ops/operation_frame.h"
+#include "image/pixel_format.h"
+
+namespace {
+
+struct Params {
+  double ShadowAmount, ShadowSat, HighLightAmount, HighLightSat;
+  double ShadowTone, HighLightTone;  // T and H of the coefficients
+  int64_t WeightRed, WeightGreen, WeightBlue;
+};
+
+// Both coefficients share one shape; out-of-range values are limited as the tool always
+// has: below 0 gives 0, above 6 gives 2.
+double Coefficient(double distance, double tone) {
+  const double k = 50 / (distance + 10) - (1 + ((100 - tone) + (100 - tone)) * 0.01) * 0.3;
+  if (k < 0) return 0;
+  if (k > 6) return 2;
+  return k;
+}
+
+// The offset value p back as a byte: limited in real numbers first (a quotient near
+// zero can be any size, or not a number), then rounded and taken back by one.
+uint8_t OffsetResult(double p) {
+  if (!(p >= 0)) return 0;
+  if (p >= 256) return 255;
+  return ClampToByte(RoundHalfEven(p) - 1);
+}
+
+// The highlight step of one channel value s around the pixel's average avg.
+double HighlightStep(const Params& p, double s, int32_t avg, double hl, double kHW) {
+  const double q = avg - (avg - s) * (p.HighLightSat / 100) * kHW;
+  const double g = 1 - ((avg + hl) - q) / q;
+  return s * g;
+}
+
+// pix and mean: blue, green, red. out receives the three new bytes.
+void ColourPixel(const Params& p, const uint8_t* pix, const uint8_t* mean, uint8_t* out) {
+  const int32_t o[3] = {pix[0] + 1, pix[1] + 1, pix[2] + 1};
+  const int32_t b[3] = {mean[0] + 1, mean[1] + 1, mean[2] + 1};
+  const int32_t oAvg = (o[0] + o[1] + o[2]) / 3;
+  const int32_t bAvg = (b[0] + b[1] + b[2]) / 3;
+  const double l = oAvg + (bAvg - oAvg) * 0.75;
+  // A whole number: the colour correction acts in steps of one hundred.
+  const double w = double((p.WeightRed * b[2] + p.WeightGreen * b[1] + p.WeightBlue * b[0]) / (int64_t(bAvg) * 300));
+  const double kS = Coefficient(l, p.ShadowTone);
+  const double kH = Coefficient(255 - l, p.HighLightTone);
+  const int32_t d = 255 - oAvg;
+  const double hl = ((kH * w * p.HighLightAmount / 100 + 1) * d) - d;
+  const double m = kS * w * p.ShadowAmount / 100 + 1;
+  for (int c = 0; c < 3; ++c) {
+    const double s = p.ShadowAmount > 0 ? o[c] + (m - 1) * (oAvg + (p.ShadowSat / 100) * (o[c] - oAvg))
+                                        : o[c] + kS * w * (p.ShadowSat / 100) * (o[c] - oAvg);
+    out[c] = OffsetResult(HighlightStep(p, s, oAvg, hl, kH * w));
+  }
+}
+
+uint8_t GreyPixel(const Params& p, uint8_t pix, uint8_t mean) {
+  const int32_t o = pix + 1, b = mean + 1;
+  const double l = o + (b - o) * 0.75;
+  const double w = double(p.WeightBlue * b / (int64_t(b) * 100));
+  const double kS = Coefficient(l, p.ShadowTone);
+  const double kH = Coefficient(255 - l, p.HighLightTone);
+  const double s = p.ShadowAmount > 0 ? o * (kS * w * p.ShadowAmount / 100 + 1) : double(o);
+  const int32_t d = 255 - o;
+  const double hl = ((kH * w * p.HighLightAmount / 100 + 1) * d) - d;
+  return OffsetResult(HighlightStep(p, s, o, hl, kH * w));
+}
+
+// The local means of the box x0..x1, y0..y1, `channels` bytes a pixel, row after row.
+std::vector<uint8_t> LocalMeans(const CImage& img, int32_t bpp, int32_t x0, int32_t x1, int32_t y0, int32_t y1,
+                                int32_t radius) {
+  const int32_t boxW = x1 - x0 + 1, channels = bpp == 1 ? 1 : 3;
+  std::vector<uint8_t> means(size_t(boxW) * size_t(y1 - y0 + 1) * size_t(channels));
+  const uint8_t* bits = img.Pointer();
+  const int64_t stride = img.Stride();
+  const auto at = [&](int32_t x, int32_t y) { return bits + y * stride + int64_t(x) * bpp; };
+  const auto dst = [&](int32_t x, int32_t y) {
+    return means.data() + (size_t(y - y0) * size_t(boxW) + size_t(x - x0)) * size_t(channels);
+  };
+  const int64_t rowBytes = int64_t(boxW) * bpp;
+  if (bpp == 4) {
+    // Colours weighted by alpha, so transparent pixels do not darken their neighbours.
+    ForEachBoxSum<4>(
+        img.Width(), img.Height(), x0, x1, y0, y1, radius, rowBytes,
+        [&](int32_t x, int32_t y, BoxSum<4>& v) {
+          const uint8_t* p = at(x, y);
+          v = {int64_t(p[0]) * p[3], int64_t(p[1]) * p[3], int64_t(p[2]) * p[3], p[3]};
+        },
+        [&](int32_t x, int32_t y, const BoxSum<4>& s) {
+          uint8_t* out = dst(x, y);
+          const uint8_t* own = at(x, y);
+          for (int c = 0; c < 3; ++c) out[c] = s[3] != 0 ? uint8_t(s[size_t(c)] / s[3]) : own[c];
+        });
+    return means;
+  }
+  const int64_t area = BoxArea(radius);
+  if (bpp == 3) {
+    ForEachBoxSum<3>(
+        img.Width(), img.Height(), x0, x1, y0, y1, radius, rowBytes,
+        [&](int32_t x, int32_t y, BoxSum<3>& v) {
+          const uint8_t* p = at(x, y);
+          v = {p[0], p[1], p[2]};
+        },
+        [&](int32_t x, int32_t y, const BoxSum<3>& s) {
+          uint8_t* out = dst(x, y);
+          for (int c = 0; c < 3; ++c) out[c] = uint8_t(s[size_t(c)] / area);
+        });
+    return means;
+  }
+  ForEachBoxSum<1>(
+      img.Width(), img.Height(), x0, x1, y0, y1, radius, rowBytes,
+      [&](int32_t x, int32_t y, BoxSum<1>& v) { v[0] = *at(x, y); },
+      [&](int32_t x, int32_t y, const BoxSum<1>& s) { *dst(x, y) = uint8_t(s[0] / area); });
+  return means;
+}
+
+}  // namespace
+
+bool CImage::ShadowHighlight(const int32_t& shadowAmount, const int32_t& shadowToneRange, const int32_t& shadowSat,
+                             const int32_t& highLightAmount, const int32_t& highLightToneRange,
+                             const int32_t& highLightSat, const int32_t& radius, const int32_t& colorAdjustRed,
+                             const int32_t& colorAdjustGreen, const int32_t& colorAdjustBlue) {
+  return RunOperation(*this, "阴影/高光", ChangeKind::Pixels, [&](OperationScope&) {
+    const int32_t format = PixelFormat();
+    const int32_t bpp = format == PixelFormat24bppRGB ? 3 : format == PixelFormat32bppARGB ? 4
+                        : format == PixelFormat8bppGray ? 1 : 0;
+    if (bpp == 0 || !Pointer()) return true;
+    const std::vector<SelectedRow> rows = SelectedRows(*this);
+    if (rows.empty()) return true;
+    int32_t x0 = rows[0].X0, x1 = rows[0].X1, y0 = rows[0].Y, y1 = rows[0].Y;
+    for (const SelectedRow& r : rows) {
+      x0 = std::min(x0, r.X0), x1 = std::max(x1, r.X1);
+      y0 = std::min(y0, r.Y), y1 = std::max(y1, r.Y);
+    }
+    // Every mean is read from the image before any pixel changes.
+    const std::vector<uint8_t> means = LocalMeans(*this, bpp, x0, x1, y0, y1, radius);
+    const int32_t channels = bpp == 1 ? 1 : 3, boxW = x1 - x0 + 1;
+    const Params p{double(shadowAmount),  double(shadowSat),         double(highLightAmount), double(highLightSat),
+                   shadowToneRange * 1.1, double(highLightToneRange), colorAdjustRed,          colorAdjustGreen,
+                   colorAdjustBlue};
+    uint8_t* const bits = Pointer();
+    const int64_t stride = Stride();
+    ForEachSelectedRow(*this, RowOrder::Bands, [&](int32_t y, int32_t rx0, int32_t rx1, const uint8_t* mask) {
+      const int32_t n = rx1 - rx0 + 1;
+      uint8_t* row = bits + y * stride + int64_t(rx0) * bpp;
+      const uint8_t* mean = means.data() + (size_t(y - y0) * size_t(boxW) + size_t(rx0 - x0)) * size_t(channels);
+      std::vector<uint8_t> result(size_t(n) * size_t(bpp));
+      for (int32_t i = 0; i < n; ++i) {
+        const uint8_t* pix = row + int64_t(i) * bpp;
+        uint8_t* out = result.data() + size_t(i) * size_t(bpp);
+        if (bpp == 1) out[0] = GreyPixel(p, pix[0], mean[i]);
+        else ColourPixel(p, pix, mean + size_t(i) * 3, out);
+      }
+      BlendRowByMask(row, result.data(), mask, n, bpp, channels);
+    });
+    return true;
+  });
+}
