@@ -21,7 +21,7 @@ TEST(EmbossRelief, OffsetsAlongTheDirection) {
       {-90, 3, 0, -3, 0},
       {0, 5, 5, 0, 0},
       {400, 3, -3, 0, 0},    // limited to 180
-      {-400, 3, -3, 0, 0},   // limited to -180
+      {-400, 3, -3, -1, 0},  // limited to -180; sin(-3.14159) is just below 0, floored to -1
       {45, 0, 0, 0, 0},
   };
   for (const auto& k : cases) {

@@ -75,8 +75,9 @@ TEST(Outline, IntensityBoundsAndOpaqueAlpha) {
     EXPECT_TRUE(c.Img.OutLine(3, intensity));
     for (int32_t y = 0; y < 7; ++y)
       for (int32_t x = 0; x < 9; ++x) {
-        if (intensity == 0)
+        if (intensity == 0) {
           for (int32_t k = 0; k < 4; ++k) EXPECT_EQ(c.At(x, y)[k], 255);
+        }
         EXPECT_EQ(c.At(x, y)[3], 255) << intensity;
       }
   }

@@ -53,7 +53,9 @@ TEST(StylizeReference, MatchesTheOutsideOutputs) {
             if (c.At(x, y)[ch] != (k.Inverted ? 255 - w : w) && ++faults <= 5)
               ADD_FAILURE() << k.Name << " bits " << bits << " at " << x << "," << y << " channel " << ch;
           }
-          if (bits == 32) EXPECT_EQ(c.At(x, y)[3], x * 15);
+          if (bits == 32) {
+            EXPECT_EQ(c.At(x, y)[3], x * 15);
+          }
         }
     }
   }
