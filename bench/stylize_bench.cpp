@@ -1,0 +1,141 @@
+// The stylize operations on a 4000 x 3000 24-bit picture (one thread and the pool) beside
+// the peer library's two Sobel passes with the magnitude and a 3 x 3 filter, and the
+// converter's edge, emboss and solarize (file decoding and encoding included). Each
+// iteration restores the picture first, outside the timing.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench_support.h"
+#include "image/cimage.h"
+#include "image/ops/thread_pool.h"
+#include "image/selection/cselection.h"
+
+#ifdef TL_HAVE_OPENCV
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+#endif
+
+namespace {
+
+struct Picture {
+  CImage img;
+  CSelection sel;
+  std::vector<uint8_t> original;
+  Picture() {
+    img.CreateNewImage(bench::kWidth, bench::kHeight, 24, 0);
+    for (int32_t y = 0; y < bench::kHeight; ++y) {
+      uint8_t* row = img.Pointer() + int64_t(y) * img.Stride();
+      for (int32_t x = 0; x < bench::kWidth; ++x)
+        for (int32_t c = 0; c < 3; ++c)
+          row[x * 3 + c] = uint8_t((x / 7 + y / 5) * (c + 1) + ((x * y) >> (8 + c)) + ((x / 200 + y / 150) % 2) * 90);
+    }
+    sel.CreateNewSelection(bench::kWidth, bench::kHeight);
+    img.SetSelection(&sel);
+    original.assign(img.Pointer(), img.Pointer() + size_t(img.Stride()) * bench::kHeight);
+  }
+  void Restore() { std::memcpy(img.Pointer(), original.data(), original.size()); }
+};
+
+Picture& ThePicture() {
+  static Picture p;
+  return p;
+}
+
+template <class Op>
+void Run(benchmark::State& state, Op op) {
+  Picture& p = ThePicture();
+  ThreadPool::SetThreadCount(int32_t(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    p.Restore();
+    state.ResumeTiming();
+    op(p.img);
+  }
+  ThreadPool::SetThreadCount(0);
+}
+
+void BM_FindEdges(benchmark::State& s) { Run(s, [](CImage& i) { i.FindEdges(); }); }
+void BM_Emboss(benchmark::State& s) { Run(s, [](CImage& i) { i.Emboss(135, 3, 100); }); }
+void BM_Relief(benchmark::State& s) { Run(s, [](CImage& i) { i.Relief(135, 3); }); }
+void BM_Exposal(benchmark::State& s) { Run(s, [](CImage& i) { i.Exposal(); }); }
+void BM_EdgeDetectEffects(benchmark::State& s) { Run(s, [](CImage& i) { i.EdgeDetectEffects(45); }); }
+void BM_OutLine(benchmark::State& s) { Run(s, [](CImage& i) { i.OutLine(3, 50); }); }
+
+BENCHMARK(BM_FindEdges)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Emboss)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Relief)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Exposal)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EdgeDetectEffects)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OutLine)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+#ifdef TL_HAVE_OPENCV
+void BM_PeerSobelMagnitude(benchmark::State& s) {
+  cv::setNumThreads(s.range(0) == 1 ? 1 : -1);
+  const CImage& img = ThePicture().img;
+  const cv::Mat src(img.Height(), img.Width(), CV_8UC3, const_cast<uint8_t*>(img.Pointer()), size_t(img.Stride()));
+  cv::Mat gx, gy, mag;
+  for (auto _ : s) {
+    cv::Sobel(src, gx, CV_16S, 1, 0, 3, 1, 0, cv::BORDER_REPLICATE);
+    cv::Sobel(src, gy, CV_16S, 0, 1, 3, 1, 0, cv::BORDER_REPLICATE);
+    cv::Mat fx, fy;
+    gx.convertTo(fx, CV_32F);
+    gy.convertTo(fy, CV_32F);
+    cv::magnitude(fx.reshape(1), fy.reshape(1), mag);
+    mag.convertTo(mag, CV_8U);
+    benchmark::DoNotOptimize(mag.data);
+  }
+}
+void BM_PeerFilter3x3(benchmark::State& s) {
+  cv::setNumThreads(s.range(0) == 1 ? 1 : -1);
+  const CImage& img = ThePicture().img;
+  const cv::Mat src(img.Height(), img.Width(), CV_8UC3, const_cast<uint8_t*>(img.Pointer()), size_t(img.Stride()));
+  const cv::Mat kernel = (cv::Mat_<float>(3, 3) << 0, -1, -1, 1, 0, -1, 1, 1, 0);
+  cv::Mat out;
+  for (auto _ : s) {
+    cv::filter2D(src, out, CV_8U, kernel, cv::Point(-1, -1), 0, cv::BORDER_CONSTANT);
+    benchmark::DoNotOptimize(out.data);
+  }
+}
+BENCHMARK(BM_PeerSobelMagnitude)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeerFilter3x3)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+#endif
+
+// The converter on the same picture written as a binary PPM.
+const std::string& PictureFile() {
+  static const std::string path = [] {
+    const std::string p = bench::RunFolder("stylize") + "/in.ppm";
+    const CImage& img = ThePicture().img;
+    FILE* f = std::fopen(p.c_str(), "wb");
+    if (!f) return p;
+    std::fprintf(f, "P6\n%d %d\n255\n", img.Width(), img.Height());
+    std::vector<uint8_t> row(size_t(img.Width()) * 3);
+    for (int32_t y = 0; y < img.Height(); ++y) {
+      const uint8_t* px = img.Pointer() + int64_t(y) * img.Stride();
+      for (int32_t x = 0; x < img.Width(); ++x)
+        for (int c = 0; c < 3; ++c) row[size_t(x) * 3 + c] = px[x * 3 + 2 - c];
+      std::fwrite(row.data(), 1, row.size(), f);
+    }
+    std::fclose(f);
+    return p;
+  }();
+  return path;
+}
+
+void ConvertWith(benchmark::State& s, const char* option) {
+  bench::RunTool(s, std::string(bench::kConvert) + " " + PictureFile() + " " + option + " " +
+                        bench::RunFolder("stylize") + "/out.ppm 2>/dev/null");
+}
+void ConvertEdge(benchmark::State& s) { ConvertWith(s, "-edge 1"); }
+void ConvertEmboss(benchmark::State& s) { ConvertWith(s, "-emboss 1"); }
+void ConvertSolarize(benchmark::State& s) { ConvertWith(s, "-solarize 50%"); }
+BENCHMARK(ConvertEdge)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(ConvertEmboss)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(ConvertSolarize)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) { return bench::RunAndRemove(argc, argv, bench::RunFolder("stylize")); }

@@ -1,0 +1,89 @@
+// Outline: for every pixel and channel, 255 minus the spread of the values of the square
+// window around it between a low and a high percentile. Histograms of the window slide
+// along each row (one column leaves, one enters) and are rebuilt at every row's start.
+// Every pixel of the selection's bounding box is computed; alpha is outlined too.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "base/pixel_math.h"
+#include "filters/filter_frame.h"
+#include "filters/stylize_render/outline_spread.h"
+#include "image/cimage.h"
+
+OutlinePercentiles OutlinePercentilesOf(int64_t count, int32_t intensity) {
+  return {RoundHalfEven64((100.0 - intensity) * double(count) / 200.0),
+          RoundHalfEven64((100.0 + intensity) * double(count) / 200.0)};
+}
+
+int32_t OutlineValue(const int32_t* hist, const OutlinePercentiles& p) {
+  int32_t b = 0;
+  while (b < 255 && hist[b] == 0) ++b;
+  int64_t s = 0;
+  while (b < 255 && s < p.Low) s += hist[b++];
+  int32_t a = b;
+  while (a < 255 && s < p.High) s += hist[a++];
+  return 255 - (a - b);
+}
+
+namespace {
+
+struct Window {
+  int32_t Hist[4][256];
+  int64_t Count = 0;
+};
+
+// Adds (step 1) or removes (step -1) the pixels of column x, rows y0..y1, of the copy.
+void AddColumn(Window& win, const uint8_t* copy, int64_t stride, int32_t bpp, int32_t x, int32_t y0, int32_t y1,
+               int32_t step) {
+  const uint8_t* p = copy + int64_t(y0) * stride + int64_t(x) * bpp;
+  for (int32_t y = y0; y <= y1; ++y, p += stride)
+    for (int32_t c = 0; c < bpp; ++c) win.Hist[c][p[c]] += step;
+  win.Count += int64_t(step) * (int64_t(y1) - y0 + 1);
+}
+
+}  // namespace
+
+bool CImage::OutLine(int32_t thickness, int32_t intensity) {
+  return RunFilter(*this, "轮廓", [&] {
+    const int32_t bpp = FilterBytesPerPixel(*this);
+    if (bpp == 0) return true;
+    const platform::Rect box = WorkBoxOf(*this);
+    if (box.Left > box.Right) return true;
+    const int32_t w = Width(), h = Height();
+    const int64_t stride = Stride();
+    const std::vector<uint8_t> copy(Pointer(), Pointer() + stride * h);
+    // A negative radius counts as none: the window is the pixel itself.
+    const int64_t t = std::max(thickness, 0);
+    const int32_t count = box.Right - box.Left + 1;
+    ForEachWorkBoxBand(*this, box, int64_t(count) * bpp * (2 * std::min<int64_t>(t, h) + 1), 1,
+                       [&](int32_t first, int32_t end, const std::vector<SelectedRow>& rows, const MaskReader& mask) {
+      std::vector<uint8_t> result(size_t(count) * size_t(bpp));
+      Window win;
+      auto row = [&](int32_t y, int32_t x0, int32_t x1, const uint8_t* m) {
+        const int32_t y0 = int32_t(std::max<int64_t>(y - t, 0)), y1 = int32_t(std::min<int64_t>(y + t, h - 1));
+        std::memset(win.Hist, 0, sizeof win.Hist);
+        win.Count = 0;
+        const int32_t c0 = int32_t(std::max<int64_t>(x0 - t, 0)), c1 = int32_t(std::min<int64_t>(x0 + t, w - 1));
+        for (int32_t x = c0; x <= c1; ++x) AddColumn(win, copy.data(), stride, bpp, x, y0, y1, 1);
+        int64_t seen = -1;
+        OutlinePercentiles pct;
+        for (int32_t x = x0; x <= x1; ++x) {
+          if (x > x0) {
+            if (x - t - 1 >= 0) AddColumn(win, copy.data(), stride, bpp, int32_t(x - t - 1), y0, y1, -1);
+            if (x + t < w) AddColumn(win, copy.data(), stride, bpp, int32_t(x + t), y0, y1, 1);
+          }
+          if (win.Count != seen) {
+            pct = OutlinePercentilesOf(win.Count, intensity);
+            seen = win.Count;
+          }
+          uint8_t* out = result.data() + size_t(x - x0) * bpp;
+          for (int32_t c = 0; c < bpp; ++c) out[c] = uint8_t(OutlineValue(win.Hist[c], pct));
+        }
+        BlendRowByMask(Pointer() + int64_t(y) * stride + int64_t(x0) * bpp, result.data(), m, x1 - x0 + 1, bpp, bpp);
+      };
+      RunSelectedRows(mask, rows.data(), first, end, row);
+    });
+    return true;
+  });
+}

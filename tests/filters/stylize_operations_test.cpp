@@ -1,0 +1,118 @@
+// What the stylize operations share: the refusal of an empty selection, the events,
+// other formats, tiny images and far-out parameters, and bytes that do not depend on
+// the number of threads.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "image/ops/thread_pool.h"
+#include "stylize_fixture.h"
+
+namespace {
+
+using stylizetest::Canvas;
+
+struct Op {
+  const char* Caption;
+  std::function<bool(CImage&)> Run;
+};
+
+const std::vector<Op>& Ops() {
+  static const std::vector<Op> ops = {
+      {"查找边缘", [](CImage& i) { return i.FindEdges(); }},
+      {"雕刻", [](CImage& i) { return i.Emboss(135, 3, 100); }},
+      {"浮雕", [](CImage& i) { return i.Relief(135, 3); }},
+      {"曝光过度", [](CImage& i) { return i.Exposal(); }},
+      {"边缘强化", [](CImage& i) { return i.EdgeDetectEffects(45); }},
+      {"轮廓", [](CImage& i) { return i.OutLine(3, 50); }},
+  };
+  return ops;
+}
+
+TEST(StylizeOperations, EmptyAndOffImageSelectionsAreRefused) {
+  for (const Op& op : Ops())
+    for (bool offImage : {false, true}) {
+      Canvas c(12, 9, 24);
+      c.Noise(3);
+      c.Select([&](int32_t x, int32_t y) { return offImage && x < 3 && y < 3 ? 255 : 0; });
+      if (offImage) {
+        c.Sel.SetLeft(40);
+        c.Img.SetSelection(&c.Sel);
+      }
+      ASSERT_TRUE(c.Img.IsSelectionEmpty());
+      const std::vector<uint8_t> before = c.Bytes();
+      EXPECT_FALSE(op.Run(c.Img)) << op.Caption;
+      EXPECT_TRUE(c.Log.Entries.empty());
+      EXPECT_EQ(c.Bytes(), before);
+      ASSERT_EQ(test::MessageBoxes().Shown.size(), 1u);
+      EXPECT_EQ(test::MessageBoxes().Shown[0].Prompt,
+                std::string("不能完成\"\"") + op.Caption + "\"\"命令,因为所选区域是空的.");
+    }
+}
+
+TEST(StylizeOperations, OtherFormatsRaiseBothEventsAndChangeNothing) {
+  for (int32_t bits : {16, 4, 1})
+    for (const Op& op : Ops()) {
+      Canvas c(11, 7, bits);
+      for (int32_t y = 0; y < 7; ++y)
+        for (int32_t x = 0; x < c.Img.Stride(); ++x) c.Img.Pointer()[y * c.Img.Stride() + x] = uint8_t(x * 31 + y * 7);
+      const std::vector<uint8_t> before = c.Bytes();
+      EXPECT_TRUE(op.Run(c.Img)) << op.Caption << " " << bits;
+      EXPECT_EQ(c.Bytes(), before) << op.Caption << " " << bits;
+      ASSERT_EQ(c.Log.Entries.size(), 2u);
+      for (const auto& e : c.Log.Entries) {
+        EXPECT_EQ(e.Name, op.Caption);
+        EXPECT_EQ(e.Kind, 0);
+        EXPECT_EQ(e.Info, "");
+      }
+      EXPECT_EQ(c.Log.Steps(), 1);
+    }
+}
+
+TEST(StylizeOperations, AlphaAndPaddingKeptOnTinyImagesWithFarOutParameters) {
+  // Outline works on alpha like a colour; the others never write it.
+  const struct {
+    std::function<bool(CImage&)> Run;
+    bool KeepsAlpha;
+  } runs[] = {
+      {[](CImage& i) { return i.Emboss(2147483647, 2147483647, 2147483647); }, true},
+      {[](CImage& i) { return i.Emboss(-2147483647 - 1, -2147483647 - 1, -2147483647 - 1); }, true},
+      {[](CImage& i) { return i.Relief(720, 0); }, true},
+      {[](CImage& i) { return i.Relief(-720, 100000); }, true},
+      {[](CImage& i) { return i.EdgeDetectEffects(-2147483647 - 1); }, true},
+      {[](CImage& i) { return i.FindEdges(); }, true},
+      {[](CImage& i) { return i.Exposal(); }, true},
+      {[](CImage& i) { return i.OutLine(0, 101); }, false},
+      {[](CImage& i) { return i.OutLine(2147483647, -2147483647 - 1); }, false},
+      {[](CImage& i) { return i.OutLine(-2147483647 - 1, 2147483647); }, false},
+  };
+  for (int32_t size : {1, 2, 3})
+    for (const auto& r : runs) {
+      Canvas c(size, size, 32);
+      c.Noise(uint32_t(size));
+      const std::vector<uint8_t> before = c.Bytes();
+      EXPECT_TRUE(r.Run(c.Img));
+      EXPECT_EQ(c.Log.Steps(), 1);
+      if (!r.KeepsAlpha) continue;
+      const std::vector<uint8_t> after = c.Bytes();
+      for (size_t i = 3; i < before.size(); i += 4) EXPECT_EQ(before[i], after[i]) << size;
+    }
+}
+
+TEST(StylizeOperations, BytesDoNotDependOnTheThreadCount) {
+  for (const Op& op : Ops()) {
+    std::vector<uint8_t> results[2];
+    for (int32_t threads : {1, 0}) {
+      ThreadPool::SetThreadCount(threads);
+      Canvas c(301, 523, 24);
+      c.Noise(17);
+      c.Select([](int32_t x, int32_t y) { return (x * 7 + y * 3) % 256; });
+      op.Run(c.Img);
+      results[threads == 1 ? 0 : 1] = c.Bytes();
+    }
+    ThreadPool::SetThreadCount(0);
+    EXPECT_EQ(results[0], results[1]) << op.Caption;
+  }
+}
+
+}  // namespace
