@@ -25,7 +25,9 @@ Row HazeRow(const Row& in, int32_t radius, int32_t format = PixelFormat24bppRGB)
   for (size_t x = 0; x < in.size(); ++x) {
     const uint8_t* p = img.Pointer() + x * size_t(bpp);
     out.push_back({p[0], p[1], p[2]});
-    if (bpp == 4) EXPECT_EQ(p[3], 77) << "alpha untouched";
+    if (bpp == 4) {
+      EXPECT_EQ(p[3], 77) << "alpha untouched";
+    }
   }
   return out;
 }

@@ -141,8 +141,9 @@ TEST(FftFilters, SmallRandomImagesGiveTheReferenceBytes) {
       CImagePtr after = before->CloneImage();
       ASSERT_TRUE(f.Run(*after));
       EXPECT_EQ(ExpectMatches(*before, *after, f, 0), 0) << f.Name << " " << s.w << "x" << s.h << "x" << s.bits;
-      if (s.bits == 32)
+      if (s.bits == 32) {
         for (int32_t i = 3; i < after->Stride() * s.h; i += 4) ASSERT_EQ(after->Pointer()[i], before->Pointer()[i]);
+      }
     }
 }
 
