@@ -8,51 +8,19 @@
 #include <cstring>
 #include <vector>
 
+#include "filter_bench.h"
 #include "image/cimage.h"
 #include "image/ops/thread_pool.h"
 #include "image/selection/cselection.h"
 
-#ifdef TL_HAVE_OPENCV
-#include <opencv2/core.hpp>
-#include <opencv2/imgproc.hpp>
-#endif
+#include "opencv_peer.h"
 
 namespace {
 
-constexpr int32_t kW = 4000, kH = 3000;
-
-struct Picture {
-  CImage img;
-  CSelection sel;
-  std::vector<uint8_t> original;
-  explicit Picture(int32_t bits) {
-    img.CreateNewImage(kW, kH, bits, 0);
-    const int32_t b = bits / 8;
-    for (int32_t y = 0; y < kH; ++y) {
-      uint8_t* row = img.Pointer() + int64_t(y) * img.Stride();
-      for (int32_t x = 0; x < kW; ++x)
-        for (int32_t c = 0; c < b; ++c)
-          row[x * b + c] = uint8_t((x / 7 + y / 5) * (c + 1) + ((x * y) >> (8 + c)) + ((x / 200 + y / 150) % 2) * 90);
-    }
-    sel.CreateNewSelection(kW, kH);
-    img.SetSelection(&sel);
-    original.assign(img.Pointer(), img.Pointer() + size_t(img.Stride()) * kH);
-  }
-  void Restore() { std::memcpy(img.Pointer(), original.data(), original.size()); }
-};
-
+// Argument 0: the thread count.
 template <class Op>
 void Run(benchmark::State& state, int32_t bits, Op op) {
-  static Picture grey(8), colour(24);
-  Picture& p = bits == 8 ? grey : colour;
-  ThreadPool::SetThreadCount(int32_t(state.range(0)));
-  for (auto _ : state) {
-    state.PauseTiming();
-    p.Restore();
-    state.ResumeTiming();
-    op(p.img);
-  }
-  ThreadPool::SetThreadCount(0);
+  bench::TimeFilter(state, bench::CheckeredFilterPicture(bits), state.range(0), op);
 }
 
 void BM_Sobel24(benchmark::State& s) { Run(s, 24, [](CImage& i) { i.EdgeSobel(); }); }
@@ -76,9 +44,8 @@ BENCHMARK(BM_CannyGrey)->Args({1, 2})->Args({0, 2})->Args({0, 50})->Unit(benchma
 
 #ifdef TL_HAVE_OPENCV
 cv::Mat PeerPicture(int type) {
-  static Picture grey(8), colour(24);
-  Picture& p = type == CV_8UC1 ? grey : colour;
-  return cv::Mat(kH, kW, type, p.img.Pointer(), size_t(p.img.Stride())).clone();
+  const CImage& img = bench::CheckeredFilterPicture(type == CV_8UC1 ? 8 : 24).img;
+  return cv::Mat(img.Height(), img.Width(), type, img.Pointer(), size_t(img.Stride())).clone();
 }
 
 // Threads: 1 or the peer's own default.
@@ -89,14 +56,7 @@ void BM_PeerSobelMagnitude24(benchmark::State& s) {
   const cv::Mat src = PeerPicture(CV_8UC3);
   cv::Mat gx, gy, mag;
   for (auto _ : s) {
-    cv::Sobel(src, gx, CV_16S, 1, 0, 3, 1, 0, cv::BORDER_REPLICATE);
-    cv::Sobel(src, gy, CV_16S, 0, 1, 3, 1, 0, cv::BORDER_REPLICATE);
-    cv::Mat fx, fy;
-    gx.convertTo(fx, CV_32F);
-    gy.convertTo(fy, CV_32F);
-    cv::magnitude(fx.reshape(1), fy.reshape(1), mag);
-    mag.convertTo(mag, CV_8U);
-    benchmark::DoNotOptimize(mag.data);
+    benchmark::DoNotOptimize(bench::PeerSobelMagnitude(src, gx, gy, mag).data);
   }
 }
 

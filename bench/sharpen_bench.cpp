@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "bench_support.h"
+#include "filter_bench.h"
 #include "image/ops/thread_pool.h"
 #include "image/selection/cselection.h"
 
@@ -18,31 +18,13 @@
 
 namespace {
 
-struct Picture {
-  CImage img;
-  CSelection sel;
-  std::vector<uint8_t> original;
-  Picture() {
-    const CImage& from = bench::ColourPicture();
-    img.CreateNewImage(from.Width(), from.Height(), 24, 0);
-    std::memcpy(img.Pointer(), from.Pointer(), size_t(from.Stride()) * size_t(from.Height()));
-    sel.CreateNewSelection(img.Width(), img.Height());
-    img.SetSelection(&sel);
-    original.assign(img.Pointer(), img.Pointer() + int64_t(img.Stride()) * img.Height());
-  }
-};
+bench::FilterPicture& ThePicture() { return bench::ColourFilterPicture(); }
 
-Picture& ThePicture() {
-  static Picture p;
-  return p;
-}
-
+// Argument 0: the operation's radius or amount; argument 1: the thread count.
 template <class Run>
 void Ours(benchmark::State& state, Run run) {
-  Picture& p = ThePicture();
-  ThreadPool::SetThreadCount(int32_t(state.range(1)));
-  for (auto _ : state) run(p.img, int32_t(state.range(0)));
-  std::memcpy(p.img.Pointer(), p.original.data(), p.original.size());
+  const int32_t r = int32_t(state.range(0));
+  bench::TimeFilter(state, ThePicture(), state.range(1), [&](CImage& img) { run(img, r); });
 }
 
 void Sharpen(benchmark::State& s) { Ours(s, [](CImage& i, int32_t) { i.Sharpen(); }); }
@@ -68,7 +50,7 @@ TL_ARGS(Dream, 15, 100);
 #ifdef TL_HAVE_OPENCV
 cv::Mat& PeerMat() {
   static cv::Mat m = [] {
-    Picture& p = ThePicture();
+    bench::FilterPicture& p = ThePicture();
     cv::Mat wrap(p.img.Height(), p.img.Width(), CV_8UC3, p.img.Pointer(), size_t(p.img.Stride()));
     return wrap.clone();
   }();

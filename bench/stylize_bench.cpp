@@ -9,53 +9,21 @@
 #include <string>
 #include <vector>
 
-#include "bench_support.h"
+#include "filter_bench.h"
 #include "image/cimage.h"
 #include "image/ops/thread_pool.h"
 #include "image/selection/cselection.h"
 
-#ifdef TL_HAVE_OPENCV
-#include <opencv2/core.hpp>
-#include <opencv2/imgproc.hpp>
-#endif
+#include "opencv_peer.h"
 
 namespace {
 
-struct Picture {
-  CImage img;
-  CSelection sel;
-  std::vector<uint8_t> original;
-  Picture() {
-    img.CreateNewImage(bench::kWidth, bench::kHeight, 24, 0);
-    for (int32_t y = 0; y < bench::kHeight; ++y) {
-      uint8_t* row = img.Pointer() + int64_t(y) * img.Stride();
-      for (int32_t x = 0; x < bench::kWidth; ++x)
-        for (int32_t c = 0; c < 3; ++c)
-          row[x * 3 + c] = uint8_t((x / 7 + y / 5) * (c + 1) + ((x * y) >> (8 + c)) + ((x / 200 + y / 150) % 2) * 90);
-    }
-    sel.CreateNewSelection(bench::kWidth, bench::kHeight);
-    img.SetSelection(&sel);
-    original.assign(img.Pointer(), img.Pointer() + size_t(img.Stride()) * bench::kHeight);
-  }
-  void Restore() { std::memcpy(img.Pointer(), original.data(), original.size()); }
-};
+bench::FilterPicture& ThePicture() { return bench::CheckeredFilterPicture(24); }
 
-Picture& ThePicture() {
-  static Picture p;
-  return p;
-}
-
+// Argument 0: the thread count.
 template <class Op>
 void Run(benchmark::State& state, Op op) {
-  Picture& p = ThePicture();
-  ThreadPool::SetThreadCount(int32_t(state.range(0)));
-  for (auto _ : state) {
-    state.PauseTiming();
-    p.Restore();
-    state.ResumeTiming();
-    op(p.img);
-  }
-  ThreadPool::SetThreadCount(0);
+  bench::TimeFilter(state, ThePicture(), state.range(0), op);
 }
 
 void BM_FindEdges(benchmark::State& s) { Run(s, [](CImage& i) { i.FindEdges(); }); }
@@ -79,14 +47,7 @@ void BM_PeerSobelMagnitude(benchmark::State& s) {
   const cv::Mat src(img.Height(), img.Width(), CV_8UC3, const_cast<uint8_t*>(img.Pointer()), size_t(img.Stride()));
   cv::Mat gx, gy, mag;
   for (auto _ : s) {
-    cv::Sobel(src, gx, CV_16S, 1, 0, 3, 1, 0, cv::BORDER_REPLICATE);
-    cv::Sobel(src, gy, CV_16S, 0, 1, 3, 1, 0, cv::BORDER_REPLICATE);
-    cv::Mat fx, fy;
-    gx.convertTo(fx, CV_32F);
-    gy.convertTo(fy, CV_32F);
-    cv::magnitude(fx.reshape(1), fy.reshape(1), mag);
-    mag.convertTo(mag, CV_8U);
-    benchmark::DoNotOptimize(mag.data);
+    benchmark::DoNotOptimize(bench::PeerSobelMagnitude(src, gx, gy, mag).data);
   }
 }
 void BM_PeerFilter3x3(benchmark::State& s) {

@@ -1,0 +1,64 @@
+#pragma once
+// The pictures and the timing loop shared by the filter benchmarks: 4000 x 3000 with
+// everything selected, restored before each iteration outside the timing, run on a
+// chosen number of pool threads (0: one a processor).
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "bench_support.h"
+#include "image/ops/thread_pool.h"
+#include "image/selection/cselection.h"
+
+namespace bench {
+
+struct FilterPicture {
+  CImage img;
+  CSelection sel;
+  std::vector<uint8_t> original;
+  // A copy of `from`, a picture of `bits` per pixel.
+  FilterPicture(const CImage& from, int32_t bits) {
+    img.CreateNewImage(from.Width(), from.Height(), bits, 0);
+    std::memcpy(img.Pointer(), from.Pointer(), size_t(from.Stride()) * size_t(from.Height()));
+    sel.CreateNewSelection(img.Width(), img.Height());
+    img.SetSelection(&sel);
+    original.assign(img.Pointer(), img.Pointer() + size_t(img.Stride()) * size_t(img.Height()));
+  }
+  void Restore() { std::memcpy(img.Pointer(), original.data(), original.size()); }
+};
+
+// The smooth colour picture of the format benchmarks.
+inline FilterPicture& ColourFilterPicture() {
+  static FilterPicture p(ColourPicture(), 24);
+  return p;
+}
+
+// Ramps, products and a coarse checker of 8 or 24 bits: edges of every strength.
+inline FilterPicture& CheckeredFilterPicture(int32_t bits) {
+  auto make = [](CImage& img, int32_t b) -> const CImage& {
+    const int32_t bytes = b / 8;
+    return MakeOnce(img, b, [bytes](int32_t x, int32_t y, uint8_t* p) {
+      for (int32_t c = 0; c < bytes; ++c)
+        p[c] = uint8_t((x / 7 + y / 5) * (c + 1) + ((x * y) >> (8 + c)) + ((x / 200 + y / 150) % 2) * 90);
+    });
+  };
+  static CImage greySource, colourSource;
+  static FilterPicture grey(make(greySource, 8), 8), colour(make(colourSource, 24), 24);
+  return bits == 8 ? grey : colour;
+}
+
+template <class Op>
+void TimeFilter(benchmark::State& state, FilterPicture& p, int64_t threads, Op op) {
+  ThreadPool::SetThreadCount(int32_t(threads));
+  for (auto _ : state) {
+    state.PauseTiming();
+    p.Restore();
+    state.ResumeTiming();
+    op(p.img);
+  }
+  p.Restore();
+  ThreadPool::SetThreadCount(0);
+}
+
+}  // namespace bench
