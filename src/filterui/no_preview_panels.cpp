@@ -130,7 +130,8 @@ void BuildBlend(NoPreviewControls& c, QWidget* p) {
   c.LblCloud[2] = Label(p, "粗糙(&P):", 10, 64, Name("LblCloud", 2));
   c.TxtTwo = Box(p, QStringLiteral("TxtTwo"), Style::UnsignedInteger, 0, 1000, "0", 150, 60);
   c.SliderTwo = MakeSlider(p, "SliderTwo", -500, 500, 50, 10, 86, 210);
-  c.ChkUseRealColor = Check(p, "ChkUseRealColor", "形象色", 10, 170, true);
+  c.ChkUseRealColor = Check(p, "ChkUseRealColor", "形象色", 64, 10, true);
+  c.ChkUseRealColor->resize(76, 18);
   c.ChkUseRealColor->hide();
   c.PicBlend = Container(p, QStringLiteral("PicBlend"), 12, 112, 217, 69);
   QWidget* b = c.PicBlend;

@@ -40,25 +40,31 @@ using filterui::NoPreviewInputs;
 struct Recorder {
   std::vector<NoPreviewInputs> Calls;
   std::vector<int32_t> MapWidths;
+  std::vector<int32_t> MapHorization;
 };
 Recorder& Rec() {
   static Recorder r;
   return r;
 }
 
+void AddOneTo(CImage& img) {
+  uint8_t* p = img.Pointer();
+  for (int64_t i = 0; i < int64_t(img.Stride()) * img.Height(); ++i) p[i] = uint8_t(p[i] + 1);
+}
+
 // Adds 1 to every byte of the image.
 bool AddOne(CImage& img, const NoPreviewInputs& in) {
   Rec().Calls.push_back(in);
-  uint8_t* p = img.Pointer();
-  for (int64_t i = 0; i < int64_t(img.Stride()) * img.Height(); ++i) p[i] = uint8_t(p[i] + 1);
+  AddOneTo(img);
   return true;
 }
 
 // A map run as an operation: one step of its own around the change.
 bool AddOneWithMap(CImage& img, CImage& map, const NoPreviewInputs& in) {
   Rec().MapWidths.push_back(map.Width());
+  Rec().MapHorization.push_back(in.Horization);
   CImagePtr result = img.CloneImage();
-  AddOne(*result, in);
+  AddOneTo(*result);
   img.VirtualExecute(*result, "map");
   return true;
 }
@@ -227,32 +233,47 @@ TEST_F(NoPreviewTest, TheOpacityByteAndTheNumericBoxesOfTheKernel) {
   cell->SetText("999");
   EXPECT_TRUE(dlg->Debounce()->Pending());
   EXPECT_EQ(dlg->Debounce()->RefreshTicks(), 0);
-  cell->SetText("-");  // leaves the waiting run waiting
+  cell->EditWindow()->setText(QStringLiteral("-"));  // leaves the waiting run waiting
   EXPECT_TRUE(dlg->Debounce()->Pending());
-  offset->SetText("-");  // drops it
+  offset->EditWindow()->setText(QStringLiteral("-"));  // drops it
   EXPECT_FALSE(dlg->Debounce()->Pending());
-  // A run another control starts reads the last accepted texts.
-  divider->SetText("");
+  // A run another control starts reads the last accepted texts: never a divider of 0.
+  divider->SetText("0");
+  EXPECT_FALSE(dlg->Debounce()->Pending());
   dlg->ApplyFilter();
   ASSERT_EQ(Runs(), runs + 1);
   EXPECT_EQ(Rec().Calls.back().Matrix[7], 999);
-  EXPECT_EQ(Rec().Calls.back().Divider, 9998);
+  EXPECT_EQ(Rec().Calls.back().Divider, 1);
   EXPECT_EQ(Rec().Calls.back().Offset, -6);
 }
 
 TEST_F(NoPreviewTest, TheDividerAndOffsetCorrectWhenLeftWithTheirOwnTitle) {
   Document(12, 9, 24);
   Open("Convolute");
-  controls::TextBox* divider = Box("TxtDivider");
-  divider->EditWindow()->setFocus(Qt::OtherFocusReason);
-  QApplication::processEvents();
-  divider->SetText("");
-  Box("TxtOffset")->EditWindow()->setFocus(Qt::TabFocusReason);
-  QApplication::processEvents();
-  EXPECT_EQ(divider->Text(), "25");
-  ASSERT_EQ(test::MessageBoxes().Shown.size(), 1u);
-  EXPECT_EQ(test::MessageBoxes().Shown[0].Title, "索引颜色");
-  EXPECT_EQ(test::MessageBoxes().Shown[0].Prompt, "无效数字项，要求1和9999之间的整数。已插入前一个值。");
+  const struct {
+    const char* Name;
+    const char* Typed;
+    const char* Corrected;
+    const char* Message;
+  } cases[] = {
+      {"TxtDivider", "", "25", "无效数字项，要求1和9999之间的整数。已插入前一个值。"},
+      {"TxtDivider", "0", "1", "要求1和9999之间的整数。已插入最接近的数值。"},
+      {"TxtOffset", "-", "0", "无效数字项，要求-9999和9999之间的整数。已插入前一个值。"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Name) + " " + c.Typed);
+    controls::TextBox* box = Box(c.Name);
+    test::MessageBoxes().Clear();
+    box->SetFocus();
+    QApplication::processEvents();
+    box->EditWindow()->setText(QString::fromUtf8(c.Typed));
+    dlg->Controls().CmdOk->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(box->Text(), c.Corrected);
+    ASSERT_EQ(test::MessageBoxes().Shown.size(), 1u);
+    EXPECT_EQ(test::MessageBoxes().Shown[0].Title, "索引颜色");
+    EXPECT_EQ(test::MessageBoxes().Shown[0].Prompt, c.Message);
+  }
 }
 
 TEST_F(NoPreviewTest, WhatEachKeyShowsAtLoadAndAfterTheReset) {
@@ -448,6 +469,7 @@ TEST_F(NoPreviewTest, TheMapFiltersAskForTheMapBeforeAnythingIsCommitted) {
   }
   EXPECT_EQ(files.Filter, FrmNoPreviewFilter::kMapFilter);
   EXPECT_EQ(Rec().MapWidths, (std::vector<int32_t>{1, 6}));
+  EXPECT_EQ(Rec().MapHorization, (std::vector<int32_t>{33, 33}));
 }
 
 TEST_F(NoPreviewTest, AKeyOutsideTheListAndTinyDocuments) {
