@@ -135,11 +135,21 @@ void FrmNoPreviewFilter::OnOk() {
     return;
   }
   if (!preview_.Commit(key_)) return;
-  SaveParameters();
+  Finish("");
+}
+
+// After the step: the values and the window's place stored in one write of the store,
+// the menus brought up to date, and the dialog closed keeping the document as it is.
+void FrmNoPreviewFilter::Finish(const std::string& mapFile) {
+  {
+    SS::Batch batch;
+    SaveParameters();
+    if (!mapFile.empty()) SS::SaveSetting(std::string(entry_->Section), "FileName", mapFile);
+    namespace WP = platform::WindowPlace;
+    SS::SaveSetting(key_, "FormLeft", WP::TwipsText(x()));
+    SS::SaveSetting(key_, "FormTop", WP::TwipsText(y()));
+  }
   if (ICanvasHost* host = canvas_.Host()) host->UpdateMenuState(canvas_);
-  namespace WP = platform::WindowPlace;
-  SS::SaveSetting(key_, "FormLeft", WP::TwipsText(x()));
-  SS::SaveSetting(key_, "FormTop", WP::TwipsText(y()));
   isApplied_ = true;
   accept();
 }
@@ -169,14 +179,7 @@ bool FrmNoPreviewFilter::RunWithMap() {
   const bool done = entry_->MapRun && entry_->MapRun(*canvas_.Cimg, *map, in);
   map->DisposeResource();
   if (!done) return false;
-  SaveParameters();
-  SS::SaveSetting(std::string(entry_->Section), "FileName", files.front());
-  if (ICanvasHost* host = canvas_.Host()) host->UpdateMenuState(canvas_);
-  namespace WP = platform::WindowPlace;
-  SS::SaveSetting(key_, "FormLeft", WP::TwipsText(x()));
-  SS::SaveSetting(key_, "FormTop", WP::TwipsText(y()));
-  isApplied_ = true;
-  accept();
+  Finish(files.front());
   return true;
 }
 

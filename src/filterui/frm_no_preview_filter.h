@@ -94,6 +94,7 @@ class FrmNoPreviewFilter : public QDialog {
   void RunNow();
   void OnOk();
   bool RunWithMap();
+  void Finish(const std::string& mapFile);
   void OnCancel();
   void OnSeed();
   void OnSliderChanged(controls::Slider* slider, controls::TextBox* box);

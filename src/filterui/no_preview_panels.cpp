@@ -145,6 +145,11 @@ void BuildBlend(NoPreviewControls& c, QWidget* p) {
   c.LblCloud[5] = Label(b, "不透明度(&O):", 80, 44, Name("LblCloud", 5));
   c.TxtOpacity = Box(b, QStringLiteral("TxtOpacity"), Style::UnsignedInteger, 0, 100, "0", 160, 40, 38);
   c.LblCloud[6] = Label(b, "%", 202, 44, Name("LblCloud", 6));
+  // The access keys of the captions lead into their boxes.
+  c.LblCloud[0]->setBuddy(c.TxtOne->EditWindow());
+  c.LblCloud[2]->setBuddy(c.TxtTwo->EditWindow());
+  c.LblCloud[3]->setBuddy(c.CmbBlendMode);
+  c.LblCloud[5]->setBuddy(c.TxtOpacity->EditWindow());
 }
 
 void BuildDisplace(NoPreviewControls& c, QWidget* p) {
@@ -186,10 +191,12 @@ void BuildConvolute(NoPreviewControls& c, QWidget* p) {
   for (int i = 0; i < 25; ++i)
     c.TxtCof[size_t(i)] =
         Box(p, Name("TxtCof", i), Style::Integer, -999, 999, "0", 10 + 48 * (i % 5), 8 + 28 * (i / 5), 42);
-  Label(p, "缩放(&C):", 10, 158, QStringLiteral("LblConvolute"));
+  QLabel* divider = Label(p, "缩放(&C):", 10, 158, QStringLiteral("LblConvolute"));
   c.TxtDivider = Box(p, QStringLiteral("TxtDivider"), Style::UnsignedInteger, 1, 9999, "0", 70, 154, 50);
-  Label(p, "位移(&O):", 140, 158, QStringLiteral("Label1"));
+  QLabel* offset = Label(p, "位移(&O):", 140, 158, QStringLiteral("Label1"));
   c.TxtOffset = Box(p, QStringLiteral("TxtOffset"), Style::Integer, -9999, 9999, "0", 200, 154, 50);
+  divider->setBuddy(c.TxtDivider->EditWindow());
+  offset->setBuddy(c.TxtOffset->EditWindow());
 }
 
 void BuildVideo(NoPreviewControls& c, QWidget* p) {
