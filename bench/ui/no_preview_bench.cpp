@@ -44,18 +44,7 @@ void BM_MapFilterRun(benchmark::State& state) {
   }
 }
 
-void BM_PlainMemcpy(benchmark::State& state) {
-  DialogFixture& f = Fixture();
-  const size_t bytes = size_t(f.canvas->Cimg->Stride()) * kH;
-  std::vector<uint8_t> from(bytes, 1);
-  uint8_t* to = f.canvas->Cimg->Pointer();
-  std::memcpy(to, from.data(), bytes);
-  for (auto _ : state) {
-    std::memcpy(to, from.data(), bytes);
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(state.iterations() * int64_t(bytes));
-}
+void BM_PlainMemcpy(benchmark::State& state) { PlainCopyLoop(state, *Fixture().canvas->Cimg); }
 
 void BM_Ok(benchmark::State& state) {
   DialogFixture& f = Fixture();
