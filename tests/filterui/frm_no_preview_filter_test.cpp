@@ -28,6 +28,7 @@
 #include "filterui/filter_state.h"
 #include "filterui/frm_no_preview_filter.h"
 #include "image/pixel_format.h"
+#include "platform/rnd.h"
 #include "platform/settings_store.h"
 #include "view/canvas_fixture.h"
 
@@ -354,6 +355,26 @@ TEST_F(NoPreviewTest, StoredValuesOutsideTheirSetsTakeTheLoadDefault) {
   EXPECT_EQ(Get<controls::XpCombox>("CmbBlendMode")->ListIndex(), 0);
   EXPECT_EQ(Rec().Calls.back().Opacity, 255);
   EXPECT_EQ(Rec().Calls.back().CloudSeed, 128);
+}
+
+TEST_F(NoPreviewTest, ANewSeedRunsAtOnceAndADrawOf256ActsAs0) {
+  Document(8, 8, 24);
+  Open("Cloud");
+  EXPECT_EQ(dlg->State().CloudSeed, 128);
+  const std::pair<double, int32_t> draws[] = {{0.999, 0}, {0.5, 128}, {0.25, 64}};
+  for (const auto& [draw, seed] : draws) {
+    platform::Rnd::ScriptDraws({draw});
+    const size_t runs = Runs();
+    dlg->Controls().CmdSeed->click();
+    ASSERT_EQ(Runs(), runs + 1);
+    EXPECT_EQ(Rec().Calls.back().CloudSeed, seed);
+  }
+  platform::Rnd::ScriptDraws({});
+  // The dice portrait keeps the repeat command's name as it was.
+  Open("DicePortrait");
+  dlg->Controls().CmdOk->click();
+  EXPECT_EQ(FilterState::LastFilterName, "before");
+  EXPECT_EQ(SS::GetSetting("DicePortrait", "GridSize", ""), "1");
 }
 
 TEST_F(NoPreviewTest, TheBlendListOnGreyAndOnColour) {
