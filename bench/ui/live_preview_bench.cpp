@@ -41,15 +41,7 @@ void BM_PreviewRestore(benchmark::State& state) {
 
 void BM_PlainMemcpy(benchmark::State& state) {
   PreviewFixture& f = Fixture(int(state.range(0)));
-  const size_t bytes = size_t(f.canvas->Cimg->Stride()) * kH;
-  std::vector<uint8_t> from(bytes, 1);
-  uint8_t* to = f.canvas->Cimg->Pointer();
-  std::memcpy(to, from.data(), bytes);
-  for (auto _ : state) {
-    std::memcpy(to, from.data(), bytes);
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(state.iterations() * int64_t(bytes));
+  PlainCopyLoop(state, *f.canvas->Cimg);
 }
 
 void BM_PreviewCycle(benchmark::State& state) {

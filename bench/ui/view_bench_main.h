@@ -2,7 +2,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include <QApplication>
 
@@ -28,6 +30,19 @@ struct BenchView {
     }
   }
 };
+
+// A plain memcpy of a document's pixel bytes, the yardstick of the preview cycles.
+inline void PlainCopyLoop(benchmark::State& state, CImage& img) {
+  const size_t bytes = size_t(img.Stride()) * size_t(img.Height());
+  std::vector<uint8_t> from(bytes, 1);
+  uint8_t* to = img.Pointer();
+  std::memcpy(to, from.data(), bytes);  // the pages touched once before timing
+  for (auto _ : state) {
+    std::memcpy(to, from.data(), bytes);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * int64_t(bytes));
+}
 
 // The main of the benchmarks that make views: a headless application with the zoom
 // steps the views read.

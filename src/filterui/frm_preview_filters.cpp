@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "adjust/ui/box_correction.h"
+#include "adjust/ui/dialog_keys.h"
 #include "adjust/ui/number_box.h"
 #include "adjust/ui/picture_box.h"
 #include "base/pixel_math.h"
@@ -24,6 +26,7 @@
 #include "filterui/angle_dial.h"
 #include "filterui/filter_state.h"
 #include "filterui/pane_render.h"
+#include "filterui/slider_pictures.h"
 #include "image/pixel_format.h"
 #include "image/utility_drawing.h"
 #include "platform/dc.h"
@@ -44,35 +47,10 @@ using adjust_ui::BoxInteger;
 constexpr COLORREF kPanelBack = platform::Rgb(236, 233, 216);
 constexpr int32_t kRowLeft = 10, kRowTop = 302, kRowStep = 52;
 
-bool AltAlone(const QKeyEvent& key) {
-  Qt::KeyboardModifiers mods = key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-  if (key.key() == Qt::Key_Alt) mods |= Qt::AltModifier;
-  return mods == Qt::AltModifier;
-}
-
 double SecondsSinceMidnight() {
   using namespace std::chrono;
   const auto now = system_clock::now();
   return duration<double>(now - floor<days>(now)).count();
-}
-
-QPixmap SliderTrack() {
-  QPixmap p(256, 4);
-  p.fill(QColor(172, 168, 153));
-  QPainter painter(&p);
-  painter.setPen(QColor(255, 255, 255));
-  painter.drawLine(0, 3, 255, 3);
-  return p;
-}
-
-QPixmap SliderThumb() {
-  QPixmap p(9, 12);
-  p.fill(QColor(0, 0, 0, 0));
-  QPainter painter(&p);
-  painter.setPen(QColor(64, 64, 64));
-  painter.setBrush(QColor(244, 243, 238));
-  painter.drawRect(0, 0, 8, 11);
-  return p;
 }
 
 // The transparency checkerboard as the pane's kept picture, a pixel larger than any view.
@@ -157,7 +135,7 @@ void FrmPreViewFilters::BuildFrame() {
 }
 
 void FrmPreViewFilters::BuildRows() {
-  const QPixmap track = SliderTrack(), thumb = SliderThumb();
+  const QPixmap track = filterui::SliderTrack(), thumb = filterui::SliderThumb();
   for (size_t i = 0; i < rows_.size(); ++i) {
     Row& row = rows_[i];
     row.Panel = new QWidget(this);
@@ -499,25 +477,17 @@ bool FrmPreViewFilters::eventFilter(QObject* watched, QEvent* event) {
   if (widget && widget->window() != this) return QDialog::eventFilter(watched, event);
   if (watched == picPreview_ && PaneMouse(event)) return true;
   if (watched == picAngle_ && DialMouse(event)) return true;
+  switch (adjust_ui::FrameKeyOf(*this, watched, *event)) {
+    case adjust_ui::FrameKey::AltDown: SetAltCaption(true); break;
+    case adjust_ui::FrameKey::AltUp: SetAltCaption(false); break;
+    case adjust_ui::FrameKey::Escape: reject(); return true;
+    case adjust_ui::FrameKey::Deactivated:
+      SetAltCaption(false);
+      EndDialDrag();
+      break;
+    default: break;
+  }
   switch (event->type()) {
-    case QEvent::KeyPress: {
-      const auto* key = static_cast<QKeyEvent*>(event);
-      if (AltAlone(*key)) SetAltCaption(true);
-      if (key->key() == Qt::Key_Escape) {
-        reject();
-        return true;
-      }
-      break;
-    }
-    case QEvent::KeyRelease:
-      if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Alt) SetAltCaption(false);
-      break;
-    case QEvent::WindowDeactivate:
-      if (watched == this) {
-        SetAltCaption(false);
-        EndDialDrag();
-      }
-      break;
     case QEvent::FocusIn:
       if (watched == txtAngle_->EditWindow()) txtAngle_->SetTag(txtAngle_->Text());
       break;
@@ -644,18 +614,7 @@ void FrmPreViewFilters::OnBoxWheel(Row& row, uint32_t wParam) {
 }
 
 void FrmPreViewFilters::OnBoxLeaving(controls::TextBox* box, const std::string& lastValid) {
-  const std::optional<adjust_ui::LeaveCorrection> fix =
-      adjust_ui::CheckOnLeaving(box->Text(), lastValid, int32_t(box->Min()), int32_t(box->Max()));
-  if (!fix) return;
-  box->SetText(fix->Text);
-  box->SelectAll();
-  QTimer::singleShot(0, this, [this, box, message = fix->Message] {
-    if (unloaded_) return;
-    MessageBox::ShowMessageBox(message, adjust_ui::kCorrectionStyle, adjust_ui::kCorrectionTitle,
-                               adjust_ui::kCorrectionKind, 0, "");
-    box->SetFocus();
-    box->SelectAll();
-  });
+  adjust_ui::CorrectBoxOnLeaving(*this, *box, lastValid, [this] { return !unloaded_; });
 }
 
 void FrmPreViewFilters::OnAngleChange() {

@@ -2,12 +2,13 @@
 
 #include <QCheckBox>
 #include <QFocusEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
+#include "adjust/ui/box_correction.h"
+#include "adjust/ui/dialog_keys.h"
 #include "adjust/ui/number_box.h"
 #include "adjust/ui/picture_slider.h"
 #include "controls/text_box.h"
@@ -24,13 +25,6 @@ namespace {
 namespace SS = platform::SettingsStore;
 
 constexpr int32_t kButtonWidth = 75, kButtonHeight = 25;
-
-// Only Alt among Shift, Ctrl and Alt (the Alt key's own press may come without its flag).
-bool AltAlone(const QKeyEvent& key) {
-  Qt::KeyboardModifiers mods = key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-  if (key.key() == Qt::Key_Alt) mods |= Qt::AltModifier;
-  return mods == Qt::AltModifier;
-}
 
 }  // namespace
 
@@ -220,34 +214,19 @@ bool AdjustDialog::eventFilter(QObject* watched, QEvent* event) {
   // A dropped-down list is a window of its own: its keys are its own.
   const auto* widget = qobject_cast<QWidget*>(watched);
   if (widget && widget->window() != this) return QDialog::eventFilter(watched, event);
-  switch (event->type()) {
-    case QEvent::KeyPress: {
-      const auto* key = static_cast<QKeyEvent*>(event);
-      if (AltAlone(*key)) SetAltCaption(true);
-      if (key->key() == Qt::Key_Escape) {
-        reject();
-        return true;
-      }
-      break;
-    }
-    case QEvent::KeyRelease:
-      if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Alt) SetAltCaption(false);
-      break;
-    case QEvent::WindowActivate:
-    case QEvent::WindowDeactivate:
-      // Alt may have come up in another window: the caption follows the keyboard as it is.
-      if (watched == this)
-        SetAltCaption(event->type() == QEvent::WindowActivate &&
-                      QGuiApplication::queryKeyboardModifiers() == Qt::AltModifier);
-      break;
-    case QEvent::FocusOut:
-      if (controls::IsLeavingReason(static_cast<QFocusEvent*>(event)->reason())) {
-        for (const std::unique_ptr<Row>& row : rows_)
-          if (row->Box->EditWindow() == watched) OnBoxLeaving(*row);
-      }
-      break;
-    default:
-      break;
+  switch (FrameKeyOf(*this, watched, *event)) {
+    case FrameKey::AltDown: SetAltCaption(true); break;
+    case FrameKey::AltUp: SetAltCaption(false); break;
+    case FrameKey::Escape: reject(); return true;
+    // Alt may have come up in another window: the caption follows the keyboard as it is.
+    case FrameKey::Activated: SetAltCaption(AltHeldNow()); break;
+    case FrameKey::Deactivated: SetAltCaption(false); break;
+    case FrameKey::None: break;
+  }
+  if (event->type() == QEvent::FocusOut &&
+      controls::IsLeavingReason(static_cast<QFocusEvent*>(event)->reason())) {
+    for (const std::unique_ptr<Row>& row : rows_)
+      if (row->Box->EditWindow() == watched) OnBoxLeaving(*row);
   }
   return QDialog::eventFilter(watched, event);
 }
@@ -307,19 +286,7 @@ void AdjustDialog::OnBoxWheel(Row& row, uint32_t wParam) {
 void AdjustDialog::OnBoxLeaving(Row& row) {
   row.Box->SetTag(row.LastValid);
   if (!row.CheckOnLeaving) return;  // the box's own check does it
-  const int32_t min = int32_t(row.Box->Min()), max = int32_t(row.Box->Max());
-  const std::optional<LeaveCorrection> fix = CheckOnLeaving(row.Box->Text(), row.LastValid, min, max);
-  if (!fix) return;
-  row.Box->SetText(fix->Text);
-  row.Box->SelectAll();
-  controls::TextBox* box = row.Box;
-  // The box comes up once the focus has moved, and only while the dialog is still open.
-  QTimer::singleShot(0, this, [this, box, message = fix->Message] {
-    if (unloaded_) return;
-    MessageBox::ShowMessageBox(message, kCorrectionStyle, kCorrectionTitle, kCorrectionKind, 0, "");
-    box->SetFocus();
-    box->SelectAll();
-  });
+  CorrectBoxOnLeaving(*this, *row.Box, row.LastValid, [this] { return !unloaded_; });
 }
 
 void AdjustDialog::OnDragStep(Row& row, int32_t value) {

@@ -1,0 +1,61 @@
+#include "filterui/no_preview_catalogue.h"
+
+#include "base/pixel_math.h"
+
+namespace filterui {
+
+namespace {
+
+namespace P = NoPreviewPanel;
+
+// Sizes in twips, places in pixels. The operations join their rows as they come.
+constexpr NoPreviewEntry kEntries[] = {
+    {"DisPlace", "置换", 6255, 2350, {{{P::Displace, 0, 0}}}, 320, 0, "Displace", "置换", nullptr, true},
+    {"VariableBlur", "变径模糊", 6255, 2350, {{{P::Displace, 0, 0}}}, 320, 0, "VariableBlur", "变径模糊", nullptr, true},
+    {"Video", "栅格", 4700, 3700, {{{P::Video, 0, 0}}}, 222, 0, "Video", "栅格"},
+    {"Cloud", "云", 5000, 3300, {{{P::Blend, 0, 0}}}, 240, 0, "Cloud", "云"},
+    {"Plasma", "五彩缤纷", 5000, 2400, {{{P::Blend, 0, 0}}}, 240, 0, "Plasma", "五彩缤纷"},
+    {"2DTerrain", "2D地形", 5000, 2400, {{{P::Blend, 0, 0}}}, 240, 0, "2DTerrain", "2D地形"},
+    {"Offset", "位移", 5000, 3600, {{{P::Offset, 0, 0}}}, 236, 0, "Offset", "偏移"},
+    {"Convolute", "自定义", 6000, 3435, {{{P::Convolute, 0, 0}}}, 304, 0, "Convolute", "自定义"},
+    {"Fractal", "分形", 5930, 2200, {{{P::Fractal, 0, 0}}}, 307, 0, "Fractal", "分形"},
+    {"BarCode", "条形码", 8950, 3600, {{{P::BarCodeInfo, 10, 10}, {P::BarCodeParams, 250, 10}}}, 500, 0, "", ""},
+    {"DicePortrait", "骰子画", 4700, 2150, {{{P::Dice, 8, 8}}}, 220, 8, "DicePortrait", ""},
+    {"DeInterlace", "逐行", 3885, 2865, {{{P::DeInterlace, 0, 0}}}, 168, 0, "DeInterlace", "逐行"},
+    {"NtscAndPal", "NTSC和PAL模式", 4800, 2050, {{{P::NtscPal, 12, 6}}}, 230, 0, "NtscAndPal", "NTSC/PAL"},
+    {"Shear", "切变", 5715, 5580, {{{P::Shear, 8, 275}}}, 280, 8, "Shear", "切变"},
+};
+
+constexpr std::array<std::string_view, kBlendRows> kBlendCaptions = {
+    "正常", "溶解", "",     "变暗", "正片叠底", "颜色加深", "线性加深", "深色", "",     "变亮", "滤色",
+    "颜色减淡", "线性减淡", "浅色", "", "叠加", "柔光", "强光", "亮光", "线性光", "点光", "实色混合",
+    "",     "差值", "排除", "减去", "划分", "",     "色相", "饱和度", "颜色", "明度"};
+
+}  // namespace
+
+std::span<const NoPreviewEntry> NoPreviewCatalogue() { return kEntries; }
+
+const NoPreviewEntry* FindNoPreviewFilter(std::span<const NoPreviewEntry> catalogue, std::string_view key) {
+  for (const NoPreviewEntry& e : catalogue)
+    if (e.Key == key) return &e;
+  return nullptr;
+}
+
+std::string_view BlendModeCaption(int32_t row) {
+  return row >= 0 && row < kBlendRows ? kBlendCaptions[size_t(row)] : std::string_view();
+}
+
+bool IsBlendSeparator(int32_t row) { return BlendModeCaption(row).empty(); }
+
+bool BlendNeedsColour(int32_t row) { return row == 7 || row == 13 || (row >= 28 && row <= 31); }
+
+int32_t UsableBlendRow(int32_t row, bool grey) {
+  if (IsBlendSeparator(row) || (grey && BlendNeedsColour(row))) return 0;
+  return row;
+}
+
+uint8_t OpacityByte(int32_t percent) {
+  return ClampToByte(RoundHalfEven(double(Clamp(percent, 0, 100)) * 255.0 / 100.0));
+}
+
+}  // namespace filterui
