@@ -51,10 +51,20 @@ SourceCopy Bordered(const CImage& img, int32_t k) {
   if (c.Bpp == 0) return c;
   c.Border = std::max(k, 0);
   c.Stride = int64_t(img.Stride()) + 2 * int64_t(c.Border) * c.Bpp;
-  c.Bytes.assign(size_t(c.Stride * (int64_t(img.Height()) + 2 * c.Border)), 0);
+  const int64_t h = img.Height(), b = c.Border;
+  c.Bytes.resize(size_t(c.Stride * (h + 2 * b)));
+  // Only the border and the row padding are zeroed; the image rows are copied over.
   const size_t rowBytes = size_t(img.Width()) * size_t(c.Bpp);
-  for (int32_t y = 0; y < img.Height(); ++y)
-    std::memcpy(const_cast<uint8_t*>(c.At(0, y)), img.Pointer() + int64_t(y) * img.Stride(), rowBytes);
+  const size_t left = size_t(b * c.Bpp), right = size_t(c.Stride) - left - rowBytes;
+  uint8_t* base = c.Bytes.data();
+  std::memset(base, 0, size_t(b * c.Stride));
+  std::memset(base + (h + b) * c.Stride, 0, size_t(b * c.Stride));
+  for (int64_t y = 0; y < h; ++y) {
+    uint8_t* row = base + (y + b) * c.Stride;
+    std::memset(row, 0, left);
+    std::memcpy(row + left, img.Pointer() + y * img.Stride(), rowBytes);
+    std::memset(row + left + rowBytes, 0, right);
+  }
   return c;
 }
 

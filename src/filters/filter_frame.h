@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/byte_buffer.h"
 #include "base/pixel_math.h"
 #include "image/cimage.h"
 #include "image/ops/operation_frame.h"
@@ -90,7 +91,7 @@ inline uint8_t MaskBlendReal(int32_t old, double r, int32_t m) {
 // feed back. Pixel (x, y) of the image is At(x, y) for -Border <= x < Width + Border and
 // the same for y. Bordered copies have rows of the image's Stride plus the border.
 struct SourceCopy {
-  std::vector<uint8_t> Bytes;
+  ByteBuffer Bytes;
   int64_t Stride = 0;
   int32_t Border = 0, Bpp = 0;
 

@@ -215,9 +215,13 @@ TEST(FilterFrame, BorderedCopiesOfASmallImage) {
             EXPECT_EQ(zero.At(x, y)[b], inside ? edge[b] : 0) << bits << " k" << k << " " << x << "," << y;
           }
         }
+      // The row padding of a bordered copy is zero too, never left unset.
+      for (int32_t y = -k; y < 2 + k; ++y)
+        for (int64_t i = int64_t(3 + k) * bpp; i < zero.Stride; ++i)
+          EXPECT_EQ(zero.At(-k, y)[i], 0) << bits << " k" << k << " row " << y << " byte " << i;
     }
     const SourceCopy plain = SourceCopy::Plain(c.Img);
-    EXPECT_EQ(plain.Bytes, c.Bytes());
+    EXPECT_EQ(std::vector<uint8_t>(plain.Bytes.begin(), plain.Bytes.end()), c.Bytes());
   }
 }
 

@@ -22,15 +22,15 @@ bool SharpenByKernel(CImage& img, const char* caption) {
     const uint8_t* up = src.At(x0, y - 1);
     const uint8_t* here = src.At(x0, y);
     const uint8_t* down = src.At(x0, y + 1);
-    for (int32_t i = 0; i < count; ++i) {
-      const int64_t at = int64_t(i) * bpp;
-      for (int32_t c = 0; c < channels; ++c) {
-        const int32_t ul = up[at - bpp + c], lr = down[at + bpp + c];
-        int32_t v;
-        if constexpr (kMore) v = (8 * here[at + c] - ul - up[at + bpp + c] - down[at - bpp + c] - lr) / 4;
-        else v = (6 * here[at + c] - ul - lr) / 4;
-        out[size_t(at + c)] = ClampToByte(v);
-      }
+    // Every byte of the row through the kernel, alpha too (the blend leaves alpha as it
+    // was): one flat loop the compiler turns into vector code.
+    const int64_t n = int64_t(count) * bpp;
+    uint8_t* o = out.data();
+    if constexpr (kMore) {
+      for (int64_t j = 0; j < n; ++j)
+        o[j] = ClampToByte((8 * here[j] - up[j - bpp] - up[j + bpp] - down[j - bpp] - down[j + bpp]) / 4);
+    } else {
+      for (int64_t j = 0; j < n; ++j) o[j] = ClampToByte((6 * here[j] - up[j - bpp] - down[j + bpp]) / 4);
     }
     uint8_t* dst = img.Pointer() + int64_t(y) * img.Stride() + int64_t(x0) * bpp;
     BlendRowByMask(dst, out.data(), mask, count, bpp, channels);
