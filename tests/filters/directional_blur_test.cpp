@@ -107,7 +107,9 @@ TEST(RadialBlur, NoTurnAndTheCentreLeavePixelsAsTheyWere) {
     EXPECT_NE(c.Bytes(), before) << bits;
     if (bits == 32)
       for (int32_t y = 0; y < 12; ++y)
-        for (int32_t x = 0; x < 16; ++x) EXPECT_EQ(c.At(x, y)[3], before[size_t(y * c.Img.Stride() + x * 4 + 3)]);
+        for (int32_t x = 0; x < 16; ++x) {
+          EXPECT_EQ(c.At(x, y)[3], before[size_t(y * c.Img.Stride() + x * 4 + 3)]);
+        }
   }
 }
 
@@ -197,7 +199,9 @@ TEST(MotionBlur, WalksStayInsideAMaskSmallerThanTheImage) {
     for (int32_t x = 0; x < 12; ++x) {
       const bool inside = x >= 4 && x <= 6 && y >= 2 && y <= 4;
       const uint8_t was = before[size_t(y * c.Img.Stride() + x)];
-      if (!inside) EXPECT_EQ(*c.At(x, y), was) << x << "," << y;
+      if (!inside) {
+        EXPECT_EQ(*c.At(x, y), was) << x << "," << y;
+      }
       changed |= inside && *c.At(x, y) != was;
     }
   EXPECT_TRUE(changed);
@@ -245,8 +249,9 @@ TEST(DirectionalBlurs, FarOutParametersOnTinyImagesKeepAlphaAndPadding) {
           for (int32_t i = 0; i < c.Img.Stride(); ++i) {
             const size_t at = size_t(y * c.Img.Stride() + i);
             const bool padding = i >= w * bpp, alpha = bits == 32 && i % 4 == 3;
-            if (padding || (alpha && name.rfind("zoom", 0) != 0 && name.rfind("motion", 0) != 0))
+            if (padding || (alpha && name.rfind("zoom", 0) != 0 && name.rfind("motion", 0) != 0)) {
               EXPECT_EQ(after[at], before[at]) << name << " bits " << bits << " w " << w << " byte " << i;
+            }
           }
         EXPECT_EQ(c.Log.Steps(), 1) << name;
       }

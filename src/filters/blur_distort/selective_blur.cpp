@@ -22,7 +22,7 @@ template <int kBpp, int kChannels>
 void Blur(CImage& img, const Source& src, int32_t r, int32_t t) {
   const int32_t w = img.Width(), h = img.Height();
   ResultRows::Blend(img, kBpp, kChannels, ResultRows::Walk::Rectangles, [&](int32_t y, int32_t x0, int32_t x1, uint8_t* out) {
-    thread_local Histograms<kChannels> hist;
+    Histograms<kChannels> hist;  // cleared by the slide
     const Span rows = CutSpan(y, r, h);
     WindowHistogram::Slide(hist, src, w, rows, r, x0, x1, [&](int32_t x) {
       const Span cols = CutSpan(x, r, w);
