@@ -213,6 +213,10 @@ TEST(BlurThreads, OneAndManyThreadsGiveTheSameBytes) {
       {"average", [](CImage& i) { i.AverageBlur(); }},
       {"far 4", [](CImage& i) { i.FarBlur(4); }},
       {"unfocus 2", [](CImage& i) { i.Unfocus(2); }},
+      {"selective 3 30", [](CImage& i) { i.SelectiveGaussianBlur(3, 30); }},
+      {"surface 4 20", [](CImage& i) { i.SurfaceBlur(4, 20); }},
+      {"radial 45 8", [](CImage& i) { i.RadialBlur(45, 8, 300, 20); }},
+      {"zoom 80 12", [](CImage& i) { i.ZoomBlur(80, 12, 100, 200); }},
   };
   for (int bits : {24, 32, 8})
     for (const auto& [name, run] : ops) {

@@ -22,42 +22,44 @@ using blurtest::Result;
 Result Unwritten(const Plane& p) { return Result{p, std::vector<bool>(size_t(p.w * p.h), true)}; }
 int Colours(const Plane& p) { return p.bpp == 4 ? 3 : p.bpp; }
 
-// Window positions beyond the image take the centre's own row or column.
-Result RefSelective(const Plane& p, int r, int t) {
+// Each colour channel of each pixel from q(x, y, k); alpha as it was.
+template <class Q>
+Result PerChannel(const Plane& p, Q q) {
   Result res = Unwritten(p);
   for (int y = 0; y < p.h; ++y)
     for (int x = 0; x < p.w; ++x)
-      for (int k = 0; k < Colours(p); ++k) {
-        const int c = p.Get(x, y, k);
-        long long sum = 0, n = 0;
-        for (int dy = -r; dy <= r; ++dy)
-          for (int dx = -r; dx <= r; ++dx) {
-            const int sy = y + dy < 0 || y + dy >= p.h ? y : y + dy, sx = x + dx < 0 || x + dx >= p.w ? x : x + dx;
-            const int v = p.Get(sx, sy, k);
-            if (v - c >= -t && v - c <= t) sum += v, ++n;
-          }
-        res.q.At(x, y, k) = int(sum / n);
-      }
+      for (int k = 0; k < Colours(p); ++k) res.q.At(x, y, k) = q(x, y, k);
   return res;
+}
+
+// Window positions beyond the image take the centre's own row or column.
+Result RefSelective(const Plane& p, int r, int t) {
+  return PerChannel(p, [&](int x, int y, int k) {
+    const int c = p.Get(x, y, k);
+    long long sum = 0, n = 0;
+    for (int dy = -r; dy <= r; ++dy)
+      for (int dx = -r; dx <= r; ++dx) {
+        const int sy = y + dy < 0 || y + dy >= p.h ? y : y + dy, sx = x + dx < 0 || x + dx >= p.w ? x : x + dx;
+        const int v = p.Get(sx, sy, k);
+        if (v - c >= -t && v - c <= t) sum += v, ++n;
+      }
+    return int(sum / n);
+  });
 }
 
 // The window cut at the image's edges; weights 255 - |d| 255 / T, truncated, at least 0.
 Result RefSurface(const Plane& p, int r, int t) {
-  Result res = Unwritten(p);
-  for (int y = 0; y < p.h; ++y)
-    for (int x = 0; x < p.w; ++x)
-      for (int k = 0; k < Colours(p); ++k) {
-        const int c = p.Get(x, y, k);
-        long long sw = 0, sv = 0;
-        for (int sy = std::max(0, y - r); sy <= std::min(p.h - 1, y + r); ++sy)
-          for (int sx = std::max(0, x - r); sx <= std::min(p.w - 1, x + r); ++sx) {
-            const int v = p.Get(sx, sy, k);
-            const long long wt = std::max(0LL, (long long)(255.0 - std::abs(v - c) * (255.0 / t)));
-            sw += wt, sv += wt * v;
-          }
-        res.q.At(x, y, k) = int(sv / sw);
+  return PerChannel(p, [&](int x, int y, int k) {
+    const int c = p.Get(x, y, k);
+    long long sw = 0, sv = 0;
+    for (int sy = std::max(0, y - r); sy <= std::min(p.h - 1, y + r); ++sy)
+      for (int sx = std::max(0, x - r); sx <= std::min(p.w - 1, x + r); ++sx) {
+        const int v = p.Get(sx, sy, k);
+        const long long wt = std::max(0LL, (long long)(255.0 - std::abs(v - c) * (255.0 / t)));
+        sw += wt, sv += wt * v;
       }
-  return res;
+    return int(sv / sw);
+  });
 }
 
 // The spin with its step constants given, positions clamped into the image.

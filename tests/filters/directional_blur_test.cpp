@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "blur_fixture.h"
-#include "image/ops/thread_pool.h"
 
 namespace {
 
@@ -255,29 +254,6 @@ TEST(DirectionalBlurs, FarOutParametersOnTinyImagesKeepAlphaAndPadding) {
           }
         EXPECT_EQ(c.Log.Steps(), 1) << name;
       }
-}
-
-TEST(DirectionalBlurs, OneAndManyThreadsGiveTheSameBytes) {
-  const std::vector<std::pair<const char*, std::function<void(CImage&)>>> ops = {
-      {"selective", [](CImage& i) { i.SelectiveGaussianBlur(3, 30); }},
-      {"surface", [](CImage& i) { i.SurfaceBlur(4, 20); }},
-      {"radial", [](CImage& i) { i.RadialBlur(45, 8, 300, 20); }},
-      {"zoom", [](CImage& i) { i.ZoomBlur(80, 12, 100, 200); }},
-  };
-  for (int bits : {24, 32, 8})
-    for (const auto& [name, run] : ops) {
-      std::vector<uint8_t> bytes[2];
-      for (int t = 0; t < 2; ++t) {
-        ThreadPool::SetThreadCount(t == 0 ? 1 : 4);
-        Canvas c(700, 260, bits);
-        c.Noise(6);
-        c.Select([](int32_t x, int32_t y) { return (x / 7 + y / 5) % 3 == 0 ? 0 : (x * 3 + y) % 256; });
-        run(c.Img);
-        bytes[t] = c.Bytes();
-      }
-      EXPECT_TRUE(bytes[0] == bytes[1]) << name << " " << bits;
-    }
-  ThreadPool::SetThreadCount(0);
 }
 
 }  // namespace
