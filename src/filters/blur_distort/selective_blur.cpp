@@ -3,6 +3,8 @@
 // the image takes the centre's own row (or column) instead, so at the edges the window
 // is the cut window plus the centre row, the centre column and the centre repeated; the
 // cut window slides along the row in histograms, the repeats are added for the one pixel.
+#include <type_traits>
+
 #include "filters/blur_distort/result_rows.h"
 #include "filters/blur_distort/window_histogram.h"
 #include "filters/blur_distort/window_sums.h"
@@ -18,11 +20,12 @@ using WindowHistogram::Histograms;
 using WindowHistogram::Source;
 using WindowHistogram::Span;
 
-template <int kBpp, int kChannels>
+// kTotals: thresholds whose range of accepted values is read as its complement.
+template <int kBpp, int kChannels, bool kTotals>
 void Blur(CImage& img, const Source& src, int32_t r, int32_t t) {
   const int32_t w = img.Width(), h = img.Height();
   ResultRows::Blend(img, kBpp, kChannels, ResultRows::Walk::Rectangles, [&](int32_t y, int32_t x0, int32_t x1, uint8_t* out) {
-    Histograms<kChannels> hist;  // cleared by the slide
+    Histograms<kChannels, kTotals> hist;  // cleared by the slide
     const Span rows = CutSpan(y, r, h);
     WindowHistogram::Slide(hist, src, w, rows, r, x0, x1, [&](int32_t x) {
       const Span cols = CutSpan(x, r, w);
@@ -56,9 +59,14 @@ bool CImage::SelectiveGaussianBlur(int32_t radius, int32_t threshold) {
     if (bpp == 0 || r == 0 || t == 0) return true;  // each leaves every pixel as it was
     const SourceCopy copy = SourceCopy::Plain(*this);
     const Source src{copy.Bytes.data(), copy.Stride, bpp};
-    if (bpp == 3) Blur<3, 3>(*this, src, r, t);
-    else if (bpp == 4) Blur<4, 3>(*this, src, r, t);
-    else Blur<1, 1>(*this, src, r, t);
+    auto run = [&](auto totals) {
+      constexpr bool kTotals = decltype(totals)::value;
+      if (bpp == 3) Blur<3, 3, kTotals>(*this, src, r, t);
+      else if (bpp == 4) Blur<4, 3, kTotals>(*this, src, r, t);
+      else Blur<1, 1, kTotals>(*this, src, r, t);
+    };
+    if (2 * t + 1 > 128) run(std::true_type{});
+    else run(std::false_type{});
     return true;
   });
 }

@@ -37,7 +37,7 @@ template <int kBpp, int kChannels>
 void Blur(CImage& img, const Source& src, int32_t r, const Weights& weights) {
   const int32_t w = img.Width(), h = img.Height();
   ResultRows::Blend(img, kBpp, kChannels, ResultRows::Walk::WorkBox, [&](int32_t y, int32_t x0, int32_t x1, uint8_t* out) {
-    Histograms<kChannels> hist;  // cleared by the slide
+    Histograms<kChannels, false> hist;  // cleared by the slide
     WindowHistogram::Slide(hist, src, w, WindowHistogram::CutSpan(y, r, h), r, x0, x1, [&](int32_t x) {
       const uint8_t* centre = src.At(x, y);
       uint8_t* q = out + int64_t(x - x0) * kBpp;

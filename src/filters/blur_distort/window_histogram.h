@@ -17,7 +17,9 @@ struct Source {
   const uint8_t* At(int32_t x, int32_t y) const { return Bytes + int64_t(y) * Stride + int64_t(x) * Bpp; }
 };
 
-template <int kChannels>
+// With kTotals the histograms also keep the count and the sums of all values, which lets
+// a wide range be read as its complement.
+template <int kChannels, bool kTotals>
 class Histograms {
  public:
   void Clear() {
@@ -35,16 +37,16 @@ class Histograms {
     for (int32_t x = c0; x <= c1; ++x, p += src.Bpp) Add(p, weight);
   }
   void Add(const uint8_t* px, int64_t weight) {
-    for (int c = 0; c < kChannels; ++c) {
-      count_[c][px[c]] += weight;
-      sum_[c] += weight * px[c];
+    for (int c = 0; c < kChannels; ++c) count_[c][px[c]] += weight;
+    if constexpr (kTotals) {
+      for (int c = 0; c < kChannels; ++c) sum_[c] += weight * px[c];
+      total_ += weight;
     }
-    total_ += weight;
   }
   // The count and the sum of the values lo .. hi (0 <= lo <= hi <= 255) of channel c;
   // a range wider than half the bins is read as all less its complement.
   void Range(int c, int32_t lo, int32_t hi, int64_t& n, int64_t& s) const {
-    if (hi - lo < 128) {
+    if (!kTotals || hi - lo < 128) {
       n = s = 0;
       Accumulate(c, lo, hi, n, s);
       return;
@@ -83,8 +85,8 @@ inline Span CutSpan(int32_t centre, int32_t r, int32_t size) {
 
 // Slides the cut window of radius r along row y from column x0 to x1: the histograms
 // hold the window's pixels inside the image when each(x) is called.
-template <int kChannels, class Each>
-void Slide(Histograms<kChannels>& h, const Source& src, int32_t width, const Span& rows, int32_t r, int32_t x0,
+template <int kChannels, bool kTotals, class Each>
+void Slide(Histograms<kChannels, kTotals>& h, const Source& src, int32_t width, const Span& rows, int32_t r, int32_t x0,
            int32_t x1, Each&& each) {
   h.Clear();
   const Span cols = CutSpan(x0, r, width);
