@@ -17,14 +17,9 @@ using blurtest::Canvas;
 
 using blurtest::Plane;
 using blurtest::PlaneOf;
+using blurtest::Result;
 using blurtest::TentPass;
 using blurtest::Window;
-
-// Result Q of every pixel and whether it is written at all.
-struct Result {
-  Plane q;
-  std::vector<bool> written;
-};
 
 Result RefGaussian(const Plane& p, int r) {
   std::vector<bool> first, second;
@@ -81,32 +76,6 @@ Result RefFar(const Plane& p, int r) {
   return res;
 }
 
-// The image after the operation: the result blended by m where the walk reaches.
-std::vector<uint8_t> Expected(Canvas& c, const Plane& old, const Result& res, bool rectangleWalk) {
-  Canvas& img = c;  // restored to the old pixels
-  std::vector<uint8_t> out = img.Bytes();
-  const auto& rects = img.Img.DealRects();
-  int l = rects[0].Left, t = rects[0].Top, rr = rects[0].Right, b = rects[0].Bottom;
-  for (const auto& q : rects) {
-    l = std::min(l, q.Left), t = std::min(t, q.Top), rr = std::max(rr, q.Right), b = std::max(b, q.Bottom);
-  }
-  for (int y = 0; y < old.h; ++y)
-    for (int x = 0; x < old.w; ++x) {
-      bool reached = x >= l && x <= rr && y >= t && y <= b;
-      if (rectangleWalk) {
-        reached = false;
-        for (const auto& q : rects) reached |= x >= q.Left && x <= q.Right && y >= q.Top && y <= q.Bottom;
-      }
-      if (!reached || !res.written[size_t(y * old.w + x)]) continue;
-      const int m = img.Sel.UseDefaultSetting() ? 255 : img.Sel.Pointer()[y * img.Sel.Stride() + x];
-      for (int k = 0; k < old.bpp; ++k) {
-        const int o = old.Get(x, y, k), q = res.q.v[size_t((y * old.w + x) * old.bpp + k)];
-        out[size_t(y * img.Img.Stride() + x * old.bpp + k)] = uint8_t(o + (q - o) * m / 255);
-      }
-    }
-  return out;
-}
-
 enum class Op { Gaussian, Box, Far, Unfocus };
 
 void Check(Op op, int bits, int w, int h, int r, bool soft) {
@@ -127,17 +96,10 @@ void Check(Op op, int bits, int w, int h, int r, bool soft) {
     case Op::Unfocus: res = RefBox(old, r, false); EXPECT_TRUE(c.Img.Unfocus(r)); break;
     case Op::Far: res = RefFar(old, r); rect = true; EXPECT_TRUE(c.Img.FarBlur(r)); break;
   }
-  // The expected bytes start from the untouched image.
-  std::vector<uint8_t> got = c.Bytes();
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      for (int k = 0; k < old.bpp; ++k) c.At(x, y)[k] = uint8_t(old.Get(x, y, k));
-  const std::vector<uint8_t> want = Expected(c, old, res, rect);
-  ASSERT_EQ(got.size(), want.size());
-  size_t bad = 0;
-  for (size_t i = 0; i < got.size(); ++i) bad += got[i] != want[i];
-  EXPECT_EQ(bad, 0u) << "op " << int(op) << " bits " << bits << " " << w << "x" << h << " r " << r
-                     << (soft ? " soft mask" : "");
+  blurtest::ExpectReferenceBytes(c, old, res, rect,
+                                 "op " + std::to_string(int(op)) + " bits " + std::to_string(bits) + " " +
+                                     std::to_string(w) + "x" + std::to_string(h) + " r " + std::to_string(r) +
+                                     (soft ? " soft mask" : ""));
   c.Img.SetSelection(&c.Sel);
 }
 
@@ -251,6 +213,10 @@ TEST(BlurThreads, OneAndManyThreadsGiveTheSameBytes) {
       {"average", [](CImage& i) { i.AverageBlur(); }},
       {"far 4", [](CImage& i) { i.FarBlur(4); }},
       {"unfocus 2", [](CImage& i) { i.Unfocus(2); }},
+      {"selective 3 30", [](CImage& i) { i.SelectiveGaussianBlur(3, 30); }},
+      {"surface 4 20", [](CImage& i) { i.SurfaceBlur(4, 20); }},
+      {"radial 45 8", [](CImage& i) { i.RadialBlur(45, 8, 300, 20); }},
+      {"zoom 80 12", [](CImage& i) { i.ZoomBlur(80, 12, 100, 200); }},
   };
   for (int bits : {24, 32, 8})
     for (const auto& [name, run] : ops) {

@@ -25,6 +25,11 @@ const std::vector<Blur>& Blurs() {
       {"平均", [](CImage& i) { return i.AverageBlur(); }, true},
       {"远景模糊", [](CImage& i) { return i.FarBlur(3); }, true},
       {"失焦模糊", [](CImage& i) { return i.Unfocus(3); }, true},
+      {"选择性模糊", [](CImage& i) { return i.SelectiveGaussianBlur(2, 60); }, true},
+      {"表面模糊", [](CImage& i) { return i.SurfaceBlur(3, 30); }, true},
+      {"径向模糊", [](CImage& i) { return i.RadialBlur(45, 20, 10, 3); }, true},
+      {"缩放模糊", [](CImage& i) { return i.ZoomBlur(50, 50, 10, 3); }, true},
+      {"运动模糊", [](CImage& i) { return i.MotionBlur(0, 10); }, true},
   };
   return blurs;
 }

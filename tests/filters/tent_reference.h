@@ -3,6 +3,7 @@
 // the operations built on the tent blur: every window summed in full in double
 // precision (exact for these integers), edges clamped, each quotient floored.
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "blur_fixture.h"
@@ -74,6 +75,53 @@ inline Plane TentPass(const Plane& src, int r, bool vertical, std::vector<bool>&
       for (int k = 0; k < src.bpp; ++k) out.At(x, y, k) = ok ? q[k] : 0;
     }
   return out;
+}
+
+// Result Q of every pixel and whether it is written at all.
+struct Result {
+  Plane q;
+  std::vector<bool> written;
+};
+
+// The image after the operation: the result blended by m where the walk reaches.
+inline std::vector<uint8_t> Expected(Canvas& c, const Plane& old, const Result& res, bool rectangleWalk) {
+  Canvas& img = c;  // restored to the old pixels
+  std::vector<uint8_t> out = img.Bytes();
+  const auto& rects = img.Img.DealRects();
+  int l = rects[0].Left, t = rects[0].Top, rr = rects[0].Right, b = rects[0].Bottom;
+  for (const auto& q : rects) {
+    l = std::min(l, q.Left), t = std::min(t, q.Top), rr = std::max(rr, q.Right), b = std::max(b, q.Bottom);
+  }
+  for (int y = 0; y < old.h; ++y)
+    for (int x = 0; x < old.w; ++x) {
+      bool reached = x >= l && x <= rr && y >= t && y <= b;
+      if (rectangleWalk) {
+        reached = false;
+        for (const auto& q : rects) reached |= x >= q.Left && x <= q.Right && y >= q.Top && y <= q.Bottom;
+      }
+      if (!reached || !res.written[size_t(y * old.w + x)]) continue;
+      const int m = img.Sel.UseDefaultSetting() ? 255 : img.Sel.Pointer()[y * img.Sel.Stride() + x];
+      for (int k = 0; k < old.bpp; ++k) {
+        const int o = old.Get(x, y, k), q = res.q.v[size_t((y * old.w + x) * old.bpp + k)];
+        out[size_t(y * img.Img.Stride() + x * old.bpp + k)] = uint8_t(o + (q - o) * m / 255);
+      }
+    }
+  return out;
+}
+
+// Expects the operation's bytes (in c now) to be the reference's: the expected bytes are
+// made from `old` put back into c, which is left holding the old pixels.
+inline void ExpectReferenceBytes(Canvas& c, const Plane& old, const Result& res, bool rectangleWalk,
+                                 const std::string& what) {
+  const std::vector<uint8_t> got = c.Bytes();
+  for (int y = 0; y < old.h; ++y)
+    for (int x = 0; x < old.w; ++x)
+      for (int k = 0; k < old.bpp; ++k) c.At(x, y)[k] = uint8_t(old.Get(x, y, k));
+  const std::vector<uint8_t> want = Expected(c, old, res, rectangleWalk);
+  ASSERT_EQ(got.size(), want.size());
+  size_t bad = 0;
+  for (size_t i = 0; i < got.size(); ++i) bad += got[i] != want[i];
+  EXPECT_EQ(bad, 0u) << what;
 }
 
 }  // namespace blurtest

@@ -1,0 +1,95 @@
+// The edge-preserving and directional blurs on the 4000 x 3000 24-bit picture, on one
+// thread and on all (argument 1 and 0), beside the peer library's bilateral filter and
+// a 1 x 11 line filter, and the converter's rotational and motion blur (one thread, from
+// its own pixel cache). Each iteration starts from the untouched picture, untimed.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
+
+#include "bench_support.h"
+#include "image/cimage.h"
+#include "image/ops/thread_pool.h"
+#include "image/selection/cselection.h"
+#include "opencv_peer.h"
+
+namespace {
+
+CImage& Working() {
+  static CImage img;
+  static CSelection sel;
+  if (!img.Pointer()) {
+    const CImage& from = bench::ColourPicture();
+    img.CreateNewImage(from.Width(), from.Height(), 24, 0);
+    sel.CreateNewSelection(from.Width(), from.Height());
+    img.SetSelection(&sel);
+  }
+  return img;
+}
+
+template <class Op>
+void Ours(benchmark::State& state, Op op) {
+  CImage& img = Working();
+  const CImage& from = bench::ColourPicture();
+  ThreadPool::SetThreadCount(int32_t(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::memcpy(img.Pointer(), from.Pointer(), size_t(from.Stride()) * size_t(from.Height()));
+    state.ResumeTiming();
+    op(img);
+  }
+  ThreadPool::SetThreadCount(0);
+}
+
+void SurfaceBlur(benchmark::State& s) { Ours(s, [](CImage& i) { i.SurfaceBlur(10, 10); }); }
+void SelectiveGaussianBlur(benchmark::State& s) { Ours(s, [](CImage& i) { i.SelectiveGaussianBlur(10, 10); }); }
+void RadialBlur(benchmark::State& s) { Ours(s, [](CImage& i) { i.RadialBlur(45, 20, 2000, 1500); }); }
+void ZoomBlur(benchmark::State& s) { Ours(s, [](CImage& i) { i.ZoomBlur(50, 50, 2000, 1500); }); }
+void MotionBlur0x10(benchmark::State& s) { Ours(s, [](CImage& i) { i.MotionBlur(0, 10); }); }
+void MotionBlur30x10(benchmark::State& s) { Ours(s, [](CImage& i) { i.MotionBlur(30, 10); }); }
+void MotionBlur45x999(benchmark::State& s) { Ours(s, [](CImage& i) { i.MotionBlur(45, 999); }); }
+
+#define TL_THREADS(name) BENCHMARK(name)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()
+TL_THREADS(SurfaceBlur);
+TL_THREADS(SelectiveGaussianBlur);
+TL_THREADS(RadialBlur);
+TL_THREADS(ZoomBlur);
+BENCHMARK(MotionBlur0x10)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(MotionBlur30x10)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(MotionBlur45x999)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+#ifdef TL_HAVE_OPENCV
+const cv::Mat& PeerPicture() {
+  static const cv::Mat m = [] {
+    const CImage& img = bench::ColourPicture();
+    return cv::Mat(img.Height(), img.Width(), CV_8UC3, img.Pointer(), size_t(img.Stride())).clone();
+  }();
+  return m;
+}
+void PeerBilateral21(benchmark::State& s) {
+  cv::setNumThreads(s.range(0) == 1 ? 1 : -1);
+  cv::Mat out;
+  for (auto _ : s) cv::bilateralFilter(PeerPicture(), out, 21, 10.0, 10.0, cv::BORDER_REPLICATE);
+}
+void PeerLine1x11(benchmark::State& s) {
+  cv::setNumThreads(s.range(0) == 1 ? 1 : -1);
+  const cv::Mat kernel = cv::Mat::ones(1, 11, CV_32F) / 11.0;
+  cv::Mat out;
+  for (auto _ : s) cv::filter2D(PeerPicture(), out, CV_8U, kernel, cv::Point(10, 0), 0, cv::BORDER_REPLICATE);
+}
+TL_THREADS(PeerBilateral21);
+TL_THREADS(PeerLine1x11);
+#endif
+
+const std::string& Cache() {
+  static const std::string cache = bench::MagickCache(bench::ColourPicture(), bench::RunFolder("dirblur"));
+  return cache;
+}
+void ConvertRotationalBlur(benchmark::State& s) { bench::RunMagickOnOneThread(s, Cache(), "-rotational-blur 45"); }
+void ConvertMotionBlur(benchmark::State& s) { bench::RunMagickOnOneThread(s, Cache(), "-motion-blur 0x3+0"); }
+BENCHMARK(ConvertRotationalBlur)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(ConvertMotionBlur)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) { return bench::RunAndRemove(argc, argv, bench::RunFolder("dirblur")); }
