@@ -25,7 +25,6 @@ namespace {
 namespace SS = platform::SettingsStore;
 using filterui::FilterEntry;
 using filterui::FilterInputs;
-using filterui::FilterRow;
 
 struct Recorder {
   std::vector<FilterInputs> Calls;
@@ -46,16 +45,23 @@ bool AddS1(CImage& img, const FilterInputs& in) {
   return true;
 }
 
+bool RunCanny(CImage& img, const FilterInputs& in) { return img.EdgeCanny(in.S1, in.S2, in.S3); }
+
 constexpr FilterEntry kStubs[] = {
-    {"StubPlain", "测试滤镜", 5650, 6400,
-     {FilterRow{Params::Integer("StubPlain", "Amount", 3, 0, 100, "数量")}, FilterRow{Params::Integer("StubPlain", "Size", 5, 1, 50)}},
-     2, true, Params::Integer("StubPlain", "Angle", 30, 0, 359), false, AddS1},
-    {"StubCenter", "测试中心", 5650, 5650, {FilterRow{Params::Integer("StubCenter", "Amount", 2, 0, 100)}}, 1, false, {}, true, AddS1},
-    {"Canny", "Canny算子", 5650, 7300,
-     {FilterRow{Params::Integer("Canny", "Radius", 2, 1, 50)}, FilterRow{Params::Integer("Canny", "RatioHigh", 80, 1, 100)},
-      FilterRow{Params::Integer("Canny", "RatioLow", 40, 1, 100)}},
-     3, false, {}, false, [](CImage& img, const FilterInputs& in) { return img.EdgeCanny(in.S1, in.S2, in.S3); }},
+    {.key = "StubPlain", .caption = "测试滤镜", .widthTwips = 5650, .heightTwips = 7300,
+     .rows = {{.slot = filterui::RowSlot::One, .label = "数量", .range = {0, 100}, .setting = "Amount", .setupDefault = 3},
+              {.slot = filterui::RowSlot::Two, .range = {1, 50}, .setting = "Size", .setupDefault = 5, .at = {10, 348}}},
+     .angle = filterui::AngleSpec{.setupDefault = 30, .at = {10, 400}},
+     .lastFilterName = "测试滤镜", .run = AddS1},
+    {.key = "StubCenter", .caption = "测试中心", .widthTwips = 5650, .heightTwips = 5650,
+     .rows = {{.range = {0, 100}, .setting = "Amount", .setupDefault = 2}}, .hasCenter = true, .run = AddS1},
+    {.key = "Canny", .caption = "Canny算子", .widthTwips = 5750, .heightTwips = 7100,
+     .rows = {{.range = {1, 50}, .setting = "Radius", .setupDefault = 2},
+              {.slot = filterui::RowSlot::Two, .range = {1, 100}, .setting = "RatioHigh", .setupDefault = 80, .at = {10, 348}},
+              {.slot = filterui::RowSlot::Three, .range = {1, 100}, .setting = "RatioLow", .setupDefault = 40, .at = {10, 394}}},
+     .run = RunCanny},
 };
+static_assert(filterui::CheckEntries(kStubs));
 
 class FilterDialogTest : public test::CanvasTest {
  public:
