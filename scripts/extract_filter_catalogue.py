@@ -3,6 +3,10 @@
 fixtures, so that the catalogue tables in src/filterui/ can be checked against them.
 
   scripts/extract_filter_catalogue.py [DOCS_DIR] [OUT_DIR]
+  scripts/extract_filter_catalogue.py --check [DOCS_DIR]
+
+--check extracts into a temporary folder and compares with the committed fixtures:
+exit 0 when they agree, 1 when they differ, 77 (skipped) when DOCS_DIR is missing.
 
 DOCS_DIR holds piece-05.md, piece-06.md and piece-07.md (default: ../shared/spec
 beside the repository); OUT_DIR defaults to tests/fixtures/filter_catalogue. Every
@@ -150,10 +154,32 @@ def write(path, rows):
             f.write("\t".join(x.replace("\t", " ") for x in r) + "\n")
 
 
+def check(docs, fixtures):
+    import filecmp
+    import tempfile
+    if not os.path.isfile(os.path.join(docs, "piece-06.md")):
+        print("skipped: no documents in " + docs)
+        return 77
+    with tempfile.TemporaryDirectory() as tmp:
+        extract(docs, tmp)
+        differ = [n for n in sorted(os.listdir(tmp))
+                  if not filecmp.cmp(os.path.join(tmp, n), os.path.join(fixtures, n), shallow=False)]
+    for name in differ:
+        print("differs: " + name)
+    return 1 if differ else 0
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    docs = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "shared", "spec")
-    out = sys.argv[2] if len(sys.argv) > 2 else os.path.join(here, "..", "tests", "fixtures", "filter_catalogue")
+    args = sys.argv[1:]
+    fixtures = os.path.join(here, "..", "tests", "fixtures", "filter_catalogue")
+    default_docs = os.path.join(here, "..", "..", "shared", "spec")
+    if args and args[0] == "--check":
+        sys.exit(check(args[1] if len(args) > 1 else default_docs, fixtures))
+    extract(args[0] if args else default_docs, args[1] if len(args) > 1 else fixtures)
+
+
+def extract(docs, out):
     read = lambda name: open(os.path.join(docs, name), encoding="utf-8").read().split("\n")
     p5, p6, p7 = read("piece-05.md"), read("piece-06.md"), read("piece-07.md")
     os.makedirs(out, exist_ok=True)

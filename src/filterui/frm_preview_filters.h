@@ -126,6 +126,7 @@ class FrmPreViewFilters : public QDialog {
   // Writes the values into the controls; the caller holds IsBusy.
   void ShowValues(const filterui::SetupValues& v);
   void ShowRows(const filterui::SetupValues& v);
+  static void SetRowEnabled(Row& row, bool enabled);
   void FillOptionInputs(filterui::FilterInputs& in) const;
   void OnOption(filterui::Group group, int index);
   void OnSmear(int index);

@@ -251,6 +251,13 @@ QWidget* FrmPreViewFilters::PlacedControl(Control c) const {
 
 // ---- values into the controls and back ----
 
+void FrmPreViewFilters::SetRowEnabled(Row& row, bool enabled) {
+  row.Label->setEnabled(enabled);
+  row.Unit->setEnabled(enabled);
+  row.Slider->setEnabled(enabled);
+  row.Box->SetEnabled(enabled);
+}
+
 void FrmPreViewFilters::ShowRows(const filterui::SetupValues& v) {
   for (size_t i = 0; i < rows_.size(); ++i) {
     const filterui::RowValues& values = v.Rows[i];
@@ -270,10 +277,7 @@ void FrmPreViewFilters::ShowRows(const filterui::SetupValues& v) {
     row.Box->SetText(values.Text);
     row.LastValid = row.Box->Text();
     row.Box->SetTag(row.LastValid);
-    for (QWidget* w : {static_cast<QWidget*>(row.Label), static_cast<QWidget*>(row.Unit),
-                       static_cast<QWidget*>(row.Slider)})
-      w->setEnabled(values.Enabled);
-    row.Box->SetEnabled(values.Enabled);
+    SetRowEnabled(row, values.Enabled);
   }
 }
 
@@ -391,12 +395,7 @@ void FrmPreViewFilters::OnOption(Group group, int index) {
   if (!loaded_) return;
   // The flat grid has no depth: row two follows the grid style even while busy.
   if (group == Group::GridType) {
-    const bool on = index == 0;
-    Row& row = rows_[1];
-    for (QWidget* w : {static_cast<QWidget*>(row.Label), static_cast<QWidget*>(row.Unit),
-                       static_cast<QWidget*>(row.Slider)})
-      w->setEnabled(on);
-    row.Box->SetEnabled(on);
+    SetRowEnabled(rows_[1], index == 0);
   }
   if (isBusy_) return;
   if (group == Group::Splash) splashMode_ = index;
