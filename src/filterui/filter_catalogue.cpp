@@ -1,38 +1,49 @@
 #include "filterui/filter_catalogue.h"
 
-#include "image/cimage.h"
+#include <vector>
+
+#include "filterui/catalogue_families.h"
 
 namespace filterui {
 
-namespace {
-
-using Params::Integer;
-
-bool RunCanny(CImage& img, const FilterInputs& in) { return img.EdgeCanny(in.S1, in.S2, in.S3); }
-
-constexpr FilterEntry kCatalogue[] = {
-    {"GuassBlur", "高斯模糊", 5650, 5650, {FilterRow{Integer("GuassBlur", "Radius", 1, 1, 250, "半径："), "像素", 180}}, 1},
-    {"Canny",
-     "Canny算子",
-     5650,
-     7300,
-     {FilterRow{Integer("Canny", "Radius", 2, 1, 50, "高斯半径")}, FilterRow{Integer("Canny", "RatioHigh", 80, 1, 100, "高阈值"), "%"},
-      FilterRow{Integer("Canny", "RatioLow", 40, 1, 100, "低阈值"), "%"}},
-     3,
-     false,
-     {},
-     false,
-     RunCanny},
-};
-
-}  // namespace
-
-std::span<const FilterEntry> FilterCatalogue() { return kCatalogue; }
+std::span<const FilterEntry> FilterCatalogue() {
+  static const std::vector<FilterEntry> all = [] {
+    std::vector<FilterEntry> out;
+    for (std::span<const FilterEntry> family : {families::Blur(), families::FurtherKeys()})
+      out.insert(out.end(), family.begin(), family.end());
+    return out;
+  }();
+  return all;
+}
 
 const FilterEntry* FindFilter(std::span<const FilterEntry> catalogue, std::string_view key) {
   for (const FilterEntry& e : catalogue)
-    if (e.Key == key) return &e;
+    if (e.key == key) return &e;
   return nullptr;
+}
+
+ParamRow RowParam(const FilterEntry& entry, const RowSpec& row, bool argb) {
+  const Range r = argb && row.rangeArgb ? *row.rangeArgb : row.range;
+  return Params::Integer(entry.Section(), row.setting, row.setupDefault, r.min, r.max,
+                         row.label == kAsForm ? std::string_view("半径：") : row.label);
+}
+
+int32_t ButtonCount(Group g) {
+  switch (g) {
+    case Group::Splash:
+    case Group::Smear:
+    case Group::Crystal: return 4;
+    case Group::WindEdge: return 3;
+    default: return 2;
+  }
+}
+
+int32_t DesignedChoice(Group g) {
+  switch (g) {
+    case Group::Polar: return -1;
+    case Group::Crystal: return 2;
+    default: return 0;
+  }
 }
 
 }  // namespace filterui

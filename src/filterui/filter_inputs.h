@@ -21,6 +21,8 @@ struct FilterInputs {
   int32_t CenterX = 0, CenterY = 0;
   int32_t Width = 0, Height = 0;
   std::map<std::string, int32_t> Options;
+  // The dialog's texture picture (the texture filter), never an empty image.
+  const CImage* Texture = nullptr;
   COLORREF ForeColor = 0, BackColor = 0xFFFFFF;
 
   int32_t Option(const std::string& name) const {

@@ -83,6 +83,7 @@ FrmPreViewFilters::FrmPreViewFilters(Canvas& canvas, std::span<const filterui::F
   BuildFrame();
   BuildRows();
   BuildAnglePanel();
+  BuildOptionPanels();
 }
 
 FrmPreViewFilters::~FrmPreViewFilters() {
@@ -214,19 +215,22 @@ bool FrmPreViewFilters::Load() {
   const CImage& img = *preview_.WorkingImage();
   const std::optional<int32_t> stored = BoxInteger(SS::GetSetting(key_, "PreView", "1"));
   chkPreview_->setChecked(stored ? *stored != 0 : true);
-  if (entry_) {
-    setWindowTitle(QString::fromUtf8(entry_->Caption.data(), qsizetype(entry_->Caption.size())));
-    setFixedSize(entry_->WidthTwips / 15 - 6, entry_->HeightTwips / 15 - 26);
-  } else {
-    setFixedSize(5650 / 15 - 6, 5650 / 15 - 26);
-  }
-  SetUpRows();
-  SetUpAngle();
-  // The default centre is the middle of the selection's bound.
-  platform::Rect bound;
-  img.GetSelectionBoundRect(bound);
-  centerX_ = RoundHalfEven((bound.Left + bound.Right) / 2.0);
-  centerY_ = RoundHalfEven((bound.Top + bound.Bottom) / 2.0);
+  context_.PixelFormat = img.PixelFormat();
+  img.GetSelectionBoundRect(context_.Bound);
+  const std::string section = entry_ ? std::string(entry_->Section()) : key_;
+  context_.Stored = [section](std::string_view setting) -> std::optional<std::string> {
+    // A text no store can hold marks a setting that is not there.
+    static const std::string kMissing = "\x01";
+    std::string text = SS::GetSetting(section, std::string(setting), kMissing);
+    if (text == kMissing) return std::nullopt;
+    return text;
+  };
+  const filterui::SetupValues values = filterui::ApplySetup(entry_, context_);
+  ShowValues(values);
+  centerX_ = values.CenterX;
+  centerY_ = values.CenterY;
+  // The texture filter never runs without a texture: its picture is there before the first run.
+  if (entry_ && entry_->hook == filterui::Hook::AddTexture) LoadBuiltInTexture(values.ListOf(filterui::List::Texture).Index);
 
   namespace WP = platform::WindowPlace;
   WP::PlaceWindow(*this, WP::PixelsFromTwipsText(SS::GetSetting(key_, "FormLeft", "")),
@@ -249,56 +253,6 @@ bool FrmPreViewFilters::Load() {
   return true;
 }
 
-void FrmPreViewFilters::SetUpRows() {
-  const bool argb = preview_.WorkingImage()->PixelFormat() == PixelFormat32bppARGB;
-  const int32_t count = entry_ ? entry_->RowCount : 0;
-  for (int32_t i = 0; i < int32_t(rows_.size()); ++i) {
-    Row& row = rows_[size_t(i)];
-    if (i >= count) {
-      row.Panel->hide();
-      continue;
-    }
-    const filterui::FilterRow& rowDef = entry_->Rows[size_t(i)];
-    row.Def = &rowDef;
-    ParamRow param = rowDef.Param;
-    if (argb && rowDef.ArgbMaximum > 0) param.Maximum = rowDef.ArgbMaximum;
-    if (!param.Caption.empty())
-      row.Label->setText(QString::fromUtf8(param.Caption.data(), qsizetype(param.Caption.size())));
-    row.Unit->setText(QString::fromUtf8(rowDef.Unit.data(), qsizetype(rowDef.Unit.size())));
-    row.Label->adjustSize();
-    row.Unit->adjustSize();
-    const std::optional<ParamValue> stored = Params::ParseParam(param, SS::GetSetting(key_, std::string(param.Key), ""));
-    const int32_t value = stored ? std::get<int32_t>(*stored) : param.IntDefault();
-    row.Slider->SetMin(int32_t(param.Minimum));
-    row.Slider->SetMax(int32_t(param.Maximum));
-    row.Slider->SetValue(value);
-    row.Box->SetMin(param.Minimum);
-    row.Box->SetMax(param.Maximum);
-    row.Box->SetText(std::to_string(value));
-    row.LastValid = row.Box->Text();
-    row.Box->SetTag(row.LastValid);
-    row.Panel->move(kRowLeft, kRowTop + kRowStep * i);
-    row.Panel->show();
-  }
-}
-
-void FrmPreViewFilters::SetUpAngle() {
-  if (!entry_ || !entry_->HasAngle) {
-    anglePanel_->hide();
-    return;
-  }
-  const ParamRow& param = entry_->AngleParam;
-  const std::optional<ParamValue> stored = Params::ParseParam(param, SS::GetSetting(key_, std::string(param.Key), ""));
-  const int32_t degrees = stored ? std::get<int32_t>(*stored) : param.IntDefault();
-  txtAngle_->SetText(std::to_string(degrees));
-  angleLastValid_ = txtAngle_->Text();
-  txtAngle_->SetTag(angleLastValid_);
-  filterAngle_ = filterui::RadiansOf(degrees);
-  DrawDial();
-  anglePanel_->move(288, height() - 60);
-  anglePanel_->show();
-}
-
 int FrmPreViewFilters::ShowModal() {
   if (!Load()) return QDialog::Rejected;
   return exec();
@@ -314,7 +268,7 @@ filterui::FilterInputs FrmPreViewFilters::Inputs() const {
   // One source for the angle: the whole degrees the box shows, else its last accepted text.
   std::optional<int32_t> angle = BoxInteger(txtAngle_->Text());
   if (!angle || *angle < 0 || *angle > 359) angle = BoxInteger(angleLastValid_);
-  in.Angle = angle.value_or(entry_ ? entry_->AngleParam.IntDefault() : 0);
+  in.Angle = angle.value_or(entry_ && entry_->angle ? entry_->angle->setupDefault : 0);
   in.CenterX = centerX_;
   in.CenterY = centerY_;
   if (const CImage* img = preview_.WorkingImage()) {
@@ -323,6 +277,7 @@ filterui::FilterInputs FrmPreViewFilters::Inputs() const {
   }
   in.ForeColor = AppSettings::SystemForeColor;
   in.BackColor = AppSettings::SystemBackColor;
+  FillOptionInputs(in);
   return in;
 }
 
@@ -334,8 +289,8 @@ void FrmPreViewFilters::ApplyFilter() {
   const filterui::FilterInputs in = Inputs();
   preview_.Run(
       [entry, &in](CImage& img) {
-        if (!entry || !entry->Run) return true;
-        return entry->Run(img, in);
+        if (!entry || !entry->run) return true;
+        return entry->run(img, in);
       },
       false);
 }
@@ -372,7 +327,7 @@ void FrmPreViewFilters::DrawPreview(bool showBackup) {
     filterui::RenderPreview(*img, geometry_, pane);
     picPreview_->Cls();
     picPreview_->PaintPicture(pane, 0, 0);
-    if (entry_ && entry_->HasCenter) {
+    if (entry_ && entry_->hasCenter) {
       for (const filterui::PreviewGeometry::Segment& s : geometry_.Cross(centerX_, centerY_))
         picPreview_->Line(s.X1, s.Y1, s.X2, s.Y2, platform::Rgb(255, 0, 0));
     }
@@ -413,11 +368,9 @@ void FrmPreViewFilters::SaveSettings() {
   SS::Batch batch;
   SS::SaveSetting(key_, "PreView", chkPreview_->isChecked() ? "1" : "0");
   if (entry_) {
-    for (int32_t i = 0; i < entry_->RowCount; ++i)
-      SS::SaveSetting(key_, std::string(entry_->Rows[size_t(i)].Param.Key),
-                      std::to_string(rows_[size_t(i)].Slider->Value()));
-    if (entry_->HasAngle) SS::SaveSetting(key_, std::string(entry_->AngleParam.Key), std::to_string(Inputs().Angle));
-    FilterState::LastFilterName = std::string(entry_->Caption);
+    for (const auto& [name, text] : filterui::StoredValues(*entry_, ShownValues(), context_.PixelFormat))
+      SS::SaveSetting(key_, name, text);
+    if (!entry_->lastFilterName.empty()) FilterState::LastFilterName = std::string(entry_->lastFilterName);
   }
   SS::SaveSetting(key_, "FormLeft", WP::TwipsText(x()));
   SS::SaveSetting(key_, "FormTop", WP::TwipsText(y()));
@@ -432,28 +385,17 @@ void FrmPreViewFilters::OnCancel() {
 }
 
 void FrmPreViewFilters::Reset() {
-  if (!entry_) return;
   if (debounce_) debounce_->Drop();
-  isBusy_ = true;
-  for (int32_t i = 0; i < entry_->RowCount; ++i) {
-    Row& row = rows_[size_t(i)];
-    const int32_t value = entry_->Rows[size_t(i)].Param.IntDefault();
-    row.Slider->SetValue(value);
-    row.Box->SetText(std::to_string(value));
-    row.LastValid = row.Box->Text();
+  if (entry_) {
+    isBusy_ = true;
+    filterui::SetupValues values = ShownValues();
+    filterui::ApplyReset(*entry_, context_, values);
+    ShowValues(values);
+    centerX_ = values.CenterX;
+    centerY_ = values.CenterY;
+    if (entry_->hook == filterui::Hook::AddTexture) LoadBuiltInTexture(values.ListOf(filterui::List::Texture).Index);
+    isBusy_ = false;
   }
-  if (entry_->HasAngle) {
-    txtAngle_->SetText(std::to_string(entry_->AngleParam.IntDefault()));
-    angleLastValid_ = txtAngle_->Text();
-    filterAngle_ = filterui::RadiansOf(entry_->AngleParam.IntDefault());
-    DrawDial();
-  }
-  const CImage& img = *preview_.WorkingImage();
-  platform::Rect bound;
-  img.GetSelectionBoundRect(bound);
-  centerX_ = RoundHalfEven((bound.Left + bound.Right) / 2.0);
-  centerY_ = RoundHalfEven((bound.Top + bound.Bottom) / 2.0);
-  isBusy_ = false;
   Refresh();
 }
 

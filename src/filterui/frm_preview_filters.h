@@ -5,6 +5,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include <QDialog>
 #include <QImage>
@@ -14,13 +15,18 @@
 #include "adjust/ui/tick_source.h"
 #include "filterui/filter_catalogue.h"
 #include "filterui/filter_inputs.h"
+#include "filterui/filter_setup.h"
 #include "filterui/preview_geometry.h"
+#include "image/cimage.h"
 
 class Canvas;
+class QButtonGroup;
 class QCheckBox;
+class QComboBox;
 class QFrame;
 class QLabel;
 class QPushButton;
+class QRadioButton;
 
 namespace controls {
 class Slider;
@@ -73,6 +79,11 @@ class FrmPreViewFilters : public QDialog {
   int32_t FilterCenterX() const { return centerX_; }
   int32_t FilterCenterY() const { return centerY_; }
   double FilterAngle() const { return filterAngle_; }
+  int32_t SplashMode() const { return splashMode_; }
+  int32_t CellGridType() const { return cellGridType_; }
+  const CImage* TextureImage() const { return textureImage_.get(); }
+  // What the controls show now, in the interpreter's terms.
+  filterui::SetupValues ShownValues() const;
 
   QPushButton* CmdOk() const { return cmdOk_; }
   QPushButton* CmdCancel() const { return cmdCancel_; }
@@ -85,6 +96,13 @@ class FrmPreViewFilters : public QDialog {
   controls::TextBox* TxtAngle() const { return txtAngle_; }
   adjust_ui::PictureBox* PicAngle() const { return picAngle_; }
   adjust_ui::PictureBox* PicPreview() const { return picPreview_; }
+  QWidget* PicPanel(int i) const { return picPanel_[size_t(i)]; }
+  QWidget* PlacedControl(filterui::Control c) const;
+  QRadioButton* Opt(filterui::Group g, int i) const { return opt_[size_t(g)][size_t(i)]; }
+  QCheckBox* Chk(filterui::Check c) const { return chk_[size_t(c)]; }
+  QCheckBox* ChkTextureInvert() const { return chkTextureInvert_; }
+  QComboBox* Cmb(filterui::List l) const { return cmb_[size_t(l)]; }
+  controls::TextBox* TxtDotRadius() const { return txtDotRadius_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -97,14 +115,23 @@ class FrmPreViewFilters : public QDialog {
     controls::TextBox* Box = nullptr;
     controls::Slider* Slider = nullptr;
     std::string LastValid;
-    const filterui::FilterRow* Def = nullptr;
   };
 
   void BuildFrame();
   void BuildRows();
   void BuildAnglePanel();
-  void SetUpRows();
-  void SetUpAngle();
+  void BuildOptionPanels();
+  void BuildListPanels();
+  void BuildLooseChecks();
+  // Writes the values into the controls; the caller holds IsBusy.
+  void ShowValues(const filterui::SetupValues& v);
+  void ShowRows(const filterui::SetupValues& v);
+  static void SetRowEnabled(Row& row, bool enabled);
+  void FillOptionInputs(filterui::FilterInputs& in) const;
+  void OnOption(filterui::Group group, int index);
+  void OnSmear(int index);
+  void OnTexture(int index);
+  bool LoadBuiltInTexture(int index);
   void UpdatePreviewLayout();
   void Refresh();
   void ParameterChanged();
@@ -137,6 +164,8 @@ class FrmPreViewFilters : public QDialog {
   std::unique_ptr<adjust_ui::PreviewDebounce> debounce_;
   filterui::PreviewGeometry geometry_;
   QImage checkerboard_;
+  filterui::SetupContext context_;
+  CImagePtr textureImage_;
 
   bool isBusy_ = false;
   bool loaded_ = false;
@@ -147,6 +176,7 @@ class FrmPreViewFilters : public QDialog {
   int32_t centerX_ = 0, centerY_ = 0;
   double filterAngle_ = 0;
   std::string angleLastValid_ = "0";
+  int32_t splashMode_ = 0, cellGridType_ = 0;
 
   QPushButton* cmdOk_ = nullptr;
   QPushButton* cmdCancel_ = nullptr;
@@ -160,4 +190,12 @@ class FrmPreViewFilters : public QDialog {
   QWidget* anglePanel_ = nullptr;
   controls::TextBox* txtAngle_ = nullptr;
   adjust_ui::PictureBox* picAngle_ = nullptr;
+  std::array<QWidget*, filterui::kPanelCount> picPanel_{};
+  std::array<std::vector<QRadioButton*>, filterui::kGroupCount> opt_;
+  std::array<QButtonGroup*, filterui::kGroupCount> optGroup_{};
+  std::array<QCheckBox*, filterui::kCheckCount> chk_{};
+  std::array<QComboBox*, filterui::kListCount> cmb_{};
+  std::array<QLabel*, filterui::kListCount> cmbLabel_{};
+  QCheckBox* chkTextureInvert_ = nullptr;
+  controls::TextBox* txtDotRadius_ = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "platform/resources.h"
 
+#include <QDir>
 #include <QFile>
 #include <QString>
 
@@ -15,9 +16,15 @@ static void InitTessaLineResources() {
 namespace platform::Resources {
 
 namespace {
+// Names are looked up without regard to case, as the resources of a program file are.
 QString PathOf(const std::string& type, const std::string& name) {
-  return QStringLiteral(":/") + QString::fromStdString(type) + QLatin1Char('/') +
-         QString::fromStdString(name);
+  const QString folder = QStringLiteral(":/") + QString::fromStdString(type);
+  const QString wanted = QString::fromStdString(name);
+  const QString exact = folder + QLatin1Char('/') + wanted;
+  if (QFile::exists(exact)) return exact;
+  for (const QString& entry : QDir(folder).entryList(QDir::Files))
+    if (entry.compare(wanted, Qt::CaseInsensitive) == 0) return folder + QLatin1Char('/') + entry;
+  return exact;
 }
 }  // namespace
 

@@ -3,7 +3,14 @@
 // pointer handling, the angle box and dial, and a real filter through the dialog.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QRadioButton>
+#include <QSettings>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,6 +21,9 @@
 #include "adjust/ui/stub_adjust_dialog.h"
 #include "controls/slider.h"
 #include "controls/text_box.h"
+#include "dialogs/common_dialog.h"
+#include "formats/image_format.h"
+#include "formats/image_save_options.h"
 #include "filterui/filter_state.h"
 #include "filterui/frm_preview_filters.h"
 #include "image/pixel_format.h"
@@ -25,7 +35,6 @@ namespace {
 namespace SS = platform::SettingsStore;
 using filterui::FilterEntry;
 using filterui::FilterInputs;
-using filterui::FilterRow;
 
 struct Recorder {
   std::vector<FilterInputs> Calls;
@@ -46,22 +55,54 @@ bool AddS1(CImage& img, const FilterInputs& in) {
   return true;
 }
 
+bool RunCanny(CImage& img, const FilterInputs& in) { return img.EdgeCanny(in.S1, in.S2, in.S3); }
+
 constexpr FilterEntry kStubs[] = {
-    {"StubPlain", "测试滤镜", 5650, 6400,
-     {FilterRow{Params::Integer("StubPlain", "Amount", 3, 0, 100, "数量")}, FilterRow{Params::Integer("StubPlain", "Size", 5, 1, 50)}},
-     2, true, Params::Integer("StubPlain", "Angle", 30, 0, 359), false, AddS1},
-    {"StubCenter", "测试中心", 5650, 5650, {FilterRow{Params::Integer("StubCenter", "Amount", 2, 0, 100)}}, 1, false, {}, true, AddS1},
-    {"Canny", "Canny算子", 5650, 7300,
-     {FilterRow{Params::Integer("Canny", "Radius", 2, 1, 50)}, FilterRow{Params::Integer("Canny", "RatioHigh", 80, 1, 100)},
-      FilterRow{Params::Integer("Canny", "RatioLow", 40, 1, 100)}},
-     3, false, {}, false, [](CImage& img, const FilterInputs& in) { return img.EdgeCanny(in.S1, in.S2, in.S3); }},
+    {.key = "StubPlain", .caption = "测试滤镜", .widthTwips = 5650, .heightTwips = 7300,
+     .rows = {{.slot = filterui::RowSlot::One, .label = "数量", .range = {0, 100}, .setting = "Amount", .setupDefault = 3},
+              {.slot = filterui::RowSlot::Two, .range = {1, 50}, .setting = "Size", .setupDefault = 5, .at = {10, 348}}},
+     .angle = filterui::AngleSpec{.setupDefault = 30, .at = {10, 400}},
+     .lastFilterName = "测试滤镜", .run = AddS1},
+    {.key = "StubCenter", .caption = "测试中心", .widthTwips = 5650, .heightTwips = 5650,
+     .rows = {{.range = {0, 100}, .setting = "Amount", .setupDefault = 2}}, .hasCenter = true, .run = AddS1},
+    {.key = "Canny", .caption = "Canny算子", .widthTwips = 5750, .heightTwips = 7100,
+     .rows = {{.range = {1, 50}, .setting = "Radius", .setupDefault = 2},
+              {.slot = filterui::RowSlot::Two, .range = {1, 100}, .setting = "RatioHigh", .setupDefault = 80, .at = {10, 348}},
+              {.slot = filterui::RowSlot::Three, .range = {1, 100}, .setting = "RatioLow", .setupDefault = 40, .at = {10, 394}}},
+     .run = RunCanny},
+    // Every stored form and the panels' handlers.
+    {.key = "StubPanels", .caption = "面板", .widthTwips = 5650, .heightTwips = 12000,
+     .rows = {{.range = {2, 2000}, .setting = "Amount", .setupDefault = 100, .factory = 100},
+              {.slot = filterui::RowSlot::Two, .range = {1, 200}, .setting = "Distance", .setupDefault = 32,
+               .factory = 50, .at = {10, 348}}},
+     .angle = filterui::AngleSpec{.setupDefault = 45, .factory = 0, .at = {10, 394}},
+     .options = {{.group = filterui::Group::Polar, .setting = "R2P", .form = filterui::Stored::TruthSelectsFirst,
+                  .setupDefault = 0, .factory = 0},
+                 {.group = filterui::Group::Splash, .setting = "SplashMode", .setupDefault = 0, .factory = 0,
+                  .mirror = filterui::Mirror::SplashMode},
+                 {.group = filterui::Group::Smear, .setting = "SmearType", .setupDefault = 0, .factory = 0}},
+     .checks = {{.box = filterui::Check::Masic, .setting = "FillMode", .form = filterui::Stored::TickInverted01,
+                 .setupDefault = 0, .factory = 0},
+                {.box = filterui::Check::Homochromy, .setting = "Homochromy", .form = filterui::Stored::TickTruthText,
+                 .setupDefault = 0, .factory = 0, .disabledOnGray = true}},
+     .places = {{filterui::Control::PolarPanel, {10, 440}}, {filterui::Control::SplashPanel, {190, 440}},
+                {filterui::Control::SmearPanel, {10, 440 + 73}}, {filterui::Control::ChkHomochromy, {9, 700}}},
+     .dotRadiusDefault = 8, .dotRadiusFactory = 8, .hasCenter = true, .hook = filterui::Hook::SmearRanges,
+     .lastFilterName = "面板", .run = AddS1},
+    {.key = "StubGrid", .caption = "网格", .widthTwips = 5650, .heightTwips = 7000,
+     .rows = {{.range = {1, 100}, .setting = "GridSize", .setupDefault = 8},
+              {.slot = filterui::RowSlot::Two, .range = {1, 100}, .setting = "Depth", .setupDefault = 8, .at = {10, 348}}},
+     .options = {{.group = filterui::Group::GridType, .setting = "GridType", .setupDefault = 0}},
+     .places = {{filterui::Control::GridTypePanel, {270, 300}}}, .run = AddS1},
 };
+static_assert(filterui::CheckEntries(kStubs));
 
 class FilterDialogTest : public test::CanvasTest {
  public:
   void SetUp() override {
     CanvasTest::SetUp();
-    for (const char* s : {"StubPlain", "StubCenter", "Canny"}) SS::DeleteSection(s);
+    for (const char* s : {"StubPlain", "StubCenter", "Canny", "StubPanels", "StubGrid", "AddTexture"})
+      SS::DeleteSection(s);
     Rec() = Recorder{};
     Rec().Clock = &clock;
     FilterState::LastFilterName.clear();
@@ -75,9 +116,9 @@ class FilterDialogTest : public test::CanvasTest {
     before = Bytes();
     beforePalette = canvas->Cimg->Palette();
   }
-  void Open(const char* key, uint32_t firstRunMs = 0) {
+  void Open(const char* key, uint32_t firstRunMs = 0, std::span<const FilterEntry> catalogue = kStubs) {
     FilterState::CurrentFilterKey = key;
-    dlg = std::make_unique<FrmPreViewFilters>(*canvas, kStubs);
+    dlg = std::make_unique<FrmPreViewFilters>(*canvas, catalogue);
     auto ticks = std::make_unique<test::FakeTicks>(50);
     Ticks = ticks.get();
     dlg->UseTiming(std::move(ticks), clock);
@@ -310,6 +351,230 @@ TEST_F(FilterDialogTest, CannyThroughTheDialogEqualsTheDirectCall) {
   canvas->Undo();
   ASSERT_TRUE(canvas->Cimg->EdgeCanny(3, 80, 40));
   EXPECT_EQ(Bytes(), viaDialog);
+}
+
+// ---- option panels, stored forms, reset, textures ----
+
+using filterui::Check;
+using filterui::Group;
+using filterui::List;
+
+// The values as an INI reader of another make sees them in the settings file.
+QString IniValue(const char* section, const char* key) {
+  QSettings ini(QString::fromStdString(SS::FilePath()), QSettings::IniFormat);
+  return ini.value(QString::fromUtf8(section) + "/" + key).toString();
+}
+
+void ShowSettings(const std::vector<std::pair<const char*, const char*>>& values) {
+  for (const auto& [k, v] : values) SS::SaveSetting("StubPanels", k, v);
+}
+
+TEST_F(FilterDialogTest, EveryStoredFormSurvivesOkAndReopening) {
+  ShowSettings({{"R2P", "False"}, {"SplashMode", "2"}, {"SmearType", "3"}, {"FillMode", "0"}, {"Homochromy", "-1"},
+                {"DotRadius", "12"}, {"Amount", "1500"}});
+  Document(40, 30, 24);
+  Open("StubPanels");
+  EXPECT_TRUE(dlg->Opt(Group::Polar, 1)->isChecked());
+  EXPECT_TRUE(dlg->Opt(Group::Splash, 2)->isChecked());
+  EXPECT_EQ(dlg->SplashMode(), 2);
+  EXPECT_TRUE(dlg->Opt(Group::Smear, 3)->isChecked());
+  EXPECT_TRUE(dlg->Chk(Check::Masic)->isChecked());
+  EXPECT_TRUE(dlg->Chk(Check::Homochromy)->isChecked());
+  EXPECT_TRUE(dlg->Chk(Check::Homochromy)->isVisibleTo(dlg.get()));
+  EXPECT_EQ(dlg->TxtDotRadius()->Text(), "12");
+  EXPECT_EQ(dlg->SliderAt(0)->Value(), 1500);
+  EXPECT_EQ(Rec().Calls.back().Option("SplashMode"), 2);
+  EXPECT_EQ(Rec().Calls.back().DotRadius, 12);
+  const filterui::SetupValues before = dlg->ShownValues();
+  dlg->CmdOk()->click();
+  EXPECT_EQ(FilterState::LastFilterName, "面板");
+  EXPECT_EQ(IniValue("StubPanels", "R2P"), "False");
+  EXPECT_EQ(IniValue("StubPanels", "SplashMode"), "2");
+  EXPECT_EQ(IniValue("StubPanels", "FillMode"), "0");
+  EXPECT_EQ(IniValue("StubPanels", "Homochromy"), "True");  // "-1" comes back in its own form
+  EXPECT_EQ(IniValue("StubPanels", "DotRadius"), "12");
+  EXPECT_EQ(IniValue("StubPanels", "Amount"), "1500");
+  EXPECT_EQ(IniValue("StubPanels", "Angle"), "45");
+
+  Open("StubPanels");
+  const filterui::SetupValues after = dlg->ShownValues();
+  EXPECT_EQ(after.Selected, before.Selected);
+  EXPECT_EQ(after.Ticked, before.Ticked);
+  EXPECT_EQ(after.Rows[0].Slider, before.Rows[0].Slider);
+  EXPECT_EQ(after.Rows[1].Slider, before.Rows[1].Slider);
+  EXPECT_EQ(after.AngleText, before.AngleText);
+  EXPECT_EQ(after.DotRadiusText, before.DotRadiusText);
+  // The other forms: the first polar button, an unticked gap box.
+  dlg->Opt(Group::Polar, 0)->click();
+  dlg->Chk(Check::Masic)->click();
+  dlg->CmdOk()->click();
+  EXPECT_EQ(IniValue("StubPanels", "R2P"), "True");
+  EXPECT_EQ(IniValue("StubPanels", "FillMode"), "1");
+}
+
+TEST_F(FilterDialogTest, AClickRunsAtOnceAndTheSmearStyleNarrowsTheRows) {
+  ShowSettings({{"Amount", "1500"}, {"Distance", "150"}});
+  Document(40, 30, 24);
+  Open("StubPanels");
+  ASSERT_EQ(Rec().Calls.size(), 1u);
+  dlg->Opt(Group::Splash, 3)->click();
+  ASSERT_EQ(Rec().Calls.size(), 2u);  // no debounce
+  EXPECT_EQ(Rec().Calls.back().Option("SplashMode"), 3);
+  dlg->Opt(Group::Smear, 1)->click();
+  ASSERT_EQ(Rec().Calls.size(), 3u);
+  EXPECT_EQ(dlg->SliderAt(0)->Value(), 100);
+  EXPECT_EQ(dlg->TxtAt(0)->Text(), "100");
+  EXPECT_EQ(dlg->SliderAt(0)->Max(), 100);
+  EXPECT_EQ(dlg->SliderAt(1)->Value(), 50);
+  EXPECT_EQ(dlg->TxtAt(1)->Max(), 50);
+  EXPECT_EQ(Rec().Calls.back().S1, 100);
+  dlg->Opt(Group::Smear, 3)->click();
+  EXPECT_EQ(dlg->SliderAt(0)->Max(), 2000);
+  EXPECT_EQ(dlg->SliderAt(0)->Value(), 100);
+  EXPECT_EQ(dlg->SliderAt(1)->Value(), 50);
+  EXPECT_FALSE(dlg->Debounce()->Pending());
+  dlg->Chk(Check::Masic)->click();
+  EXPECT_EQ(Rec().Calls.size(), 5u);
+  EXPECT_EQ(Rec().Calls.back().Option("ChkMasic"), 1);
+}
+
+TEST_F(FilterDialogTest, TheFlatGridDisablesRowTwoAlsoWhenTheSetUpSelectsIt) {
+  SS::SaveSetting("StubGrid", "GridType", "1");
+  Document(20, 10, 24);
+  Open("StubGrid");
+  EXPECT_FALSE(dlg->SliderAt(1)->isEnabled());
+  EXPECT_FALSE(dlg->TxtAt(1)->Enabled());
+  EXPECT_TRUE(dlg->PlacedControl(filterui::Control::GridTypePanel)->isVisibleTo(dlg.get()));
+  dlg->Opt(Group::GridType, 0)->click();
+  EXPECT_TRUE(dlg->SliderAt(1)->isEnabled());
+  EXPECT_EQ(Rec().Calls.size(), 2u);
+}
+
+TEST_F(FilterDialogTest, TheResetPutsBackFactoryValuesRunsOnceAndWritesNothing) {
+  ShowSettings({{"SplashMode", "2"}, {"SmearType", "1"}, {"Amount", "90"}, {"Distance", "40"}, {"Homochromy", "1"}});
+  for (int32_t bits : {24, 8}) {
+    SCOPED_TRACE(bits);
+    Document(40, 30, bits);
+    Open("StubPanels");
+    dlg->TxtAngle()->SetText("90");
+    const std::string file = [] {
+      QFile f(QString::fromStdString(SS::FilePath()));
+      return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
+    }();
+    const size_t calls = Rec().Calls.size();
+    QKeyEvent alt(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    QApplication::sendEvent(dlg.get(), &alt);
+    ASSERT_EQ(dlg->CmdCancel()->text(), QStringLiteral("复位"));
+    dlg->CmdCancel()->click();
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(Rec().Calls.size(), calls + 1);
+    EXPECT_FALSE(dlg->Debounce()->Pending());
+    EXPECT_EQ(dlg->SliderAt(0)->Value(), 100);
+    EXPECT_EQ(dlg->SliderAt(0)->Max(), 2000);  // the cross style's range again
+    EXPECT_EQ(dlg->TxtAt(1)->Text(), "50");
+    EXPECT_EQ(dlg->TxtAngle()->Text(), "0");
+    EXPECT_EQ(dlg->FilterAngle(), 0);
+    EXPECT_EQ(dlg->SplashMode(), 0);
+    EXPECT_TRUE(dlg->Opt(Group::Smear, 0)->isChecked());
+    EXPECT_EQ(dlg->TxtDotRadius()->Text(), "8");
+    EXPECT_EQ(Rec().Calls.back().Angle, 0);
+    EXPECT_EQ(dlg->Chk(Check::Homochromy)->isEnabled(), bits != 8);
+    EXPECT_EQ(dlg->Chk(Check::Homochromy)->isChecked(), bits == 8);  // grey keeps the tick
+    QFile f(QString::fromStdString(SS::FilePath()));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().toStdString(), file);
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QApplication::sendEvent(dlg.get(), &up);
+    dlg->CmdCancel()->click();
+    EXPECT_EQ(Bytes(), before);
+  }
+}
+
+class AnswerFile : public CommonDialog::FileDialogProvider {
+ public:
+  std::string Path;
+  int Calls = 0;
+  std::string ShowFileDialog(QWidget*, const std::string&, const std::string&, std::string& filter, int32_t&,
+                             const std::string& title, bool isOpen, FrmPreview*) override {
+    ++Calls;
+    EXPECT_TRUE(isOpen);
+    EXPECT_EQ(title, "打开");
+    EXPECT_NE(filter.find("*.pbt"), std::string::npos);
+    return Path;
+  }
+};
+
+TEST_F(FilterDialogTest, TexturesLoadBeforeTheFirstRunAndACustomOneOnlyOnSuccess) {
+  AnswerFile files;
+  CommonDialog::SetFileDialogProvider(&files);
+  SS::SaveSetting("AddTexture", "TextureIndex", "5");  // not read: every opening starts on item 2
+  SS::SaveSetting("AddTexture", "Direction", "3");
+  Document(40, 30, 24);
+  Open("AddTexture", 0, filterui::FilterCatalogue());
+  QComboBox* textures = dlg->Cmb(List::Texture);
+  ASSERT_EQ(textures->count(), 12);
+  EXPECT_EQ(textures->currentIndex(), 2);
+  EXPECT_EQ(textures->itemText(11), QStringLiteral("自定义"));
+  EXPECT_EQ(dlg->Cmb(List::Direction)->currentIndex(), 3);
+  ASSERT_NE(dlg->TextureImage(), nullptr);
+  EXPECT_EQ(dlg->TextureImage()->Width(), 52);
+  // Every built-in picture is there at its size.
+  const std::pair<int, int> sizes[] = {{0, 96}, {1, 160}, {3, 100}, {4, 128}, {5, 96},
+                                       {6, 75}, {7, 75},  {8, 96},  {9, 75},  {10, 128}};
+  for (const auto& [index, size] : sizes) {
+    textures->setCurrentIndex(index);
+    ASSERT_NE(dlg->TextureImage(), nullptr);
+    EXPECT_EQ(dlg->TextureImage()->Width(), size) << index;
+    EXPECT_EQ(dlg->TextureImage()->Height(), size) << index;
+  }
+  const CImage* kept = dlg->TextureImage();
+  // Not an image, then cancelled: the texture stays and nothing is written.
+  const std::string junk = (std::filesystem::temp_directory_path() / "tl_texture_junk.png").string();
+  { std::ofstream(junk) << "no picture here"; }
+  files.Path = junk;
+  textures->setCurrentIndex(11);
+  EXPECT_EQ(dlg->TextureImage(), kept);
+  EXPECT_EQ(SS::GetSetting("AddTexture", "FileName", ""), "");
+  // A real picture: made 24-bit and its path kept at once.
+  const std::string good = (std::filesystem::temp_directory_path() / "tl_texture_good.bmp").string();
+  {
+    CImage pic;
+    ASSERT_TRUE(pic.CreateNewImage(7, 5, 32, 0x00FF8040));
+    ASSERT_TRUE(pic.SavePictureToFile(good, ImageFormat::ImageFormatBmp, ImageSaveOptions{}));
+  }
+  files.Path = good;
+  textures->setCurrentIndex(2);
+  textures->setCurrentIndex(11);
+  ASSERT_NE(dlg->TextureImage(), nullptr);
+  EXPECT_EQ(dlg->TextureImage()->Width(), 7);
+  EXPECT_EQ(dlg->TextureImage()->PixelFormat(), PixelFormat24bppRGB);
+  EXPECT_EQ(SS::GetSetting("AddTexture", "FileName", ""), good);
+  // The reset loads the start texture again.
+  QKeyEvent alt(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+  QApplication::sendEvent(dlg.get(), &alt);
+  dlg->CmdCancel()->click();
+  EXPECT_EQ(textures->currentIndex(), 2);
+  EXPECT_EQ(dlg->TextureImage()->Width(), 52);
+  EXPECT_EQ(dlg->Cmb(List::Direction)->currentIndex(), 0);
+  dlg->CmdOk()->click();
+  EXPECT_EQ(IniValue("AddTexture", "TextureIndex"), "2");
+  EXPECT_EQ(IniValue("AddTexture", "Direction"), "0");
+  EXPECT_EQ(FilterState::LastFilterName, "纹理化");
+  CommonDialog::SetFileDialogProvider(nullptr);
+  std::filesystem::remove(junk);
+  std::filesystem::remove(good);
+}
+
+TEST_F(FilterDialogTest, AKeyWithoutAnEntryKeepsTheDesignedFrame) {
+  Document(20, 10, 24);
+  Open("NoSuchFilter");
+  EXPECT_EQ(dlg->windowTitle(), QStringLiteral("滤镜"));
+  EXPECT_EQ(dlg->width(), 13440 / 15 - 6);
+  EXPECT_EQ(dlg->height(), 8580 / 15 - 26);
+  EXPECT_FALSE(dlg->SliderAt(0)->isVisibleTo(dlg.get()));
+  EXPECT_TRUE(dlg->PicPanel(13)->isVisibleTo(dlg.get()));
+  dlg->CmdOk()->click();
+  EXPECT_EQ(Bytes(), before);
 }
 
 }  // namespace

@@ -1,0 +1,12 @@
+#pragma once
+#include <span>
+
+#include "filterui/filter_catalogue.h"
+
+// One table per family of filters; FilterCatalogue() joins them.
+namespace filterui::families {
+
+std::span<const FilterEntry> Blur();
+std::span<const FilterEntry> FurtherKeys();
+
+}  // namespace filterui::families

@@ -1,0 +1,91 @@
+// The catalogue's entries against the tables extracted from the design documents
+// (scripts/extract_filter_catalogue.py): every entry has its lines there, and every
+// field it carries matches them.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "filterui/filter_catalogue.h"
+
+namespace {
+
+using namespace filterui;
+using Line = std::vector<std::string>;
+
+std::vector<Line> ReadTsv(const char* name) {
+  std::ifstream in(std::string(TL_FIXTURES_DIR) + "/filter_catalogue/" + name);
+  std::vector<Line> out;
+  std::string text;
+  while (std::getline(in, text)) {
+    Line line;
+    std::stringstream s(text);
+    std::string cell;
+    while (std::getline(s, cell, '\t')) line.push_back(cell);
+    if (!text.empty() && text.back() == '\t') line.emplace_back();
+    out.push_back(line);
+  }
+  return out;
+}
+
+std::string Shown(std::string_view caption) { return caption == kAsForm ? "<form>" : std::string(caption); }
+
+const RowSpec* RowOf(const FilterEntry& e, const std::string& slot) {
+  for (const RowSpec& r : e.rows)
+    if (std::to_string(int(r.slot)) == slot) return &r;
+  return nullptr;
+}
+
+TEST(FilterCatalogueFixture, EveryEntryMatchesItsExtractedLines) {
+  const std::vector<Line> entries = ReadTsv("entries.tsv"), rows = ReadTsv("rows.tsv");
+  const std::vector<Line> further = ReadTsv("further_keys.tsv"), furtherRows = ReadTsv("further_rows.tsv");
+  ASSERT_EQ(entries.size(), 63u);
+  ASSERT_EQ(further.size(), 26u);
+  std::map<std::string, const Line*> byKey;
+  for (const Line& l : entries) byKey[l[0]] = &l;
+  for (const Line& l : further) byKey[l[0]] = &l;
+  ASSERT_EQ(byKey.size(), 89u);  // no key in both lists
+
+  for (const FilterEntry& e : FilterCatalogue()) {
+    SCOPED_TRACE(std::string(e.key));
+    const auto it = byKey.find(std::string(e.key));
+    ASSERT_NE(it, byKey.end()) << "no extracted line";
+    const Line& l = *it->second;
+    EXPECT_EQ(l[1], e.caption) << "caption";
+    EXPECT_EQ(l[2], std::to_string(e.widthTwips)) << "widthTwips";
+    EXPECT_EQ(l[3], std::to_string(e.heightTwips)) << "heightTwips";
+    const bool mainKey = l.size() == 6;
+    if (mainKey) EXPECT_EQ(l[4] == "yes", e.hasCenter) << "hasCenter";
+
+    size_t rowLines = 0;
+    for (const Line& r : mainKey ? rows : furtherRows) {
+      if (r[0] != e.key) continue;
+      if (mainKey && (r[1] == "angle" || r[1] == "dot")) continue;
+      ++rowLines;
+      SCOPED_TRACE("row " + r[1]);
+      const RowSpec* spec = RowOf(e, r[1]);
+      ASSERT_NE(spec, nullptr) << "row missing";
+      EXPECT_EQ(r[2], Shown(spec->label)) << "label";
+      EXPECT_EQ(r[3], Shown(spec->unit)) << "unit";
+      EXPECT_EQ(r[4], std::to_string(spec->range.min)) << "min";
+      EXPECT_EQ(r[5], std::to_string(spec->range.max)) << "max";
+      const int setting = mainKey ? 8 : 6;
+      EXPECT_EQ(r[size_t(setting)], spec->setting) << "setting";
+      EXPECT_EQ(r[size_t(setting) + 1], std::to_string(spec->setupDefault)) << "default";
+      EXPECT_EQ(r[size_t(setting) + 2], spec->fill == Fill::TextFirst ? "T" : "S") << "fill";
+      if (mainKey) {
+        const Range argb = spec->rangeArgb.value_or(spec->range);
+        EXPECT_EQ(r[6], std::to_string(argb.min)) << "min32";
+        EXPECT_EQ(r[7], std::to_string(argb.max)) << "max32";
+        EXPECT_EQ(r[11], std::to_string(spec->at.x)) << "x";
+        EXPECT_EQ(r[12], std::to_string(spec->at.y)) << "y";
+      }
+    }
+    EXPECT_EQ(rowLines, e.rows.size()) << "rows";
+  }
+}
+
+}  // namespace
