@@ -30,9 +30,10 @@ bool AskToDropColour(bool full) {
   if (!AppSettings::ShowPromptChangeToGrayMode) return true;
   int32_t style = 64;
   std::string title = "信息";
-  bool checked = false;
-  const int32_t answer = MessageBox::ShowMessageBox(GrayPrompt(full), style, title, 2, 0, "不再提示", checked);
-  AppSettings::ShowPromptChangeToGrayMode = !checked;
+  // The check box's state comes back as "ask again": false once "不再提示" is ticked.
+  bool askAgain = true;
+  const int32_t answer = MessageBox::ShowMessageBox(GrayPrompt(full), style, title, 2, 0, "不再提示", askAgain);
+  AppSettings::ShowPromptChangeToGrayMode = askAgain;
   return answer == MessageBox::IdYes;
 }
 
@@ -51,9 +52,8 @@ void ToGray(const MenuContext& ctx, CImage& img) {
       img.ChangeToGrayMode(0);
       break;
     default:
-      return;
+      break;
   }
-  ctx.UpdateMenuState();
 }
 
 }  // namespace
@@ -102,13 +102,15 @@ void ModeClick(const MenuContext& ctx, int16_t index) {
   if (!img) return;
   switch (index) {
     case 0:
-      return MultiUse(ctx, "ChangeToBitMap");
+      MultiUse(ctx, "ChangeToBitMap");
+      break;
     case 1:
-      return ToGray(ctx, *img);
+      ToGray(ctx, *img);
+      break;
     case 2:
       // A grey image only changes its label; any other needs the dialog's palette.
-      if (img->PixelFormat() != PixelFormat8bppGray) return MultiUse(ctx, "ChangeToIndexMode");
-      img->ChangeToIndexMode({}, 2, false, false, 32);
+      if (img->PixelFormat() != PixelFormat8bppGray) MultiUse(ctx, "ChangeToIndexMode");
+      else img->ChangeToIndexMode({}, 2, false, false, 32);
       break;
     case 3:
       img->ChangeToRGB24Mode(AppSettings::SystemBackColor, AppSettings::Ignore24Alpha);
@@ -119,6 +121,8 @@ void ModeClick(const MenuContext& ctx, int16_t index) {
     default:
       return;
   }
+  // The click ticked the item itself; the ticks follow the image's mode again, also when
+  // a question or dialog was cancelled.
   ctx.UpdateMenuState();
 }
 

@@ -28,7 +28,10 @@ void On(MainMenu& m, const char* array, int16_t index, bool on) {
 }
 
 void Tick(MainMenu& m, const char* array, int16_t index, bool ticked) {
-  if (QAction* a = m.Item(array, index)) a->setChecked(ticked);
+  QAction* a = m.Item(array, index);
+  if (!a) return;
+  a->setCheckable(true);
+  a->setChecked(ticked);
 }
 
 // A new caption before the item's own shortcut text.

@@ -18,6 +18,7 @@
 #include "app/keyboard_commands.h"
 #include "app/menu_commands.h"
 #include "app/menu_state.h"
+#include "app/menu_wiring.h"
 #include "app/side_panels_chain.h"
 #include "app/upper_panels.h"
 #include "panels/swatches/swatch_panel.h"
@@ -108,11 +109,8 @@ int Main(int argc, char** argv) {
   lowerPanels.Attach(*window);
   fileMenu.SetWindow(window.get());
   upperPanels.Attach(*window);
-  FrmMain& w = *window;
-  menuState.Attach(w.Menu(), w.OptionList(4), &clipboard, [&w] { return w.RecentFiles().Count(); });
-  menuCommands.Attach(w, clipboard, &menuState);
   panels::ToolBox* tools = upperPanels.Tools();
-  keys.Attach(w, fileMenu, menuCommands.Context(),
+  AttachMenus(*window, clipboard, menuState, menuCommands, keys, fileMenu,
               {[tools](int16_t id) { tools->ToolButton_Click(id); }, [] { return AppSettings::LastSelectedTool; },
                [tools] { tools->DefaultColorsClick(); }, [tools] { tools->SwapColorsClick(); }});
   keys.WatchSwatchScroll(upperPanels.Swatches()->ScrollBar());
