@@ -204,7 +204,7 @@ TEST_F(MenuCommands, DuplicateNamesTheCopyAfterItsSource) {
 TEST_F(MenuCommands, PasteAndDuplicateWithEverySlotUsedChangeNothing) {
   AppSettings::MaxOpenFileCount = 4;
   Start();
-  for (int i = 0; i < 4; ++i) Open("f" + std::to_string(i) + ".bmp");
+  for (const char* name : {"f0.bmp", "f1.bmp", "f2.bmp", "f3.bmp"}) Open(name);
   ASSERT_TRUE(View().Cimg->CopyToClipBoard());
   const int32_t active = Shell::ActiveCanvasIndex;
   for (const char* array : {"Edit", "ImageS"}) {

@@ -24,6 +24,7 @@
 #include "image/cimage.h"
 #include "platform/settings_store.h"
 #include "settings/app_settings.h"
+#include "app_test_state.h"
 #include "support/recording_message_box.h"
 #include "support/test_environment.h"
 #include "view/canvas.h"
@@ -63,16 +64,9 @@ struct RecordingFileMenu : MainWindowServices::MenuCommands {
 class MenuFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::error_code ec;
-    std::filesystem::remove(platform::SettingsStore::FilePath(), ec);
-    platform::SettingsStore::Reload();
-    AppSettings::ResetToDefaults();
+    dir_ = app_test::FreshAppState("menus_");
     FilterState::LastFilterName.clear();
     FilterState::CurrentFilterKey.clear();
-    test::MessageBoxes().Clear();
-    static int run = 0;
-    dir_ = test::TempDir() + "/menus_" + std::to_string(++run);
-    std::filesystem::create_directories(dir_);
   }
 
   void TearDown() override {
