@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/settings_store.h"
 #include "settings/app_settings.h"
@@ -21,6 +22,13 @@ inline std::string FreshAppState(const std::string& prefix) {
   const std::string dir = test::TempDir() + "/" + prefix + std::to_string(++run);
   std::filesystem::create_directories(dir);
   return dir;
+}
+
+// The texts of the boxes recorded so far.
+inline std::vector<std::string> ShownPrompts() {
+  std::vector<std::string> p;
+  for (const auto& r : test::MessageBoxes().Shown) p.push_back(r.Prompt);
+  return p;
 }
 
 }  // namespace app_test

@@ -178,11 +178,7 @@ class FileMenuFixture : public ::testing::Test {
   DocumentView& Active() { return W().ActiveCanvas(); }
   CImage& Img() { return *W().ActiveCanvas().Cimg(); }
 
-  std::vector<std::string> Prompts() const {
-    std::vector<std::string> p;
-    for (const auto& r : test::MessageBoxes().Shown) p.push_back(r.Prompt);
-    return p;
-  }
+  std::vector<std::string> Prompts() const { return app_test::ShownPrompts(); }
 
   std::vector<std::string> TabFiles() const {
     std::vector<std::string> files;

@@ -120,11 +120,7 @@ class FrmMainFixture : public ::testing::Test {
     return {Shell::TabCanvasMap.begin(), Shell::TabCanvasMap.begin() + window_->TabDocument()->PanelCount()};
   }
 
-  std::vector<std::string> Prompts() const {
-    std::vector<std::string> p;
-    for (const auto& r : test::MessageBoxes().Shown) p.push_back(r.Prompt);
-    return p;
-  }
+  std::vector<std::string> Prompts() const { return app_test::ShownPrompts(); }
 
   FrmMain& W() { return *window_; }
 

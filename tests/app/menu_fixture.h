@@ -153,11 +153,7 @@ class MenuFixture : public ::testing::Test {
   FrmMain& W() { return *window_; }
   Canvas& View() { return *W().ActiveCanvas().CanvasView(); }
   int32_t Steps() { return View().History().HistoryPosition(); }
-  std::vector<std::string> Prompts() const {
-    std::vector<std::string> p;
-    for (const auto& r : test::MessageBoxes().Shown) p.push_back(r.Prompt);
-    return p;
-  }
+  std::vector<std::string> Prompts() const { return app_test::ShownPrompts(); }
   std::vector<std::string> TabCaptions() const {
     std::vector<std::string> c;
     for (int16_t i = 0; i < window_->TabDocument()->PanelCount(); ++i)
