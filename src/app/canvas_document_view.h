@@ -25,6 +25,7 @@ class CanvasDocumentView : public DocumentView {
   void SetDropHandler(std::function<void(const QMimeData&)> handler) override { dropHandler_ = std::move(handler); }
 
   Canvas& View() const { return *canvas_; }
+  ::Canvas* CanvasView() const override { return canvas_; }
 
  private:
   Canvas* canvas_;

@@ -8,6 +8,7 @@
 #include "platform/colors.h"
 
 class CImage;
+class Canvas;
 class QMimeData;
 class QWidget;
 namespace platform {
@@ -41,6 +42,9 @@ class DocumentView {
   virtual void UpdateSelectionRange() = 0;
   // Data dropped on the view goes to this handler.
   virtual void SetDropHandler(std::function<void(const QMimeData&)> handler) = 0;
+  // The editor's view behind this document, for the menu commands; null for views
+  // that are not one.
+  virtual ::Canvas* CanvasView() const { return nullptr; }
 
   // Set by the window when the document is opened from a file and by the saves that
   // give it a new file; a fresh view has no file of its own.

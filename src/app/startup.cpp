@@ -11,11 +11,18 @@
 #include <vector>
 
 #include "app/accelerators.h"
+#include "app/clipboard_watch.h"
 #include "app/file_menu.h"
 #include "app/frm_main.h"
 #include "app/frm_main_lower_panels.h"
+#include "app/keyboard_commands.h"
+#include "app/menu_commands.h"
+#include "app/menu_state.h"
+#include "app/menu_wiring.h"
 #include "app/side_panels_chain.h"
 #include "app/upper_panels.h"
+#include "panels/swatches/swatch_panel.h"
+#include "panels/tool_box/tool_box.h"
 #include "color/start_up_tables.h"
 #include "settings/app_settings.h"
 #include "image/utility_music.h"
@@ -82,11 +89,19 @@ int Main(int argc, char** argv) {
   std::vector<std::string> files;
   const QStringList args = QCoreApplication::arguments();
   for (qsizetype i = 1; i < args.size(); ++i) files.push_back(args[i].toStdString());
-  // The File menu outlives the window it acts on.
-  FileMenuCommands fileMenu;
+  // The menus and keys outlive the window they act on. Clicks go to the File menu first,
+  // then to the other menus.
+  ClipboardWatch clipboard;
+  MenuDialogs::EditorDialogs dialogs;
+  EditorMenuCommands menuCommands(&dialogs);
+  FileMenuCommands fileMenu({}, &menuCommands);
+  EditorMenuState menuState;
+  EditorKeyboardCommands keys;
   UpperPanels upperPanels;
   FrmMainServices services;
   services.Commands = &fileMenu;
+  services.Menus = &menuState;
+  services.Keys = &keys;
   LowerSidePanels lowerPanels;
   SidePanelsChain panels({&upperPanels, &lowerPanels});
   services.Panels = &panels;
@@ -94,6 +109,11 @@ int Main(int argc, char** argv) {
   lowerPanels.Attach(*window);
   fileMenu.SetWindow(window.get());
   upperPanels.Attach(*window);
+  panels::ToolBox* tools = upperPanels.Tools();
+  AttachMenus(*window, clipboard, menuState, menuCommands, keys, fileMenu,
+              {[tools](int16_t id) { tools->ToolButton_Click(id); }, [] { return AppSettings::LastSelectedTool; },
+               [tools] { tools->DefaultColorsClick(); }, [tools] { tools->SwapColorsClick(); }});
+  keys.WatchSwatchScroll(upperPanels.Swatches()->ScrollBar());
   window->Load();
 
   Accelerators::Table entries{};

@@ -17,8 +17,8 @@ constexpr const char* kProductName = "Dravn TessaLine";
 
 }  // namespace
 
-void CImage::CopyToClipBoard() {
-  if (!platform::Clipboard::Open()) return;
+bool CImage::CopyToClipBoard() {
+  if (!platform::Clipboard::Open()) return false;
   CImagePtr part;
   const bool whole = !Selection() || Selection()->IsAllPixelSelected();
   if (!whole) {
@@ -26,7 +26,7 @@ void CImage::CopyToClipBoard() {
     if (!part) {
       // Nothing is selected: the clipboard keeps what it holds.
       platform::Clipboard::Close();
-      return;
+      return false;
     }
   }
   const std::vector<uint8_t> block = ClipboardDib::Make(whole ? *this : *part);
@@ -36,6 +36,7 @@ void CImage::CopyToClipBoard() {
   }
   platform::Clipboard::Close();
   if (part) part->DisposeResource();
+  return !block.empty();
 }
 
 bool CImage::LoadPictureFromClipBoard() {

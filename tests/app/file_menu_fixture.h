@@ -20,6 +20,7 @@
 #include "settings/app_settings.h"
 #include "image/cimage.h"
 #include "platform/settings_store.h"
+#include "app_test_state.h"
 #include "support/recording_message_box.h"
 #include "support/test_environment.h"
 
@@ -125,16 +126,9 @@ inline std::string ThumbnailDatabase(const std::string& path) {
 class FileMenuFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::error_code ec;
-    std::filesystem::remove(platform::SettingsStore::FilePath(), ec);
-    platform::SettingsStore::Reload();
-    AppSettings::ResetToDefaults();
+    dir_ = app_test::FreshAppState("file_menu_");
     FileMenu::NewImageColorBit = 0;
     OpenFrameIndex = 0;
-    test::MessageBoxes().Clear();
-    static int run = 0;
-    dir_ = test::TempDir() + "/file_menu_" + std::to_string(++run);
-    std::filesystem::create_directories(dir_);
     CommonDialog::SetFileDialogProvider(&dialog);
   }
 
@@ -184,11 +178,7 @@ class FileMenuFixture : public ::testing::Test {
   DocumentView& Active() { return W().ActiveCanvas(); }
   CImage& Img() { return *W().ActiveCanvas().Cimg(); }
 
-  std::vector<std::string> Prompts() const {
-    std::vector<std::string> p;
-    for (const auto& r : test::MessageBoxes().Shown) p.push_back(r.Prompt);
-    return p;
-  }
+  std::vector<std::string> Prompts() const { return app_test::ShownPrompts(); }
 
   std::vector<std::string> TabFiles() const {
     std::vector<std::string> files;

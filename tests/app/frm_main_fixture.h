@@ -14,6 +14,7 @@
 #include "settings/app_settings.h"
 #include "image/cimage.h"
 #include "platform/settings_store.h"
+#include "app_test_state.h"
 #include "support/recording_message_box.h"
 #include "support/test_environment.h"
 
@@ -70,14 +71,7 @@ struct RecordingMusic : MainWindowServices::BackgroundMusic {
 class FrmMainFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::error_code ec;
-    std::filesystem::remove(platform::SettingsStore::FilePath(), ec);
-    platform::SettingsStore::Reload();
-    AppSettings::ResetToDefaults();
-    test::MessageBoxes().Clear();
-    static int run = 0;
-    dir_ = test::TempDir() + "/frm_main_" + std::to_string(++run);
-    std::filesystem::create_directories(dir_);
+    dir_ = app_test::FreshAppState("frm_main_");
   }
 
   void TearDown() override {
@@ -126,11 +120,7 @@ class FrmMainFixture : public ::testing::Test {
     return {Shell::TabCanvasMap.begin(), Shell::TabCanvasMap.begin() + window_->TabDocument()->PanelCount()};
   }
 
-  std::vector<std::string> Prompts() const {
-    std::vector<std::string> p;
-    for (const auto& r : test::MessageBoxes().Shown) p.push_back(r.Prompt);
-    return p;
-  }
+  std::vector<std::string> Prompts() const { return app_test::ShownPrompts(); }
 
   FrmMain& W() { return *window_; }
 

@@ -299,10 +299,10 @@ TEST(ClipboardPaste, OtherProgramsPicturesComeInOpaqueUnlessTaggedAsOurs) {
 
 TEST(ClipboardPaste, BusyClipboardIsLeftAlone) {
   CImagePtr img = Make(4, 4, 24);
-  img->CopyToClipBoard();
+  EXPECT_TRUE(img->CopyToClipBoard());
   ASSERT_TRUE(platform::Clipboard::Open());
   CImagePtr other = Make(2, 2, 24);
-  other->CopyToClipBoard();  // cannot open: nothing changes
+  EXPECT_FALSE(other->CopyToClipBoard());  // cannot open: nothing changes
   CImage pasted;
   EXPECT_FALSE(pasted.LoadPictureFromClipBoard());
   platform::Clipboard::Close();

@@ -1,0 +1,41 @@
+#pragma once
+#include <string>
+
+class Canvas;
+class QWidget;
+
+// The dialogs the Edit, Image, Adjust, Selection and Help commands open. Each is shown
+// modally for the given view; where a dialog serves several commands the command has
+// stored its key in FilterState::CurrentFilterKey first. Each default does nothing, so
+// the commands run with whatever dialogs are there.
+namespace MenuDialogs {
+
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+  // Fill, image size, trim, bitmap and index modes, arbitrary rotation.
+  virtual void MultiUse(QWidget* /*owner*/, Canvas& /*view*/) {}
+  // The adjustments that share one dialog, and the colour table.
+  virtual void Adjust(QWidget* /*owner*/, Canvas& /*view*/) {}
+  virtual void Level(QWidget* /*owner*/, Canvas& /*view*/) {}
+  virtual void Curve(QWidget* /*owner*/, Canvas& /*view*/) {}
+  virtual void BlackAndWhite(QWidget* /*owner*/, Canvas& /*view*/) {}
+  virtual void ChannelMixer(QWidget* /*owner*/, Canvas& /*view*/) {}
+  virtual void SelectiveColor(QWidget* /*owner*/, Canvas& /*view*/) {}
+  // Colour range, the selection edits, loading a selection.
+  virtual void Selection(QWidget* /*owner*/, Canvas& /*view*/) {}
+  // Image properties and system information.
+  virtual void PropertyAndSysInfo(QWidget* /*owner*/, Canvas& /*view*/) {}
+  virtual void About(QWidget* /*owner*/) {}
+  // The check-for-updates page; the default hands a checked web address to the browser.
+  virtual void OpenWebPage(const std::string& address);
+};
+
+// The dialogs of this editor that exist: levels and curves.
+class EditorDialogs : public Dialogs {
+ public:
+  void Level(QWidget* owner, Canvas& view) override;
+  void Curve(QWidget* owner, Canvas& view) override;
+};
+
+}  // namespace MenuDialogs
