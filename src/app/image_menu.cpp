@@ -37,7 +37,7 @@ bool AskToDropColour(bool full) {
   return answer == MessageBox::IdYes;
 }
 
-void ToGray(const MenuContext& ctx, CImage& img) {
+void ToGray(CImage& img) {
   switch (img.PixelFormat()) {
     case PixelFormat24bppRGB:
     case PixelFormat32bppARGB:
@@ -105,7 +105,7 @@ void ModeClick(const MenuContext& ctx, int16_t index) {
       MultiUse(ctx, "ChangeToBitMap");
       break;
     case 1:
-      ToGray(ctx, *img);
+      ToGray(*img);
       break;
     case 2:
       // A grey image only changes its label; any other needs the dialog's palette.

@@ -58,7 +58,9 @@ TEST(FilterCatalogueFixture, EveryEntryMatchesItsExtractedLines) {
     EXPECT_EQ(l[2], std::to_string(e.widthTwips)) << "widthTwips";
     EXPECT_EQ(l[3], std::to_string(e.heightTwips)) << "heightTwips";
     const bool mainKey = l.size() == 6;
-    if (mainKey) EXPECT_EQ(l[4] == "yes", e.hasCenter) << "hasCenter";
+    if (mainKey) {
+      EXPECT_EQ(l[4] == "yes", e.hasCenter) << "hasCenter";
+    }
 
     size_t rowLines = 0;
     for (const Line& r : mainKey ? rows : furtherRows) {
