@@ -3,45 +3,22 @@
 // converter when they are installed.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <string>
-#include <vector>
 
-#include "bench_support.h"
+#include "filter_picture.h"
 #include "image/ops/thread_pool.h"
-#include "image/selection/cselection.h"
-#include "opencv_peer.h"
 
 namespace {
-
-struct Picture {
-  CImage img;
-  CSelection sel;
-  std::vector<uint8_t> original;
-  Picture() {
-    const CImage& from = bench::ColourPicture();
-    img.CreateNewImage(from.Width(), from.Height(), 24, 0);
-    std::memcpy(img.Pointer(), from.Pointer(), size_t(from.Stride()) * size_t(from.Height()));
-    sel.CreateNewSelection(img.Width(), img.Height());
-    img.SetSelection(&sel);
-    original.assign(img.Pointer(), img.Pointer() + int64_t(img.Stride()) * img.Height());
-  }
-};
-
-Picture& ThePicture() {
-  static Picture p;
-  return p;
-}
 
 // Each run starts from the original picture; the copy back is outside the timing.
 template <class Run>
 void Ours(benchmark::State& state, Run run) {
-  Picture& p = ThePicture();
+  bench::FilterPicture& p = bench::TheFilterPicture();
   ThreadPool::SetThreadCount(int32_t(state.range(1)));
   for (auto _ : state) {
     run(p.img, int32_t(state.range(0)));
     state.PauseTiming();
-    std::memcpy(p.img.Pointer(), p.original.data(), p.original.size());
+    p.Restore();
     state.ResumeTiming();
   }
 }
@@ -109,54 +86,40 @@ TL_ARGS(RemoveRedEye, 0);
 TL_ARGS(AntiAlias, 0);
 
 #ifdef TL_HAVE_OPENCV
-cv::Mat& PeerMat() {
-  static cv::Mat m = [] {
-    Picture& p = ThePicture();
-    cv::Mat wrap(p.img.Height(), p.img.Width(), CV_8UC3, p.img.Pointer(), size_t(p.img.Stride()));
-    return wrap.clone();
-  }();
-  return m;
-}
-void PeerThreads(const benchmark::State& s) { cv::setNumThreads(s.range(1) == 1 ? 1 : -1); }
+using bench::PeerPicture;
+using bench::PeerThreads;
 void PeerMedian(benchmark::State& s) {
   PeerThreads(s);
   cv::Mat out;
-  for (auto _ : s) cv::medianBlur(PeerMat(), out, int(2 * s.range(0) + 1));
+  for (auto _ : s) cv::medianBlur(PeerPicture(), out, int(2 * s.range(0) + 1));
 }
-// Argument 0: the radius; the square element of the filters above.
-void PeerDilate(benchmark::State& s) {
+// Argument 0: the radius of the square element; argument 2: 1 dilates, 0 erodes.
+void PeerMorphology(benchmark::State& s) {
   PeerThreads(s);
   const int k = int(2 * s.range(0) + 1);
   const cv::Mat element = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(k, k));
   cv::Mat out;
-  for (auto _ : s) cv::dilate(PeerMat(), out, element);
-}
-void PeerErode(benchmark::State& s) {
-  PeerThreads(s);
-  const int k = int(2 * s.range(0) + 1);
-  const cv::Mat element = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(k, k));
-  cv::Mat out;
-  for (auto _ : s) cv::erode(PeerMat(), out, element);
+  for (auto _ : s) cv::morphologyEx(PeerPicture(), out, s.range(2) ? cv::MORPH_DILATE : cv::MORPH_ERODE, element);
 }
 void PeerFilter2D(benchmark::State& s) {
   PeerThreads(s);
   const cv::Mat k = cv::Mat::ones(5, 5, CV_32F) / 25.0f;
   cv::Mat out;
-  for (auto _ : s) cv::filter2D(PeerMat(), out, -1, k, cv::Point(-1, -1), 0, cv::BORDER_CONSTANT);
+  for (auto _ : s) cv::filter2D(PeerPicture(), out, -1, k, cv::Point(-1, -1), 0, cv::BORDER_CONSTANT);
 }
 TL_ARGS(PeerMedian, 1, 5, 10, 50);
-TL_ARGS(PeerDilate, 5, 50);
-TL_ARGS(PeerErode, 5, 50);
+BENCHMARK(PeerMorphology)->ArgsProduct({{5, 50}, {1, 0}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime();
 TL_ARGS(PeerFilter2D, 0);
 #endif
 
-// The converter's median on one thread, from its own pixel cache (argument: radius).
+// The converter's median on one thread, from its own pixel cache (argument: radius; at
+// radius 5 it takes about a minute).
 void ConvertMedian(benchmark::State& s) {
-  static const std::string cache = bench::MagickCache(ThePicture().img, bench::RunFolder("noise_other"));
+  static const std::string cache = bench::MagickCache(bench::TheFilterPicture().img, bench::RunFolder("noise_other"));
   const int32_t k = int32_t(2 * s.range(0) + 1);
   bench::RunMagickOnOneThread(s, cache, "-statistic Median " + std::to_string(k) + "x" + std::to_string(k));
 }
-BENCHMARK(ConvertMedian)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(ConvertMedian)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 

@@ -7,35 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "bench_support.h"
+#include "filter_picture.h"
 #include "image/ops/thread_pool.h"
-#include "image/selection/cselection.h"
-
-#ifdef TL_HAVE_OPENCV
-#include <opencv2/core.hpp>
-#include <opencv2/imgproc.hpp>
-#endif
 
 namespace {
 
-struct Picture {
-  CImage img;
-  CSelection sel;
-  std::vector<uint8_t> original;
-  Picture() {
-    const CImage& from = bench::ColourPicture();
-    img.CreateNewImage(from.Width(), from.Height(), 24, 0);
-    std::memcpy(img.Pointer(), from.Pointer(), size_t(from.Stride()) * size_t(from.Height()));
-    sel.CreateNewSelection(img.Width(), img.Height());
-    img.SetSelection(&sel);
-    original.assign(img.Pointer(), img.Pointer() + int64_t(img.Stride()) * img.Height());
-  }
-};
-
-Picture& ThePicture() {
-  static Picture p;
-  return p;
-}
+using Picture = bench::FilterPicture;
+Picture& ThePicture() { return bench::TheFilterPicture(); }
 
 template <class Run>
 void Ours(benchmark::State& state, Run run) {
@@ -66,15 +44,8 @@ TL_ARGS(HighPass, 10, 250);
 TL_ARGS(Dream, 15, 100);
 
 #ifdef TL_HAVE_OPENCV
-cv::Mat& PeerMat() {
-  static cv::Mat m = [] {
-    Picture& p = ThePicture();
-    cv::Mat wrap(p.img.Height(), p.img.Width(), CV_8UC3, p.img.Pointer(), size_t(p.img.Stride()));
-    return wrap.clone();
-  }();
-  return m;
-}
-void PeerThreads(const benchmark::State& s) { cv::setNumThreads(s.range(1) == 1 ? 1 : -1); }
+cv::Mat& PeerMat() { return bench::PeerPicture(); }
+using bench::PeerThreads;
 // The two kernels as 3 x 3 convolutions.
 void PeerKernel(benchmark::State& s) {
   PeerThreads(s);

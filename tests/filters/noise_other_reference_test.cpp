@@ -4,9 +4,7 @@
 // offsets; on 24-bit and 32-bit images of the same input.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <iterator>
 
 #include "stylize_fixture.h"
 
@@ -17,11 +15,7 @@ using stylizetest::Canvas;
 constexpr int32_t kW = 23, kH = 17;
 
 std::vector<uint8_t> Fixture(const std::string& name) {
-  std::ifstream in(std::string(TL_FIXTURES_DIR) + "/noise_other/" + name + ".bin", std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(bytes.size(), size_t(kW * kH * 3)) << name;
-  bytes.resize(size_t(kW * kH * 3));
-  return bytes;
+  return stylizetest::ReadFixture("noise_other/" + name, size_t(kW * kH * 3));
 }
 
 TEST(NoiseOtherReference, MatchesTheOutsideOutputs) {

@@ -3,9 +3,7 @@
 // tests/fixtures/edges), on 24-bit and 32-bit images of the same input.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <iterator>
 
 #include "stylize_fixture.h"
 
@@ -15,13 +13,7 @@ using stylizetest::Canvas;
 
 constexpr int32_t kW = 17, kH = 11;
 
-std::vector<uint8_t> Fixture(const std::string& name) {
-  std::ifstream in(std::string(TL_FIXTURES_DIR) + "/" + name + ".bin", std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(bytes.size(), size_t(kW * kH * 3)) << name;
-  bytes.resize(size_t(kW * kH * 3));
-  return bytes;
-}
+std::vector<uint8_t> Fixture(const std::string& name) { return stylizetest::ReadFixture(name, size_t(kW * kH * 3)); }
 
 TEST(StylizeReference, MatchesTheOutsideOutputs) {
   const struct {

@@ -2,9 +2,7 @@
 // of its 3 x 3 neighbourhood (corners 3, edges 5, centre 6, over 38), so stair-stepped
 // diagonals get in-between values while flat areas, straight edges and single pixels
 // stay as they are.
-#include <vector>
-
-#include "filters/filter_frame.h"
+#include "filters/artistic/neighbourhood_rows.h"
 #include "image/cimage.h"
 
 namespace {
@@ -28,22 +26,10 @@ uint8_t SmoothedCentre(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, in
 
 bool CImage::AntiAlias() {
   return RunPixelFilter(*this, "边缘平滑", [] {}, [&](int32_t bpp, const platform::Rect&) {
-    const SourceCopy src = SourceCopy::Replicated(*this, 1);
-    const int32_t channels = std::min(bpp, 3);
-    ForEachSelectedRow(*this, RowOrder::Bands, [&](int32_t y, int32_t x0, int32_t x1, const uint8_t* mask) {
-      const int32_t count = x1 - x0 + 1;
-      thread_local std::vector<uint8_t> out;
-      out.resize(size_t(count) * size_t(bpp));
-      const uint8_t* up = src.At(x0, y - 1);
-      const uint8_t* here = src.At(x0, y);
-      const uint8_t* down = src.At(x0, y + 1);
-      for (int32_t k = 0; k < count; ++k) {
-        const int64_t l = int64_t(k - 1) * bpp, m = int64_t(k) * bpp, r = int64_t(k + 1) * bpp;
-        for (int32_t c = 0; c < channels; ++c)
-          out[size_t(m + c)] = SmoothedCentre(up[l + c], up[m + c], up[r + c], here[l + c], here[m + c], here[r + c],
-                                              down[l + c], down[m + c], down[r + c]);
-      }
-      BlendRowByMask(Pointer() + int64_t(y) * Stride() + int64_t(x0) * bpp, out.data(), mask, count, bpp, channels);
+    ForEachNeighbourhoodRow(*this, bpp, [bpp](const uint8_t* up, const uint8_t* here, const uint8_t* down,
+                                              int64_t m, int32_t c) {
+      const int64_t l = m - bpp + c, r = m + bpp + c;
+      return SmoothedCentre(up[l], up[m + c], up[r], here[l], here[m + c], here[r], down[l], down[m + c], down[r]);
     });
   });
 }

@@ -16,7 +16,8 @@ bool ExtremeFilter(CImage& img, const char* caption, bool largest, int32_t rx, i
       binarise::ForEachWindowExtrema(ChannelPlane(img, bpp, c, bytes), rx, ry, box,
                                      [&](int32_t y, const uint8_t* lo, const uint8_t* hi) {
                                        BlendChannelRow(img, bpp, c, y, box, largest ? hi : lo, mask);
-                                     });
+                                     },
+                                     largest ? binarise::Extremes::Highest : binarise::Extremes::Lowest);
   });
 }
 
