@@ -43,11 +43,7 @@ TEST(NoiseOtherReference, MatchesTheOutsideOutputs) {
     const std::vector<uint8_t> want = Fixture(k.Name);
     for (int32_t bits : {24, 32}) {
       Canvas c(kW, kH, bits);
-      for (int32_t y = 0; y < kH; ++y)
-        for (int32_t x = 0; x < kW; ++x) {
-          std::copy_n(&input[size_t((y * kW + x) * 3)], 3, c.At(x, y));
-          if (bits == 32) c.At(x, y)[3] = 255;
-        }
+      stylizetest::PutBgr(c, input, [](int32_t) { return uint8_t(255); });
       k.Run(c.Img);
       int faults = 0;
       for (int32_t y = k.Inset; y < kH - k.Inset; ++y)

@@ -117,10 +117,12 @@ TEST(NoiseVideoOther, SameBytesOnAnyThreadCountUnderASoftSelectionWithAHole) {
             for (int32_t k = 0; k < c.Bpp(); ++k)
               EXPECT_EQ(c.At(x, y)[k], before[size_t(y * c.Img.Stride() + x * c.Bpp() + k)]) << op.Caption;
           }
-        if (bits == 32 && std::string(op.Caption) != "逐行")
+        if (bits == 32 && std::string(op.Caption) != "逐行") {
           for (int32_t y = 0; y < 330; y += 7)
-            for (int32_t x = 0; x < 420; x += 5)
+            for (int32_t x = 0; x < 420; x += 5) {
               ASSERT_EQ(c.At(x, y)[3], before[size_t(y * c.Img.Stride() + x * 4 + 3)]) << op.Caption;
+            }
+        }
         results[t] = c.Bytes();
       }
       EXPECT_EQ(results[0], results[1]) << op.Caption << " " << bits;

@@ -142,7 +142,6 @@ TEST(AddNoise, RepeatsUnderAFrozenClockAndIsZeroMean) {
 }
 
 TEST(AddNoise, HomochromyKeepsGreysGreyAndWideRowsWrapTheTable) {
-  Canvas probe(1, 1, 24);
   const std::vector<int32_t> one = NoiseOf(24, 50, 0, true);
   bool coloured = false;
   for (size_t i = 0; i < one.size(); i += 3) ASSERT_TRUE(one[i] == one[i + 1] && one[i] == one[i + 2]);
@@ -167,7 +166,9 @@ TEST(AddNoise, ASelectionStartingAtColumnOneHundredChangesNothingBeforeIt) {
   int32_t changed = 0;
   for (int32_t y = 0; y < 4; ++y)
     for (int32_t x = 0; x < 160; ++x) {
-      if (x < 100) ASSERT_EQ(*c.At(x, y), 100);
+      if (x < 100) {
+        ASSERT_EQ(*c.At(x, y), 100);
+      }
       changed += *c.At(x, y) != 100;
     }
   EXPECT_GT(changed, 200);

@@ -65,6 +65,17 @@ inline std::vector<uint8_t> ReadFixture(const std::string& name, size_t size) {
   return bytes;
 }
 
+// Tight blue-green-red bytes into a 24-bit or 32-bit canvas of their size; alpha(x) the
+// alpha of column x on 32-bit canvases.
+inline void PutBgr(Canvas& c, const std::vector<uint8_t>& bgr, const std::function<uint8_t(int32_t)>& alpha) {
+  const int32_t w = c.Img.Width();
+  for (int32_t y = 0; y < c.Img.Height(); ++y)
+    for (int32_t x = 0; x < w; ++x) {
+      std::copy_n(&bgr[size_t((y * w + x) * 3)], 3, c.At(x, y));
+      if (c.Bpp() == 4) c.At(x, y)[3] = alpha(x);
+    }
+}
+
 // Every byte of the pixel block, row padding included, from its position: for formats
 // whose pixels no operation reads.
 inline void FillBlock(Canvas& c) {

@@ -34,7 +34,9 @@ TEST(Video, StripesFollowTheImageOriginAndTheAdditiveMode) {
             EXPECT_EQ(c.At(x, y)[k], kept ? (additive ? 255 : 200) : (additive ? 200 : 0));
           }
       EXPECT_EQ(c.At(0, 3)[0], 200);  // outside the selection
-      if (rotated && !additive) EXPECT_EQ(c.At(1, 0)[1], 200);  // the first column is green
+      if (rotated && !additive) {
+        EXPECT_EQ(c.At(1, 0)[1], 200);  // the first column is green
+      }
     }
   // The 3 x 3 pattern on grey: channel 0 places keep their level, the others go black.
   Canvas g(6, 3, 8);
