@@ -12,6 +12,7 @@ namespace {
 
 // From this radius on the column histograms cost less than sliding the window.
 constexpr int32_t kColumnHistogramRadius = 4;
+constexpr int64_t kColumnHistogramBytes = int64_t(64) << 20;
 
 struct Rank {
   int64_t Percent;
@@ -30,10 +31,13 @@ bool CImage::Median(int32_t radius, int32_t percentile) {
     // Beyond 100 % the rank would exceed the window: the maximum.
     const Rank rank{Clamp(percentile, 0, 100)};
     const SourceCopy src = SourceCopy::Plain(*this);
-    // The column counts must fit the 16-bit bins.
+    // The column counts must fit the 16-bit bins, and the histograms of a band (one per
+    // column and channel) a modest block of memory.
+    const bool columnsFit = std::min<int64_t>(2 * int64_t(r) + 1, Height()) <= 65535 &&
+                            int64_t(Width()) * channels * 272 * 2 <= kColumnHistogramBytes;
     if (r == 1) {
       NetworkMedian(*this, src, bpp, rank);
-    } else if (r >= kColumnHistogramRadius && std::min<int64_t>(2 * int64_t(r) + 1, Height()) <= 65535) {
+    } else if (r >= kColumnHistogramRadius && columnsFit) {
       ColumnHistogramMedian(*this, src, box, bpp, r, rank);
     } else {
       ForEachRankWindow(*this, src, box, bpp, r, [&](uint8_t* px, RankHistogram* hist, int32_t samples, int32_t m) {
