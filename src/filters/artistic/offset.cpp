@@ -52,10 +52,19 @@ bool CImage::Offset(int32_t& horization, int32_t& vertical, int32_t& backAction,
     std::vector<uint8_t> out(static_cast<size_t>(rowBytes), 0);
     auto row = [&](int32_t y, int32_t x0, int32_t x1, const uint8_t* mask) {
       const int32_t sy = SourceIndex(y, vertical, Height(), back);
-      for (int32_t x = x0; x <= x1; ++x) {
+      // Runs of consecutive source columns are copied whole.
+      for (int32_t x = x0; x <= x1;) {
         const int32_t sx = sourceColumn[size_t(x - box.Left)];
-        const uint8_t* from = sx < 0 || sy < 0 ? fill : src.At(sx, sy);
-        std::copy_n(from, bpp, &out[size_t(x - x0) * size_t(bpp)]);
+        uint8_t* to = &out[size_t(x - x0) * size_t(bpp)];
+        if (sx < 0 || sy < 0) {
+          std::copy_n(fill, bpp, to);
+          ++x;
+          continue;
+        }
+        int32_t n = 1;
+        while (x + n <= x1 && sourceColumn[size_t(x + n - box.Left)] == sx + n) ++n;
+        std::copy_n(src.At(sx, sy), int64_t(n) * bpp, to);
+        x += n;
       }
       BlendRowByMask(Pointer() + int64_t(y) * Stride() + int64_t(x0) * bpp, out.data(), mask, x1 - x0 + 1, bpp, bpp);
     };
