@@ -24,8 +24,7 @@ bench::FilterPicture& ThePicture() { return bench::ColourFilterPicture(); }
 // Argument 0: the operation's radius or amount; argument 1: the thread count.
 template <class Run>
 void Ours(benchmark::State& state, Run run) {
-  const int32_t r = int32_t(state.range(0));
-  bench::TimeFilter(state, ThePicture(), state.range(1), [&](CImage& img) { run(img, r); });
+  bench::TimeColourFilter(state, run);
 }
 
 void Gaussian(benchmark::State& s) { Ours(s, [](CImage& i, int32_t r) { i.GaussianBlur(r); }); }
@@ -69,22 +68,15 @@ TL_RADII(FrameAlone, 0);
 BENCHMARK(PlainCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #ifdef TL_HAVE_OPENCV
-cv::Mat& PeerMat() {
-  static cv::Mat m = [] {
-    bench::FilterPicture& p = ThePicture();
-    cv::Mat wrap(p.img.Height(), p.img.Width(), CV_8UC3, p.img.Pointer(), size_t(p.img.Stride()));
-    return wrap.clone();
-  }();
-  return m;
-}
+cv::Mat& PeerMat() { return bench::PeerPicture(); }
 // Argument 0: sigma x 100 or the box radius; argument 1: threads (1, or 0 for all).
 void PeerGaussian(benchmark::State& s) {
-  cv::setNumThreads(s.range(1) == 1 ? 1 : -1);
+  bench::PeerThreads(s);
   cv::Mat out;
   for (auto _ : s) cv::GaussianBlur(PeerMat(), out, cv::Size(0, 0), double(s.range(0)) / 100.0, 0, cv::BORDER_REPLICATE);
 }
 void PeerBox(benchmark::State& s) {
-  cv::setNumThreads(s.range(1) == 1 ? 1 : -1);
+  bench::PeerThreads(s);
   cv::Mat out;
   const int k = int(2 * s.range(0) + 1);
   for (auto _ : s) cv::blur(PeerMat(), out, cv::Size(k, k), cv::Point(-1, -1), cv::BORDER_REPLICATE);

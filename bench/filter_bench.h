@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "opencv_peer.h"
 #include "image/ops/thread_pool.h"
 #include "image/selection/cselection.h"
 
@@ -60,5 +61,27 @@ void TimeFilter(benchmark::State& state, FilterPicture& p, int64_t threads, Op o
   p.Restore();
   ThreadPool::SetThreadCount(0);
 }
+
+// The colour picture with argument 0 of the benchmark handed to run(img, argument) (a
+// radius or an amount) and argument 1 the thread count.
+template <class Run>
+void TimeColourFilter(benchmark::State& state, Run run) {
+  const int32_t argument = int32_t(state.range(0));
+  TimeFilter(state, ColourFilterPicture(), state.range(1), [&](CImage& img) { run(img, argument); });
+}
+
+#ifdef TL_HAVE_OPENCV
+// The colour picture's original bytes as a matrix of its own, for the peers.
+inline cv::Mat& PeerPicture() {
+  static cv::Mat m = [] {
+    FilterPicture& p = ColourFilterPicture();
+    cv::Mat wrap(p.img.Height(), p.img.Width(), CV_8UC3, p.original.data(), size_t(p.img.Stride()));
+    return wrap.clone();
+  }();
+  return m;
+}
+// Argument 1 of the colour filter benchmarks: 1 for one thread, otherwise all.
+inline void PeerThreads(const benchmark::State& s) { cv::setNumThreads(s.range(1) == 1 ? 1 : -1); }
+#endif
 
 }  // namespace bench

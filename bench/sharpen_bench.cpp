@@ -9,12 +9,6 @@
 
 #include "filter_bench.h"
 #include "image/ops/thread_pool.h"
-#include "image/selection/cselection.h"
-
-#ifdef TL_HAVE_OPENCV
-#include <opencv2/core.hpp>
-#include <opencv2/imgproc.hpp>
-#endif
 
 namespace {
 
@@ -23,8 +17,7 @@ bench::FilterPicture& ThePicture() { return bench::ColourFilterPicture(); }
 // Argument 0: the operation's radius or amount; argument 1: the thread count.
 template <class Run>
 void Ours(benchmark::State& state, Run run) {
-  const int32_t r = int32_t(state.range(0));
-  bench::TimeFilter(state, ThePicture(), state.range(1), [&](CImage& img) { run(img, r); });
+  bench::TimeColourFilter(state, run);
 }
 
 void Sharpen(benchmark::State& s) { Ours(s, [](CImage& i, int32_t) { i.Sharpen(); }); }
@@ -48,15 +41,8 @@ TL_ARGS(HighPass, 10, 250);
 TL_ARGS(Dream, 15, 100);
 
 #ifdef TL_HAVE_OPENCV
-cv::Mat& PeerMat() {
-  static cv::Mat m = [] {
-    bench::FilterPicture& p = ThePicture();
-    cv::Mat wrap(p.img.Height(), p.img.Width(), CV_8UC3, p.img.Pointer(), size_t(p.img.Stride()));
-    return wrap.clone();
-  }();
-  return m;
-}
-void PeerThreads(const benchmark::State& s) { cv::setNumThreads(s.range(1) == 1 ? 1 : -1); }
+cv::Mat& PeerMat() { return bench::PeerPicture(); }
+using bench::PeerThreads;
 // The two kernels as 3 x 3 convolutions.
 void PeerKernel(benchmark::State& s) {
   PeerThreads(s);

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,33 @@ inline void ExpectResult(Canvas& c, const Before& old, int32_t channels,
 inline int32_t SoftMask(int32_t x, int32_t y) {
   if (x < 2 || y < 1 || x > 12 || y > 8) return 0;
   return std::min(255, 40 + 30 * (x - 2) + 7 * y);
+}
+
+// tests/fixtures/<name>.bin, which must hold `size` bytes.
+inline std::vector<uint8_t> ReadFixture(const std::string& name, size_t size) {
+  std::ifstream in(std::string(TL_FIXTURES_DIR) + "/" + name + ".bin", std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes.size(), size) << name;
+  bytes.resize(size);
+  return bytes;
+}
+
+// Tight blue-green-red bytes into a 24-bit or 32-bit canvas of their size; alpha(x) the
+// alpha of column x on 32-bit canvases.
+inline void PutBgr(Canvas& c, const std::vector<uint8_t>& bgr, const std::function<uint8_t(int32_t)>& alpha) {
+  const int32_t w = c.Img.Width();
+  for (int32_t y = 0; y < c.Img.Height(); ++y)
+    for (int32_t x = 0; x < w; ++x) {
+      std::copy_n(&bgr[size_t((y * w + x) * 3)], 3, c.At(x, y));
+      if (c.Bpp() == 4) c.At(x, y)[3] = alpha(x);
+    }
+}
+
+// Every byte of the pixel block, row padding included, from its position: for formats
+// whose pixels no operation reads.
+inline void FillBlock(Canvas& c) {
+  for (int32_t y = 0; y < c.Img.Height(); ++y)
+    for (int32_t x = 0; x < c.Img.Stride(); ++x) c.Img.Pointer()[y * c.Img.Stride() + x] = uint8_t(x * 31 + y * 7);
 }
 
 // The formats with a path, and the number of channels each operation writes.

@@ -3,9 +3,7 @@
 // tests/fixtures/edges), on 24-bit and 32-bit images of the same input.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <iterator>
 
 #include "stylize_fixture.h"
 
@@ -15,13 +13,7 @@ using stylizetest::Canvas;
 
 constexpr int32_t kW = 17, kH = 11;
 
-std::vector<uint8_t> Fixture(const std::string& name) {
-  std::ifstream in(std::string(TL_FIXTURES_DIR) + "/" + name + ".bin", std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(bytes.size(), size_t(kW * kH * 3)) << name;
-  bytes.resize(size_t(kW * kH * 3));
-  return bytes;
-}
+std::vector<uint8_t> Fixture(const std::string& name) { return stylizetest::ReadFixture(name, size_t(kW * kH * 3)); }
 
 TEST(StylizeReference, MatchesTheOutsideOutputs) {
   const struct {
@@ -39,11 +31,7 @@ TEST(StylizeReference, MatchesTheOutsideOutputs) {
     const std::vector<uint8_t> want = Fixture(k.Name);
     for (int32_t bits : {24, 32}) {
       Canvas c(kW, kH, bits);
-      for (int32_t y = 0; y < kH; ++y)
-        for (int32_t x = 0; x < kW; ++x) {
-          std::copy_n(&input[size_t((y * kW + x) * 3)], 3, c.At(x, y));
-          if (bits == 32) c.At(x, y)[3] = uint8_t(x * 15);
-        }
+      stylizetest::PutBgr(c, input, [](int32_t x) { return uint8_t(x * 15); });
       k.Run(c.Img);
       int faults = 0;
       for (int32_t y = 0; y < kH; ++y)

@@ -112,7 +112,8 @@ void ForEachWindowSum(const BytePlane& plane, int32_t r, const platform::Rect& a
 }
 
 void ForEachWindowExtrema(const BytePlane& plane, int32_t a, int32_t b, const platform::Rect& area,
-                          const WindowExtremaRow& fn) {
+                          const WindowExtremaRow& fn, Extremes wanted) {
+  const bool lowest = wanted != Extremes::Highest, highest = wanted != Extremes::Lowest;
   const int32_t W = plane.Width, H = plane.Height;
   // A window reaching past the plane on both sides covers it whole.
   a = std::clamp(a, 0, W);
@@ -140,8 +141,8 @@ void ForEachWindowExtrema(const BytePlane& plane, int32_t a, int32_t b, const pl
       std::copy_n(plane.Row(y) + c0 + first, lanes, lo);
       std::copy_n(plane.Row(y) + c0 + first, lanes, hi);
     }
-    SlidingExtremes(vLo.data(), nv, wv, lanes, g.data(), h.data(), colLo.data() + first, nc, kMin);
-    SlidingExtremes(vHi.data(), nv, wv, lanes, g.data(), h.data(), colHi.data() + first, nc, kMax);
+    if (lowest) SlidingExtremes(vLo.data(), nv, wv, lanes, g.data(), h.data(), colLo.data() + first, nc, kMin);
+    if (highest) SlidingExtremes(vHi.data(), nv, wv, lanes, g.data(), h.data(), colHi.data() + first, nc, kMax);
   });
   // Then along each row over columns x - a .. x + a, columns outside the plane neutral.
   const int32_t wh = 2 * a + 1, nh = nx + 2 * a;
@@ -156,8 +157,8 @@ void ForEachWindowExtrema(const BytePlane& plane, int32_t a, int32_t b, const pl
         vLo[size_t(e)] = inside ? colLo[size_t(i) * size_t(nc) + size_t(x - c0)] : 255;
         vHi[size_t(e)] = inside ? colHi[size_t(i) * size_t(nc) + size_t(x - c0)] : 0;
       }
-      SlidingExtremes(vLo.data(), nh, wh, 1, g.data(), h.data(), lo.data(), 1, kMin);
-      SlidingExtremes(vHi.data(), nh, wh, 1, g.data(), h.data(), hi.data(), 1, kMax);
+      if (lowest) SlidingExtremes(vLo.data(), nh, wh, 1, g.data(), h.data(), lo.data(), 1, kMin);
+      if (highest) SlidingExtremes(vHi.data(), nh, wh, 1, g.data(), h.data(), hi.data(), 1, kMax);
       fn(area.Top + i, lo.data(), hi.data());
     }
   });

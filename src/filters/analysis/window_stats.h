@@ -28,8 +28,10 @@ void ForEachWindowSum(const BytePlane& plane, int32_t r, const platform::Rect& a
 
 // For every row y of `area`, fn(y, lo, hi): the lowest and highest level over columns
 // x - a .. x + a and rows y - b .. y + b clipped to the plane, for x = area.Left + i.
+// `wanted` leaves out the extreme a caller does not read (its row is then all 0).
+enum class Extremes { Both, Lowest, Highest };
 using WindowExtremaRow = std::function<void(int32_t y, const uint8_t* lo, const uint8_t* hi)>;
 void ForEachWindowExtrema(const BytePlane& plane, int32_t a, int32_t b, const platform::Rect& area,
-                          const WindowExtremaRow& fn);
+                          const WindowExtremaRow& fn, Extremes wanted = Extremes::Both);
 
 }  // namespace binarise
