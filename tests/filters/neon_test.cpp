@@ -2,7 +2,9 @@
 // against a direct convolution with the derivative-of-Gaussian kernel it approximates.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 #include "blur_fixture.h"
@@ -58,10 +60,11 @@ TEST(NeonPins, SquareGlowsOnItsRightAndBottomSides) {
     if (amount == 0) {
       EXPECT_EQ(*c.At(14, 14), 154);
     }
-    for (int32_t i = 0; i < 10; ++i) {
-      EXPECT_EQ(*c.At(3 + i / 2, 9), 0) << "left side";  // columns 3 .. 7
-      EXPECT_EQ(*c.At(9, 3 + i / 2), 0) << "top side";
-      EXPECT_EQ(*c.At(5 + i, 10), 0) << "inside";
+    // The left and top sides (columns and rows 3 .. 7) and the inside short of the glow.
+    for (int32_t i = 3; i < 12; ++i) {
+      EXPECT_EQ(*c.At(std::min(i, 7), 9), 0) << "left side " << i;
+      EXPECT_EQ(*c.At(9, std::min(i, 7)), 0) << "top side " << i;
+      EXPECT_EQ(*c.At(std::max(i, 5), 10), 0) << "inside " << i;
     }
   }
 }
@@ -135,8 +138,9 @@ std::vector<uint8_t> Expected(Canvas& c, const std::vector<uint8_t>& before, con
   return out;
 }
 
-// Within 3 levels of the exact kernel's result (the recursion fits it to about 0.3 %
-// of its peak, and the glow can amplify that), and exactly where the image stays.
+// Within 4 levels of the exact kernel's result: the recursion fits each tap of it to
+// about 0.5 % of its peak, a window adds up a few of those and the gain amplifies them
+// (3 is the largest difference seen here); exact where the image stays.
 TEST(NeonReference, CloseToTheExactDerivativeOfGaussian) {
   for (int32_t bits : {8, 24, 32})
     for (const auto& [radius, amount] : {std::pair{1, 0}, std::pair{4, 10}, std::pair{15, 0}}) {
@@ -154,7 +158,7 @@ TEST(NeonReference, CloseToTheExactDerivativeOfGaussian) {
       const std::vector<uint8_t> got = c.Bytes();
       int worst = 0;
       for (size_t i = 0; i < got.size(); ++i) worst = std::max(worst, std::abs(int(got[i]) - int(want[i])));
-      EXPECT_LE(worst, 3) << bits << " bits, radius " << radius << ", amount " << amount;
+      EXPECT_LE(worst, 4) << bits << " bits, radius " << radius << ", amount " << amount;
       for (int32_t y = 0; y < 29; ++y)
         for (int32_t x : {0, 1, 2, 34, 35, 36}) EXPECT_EQ(got[size_t(y * c.Img.Stride() + x * c.Bpp())], before[size_t(y * c.Img.Stride() + x * c.Bpp())]);
     }

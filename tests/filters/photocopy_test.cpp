@@ -3,6 +3,7 @@
 // colour of each channel and the mask blend.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
