@@ -59,6 +59,18 @@ struct Ramps {
   int64_t E = 0, F = 0;
 };
 
+// The first ratio from `from` to `to` at which the running count of `hist` passes a
+// fifth of `count`; -1 where none does (and for no count at all).
+int64_t FirstFifth(const std::vector<int64_t>& hist, int64_t from, int64_t to, int64_t count) {
+  if (count == 0) return -1;
+  int64_t total = 0;
+  for (int64_t a = from; a <= to; ++a) {
+    total += hist[size_t(a)];
+    if (5 * total > count) return a;
+  }
+  return -1;
+}
+
 Ramps RampWidths(const Planes& p, int64_t t) {
   std::vector<int64_t> low(kRatios, 0), high(kRatios, 0);
   int64_t j = 0, k = 0;
@@ -76,28 +88,9 @@ Ramps RampWidths(const Planes& p, int64_t t) {
     }
   }
   Ramps r;
-  if (j == 0) {
-    r.E = 1000;
-  } else {
-    int64_t total = 0;
-    for (int64_t a = 0; a <= 1000; ++a) {
-      total += low[size_t(a)];
-      if (5 * total > j) {
-        r.E = t - a;
-        break;
-      }
-    }
-  }
-  if (k != 0) {
-    int64_t total = 0;
-    for (int64_t a = 1000; a <= 2000; ++a) {
-      total += high[size_t(a)];
-      if (5 * total > k) {
-        r.F = a - t;
-        break;
-      }
-    }
-  }
+  const int64_t k0 = FirstFifth(low, 0, 1000, j), l0 = FirstFifth(high, 1000, 2000, k);
+  r.E = j == 0 ? 1000 : (k0 < 0 ? 0 : t - k0);
+  r.F = l0 < 0 ? 0 : l0 - t;
   return r;
 }
 
