@@ -7,6 +7,7 @@
 
 #include "filters/filter_frame.h"
 #include "image/cimage.h"
+#include "image/ops/thread_pool.h"
 #include "image/pixel_format.h"
 #include "image/utility_color.h"
 #include "image/utility_plane_blur.h"
@@ -47,8 +48,11 @@ Planes GreyPlanes(const CImage& img, const platform::Rect& box, int32_t bpp, int
     }
   }
   p.Strong = p.Light;
-  Utility::BlurGrayPlane(p.Light, p.W, p.W, p.H, 1);
-  Utility::BlurGrayPlane(p.Strong, p.W, p.W, p.H, radius);
+  // The two blurs are independent: one on each of two threads.
+  ThreadPool::Run(2, [&](int32_t i) {
+    if (i == 0) Utility::BlurGrayPlane(p.Light, p.W, p.W, p.H, 1);
+    else Utility::BlurGrayPlane(p.Strong, p.W, p.W, p.H, radius);
+  });
   return p;
 }
 
