@@ -50,8 +50,7 @@ TEST(BlurEffects, OtherFormatsRaiseBothEventsAndChangeNothing) {
   for (int32_t bits : {16, 4, 1})
     for (const Op& op : Ops()) {
       Canvas c(11, 7, bits);
-      for (int32_t y = 0; y < 7; ++y)
-        for (int32_t x = 0; x < c.Img.Stride(); ++x) c.Img.Pointer()[y * c.Img.Stride() + x] = uint8_t(x * 31 + y * 7);
+      c.RawPattern();
       const std::vector<uint8_t> before = c.Bytes();
       EXPECT_EQ(op.Run(c.Img), op.Result) << op.Caption << " " << bits;
       EXPECT_EQ(c.Bytes(), before) << op.Caption << " " << bits;
