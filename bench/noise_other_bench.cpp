@@ -108,7 +108,7 @@ TL_ARGS(PeerFilter2D, 0);
 // The converter's median on one thread, from its own pixel cache (argument: radius; at
 // radius 5 it takes about a minute).
 void ConvertMedian(benchmark::State& s) {
-  static const std::string cache = bench::MagickCache(bench::TheFilterPicture().img, bench::RunFolder("noise_other"));
+  static const std::string cache = bench::MagickCache(bench::ColourFilterPicture().img, bench::RunFolder("noise_other"));
   const int32_t k = int32_t(2 * s.range(0) + 1);
   bench::RunMagickOnOneThread(s, cache, "-statistic Median " + std::to_string(k) + "x" + std::to_string(k));
 }

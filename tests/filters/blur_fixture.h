@@ -75,6 +75,12 @@ struct Canvas {
         if (Bpp() == 4 && (x / 5 + y / 2) % 4 == 1) p[3] = 255;
       }
   }
+  // Every byte of the pixel block, padding included, from a fixed pattern: a picture
+  // of any format, also those no filter has a path for.
+  void RawPattern() {
+    for (int32_t y = 0; y < Img.Height(); ++y)
+      for (int32_t x = 0; x < Img.Stride(); ++x) Img.Pointer()[y * Img.Stride() + x] = uint8_t(x * 31 + y * 7);
+  }
   // Mask bytes m(x, y) from `mask` (0 = not selected), out of the default state.
   template <class MaskFn>
   void Select(MaskFn mask) {

@@ -80,7 +80,7 @@ TEST(NoiseVideoOther, FormatsWithoutAPathAndGreyForColourOnlyOpsChangeNothing) {
     for (int32_t bits : {16, 4, 1, 8}) {
       if (bits == 8 && op.Grey) continue;
       Canvas c(11, 7, bits);
-      stylizetest::FillBlock(c);
+      c.RawPattern();
       const std::vector<uint8_t> before = c.Bytes();
       EXPECT_TRUE(op.Run(c.Img)) << op.Caption << " " << bits;
       EXPECT_EQ(c.Bytes(), before) << op.Caption << " " << bits;

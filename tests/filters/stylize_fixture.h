@@ -76,13 +76,6 @@ inline void PutBgr(Canvas& c, const std::vector<uint8_t>& bgr, const std::functi
     }
 }
 
-// Every byte of the pixel block, row padding included, from its position: for formats
-// whose pixels no operation reads.
-inline void FillBlock(Canvas& c) {
-  for (int32_t y = 0; y < c.Img.Height(); ++y)
-    for (int32_t x = 0; x < c.Img.Stride(); ++x) c.Img.Pointer()[y * c.Img.Stride() + x] = uint8_t(x * 31 + y * 7);
-}
-
 // The formats with a path, and the number of channels each operation writes.
 constexpr int32_t kBits[] = {8, 24, 32};
 

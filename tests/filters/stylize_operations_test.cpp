@@ -54,7 +54,7 @@ TEST(StylizeOperations, OtherFormatsRaiseBothEventsAndChangeNothing) {
   for (int32_t bits : {16, 4, 1})
     for (const Op& op : Ops()) {
       Canvas c(11, 7, bits);
-      stylizetest::FillBlock(c);
+      c.RawPattern();
       const std::vector<uint8_t> before = c.Bytes();
       EXPECT_TRUE(op.Run(c.Img)) << op.Caption << " " << bits;
       EXPECT_EQ(c.Bytes(), before) << op.Caption << " " << bits;

@@ -29,13 +29,17 @@ struct Row {
 };
 
 // Calls fn(pixel, blurred, m) for every pixel of a row that is selected (m > 0) and has
-// a blurred value; pixel and blurred point at kBpp bytes.
+// a blurred value; pixel and blurred point at kBpp bytes. A step that depends on where
+// the pixel lies takes its column too: fn(pixel, blurred, m, x).
 template <int kBpp, class Fn>
 inline void ForEachBlurredPixel(const Row& row, Fn&& fn) {
   for (int32_t i = 0; i < row.Count; ++i) {
     const int32_t m = row.Mask ? row.Mask[i] : 255;
     if (m == 0 || (row.Has && !row.Has[i])) continue;
-    fn(row.Pixels + int64_t(i) * kBpp, row.Blurred + int64_t(i) * kBpp, m);
+    uint8_t* px = row.Pixels + int64_t(i) * kBpp;
+    const uint8_t* q = row.Blurred + int64_t(i) * kBpp;
+    if constexpr (std::is_invocable_v<Fn&, uint8_t*, const uint8_t*, int32_t, int32_t>) fn(px, q, m, row.X0 + i);
+    else fn(px, q, m);
   }
 }
 

@@ -1,0 +1,150 @@
+// Photocopy: the grey plane of the work box blurred lightly (radius 1) and strongly;
+// the light blur's ratio to the strong one, in per mille, against a threshold mixes the
+// background and foreground colours through two soft ramps whose widths come from the
+// spread of the ratios below and above it. Alpha is left alone.
+#include <array>
+#include <vector>
+
+#include "filters/filter_frame.h"
+#include "image/cimage.h"
+#include "image/ops/thread_pool.h"
+#include "image/pixel_format.h"
+#include "image/utility_color.h"
+#include "image/utility_plane_blur.h"
+
+namespace {
+
+constexpr const char* kCaption = "影印";
+constexpr int32_t kRatios = 2001;  // per-mille ratios 0 .. 2000 are counted
+
+// Bytes a pixel of the formats it works on: grey or palette indices, 24- and 32-bit.
+int32_t PhotoCopyBytes(const CImage& img) {
+  if (!img.Pointer() || img.Width() <= 0 || img.Height() <= 0) return 0;
+  switch (img.PixelFormat()) {
+    case PixelFormat8bppGray: case PixelFormat8bppIndexed: return 1;
+    case PixelFormat24bppRGB: return 3;
+    case PixelFormat32bppARGB: return 4;
+    default: return 0;
+  }
+}
+
+struct Planes {
+  int32_t W = 0, H = 0;
+  std::vector<uint8_t> Light, Strong;
+};
+
+Planes GreyPlanes(const CImage& img, const platform::Rect& box, int32_t bpp, int32_t radius) {
+  Planes p;
+  p.W = box.Right - box.Left + 1;
+  p.H = box.Bottom - box.Top + 1;
+  p.Light.resize(size_t(p.W) * size_t(p.H));
+  for (int32_t y = 0; y < p.H; ++y) {
+    const uint8_t* s = img.Pointer() + int64_t(box.Top + y) * img.Stride() + int64_t(box.Left) * bpp;
+    uint8_t* g = p.Light.data() + int64_t(y) * p.W;
+    if (bpp == 1) {
+      std::copy_n(s, p.W, g);
+    } else {
+      for (int32_t x = 0; x < p.W; ++x, s += bpp) g[x] = uint8_t((s[2] + 2 * s[1] + s[0]) >> 2);
+    }
+  }
+  p.Strong = p.Light;
+  // The two blurs are independent: one on each of two threads.
+  ThreadPool::Run(2, [&](int32_t i) {
+    if (i == 0) Utility::BlurGrayPlane(p.Light, p.W, p.W, p.H, 1);
+    else Utility::BlurGrayPlane(p.Strong, p.W, p.W, p.H, radius);
+  });
+  return p;
+}
+
+// The widths of the ramps below (e) and above (f) the threshold t: how far the lowest
+// fifth of the ratios below t reaches under it, and how far the lowest fifth of those
+// from 1000 on reaches over it.
+struct Ramps {
+  int64_t E = 0, F = 0;
+};
+
+// The first ratio from `from` to `to` at which the running count of `hist` passes a
+// fifth of `count`; -1 where none does (and for no count at all).
+int64_t FirstFifth(const std::vector<int64_t>& hist, int64_t from, int64_t to, int64_t count) {
+  if (count == 0) return -1;
+  int64_t total = 0;
+  for (int64_t a = from; a <= to; ++a) {
+    total += hist[size_t(a)];
+    if (5 * total > count) return a;
+  }
+  return -1;
+}
+
+Ramps RampWidths(const Planes& p, int64_t t) {
+  std::vector<int64_t> low(kRatios, 0), high(kRatios, 0);
+  int64_t j = 0, k = 0;
+  const size_t n = p.Light.size();
+  for (size_t i = 0; i < n; ++i) {
+    const int64_t s = p.Strong[i];
+    if (s == 0) continue;
+    const int64_t a = int64_t(p.Light[i]) * 1000 / s;
+    if (a < t) {
+      ++j;
+      if (a < kRatios) ++low[size_t(a)];
+    } else if (a < 2000) {
+      ++k;
+      ++high[size_t(a)];
+    }
+  }
+  Ramps r;
+  const int64_t k0 = FirstFifth(low, 0, 1000, j), l0 = FirstFifth(high, 1000, 2000, k);
+  r.E = j == 0 ? 1000 : (k0 < 0 ? 0 : t - k0);
+  r.F = l0 < 0 ? 0 : l0 - t;
+  return r;
+}
+
+// The colour of one channel for a pixel with light blur w and strong blur s.
+int32_t Ink(int32_t back, int32_t fore, int64_t w, int64_t s, int64_t t, const Ramps& r) {
+  if (s <= 2) return back;
+  const int64_t a = w * 1000 / s;
+  if (a < t) {
+    const int64_t c = (r.E != 0 && r.E >= t - a) ? (a - t + r.E) * 256 / r.E : 0;
+    return int32_t(back + (fore - back) * w * c / 65536);
+  }
+  const int64_t d = (r.F != 0 && r.F >= a - t) ? (a - t) * 256 / r.F : 256;
+  const int64_t g = 65536 - (255 - w) * (256 - d);
+  return int32_t(back + (fore - back) * g / 65536);
+}
+
+}  // namespace
+
+bool CImage::PhotoCopy(int32_t radius, int32_t threshold, COLORREF backColor, COLORREF foreColor) {
+  RunFilter(*this, kCaption, [&] {
+    const int32_t bpp = PhotoCopyBytes(*this);
+    const platform::Rect box = WorkBoxOf(*this);
+    if (bpp == 0 || box.Left > box.Right) return false;
+    const int64_t t = 10 * int64_t(threshold);
+    int32_t br = 0, bg = 0, bb = 0, fr = 0, fg = 0, fb = 0;
+    Utility::SplitRgb(backColor, br, bg, bb);
+    Utility::SplitRgb(foreColor, fr, fg, fb);
+    // Per output byte: blue, green, red; the grey level for 8-bit images.
+    std::array<int32_t, 3> back{bb, bg, br}, fore{fb, fg, fr};
+    if (bpp == 1) back[0] = (br + 2 * bg + bb) / 4, fore[0] = (fr + 2 * fg + fb) / 4;
+    const Planes planes = GreyPlanes(*this, box, bpp, radius);
+    const Ramps ramps = RampWidths(planes, t);
+    const int32_t channels = bpp == 4 ? 3 : bpp;
+    ForEachWorkBoxBand(*this, box, int64_t(planes.W) * bpp, 1,
+                       [&](int32_t first, int32_t end, const std::vector<SelectedRow>& rows, const MaskReader& mask) {
+                         auto row = [&](int32_t y, int32_t x0, int32_t, const uint8_t* m) {
+                           thread_local std::vector<uint8_t> result;
+                           uint8_t* px = Pointer() + int64_t(y) * Stride() + int64_t(x0) * bpp;
+                           result.assign(px, px + int64_t(planes.W) * bpp);
+                           const int64_t at = int64_t(y - box.Top) * planes.W;
+                           for (int32_t x = 0; x < planes.W; ++x) {
+                             const int64_t w = planes.Light[size_t(at + x)], s = planes.Strong[size_t(at + x)];
+                             for (int32_t c = 0; c < channels; ++c)
+                               result[size_t(x) * bpp + c] = uint8_t(Ink(back[size_t(c)], fore[size_t(c)], w, s, t, ramps));
+                           }
+                           BlendRowByMask(px, result.data(), m, planes.W, bpp, channels);
+                         };
+                         RunSelectedRows(mask, rows.data(), first, end, row);
+                       });
+    return false;
+  });
+  return false;
+}

@@ -1,0 +1,118 @@
+#include "filters/stylize_render/deriche.h"
+
+#include <algorithm>
+#include <cmath>
+
+double DericheSigma(int32_t radius) {
+  const double r = double(radius) + 1.0;
+  return std::sqrt(-(r * r) / (2.0 * std::log(1.0 / 255.0)));
+}
+
+DericheCoefficients GetDericheCoefficients(double sigma) {
+  // Amplitudes, decay rates and frequencies of the two damped pairs.
+  constexpr double a0 = 0.6472, a1 = 4.531, c0 = -0.6494, c1 = -0.9557;
+  constexpr double b0 = 1.527, b1 = 1.516, w0 = 0.6719, w1 = 2.072;
+  const double e0 = std::exp(-b0 / sigma), e1 = std::exp(-b1 / sigma);
+  const double cos0 = std::cos(w0 / sigma), sin0 = std::sin(w0 / sigma);
+  const double cos1 = std::cos(w1 / sigma), sin1 = std::sin(w1 / sigma);
+  DericheCoefficients k{};
+  k.N[0] = -0.0022;  // a0 + c0
+  k.N[1] = e1 * (c1 * sin1 - 0.645 * cos1) + e0 * (a1 * sin0 + 0.6516 * cos0);
+  k.N[2] = 2 * e0 * e1 * (-0.0022 * cos0 * cos1 - a1 * sin0 * cos1 - c1 * sin1 * cos0) + c0 * e0 * e0 + a0 * e1 * e1;
+  k.N[3] = e1 * e0 * e0 * (c1 * sin1 - c0 * cos1) + e0 * e1 * e1 * (a1 * sin0 - a0 * cos0);
+  k.N[4] = 0;
+  k.D[0] = 0;
+  k.D[1] = -2 * e1 * cos1 - 2 * e0 * cos0;
+  k.D[2] = e0 * e0 + e1 * e1 + 4 * e0 * e1 * cos0 * cos1;
+  k.D[3] = -2 * e0 * e1 * e1 * cos0 - 2 * e1 * e0 * e0 * cos1;
+  k.D[4] = e0 * e0 * e1 * e1;
+  // The anticausal half mirrors the causal one with the opposite sign.
+  k.M[0] = 0;
+  for (int i = 1; i < 5; ++i) k.M[i] = k.D[i] * k.N[0] - k.N[i];
+  double sn = 0, sm = 0, sd = 0;
+  for (int i = 0; i < 5; ++i) sn += k.N[i], sm += k.M[i], sd += k.D[i];
+  for (int i = 0; i < 5; ++i) {
+    k.BN[i] = k.D[i] * sn / (sd + 1);
+    k.BM[i] = k.D[i] * sm / (sd + 1);
+  }
+  return k;
+}
+
+namespace {
+
+// The response as a byte; NaN (a scale beyond what doubles resolve) counts as nothing.
+inline uint8_t ResponseByte(double v) {
+  if (!(v > 0)) return 0;
+  if (v >= 255) return 255;
+  return uint8_t(std::nearbyint(v));
+}
+
+}  // namespace
+
+void DericheLines(const DericheCoefficients& k, const uint8_t* src, int64_t step, int32_t lanes, int32_t length,
+                  double* p, double* q, uint8_t* out) {
+  if (length <= 0 || lanes <= 0) return;
+  const int32_t L = length;
+  auto x = [&](int32_t t, int32_t l) { return double(src[int64_t(t) * step + l]); };
+  const double n0 = k.N[0], n1 = k.N[1], n2 = k.N[2], n3 = k.N[3], n4 = k.N[4];
+  const double m1 = k.M[1], m2 = k.M[2], m3 = k.M[3], m4 = k.M[4];
+  const double d1 = k.D[1], d2 = k.D[2], d3 = k.D[3], d4 = k.D[4];
+  const int32_t startUp = std::min(L, 5);
+  // Start-up: the terms before the line's first sample (after its last) are those of
+  // the line continued with that sample, both recursions settled on it.
+  for (int32_t c = 0; c < startUp; ++c) {
+    const int32_t j = c, i = L - 1 - c;
+    for (int32_t l = 0; l < lanes; ++l) {
+      double s = 0;
+      for (int32_t t = 0; t <= c; ++t) s = s + k.N[t] * x(j - t, l) - k.D[t] * (t == 0 ? 0.0 : p[int64_t(j - t) * lanes + l]);
+      for (int32_t t = c + 1; t < 5; ++t) s = s + (k.N[t] - k.BN[t]) * x(0, l);
+      p[int64_t(j) * lanes + l] = s;
+      double u = 0;
+      for (int32_t t = 0; t <= c; ++t) u = u + k.M[t] * x(i + t, l) - k.D[t] * (t == 0 ? 0.0 : q[int64_t(i + t) * lanes + l]);
+      for (int32_t t = c + 1; t < 5; ++t) u = u + (k.M[t] - k.BM[t]) * x(L - 1, l);
+      q[int64_t(i) * lanes + l] = u;
+    }
+  }
+  // Steady steps: the causal line forward, then the anticausal one backward.
+  for (int32_t j = 5; j < L; ++j) {
+    const uint8_t* x0 = src + int64_t(j) * step;
+    const uint8_t* x1 = x0 - step;
+    const uint8_t* x2 = x1 - step;
+    const uint8_t* x3 = x2 - step;
+    double* __restrict pj = p + int64_t(j) * lanes;
+    const double* p1 = pj - lanes;
+    const double* p2 = p1 - lanes;
+    const double* p3 = p2 - lanes;
+    const double* p4 = p3 - lanes;
+    const uint8_t* x4 = x3 - step;
+    for (int32_t l = 0; l < lanes; ++l) {
+      double s = n0 * double(x0[l]);
+      s = s + n1 * double(x1[l]) - d1 * p1[l];
+      s = s + n2 * double(x2[l]) - d2 * p2[l];
+      s = s + n3 * double(x3[l]) - d3 * p3[l];
+      s = s + n4 * double(x4[l]) - d4 * p4[l];
+      pj[l] = s;
+    }
+  }
+  for (int32_t i = L - 6; i >= 0; --i) {
+    const uint8_t* x1 = src + int64_t(i + 1) * step;
+    const uint8_t* x2 = x1 + step;
+    const uint8_t* x3 = x2 + step;
+    const uint8_t* x4 = x3 + step;
+    double* __restrict qi = q + int64_t(i) * lanes;
+    const double* q1 = qi + lanes;
+    const double* q2 = q1 + lanes;
+    const double* q3 = q2 + lanes;
+    const double* q4 = q3 + lanes;
+    for (int32_t l = 0; l < lanes; ++l) {
+      double s = 0.0;  // m[0] is 0: the sample itself does not enter
+      s = s + m1 * double(x1[l]) - d1 * q1[l];
+      s = s + m2 * double(x2[l]) - d2 * q2[l];
+      s = s + m3 * double(x3[l]) - d3 * q3[l];
+      s = s + m4 * double(x4[l]) - d4 * q4[l];
+      qi[l] = s;
+    }
+  }
+  const int64_t all = int64_t(L) * lanes;
+  for (int64_t t = 0; t < all; ++t) out[t] = ResponseByte(p[t] + q[t]);
+}

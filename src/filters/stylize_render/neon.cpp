@@ -1,0 +1,78 @@
+// Neon glow: the derivative-of-Gaussian response of every colour channel down the
+// columns and along the rows of the work box, the positive parts of the two combined as
+// a gradient magnitude and amplified. Lines end at the box; alpha is left alone.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "filters/filter_frame.h"
+#include "filters/stylize_render/deriche.h"
+#include "image/cimage.h"
+
+namespace {
+
+constexpr const char* kCaption = "霓虹";
+// Beyond this the glow is wider than any image, and the recursion's poles come so near
+// 1 that doubles no longer resolve them.
+constexpr int32_t kMaxRadius = 1000;
+// Columns filtered together: bytes of the box's rows.
+constexpr int32_t kStripBytes = 64;
+
+// Column responses of the box into `vertical` (box rows of boxBytes bytes).
+void ColumnPass(const CImage& img, const platform::Rect& box, int32_t bpp, const DericheCoefficients& k,
+                std::vector<uint8_t>& vertical) {
+  const int32_t rows = box.Bottom - box.Top + 1;
+  const int32_t boxBytes = (box.Right - box.Left + 1) * bpp;
+  const int32_t strips = (boxBytes + kStripBytes - 1) / kStripBytes;
+  const uint8_t* first = img.Pointer() + int64_t(box.Top) * img.Stride() + int64_t(box.Left) * bpp;
+  ForEachRowBand(strips, int64_t(rows) * kStripBytes * 8, [&](int32_t s0, int32_t s1) {
+    thread_local std::vector<double> p, q;
+    thread_local std::vector<uint8_t> out;
+    for (int32_t s = s0; s < s1; ++s) {
+      const int32_t l0 = s * kStripBytes, lanes = std::min(kStripBytes, boxBytes - l0);
+      p.assign(size_t(rows) * size_t(lanes), 0.0);
+      q.assign(size_t(rows) * size_t(lanes), 0.0);
+      out.resize(size_t(rows) * size_t(lanes));
+      DericheLines(k, first + l0, img.Stride(), lanes, rows, p.data(), q.data(), out.data());
+      for (int32_t t = 0; t < rows; ++t)
+        std::copy_n(out.data() + int64_t(t) * lanes, lanes, vertical.data() + int64_t(t) * boxBytes + l0);
+    }
+  });
+}
+
+}  // namespace
+
+bool CImage::Neon(int32_t radius, int32_t amount) {
+  return RunPixelFilter(*this, kCaption, [] {}, [&](int32_t bpp, const platform::Rect& box) {
+    const DericheCoefficients k = GetDericheCoefficients(DericheSigma(Clamp(radius, 0, kMaxRadius)));
+    const double gain = double(amount) * 9.0 / 100.0 + 1.0;
+    const int32_t width = box.Right - box.Left + 1, boxBytes = width * bpp;
+    const int32_t channels = bpp == 4 ? 3 : bpp;
+    std::vector<uint8_t> vertical(size_t(box.Bottom - box.Top + 1) * size_t(boxBytes));
+    ColumnPass(*this, box, bpp, k, vertical);
+    // Each row reads its own pixels whole before writing them: every response comes
+    // from the image as it was.
+    ForEachWorkBoxBand(*this, box, int64_t(boxBytes) * 16, 1,
+                       [&](int32_t first, int32_t end, const std::vector<SelectedRow>& rows, const MaskReader& mask) {
+                         auto row = [&](int32_t y, int32_t x0, int32_t, const uint8_t* m) {
+                           thread_local std::vector<double> p, q;
+                           thread_local std::vector<uint8_t> horizontal, result;
+                           uint8_t* px = Pointer() + int64_t(y) * Stride() + int64_t(x0) * bpp;
+                           p.assign(size_t(boxBytes), 0.0);
+                           q.assign(size_t(boxBytes), 0.0);
+                           horizontal.resize(size_t(boxBytes));
+                           DericheLines(k, px, bpp, bpp, width, p.data(), q.data(), horizontal.data());
+                           const uint8_t* v = vertical.data() + int64_t(y - box.Top) * boxBytes;
+                           result.assign(px, px + boxBytes);
+                           for (int32_t i = 0; i < boxBytes; ++i) {
+                             if (bpp == 4 && (i & 3) == 3) continue;
+                             const int32_t sq = int32_t(v[i]) * v[i] + int32_t(horizontal[size_t(i)]) * horizontal[size_t(i)];
+                             const double glow = std::sqrt(double(sq)) * gain;
+                             result[size_t(i)] = glow >= 255 ? 255 : (glow <= 0 ? 0 : ClampToByte(glow));
+                           }
+                           BlendRowByMask(px, result.data(), m, width, bpp, channels);
+                         };
+                         RunSelectedRows(mask, rows.data(), first, end, row);
+                       });
+  });
+}
