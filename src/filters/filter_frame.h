@@ -105,3 +105,18 @@ struct SourceCopy {
   // Border k of zero bytes (black, and clear on 32-bit images).
   static SourceCopy ZeroBorder(const CImage& img, int32_t k);
 };
+
+// Calls fn(x, y, pixel, m) for every selected pixel of `bpp` bytes with mask byte m > 0
+// (255 without a selection), rows in bands: for operations whose pixels each depend on
+// their own old value alone and are written in place. Unselected pixels are skipped,
+// since the mask blend would leave them as they are.
+template <class Fn>
+void ForEachSelectedPixel(CImage& img, int32_t bpp, Fn&& fn) {
+  ForEachSelectedRow(img, RowOrder::Bands, [&](int32_t y, int32_t x0, int32_t x1, const uint8_t* mask) {
+    uint8_t* p = img.Pointer() + int64_t(y) * img.Stride() + int64_t(x0) * bpp;
+    for (int32_t x = x0; x <= x1; ++x, p += bpp) {
+      const int32_t m = mask ? mask[x - x0] : 255;
+      if (m != 0) fn(x, y, p, m);
+    }
+  });
+}
