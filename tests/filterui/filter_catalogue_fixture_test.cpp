@@ -5,11 +5,14 @@
 
 #include <fstream>
 #include <map>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "filterui/filter_catalogue.h"
+#include "filterui/filter_setup.h"
 
 namespace {
 
@@ -87,6 +90,57 @@ TEST(FilterCatalogueFixture, EveryEntryMatchesItsExtractedLines) {
       }
     }
     EXPECT_EQ(rowLines, e.rows.size()) << "rows";
+  }
+}
+
+// The angle panel, the factory values, the names OK writes and the name the repeat takes,
+// for every entry that the design's tables list.
+TEST(FilterCatalogueFixture, AnglesFactoryValuesAndStoredNamesMatchTheTables) {
+  std::map<std::string, Line> angles, factory, stored;
+  for (const Line& r : ReadTsv("rows.tsv"))
+    if (r[1] == "angle") angles[r[0]] = r;
+  for (const Line& l : ReadTsv("factory_table.tsv")) factory[l[0]] = l;
+  for (const Line& l : ReadTsv("stored_table.tsv")) stored[l[0]] = l;
+  const std::regex name("\"?(\\w+)\" ←");
+
+  for (const FilterEntry& e : FilterCatalogue()) {
+    SCOPED_TRACE(std::string(e.key));
+    const auto angle = angles.find(std::string(e.key));
+    ASSERT_EQ(angle != angles.end(), e.angle.has_value()) << "angle panel";
+    if (e.angle) {
+      const Line& a = angle->second;
+      EXPECT_EQ(a[2], Shown(e.angle->label)) << "angle label";
+      EXPECT_EQ(a[8], e.angle->setting) << "angle setting";
+      EXPECT_EQ(a[9], std::to_string(e.angle->setupDefault)) << "angle default";
+      EXPECT_EQ(a[11], std::to_string(e.angle->at.x)) << "angle x";
+      EXPECT_EQ(a[12], std::to_string(e.angle->at.y)) << "angle y";
+    }
+
+    if (const auto f = factory.find(std::string(e.key)); f != factory.end()) {
+      const Line& l = f->second;
+      for (const RowSpec& r : e.rows) {
+        const std::string& cell = l[1 + size_t(r.slot)];
+        ASSERT_TRUE(r.factory.has_value()) << "row factory";
+        EXPECT_EQ(cell.substr(cell.rfind(' ') + 1), std::to_string(*r.factory)) << "row factory";
+      }
+      if (e.angle) {
+        ASSERT_TRUE(e.angle->factory.has_value()) << "angle factory";
+        EXPECT_EQ(l[4], std::to_string(*e.angle->factory)) << "angle factory";
+      }
+      EXPECT_EQ(l[6] == "reset" || l[6] == "kept", e.hasCenter) << "centre";
+      EXPECT_EQ(l[6] == "kept", e.keepCenterOnReset) << "centre kept";
+    }
+
+    if (const auto s = stored.find(std::string(e.key)); s != stored.end()) {
+      std::set<std::string> names;
+      for (std::sregex_iterator m(s->second[1].begin(), s->second[1].end(), name), end; m != end; ++m)
+        names.insert((*m)[1]);
+      std::set<std::string> written;
+      const SetupValues v = ApplySetup(&e, {0, {}, [](std::string_view) { return std::nullopt; }});
+      for (const auto& [key, value] : StoredValues(e, v, 0)) written.insert(key);
+      EXPECT_EQ(names, written) << "stored names";
+      EXPECT_EQ(s->second[2], e.lastFilterName) << "LastFilterName";
+    }
   }
 }
 
