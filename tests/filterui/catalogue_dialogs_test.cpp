@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "controls/slider.h"
+#include "filterui/catalogue_families.h"
 #include "filterui/filter_catalogue.h"
 #include "filterui/filter_setup.h"
 #include "filterui/filter_state.h"
@@ -22,11 +23,14 @@ namespace {
 namespace SS = platform::SettingsStore;
 using namespace filterui;
 
-constexpr std::string_view kKeys[] = {
-    "BoxBlur", "GuassBlur", "SelectiveGuassBlur", "RadialBlur", "ZoomBlur", "MotionBlur", "SurfaceBlur", "FarBlur",
-    "Unfocus", "Wave", "Ripple", "LookThroughGlass", "Polar", "Pinch", "LensDistortion", "Twist", "Tile",
-    "PolarInversion", "Shift", "Kaleidoscope", "Jumble", "Emboss", "Relief", "Splash", "EdgeDetectEffects", "Wind",
-    "OutLine", "TiltShift", "Neon", "Fires", "LenFlares", "Nova"};
+// The keys of the four families, in their tables' order.
+std::vector<std::string_view> FamilyKeys() {
+  std::vector<std::string_view> out;
+  for (std::span<const FilterEntry> family :
+       {families::Blur(), families::Distortion(), families::Stylize(), families::Render()})
+    for (const FilterEntry& e : family) out.push_back(e.key);
+  return out;
+}
 
 bool Unchanged(CImage&, const FilterInputs&) { return true; }
 
@@ -84,7 +88,7 @@ void ExpectSameControls(const SetupValues& a, const SetupValues& b) {
 TEST_F(CatalogueDialogTest, EveryKeyOpensFitsKeepsItsValuesAndResets) {
   for (int32_t bits : {24, 32}) {
     Load(64, 48, bits);
-    for (std::string_view key : kKeys) {
+    for (std::string_view key : FamilyKeys()) {
       const FilterEntry& e = *FindFilter(FilterCatalogue(), key);
       for (bool damaged : {false, true}) {
         SCOPED_TRACE(std::string(key) + (damaged ? " damaged" : " empty") + " " + std::to_string(bits));
@@ -137,7 +141,7 @@ TEST_F(CatalogueDialogTest, EveryKeyOpensFitsKeepsItsValuesAndResets) {
 TEST_F(CatalogueDialogTest, OddDocumentsOpenWithEveryRowInRange) {
   for (auto [w, h, bits] : {std::tuple{1, 1, 24}, std::tuple{1, 1, 32}, std::tuple{9, 5, 8}}) {
     Load(w, h, bits);
-    for (std::string_view key : kKeys) {
+    for (std::string_view key : FamilyKeys()) {
       SCOPED_TRACE(std::string(key) + " " + std::to_string(bits));
       SS::SaveSetting(std::string(key), "Radius", "-2147483648");
       Open(key);

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "filterui/catalogue_families.h"
 #include "filterui/filter_catalogue.h"
 #include "filterui/filter_setup.h"
 #include "image/pixel_format.h"
@@ -13,11 +14,14 @@ namespace {
 
 using namespace filterui;
 
-constexpr std::string_view kKeys[] = {
-    "BoxBlur", "GuassBlur", "SelectiveGuassBlur", "RadialBlur", "ZoomBlur", "MotionBlur", "SurfaceBlur", "FarBlur",
-    "Unfocus", "Wave", "Ripple", "LookThroughGlass", "Polar", "Pinch", "LensDistortion", "Twist", "Tile",
-    "PolarInversion", "Shift", "Kaleidoscope", "Jumble", "Emboss", "Relief", "Splash", "EdgeDetectEffects", "Wind",
-    "OutLine", "TiltShift", "Neon", "Fires", "LenFlares", "Nova"};
+// The keys of the four families, in their tables' order.
+std::vector<std::string_view> FamilyKeys() {
+  std::vector<std::string_view> out;
+  for (std::span<const FilterEntry> family :
+       {families::Blur(), families::Distortion(), families::Stylize(), families::Render()})
+    for (const FilterEntry& e : family) out.push_back(e.key);
+  return out;
+}
 
 using Store = std::map<std::string, std::string, std::less<>>;
 
@@ -43,6 +47,13 @@ struct RowCase {
   std::string text;
   int32_t slider;
 };
+
+TEST(CatalogueEntries, TheFourFamiliesHoldTheThirtyTwoKeysAndTheTenCentres) {
+  EXPECT_EQ(FamilyKeys().size(), 32u);
+  int centres = 0;
+  for (std::string_view key : FamilyKeys()) centres += Entry(key).hasCenter ? 1 : 0;
+  EXPECT_EQ(centres, 10);
+}
 
 TEST(CatalogueEntries, StoredValuesShowAsTheirRowsKeepThem) {
   const int32_t rgb = PixelFormat24bppRGB, argb = PixelFormat32bppARGB;
@@ -122,7 +133,7 @@ TEST(CatalogueEntries, TheResetGivesTheFactoryValuesWithBoxAndSliderAgreeing) {
 
 TEST(CatalogueEntries, DamagedStoresLeaveEveryRowInItsRange) {
   const std::string damaged[] = {"abc", "99999999999999999999", "1,5", "-2147483649", "", " 7 ", "1e9"};
-  for (std::string_view key : kKeys) {
+  for (std::string_view key : FamilyKeys()) {
     const FilterEntry& e = Entry(key);
     for (const std::string& text : damaged) {
       Store store;
