@@ -3,6 +3,7 @@
 // field it carries matches them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -141,6 +142,28 @@ TEST(FilterCatalogueFixture, AnglesFactoryValuesAndStoredNamesMatchTheTables) {
       EXPECT_EQ(names, written) << "stored names";
       EXPECT_EQ(s->second[2], e.lastFilterName) << "LastFilterName";
     }
+  }
+}
+
+// What each key's run takes decides what its dialog shows: as many rows as the highest of
+// S1..S3 it passes, the angle panel exactly when an angle goes in, the centre when cx does.
+TEST(FilterCatalogueFixture, RowsAngleAndCentreFollowWhatTheRunTakes) {
+  std::map<std::string, std::string> args;
+  for (const Line& l : ReadTsv("run_table.tsv"))
+    if (l.size() > 3) args[l[1]] = l[3];
+  const std::regex slider("\\bS([123])\\b"), angle("= [DA]\\b"), centre("\\bc[xy]\\b");
+  for (const FilterEntry& e : FilterCatalogue()) {
+    SCOPED_TRACE(std::string(e.key));
+    const auto it = args.find(std::string(e.key));
+    if (it == args.end()) continue;
+    std::string text = it->second;
+    if (text.rfind("as `", 0) == 0) text = args[text.substr(4, text.find('`', 4) - 4)] + ", " + text;  // "as `HCM`, then"
+    size_t highest = 0;
+    for (std::sregex_iterator m(text.begin(), text.end(), slider), end; m != end; ++m)
+      highest = std::max(highest, size_t(std::stoi((*m)[1])));
+    EXPECT_EQ(highest, e.rows.size()) << "rows";
+    EXPECT_EQ(std::regex_search(text, angle), e.angle.has_value()) << "angle";
+    EXPECT_EQ(std::regex_search(text, centre), e.hasCenter) << "centre";
   }
 }
 
