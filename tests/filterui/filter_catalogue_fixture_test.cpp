@@ -100,7 +100,9 @@ TEST(FilterCatalogueFixture, AnglesFactoryValuesAndStoredNamesMatchTheTables) {
   std::map<std::string, Line> angles, factory, stored;
   for (const Line& r : ReadTsv("rows.tsv"))
     if (r[1] == "angle") angles[r[0]] = r;
-  for (const Line& l : ReadTsv("factory_table.tsv")) factory[l[0]] = l;
+  // The first table only: the one after it lists the differences from the set-up.
+  for (const Line& l : ReadTsv("factory_table.tsv"))
+    if (l.size() >= 7) factory.emplace(l[0], l);
   for (const Line& l : ReadTsv("stored_table.tsv")) stored[l[0]] = l;
   const std::regex name("\"?(\\w+)\" ←");
 
@@ -140,7 +142,7 @@ TEST(FilterCatalogueFixture, AnglesFactoryValuesAndStoredNamesMatchTheTables) {
       const SetupValues v = ApplySetup(&e, {0, {}, [](std::string_view) { return std::nullopt; }});
       for (const auto& [key, value] : StoredValues(e, v, 0)) written.insert(key);
       EXPECT_EQ(names, written) << "stored names";
-      EXPECT_EQ(s->second[2], e.lastFilterName) << "LastFilterName";
+      EXPECT_EQ(s->second[2] == "unchanged" ? "" : s->second[2], e.lastFilterName) << "LastFilterName";
     }
   }
 }
