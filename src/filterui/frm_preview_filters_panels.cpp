@@ -310,6 +310,8 @@ void FrmPreViewFilters::ShowValues(const filterui::SetupValues& v) {
   if (v.AngleShown) {
     anglePanel_->move(v.AngleAt.x, v.AngleAt.y);
     anglePanel_->show();
+    lblAngle_->setText(QString::fromStdString(v.AngleLabel));
+    lblAngle_->adjustSize();
     txtAngle_->SetText(v.AngleText);
     angleLastValid_ = txtAngle_->Text();
     txtAngle_->SetTag(angleLastValid_);
@@ -371,6 +373,7 @@ filterui::SetupValues FrmPreViewFilters::ShownValues() const {
     values.Enabled = row.Slider->isEnabled();
   }
   v.AngleShown = anglePanel_->isVisibleTo(this);
+  v.AngleLabel = lblAngle_->text().toStdString();
   v.AngleText = std::to_string(Inputs().Angle);
   v.FilterAngle = filterAngle_;
   for (int g = 0; g < filterui::kGroupCount; ++g) v.Selected[size_t(g)] = optGroup_[size_t(g)]->checkedId();

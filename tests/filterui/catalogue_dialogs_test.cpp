@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <tuple>
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPixmap>
 #include <QPushButton>
 
 #include "controls/slider.h"
@@ -100,6 +102,10 @@ TEST_F(CatalogueDialogTest, EveryKeyOpensFitsKeepsItsValuesAndResets) {
           if (e.angle) SS::SaveSetting(std::string(key), std::string(e.angle->setting), "1e400");
         }
         Open(key);
+        // TL_GRAB_DIR=<dir> keeps a picture of each dialog as it opened, for looking at.
+        if (const char* dir = std::getenv("TL_GRAB_DIR"); dir && !damaged)
+          dlg->grab().save(QString::fromUtf8(dir) + "/" + QString::fromUtf8(key.data(), qsizetype(key.size())) +
+                           "_" + QString::number(bits) + ".png");
         EXPECT_EQ(dlg->windowTitle().toStdString(), e.caption);
         ExpectControlsFit(e);
         // Nothing readable was stored: the set-up defaults, held to their ranges.
@@ -110,6 +116,7 @@ TEST_F(CatalogueDialogTest, EveryKeyOpensFitsKeepsItsValuesAndResets) {
         }
         if (e.angle) {
           EXPECT_EQ(shown.AngleText, std::to_string(e.angle->setupDefault));
+          EXPECT_EQ(shown.AngleLabel, e.angle->label == kAsForm ? "角度(&A):" : e.angle->label);
         }
         for (const OptionSpec& o : e.options) EXPECT_EQ(shown.Sel(o.group), o.setupDefault);
 

@@ -96,6 +96,8 @@ TEST(CatalogueEntries, OptionsFollowTheirStoredIndexAndTheRunTakesTheButtonShown
   // A truth value that is none selects the first direction, the one the run then takes.
   EXPECT_EQ(ApplySetup(&Entry("Polar"), Context({{"R2P", "perhaps"}})).Sel(Group::Polar), 0);
   EXPECT_EQ(ApplySetup(&Entry("Polar"), Context({})).AngleText, "45");
+  EXPECT_EQ(ApplySetup(&Entry("Ripple"), Context({})).AngleLabel, "相移");
+  EXPECT_EQ(ApplySetup(&Entry("Tile"), Context({})).AngleLabel, "角度(&A):");
   const SetupValues two = ApplySetup(&Entry("Splash"), Context({{"SplashMode", "2"}}));
   EXPECT_EQ(two.Sel(Group::Splash), 2);
   EXPECT_EQ(two.SplashMode, 2);
