@@ -2,13 +2,17 @@
 // a stored text shows, the mended cases, and damaged stores that must stay in range.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 
 #include "filterui/catalogue_families.h"
 #include "filterui/filter_catalogue.h"
 #include "filterui/filter_setup.h"
+#include "image/cimage.h"
+#include "image/selection/cselection.h"
 #include "image/pixel_format.h"
+#include "platform/rnd.h"
 
 namespace {
 
@@ -162,6 +166,62 @@ TEST(CatalogueEntries, DamagedStoresLeaveEveryRowInItsRange) {
       }
     }
   }
+}
+
+// A patterned 24-bit image with a whole selection, the same at every call.
+struct Picture {
+  CImage Img;
+  CSelection Sel;
+  Picture() {
+    EXPECT_TRUE(Img.CreateNewImage(23, 17, 24, 0));
+    EXPECT_TRUE(Sel.CreateNewSelection(23, 17));
+    Img.SetSelection(&Sel);
+    for (int32_t y = 0; y < 17; ++y)
+      for (int32_t x = 0; x < 69; ++x) Img.Pointer()[int64_t(y) * Img.Stride() + x] = uint8_t(x * 37 + y * 91);
+  }
+  std::vector<uint8_t> Bytes() const { return {Img.Pointer(), Img.Pointer() + int64_t(Img.Stride()) * 17}; }
+};
+
+struct RunCase {
+  std::string_view key;
+  FilterInputs in;
+  std::function<bool(CImage&)> direct;
+};
+
+TEST(CatalogueEntries, EachRunCallsItsOperationWithTheDialogsValues) {
+  FilterInputs in;
+  in.S1 = 3, in.S2 = 40, in.S3 = 2, in.Angle = 270, in.CenterX = 7, in.CenterY = 5;
+  const RunCase cases[] = {
+      {"SelectiveGuassBlur", in, [](CImage& i) { return i.SelectiveGaussianBlur(3, 40); }},
+      {"RadialBlur", in, [](CImage& i) { return i.RadialBlur(270, 3, 7, 5); }},
+      {"ZoomBlur", in, [](CImage& i) { return i.ZoomBlur(3, 40, 7, 5); }},
+      {"MotionBlur", in, [](CImage& i) { return i.MotionBlur(270, 3); }},
+      {"SurfaceBlur", in, [](CImage& i) { return i.SurfaceBlur(3, 40); }},
+      // The emboss sampling holds its direction to -180..180: 270 is -90 there.
+      {"Emboss", in, [](CImage& i) { return i.Emboss(-90, 3, 40); }},
+      {"Relief", in, [](CImage& i) { return i.Relief(-90, 3); }},
+      {"EdgeDetectEffects", in, [](CImage& i) { return i.EdgeDetectEffects(270); }},
+      {"OutLine", in, [](CImage& i) { return i.OutLine(3, 40); }},
+      {"TiltShift", in, [](CImage& i) { return i.TiltShift(3, 270, 40, 2); }},
+      {"Neon", in, [](CImage& i) { return i.Neon(3, 40); }},
+  };
+  for (const RunCase& c : cases) {
+    SCOPED_TRACE(std::string(c.key));
+    const FilterEntry& e = Entry(c.key);
+    ASSERT_NE(e.run, nullptr);
+    Picture viaEntry, direct;
+    EXPECT_EQ(e.run(viaEntry.Img, c.in), c.direct(direct.Img));
+    EXPECT_EQ(viaEntry.Bytes(), direct.Bytes());
+    EXPECT_NE(viaEntry.Bytes(), Picture().Bytes());
+  }
+  // The flames take their seed from the next draw, and the roughness in hundredths.
+  platform::Rnd::ScriptDraws({0.5});
+  Picture viaEntry, direct;
+  FilterInputs fires = in;
+  fires.S1 = 250, fires.S2 = 50, fires.S3 = 4;
+  EXPECT_EQ(Entry("Fires").run(viaEntry.Img, fires), direct.Img.Fires(250, 0.5f, 4, 128));
+  platform::Rnd::ScriptDraws({});
+  EXPECT_EQ(viaEntry.Bytes(), direct.Bytes());
 }
 
 }  // namespace
