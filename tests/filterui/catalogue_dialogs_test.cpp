@@ -12,7 +12,7 @@
 #include <QPushButton>
 
 #include "controls/slider.h"
-#include "filterui/catalogue_families.h"
+#include "catalogue_family_keys.h"
 #include "filterui/filter_catalogue.h"
 #include "filterui/filter_setup.h"
 #include "filterui/filter_state.h"
@@ -25,14 +25,7 @@ namespace {
 namespace SS = platform::SettingsStore;
 using namespace filterui;
 
-// The keys of the four families, in their tables' order.
-std::vector<std::string_view> FamilyKeys() {
-  std::vector<std::string_view> out;
-  for (std::span<const FilterEntry> family :
-       {families::Blur(), families::Distortion(), families::Stylize(), families::Render()})
-    for (const FilterEntry& e : family) out.push_back(e.key);
-  return out;
-}
+using cataloguetest::FamilyKeys;
 
 bool Unchanged(CImage&, const FilterInputs&) { return true; }
 

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "filterui/catalogue_families.h"
+#include "catalogue_family_keys.h"
 #include "filterui/filter_catalogue.h"
 #include "filterui/filter_setup.h"
 #include "image/cimage.h"
@@ -18,14 +18,7 @@ namespace {
 
 using namespace filterui;
 
-// The keys of the four families, in their tables' order.
-std::vector<std::string_view> FamilyKeys() {
-  std::vector<std::string_view> out;
-  for (std::span<const FilterEntry> family :
-       {families::Blur(), families::Distortion(), families::Stylize(), families::Render()})
-    for (const FilterEntry& e : family) out.push_back(e.key);
-  return out;
-}
+using cataloguetest::FamilyKeys;
 
 using Store = std::map<std::string, std::string, std::less<>>;
 
