@@ -1,7 +1,10 @@
 #include "filterui/catalogue_families.h"
 
 // The distortions: their operations are not there yet, so the entries carry no run and
-// the preview shows the image unchanged.
+// the preview shows the image unchanged. When they come, the lens distortion takes its
+// centre as FilterArgs::HalfScaleOffset (so that the effect sits under the cross), the
+// polar inversion as FilterArgs::OffsetFromMiddle, and the edge flags of the polar
+// inversion and the kaleidoscope FilterArgs::WrapEdgeFlag.
 namespace filterui::families {
 
 namespace {
