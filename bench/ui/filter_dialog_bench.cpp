@@ -1,10 +1,16 @@
 // Opening the filter dialog on a 4000 x 3000 document with a filter that changes nothing:
 // the clone, the set-up from the catalogue, the pane's layout, the checkerboard of
-// 32-bit images and the first redraw. Beside it, the plain clone the opening makes.
+// 32-bit images and the first redraw; then the same for each key of the blur, distortion,
+// stylize and render families with its run so replaced. Beside it, the plain clone the
+// opening makes.
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <span>
+#include <string>
+#include <vector>
 
+#include "filterui/catalogue_families.h"
 #include "filterui/filter_state.h"
 #include "filterui/frm_preview_filters.h"
 #include "view/canvas.h"
@@ -28,17 +34,41 @@ BenchView& Fixture(int bits) {
   return bits == 24 ? f24 : f32;
 }
 
-void BM_OpenFilterDialog(benchmark::State& state) {
-  BenchView& f = Fixture(int(state.range(0)));
-  FilterState::CurrentFilterKey = "BenchStub";
+// The four families' entries, each with a run that changes nothing.
+const std::vector<filterui::FilterEntry>& FamilyStubs() {
+  static const std::vector<filterui::FilterEntry> out = [] {
+    std::vector<filterui::FilterEntry> v;
+    for (std::span<const filterui::FilterEntry> family : {filterui::families::Blur(), filterui::families::Distortion(),
+                                                          filterui::families::Stylize(), filterui::families::Render()})
+      v.insert(v.end(), family.begin(), family.end());
+    for (filterui::FilterEntry& e : v) e.run = NoChange;
+    return v;
+  }();
+  return out;
+}
+
+void TimeOpening(benchmark::State& state, BenchView& f, std::string_view key,
+                 std::span<const filterui::FilterEntry> catalogue) {
+  FilterState::CurrentFilterKey = std::string(key);
   for (auto _ : state) {
-    auto dlg = std::make_unique<FrmPreViewFilters>(*f.canvas, kStub);
+    auto dlg = std::make_unique<FrmPreViewFilters>(*f.canvas, catalogue);
     dlg->Load();
     state.PauseTiming();
     dlg->reject();
     dlg.reset();
     state.ResumeTiming();
   }
+}
+
+void BM_OpenFilterDialog(benchmark::State& state) {
+  TimeOpening(state, Fixture(int(state.range(0))), "BenchStub", kStub);
+}
+
+// Argument: the key's place in the four families (32-bit document).
+void BM_OpenFamilyKey(benchmark::State& state) {
+  const filterui::FilterEntry& e = FamilyStubs()[size_t(state.range(0))];
+  state.SetLabel(std::string(e.key));
+  TimeOpening(state, Fixture(32), e.key, FamilyStubs());
 }
 
 void BM_CloneImage(benchmark::State& state) {
@@ -48,6 +78,7 @@ void BM_CloneImage(benchmark::State& state) {
 }
 
 BENCHMARK(BM_OpenFilterDialog)->Arg(24)->Arg(32)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenFamilyKey)->DenseRange(0, 31)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CloneImage)->Arg(24)->Arg(32)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -7,8 +7,19 @@ namespace {
 
 bool RunBoxBlur(CImage& img, const FilterInputs& in) { return img.BoxBlur(in.S1); }
 bool RunGuassBlur(CImage& img, const FilterInputs& in) { return img.GaussianBlur(in.S1); }
+bool RunSelectiveGuassBlur(CImage& img, const FilterInputs& in) { return img.SelectiveGaussianBlur(in.S1, in.S2); }
+bool RunRadialBlur(CImage& img, const FilterInputs& in) {
+  return img.RadialBlur(in.Angle, in.S1, in.CenterX, in.CenterY);
+}
+bool RunZoomBlur(CImage& img, const FilterInputs& in) { return img.ZoomBlur(in.S1, in.S2, in.CenterX, in.CenterY); }
+bool RunMotionBlur(CImage& img, const FilterInputs& in) { return img.MotionBlur(in.Angle, in.S1); }
+bool RunSurfaceBlur(CImage& img, const FilterInputs& in) { return img.SurfaceBlur(in.S1, in.S2); }
 bool RunFarBlur(CImage& img, const FilterInputs& in) { return img.FarBlur(in.S1); }
 bool RunUnfocus(CImage& img, const FilterInputs& in) { return img.Unfocus(in.S1); }
+
+constexpr RowSpec kSampleRow = {.slot = RowSlot::One, .label = "取样数", .unit = "", .range = {1, 200},
+                                .setting = "SampleRadius", .setupDefault = 20, .factory = 20,
+                                .fill = Fill::TextFirst, .at = {10, 342}};
 
 constexpr FilterEntry kBlur[] = {
     {.key = "BoxBlur", .caption = "方框模糊", .widthTwips = 5650, .heightTwips = 5650,
@@ -19,6 +30,31 @@ constexpr FilterEntry kBlur[] = {
      .rows = {{.slot = RowSlot::One, .range = {1, 250}, .rangeArgb = Range{1, 180}, .setting = "Radius",
                .setupDefault = 1, .factory = 1}},
      .lastFilterName = "高斯模糊", .run = RunGuassBlur},
+    {.key = "SelectiveGuassBlur", .caption = "选择性模糊", .widthTwips = 5650, .heightTwips = 6350,
+     .rows = {{.slot = RowSlot::One, .label = "半径", .unit = "像素", .range = {1, 10}, .setting = "Radius",
+               .setupDefault = 2, .factory = 5},
+              {.slot = RowSlot::Two, .label = "阈值", .unit = "色阶", .range = {0, 255}, .setting = "Threshold",
+               .setupDefault = 10, .factory = 5, .at = {10, 348}}},
+     .lastFilterName = "选择性模糊", .run = RunSelectiveGuassBlur},
+    {.key = "RadialBlur", .caption = "径向模糊", .widthTwips = 5650, .heightTwips = 6250, .rows = {kSampleRow},
+     .angle = AngleSpec{.setupDefault = 45, .factory = 45}, .hasCenter = true, .lastFilterName = "径向模糊",
+     .run = RunRadialBlur},
+    {.key = "ZoomBlur", .caption = "缩放模糊", .widthTwips = 5650, .heightTwips = 6350,
+     .rows = {{.slot = RowSlot::One, .label = "数量", .unit = "", .range = {1, 200}, .setting = "Amount",
+               .setupDefault = 50, .factory = 50},
+              {.slot = RowSlot::Two, .label = "取样数", .unit = "", .range = {1, 200}, .setting = "SampleRadius",
+               .setupDefault = 50, .factory = 50, .at = {10, 348}}},
+     .hasCenter = true, .lastFilterName = "缩放模糊", .run = RunZoomBlur},
+    {.key = "MotionBlur", .caption = "运动模糊", .widthTwips = 5650, .heightTwips = 6250,
+     .rows = {{.slot = RowSlot::One, .label = "距离", .unit = "", .range = {1, 999}, .setting = "Distance",
+               .setupDefault = 10, .factory = 10, .fill = Fill::TextFirst, .at = {10, 342}}},
+     .angle = AngleSpec{.setupDefault = 0, .factory = 0}, .lastFilterName = "运动模糊", .run = RunMotionBlur},
+    {.key = "SurfaceBlur", .caption = "表面模糊", .widthTwips = 5650, .heightTwips = 6350,
+     .rows = {{.slot = RowSlot::One, .label = "半径", .unit = "像素", .range = {1, 90}, .setting = "Radius",
+               .setupDefault = 10, .factory = 5},
+              {.slot = RowSlot::Two, .label = "阈值", .unit = "色阶", .range = {2, 255}, .setting = "Threshold",
+               .setupDefault = 10, .factory = 15, .at = {10, 348}}},
+     .lastFilterName = "表面模糊", .run = RunSurfaceBlur},
     {.key = "FarBlur", .caption = "远景模糊", .widthTwips = 5650, .heightTwips = 5650,
      .rows = {{.slot = RowSlot::One, .label = "半径", .unit = "像素", .range = {1, 250}, .rangeArgb = Range{1, 180},
                .setting = "Radius", .setupDefault = 10, .factory = 10, .fill = Fill::TextFirst}},

@@ -7,6 +7,9 @@
 namespace filterui::families {
 
 std::span<const FilterEntry> Blur();
+std::span<const FilterEntry> Distortion();
+std::span<const FilterEntry> Stylize();
+std::span<const FilterEntry> Render();
 std::span<const FilterEntry> FurtherKeys();
 
 }  // namespace filterui::families

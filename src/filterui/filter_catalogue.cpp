@@ -9,7 +9,8 @@ namespace filterui {
 std::span<const FilterEntry> FilterCatalogue() {
   static const std::vector<FilterEntry> all = [] {
     std::vector<FilterEntry> out;
-    for (std::span<const FilterEntry> family : {families::Blur(), families::FurtherKeys()})
+    for (std::span<const FilterEntry> family : {families::Blur(), families::Distortion(), families::Stylize(), families::Render(),
+                                                     families::FurtherKeys()})
       out.insert(out.end(), family.begin(), family.end());
     return out;
   }();

@@ -167,12 +167,14 @@ constexpr int32_t ClientWidth(int32_t twips) { return twips / 15 - 6; }
 constexpr int32_t ClientHeight(int32_t twips) { return twips / 15 - 26; }
 
 // Designed sizes of the movable controls, for the fit check. The list panels count to
-// the end of their contents: their designed lower parts are empty.
+// the end of their contents: their designed lower parts are empty. The splash and wind
+// panels count to the end of their buttons: their frames run on past the right edge of
+// the dialogs that show them, and the dialog narrows them to its client area.
 constexpr Pos DesignedSize(Control c) {
   switch (c) {
     case Control::GridTypePanel: return {97, 85};
-    case Control::SplashPanel: return {124, 142};
-    case Control::WindPanel: return {113, 263};
+    case Control::SplashPanel: return {90, 142};
+    case Control::WindPanel: return {92, 263};
     case Control::NoisePanel: return {261, 59};
     case Control::DirectionPanel: return {89, 71};
     case Control::PolarPanel: return {169, 73};

@@ -217,6 +217,7 @@ SetupValues ApplySetup(const FilterEntry* entry, const SetupContext& c) {
   if (e.angle) {
     v.AngleShown = true;
     v.AngleAt = e.angle->at;
+    if (e.angle->label != kAsForm) v.AngleLabel = Text(e.angle->label);
     const std::optional<std::string> stored = c.Stored(e.angle->setting);
     const std::optional<int32_t> n = stored ? adjust_ui::BoxInteger(*stored) : std::nullopt;
     SetAngle(v, n && *n >= 0 && *n <= 359 ? *n : e.angle->setupDefault);

@@ -42,7 +42,7 @@ struct SetupValues {
   std::array<RowValues, 3> Rows;
   bool AngleShown = false;
   Pos AngleAt = {};
-  std::string AngleText = "0";
+  std::string AngleLabel = "角度(&A):", AngleText = "0";
   double FilterAngle = 0;
   std::array<int32_t, kGroupCount> Selected{};  // button index, -1 none
   std::array<bool, kCheckCount> Ticked{};

@@ -173,6 +173,7 @@ void FrmPreViewFilters::BuildAnglePanel() {
   anglePanel_ = new QWidget(this);
   anglePanel_->setGeometry(288, 276, 229, 37);
   auto* label = new QLabel(QStringLiteral("角度(&A):"), anglePanel_);
+  lblAngle_ = label;
   label->move(9, 12);
   auto* unit = new QLabel(QStringLiteral("度"), anglePanel_);
   unit->move(129, 12);

@@ -188,6 +188,7 @@ class FrmPreViewFilters : public QDialog {
   adjust_ui::PictureBox* picPreview_ = nullptr;
   std::array<Row, 3> rows_;
   QWidget* anglePanel_ = nullptr;
+  QLabel* lblAngle_ = nullptr;
   controls::TextBox* txtAngle_ = nullptr;
   adjust_ui::PictureBox* picAngle_ = nullptr;
   std::array<QWidget*, filterui::kPanelCount> picPanel_{};

@@ -1,5 +1,7 @@
 // The option panels, check boxes and lists of the filter dialog, the copying of the
 // interpreter's values into the controls and back, and the panels' click handlers.
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -122,6 +124,16 @@ QLabel* Title(QWidget* panel, const char* text, filterui::Pos at) {
   label->move(at.x, at.y);
   label->adjustSize();
   return label;
+}
+
+// Children that the narrowing of `panel` left running past its right edge end one pixel
+// before it, so that a frame keeps its right side.
+void NarrowChildren(QWidget* panel) {
+  for (QWidget* child : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (child->x() + child->width() > panel->width() - 1)
+      child->resize(std::max(1, panel->width() - 1 - child->x()), child->height());
+    NarrowChildren(child);
+  }
 }
 
 }  // namespace
@@ -287,12 +299,19 @@ void FrmPreViewFilters::ShowValues(const filterui::SetupValues& v) {
   for (const filterui::Place& p : v.Placed) {
     QWidget* w = PlacedControl(p.what);
     w->move(p.at.x, p.at.y);
+    // A panel designed wider than the dialog ends at its edge, its frame closed there.
+    if (p.at.x + w->width() > width()) {
+      w->resize(width() - p.at.x - 1, w->height());
+      NarrowChildren(w);
+    }
     w->show();
   }
   ShowRows(v);
   if (v.AngleShown) {
     anglePanel_->move(v.AngleAt.x, v.AngleAt.y);
     anglePanel_->show();
+    lblAngle_->setText(QString::fromStdString(v.AngleLabel));
+    lblAngle_->adjustSize();
     txtAngle_->SetText(v.AngleText);
     angleLastValid_ = txtAngle_->Text();
     txtAngle_->SetTag(angleLastValid_);
@@ -354,6 +373,7 @@ filterui::SetupValues FrmPreViewFilters::ShownValues() const {
     values.Enabled = row.Slider->isEnabled();
   }
   v.AngleShown = anglePanel_->isVisibleTo(this);
+  v.AngleLabel = lblAngle_->text().toStdString();
   v.AngleText = std::to_string(Inputs().Angle);
   v.FilterAngle = filterAngle_;
   for (int g = 0; g < filterui::kGroupCount; ++g) v.Selected[size_t(g)] = optGroup_[size_t(g)]->checkedId();

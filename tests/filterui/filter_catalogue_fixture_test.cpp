@@ -3,13 +3,17 @@
 // field it carries matches them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "filterui/filter_catalogue.h"
+#include "filterui/filter_setup.h"
 
 namespace {
 
@@ -87,6 +91,81 @@ TEST(FilterCatalogueFixture, EveryEntryMatchesItsExtractedLines) {
       }
     }
     EXPECT_EQ(rowLines, e.rows.size()) << "rows";
+  }
+}
+
+// The angle panel, the factory values, the names OK writes and the name the repeat takes,
+// for every entry that the design's tables list.
+TEST(FilterCatalogueFixture, AnglesFactoryValuesAndStoredNamesMatchTheTables) {
+  std::map<std::string, Line> angles, factory, stored;
+  for (const Line& r : ReadTsv("rows.tsv"))
+    if (r[1] == "angle") angles[r[0]] = r;
+  // The first table only: the one after it lists the differences from the set-up.
+  for (const Line& l : ReadTsv("factory_table.tsv"))
+    if (l.size() >= 7) factory.emplace(l[0], l);
+  for (const Line& l : ReadTsv("stored_table.tsv")) stored[l[0]] = l;
+  const std::regex name("\"?(\\w+)\" ←");
+
+  for (const FilterEntry& e : FilterCatalogue()) {
+    SCOPED_TRACE(std::string(e.key));
+    const auto angle = angles.find(std::string(e.key));
+    ASSERT_EQ(angle != angles.end(), e.angle.has_value()) << "angle panel";
+    if (e.angle) {
+      const Line& a = angle->second;
+      EXPECT_EQ(a[2], Shown(e.angle->label)) << "angle label";
+      EXPECT_EQ(a[8], e.angle->setting) << "angle setting";
+      EXPECT_EQ(a[9], std::to_string(e.angle->setupDefault)) << "angle default";
+      EXPECT_EQ(a[11], std::to_string(e.angle->at.x)) << "angle x";
+      EXPECT_EQ(a[12], std::to_string(e.angle->at.y)) << "angle y";
+    }
+
+    if (const auto f = factory.find(std::string(e.key)); f != factory.end()) {
+      const Line& l = f->second;
+      for (const RowSpec& r : e.rows) {
+        const std::string& cell = l[1 + size_t(r.slot)];
+        ASSERT_TRUE(r.factory.has_value()) << "row factory";
+        EXPECT_EQ(cell.substr(cell.rfind(' ') + 1), std::to_string(*r.factory)) << "row factory";
+      }
+      if (e.angle) {
+        ASSERT_TRUE(e.angle->factory.has_value()) << "angle factory";
+        EXPECT_EQ(l[4], std::to_string(*e.angle->factory)) << "angle factory";
+      }
+      EXPECT_EQ(l[6] == "reset" || l[6] == "kept", e.hasCenter) << "centre";
+      EXPECT_EQ(l[6] == "kept", e.keepCenterOnReset) << "centre kept";
+    }
+
+    if (const auto s = stored.find(std::string(e.key)); s != stored.end()) {
+      std::set<std::string> names;
+      for (std::sregex_iterator m(s->second[1].begin(), s->second[1].end(), name), end; m != end; ++m)
+        names.insert((*m)[1]);
+      std::set<std::string> written;
+      const SetupValues v = ApplySetup(&e, {0, {}, [](std::string_view) { return std::nullopt; }});
+      for (const auto& [key, value] : StoredValues(e, v, 0)) written.insert(key);
+      EXPECT_EQ(names, written) << "stored names";
+      EXPECT_EQ(s->second[2] == "unchanged" ? "" : s->second[2], e.lastFilterName) << "LastFilterName";
+    }
+  }
+}
+
+// What each key's run takes decides what its dialog shows: as many rows as the highest of
+// S1..S3 it passes, the angle panel exactly when an angle goes in, the centre when cx does.
+TEST(FilterCatalogueFixture, RowsAngleAndCentreFollowWhatTheRunTakes) {
+  std::map<std::string, std::string> args;
+  for (const Line& l : ReadTsv("run_table.tsv"))
+    if (l.size() > 3) args[l[1]] = l[3];
+  const std::regex slider("\\bS([123])\\b"), angle("= [DA]\\b"), centre("\\bc[xy]\\b");
+  for (const FilterEntry& e : FilterCatalogue()) {
+    SCOPED_TRACE(std::string(e.key));
+    const auto it = args.find(std::string(e.key));
+    if (it == args.end()) continue;
+    std::string text = it->second;
+    if (text.rfind("as `", 0) == 0) text = args[text.substr(4, text.find('`', 4) - 4)] + ", " + text;  // "as `HCM`, then"
+    size_t highest = 0;
+    for (std::sregex_iterator m(text.begin(), text.end(), slider), end; m != end; ++m)
+      highest = std::max(highest, size_t(std::stoi((*m)[1])));
+    EXPECT_EQ(highest, e.rows.size()) << "rows";
+    EXPECT_EQ(std::regex_search(text, angle), e.angle.has_value()) << "angle";
+    EXPECT_EQ(std::regex_search(text, centre), e.hasCenter) << "centre";
   }
 }
 

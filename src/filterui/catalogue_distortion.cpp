@@ -1,0 +1,103 @@
+#include "filterui/catalogue_families.h"
+
+// The distortions: their operations are not there yet, so the entries carry no run and
+// the preview shows the image unchanged. When they come, the lens distortion takes its
+// centre as FilterArgs::HalfScaleOffset (so that the effect sits under the cross), the
+// polar inversion as FilterArgs::OffsetFromMiddle, and the edge flags of the polar
+// inversion and the kaleidoscope FilterArgs::WrapEdgeFlag.
+namespace filterui::families {
+
+namespace {
+
+constexpr OptionSpec kEdgeOption = {.group = Group::Edge, .setting = "Edge", .factory = 0};
+
+// The two sample rows of the glass and the jumble, which differ in settings and defaults.
+constexpr RowSpec SampleRow(RowSlot slot, std::string_view setting, int32_t value, Pos at) {
+  return {.slot = slot, .label = slot == RowSlot::One ? "水平取样" : "垂直取样", .unit = "像素", .range = {1, 200},
+          .setting = setting, .setupDefault = value, .factory = value, .at = at};
+}
+
+constexpr FilterEntry kDistortion[] = {
+    {.key = "Wave", .caption = "水波", .widthTwips = 5650, .heightTwips = 7000,
+     .rows = {{.slot = RowSlot::One, .label = "幅度", .unit = "", .range = {1, 100}, .setting = "Amplitude",
+               .setupDefault = 10, .factory = 10, .at = {10, 342}},
+              {.slot = RowSlot::Two, .label = "波长", .unit = "像素", .range = {1, 50}, .setting = "WaveLength",
+               .setupDefault = 10, .factory = 10, .at = {10, 387}}},
+     .angle = AngleSpec{.setupDefault = 0, .factory = 0},
+     .checks = {{.box = Check::Reflective, .setting = "Reflective", .setupDefault = 0, .factory = 0}},
+     .places = {{Control::ChkReflective, {282, 115}}}, .hasCenter = true, .lastFilterName = "水波"},
+    {.key = "Ripple", .caption = "涟漪", .widthTwips = 5650, .heightTwips = 7000,
+     .rows = {{.slot = RowSlot::One, .label = "幅度", .unit = "", .range = {1, 200}, .setting = "Amplitude",
+               .setupDefault = 5, .factory = 5, .at = {10, 342}},
+              {.slot = RowSlot::Two, .label = "周期", .unit = "", .range = {1, 200}, .setting = "Period",
+               .setupDefault = 20, .factory = 20, .at = {10, 387}}},
+     .angle = AngleSpec{.label = "相移", .setting = "PhaseShift", .setupDefault = 0, .factory = 0},
+     .options = {{.group = Group::Direction, .setting = "Orientation", .factory = 0},
+                 {.group = Group::Wave, .setting = "WaveForm", .factory = 0},
+                 kEdgeOption},
+     .places = {{Control::DirectionPanel, {277, 110}}, {Control::WavePanel, {277, 185}},
+                {Control::EdgePanel, {277, 260}}},
+     .lastFilterName = "涟漪"},
+    {.key = "LookThroughGlass", .caption = "玻璃透视", .widthTwips = 5650, .heightTwips = 6350,
+     .rows = {SampleRow(RowSlot::One, "SampleX", 10, {10, 302}), SampleRow(RowSlot::Two, "SampleY", 10, {10, 348})},
+     .lastFilterName = "玻璃透视"},
+    // The form selects neither direction: the stored truth, or its default, selects one.
+    {.key = "Polar", .caption = "极坐标", .widthTwips = 5650, .heightTwips = 6500,
+     .angle = AngleSpec{.setupDefault = 45, .factory = 0},
+     .options = {{.group = Group::Polar, .setting = "R2P", .form = Stored::TruthSelectsFirst, .factory = 0}},
+     .places = {{Control::PolarPanel, {10, 330}}}, .lastFilterName = "极坐标"},
+    {.key = "Pinch", .caption = "挤压", .widthTwips = 5650, .heightTwips = 5650,
+     .rows = {{.slot = RowSlot::One, .label = "数量", .unit = "", .range = {-200, 200}, .setting = "Amount",
+               .setupDefault = 45, .factory = 45}},
+     .hasCenter = true, .lastFilterName = "挤压"},
+    {.key = "LensDistortion", .caption = "镜头形变", .widthTwips = 5750, .heightTwips = 7100,
+     .rows = {{.slot = RowSlot::One, .label = "主要", .unit = "", .range = {-100, 100}, .setting = "Square",
+               .setupDefault = 40, .factory = 40},
+              {.slot = RowSlot::Two, .label = "边缘", .unit = "", .range = {-100, 100}, .setting = "Quad",
+               .setupDefault = 30, .factory = 30, .at = {10, 348}},
+              {.slot = RowSlot::Three, .label = "缩放", .unit = "", .range = {-100, 100}, .setting = "ScaleFactor",
+               .setupDefault = 4, .factory = 4, .at = {10, 394}}},
+     .hasCenter = true, .lastFilterName = "镜头形变"},
+    {.key = "Twist", .caption = "扭曲", .widthTwips = 5650, .heightTwips = 6350,
+     .rows = {{.slot = RowSlot::One, .label = "数量", .unit = "", .range = {-200, 200}, .setting = "Amount",
+               .setupDefault = 30, .factory = 30},
+              {.slot = RowSlot::Two, .label = "尺寸", .unit = "", .range = {1, 200}, .setting = "Size",
+               .setupDefault = 100, .factory = 100, .at = {10, 348}}},
+     .hasCenter = true, .lastFilterName = "扭曲"},
+    // OK names the filter as its menu item does.
+    {.key = "Tile", .caption = "瓦片", .widthTwips = 5650, .heightTwips = 7000,
+     .rows = {{.slot = RowSlot::One, .label = "瓷砖大小", .unit = "", .range = {1, 800}, .setting = "SquareSize",
+               .setupDefault = 40, .factory = 40, .at = {10, 342}},
+              {.slot = RowSlot::Two, .label = "曲率", .unit = "", .range = {-100, 100}, .setting = "Curvature",
+               .setupDefault = 8, .factory = 8, .at = {10, 387}}},
+     .angle = AngleSpec{.setupDefault = 30, .factory = 30}, .lastFilterName = "玻璃瓦片"},
+    {.key = "PolarInversion", .caption = "极面倒转", .widthTwips = 5750, .heightTwips = 6350,
+     .rows = {{.slot = RowSlot::One, .label = "数量", .unit = "", .range = {-200, 200}, .setting = "Amount",
+               .setupDefault = 100, .factory = 100},
+              {.slot = RowSlot::Two, .label = "质量", .unit = "", .range = {1, 5}, .setting = "Quality",
+               .setupDefault = 2, .factory = 2, .at = {10, 348}}},
+     .options = {kEdgeOption}, .places = {{Control::EdgePanel, {282, 116}}}, .hasCenter = true,
+     .lastFilterName = "极面倒转"},
+    {.key = "Shift", .caption = "滑移", .widthTwips = 5650, .heightTwips = 5650,
+     .rows = {{.slot = RowSlot::One, .label = "数量", .unit = "像素", .range = {1, 999}, .setting = "Amount",
+               .setupDefault = 5, .factory = 5}},
+     .options = {{.group = Group::Direction, .setting = "Direction", .factory = 0}},
+     .places = {{Control::DirectionPanel, {277, 110}}}, .lastFilterName = "滑移"},
+    {.key = "Kaleidoscope", .caption = "万花筒", .widthTwips = 5650, .heightTwips = 7000,
+     .rows = {{.slot = RowSlot::One, .label = "边数", .unit = "", .range = {2, 200}, .setting = "Sides",
+               .setupDefault = 5, .factory = 5, .fill = Fill::TextFirst, .at = {10, 342}},
+              {.slot = RowSlot::Two, .label = "半径", .unit = "", .range = {0, 200}, .setting = "Radius",
+               .setupDefault = 0, .factory = 0, .at = {10, 387}}},
+     .angle = AngleSpec{.setupDefault = 45, .factory = 45}, .options = {kEdgeOption},
+     .places = {{Control::EdgePanel, {277, 116}}}, .hasCenter = true, .lastFilterName = "万花筒"},
+    {.key = "Jumble", .caption = "图像置乱", .widthTwips = 5650, .heightTwips = 6350,
+     .rows = {SampleRow(RowSlot::One, "Hori", 20, {10, 302}), SampleRow(RowSlot::Two, "Vert", 20, {10, 348})},
+     .lastFilterName = "图像置乱"},
+};
+static_assert(CheckEntries(kDistortion));
+
+}  // namespace
+
+std::span<const FilterEntry> Distortion() { return kDistortion; }
+
+}  // namespace filterui::families

@@ -1,0 +1,159 @@
+// The blur, distortion, stylize and render keys in the real dialog, with a stand-in run:
+// where their controls stand, what OK and a reopening keep, and what the Alt reset gives.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <tuple>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPixmap>
+#include <QPushButton>
+
+#include "controls/slider.h"
+#include "catalogue_family_keys.h"
+#include "filterui/filter_catalogue.h"
+#include "filterui/filter_setup.h"
+#include "filterui/filter_state.h"
+#include "filterui/frm_preview_filters.h"
+#include "platform/settings_store.h"
+#include "view/canvas_fixture.h"
+
+namespace {
+
+namespace SS = platform::SettingsStore;
+using namespace filterui;
+
+using cataloguetest::FamilyKeys;
+
+bool Unchanged(CImage&, const FilterInputs&) { return true; }
+
+// The catalogue with every run replaced by one that leaves the image.
+const std::vector<FilterEntry>& StubCatalogue() {
+  static const std::vector<FilterEntry> stubs = [] {
+    std::vector<FilterEntry> out(FilterCatalogue().begin(), FilterCatalogue().end());
+    for (FilterEntry& e : out) e.run = Unchanged;
+    return out;
+  }();
+  return stubs;
+}
+
+class CatalogueDialogTest : public test::CanvasTest {
+ public:
+  void TearDown() override {
+    dlg.reset();
+    CanvasTest::TearDown();
+  }
+  void Open(std::string_view key) {
+    FilterState::CurrentFilterKey = std::string(key);
+    dlg = std::make_unique<FrmPreViewFilters>(*canvas, StubCatalogue());
+    dlg->UseTimeOfDay([] { return 1.0; });
+    ASSERT_TRUE(dlg->Load());
+    dlg->show();
+  }
+  // Every control the key shows lies inside the client area and clear of the preview.
+  void ExpectControlsFit(const FilterEntry& e) {
+    const QRect client(0, 0, dlg->width(), dlg->height()), preview(0, 0, 275, 293);
+    std::vector<QWidget*> shown;
+    for (const RowSpec& r : e.rows) shown.push_back(dlg->SliderAt(int(r.slot))->parentWidget());
+    if (e.angle) shown.push_back(dlg->PicPanel(0));
+    for (const Place& p : e.places) shown.push_back(dlg->PlacedControl(p.what));
+    for (QWidget* w : shown) {
+      SCOPED_TRACE(w->metaObject()->className());
+      EXPECT_TRUE(w->isVisibleTo(dlg.get()));
+      EXPECT_TRUE(client.contains(w->geometry())) << w->x() << "," << w->y() << " " << w->width() << "x" << w->height();
+      EXPECT_FALSE(preview.intersects(w->geometry()));
+    }
+  }
+  std::unique_ptr<FrmPreViewFilters> dlg;
+};
+
+void ExpectSameControls(const SetupValues& a, const SetupValues& b) {
+  for (size_t i = 0; i < a.Rows.size(); ++i) {
+    EXPECT_EQ(a.Rows[i].Shown, b.Rows[i].Shown);
+    EXPECT_EQ(a.Rows[i].Slider, b.Rows[i].Slider);
+  }
+  EXPECT_EQ(a.AngleText, b.AngleText);
+  EXPECT_EQ(a.Selected, b.Selected);
+  EXPECT_EQ(a.Ticked, b.Ticked);
+  EXPECT_EQ(a.SplashMode, b.SplashMode);
+}
+
+TEST_F(CatalogueDialogTest, EveryKeyOpensFitsKeepsItsValuesAndResets) {
+  for (int32_t bits : {24, 32}) {
+    Load(64, 48, bits);
+    for (std::string_view key : FamilyKeys()) {
+      const FilterEntry& e = *FindFilter(FilterCatalogue(), key);
+      for (bool damaged : {false, true}) {
+        SCOPED_TRACE(std::string(key) + (damaged ? " damaged" : " empty") + " " + std::to_string(bits));
+        SS::DeleteSection(std::string(key));
+        if (damaged) {
+          for (const RowSpec& r : e.rows) SS::SaveSetting(std::string(key), std::string(r.setting), "9e99,x");
+          for (const OptionSpec& o : e.options) SS::SaveSetting(std::string(key), std::string(o.setting), "-7");
+          for (const CheckSpec& k : e.checks) SS::SaveSetting(std::string(key), std::string(k.setting), "ja");
+          if (e.angle) SS::SaveSetting(std::string(key), std::string(e.angle->setting), "1e400");
+        }
+        Open(key);
+        // TL_GRAB_DIR=<dir> keeps a picture of each dialog as it opened, for looking at.
+        if (const char* dir = std::getenv("TL_GRAB_DIR"); dir && !damaged)
+          dlg->grab().save(QString::fromUtf8(dir) + "/" + QString::fromUtf8(key.data(), qsizetype(key.size())) +
+                           "_" + QString::number(bits) + ".png");
+        EXPECT_EQ(dlg->windowTitle().toStdString(), e.caption);
+        ExpectControlsFit(e);
+        // Nothing readable was stored: the set-up defaults, held to their ranges.
+        const SetupValues shown = dlg->ShownValues();
+        for (const RowSpec& r : e.rows) {
+          const RowValues& row = shown.Rows[size_t(r.slot)];
+          EXPECT_EQ(row.Slider, std::clamp(r.setupDefault, row.Range.min, row.Range.max));
+        }
+        if (e.angle) {
+          EXPECT_EQ(shown.AngleText, std::to_string(e.angle->setupDefault));
+          EXPECT_EQ(shown.AngleLabel, e.angle->label == kAsForm ? "角度(&A):" : e.angle->label);
+        }
+        for (const OptionSpec& o : e.options) EXPECT_EQ(shown.Sel(o.group), o.setupDefault);
+
+        dlg->CmdOk()->click();
+        EXPECT_EQ(FilterState::LastFilterName, e.lastFilterName);
+        Open(key);
+        ExpectSameControls(dlg->ShownValues(), shown);
+
+        QKeyEvent alt(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+        QApplication::sendEvent(dlg.get(), &alt);
+        dlg->CmdCancel()->click();
+        const SetupValues reset = dlg->ShownValues();
+        for (const RowSpec& r : e.rows) {
+          const RowValues& row = reset.Rows[size_t(r.slot)];
+          const int32_t want = std::clamp(*r.factory, row.Range.min, row.Range.max);
+          EXPECT_EQ(row.Slider, want);
+          EXPECT_EQ(row.Text, std::to_string(want));
+        }
+        if (e.angle) {
+          EXPECT_EQ(reset.AngleText, std::to_string(*e.angle->factory));
+        }
+        for (const OptionSpec& o : e.options) EXPECT_EQ(reset.Sel(o.group), *o.factory);
+        dlg->reject();
+      }
+    }
+  }
+}
+
+TEST_F(CatalogueDialogTest, OddDocumentsOpenWithEveryRowInRange) {
+  for (auto [w, h, bits] : {std::tuple{1, 1, 24}, std::tuple{1, 1, 32}, std::tuple{9, 5, 8}}) {
+    Load(w, h, bits);
+    for (std::string_view key : FamilyKeys()) {
+      SCOPED_TRACE(std::string(key) + " " + std::to_string(bits));
+      SS::SaveSetting(std::string(key), "Radius", "-2147483648");
+      Open(key);
+      const SetupValues v = dlg->ShownValues();
+      for (const RowValues& row : v.Rows) {
+        if (!row.Shown) continue;
+        EXPECT_GE(row.Slider, row.Range.min);
+        EXPECT_LE(row.Slider, row.Range.max);
+      }
+      dlg->reject();
+    }
+  }
+}
+
+}  // namespace
