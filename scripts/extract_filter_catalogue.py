@@ -8,8 +8,8 @@ fixtures, so that the catalogue tables in src/filterui/ can be checked against t
 --check extracts into a temporary folder and compares with the committed fixtures:
 exit 0 when they agree, 1 when they differ, 77 (skipped) when DOCS_DIR is missing.
 
-DOCS_DIR holds piece-05.md, piece-06.md and piece-07.md (default: ../shared/spec
-beside the repository); OUT_DIR defaults to tests/fixtures/filter_catalogue. Every
+DOCS_DIR is the folder of the design documents (default: the one named by
+TL_DESIGN_DOCS); each table is taken from the document whose heading names it; OUT_DIR defaults to tests/fixtures/filter_catalogue. Every
 line written ends with the line number of the document line it came from.
 
 Written:
@@ -157,8 +157,8 @@ def write(path, rows):
 def check(docs, fixtures):
     import filecmp
     import tempfile
-    if not os.path.isfile(os.path.join(docs, "piece-06.md")):
-        print("skipped: no documents in " + docs)
+    if not docs or find_documents(docs) is None:
+        print("skipped: no documents in " + str(docs))
         return 77
     with tempfile.TemporaryDirectory() as tmp:
         extract(docs, tmp)
@@ -173,15 +173,36 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     args = sys.argv[1:]
     fixtures = os.path.join(here, "..", "tests", "fixtures", "filter_catalogue")
-    default_docs = os.path.join(here, "..", "..", "shared", "spec")
+    default_docs = os.environ.get("TL_DESIGN_DOCS", "")
     if args and args[0] == "--check":
         sys.exit(check(args[1] if len(args) > 1 else default_docs, fixtures))
     extract(args[0] if args else default_docs, args[1] if len(args) > 1 else fixtures)
 
 
+SETUP_FRAME_TITLE = "Filter dialog set-up frame"
+
+
+def find_documents(docs):
+    """The documents holding the run table, the family entries and the further keys, each
+    known by a heading that names it; None when the folder lacks one of them."""
+    if not os.path.isdir(docs):
+        return None
+    texts = []
+    for name in sorted(os.listdir(docs)):
+        if name.endswith(".md"):
+            with open(os.path.join(docs, name), encoding="utf-8") as f:
+                texts.append(f.read().split("\n"))
+    def holding(title):
+        return next((t for t in texts if any(l.startswith("# ") and l.rstrip().endswith(": " + title) for l in t)), None)
+    found = holding(RUN_TITLE), holding(SETUP_FRAME_TITLE), holding(FURTHER_TITLE)
+    return None if None in found else found
+
+
 def extract(docs, out):
-    read = lambda name: open(os.path.join(docs, name), encoding="utf-8").read().split("\n")
-    p5, p6, p7 = read("piece-05.md"), read("piece-06.md"), read("piece-07.md")
+    found = find_documents(docs)
+    if found is None:
+        sys.exit("no design documents in " + str(docs))
+    p5, p6, p7 = found
     os.makedirs(out, exist_ok=True)
     entries, rows = extract_family(p6)
     keys, further = extract_further(p7)

@@ -193,23 +193,23 @@ SetupValues ApplySetup(const FilterEntry* entry, const SetupContext& c) {
   }
   const int32_t smearStyle = e.hook == Hook::SmearRanges ? std::max(0, v.Sel(Group::Smear)) : -1;
 
-  for (const RowSpec& spec : e.rows) {
-    RowValues& row = v.Rows[size_t(spec.slot)];
+  for (const RowSpec& def : e.rows) {
+    RowValues& row = v.Rows[size_t(def.slot)];
     row.Shown = true;
-    row.At = spec.at;
-    if (spec.label != kAsForm) row.Label = Text(spec.label);
-    if (spec.unit != kAsForm) row.Unit = Text(spec.unit);
-    row.Range = argb && spec.rangeArgb ? *spec.rangeArgb : spec.range;
+    row.At = def.at;
+    if (def.label != kAsForm) row.Label = Text(def.label);
+    if (def.unit != kAsForm) row.Unit = Text(def.unit);
+    row.Range = argb && def.rangeArgb ? *def.rangeArgb : def.range;
     if (smearStyle >= 0)
-      if (const std::optional<Range> r = SmearRange(smearStyle, spec.slot)) row.Range = *r;
-    const std::optional<std::string> stored = c.Stored(spec.setting);
-    if (spec.fill == Fill::TextFirst) {
+      if (const std::optional<Range> r = SmearRange(smearStyle, def.slot)) row.Range = *r;
+    const std::optional<std::string> stored = c.Stored(def.setting);
+    if (def.fill == Fill::TextFirst) {
       // The box keeps a whole-number text as it stands, also beyond the slider's range.
       const std::optional<int32_t> n = stored ? adjust_ui::BoxInteger(*stored) : std::nullopt;
-      row.Text = n ? *stored : std::to_string(spec.setupDefault);
-      row.Slider = Clamp(n.value_or(spec.setupDefault), row.Range);
+      row.Text = n ? *stored : std::to_string(def.setupDefault);
+      row.Slider = Clamp(n.value_or(def.setupDefault), row.Range);
     } else {
-      row.Slider = Clamp(StoredWhole(stored).value_or(spec.setupDefault), row.Range);
+      row.Slider = Clamp(StoredWhole(stored).value_or(def.setupDefault), row.Range);
       row.Text = std::to_string(row.Slider);
     }
   }
@@ -251,10 +251,10 @@ void ApplyReset(const FilterEntry& e, const SetupContext& c, SetupValues& v) {
     SelectButton(v, o, *o.factory);
     if (o.group == Group::Smear) ApplySmearRanges(v, *o.factory);
   }
-  for (const RowSpec& spec : e.rows) {
-    if (!spec.factory) continue;
-    RowValues& row = v.Rows[size_t(spec.slot)];
-    row.Slider = Clamp(*spec.factory, row.Range);
+  for (const RowSpec& def : e.rows) {
+    if (!def.factory) continue;
+    RowValues& row = v.Rows[size_t(def.slot)];
+    row.Slider = Clamp(*def.factory, row.Range);
     row.Text = std::to_string(row.Slider);
   }
   if (e.angle && e.angle->factory) SetAngle(v, *e.angle->factory);
@@ -289,7 +289,7 @@ std::vector<std::pair<std::string, std::string>> StoredValues(const FilterEntry&
   std::vector<std::pair<std::string, std::string>> out;
   if (!e.section.empty()) return out;
   auto put = [&out](std::string_view key, std::string value) { out.emplace_back(std::string(key), std::move(value)); };
-  for (const RowSpec& spec : e.rows) put(spec.setting, std::to_string(v.Rows[size_t(spec.slot)].Slider));
+  for (const RowSpec& def : e.rows) put(def.setting, std::to_string(v.Rows[size_t(def.slot)].Slider));
   if (e.angle) put(e.angle->setting, v.AngleText);
   for (const OptionSpec& o : e.options) {
     int32_t index = v.Sel(o.group);
