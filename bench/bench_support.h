@@ -105,27 +105,30 @@ inline std::string ToolReadCommand(const std::string& source) {
   return std::string(kConvert) + " " + source + " null: 2>/dev/null";
 }
 
+// Writes a 24-bit picture as a binary PPM (red, green, blue a pixel) for the outside
+// tools; `path` is returned, also when it could not be written (the tool then fails).
+inline std::string WritePpm(const CImage& img, const std::string& path) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return path;
+  std::fprintf(f, "P6\n%d %d\n255\n", img.Width(), img.Height());
+  std::string row(size_t(img.Width()) * 3, '\0');
+  for (int32_t y = 0; y < img.Height(); ++y) {
+    const uint8_t* p = img.Pointer() + int64_t(y) * img.Stride();
+    for (int32_t x = 0; x < img.Width(); ++x)
+      for (int c = 0; c < 3; ++c) row[size_t(x) * 3 + size_t(c)] = char(p[x * 3 + 2 - c]);
+    std::fwrite(row.data(), 1, row.size(), f);
+  }
+  std::fclose(f);
+  return path;
+}
+
 // The converter's own memory-mapped cache of a 24-bit picture, made once in `folder`
 // (through a PPM file), so that a timed run reads it with the least work; empty when
 // the converter is missing.
 inline std::string MagickCache(CImage& img, const std::string& folder) {
   const std::string ppm = folder + "/picture.ppm";
   const std::string mpc = folder + "/picture.mpc";
-  FILE* f = std::fopen(ppm.c_str(), "wb");
-  if (f) {
-    std::fprintf(f, "P6\n%d %d\n255\n", img.Width(), img.Height());
-    std::string row(size_t(img.Width()) * 3, '\0');
-    for (int32_t y = 0; y < img.Height(); ++y) {
-      const uint8_t* p = img.Pointer() + int64_t(y) * img.Stride();
-      for (int32_t x = 0; x < img.Width(); ++x) {
-        row[size_t(x) * 3] = char(p[x * 3 + 2]);
-        row[size_t(x) * 3 + 1] = char(p[x * 3 + 1]);
-        row[size_t(x) * 3 + 2] = char(p[x * 3]);
-      }
-      std::fwrite(row.data(), 1, row.size(), f);
-    }
-    std::fclose(f);
-  }
+  WritePpm(img, ppm);
   const std::string make = std::string(kConvert) + " " + ppm + " " + mpc + " 2>/dev/null";
   if (std::system(make.c_str()) != 0) return std::string();
   return mpc;

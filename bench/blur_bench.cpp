@@ -83,22 +83,7 @@ TL_RADII(PeerBox, 10, 100, 999);
 
 // The converter's Gaussian blur, file decoding and encoding included.
 void ConvertBlur(benchmark::State& s) {
-  static const std::string in = [] {
-    // A binary PPM written here: red, green, blue per pixel.
-    const std::string path = bench::RunFolder("blur") + "/in.ppm";
-    const CImage& img = ThePicture().img;
-    FILE* f = std::fopen(path.c_str(), "wb");
-    std::fprintf(f, "P6\n%d %d\n255\n", img.Width(), img.Height());
-    std::vector<uint8_t> row(size_t(img.Width()) * 3);
-    for (int32_t y = 0; y < img.Height(); ++y) {
-      const uint8_t* p = img.Pointer() + int64_t(y) * img.Stride();
-      for (int32_t x = 0; x < img.Width(); ++x)
-        for (int c = 0; c < 3; ++c) row[size_t(x) * 3 + c] = p[x * 3 + 2 - c];
-      std::fwrite(row.data(), 1, row.size(), f);
-    }
-    std::fclose(f);
-    return path;
-  }();
+  static const std::string in = bench::WritePpm(ThePicture().img, bench::RunFolder("blur") + "/in.ppm");
   const std::string sigma = s.range(0) == 447 ? "4.47" : "41";
   bench::RunTool(s, std::string(bench::kConvert) + " " + in + " -blur 0x" + sigma + " " + bench::RunFolder("blur") +
                         "/out.ppm 2>/dev/null");

@@ -67,22 +67,7 @@ BENCHMARK(BM_PeerFilter3x3)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // The converter on the same picture written as a binary PPM.
 const std::string& PictureFile() {
-  static const std::string path = [] {
-    const std::string p = bench::RunFolder("stylize") + "/in.ppm";
-    const CImage& img = ThePicture().img;
-    FILE* f = std::fopen(p.c_str(), "wb");
-    if (!f) return p;
-    std::fprintf(f, "P6\n%d %d\n255\n", img.Width(), img.Height());
-    std::vector<uint8_t> row(size_t(img.Width()) * 3);
-    for (int32_t y = 0; y < img.Height(); ++y) {
-      const uint8_t* px = img.Pointer() + int64_t(y) * img.Stride();
-      for (int32_t x = 0; x < img.Width(); ++x)
-        for (int c = 0; c < 3; ++c) row[size_t(x) * 3 + c] = px[x * 3 + 2 - c];
-      std::fwrite(row.data(), 1, row.size(), f);
-    }
-    std::fclose(f);
-    return p;
-  }();
+  static const std::string path = bench::WritePpm(ThePicture().img, bench::RunFolder("stylize") + "/in.ppm");
   return path;
 }
 
