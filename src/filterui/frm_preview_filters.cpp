@@ -218,13 +218,7 @@ bool FrmPreViewFilters::Load() {
   context_.PixelFormat = img.PixelFormat();
   img.GetSelectionBoundRect(context_.Bound);
   const std::string section = entry_ ? std::string(entry_->Section()) : key_;
-  context_.Stored = [section](std::string_view setting) -> std::optional<std::string> {
-    // A text no store can hold marks a setting that is not there.
-    static const std::string kMissing = "\x01";
-    std::string text = SS::GetSetting(section, std::string(setting), kMissing);
-    if (text == kMissing) return std::nullopt;
-    return text;
-  };
+  context_.Stored = filterui::StoredInSection(section);
   const filterui::SetupValues values = filterui::ApplySetup(entry_, context_);
   ShowValues(values);
   centerX_ = values.CenterX;
