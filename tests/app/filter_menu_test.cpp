@@ -31,6 +31,8 @@ class FilterMenuTest : public MenuFixture {
   // The bytes an operation gives on a copy of the document's image.
   std::vector<uint8_t> Expected(const std::function<void(CImage&)>& op) {
     const CImagePtr copy = View().Cimg->CloneImage();
+    copy->SetSelection(View().Selection.get());
+    copy->UpdateSelectionDealRect();
     op(*copy);
     return {copy->Pointer(), copy->Pointer() + int64_t(copy->Stride()) * copy->Height()};
   }
@@ -44,7 +46,7 @@ struct Case {
   bool Empty;               // on a selection that misses the image
   const char* Dialog;       // the dialog call with its key, or ""
   const char* Refusal;      // the refusal text's name, or ""
-  int32_t Style;            // the refusal box's icon flags
+  int32_t Style;            // the refusal box's icon flags; -1: the operation's own box
   const char* LastName;     // LastFilterName afterwards
   bool Changes;             // the image changed as one step
 };
@@ -70,7 +72,7 @@ const Case kCases[] = {
     {"Stylize", 0, true, "", "查找边缘", 0, "", false},
     {"Stylize", 0, false, "", "", 0, "", true},
     // The different clouds refuse themselves; the repeat learns only what ran.
-    {"Render", 1, true, "", "分层云彩", 16, "", false},
+    {"Render", 1, true, "", "分层云彩", -1, "", false},
     {"Render", 1, false, "", "", 0, "分层云彩", true},
     {"FrequencyTransform", 4, false, "", "", 0, "", false},
     {"FrequencyTransform", 5, false, "", "", 0, "", false},
@@ -89,7 +91,9 @@ TEST_F(FilterMenuTest, EachEntryRefusesOpensOrRunsAsItsRowSays) {
     if (*c.Refusal) {
       ASSERT_EQ(shown.size(), 1u);
       EXPECT_EQ(shown[0].Prompt, AdjustMenu::EmptySelectionText(c.Refusal));
-      EXPECT_EQ(shown[0].Style & MessageBox::StyleIconMask, c.Style);
+      if (c.Style >= 0) {
+        EXPECT_EQ(shown[0].Style & MessageBox::StyleIconMask, c.Style);
+      }
     } else {
       EXPECT_TRUE(shown.empty());
     }
@@ -97,7 +101,9 @@ TEST_F(FilterMenuTest, EachEntryRefusesOpensOrRunsAsItsRowSays) {
     EXPECT_EQ(Bytes() != before, c.Changes);
     EXPECT_EQ(Steps() - steps, c.Changes ? 1 : 0);
     // The repeat shows what it would run.
-    if (*c.LastName) EXPECT_EQ(MainMenu::CaptionKey(Item("Repeat")->text()).toStdString(), c.LastName);
+    if (*c.LastName) {
+      EXPECT_EQ(MainMenu::CaptionKey(Item("Repeat")->text()).toStdString(), c.LastName);
+    }
     dialogs.Calls.clear();
     FilterState::LastFilterName.clear();
     TearDown();
@@ -108,10 +114,12 @@ TEST_F(FilterMenuTest, EachEntryRefusesOpensOrRunsAsItsRowSays) {
 TEST_F(FilterMenuTest, TheSpectrumSwapsTheColoursAndTheHoughSpaceDoesNot) {
   OpenPicture();
   const std::vector<uint8_t> fft = Expected([](CImage& i) { i.FourierTransform(false, false, 0x102030, 0xF0E0D0); });
+  ASSERT_NE(fft, Expected([](CImage& i) { i.FourierTransform(false, false, 0xF0E0D0, 0x102030); }));
   Click("FrequencyTransform", 0);
   EXPECT_EQ(Bytes(), fft);
   W().Menu().Item("Edit", 0)->trigger();
   const std::vector<uint8_t> hough = Expected([](CImage& i) { i.HoughLineTransformation(0xF0E0D0, 0x102030); });
+  ASSERT_NE(hough, Expected([](CImage& i) { i.HoughLineTransformation(0x102030, 0xF0E0D0); }));
   Click("Make", 2);
   EXPECT_EQ(Bytes(), hough);
 }
