@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/rnd.h"
 #include "settings/app_settings.h"
+#include "settings/param_row.h"
 
 namespace FilterMenu {
 
@@ -48,6 +49,18 @@ const Command* DirectItem(std::string_view caption) {
   return nullptr;
 }
 
+// The centre the dialog's OK stored, while it lies on the image; else the default centre.
+void StoredCentre(const filterui::StoredText& stored, const CImage& img, filterui::FilterInputs& in) {
+  const auto read = [&stored](std::string_view name) -> std::optional<int64_t> {
+    const std::optional<std::string> text = stored(name);
+    return text ? Params::ReadWholeNumber(*text) : std::nullopt;
+  };
+  const std::optional<int64_t> x = read("CenterX"), y = read("CenterY");
+  if (!x || !y || *x < 0 || *y < 0 || *x >= img.Width() || *y >= img.Height()) return;
+  in.CenterX = int32_t(*x);
+  in.CenterY = int32_t(*y);
+}
+
 bool RunPreviewEntry(CImage& img, const filterui::FilterEntry& entry) {
   // The texture filter needs the dialog's texture picture, which only the dialog loads.
   if (!entry.run || entry.hook == filterui::Hook::AddTexture) return false;
@@ -56,6 +69,7 @@ bool RunPreviewEntry(CImage& img, const filterui::FilterEntry& entry) {
   img.GetSelectionBoundRect(context.Bound);
   context.Stored = filterui::StoredInSection(std::string(entry.Section()));
   filterui::FilterInputs in = filterui::InputsOfValues(entry, filterui::ApplySetup(&entry, context));
+  if (entry.hasCenter) StoredCentre(context.Stored, img, in);
   in.Width = img.Width();
   in.Height = img.Height();
   in.ForeColor = AppSettings::SystemForeColor;

@@ -364,6 +364,11 @@ void FrmPreViewFilters::SaveSettings() {
   if (entry_) {
     for (const auto& [name, text] : filterui::StoredValues(*entry_, ShownValues(), context_.PixelFormat))
       SS::SaveSetting(key_, name, text);
+    // The repeat runs at the centre the user chose.
+    if (entry_->hasCenter) {
+      SS::SaveSetting(key_, "CenterX", std::to_string(centerX_));
+      SS::SaveSetting(key_, "CenterY", std::to_string(centerY_));
+    }
     if (!entry_->lastFilterName.empty()) FilterState::LastFilterName = std::string(entry_->lastFilterName);
   }
   SS::SaveSetting(key_, "FormLeft", WP::TwipsText(x()));
