@@ -1,5 +1,7 @@
 #include "app/filter_menu.h"
 
+#include <algorithm>
+
 #include "app/adjust_menu.h"
 #include "app/frm_main.h"
 #include "app/menu_context.h"
@@ -24,7 +26,7 @@ uint8_t RandomSeed() { return uint8_t(std::min(255, int(platform::Rnd::Next() * 
 bool DifferentClouds(CImage& img) {
   return img.DifferentClouds(RandomSeed(), AppSettings::SystemBackColor, AppSettings::SystemForeColor);
 }
-// The spectrum pictures take the foreground as their ground and the background as their ink.
+// The current colours; the spectrum rows pass them the other way round.
 COLORREF Back() { return AppSettings::SystemBackColor; }
 COLORREF Fore() { return AppSettings::SystemForeColor; }
 
@@ -57,7 +59,7 @@ const Command kCommands[] = {
     {"Distort", 11, "置换", O::NoPreview, "DisPlace"},
     {"Distort", 12, "万花筒", O::Preview, "Kaleidoscope"},
     {"Distort", 13, "图像置乱", O::Preview, "Jumble"},
-    // Stylize; find edges has its own refusal (see Click)
+    // Stylize
     {"Stylize", 0, "查找边缘", O::Direct, nullptr, [](CImage& i) { return i.FindEdges(); }, nullptr, true},
     {"Stylize", 1, "雕刻", O::Preview, "Emboss"},
     {"Stylize", 2, "浮雕", O::Preview, "Relief"},
@@ -251,10 +253,12 @@ bool Ours(std::string_view array) {
   return false;
 }
 
+// Find edges alone refuses in the plain box, and refreshes the menus after it.
+bool IsFindEdges(const Command& c) { return std::string_view(c.Array) == "Stylize" && c.Index == 0; }
+
 void Refuse(const Command& c) {
   const std::string text = AdjustMenu::EmptySelectionText(c.Refusal);
-  // Find edges alone refuses in the plain box.
-  if (std::string_view(c.Array) == "Stylize" && c.Index == 0)
+  if (IsFindEdges(c))
     MessageBox::ShowMessageBox(text, 0, "", 5);
   else
     MessageBox::ShowMessageBox(text, 16, "", 0);
@@ -278,7 +282,7 @@ bool Click(const MenuContext& ctx, std::string_view array, int16_t index) {
   CImage& img = *view->Cimg;
   if (c->Refusal && img.IsSelectionEmpty()) {
     Refuse(*c);
-    if (c->What == O::Direct && c->UpdateMenus) ctx.UpdateMenuState();
+    if (IsFindEdges(*c)) ctx.UpdateMenuState();
     return true;
   }
   switch (c->What) {
