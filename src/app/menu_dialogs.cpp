@@ -2,6 +2,8 @@
 
 #include "adjust/ui/curves_dialog.h"
 #include "adjust/ui/levels_dialog.h"
+#include "filterui/frm_no_preview_filter.h"
+#include "filterui/frm_preview_filters.h"
 #include "platform/open_url.h"
 
 namespace MenuDialogs {
@@ -15,6 +17,16 @@ void EditorDialogs::Level(QWidget* owner, Canvas& view) {
 
 void EditorDialogs::Curve(QWidget* owner, Canvas& view) {
   adjust_ui::CurvesDialog dialog(view, owner);
+  dialog.ShowModal();
+}
+
+void EditorDialogs::PreviewFilter(QWidget* owner, Canvas& view) {
+  FrmPreViewFilters dialog(view, filterui::FilterCatalogue(), owner);
+  dialog.ShowModal();
+}
+
+void EditorDialogs::NoPreviewFilter(QWidget* owner, Canvas& view) {
+  FrmNoPreviewFilter dialog(view, filterui::NoPreviewCatalogue(), owner);
   dialog.ShowModal();
 }
 

@@ -4,7 +4,7 @@
 class Canvas;
 class QWidget;
 
-// The dialogs the Edit, Image, Adjust, Selection and Help commands open. Each is shown
+// The dialogs the menu commands open. Each is shown
 // modally for the given view; where a dialog serves several commands the command has
 // stored its key in FilterState::CurrentFilterKey first. Each default does nothing, so
 // the commands run with whatever dialogs are there.
@@ -27,13 +27,19 @@ class Dialogs {
   // Image properties and system information.
   virtual void PropertyAndSysInfo(QWidget* /*owner*/, Canvas& /*view*/) {}
   virtual void About(QWidget* /*owner*/) {}
+  // The filter dialogs with and without preview, and the retouch window.
+  virtual void PreviewFilter(QWidget* /*owner*/, Canvas& /*view*/) {}
+  virtual void NoPreviewFilter(QWidget* /*owner*/, Canvas& /*view*/) {}
+  virtual void Beautify(QWidget* /*owner*/, Canvas& /*view*/) {}
   // The check-for-updates page; the default hands a checked web address to the browser.
   virtual void OpenWebPage(const std::string& address);
 };
 
-// The dialogs of this editor that exist: levels and curves.
+// The dialogs of this editor that exist: levels, curves and the two filter dialogs.
 class EditorDialogs : public Dialogs {
  public:
+  void PreviewFilter(QWidget* owner, Canvas& view) override;
+  void NoPreviewFilter(QWidget* owner, Canvas& view) override;
   void Level(QWidget* owner, Canvas& view) override;
   void Curve(QWidget* owner, Canvas& view) override;
 };

@@ -1,6 +1,7 @@
 // The menu items the document of the view shown allows.
 #include <QAction>
 
+#include "app/filter_menu.h"
 #include "app/main_menu.h"
 #include "app/menu_state.h"
 #include "controls/xp_combox.h"
@@ -155,23 +156,32 @@ void Selection(MainMenu& m, const MenuInputs& in) {
   for (int16_t i : {1, 2, 6, 7, 8, 9, 10, 12, 13, 15, 16, 18, 19}) On(m, "Selection", i, selected);
 }
 
+// The repeat runs only what its item would run (no fire on grey images, say).
+void RepeatItem(MainMenu& m, const MenuInputs& in) {
+  bool on = Colour(in.Image) && !in.LastFilter.empty();
+  if (const FilterMenu::Command* item = on ? FilterMenu::ItemOfRepeat(in.LastFilter) : nullptr)
+    if (const QAction* a = m.Item(item->Array, item->Index)) on = a->isEnabled();
+  On(m, "Repeat", -1, on);
+}
+
 void Filter(MainMenu& m, const MenuInputs& in) {
   const Kind k = in.Image;
   for (int16_t i = 0; i <= 11; ++i) On(m, "Filter", i, Colour(k));
-  On(m, "Repeat", -1, Colour(k) && !in.LastFilter.empty());
   if (k != Kind::NoImage)
     Caption(m, "Repeat", -1,
             in.LastFilter.empty() ? QStringLiteral("上次滤镜操作") : QString::fromStdString(in.LastFilter));
   On(m, "Liquefaction", -1, k == Kind::Rgb24);
-  if (!Colour(k)) return;
-  const bool colour = k != Kind::Gray;
-  struct Item {
-    const char* Array;
-    int16_t Index;
-  };
-  static constexpr Item kColourOnly[] = {{"Render", 4}, {"Render", 5}, {"Render", 6}, {"Art", 2},
-                                         {"Noise", 3},  {"Video", 2},  {"Pixelize", 5}};
-  for (const Item& it : kColourOnly) On(m, it.Array, it.Index, colour);
+  if (Colour(k)) {
+    const bool colour = k != Kind::Gray;
+    struct Item {
+      const char* Array;
+      int16_t Index;
+    };
+    static constexpr Item kColourOnly[] = {{"Render", 4}, {"Render", 5}, {"Render", 6}, {"Art", 2},
+                                           {"Noise", 3},  {"Video", 2},  {"Pixelize", 5}};
+    for (const Item& it : kColourOnly) On(m, it.Array, it.Index, colour);
+  }
+  RepeatItem(m, in);
 }
 
 void Analysis(MainMenu& m, const MenuInputs& in) {
@@ -228,6 +238,8 @@ void All(MainMenu& m, controls::XpCombox* blendList, const MenuInputs& in) {
   Analysis(m, in);
   Beautify(m, in);
   Make(m, in);
+  // Once more: the repeated item may lie in a menu set after the Filter menu.
+  RepeatItem(m, in);
   View(m, in);
   if (blendList) BlendModeList(*blendList, in);
 }

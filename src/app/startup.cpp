@@ -13,6 +13,7 @@
 #include "app/accelerators.h"
 #include "app/clipboard_watch.h"
 #include "app/file_menu.h"
+#include "app/filter_menu.h"
 #include "app/frm_main.h"
 #include "app/frm_main_lower_panels.h"
 #include "app/keyboard_commands.h"
@@ -94,6 +95,8 @@ int Main(int argc, char** argv) {
   ClipboardWatch clipboard;
   MenuDialogs::EditorDialogs dialogs;
   EditorMenuCommands menuCommands(&dialogs);
+  FilterMenuCommands filterMenu(menuCommands.Context());
+  menuCommands.SetNext(&filterMenu);
   FileMenuCommands fileMenu({}, &menuCommands);
   EditorMenuState menuState;
   EditorKeyboardCommands keys;

@@ -8,6 +8,7 @@
 #include "base/pixel_math.h"
 #include "filterui/angle_dial.h"
 #include "image/pixel_format.h"
+#include "platform/settings_store.h"
 
 namespace filterui {
 
@@ -323,6 +324,35 @@ std::vector<std::pair<std::string, std::string>> StoredValues(const FilterEntry&
     case Hook::SmearRanges: break;
   }
   return out;
+}
+
+StoredText StoredInSection(std::string section) {
+  return [section = std::move(section)](std::string_view setting) -> std::optional<std::string> {
+    // A text no store can hold marks a setting that is not there.
+    static const std::string kMissing = "\x01";
+    std::string text = platform::SettingsStore::GetSetting(section, std::string(setting), kMissing);
+    if (text == kMissing) return std::nullopt;
+    return text;
+  };
+}
+
+FilterInputs InputsOfValues(const FilterEntry& entry, const SetupValues& values) {
+  FilterInputs in;
+  in.S1 = values.Rows[0].Slider;
+  in.S2 = values.Rows[1].Slider;
+  in.S3 = values.Rows[2].Slider;
+  const std::optional<int32_t> angle = adjust_ui::BoxInteger(values.AngleText);
+  in.Angle = angle && *angle >= 0 && *angle <= 359 ? *angle : entry.angle ? entry.angle->setupDefault : 0;
+  in.CenterX = values.CenterX;
+  in.CenterY = values.CenterY;
+  for (size_t g = 0; g < kGroupNames.size(); ++g) in.Options[kGroupNames[g]] = values.Selected[g];
+  for (size_t c = 0; c < kCheckNames.size(); ++c) in.Options[kCheckNames[c]] = values.Ticked[c] ? 1 : 0;
+  for (size_t l = 0; l < kListNames.size(); ++l) in.Options[kListNames[l]] = values.Lists[l].Index;
+  in.Options["ChkTextureInvert"] = values.TextureInvert ? 1 : 0;
+  in.Options["SplashMode"] = values.SplashMode;
+  in.Options["CellGridType"] = values.CellGridType;
+  in.DotRadius = adjust_ui::BoxInteger(values.DotRadiusText).value_or(0);
+  return in;
 }
 
 }  // namespace filterui

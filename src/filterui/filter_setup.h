@@ -20,6 +20,16 @@ namespace filterui {
 enum class List : uint8_t { Texture, Direction, UseChannel, IniCenter, Distance, DataSource, AntiFuzzy };
 inline constexpr int kListCount = 7;
 
+// The names under which a run finds the choices (FilterInputs::Options).
+inline constexpr std::array<const char*, kGroupCount> kGroupNames = {
+    "OptDirection", "OptWave",     "OptEdge",          "OptPolar",    "OptSplash",   "OptWindType",
+    "OptWindDirection", "OptWindEdge", "OptNoise", "OptGridType", "OptSmear", "OptCrystal"};
+inline constexpr std::array<const char*, kCheckCount> kCheckNames = {
+    "ChkReflective", "ChkShadeCrossings", "ChkRoundThreads", "ChkMatchEdge", "ChkHomochromy", "ChkMasic", "ChkFadeEdge"};
+inline constexpr std::array<const char*, kListCount> kListNames = {"CmbTexture",  "CmbDirection",  "CmbUseChannel",
+                                                                   "CmbIniCenter", "CmbDistance", "CmbDataSource",
+                                                                   "CmbAntiFuzzy"};
+
 struct RowValues {
   bool Shown = false;
   Pos At = {};
@@ -87,6 +97,13 @@ void ApplyReset(const FilterEntry& entry, const SetupContext& context, SetupValu
 // section stores nothing.
 std::vector<std::pair<std::string, std::string>> StoredValues(const FilterEntry& entry, const SetupValues& values,
                                                                int32_t pixelFormat);
+
+// The texts stored in a settings section, as the dialog and the repeat read them.
+StoredText StoredInSection(std::string section);
+// What a run gets from the values of a set-up: the rows' slider positions, the angle box
+// (the entry's default where it holds no angle), the choices by control name, the centre.
+// The caller adds the image size, the colours and the texture.
+FilterInputs InputsOfValues(const FilterEntry& entry, const SetupValues& values);
 
 // The captions of the lists.
 std::span<const std::string_view> ListItems(List list);

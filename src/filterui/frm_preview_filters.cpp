@@ -219,13 +219,7 @@ bool FrmPreViewFilters::Load() {
   context_.PixelFormat = img.PixelFormat();
   img.GetSelectionBoundRect(context_.Bound);
   const std::string section = entry_ ? std::string(entry_->Section()) : key_;
-  context_.Stored = [section](std::string_view setting) -> std::optional<std::string> {
-    // A text no store can hold marks a setting that is not there.
-    static const std::string kMissing = "\x01";
-    std::string text = SS::GetSetting(section, std::string(setting), kMissing);
-    if (text == kMissing) return std::nullopt;
-    return text;
-  };
+  context_.Stored = filterui::StoredInSection(section);
   const filterui::SetupValues values = filterui::ApplySetup(entry_, context_);
   ShowValues(values);
   centerX_ = values.CenterX;
@@ -371,6 +365,11 @@ void FrmPreViewFilters::SaveSettings() {
   if (entry_) {
     for (const auto& [name, text] : filterui::StoredValues(*entry_, ShownValues(), context_.PixelFormat))
       SS::SaveSetting(key_, name, text);
+    // The repeat runs at the centre the user chose.
+    if (entry_->hasCenter) {
+      SS::SaveSetting(key_, "CenterX", std::to_string(centerX_));
+      SS::SaveSetting(key_, "CenterY", std::to_string(centerY_));
+    }
     if (!entry_->lastFilterName.empty()) FilterState::LastFilterName = std::string(entry_->lastFilterName);
   }
   SS::SaveSetting(key_, "FormLeft", WP::TwipsText(x()));

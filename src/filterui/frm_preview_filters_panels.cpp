@@ -87,16 +87,6 @@ constexpr CheckDesign kChecks[] = {
     {Check::FadeEdge, 0, "平滑边缘", 426, 114, 109, 21},
 };
 
-// The names under which a run finds the choices (FilterInputs::Options).
-constexpr const char* kGroupNames[] = {"OptDirection", "OptWave",      "OptEdge",          "OptPolar",
-                                       "OptSplash",    "OptWindType",  "OptWindDirection", "OptWindEdge",
-                                       "OptNoise",     "OptGridType",  "OptSmear",         "OptCrystal"};
-constexpr const char* kCheckNames[] = {"ChkReflective", "ChkShadeCrossings", "ChkRoundThreads", "ChkMatchEdge",
-                                       "ChkHomochromy", "ChkMasic",          "ChkFadeEdge"};
-constexpr const char* kListNames[] = {"CmbTexture",  "CmbDirection",  "CmbUseChannel", "CmbIniCenter",
-                                      "CmbDistance", "CmbDataSource", "CmbAntiFuzzy"};
-static_assert(std::size(kGroupNames) == filterui::kGroupCount && std::size(kCheckNames) == filterui::kCheckCount &&
-              std::size(kListNames) == filterui::kListCount);
 
 // The built-in textures of the texture list, by position.
 constexpr const char* kTextureResources[] = {"Brick", "Canvas", "huanwengangban", "zhifengche", "shayan", "Weave",
@@ -399,9 +389,9 @@ filterui::SetupValues FrmPreViewFilters::ShownValues() const {
 }
 
 void FrmPreViewFilters::FillOptionInputs(filterui::FilterInputs& in) const {
-  for (int g = 0; g < filterui::kGroupCount; ++g) in.Options[kGroupNames[g]] = optGroup_[size_t(g)]->checkedId();
-  for (int c = 0; c < filterui::kCheckCount; ++c) in.Options[kCheckNames[c]] = chk_[size_t(c)]->isChecked() ? 1 : 0;
-  for (int l = 0; l < filterui::kListCount; ++l) in.Options[kListNames[l]] = cmb_[size_t(l)]->currentIndex();
+  for (int g = 0; g < filterui::kGroupCount; ++g) in.Options[filterui::kGroupNames[size_t(g)]] = optGroup_[size_t(g)]->checkedId();
+  for (int c = 0; c < filterui::kCheckCount; ++c) in.Options[filterui::kCheckNames[size_t(c)]] = chk_[size_t(c)]->isChecked() ? 1 : 0;
+  for (int l = 0; l < filterui::kListCount; ++l) in.Options[filterui::kListNames[size_t(l)]] = cmb_[size_t(l)]->currentIndex();
   in.Options["ChkTextureInvert"] = chkTextureInvert_->isChecked() ? 1 : 0;
   in.Options["SplashMode"] = splashMode_;
   in.Options["CellGridType"] = cellGridType_;

@@ -13,6 +13,7 @@
 #include "app/accelerators.h"
 #include "app/clipboard_watch.h"
 #include "app/file_menu.h"
+#include "app/filter_menu.h"
 #include "app/frm_main.h"
 #include "app/main_menu.h"
 #include "app/menu_commands.h"
@@ -45,6 +46,9 @@ struct RecordingDialogs : MenuDialogs::Dialogs {
   void Selection(QWidget*, Canvas&) override { Note("Selection"); }
   void PropertyAndSysInfo(QWidget*, Canvas&) override { Note("PropertyAndSysInfo"); }
   void About(QWidget*) override { Note("About"); }
+  void PreviewFilter(QWidget*, Canvas&) override { Note("PreviewFilter"); }
+  void NoPreviewFilter(QWidget*, Canvas&) override { Note("NoPreviewFilter"); }
+  void Beautify(QWidget*, Canvas&) override { Note("Beautify"); }
   void OpenWebPage(const std::string& address) override { Calls.push_back("web:" + address); }
 };
 
@@ -78,6 +82,8 @@ class MenuFixture : public ::testing::Test {
 
   FrmMain& Start(std::vector<std::string> files = {}) {
     commands = std::make_unique<EditorMenuCommands>(&dialogs);
+    filterMenu = std::make_unique<FilterMenuCommands>(commands->Context());
+    commands->SetNext(filterMenu.get());
     fileMenu.Next = commands.get();
     FrmMainServices s;
     s.Commands = &fileMenu;
@@ -168,6 +174,7 @@ class MenuFixture : public ::testing::Test {
   EditorMenuState state;
   EditorKeyboardCommands keys;
   std::unique_ptr<EditorMenuCommands> commands;
+  std::unique_ptr<FilterMenuCommands> filterMenu;
   std::vector<int16_t> toolClicks;
   int defaultColours = 0, swaps = 0;
   std::unique_ptr<Accelerators::Translator> translator_;

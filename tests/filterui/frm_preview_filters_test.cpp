@@ -276,6 +276,10 @@ TEST_F(FilterDialogTest, CentreStartsInTheSelectionAndARightClickMovesIt) {
   Tick(1);
   EXPECT_EQ(Rec().Calls.back().CenterX, 628);
   EXPECT_EQ(Rec().Calls.back().CenterY, 428);
+  // OK keeps the centre for the repeat.
+  dlg->CmdOk()->click();
+  EXPECT_EQ(SS::GetSetting("StubCenter", "CenterX", ""), "628");
+  EXPECT_EQ(SS::GetSetting("StubCenter", "CenterY", ""), "428");
 }
 
 TEST_F(FilterDialogTest, PanningShowsTheBackupAndTheReleaseTheResult) {

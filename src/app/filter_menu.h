@@ -1,0 +1,57 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "app/frm_main_services.h"
+
+class CImage;
+struct MenuContext;
+
+// The Filter, Beautify, Analysis and Make menus and the repeat of the last filter. Each
+// item refuses an empty selection, or opens a dialog for its filter key, or runs one
+// operation at once.
+namespace FilterMenu {
+
+enum class Opens : uint8_t { Preview, NoPreview, Beautify, Direct, Nothing };
+
+struct Command {
+  const char* Array;
+  int16_t Index;
+  const char* Refusal;  // the name the empty-selection refusal gives; null: no test
+  Opens What;
+  const char* Key = nullptr;       // the dialog's filter key
+  bool (*Run)(CImage&) = nullptr;  // the direct operation; null while it is not there
+  const char* LastName = nullptr;  // what the repeat offers after the operation ran
+  bool UpdateMenus = false;        // the menu state follows the operation
+};
+
+// Every item of the four menus, the Liquefaction item included.
+std::span<const Command> Commands();
+const Command* Find(std::string_view array, int16_t index);
+
+// The click on an item; false for arrays these menus do not have.
+bool Click(const MenuContext& ctx, std::string_view array, int16_t index);
+
+// The menu item whose filter a repeat caption runs again (spaces at the ends do not
+// count), or null when the caption names none.
+const Command* ItemOfRepeat(std::string_view caption);
+// Runs the last filter once more with its stored values, without a dialog. True when an
+// operation ran.
+bool Repeat(CImage& img);
+
+}  // namespace FilterMenu
+
+// The menu commands of these menus in the window's chain; other clicks go on to `next`.
+class FilterMenuCommands : public MainWindowServices::MenuCommands {
+ public:
+  explicit FilterMenuCommands(const MenuContext& ctx, MainWindowServices::MenuCommands* next = nullptr)
+      : ctx_(ctx), next_(next) {}
+  bool OnMenuClick(const std::string& array, int16_t index) override;
+  bool SaveDocument(DocumentView& view) override { return next_ && next_->SaveDocument(view); }
+
+ private:
+  const MenuContext& ctx_;
+  MainWindowServices::MenuCommands* next_;
+};
