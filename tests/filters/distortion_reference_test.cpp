@@ -1,8 +1,7 @@
 // The distortions against numpy's evaluation of their mappings resampled by OpenCV's
 // remap (tests/fixtures/distort, see make_distort_fixtures.py there). The fixed-point
 // sampler truncates each sample and the average, so a byte may lie up to 2 below the
-// rounded floating-point value; a few pixels on a seam of the mapping (where the angle
-// wraps round or a fold turns) may take the other side of it.
+// rounded floating-point value (and 1 above it, from the peer's 5-bit weights).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
