@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "blur_fixture.h"
+#include "frame_checks.h"
 #include "image/ops/thread_pool.h"
 
 namespace {
@@ -31,36 +32,11 @@ const std::vector<Op>& Ops() {
   return ops;
 }
 
-TEST(BlurEffects, EmptySelectionIsRefusedWithoutEvents) {
+TEST(BlurEffects, EmptySelectionsAreRefusedAndOtherFormatsLeftAlone) {
   for (const Op& op : Ops()) {
-    Canvas c(12, 9, 24);
-    c.Noise(3);
-    c.Select([](int32_t, int32_t) { return 0; });
-    ASSERT_TRUE(c.Img.IsSelectionEmpty());
-    const std::vector<uint8_t> before = c.Bytes();
-    EXPECT_FALSE(op.Run(c.Img));
-    EXPECT_TRUE(c.Log.Entries.empty());
-    EXPECT_EQ(c.Bytes(), before);
-    ASSERT_EQ(test::MessageBoxes().Shown.size(), 1u);
-    EXPECT_EQ(test::MessageBoxes().Shown[0].Prompt, std::string("不能完成\"\"") + op.Caption + "\"\"命令,因为所选区域是空的.");
+    blurtest::ExpectRefusal(op.Caption, op.Run);
+    blurtest::ExpectOtherFormatsUntouched(op.Caption, op.Run, op.Result);
   }
-}
-
-TEST(BlurEffects, OtherFormatsRaiseBothEventsAndChangeNothing) {
-  for (int32_t bits : {16, 4, 1})
-    for (const Op& op : Ops()) {
-      Canvas c(11, 7, bits);
-      c.RawPattern();
-      const std::vector<uint8_t> before = c.Bytes();
-      EXPECT_EQ(op.Run(c.Img), op.Result) << op.Caption << " " << bits;
-      EXPECT_EQ(c.Bytes(), before) << op.Caption << " " << bits;
-      ASSERT_EQ(c.Log.Entries.size(), 2u);
-      for (const auto& e : c.Log.Entries) {
-        EXPECT_EQ(e.Name, op.Caption);
-        EXPECT_EQ(e.Kind, 0);
-      }
-      EXPECT_EQ(c.Log.Steps(), 1);
-    }
 }
 
 TEST(BlurEffects, FarOutParametersOnTinyImagesAndSeveralAreas) {
