@@ -14,7 +14,6 @@
 #include "blur_fixture.h"
 #include "frame_checks.h"
 #include "filters/blur_distort/distortion_resampler.h"
-#include "image/ops/thread_pool.h"
 #include "stylize_fixture.h"
 
 namespace {
@@ -357,43 +356,11 @@ TEST(Distortions, FarOutParametersOnTinyImagesAndSeveralAreas) {
       [](CImage& i) { return i.Kaleidoscope(0, 0, -5, 7, 1000000000, 1000000000); },
       [](CImage& i) { return i.Kaleidoscope(200, 359, 200, 1, -3, 2); },
   };
-  for (int32_t bits : stylizetest::kBits)
-    for (const auto& [w, h, areas] : {std::tuple{1, 1, false}, std::tuple{2, 1, false}, std::tuple{1, 6, false},
-                                      std::tuple{19, 13, true}})
-      for (const auto& run : runs) {
-        Canvas c(w, h, bits);
-        c.Noise(uint32_t(w + bits));
-        auto inside = [](int32_t x, int32_t y) { return (x < 5 && y < 4) || (x > 12 && y > 8); };
-        if (areas) c.Select([&](int32_t x, int32_t y) { return inside(x, y) ? 200 : 0; });
-        const std::vector<uint8_t> before = c.Bytes();
-        EXPECT_TRUE(run(c.Img));
-        EXPECT_EQ(c.Log.Steps(), 1);
-        const std::vector<uint8_t> after = c.Bytes();
-        for (int32_t y = 0; y < h; ++y)
-          for (int32_t x = 0; x < w; ++x)
-            if (areas && !inside(x, y))
-              for (int32_t k = 0; k < c.Bpp(); ++k) {
-                const size_t at = size_t(y * c.Img.Stride() + x * c.Bpp() + k);
-                ASSERT_EQ(after[at], before[at]) << bits << " bits at " << x << "," << y;
-              }
-      }
+  blurtest::ExpectFarOutRunsKeepUnselectedPixels(runs);
 }
 
 TEST(Distortions, BytesDoNotDependOnTheThreadCount) {
-  for (int32_t bits : stylizetest::kBits)
-    for (const Op& op : Ops()) {
-      std::vector<uint8_t> results[2];
-      for (int32_t t = 0; t < 2; ++t) {
-        ThreadPool::SetThreadCount(t == 0 ? 1 : 4);
-        Canvas c(613, 241, bits);
-        c.Noise(11);
-        c.Select([](int32_t x, int32_t y) { return (x / 9 + y / 7) % 4 == 0 ? 0 : (x * 5 + y * 3) % 256; });
-        op.Run(c.Img);
-        results[t] = c.Bytes();
-      }
-      EXPECT_TRUE(results[0] == results[1]) << op.Caption << " " << bits;
-    }
-  ThreadPool::SetThreadCount(0);
+  for (const Op& op : Ops()) blurtest::ExpectSameBytesOnAnyThreadCount(op.Caption, op.Run, false);
 }
 
 }  // namespace
