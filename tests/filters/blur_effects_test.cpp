@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "blur_fixture.h"
-#include "image/ops/thread_pool.h"
+#include "frame_checks.h"
 
 namespace {
 
@@ -31,36 +31,11 @@ const std::vector<Op>& Ops() {
   return ops;
 }
 
-TEST(BlurEffects, EmptySelectionIsRefusedWithoutEvents) {
+TEST(BlurEffects, EmptySelectionsAreRefusedAndOtherFormatsLeftAlone) {
   for (const Op& op : Ops()) {
-    Canvas c(12, 9, 24);
-    c.Noise(3);
-    c.Select([](int32_t, int32_t) { return 0; });
-    ASSERT_TRUE(c.Img.IsSelectionEmpty());
-    const std::vector<uint8_t> before = c.Bytes();
-    EXPECT_FALSE(op.Run(c.Img));
-    EXPECT_TRUE(c.Log.Entries.empty());
-    EXPECT_EQ(c.Bytes(), before);
-    ASSERT_EQ(test::MessageBoxes().Shown.size(), 1u);
-    EXPECT_EQ(test::MessageBoxes().Shown[0].Prompt, std::string("不能完成\"\"") + op.Caption + "\"\"命令,因为所选区域是空的.");
+    blurtest::ExpectRefusal(op.Caption, op.Run);
+    blurtest::ExpectOtherFormatsUntouched(op.Caption, op.Run, op.Result);
   }
-}
-
-TEST(BlurEffects, OtherFormatsRaiseBothEventsAndChangeNothing) {
-  for (int32_t bits : {16, 4, 1})
-    for (const Op& op : Ops()) {
-      Canvas c(11, 7, bits);
-      c.RawPattern();
-      const std::vector<uint8_t> before = c.Bytes();
-      EXPECT_EQ(op.Run(c.Img), op.Result) << op.Caption << " " << bits;
-      EXPECT_EQ(c.Bytes(), before) << op.Caption << " " << bits;
-      ASSERT_EQ(c.Log.Entries.size(), 2u);
-      for (const auto& e : c.Log.Entries) {
-        EXPECT_EQ(e.Name, op.Caption);
-        EXPECT_EQ(e.Kind, 0);
-      }
-      EXPECT_EQ(c.Log.Steps(), 1);
-    }
 }
 
 TEST(BlurEffects, FarOutParametersOnTinyImagesAndSeveralAreas) {
@@ -78,46 +53,11 @@ TEST(BlurEffects, FarOutParametersOnTinyImagesAndSeveralAreas) {
       [](CImage& i) { return i.TiltShift(kMin, kMin, kMin, kMin); },
       [](CImage& i) { return i.TiltShift(300, 45, -10, 1000000); },
   };
-  for (int32_t bits : {24, 32, 8})
-    for (const auto& [w, h, areas] : {std::tuple{1, 1, false}, std::tuple{9, 1, false}, std::tuple{1, 6, false},
-                                      std::tuple{19, 13, true}})
-      for (const auto& run : runs) {
-        Canvas c(w, h, bits);
-        c.Noise(uint32_t(w + bits));
-        // Two separate areas: the work box spans both, the gap between stays.
-        if (areas) c.Select([](int32_t x, int32_t y) { return (x < 5 && y < 4) || (x > 12 && y > 8) ? 200 : 0; });
-        const std::vector<uint8_t> before = c.Bytes();
-        run(c.Img);
-        EXPECT_EQ(c.Log.Steps(), 1);
-        const std::vector<uint8_t> after = c.Bytes();
-        if (areas)
-          for (int32_t y = 0; y < h; ++y)
-            for (int32_t x = 0; x < w; ++x)
-              if (!((x < 5 && y < 4) || (x > 12 && y > 8)))
-                for (int32_t k = 0; k < c.Bpp(); ++k) {
-                  const size_t at = size_t(y * c.Img.Stride() + x * c.Bpp() + k);
-                  ASSERT_EQ(after[at], before[at]) << bits << " bits at " << x << "," << y;
-                }
-        c.Img.SetSelection(&c.Sel);
-      }
+  blurtest::ExpectFarOutRunsKeepUnselectedPixels(runs);
 }
 
 TEST(BlurEffects, BytesDoNotDependOnTheThreadCount) {
-  for (int32_t bits : {24, 32, 8})
-    for (const Op& op : Ops()) {
-      std::vector<uint8_t> results[2];
-      for (int32_t t = 0; t < 2; ++t) {
-        ThreadPool::SetThreadCount(t == 0 ? 1 : 4);
-        Canvas c(613, 241, bits);
-        c.Noise(11);
-        c.Img.GaussianBlur(1);
-        c.Select([](int32_t x, int32_t y) { return (x / 9 + y / 7) % 4 == 0 ? 0 : (x * 5 + y * 3) % 256; });
-        op.Run(c.Img);
-        results[t] = c.Bytes();
-      }
-      EXPECT_TRUE(results[0] == results[1]) << op.Caption << " " << bits;
-    }
-  ThreadPool::SetThreadCount(0);
+  for (const Op& op : Ops()) blurtest::ExpectSameBytesOnAnyThreadCount(op.Caption, op.Run, true);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "frame_checks.h"
 #include "image/ops/thread_pool.h"
 #include "stylize_fixture.h"
 
@@ -29,43 +30,11 @@ const std::vector<Op>& Ops() {
   return ops;
 }
 
-TEST(StylizeOperations, EmptyAndOffImageSelectionsAreRefused) {
-  for (const Op& op : Ops())
-    for (bool offImage : {false, true}) {
-      Canvas c(12, 9, 24);
-      c.Noise(3);
-      c.Select([&](int32_t x, int32_t y) { return offImage && x < 3 && y < 3 ? 255 : 0; });
-      if (offImage) {
-        c.Sel.SetLeft(40);
-        c.Img.SetSelection(&c.Sel);
-      }
-      ASSERT_TRUE(c.Img.IsSelectionEmpty());
-      const std::vector<uint8_t> before = c.Bytes();
-      EXPECT_FALSE(op.Run(c.Img)) << op.Caption;
-      EXPECT_TRUE(c.Log.Entries.empty());
-      EXPECT_EQ(c.Bytes(), before);
-      ASSERT_EQ(test::MessageBoxes().Shown.size(), 1u);
-      EXPECT_EQ(test::MessageBoxes().Shown[0].Prompt,
-                std::string("不能完成\"\"") + op.Caption + "\"\"命令,因为所选区域是空的.");
-    }
-}
-
-TEST(StylizeOperations, OtherFormatsRaiseBothEventsAndChangeNothing) {
-  for (int32_t bits : {16, 4, 1})
-    for (const Op& op : Ops()) {
-      Canvas c(11, 7, bits);
-      c.RawPattern();
-      const std::vector<uint8_t> before = c.Bytes();
-      EXPECT_TRUE(op.Run(c.Img)) << op.Caption << " " << bits;
-      EXPECT_EQ(c.Bytes(), before) << op.Caption << " " << bits;
-      ASSERT_EQ(c.Log.Entries.size(), 2u);
-      for (const auto& e : c.Log.Entries) {
-        EXPECT_EQ(e.Name, op.Caption);
-        EXPECT_EQ(e.Kind, 0);
-        EXPECT_EQ(e.Info, "");
-      }
-      EXPECT_EQ(c.Log.Steps(), 1);
-    }
+TEST(StylizeOperations, EmptySelectionsAreRefusedAndOtherFormatsLeftAlone) {
+  for (const Op& op : Ops()) {
+    blurtest::ExpectRefusal(op.Caption, op.Run);
+    blurtest::ExpectOtherFormatsUntouched(op.Caption, op.Run, true);
+  }
 }
 
 TEST(StylizeOperations, AlphaAndPaddingKeptOnTinyImagesWithFarOutParameters) {

@@ -1,0 +1,105 @@
+#pragma once
+// The resampling the distortions share: every output pixel of the selected rectangles
+// is read back through a source mapping from a bordered copy of the unchanged image,
+// at one position or at four supersample positions round the pixel, with a bilinear
+// sampler in 10-bit fixed point; the average of the samples is blended in by the mask.
+// An operation supplies only its mapping.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "filters/blur_distort/result_rows.h"
+#include "filters/filter_frame.h"
+#include "image/cimage.h"
+
+namespace Distortion {
+
+// The four supersample positions round a pixel, as offsets from it. They are centred
+// on the pixel, so a mapping without displacement keeps the picture in place.
+struct Offsets {
+  double X[4], Y[4];
+};
+const Offsets& SupersampleOffsets();
+
+// Up to four source positions of one output pixel; Count 0 leaves the pixel as it was.
+struct Taps {
+  int32_t Count = 0;
+  double X[4], Y[4];
+};
+
+// How a source position becomes a cell and a fraction: Centred rounds sx - 0.5 (the
+// four-sample sampler), Floor rounds down (the one-sample distortions).
+enum class Cells { Centred, Floor };
+
+// The unchanged image with one replicated pixel round it: pixel (x, y) for -1 <= x <=
+// Width and -1 <= y <= Height.
+struct Source {
+  SourceCopy Copy;
+  int32_t W = 0, H = 0;
+  explicit Source(const CImage& img) : Copy(SourceCopy::Replicated(img, 1)), W(img.Width()), H(img.Height()) {}
+
+  // The source clamp, in floating point before any conversion to an integer (also for
+  // positions no integer can hold, and NaN, which becomes 0).
+  static double ClampTo(double s, int32_t size) {
+    if (!(s >= 0)) return 0;
+    if (s >= size) return size - 1;
+    return s;
+  }
+
+  // Adds the bilinear value of each channel at (sx, sy) to acc.
+  template <int kBpp, Cells kCells>
+  void Add(double sx, double sy, int32_t* acc) const {
+    sx = ClampTo(sx, W);
+    sy = ClampTo(sy, H);
+    const int32_t ix = kCells == Cells::Centred ? RoundHalfEven(sx - 0.5) : int32_t(sx);
+    const int32_t iy = kCells == Cells::Centred ? RoundHalfEven(sy - 0.5) : int32_t(sy);
+    const int32_t fx = RoundHalfEven((sx - ix) * 1024), fy = RoundHalfEven((sy - iy) * 1024);
+    const uint8_t* p00 = Copy.At(ix, iy);
+    const uint8_t* p01 = p00 + Copy.Stride;
+    for (int c = 0; c < kBpp; ++c) {
+      const int32_t top = p00[c] * (1024 - fx) + p00[kBpp + c] * fx;
+      const int32_t bottom = p01[c] * (1024 - fx) + p01[kBpp + c] * fx;
+      acc[c] += (top * (1024 - fy) + bottom * fy) >> 20;
+    }
+  }
+};
+
+template <int kBpp, Cells kCells, class MapFn>
+void ResampleRows(CImage& img, const Source& src, MapFn& map) {
+  ResultRows::Blend(img, kBpp, kBpp, ResultRows::Walk::Rectangles, [&](int32_t y, int32_t x0, int32_t x1, uint8_t* out) {
+    Taps taps;
+    for (int32_t x = x0; x <= x1; ++x, out += kBpp) {
+      map(x, y, taps);
+      if (taps.Count <= 0) continue;
+      int32_t acc[kBpp] = {};
+      for (int32_t k = 0; k < taps.Count; ++k) src.Add<kBpp, kCells>(taps.X[k], taps.Y[k], acc);
+      for (int c = 0; c < kBpp; ++c) out[c] = uint8_t(acc[c] / taps.Count);
+    }
+  });
+}
+
+// The whole distortion inside the filter frame: refusal of an empty selection, events,
+// then, for the formats with a path, prepare() (false: nothing changes) and the
+// resampling of every selected pixel through map(x, y, taps), which fills the taps.
+// Alpha is resampled like a colour. The result is true once past the refusal.
+template <Cells kCells, class Prepare, class MapFn>
+bool Resample(CImage& img, const std::string& caption, Prepare&& prepare, MapFn&& map) {
+  return RunPixelFilter(img, caption, [] {}, [&](int32_t bpp, const platform::Rect&) {
+    if (!prepare()) return;
+    const Source src(img);
+    if (bpp == 3) ResampleRows<3, kCells>(img, src, map);
+    else if (bpp == 4) ResampleRows<4, kCells>(img, src, map);
+    else ResampleRows<1, kCells>(img, src, map);
+  });
+}
+
+// Sine and cosine of 32769 steps of one turn, index i for angle i / 32768 of a turn.
+struct TurnTable {
+  static constexpr int32_t kSteps = 32768;
+  static const TurnTable& Get();
+  std::vector<double> Sin, Cos;
+  // The entry of angle a (radians, any value) reduced into one turn.
+  static int32_t IndexOf(double a);
+};
+
+}  // namespace Distortion
