@@ -1,13 +1,26 @@
 #include "filterui/catalogue_families.h"
 
-// The distortions: their operations are not there yet, so the entries carry no run and
-// the preview shows the image unchanged. When they come, the lens distortion takes its
-// centre as FilterArgs::HalfScaleOffset (so that the effect sits under the cross), the
-// polar inversion as FilterArgs::OffsetFromMiddle, and the edge flags of the polar
-// inversion and the kaleidoscope FilterArgs::WrapEdgeFlag.
+#include "image/cimage.h"
+
+// The distortions. Those whose operations are not there yet carry no run, and the preview
+// shows the image unchanged. When they come, the lens distortion takes its centre as
+// FilterArgs::HalfScaleOffset (so that the effect sits under the cross), the polar
+// inversion as FilterArgs::OffsetFromMiddle, and its edge flag FilterArgs::WrapEdgeFlag
+// as the kaleidoscope's does.
 namespace filterui::families {
 
 namespace {
+
+bool RunWave(CImage& img, const FilterInputs& in) {
+  return img.Wave(in.S1, in.S2, in.Angle, in.Checked("ChkReflective"), in.CenterX, in.CenterY);
+}
+bool RunPolar(CImage& img, const FilterInputs& in) { return img.Polar(in.Angle, in.Option("OptPolar") == 0); }
+bool RunPinch(CImage& img, const FilterInputs& in) { return img.Pinch(in.S1, in.CenterX, in.CenterY); }
+bool RunTwist(CImage& img, const FilterInputs& in) { return img.Twist(in.S1, in.S2, in.CenterX, in.CenterY); }
+bool RunKaleidoscope(CImage& img, const FilterInputs& in) {
+  return img.Kaleidoscope(in.S1, in.Angle, in.S2, FilterArgs::WrapEdgeFlag(in.Option("OptEdge")), in.CenterX,
+                          in.CenterY);
+}
 
 constexpr OptionSpec kEdgeOption = {.group = Group::Edge, .setting = "Edge", .factory = 0};
 
@@ -25,7 +38,7 @@ constexpr FilterEntry kDistortion[] = {
                .setupDefault = 10, .factory = 10, .at = {10, 387}}},
      .angle = AngleSpec{.setupDefault = 0, .factory = 0},
      .checks = {{.box = Check::Reflective, .setting = "Reflective", .setupDefault = 0, .factory = 0}},
-     .places = {{Control::ChkReflective, {282, 115}}}, .hasCenter = true, .lastFilterName = "水波"},
+     .places = {{Control::ChkReflective, {282, 115}}}, .hasCenter = true, .lastFilterName = "水波", .run = RunWave},
     {.key = "Ripple", .caption = "涟漪", .widthTwips = 5650, .heightTwips = 7000,
      .rows = {{.slot = RowSlot::One, .label = "幅度", .unit = "", .range = {1, 200}, .setting = "Amplitude",
                .setupDefault = 5, .factory = 5, .at = {10, 342}},
@@ -45,11 +58,11 @@ constexpr FilterEntry kDistortion[] = {
     {.key = "Polar", .caption = "极坐标", .widthTwips = 5650, .heightTwips = 6500,
      .angle = AngleSpec{.setupDefault = 45, .factory = 0},
      .options = {{.group = Group::Polar, .setting = "R2P", .form = Stored::TruthSelectsFirst, .factory = 0}},
-     .places = {{Control::PolarPanel, {10, 330}}}, .lastFilterName = "极坐标"},
+     .places = {{Control::PolarPanel, {10, 330}}}, .lastFilterName = "极坐标", .run = RunPolar},
     {.key = "Pinch", .caption = "挤压", .widthTwips = 5650, .heightTwips = 5650,
      .rows = {{.slot = RowSlot::One, .label = "数量", .unit = "", .range = {-200, 200}, .setting = "Amount",
                .setupDefault = 45, .factory = 45}},
-     .hasCenter = true, .lastFilterName = "挤压"},
+     .hasCenter = true, .lastFilterName = "挤压", .run = RunPinch},
     {.key = "LensDistortion", .caption = "镜头形变", .widthTwips = 5750, .heightTwips = 7100,
      .rows = {{.slot = RowSlot::One, .label = "主要", .unit = "", .range = {-100, 100}, .setting = "Square",
                .setupDefault = 40, .factory = 40},
@@ -63,7 +76,7 @@ constexpr FilterEntry kDistortion[] = {
                .setupDefault = 30, .factory = 30},
               {.slot = RowSlot::Two, .label = "尺寸", .unit = "", .range = {1, 200}, .setting = "Size",
                .setupDefault = 100, .factory = 100, .at = {10, 348}}},
-     .hasCenter = true, .lastFilterName = "扭曲"},
+     .hasCenter = true, .lastFilterName = "扭曲", .run = RunTwist},
     // OK names the filter as its menu item does.
     {.key = "Tile", .caption = "瓦片", .widthTwips = 5650, .heightTwips = 7000,
      .rows = {{.slot = RowSlot::One, .label = "瓷砖大小", .unit = "", .range = {1, 800}, .setting = "SquareSize",
@@ -89,7 +102,7 @@ constexpr FilterEntry kDistortion[] = {
               {.slot = RowSlot::Two, .label = "半径", .unit = "", .range = {0, 200}, .setting = "Radius",
                .setupDefault = 0, .factory = 0, .at = {10, 387}}},
      .angle = AngleSpec{.setupDefault = 45, .factory = 45}, .options = {kEdgeOption},
-     .places = {{Control::EdgePanel, {277, 116}}}, .hasCenter = true, .lastFilterName = "万花筒"},
+     .places = {{Control::EdgePanel, {277, 116}}}, .hasCenter = true, .lastFilterName = "万花筒", .run = RunKaleidoscope},
     {.key = "Jumble", .caption = "图像置乱", .widthTwips = 5650, .heightTwips = 6350,
      .rows = {SampleRow(RowSlot::One, "Hori", 20, {10, 302}), SampleRow(RowSlot::Two, "Vert", 20, {10, 348})},
      .lastFilterName = "图像置乱"},
