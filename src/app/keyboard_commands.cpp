@@ -169,9 +169,19 @@ bool EditorKeyboardCommands::eventFilter(QObject* watched, QEvent* event) {
   if (type != QEvent::KeyRelease && type != QEvent::KeyPress) return false;
   const auto& key = static_cast<const QKeyEvent&>(*event);
   if (!KeyIsOurs(watched, key)) return false;
+  const uint16_t vk = Accelerators::VirtualKeyOf(key);
+  const bool letter = vk >= 'A' && vk <= 'Z';
   if (type == QEvent::KeyPress) {
     if (key.key() == Qt::Key_Delete) Form_KeyDown(kDelete, ShiftOf(key));
-  } else if (const uint16_t vk = Accelerators::VirtualKeyOf(key)) {
+    if (letter) pressedAlone_[vk - 'A'] = ShiftOf(key) == 0;
+  } else if (vk != 0) {
+    // Ctrl let go before Z still ends the accelerator, not a tool key: a letter counts
+    // only when it went down alone here.
+    if (letter) {
+      const bool alone = pressedAlone_[vk - 'A'];
+      pressedAlone_[vk - 'A'] = false;
+      if (!alone) return false;
+    }
     Form_KeyUp(int16_t(vk), ShiftOf(key));
   }
   return false;

@@ -1,4 +1,5 @@
 #pragma once
+#include <bitset>
 #include <cstdint>
 #include <functional>
 
@@ -59,4 +60,5 @@ class EditorKeyboardCommands : public QObject, public MainWindowServices::Keyboa
   ToolKeys keys_;
   QScrollBar* swatchScroll_ = nullptr;
   int wheelRest_ = 0;
+  std::bitset<26> pressedAlone_;  // letters whose press came without Shift, Ctrl or Alt
 };

@@ -173,6 +173,20 @@ TEST_F(Keyboard, LettersPickToolsAndColoursOnReleaseButNotWhileTyping) {
   QKeyEvent repeated(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, "x", true);
   QApplication::sendEvent(&W(), &repeated);
   EXPECT_EQ(swaps, 2);
+  // Ctrl let go before Z: the accelerator's letter still picks no tool, and a release
+  // whose press never came here picks none either.
+  {
+    QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : &W();
+    QKeyEvent ctrlDown(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+    QKeyEvent zDown(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
+    QKeyEvent ctrlUp(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+    QKeyEvent zUp(QEvent::KeyRelease, Qt::Key_Z, Qt::NoModifier, "z");
+    QKeyEvent hUp(QEvent::KeyRelease, Qt::Key_H, Qt::NoModifier, "h");
+    for (QKeyEvent* e : {&ctrlDown, &zDown, &ctrlUp, &zUp, &hUp}) QApplication::sendEvent(to, e);
+    EXPECT_EQ(toolClicks, (std::vector<int16_t>{12, 8}));
+    Key(Qt::Key_H);
+    EXPECT_EQ(toolClicks, (std::vector<int16_t>{12, 8, 11}));
+  }
 
   // Delete clears a selection, once, as one step "清除"; not while a box is typed in.
   SelectRect(1, 1, 4, 3);
@@ -187,7 +201,7 @@ TEST_F(Keyboard, LettersPickToolsAndColoursOnReleaseButNotWhileTyping) {
   KeyClick(box, Qt::Key_Z);
   KeyClick(box, Qt::Key_X);
   EXPECT_EQ(Steps(), steps + 1);
-  EXPECT_EQ(toolClicks.size(), 2u);
+  EXPECT_EQ(toolClicks.size(), 3u);
   EXPECT_EQ(swaps, 2);
   EXPECT_EQ(box->text(), "zx");
   delete box;
