@@ -1,5 +1,7 @@
 #include "image/ops/thread_pool.h"
 
+#include "platform/processors.h"
+
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -38,7 +40,7 @@ class Pool {
     const int32_t wanted = wanted_.load();
     if (wanted > 0) return wanted;
     // Asked once: the system reads it from files on every call.
-    static const int32_t processors = int32_t(std::max(1u, std::thread::hardware_concurrency()));
+    static const int32_t processors = platform::UsableProcessorCount();
     return processors;
   }
 
