@@ -37,6 +37,7 @@ TEST(TifWriter, EveryDepthAndCompressionComesBack) {
     int32_t compression;
     int photometric;
     bool alpha;
+    int predictor = -1;  // LZW codes the differences of 8-bit samples
   };
   const Case cases[] = {
       {"png/mono.png", TifParser::kCompressionCcitt3, 1, false},
@@ -47,8 +48,10 @@ TEST(TifWriter, EveryDepthAndCompressionComesBack) {
       {"png/pal4.png", TifParser::kCompressionLzw, 3, false},
       {"png/pal10.png", TifParser::kCompressionRle, 3, false},
       {"png/grey8.png", TifParser::kCompressionNone, 1, false},
-      {"png/rgb24.png", TifParser::kCompressionLzw, 2, false},
+      {"png/grey8.png", TifParser::kCompressionLzw, 1, false, 2},
+      {"png/rgb24.png", TifParser::kCompressionLzw, 2, false, 2},
       {"png/rgba32.png", TifParser::kCompressionRle, 2, true},
+      {"png/rgba32.png", TifParser::kCompressionLzw, 2, true, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " compression " + std::to_string(c.compression));
@@ -59,6 +62,7 @@ TEST(TifWriter, EveryDepthAndCompressionComesBack) {
     ASSERT_TRUE(TifParser().SavePictureToFile(out, src, c.compression));
     const Bytes file = ReadBytes(out);
     EXPECT_EQ(TagValue(file, 262), c.photometric);
+    EXPECT_EQ(TagValue(file, 317), c.predictor);
     CImage back;
     ASSERT_TRUE(Reload(out, back));
     EXPECT_EQ(back.PixelFormat(), src.PixelFormat());

@@ -452,6 +452,10 @@ bool WriteImage(TIFF* tif, const CImage& img, uint16_t compression) {
     TIFFSetField(tif, TIFFTAG_YRESOLUTION, dpi);
     TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
   }
+  // Photographs shrink by a quarter when LZW codes the differences of neighbouring
+  // samples rather than the samples; indices and packed bits have no such neighbours.
+  if (compression == COMPRESSION_LZW && bps == 8 && photometric != PHOTOMETRIC_PALETTE)
+    TIFFSetField(tif, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
   TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
 
   std::vector<uint8_t> row(size_t(w) * spp + 4);
