@@ -90,8 +90,36 @@ void LoadLoop(benchmark::State& state, Load&& load) {
 // The converter the peers are timed with.
 inline const char* const kConvert = "/usr/bin/convert-im6.q16";
 
+// The converter's system policy caps its pixel memory at 256 MiB, so a 12-megapixel
+// picture at twice its size moves to a disk cache and a call takes minutes. A policy of
+// this run's own (in a folder of its own, read before the system's) lifts the caps.
+inline void LiftConverterLimits() {
+  static const bool done = [] {
+    const auto dir = std::filesystem::temp_directory_path() / ("tl_magick_policy_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    if (FILE* f = std::fopen((dir / "policy.xml").c_str(), "w")) {
+      std::fputs("<policymap>\n"
+                 "  <policy domain=\"resource\" name=\"memory\" value=\"4GiB\"/>\n"
+                 "  <policy domain=\"resource\" name=\"map\" value=\"8GiB\"/>\n"
+                 "  <policy domain=\"resource\" name=\"area\" value=\"2GP\"/>\n"
+                 "  <policy domain=\"resource\" name=\"disk\" value=\"16GiB\"/>\n"
+                 "</policymap>\n",
+                 f);
+      std::fclose(f);
+    }
+    ::setenv("MAGICK_CONFIGURE_PATH", dir.c_str(), 1);
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(std::getenv("MAGICK_CONFIGURE_PATH"), ignored);
+    });
+    return true;
+  }();
+  (void)done;
+}
+
 // Times a shell command; a failing run marks the benchmark as failed.
 inline void RunTool(benchmark::State& state, const std::string& command, const char* failure = "ImageMagick failed") {
+  LiftConverterLimits();
   for (auto _ : state) {
     if (std::system(command.c_str()) != 0) {
       state.SkipWithError(failure);
@@ -125,7 +153,8 @@ inline std::string WritePpm(const CImage& img, const std::string& path) {
 // The converter's own memory-mapped cache of a 24-bit picture, made once in `folder`
 // (through a PPM file), so that a timed run reads it with the least work; empty when
 // the converter is missing.
-inline std::string MagickCache(CImage& img, const std::string& folder) {
+inline std::string MagickCache(const CImage& img, const std::string& folder) {
+  LiftConverterLimits();
   const std::string ppm = folder + "/picture.ppm";
   const std::string mpc = folder + "/picture.mpc";
   WritePpm(img, ppm);

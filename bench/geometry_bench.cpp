@@ -1,6 +1,6 @@
 // Resampling, turns and flips of a 4000 x 3000 24-bit picture, beside a plain copy of
 // its pixels and beside ImageMagick (single thread) doing the same from the shell.
-// ImageMagick's times include reading a PPM file of the picture; its "read only" entry
+// ImageMagick's times include reading its cache of the picture; its "read only" entry
 // is that share.
 #include <benchmark/benchmark.h>
 
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "image/cimage.h"
 
 namespace {
@@ -84,38 +85,10 @@ BENCHMARK(BM_Rotate180)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FlipHorizontal)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FlipVertical)->Unit(benchmark::kMillisecond);
 
-// ImageMagick from the shell, when it is there.
-const std::string& PpmPath() {
-  static std::string path = [] {
-    std::string p = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/geometry_bench.ppm";
-    FILE* f = std::fopen(p.c_str(), "wb");
-    if (!f) return std::string();
-    std::fprintf(f, "P6\n%d %d\n255\n", kW, kH);
-    const CImage& img = Picture();
-    std::vector<uint8_t> row(size_t(kW) * 3);
-    for (int32_t y = 0; y < kH; ++y) {
-      const uint8_t* s = img.Pointer() + int64_t(y) * img.Stride();
-      for (int32_t x = 0; x < kW; ++x) {
-        row[size_t(x) * 3] = s[x * 3 + 2];
-        row[size_t(x) * 3 + 1] = s[x * 3 + 1];
-        row[size_t(x) * 3 + 2] = s[x * 3];
-      }
-      std::fwrite(row.data(), 1, row.size(), f);
-    }
-    std::fclose(f);
-    return p;
-  }();
-  return path;
-}
-
+// ImageMagick on one thread, from its memory-mapped cache of the picture.
 void Magick(benchmark::State& state, const char* operation) {
-  if (PpmPath().empty() || std::system("command -v convert >/dev/null 2>&1") != 0) {
-    state.SkipWithError("ImageMagick convert not found");
-    return;
-  }
-  const std::string cmd = "convert -limit thread 1 " + PpmPath() + " " + operation + " null:";
-  for (auto _ : state)
-    if (std::system(cmd.c_str()) != 0) state.SkipWithError("convert failed");
+  static const std::string cache = bench::MagickCache(Picture(), bench::RunFolder("geometry"));
+  bench::RunMagickOnOneThread(state, cache, operation);
 }
 BENCHMARK_CAPTURE(Magick, read_only, "")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK_CAPTURE(Magick, half_point, "-filter Point -resize 50%")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
@@ -129,4 +102,4 @@ BENCHMARK_CAPTURE(Magick, flop, "-flop")->Unit(benchmark::kMillisecond)->UseReal
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench::RunAndRemove(argc, argv, bench::RunFolder("geometry")); }
