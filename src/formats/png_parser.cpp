@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "platform/io/atomic_file.h"
-#include "platform/io/file_bytes.h"
 #include "platform/io/file_head.h"
 #include "formats/image_format.h"
 #include "formats/codecs/library_codecs.h"
@@ -30,10 +29,8 @@ bool PngParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
 bool PngParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
   if (!IsPng(head)) return false;
   const std::string& fileName = head.Path();
-  FileBytes file;
-  if (!head.ReadAll(file)) return false;
   PngCodec::Decoded info;
-  if (!PngCodec::Decode(file.Begin(), file.Size, false, host, info)) return false;
+  if (!PngCodec::Decode(head, false, host, info)) return false;
   host.SetResolution(info.Resolution);
   host.SetFileName(fileName);
   host.SetRawImageFormat(ImageFormatPng);
@@ -52,11 +49,9 @@ bool PngParser::SavePictureToFile(const std::string& fileName, CImage& host) {
 bool PngParser::GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
                                      int32_t& height, int32_t& colorBit) {
   FileHead head;
-  FileBytes file;
   CImage scratch;
   PngCodec::Decoded info;
-  if (!head.Open(fileName) || !IsPng(head) || !head.ReadAll(file) ||
-      !PngCodec::Decode(file.Begin(), file.Size, true, scratch, info))
+  if (!head.Open(fileName) || !IsPng(head) || !PngCodec::Decode(head, true, scratch, info))
     return true;
   ThumbnailPattern::Finish(scratch, graphics, width, height, colorBit);
   colorBit = LibraryCodecs::DecodedDepth(info.DecodedFormat);

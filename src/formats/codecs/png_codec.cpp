@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/io/atomic_file.h"
+#include "platform/io/file_head.h"
 #include "formats/codecs/library_codecs.h"
 #include "image/cimage.h"
 #include "base/pixel_math.h"
@@ -26,17 +27,41 @@ constexpr int kCompressionLevel = 6;
 [[noreturn]] void OnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void OnWarning(png_structp, png_const_charp) {}
 
-struct MemoryInput {
-  const uint8_t* Data;
-  size_t Size;
-  size_t Pos = 0;
+// The file read block by block, so that opening holds the pixels and one block, never
+// the whole file.
+struct FileInput {
+  static constexpr size_t kBlock = 256 * 1024;
+  const FileHead* File = nullptr;
+  uint64_t Size = 0, Pos = 0;
+  std::vector<uint8_t> Block;
+  uint64_t BlockStart = 0;
+  size_t BlockSize = 0;
+
+  bool Read(uint8_t* out, size_t n) {
+    if (n > Size - Pos) return false;
+    while (n > 0) {
+      if (Pos < BlockStart || Pos >= BlockStart + BlockSize) {
+        BlockStart = Pos;
+        BlockSize = size_t(std::min<uint64_t>(kBlock, Size - Pos));
+        Block.resize(kBlock);
+        if (!File->ReadAt(BlockStart, Block.data(), BlockSize)) {
+          BlockSize = 0;
+          return false;
+        }
+      }
+      const size_t offset = size_t(Pos - BlockStart);
+      const size_t take = std::min(n, BlockSize - offset);
+      std::memcpy(out, Block.data() + offset, take);
+      out += take;
+      n -= take;
+      Pos += take;
+    }
+    return true;
+  }
 };
 
 void ReadInput(png_structp png, png_bytep out, size_t n) {
-  MemoryInput* in = static_cast<MemoryInput*>(png_get_io_ptr(png));
-  if (n > in->Size - in->Pos) png_error(png, "file cut short");
-  std::memcpy(out, in->Data + in->Pos, n);
-  in->Pos += n;
+  if (!static_cast<FileInput*>(png_get_io_ptr(png))->Read(out, n)) png_error(png, "file cut short");
 }
 
 // Everything a decode needs lives here, outside the function that calls setjmp, so a
@@ -44,7 +69,7 @@ void ReadInput(png_structp png, png_bytep out, size_t n) {
 struct ReadJob {
   png_structp Png = nullptr;
   png_infop Info = nullptr;
-  MemoryInput Input;
+  FileInput Input;
   std::vector<png_bytep> Rows;
   std::vector<uint8_t> Packed;  // 2-bit palette rows before they are widened
   ~ReadJob() {
@@ -302,10 +327,11 @@ bool RunEncode(WriteJob& job, const CImage& img, AtomicFileWriter& out) {
 
 }  // namespace
 
-bool Decode(const uint8_t* data, size_t size, bool narrowWide, CImage& img, Decoded& info) {
+bool Decode(const FileHead& file, bool narrowWide, CImage& img, Decoded& info) {
   info = Decoded{};
   ReadJob job;
-  job.Input = {data, size};
+  job.Input.File = &file;
+  job.Input.Size = file.Size();
   job.Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
   if (job.Png) job.Info = png_create_info_struct(job.Png);
   if (!job.Png || !job.Info || !RunDecode(job, narrowWide, img, info)) {

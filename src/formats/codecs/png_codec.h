@@ -4,6 +4,7 @@
 
 class CImage;
 class AtomicFileWriter;
+class FileHead;
 
 // PNG decoding and encoding on the system's PNG library. Library errors end the call,
 // never the process; no pixel memory is made for a picture the file cannot hold.
@@ -22,8 +23,9 @@ struct Decoded {
 // Decodes into img: 1-, 4- or 8-bit with the file's palette (8-bit grey files get the
 // grey ramp), 24-bit or 32-bit blue-green-red(-alpha). img's PixelFormat is set.
 // 16-bit-per-channel colour is refused unless narrowWide, which keeps the top bytes
-// (for previews). False, with img emptied, when the file cannot be decoded.
-bool Decode(const uint8_t* data, size_t size, bool narrowWide, CImage& img, Decoded& info);
+// (for previews). False, with img emptied, when the file cannot be decoded. The file is
+// read as the decoder goes, a block at a time.
+bool Decode(const FileHead& file, bool narrowWide, CImage& img, Decoded& info);
 
 // Writes img (any pixel format the editor holds) with its resolution. Palette images
 // keep their palette (transparent entries go into the file's transparency table), a
