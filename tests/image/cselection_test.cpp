@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "image/ops/thread_pool.h"
 #include "image/selection/cselection.h"
 #include "support/recording_message_box.h"
 
@@ -103,6 +104,40 @@ TEST_F(SelectionTest, RegionOfATallMaskSpansBatches) {
   tall.SetUseDefaultSetting(false);
   for (int y = 0; y < 100; ++y) tall.Pointer()[y * tall.Stride() + 1] = 255;
   EXPECT_EQ(tall.SelectionToRegion(0).Rects(), (std::vector<Rect>{{1, 0, 2, 100}}));
+}
+
+// Runs of every length on a mask wider than a word and taller than a band, against
+// the region of the same runs found byte by byte, at one thread and at several.
+TEST_F(SelectionTest, RegionOfRandomRunsMatchesAByteScan) {
+  CSelection mask;
+  ASSERT_TRUE(mask.CreateNewSelection(203, 300));
+  mask.SetRestrainEvent(true);
+  mask.SetUseDefaultSetting(false);
+  uint32_t seed = 7;
+  auto next = [&] { return (seed = seed * 1664525u + 1013904223u) >> 16; };
+  for (int y = 0; y < 300; ++y) {
+    uint8_t* row = mask.Pointer() + y * mask.Stride();
+    for (int x = 0; x < 203;) {
+      const int len = 1 + int(next() % (y < 150 ? 20 : 90));
+      const uint8_t values[] = {0, 0, 255, 1, 128, 127, uint8_t(next())};
+      const uint8_t v = values[next() % 7];
+      for (int i = 0; i < len && x < 203; ++i, ++x) row[x] = v;
+    }
+  }
+  for (int32_t threshold : {0, 127, 254}) {
+    std::vector<Rect> runs;
+    for (int y = 0; y < 300; ++y) {
+      const uint8_t* row = mask.Pointer() + y * mask.Stride();
+      for (int x = 0; x < 203; ++x)
+        if (row[x] > threshold) runs.push_back({x, y, x + 1, y + 1});
+    }
+    const platform::Region expected = platform::Region::FromRects(runs);
+    for (int32_t threads : {1, 4}) {
+      ThreadPool::SetThreadCount(threads);
+      EXPECT_TRUE(mask.SelectionToRegion(threshold) == expected) << threshold << " at " << threads;
+    }
+  }
+  ThreadPool::SetThreadCount(0);
 }
 
 TEST_F(SelectionTest, CheckSelectionWarnings) {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
+#include "image/ops/row_bands.h"
 #include "platform/message_box.h"
 #include "image/utility_pixel.h"
 
@@ -59,32 +61,55 @@ void CSelection::DisposeResource() {
   useDefaultSetting_ = true;
 }
 
+namespace {
+
+// The first x in [x, end) whose byte is above (want true) or at most (want false) the
+// threshold. Mask rows are mostly long runs of 0 and 255, so threshold 0 skips eight
+// bytes at a time.
+int32_t RunEnd(const uint8_t* row, int32_t x, int32_t end, int32_t threshold, bool want) {
+  if (threshold == 0) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    for (; x + 8 <= end; x += 8) {
+      uint64_t v;
+      std::memcpy(&v, row + x, 8);
+      // want: some byte is not 0; else: some byte is 0.
+      const bool found = want ? v != 0 : ((v - kOnes) & ~v & kHighs) != 0;
+      if (found) break;
+    }
+  }
+  while (x < end && (row[x] > threshold) != want) ++x;
+  return x;
+}
+
+}  // namespace
+
 platform::Region CSelection::SelectionToRegion(int32_t threshold) const {
   if (useDefaultSetting_) return platform::Region(platform::Rect{0, 0, width_ - 1, height_ - 1});
-  platform::Region result;
-  if (!mask_) return result;
-  std::vector<platform::Rect> batch;
-  batch.reserve(size_t(32) * size_t((width_ + 1) / 2 + 1));
-  auto flush = [&] {
-    if (batch.empty()) return;
-    result.Combine(result, platform::Region::FromRects(batch), platform::RegionCombine::Or);
-    batch.clear();
-  };
+  if (!mask_) return platform::Region();
+  // Each band of rows becomes a region of its own on the pool; the bands are then joined
+  // in pairs. A region is kept normalised, so the result is the same however it is built.
   const uint8_t* bits = mask_->Bits();
-  for (int32_t y = 0; y < height_; ++y) {
-    const uint8_t* row = bits + int64_t(y) * stride_;
-    int32_t x = 0;
-    while (x < width_) {
-      while (x < width_ && row[x] <= threshold) ++x;
-      if (x >= width_) break;
-      const int32_t start = x;
-      while (x < width_ && row[x] > threshold) ++x;
-      batch.push_back({start, y, x, y + 1});
+  const int32_t per = std::max(32, RowsPerBand(stride_));
+  const int32_t bands = (height_ + per - 1) / per;
+  std::vector<platform::Region> parts(size_t(std::max(bands, 0)));
+  ThreadPool::Run(bands, [&](int32_t band) {
+    std::vector<platform::Rect> rects;
+    const int32_t y0 = band * per, y1 = std::min(height_, y0 + per);
+    for (int32_t y = y0; y < y1; ++y) {
+      const uint8_t* row = bits + int64_t(y) * stride_;
+      for (int32_t x = RunEnd(row, 0, width_, threshold, true); x < width_;) {
+        const int32_t start = x;
+        x = RunEnd(row, x, width_, threshold, false);
+        rects.push_back({start, y, x, y + 1});
+        x = RunEnd(row, x, width_, threshold, true);
+      }
     }
-    if (y % 32 == 0) flush();
-  }
-  flush();
-  return result;
+    parts[size_t(band)] = platform::Region::FromRects(rects);
+  });
+  for (size_t step = 1; step < parts.size(); step *= 2)
+    for (size_t i = 0; i + step < parts.size(); i += 2 * step)
+      parts[i].Combine(parts[i], parts[i + step], platform::RegionCombine::Or);
+  return parts.empty() ? platform::Region() : std::move(parts[0]);
 }
 
 void CSelection::UpdateSelectionRegion() { region_ = SelectionToRegion(0); }
@@ -200,13 +225,17 @@ void CSelection::CheckSeletion(bool showWarning) {
 
 void CSelection::ClampMaskEdges() {
   if (!mask_) return;
-  for (int32_t y = 0; y < height_; ++y) {
-    uint8_t* row = mask_->Bits() + int64_t(y) * stride_;
-    for (int32_t x = 0; x < width_; ++x) {
-      if (row[x] == 252) row[x] = 255;
-      else if (row[x] == 4) row[x] = 0;
+  uint8_t* bits = mask_->Bits();
+  ForEachRowBand(height_, stride_, [&](int32_t y0, int32_t y1) {
+    for (int32_t y = y0; y < y1; ++y) {
+      uint8_t* row = bits + int64_t(y) * stride_;
+      // Without branches, so that the loop runs on whole vectors.
+      for (int32_t x = 0; x < width_; ++x) {
+        const uint8_t v = row[x];
+        row[x] = v == 252 ? uint8_t(255) : v == 4 ? uint8_t(0) : v;
+      }
     }
-  }
+  });
 }
 
 void CSelection::ResetSelectionPosoition() {

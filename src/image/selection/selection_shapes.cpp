@@ -5,6 +5,7 @@
 #include "image/selection/cselection.h"
 #include "image/selection/selection_codes.h"
 #include "image/selection/selection_protocol.h"
+#include "image/ops/row_bands.h"
 #include "image/utility_pixel.h"
 #include "platform/gp_fill_shapes.h"
 #include "platform/region_paint.h"
@@ -134,6 +135,14 @@ void CSelection::InvertSelect() {
   if (!Pointer()) return;
   RaiseBeforeSelectionChanged();
   ResetSelectionPosoition();
-  platform::InvertRect(*Hdc(), {0, 0, Width(), Height()});
+  // Every mask byte complemented, as inverting the mask's rectangle does, in bands.
+  uint8_t* bits = Pointer();
+  const int32_t width = Width(), stride = Stride();
+  ForEachRowBand(Height(), stride, [&](int32_t y0, int32_t y1) {
+    for (int32_t y = y0; y < y1; ++y) {
+      uint8_t* row = bits + int64_t(y) * stride;
+      for (int32_t x = 0; x < width; ++x) row[x] = uint8_t(~row[x]);
+    }
+  });
   FinishChange(*this, true);
 }
