@@ -7,11 +7,14 @@
 
 namespace cataloguetest {
 
-// The keys of the blur, distortion, stylize and render families, in their tables' order.
+// The keys of the blur, distortion, stylize, render, artistic, noise and texture families,
+// in their tables' order.
 inline std::vector<std::string_view> FamilyKeys() {
   std::vector<std::string_view> out;
-  for (std::span<const filterui::FilterEntry> family : {filterui::families::Blur(), filterui::families::Distortion(),
-                                                        filterui::families::Stylize(), filterui::families::Render()})
+  for (std::span<const filterui::FilterEntry> family :
+       {filterui::families::Blur(), filterui::families::Distortion(), filterui::families::Stylize(),
+        filterui::families::Render(), filterui::families::Artistic(), filterui::families::Noise(),
+        filterui::families::Texture()})
     for (const filterui::FilterEntry& e : family) out.push_back(e.key);
   return out;
 }
