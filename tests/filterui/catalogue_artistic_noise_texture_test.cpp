@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue_family_keys.h"
 #include "filterui/angle_dial.h"
 #include "filterui/filter_catalogue.h"
 #include "filterui/filter_setup.h"
@@ -16,21 +17,9 @@ namespace {
 
 using namespace filterui;
 
-using Store = std::map<std::string, std::string, std::less<>>;
-
-SetupContext Context(const Store& store, int32_t format = PixelFormat24bppRGB) {
-  return {format, {0, 0, 99, 59}, [&store](std::string_view k) -> std::optional<std::string> {
-            const auto it = store.find(k);
-            if (it == store.end()) return std::nullopt;
-            return it->second;
-          }};
-}
-
-const FilterEntry& Entry(std::string_view key) {
-  const FilterEntry* e = FindFilter(FilterCatalogue(), key);
-  EXPECT_NE(e, nullptr) << key;
-  return *e;
-}
+using cataloguetest::Context;
+using cataloguetest::Entry;
+using cataloguetest::Store;
 
 std::vector<int32_t> Sliders(const SetupValues& v) {
   std::vector<int32_t> out;

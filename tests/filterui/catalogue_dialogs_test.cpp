@@ -60,6 +60,12 @@ class CatalogueDialogTest : public test::CanvasTest {
     ASSERT_TRUE(dlg->Load());
     dlg->show();
   }
+  // TL_GRAB_DIR=<dir> keeps a picture of the dialog as it opened, for looking at.
+  void Grab(std::string_view key, int32_t bits) {
+    if (const char* dir = std::getenv("TL_GRAB_DIR"))
+      dlg->grab().save(QString::fromUtf8(dir) + "/" + QString::fromUtf8(key.data(), qsizetype(key.size())) + "_" +
+                       QString::number(bits) + ".png");
+  }
   // Every control the key shows lies inside the client area and clear of the preview.
   void ExpectControlsFit(const FilterEntry& e) {
     const QRect client(0, 0, dlg->width(), dlg->height()), preview(0, 0, 275, 293);
@@ -108,10 +114,7 @@ TEST_F(CatalogueDialogTest, EveryKeyOpensFitsKeepsItsValuesAndResets) {
           if (e.angle) SS::SaveSetting(std::string(key), std::string(e.angle->setting), "1e400");
         }
         Open(key);
-        // TL_GRAB_DIR=<dir> keeps a picture of each dialog as it opened, for looking at.
-        if (const char* dir = std::getenv("TL_GRAB_DIR"); dir && !damaged)
-          dlg->grab().save(QString::fromUtf8(dir) + "/" + QString::fromUtf8(key.data(), qsizetype(key.size())) +
-                           "_" + QString::number(bits) + ".png");
+        if (!damaged) Grab(key, bits);
         EXPECT_EQ(dlg->windowTitle().toStdString(), e.caption);
         ExpectControlsFit(e);
         // Nothing readable was stored: the set-up defaults, held to their ranges.
@@ -200,6 +203,7 @@ TEST_F(CatalogueDialogTest, SingleColourComesBackAfterOkAndStaysClearOnGrey) {
     for (std::string_view key : {"AddNoise", "BrushedMetal"}) {
       SCOPED_TRACE(std::string(key) + " " + std::to_string(bits));
       Open(key);
+      Grab(key, bits);
       EXPECT_EQ(dlg->Chk(Check::Homochromy)->isEnabled(), bits != 8);
       EXPECT_EQ(dlg->Chk(Check::Homochromy)->isChecked(), bits != 8);
       EXPECT_TRUE(dlg->Chk(Check::Homochromy)->isVisibleTo(dlg.get()));

@@ -20,21 +20,9 @@ using namespace filterui;
 
 using cataloguetest::FamilyKeys;
 
-using Store = std::map<std::string, std::string, std::less<>>;
-
-SetupContext Context(const Store& store, int32_t format = PixelFormat24bppRGB) {
-  return {format, {0, 0, 99, 59}, [&store](std::string_view k) -> std::optional<std::string> {
-            const auto it = store.find(k);
-            if (it == store.end()) return std::nullopt;
-            return it->second;
-          }};
-}
-
-const FilterEntry& Entry(std::string_view key) {
-  const FilterEntry* e = FindFilter(FilterCatalogue(), key);
-  EXPECT_NE(e, nullptr) << key;
-  return *e;
-}
+using cataloguetest::Context;
+using cataloguetest::Entry;
+using cataloguetest::Store;
 
 struct RowCase {
   std::string_view key;

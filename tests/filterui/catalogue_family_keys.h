@@ -1,9 +1,17 @@
 #pragma once
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "filterui/catalogue_families.h"
+#include "filterui/filter_setup.h"
+#include "image/pixel_format.h"
 
 namespace cataloguetest {
 
@@ -17,6 +25,23 @@ inline std::vector<std::string_view> FamilyKeys() {
         filterui::families::Texture()})
     for (const filterui::FilterEntry& e : family) out.push_back(e.key);
   return out;
+}
+
+using Store = std::map<std::string, std::string, std::less<>>;
+
+// A set-up that reads `store` (which must outlive it) under a selection bound of 100 x 60.
+inline filterui::SetupContext Context(const Store& store, int32_t format = PixelFormat24bppRGB) {
+  return {format, {0, 0, 99, 59}, [&store](std::string_view k) -> std::optional<std::string> {
+            const auto it = store.find(k);
+            if (it == store.end()) return std::nullopt;
+            return it->second;
+          }};
+}
+
+inline const filterui::FilterEntry& Entry(std::string_view key) {
+  const filterui::FilterEntry* e = filterui::FindFilter(filterui::FilterCatalogue(), key);
+  EXPECT_NE(e, nullptr) << key;
+  return *e;
 }
 
 }  // namespace cataloguetest
