@@ -1,7 +1,7 @@
 // Opening the filter dialog on a 4000 x 3000 document with a filter that changes nothing:
 // the clone, the set-up from the catalogue, the pane's layout, the checkerboard of
 // 32-bit images and the first redraw; then the same for each key of the blur, distortion,
-// stylize and render families with its run so replaced. Beside it, the plain clone the
+// stylize, render, artistic, noise and texture families with its run so replaced. Beside it, the plain clone the
 // opening makes.
 #include <benchmark/benchmark.h>
 
@@ -34,12 +34,14 @@ BenchView& Fixture(int bits) {
   return bits == 24 ? f24 : f32;
 }
 
-// The four families' entries, each with a run that changes nothing.
+// The seven families' entries, each with a run that changes nothing.
 const std::vector<filterui::FilterEntry>& FamilyStubs() {
   static const std::vector<filterui::FilterEntry> out = [] {
     std::vector<filterui::FilterEntry> v;
-    for (std::span<const filterui::FilterEntry> family : {filterui::families::Blur(), filterui::families::Distortion(),
-                                                          filterui::families::Stylize(), filterui::families::Render()})
+    for (std::span<const filterui::FilterEntry> family :
+         {filterui::families::Blur(), filterui::families::Distortion(), filterui::families::Stylize(),
+          filterui::families::Render(), filterui::families::Artistic(), filterui::families::Noise(),
+          filterui::families::Texture()})
       v.insert(v.end(), family.begin(), family.end());
     for (filterui::FilterEntry& e : v) e.run = NoChange;
     return v;
@@ -64,7 +66,7 @@ void BM_OpenFilterDialog(benchmark::State& state) {
   TimeOpening(state, Fixture(int(state.range(0))), "BenchStub", kStub);
 }
 
-// Argument: the key's place in the four families (32-bit document).
+// Argument: the key's place in the seven families (32-bit document).
 void BM_OpenFamilyKey(benchmark::State& state) {
   const filterui::FilterEntry& e = FamilyStubs()[size_t(state.range(0))];
   state.SetLabel(std::string(e.key));
@@ -78,7 +80,7 @@ void BM_CloneImage(benchmark::State& state) {
 }
 
 BENCHMARK(BM_OpenFilterDialog)->Arg(24)->Arg(32)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenFamilyKey)->DenseRange(0, 31)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenFamilyKey)->DenseRange(0, 49)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CloneImage)->Arg(24)->Arg(32)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -10,6 +10,9 @@ std::span<const FilterEntry> Blur();
 std::span<const FilterEntry> Distortion();
 std::span<const FilterEntry> Stylize();
 std::span<const FilterEntry> Render();
+std::span<const FilterEntry> Artistic();
+std::span<const FilterEntry> Noise();
+std::span<const FilterEntry> Texture();
 std::span<const FilterEntry> FurtherKeys();
 
 }  // namespace filterui::families

@@ -10,6 +10,7 @@ std::span<const FilterEntry> FilterCatalogue() {
   static const std::vector<FilterEntry> all = [] {
     std::vector<FilterEntry> out;
     for (std::span<const FilterEntry> family : {families::Blur(), families::Distortion(), families::Stylize(), families::Render(),
+                                                     families::Artistic(), families::Noise(), families::Texture(),
                                                      families::FurtherKeys()})
       out.insert(out.end(), family.begin(), family.end());
     return out;

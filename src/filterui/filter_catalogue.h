@@ -167,12 +167,13 @@ constexpr int32_t ClientWidth(int32_t twips) { return twips / 15 - 6; }
 constexpr int32_t ClientHeight(int32_t twips) { return twips / 15 - 26; }
 
 // Designed sizes of the movable controls, for the fit check. The list panels count to
-// the end of their contents: their designed lower parts are empty. The splash and wind
-// panels count to the end of their buttons: their frames run on past the right edge of
-// the dialogs that show them, and the dialog narrows them to its client area.
+// the end of their contents: their designed lower parts are empty. The splash, wind,
+// grid-type and weave panels count to the end of their buttons: their frames run on past
+// the right edge of the dialogs that show them, and the dialog narrows them to its client
+// area.
 constexpr Pos DesignedSize(Control c) {
   switch (c) {
-    case Control::GridTypePanel: return {97, 85};
+    case Control::GridTypePanel: return {92, 85};
     case Control::SplashPanel: return {90, 142};
     case Control::WindPanel: return {92, 263};
     case Control::NoisePanel: return {261, 59};
@@ -180,7 +181,7 @@ constexpr Pos DesignedSize(Control c) {
     case Control::PolarPanel: return {169, 73};
     case Control::WavePanel: return {88, 71};
     case Control::EdgePanel: return {89, 73};
-    case Control::WeavePanel: return {121, 65};
+    case Control::WeavePanel: return {87, 65};
     case Control::SmearPanel: return {109, 157};
     case Control::CrystalPanel: return {97, 117};
     case Control::DotRadiusPanel: return {113, 33};

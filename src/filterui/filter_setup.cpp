@@ -226,8 +226,10 @@ SetupValues ApplySetup(const FilterEntry* entry, const SetupContext& c) {
 
   for (const CheckSpec& k : e.checks) {
     const size_t i = size_t(k.box);
-    v.Ticked[i] = StoredTick(k.form, c.Stored(k.setting)).value_or(k.setupDefault != 0);
-    v.CheckEnabled[i] = !(k.disabledOnGray && IsGray(c));
+    // A colour-only box on a grey image stays clear; what was stored for colour is not read.
+    const bool off = k.disabledOnGray && IsGray(c);
+    v.Ticked[i] = !off && StoredTick(k.form, c.Stored(k.setting)).value_or(k.setupDefault != 0);
+    v.CheckEnabled[i] = !off;
   }
 
   if (e.dotRadiusDefault) {

@@ -1,17 +1,25 @@
-// The blur, distortion, stylize and render keys in the real dialog, with a stand-in run:
+// The keys of the seven families in the real dialog, with a stand-in run:
 // where their controls stand, what OK and a reopening keep, and what the Alt reset gives.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <tuple>
+#include <vector>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRadioButton>
 
+#include "adjust/ui/picture_box.h"
 #include "controls/slider.h"
+#include "controls/text_box.h"
 #include "catalogue_family_keys.h"
 #include "filterui/filter_catalogue.h"
 #include "filterui/filter_setup.h"
@@ -52,6 +60,12 @@ class CatalogueDialogTest : public test::CanvasTest {
     ASSERT_TRUE(dlg->Load());
     dlg->show();
   }
+  // TL_GRAB_DIR=<dir> keeps a picture of the dialog as it opened, for looking at.
+  void Grab(std::string_view key, int32_t bits) {
+    if (const char* dir = std::getenv("TL_GRAB_DIR"))
+      dlg->grab().save(QString::fromUtf8(dir) + "/" + QString::fromUtf8(key.data(), qsizetype(key.size())) + "_" +
+                       QString::number(bits) + ".png");
+  }
   // Every control the key shows lies inside the client area and clear of the preview.
   void ExpectControlsFit(const FilterEntry& e) {
     const QRect client(0, 0, dlg->width(), dlg->height()), preview(0, 0, 275, 293);
@@ -64,6 +78,11 @@ class CatalogueDialogTest : public test::CanvasTest {
       EXPECT_TRUE(w->isVisibleTo(dlg.get()));
       EXPECT_TRUE(client.contains(w->geometry())) << w->x() << "," << w->y() << " " << w->width() << "x" << w->height();
       EXPECT_FALSE(preview.intersects(w->geometry()));
+      // A panel narrowed to the dialog keeps its captions whole.
+      QList<QAbstractButton*> buttons = w->findChildren<QAbstractButton*>();
+      if (auto* b = qobject_cast<QAbstractButton*>(w)) buttons.push_back(b);
+      for (QAbstractButton* b : buttons)
+        EXPECT_LE(b->sizeHint().width(), b->width()) << b->text().toStdString();
     }
   }
   std::unique_ptr<FrmPreViewFilters> dlg;
@@ -95,10 +114,7 @@ TEST_F(CatalogueDialogTest, EveryKeyOpensFitsKeepsItsValuesAndResets) {
           if (e.angle) SS::SaveSetting(std::string(key), std::string(e.angle->setting), "1e400");
         }
         Open(key);
-        // TL_GRAB_DIR=<dir> keeps a picture of each dialog as it opened, for looking at.
-        if (const char* dir = std::getenv("TL_GRAB_DIR"); dir && !damaged)
-          dlg->grab().save(QString::fromUtf8(dir) + "/" + QString::fromUtf8(key.data(), qsizetype(key.size())) +
-                           "_" + QString::number(bits) + ".png");
+        if (!damaged) Grab(key, bits);
         EXPECT_EQ(dlg->windowTitle().toStdString(), e.caption);
         ExpectControlsFit(e);
         // Nothing readable was stored: the set-up defaults, held to their ranges.
@@ -112,6 +128,10 @@ TEST_F(CatalogueDialogTest, EveryKeyOpensFitsKeepsItsValuesAndResets) {
           EXPECT_EQ(shown.AngleLabel, e.angle->label == kAsForm ? "角度(&A):" : e.angle->label);
         }
         for (const OptionSpec& o : e.options) EXPECT_EQ(shown.Sel(o.group), o.setupDefault);
+        for (const CheckSpec& k : e.checks) {
+          EXPECT_EQ(shown.Ticked[size_t(k.box)], k.setupDefault != 0);
+          EXPECT_TRUE(shown.CheckEnabled[size_t(k.box)]);
+        }
 
         dlg->CmdOk()->click();
         EXPECT_EQ(FilterState::LastFilterName, e.lastFilterName);
@@ -132,6 +152,11 @@ TEST_F(CatalogueDialogTest, EveryKeyOpensFitsKeepsItsValuesAndResets) {
           EXPECT_EQ(reset.AngleText, std::to_string(*e.angle->factory));
         }
         for (const OptionSpec& o : e.options) EXPECT_EQ(reset.Sel(o.group), *o.factory);
+        for (const CheckSpec& k : e.checks) {
+          if (k.factory) {
+            EXPECT_EQ(reset.Ticked[size_t(k.box)], *k.factory != 0);
+          }
+        }
         dlg->reject();
       }
     }
@@ -154,6 +179,77 @@ TEST_F(CatalogueDialogTest, OddDocumentsOpenWithEveryRowInRange) {
       dlg->reject();
     }
   }
+}
+
+// "单色" of the noise dialog is stored as a truth word: ticked, committed and reopened, it
+// is ticked again. On a grey document it is disabled and clear whatever was stored.
+TEST_F(CatalogueDialogTest, SingleColourComesBackAfterOkAndStaysClearOnGrey) {
+  Load(32, 24, 24);
+  SS::DeleteSection("AddNoise");
+  Open("AddNoise");
+  QCheckBox* single = dlg->Chk(Check::Homochromy);
+  ASSERT_TRUE(single->isEnabled());
+  ASSERT_FALSE(single->isChecked());
+  single->click();
+  dlg->CmdOk()->click();
+  EXPECT_EQ(SS::GetSetting("AddNoise", "Homochromy", ""), "True");
+  Open("AddNoise");
+  EXPECT_TRUE(dlg->Chk(Check::Homochromy)->isChecked());
+  dlg->reject();
+
+  SS::SaveSetting("BrushedMetal", "Homochromy", "1");
+  for (int32_t bits : {8, 32}) {
+    Load(32, 24, bits);
+    for (std::string_view key : {"AddNoise", "BrushedMetal"}) {
+      SCOPED_TRACE(std::string(key) + " " + std::to_string(bits));
+      Open(key);
+      Grab(key, bits);
+      EXPECT_EQ(dlg->Chk(Check::Homochromy)->isEnabled(), bits != 8);
+      EXPECT_EQ(dlg->Chk(Check::Homochromy)->isChecked(), bits != 8);
+      EXPECT_TRUE(dlg->Chk(Check::Homochromy)->isVisibleTo(dlg.get()));
+      dlg->reject();
+    }
+  }
+}
+
+TEST_F(CatalogueDialogTest, TheFlatGridDisablesTheDepthRowAndTheDialsFollowTheirAngles) {
+  Load(32, 24, 24);
+  SS::DeleteSection("FillGrid");
+  Open("FillGrid");
+  auto rowTwoEnabled = [this] {
+    std::vector<bool> parts = {dlg->SliderAt(1)->isEnabled(), dlg->TxtAt(1)->Enabled()};
+    for (QLabel* l : dlg->SliderAt(1)->parentWidget()->findChildren<QLabel*>()) parts.push_back(l->isEnabled());
+    return parts;
+  };
+  EXPECT_EQ(rowTwoEnabled(), std::vector<bool>(4, true));
+  dlg->Opt(Group::GridType, 1)->click();
+  EXPECT_EQ(rowTwoEnabled(), std::vector<bool>(4, false));
+  EXPECT_TRUE(dlg->SliderAt(0)->isEnabled());
+  dlg->Opt(Group::GridType, 0)->click();
+  EXPECT_EQ(rowTwoEnabled(), std::vector<bool>(4, true));
+  dlg->reject();
+
+  SS::SaveSetting("Texture", "Angle", "30");
+  Open("Texture");
+  EXPECT_EQ(dlg->TxtAngle()->Text(), "30");
+  EXPECT_DOUBLE_EQ(dlg->FilterAngle(), 0.5235987755982833);
+  dlg->reject();
+
+  // The wood's 90 degrees: the hand runs from the centre straight up to (18, 0).
+  SS::DeleteSection("Wood");
+  Open("Wood");
+  EXPECT_EQ(dlg->TxtAngle()->Text(), "90");
+  const QImage dial = dlg->PicAngle()->Snapshot();
+  EXPECT_GT(qRed(dial.pixel(18, 2)), 200);
+  EXPECT_LT(qGreen(dial.pixel(18, 2)), 120);
+  EXPECT_GT(qGreen(dial.pixel(27, 18)), 200);  // the background: no hand along the right-hand side
+  dlg->reject();
+
+  SS::SaveSetting("Checkerboard", "ScaleX", "500");
+  Open("Checkerboard");
+  EXPECT_EQ(dlg->SliderAt(0)->Value(), 200);
+  EXPECT_EQ(dlg->TxtAt(0)->Text(), "200");
+  dlg->reject();
 }
 
 }  // namespace

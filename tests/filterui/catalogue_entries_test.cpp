@@ -1,4 +1,4 @@
-// The blur, distortion, stylize and render entries through the interpreter: the values
+// The entries of the seven families through the interpreter: the values
 // a stored text shows, the mended cases, and damaged stores that must stay in range.
 #include <gtest/gtest.h>
 
@@ -20,21 +20,9 @@ using namespace filterui;
 
 using cataloguetest::FamilyKeys;
 
-using Store = std::map<std::string, std::string, std::less<>>;
-
-SetupContext Context(const Store& store, int32_t format = PixelFormat24bppRGB) {
-  return {format, {0, 0, 99, 59}, [&store](std::string_view k) -> std::optional<std::string> {
-            const auto it = store.find(k);
-            if (it == store.end()) return std::nullopt;
-            return it->second;
-          }};
-}
-
-const FilterEntry& Entry(std::string_view key) {
-  const FilterEntry* e = FindFilter(FilterCatalogue(), key);
-  EXPECT_NE(e, nullptr) << key;
-  return *e;
-}
+using cataloguetest::Context;
+using cataloguetest::Entry;
+using cataloguetest::Store;
 
 struct RowCase {
   std::string_view key;
@@ -45,11 +33,12 @@ struct RowCase {
   int32_t slider;
 };
 
-TEST(CatalogueEntries, TheFourFamiliesHoldTheThirtyTwoKeysAndTheTenCentres) {
-  EXPECT_EQ(FamilyKeys().size(), 32u);
+TEST(CatalogueEntries, TheSevenFamiliesHoldTheFiftyKeysAndTheElevenCentres) {
+  EXPECT_EQ(FamilyKeys().size(), 50u);
   int centres = 0;
   for (std::string_view key : FamilyKeys()) centres += Entry(key).hasCenter ? 1 : 0;
-  EXPECT_EQ(centres, 10);
+  EXPECT_EQ(centres, 11);
+  EXPECT_TRUE(Entry("Illusion").hasCenter);
 }
 
 TEST(CatalogueEntries, StoredValuesShowAsTheirRowsKeepThem) {
@@ -197,6 +186,12 @@ TEST(CatalogueEntries, EachRunCallsItsOperationWithTheDialogsValues) {
       {"OutLine", in, [](CImage& i) { return i.OutLine(3, 40); }},
       {"TiltShift", in, [](CImage& i) { return i.TiltShift(3, 270, 40, 2); }},
       {"Neon", in, [](CImage& i) { return i.Neon(3, 40); }},
+      {"ReduceNoise", in, [](CImage& i) { return i.ReduceNoise(3, 40); }},
+      {"Median", in, [](CImage& i) { return i.Median(3, 40); }},
+      {"RemoveRedEye", in, [](CImage& i) {
+         int32_t tolerence = 3, saturation = 40;
+         return i.RemoveRedEye(tolerence, saturation);
+       }},
   };
   for (const RunCase& c : cases) {
     SCOPED_TRACE(std::string(c.key));
@@ -215,6 +210,30 @@ TEST(CatalogueEntries, EachRunCallsItsOperationWithTheDialogsValues) {
   EXPECT_EQ(Entry("Fires").run(viaEntry.Img, fires), direct.Img.Fires(250, 0.5f, 4, 128));
   platform::Rnd::ScriptDraws({});
   EXPECT_EQ(viaEntry.Bytes(), direct.Bytes());
+
+  // The noise with the same draws: the spread and "单色" the dialog shows go in.
+  std::vector<double> draws(40000);
+  for (size_t i = 0; i < draws.size(); ++i) draws[i] = i % 2 ? 0.25 : 0.75;
+  struct NoiseCase {
+    int32_t spread, single;
+  };
+  std::vector<std::vector<uint8_t>> results;
+  for (const NoiseCase& c : {NoiseCase{0, 0}, NoiseCase{1, 0}, NoiseCase{0, 1}}) {
+    SCOPED_TRACE("AddNoise " + std::to_string(c.spread) + " " + std::to_string(c.single));
+    FilterInputs noise = in;
+    noise.S1 = 30;
+    noise.Options = {{"OptNoise", c.spread}, {"ChkHomochromy", c.single}};
+    Picture entryNoise, directNoise;
+    platform::Rnd::ScriptDraws(draws);
+    EXPECT_TRUE(Entry("AddNoise").run(entryNoise.Img, noise));
+    platform::Rnd::ScriptDraws(draws);
+    EXPECT_TRUE(directNoise.Img.AddNoise(30, c.spread, c.single == 1));
+    platform::Rnd::ScriptDraws({});
+    EXPECT_EQ(entryNoise.Bytes(), directNoise.Bytes());
+    results.push_back(entryNoise.Bytes());
+  }
+  EXPECT_NE(results[0], results[1]);
+  EXPECT_NE(results[0], results[2]);
 }
 
 }  // namespace

@@ -147,6 +147,60 @@ TEST(FilterCatalogueFixture, AnglesFactoryValuesAndStoredNamesMatchTheTables) {
   }
 }
 
+// The second factory table names every value whose factory value differs from the set-up's
+// default ("`Width` 20 / 10", "angle 45 / 90", "`MatchEdges` (`ChkMatchEdge`) checked /
+// unchecked"): an entry differs in exactly those of its rows, angle, buttons and boxes.
+TEST(FilterCatalogueFixture, FactoryValuesDifferFromTheSetUpExactlyWhereTheTableSays) {
+  using Values = std::map<std::string, std::pair<std::string, std::string>>;  // name: factory, default
+  std::map<std::string, Values> table;
+  bool differences = false;
+  for (const Line& l : ReadTsv("factory_table.tsv")) {
+    if (l.size() > 1 && l[0] == "Filter key") differences = l[1].rfind("Parameter", 0) == 0;
+    if (!differences || l.size() != 3 || l[0] == "Filter key") continue;
+    Values values;
+    std::stringstream items(l[1]);
+    std::string item;
+    while (std::getline(items, item, ';')) {
+      const size_t slash = item.find(" / ");
+      if (slash == std::string::npos) continue;
+      const std::string left = item.substr(0, slash), right = item.substr(slash + 3);
+      const size_t tick = left.find('`');
+      const std::string name = tick == std::string::npos ? "angle" : left.substr(tick + 1, left.find('`', tick + 1) - tick - 1);
+      values[name] = {left.substr(left.rfind(' ') + 1), right.substr(0, right.find(' '))};
+    }
+    // "HCM`, `FCM" names several keys.
+    std::string keys = l[0];
+    for (size_t at; (at = keys.find("`, `")) != std::string::npos;) {
+      table[keys.substr(0, at)] = values;
+      keys.erase(0, at + 4);
+    }
+    table[keys] = values;
+  }
+  ASSERT_TRUE(table.count("Wood"));
+
+  auto tick = [](int32_t v) { return std::string(v ? "checked" : "unchecked"); };
+  for (const FilterEntry& e : FilterCatalogue()) {
+    SCOPED_TRACE(std::string(e.key));
+    const Values& listed = table[std::string(e.key)];
+    Values own;  // what the entry knows of, listed or not
+    for (const RowSpec& r : e.rows)
+      if (r.factory) own[std::string(r.setting)] = {std::to_string(*r.factory), std::to_string(r.setupDefault)};
+    if (e.angle && e.angle->factory)
+      own["angle"] = {std::to_string(*e.angle->factory), std::to_string(e.angle->setupDefault)};
+    for (const CheckSpec& k : e.checks)
+      if (k.factory) own[std::string(k.setting)] = {tick(*k.factory), tick(k.setupDefault)};
+    for (const OptionSpec& o : e.options)
+      if (o.factory) own[std::string(o.setting)] = {std::to_string(*o.factory), std::to_string(o.setupDefault)};
+    for (const auto& [name, values] : own) {
+      const auto it = listed.find(name);
+      if (it != listed.end())
+        EXPECT_EQ(it->second, values) << name;
+      else
+        EXPECT_EQ(values.first, values.second) << name << " differs but is not listed";
+    }
+  }
+}
+
 // What each key's run takes decides what its dialog shows: as many rows as the highest of
 // S1..S3 it passes, the angle panel exactly when an angle goes in, the centre when cx does.
 TEST(FilterCatalogueFixture, RowsAngleAndCentreFollowWhatTheRunTakes) {

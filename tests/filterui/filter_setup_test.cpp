@@ -157,8 +157,12 @@ TEST(FilterSetup, OptionsAndTicksReadEveryStoredForm) {
     EXPECT_EQ(v.Ticked[size_t(Check::Homochromy)], c.Homochromy);
     EXPECT_TRUE(v.CheckEnabled[size_t(Check::Homochromy)]);
   }
-  Store store;
-  EXPECT_FALSE(ApplySetup(&Synth("SynthAll"), store.Context(PixelFormat8bppGray)).CheckEnabled[size_t(Check::Homochromy)]);
+  // On grey the colour-only box is disabled and clear, whatever was stored for colour.
+  Store ticked{{{"Homochromy", "True"}}};
+  const SetupValues gray = ApplySetup(&Synth("SynthAll"), ticked.Context(PixelFormat8bppGray));
+  EXPECT_FALSE(gray.CheckEnabled[size_t(Check::Homochromy)]);
+  EXPECT_FALSE(gray.Ticked[size_t(Check::Homochromy)]);
+  EXPECT_TRUE(ApplySetup(&Synth("SynthAll"), ticked.Context(PixelFormat8bppIndexed)).Ticked[size_t(Check::Homochromy)]);
 }
 
 TEST(FilterSetup, SmearRangesComeBeforeTheValuesAndTheFlatGridDisablesRowTwo) {

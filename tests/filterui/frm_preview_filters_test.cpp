@@ -483,7 +483,8 @@ TEST_F(FilterDialogTest, TheResetPutsBackFactoryValuesRunsOnceAndWritesNothing) 
     EXPECT_EQ(dlg->TxtDotRadius()->Text(), "8");
     EXPECT_EQ(Rec().Calls.back().Angle, 0);
     EXPECT_EQ(dlg->Chk(Check::Homochromy)->isEnabled(), bits != 8);
-    EXPECT_EQ(dlg->Chk(Check::Homochromy)->isChecked(), bits == 8);  // grey keeps the tick
+    // Cleared on colour; on grey the set-up never ticked it and the reset leaves it so.
+    EXPECT_FALSE(dlg->Chk(Check::Homochromy)->isChecked());
     QFile f(QString::fromStdString(SS::FilePath()));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll().toStdString(), file);

@@ -1,0 +1,61 @@
+#include "filterui/catalogue_families.h"
+
+// The texture filters. Their operations are not there yet: they carry no run, and the
+// preview shows the image unchanged. None has a colour of its own: the runs take the
+// current background and foreground colours.
+namespace filterui::families {
+
+namespace {
+
+// The three rows under the angle panel, and the three rows of a dialog without one.
+constexpr Pos kUnderAngle[] = {{10, 342}, {10, 387}, {10, 435}};
+constexpr Pos kPlain[] = {{10, 302}, {10, 348}, {10, 394}};
+
+constexpr RowSpec Row(RowSlot slot, std::string_view label, std::string_view unit, Range range,
+                      std::string_view setting, int32_t setupDefault, int32_t factory, const Pos (&at)[3]) {
+  return {.slot = slot, .label = label, .unit = unit, .range = range, .setting = setting,
+          .setupDefault = setupDefault, .factory = factory, .at = at[size_t(slot)]};
+}
+
+constexpr FilterEntry kTexture[] = {
+    // "单色" is kept as "1" or "0" here, unlike the noise dialog's truth word.
+    {.key = "BrushedMetal", .caption = "磨光金属", .widthTwips = 5750, .heightTwips = 7600,
+     .rows = {Row(RowSlot::One, "半径", "像素", {1, 200}, "Radius", 40, 40, kPlain),
+              Row(RowSlot::Two, "数量", "%", {0, 400}, "Amount", 30, 30, kPlain),
+              Row(RowSlot::Three, "光亮", "%", {0, 200}, "Shine", 100, 100, kPlain)},
+     .checks = {{.box = Check::Homochromy, .setting = "Homochromy", .form = Stored::Tick01, .setupDefault = 0,
+                 .disabledOnGray = true}},
+     .places = {{Control::ChkHomochromy, {8, 445}}}, .lastFilterName = "磨光金属"},
+    {.key = "Wood", .caption = "木质断面", .widthTwips = 5750, .heightTwips = 7700,
+     .rows = {Row(RowSlot::One, "缩放", "%", {1, 200}, "ScaleXY", 100, 50, kUnderAngle),
+              Row(RowSlot::Two, "水平拉伸", "", {1, 15}, "Stretch", 3, 1, kUnderAngle),
+              Row(RowSlot::Three, "环", "", {1, 100}, "Rings", 50, 10, kUnderAngle)},
+     .angle = AngleSpec{.setupDefault = 90, .factory = 45}, .lastFilterName = "木质断面"},
+    {.key = "Texture", .caption = "柏林纹理", .widthTwips = 5650, .heightTwips = 7700,
+     .rows = {Row(RowSlot::One, "缩放", "%", {1, 200}, "ScaleXY", 50, 50, kUnderAngle),
+              Row(RowSlot::Two, "水平拉伸", "", {1, 15}, "Stretch", 1, 1, kUnderAngle),
+              Row(RowSlot::Three, "倍频", "", {1, 10}, "Octaves", 2, 10, kUnderAngle)},
+     .angle = AngleSpec{.setupDefault = 45, .factory = 45}, .lastFilterName = "柏林纹理"},
+    {.key = "Marble", .caption = "凸痕", .widthTwips = 5650, .heightTwips = 6350,
+     .rows = {Row(RowSlot::One, "比例", "", {1, 50}, "ScaleXY", 20, 50, kPlain),
+              Row(RowSlot::Two, "粗糙", "", {1, 20}, "Turbulence", 10, 10, kPlain)},
+     .options = {{.group = Group::Edge, .setting = "Edge", .factory = 0}},
+     .places = {{Control::EdgePanel, {277, 116}}}, .lastFilterName = "凸痕"},
+    {.key = "Caustics", .caption = "流云飞袖", .widthTwips = 5750, .heightTwips = 7100,
+     .rows = {Row(RowSlot::One, "缩放", "", {1, 200}, "ScaleXY", 32, 32, kPlain),
+              Row(RowSlot::Two, "数量", "", {0, 100}, "Amount", 50, 50, kPlain),
+              Row(RowSlot::Three, "离散度", "", {0, 100}, "Dispersion", 0, 0, kPlain)},
+     .lastFilterName = "流云飞袖"},
+    {.key = "Checkerboard", .caption = "棋盘", .widthTwips = 5750, .heightTwips = 7700,
+     .rows = {Row(RowSlot::One, "水平", "像素", {1, 200}, "ScaleX", 40, 50, kUnderAngle),
+              Row(RowSlot::Two, "垂直", "像素", {1, 200}, "ScaleY", 40, 50, kUnderAngle),
+              Row(RowSlot::Three, "模糊边缘", "%", {0, 50}, "Fuzziness", 0, 0, kUnderAngle)},
+     .angle = AngleSpec{.setupDefault = 0, .factory = 0}, .lastFilterName = "棋盘"},
+};
+static_assert(CheckEntries(kTexture));
+
+}  // namespace
+
+std::span<const FilterEntry> Texture() { return kTexture; }
+
+}  // namespace filterui::families
