@@ -91,6 +91,19 @@ TEST(BitmapMode, RowsPackHighBitFirst) {
   for (int32_t y = 0; y < 2; ++y) EXPECT_EQ(FirstBytes(*out, y, 4), (std::vector<uint8_t>{0xFF, 0xC0, 0, 0}));
 }
 
+// Every grey value at every bit position of a byte, on rows whose width leaves a
+// partial last byte: white exactly from 128 up, and nothing past the last pixel.
+TEST(BitmapMode, ThresholdOfEveryValueAtEveryPosition) {
+  std::vector<std::vector<uint8_t>> rows(8, std::vector<uint8_t>(261));
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 261; ++x) rows[size_t(y)][size_t(x)] = uint8_t((x + y * 37) % 256);
+  CImagePtr out = GreyRows(rows)->GetBitmapModeImage(0, 32);
+  for (int32_t y = 0; y < 8; ++y) {
+    for (int32_t x = 0; x < 261; ++x) ASSERT_EQ(White(*out, x, y), rows[size_t(y)][size_t(x)] >= 128) << x << "," << y;
+    for (int32_t x = 261; x < out->Stride() * 8; ++x) ASSERT_FALSE(White(*out, x, y)) << x << "," << y;
+  }
+}
+
 TEST(BitmapMode, FloydSteinbergDividesTheError) {
   // Mean 133. Pixel 0 (100) is black; its error 100 / Value reaches pixel 1 seven-fold:
   // 143.75 (white) for 16, 121.875 (black) for 32.

@@ -67,7 +67,16 @@ void Threshold50(const GreyPlane& src, const BitPlane& dst) {
   EachRow(src, [&](int32_t y) {
     const uint8_t* s = GreyRow(src, y);
     uint8_t* d = BitRow(dst, y);
-    for (int32_t x = 0; x < src.Width; ++x)
+    // White is the top bit of the grey byte: eight of them, gathered by one multiply
+    // with the leftmost pixel in the high bit, make one byte of the row.
+    int32_t x = 0;
+    for (; x + 8 <= src.Width; x += 8) {
+      uint64_t v;
+      std::memcpy(&v, s + x, 8);
+      const uint64_t tops = (v >> 7) & 0x0101010101010101ull;
+      d[x >> 3] = uint8_t((tops * 0x8040201008040201ull) >> 56);
+    }
+    for (; x < src.Width; ++x)
       if (s[x] >= 128) SetWhite(d, x);
   });
 }
