@@ -43,26 +43,28 @@ void BM_Invert(benchmark::State& state) {
 }
 BENCHMARK(BM_Invert)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_ExpandSquare(benchmark::State& state) {
+// Times op on a fresh ellipse each iteration; drawing it is not timed.
+template <class Op>
+void OnEllipse(benchmark::State& state, Op&& op) {
   CSelection& sel = FreshSelection();
   for (auto _ : state) {
     state.PauseTiming();
     DrawEllipse(sel);
     state.ResumeTiming();
-    sel.ExpandRect(10);
+    op(sel);
   }
+}
+
+void BM_ExpandSquare(benchmark::State& state) {
+  OnEllipse(state, [](CSelection& sel) { sel.ExpandRect(10); });
 }
 BENCHMARK(BM_ExpandSquare)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Feather(benchmark::State& state) {
-  CSelection& sel = FreshSelection();
-  for (auto _ : state) {
-    state.PauseTiming();
-    DrawEllipse(sel);
-    state.ResumeTiming();
+  OnEllipse(state, [](CSelection& sel) {
     int32_t radius = 10;
     sel.Feather(radius);
-  }
+  });
 }
 BENCHMARK(BM_Feather)->Unit(benchmark::kMillisecond)->UseRealTime();
 
