@@ -3,6 +3,7 @@
 // threshold histogram, the colour-balance tones, the gradient strip and the shadows and
 // highlights rows.
 #include <QCheckBox>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -392,6 +393,44 @@ TEST_F(FrmAdjustTest, TinyImagesOfEveryFormat) {
       EXPECT_EQ(canvas->Cimg->Palette().Count, beforePalette.Count) << m.Key << " " << f.Bits;
       dlg.reset();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Every control of every mode lies inside the window, and no two controls of one panel
+// cover each other; TL_GRAB_DIR keeps a picture of each mode.
+TEST_F(FrmAdjustTest, EveryModesControlsFitTheWindowWithoutOverlapping) {
+  for (const adjust_ui::AdjustMode& m : adjust_ui::AdjustModes()) {
+    MakeDocument(60, 40, 8, std::string(m.Key) == "ColorTable");
+    Open(m.Key);
+    const QRect client = dlg->rect();
+    EXPECT_EQ(client.size(), QSize(m.WidthTwips / 15 - 6, m.HeightTwips / 15 - 26)) << m.Key;
+    std::vector<std::pair<QWidget*, QRect>> controls;
+    for (QWidget* w : dlg->findChildren<QWidget*>()) {
+      if (!w->isVisible() || w->isWindow()) continue;
+      const QRect r(w->mapTo(dlg.get(), QPoint(0, 0)), w->size());
+      EXPECT_TRUE(client.contains(r)) << m.Key << " " << w->metaObject()->className() << " "
+                                      << w->objectName().toStdString() << " at " << r.x() << "," << r.y();
+      const bool leaf = w->findChildren<QWidget*>().empty() || qobject_cast<QAbstractButton*>(w) ||
+                        dynamic_cast<controls::TextBox*>(w) || dynamic_cast<controls::XpCombox*>(w);
+      if (leaf && !qobject_cast<QLabel*>(w) && !w->testAttribute(Qt::WA_TransparentForMouseEvents) &&
+          !dynamic_cast<controls::TextBox*>(w->parentWidget()) && !dynamic_cast<controls::XpCombox*>(w->parentWidget()))
+        controls.push_back({w, r});
+    }
+    for (size_t a = 0; a < controls.size(); ++a)
+      for (size_t b = a + 1; b < controls.size(); ++b)
+        EXPECT_FALSE(controls[a].second.intersects(controls[b].second))
+            << m.Key << ": " << controls[a].first->metaObject()->className() << " and "
+            << controls[b].first->metaObject()->className() << " at " << controls[a].second.x() << ","
+            << controls[a].second.y() << " / " << controls[b].second.x() << "," << controls[b].second.y();
+    const QImage shot = dlg->grab().toImage();
+    if (const char* dir = std::getenv("TL_GRAB_DIR"))
+      shot.save(QString::fromUtf8(dir) + "/adjust_" + QString::fromUtf8(m.Key) + ".png");
+    dlg->reject();
+    dlg.reset();
+  }
 }
 
 }  // namespace
