@@ -29,10 +29,7 @@ class AdjustDialogTest : public CanvasTest {
   void MakeDocument(int32_t w, int32_t h, int32_t bits) {
     Load(w, h, bits);
     if (bits == 8) {
-      ColorPalette p = canvas->Cimg->Palette();
-      for (uint32_t i = 0; i < p.Count; ++i) p.Entries[i] = 0xFF000000u | (i * 0x010307u & 0xFFFFFF);
-      canvas->Cimg->SetPalette(p);
-      canvas->Cimg->SetPixelFormat(PixelFormat8bppIndexed);
+      MakeIndexed(*canvas->Cimg);
       Redraw();
     }
     before = Bytes();

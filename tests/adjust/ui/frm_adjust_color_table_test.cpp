@@ -216,7 +216,12 @@ TEST_F(ColorTableTest, ActFilesRoundTripAndBadFilesKeepTheTable) {
   dlg->CmdSave()->click();
   bytes = FileBytes(files.Path);
   ASSERT_EQ(bytes.size(), 772u);
-  EXPECT_EQ(bytes[0], platform::RedOf(ColorTables::DefaultSwatchColors[0]));
+  for (size_t i = 0; i < 256; ++i) {
+    const COLORREF c = i < 122 ? ColorTables::DefaultSwatchColors[i] : 0;
+    ASSERT_EQ(bytes[i * 3], platform::RedOf(c)) << i;
+    ASSERT_EQ(bytes[i * 3 + 1], platform::GreenOf(c)) << i;
+    ASSERT_EQ(bytes[i * 3 + 2], platform::BlueOf(c)) << i;
+  }
   EXPECT_EQ(bytes[768], 0);
   EXPECT_EQ(bytes[769], 122);
   EXPECT_EQ(bytes[770], 0);

@@ -84,10 +84,7 @@ class FrmAdjustTest : public CanvasTest {
       Load(w, h, bits);
     }
     if (indexed) {
-      ColorPalette p = canvas->Cimg->Palette();
-      for (uint32_t i = 0; i < p.Count; ++i) p.Entries[i] = 0xFF000000u | (i * 0x010307u & 0xFFFFFF);
-      canvas->Cimg->SetPalette(p);
-      canvas->Cimg->SetPixelFormat(PixelFormat8bppIndexed);
+      MakeIndexed(*canvas->Cimg);
       Redraw();
     }
     before = Bytes();

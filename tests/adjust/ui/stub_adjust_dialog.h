@@ -17,6 +17,14 @@
 
 namespace test {
 
+// An 8-bit grey image turned into an indexed one whose palette is made of colours.
+inline void MakeIndexed(CImage& img) {
+  ColorPalette p = img.Palette();
+  for (uint32_t i = 0; i < p.Count; ++i) p.Entries[i] = 0xFF000000u | (i * 0x010307u & 0xFFFFFF);
+  img.SetPalette(p);
+  img.SetPixelFormat(PixelFormat8bppIndexed);
+}
+
 // A timer ticked by hand.
 class FakeTicks : public adjust_ui::TickSource {
  public:
