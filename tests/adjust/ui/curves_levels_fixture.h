@@ -54,10 +54,7 @@ class CurvesLevelsTest : public CanvasTest {
     dlg->show();
     QApplication::setActiveWindow(dlg.get());
   }
-  std::vector<uint8_t> Bytes() const {
-    const CImage& img = *canvas->Cimg;
-    return std::vector<uint8_t>(img.Pointer(), img.Pointer() + int64_t(img.Stride()) * img.Height());
-  }
+  std::vector<uint8_t> Bytes() const { return PixelBytes(*canvas->Cimg); }
   static bool SamePalette(const ColorPalette& a, const ColorPalette& b) {
     return a.Count == b.Count && std::equal(a.Entries, a.Entries + a.Count, b.Entries);
   }

@@ -99,10 +99,7 @@ class FrmAdjustTest : public CanvasTest {
     dlg->show();
     QApplication::setActiveWindow(dlg.get());
   }
-  std::vector<uint8_t> Bytes() const {
-    const CImage& img = *canvas->Cimg;
-    return std::vector<uint8_t>(img.Pointer(), img.Pointer() + int64_t(img.Stride()) * img.Height());
-  }
+  std::vector<uint8_t> Bytes() const { return PixelBytes(*canvas->Cimg); }
   int32_t Steps() const { return canvas->History().HistoryTop(); }
   void Tick(int n) {
     for (int i = 0; i < n; ++i) Ticks->Fire();

@@ -198,14 +198,14 @@ TEST_F(FrmAdjustTest, OpeningRunsAndStoredPreviewOff) {
   EXPECT_EQ(SS::GetSetting("Threshold", "PreView", ""), "0");
 }
 
-TEST_F(FrmAdjustTest, OkCommitsThePostersiedImageAsOneStepThatUndoes) {
+TEST_F(FrmAdjustTest, OkCommitsThePosterizedImageAsOneStepThatUndoes) {
   MakeDocument(16, 8, 24);
   CImagePtr expected = canvas->Cimg->CloneImage();
   CSelection whole;
   expected->SetSelection(&whole);
   expected->Posterize(7);
   expected->SetSelection(nullptr);
-  const std::vector<uint8_t> want(expected->Pointer(), expected->Pointer() + expected->Stride() * expected->Height());
+  const std::vector<uint8_t> want = test::PixelBytes(*expected);
   Open("Posterize");
   dlg->ModeBox(0)->SetText("7");
   dlg->CmdOk()->click();  // the waiting run is computed for the commit

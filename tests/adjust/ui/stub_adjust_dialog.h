@@ -25,6 +25,11 @@ inline void MakeIndexed(CImage& img) {
   img.SetPixelFormat(PixelFormat8bppIndexed);
 }
 
+// The pixel block of an image.
+inline std::vector<uint8_t> PixelBytes(const CImage& img) {
+  return std::vector<uint8_t>(img.Pointer(), img.Pointer() + int64_t(img.Stride()) * img.Height());
+}
+
 // A timer ticked by hand.
 class FakeTicks : public adjust_ui::TickSource {
  public:
