@@ -35,9 +35,11 @@ class Dialogs {
   virtual void OpenWebPage(const std::string& address);
 };
 
-// The dialogs of this editor that exist: levels, curves and the two filter dialogs.
+// The dialogs of this editor that exist: levels, curves, the multi-mode adjustments and
+// the two filter dialogs.
 class EditorDialogs : public Dialogs {
  public:
+  void Adjust(QWidget* owner, Canvas& view) override;
   void PreviewFilter(QWidget* owner, Canvas& view) override;
   void NoPreviewFilter(QWidget* owner, Canvas& view) override;
   void Level(QWidget* owner, Canvas& view) override;

@@ -33,6 +33,7 @@ struct AdjustDialog::Row {
   controls::TextBox* Box = nullptr;
   std::function<void(int32_t)> Store;
   bool CheckOnLeaving = false;
+  RowStyle Style;
   // The box's last valid text: what an empty box gets back.
   std::string LastValid;
 };
@@ -234,12 +235,13 @@ bool AdjustDialog::eventFilter(QObject* watched, QEvent* event) {
 // ---- parameter rows ----
 
 void AdjustDialog::BindRow(PictureSlider* slider, controls::TextBox* box, std::function<void(int32_t)> store,
-                           bool checkOnLeaving) {
+                           bool checkOnLeaving, RowStyle style) {
   auto row = std::make_unique<Row>();
   row->Slider = slider;
   row->Box = box;
   row->Store = std::move(store);
   row->CheckOnLeaving = checkOnLeaving;
+  row->Style = std::move(style);
   row->LastValid = box->Text();
   Row* r = row.get();
   rows_.push_back(std::move(row));
@@ -264,13 +266,16 @@ void AdjustDialog::OnBoxChange(Row& row) {
   row.Box->SetTag(row.LastValid);
   if (!value || isUpdating_) {
     // A text that is no number yet drops what was waiting.
-    if (debounce_) debounce_->Drop();
+    if (debounce_ && !row.Style.KeepPendingOnInvalid) debounce_->Drop();
     return;
   }
   if (!inRange) return;
   ParameterChanged();
   if (row.Store) row.Store(*value);
-  if (row.Slider) row.Slider->ShowValue(*value);
+  if (row.Slider) {
+    if (row.Style.ThumbOf) row.Slider->DrawThumb(row.Style.ThumbOf(*value), false);
+    else row.Slider->ShowValue(*value);
+  }
   SelectCustomPreset();
 }
 
@@ -290,8 +295,9 @@ void AdjustDialog::OnBoxLeaving(Row& row) {
 }
 
 void AdjustDialog::OnDragStep(Row& row, int32_t value) {
-  if (row.Store) row.Store(value);
-  row.Box->SetText(SignedText(value));
+  if (row.Style.Dragged) value = row.Style.Dragged(value);
+  else if (row.Store) row.Store(value);
+  row.Box->SetText(row.Style.PlainDragText ? std::to_string(value) : SignedText(value));
   ParameterChanged();
 }
 

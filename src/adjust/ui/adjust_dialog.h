@@ -24,6 +24,19 @@ namespace adjust_ui {
 
 class PictureSlider;
 
+// How a parameter row departs from the common one.
+struct RowStyle {
+  // A drag writes the value as a plain integer rather than a signed one.
+  bool PlainDragText = false;
+  // A text that is no integer yet leaves a pending run waiting rather than dropping it.
+  bool KeepPendingOnInvalid = false;
+  // A drag step's slider value becomes the parameter here (it stores what it needs and
+  // returns the value the box shows); without it the slider value is stored as it is.
+  std::function<int32_t(int32_t)> Dragged;
+  // Where a typed value puts the thumb; without it the slider's own mapping.
+  std::function<int32_t(int32_t)> ThumbOf;
+};
+
 // What every tone dialog with a live preview on the document shares: the hold on the
 // document while it is open, the debounced preview after each change, the preview box,
 // OK as one history step, Cancel (or, with Alt held, reset), Esc, the stored preview
@@ -98,7 +111,7 @@ class AdjustDialog : public QDialog {
   // `store` (which also updates what depends on the value). checkOnLeaving: the box
   // corrects an empty or out-of-range text itself when it is left, with its message.
   void BindRow(PictureSlider* slider, controls::TextBox* box, std::function<void(int32_t)> store,
-               bool checkOnLeaving);
+               bool checkOnLeaving, RowStyle style = {});
 
   bool eventFilter(QObject* watched, QEvent* event) override;
 

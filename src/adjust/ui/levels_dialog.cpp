@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QTimer>
 
+#include "adjust/ui/adjust_pictures.h"
 #include "adjust/ui/number_box.h"
 #include "base/pixel_math.h"
 #include "controls/text_box.h"
@@ -232,24 +233,7 @@ void LevelsDialog::Auto(COLORREF shadow, COLORREF middle, COLORREF high, double 
 
 void LevelsDialog::DrawHistogram() {
   const std::array<int32_t, 256>& h = Histogram(currentChannel_);
-  const int32_t m = HistogramScale(h, SelectedPixels(), 6400);
-  QImage img(258, 102, QImage::Format_RGB888);
-  img.fill(QColor(240, 240, 240));
-  QPainter p(&img);
-  p.setPen(QColor(178, 178, 178));
-  p.drawLine(0, 0, 257, 0);
-  p.drawLine(0, 0, 0, 101);
-  p.setPen(QColor(228, 228, 228));
-  p.drawLine(0, 101, 257, 101);
-  p.drawLine(257, 0, 257, 102);
-  p.setPen(kHistColors[currentChannel_]);
-  for (int i = 0; i < 256; ++i) {
-    if (h[size_t(i)] <= 0) continue;
-    const int32_t g = std::clamp(RoundHalfEven(double(h[size_t(i)]) / m * 100), 1, 100);
-    p.drawLine(i + 1, 101 - g, i + 1, 100);
-  }
-  p.end();
-  histPicture_ = img;
+  histPicture_ = HistogramPicture(h, HistogramScale(h, SelectedPixels(), 6400), kHistColors[currentChannel_]);
   picHist_->SetPicture(histPicture_);
 }
 
@@ -347,10 +331,7 @@ void LevelsDialog::OnBand(QPointF p, int32_t phase) {
   }
   const int32_t col = std::clamp(int32_t(std::trunc(p.x())), 1, 257);
   QImage img = picHist_->Snapshot();
-  const int32_t from = std::min(col, bandStart_), to = std::max(col, bandStart_);
-  for (int32_t y = 1; y < 101; ++y)
-    for (int32_t x = std::max(from, 0); x < std::min(to, img.width()); ++x)
-      img.setPixelColor(x, y, QColor(~img.pixel(x, y) & 0xFFFFFF));
+  InvertHistogramBand(img, bandStart_, col);
   picHist_->PaintPicture(img, 0, 0);
 }
 

@@ -60,14 +60,24 @@ const QImage& ThumbOverPicture() {
 }
 
 PictureSlider::PictureSlider(QWidget* parent, const SliderGeometry& geometry)
-    : PictureBox(parent, platform::Rgb(240, 240, 240)), geometry_(geometry) {
+    : PictureBox(parent, platform::Rgb(240, 240, 240)),
+      geometry_(geometry),
+      normal_(ThumbNormalPicture()),
+      over_(ThumbOverPicture()) {
   setMouseTracking(true);
   resize(geometry.TrackLength + kThumbWidth + 1, kThumbHeight + 2);
 }
 
+void PictureSlider::SetThumbPictures(const QImage& normal, const QImage& over, int32_t top) {
+  normal_ = normal;
+  over_ = over;
+  thumbTop_ = top;
+  DrawThumb(thumbPos_, hover_);
+}
+
 void PictureSlider::DrawThumb(int32_t pos, bool highlighted) {
   Cls();
-  PaintPicture(highlighted ? ThumbOverPicture() : ThumbNormalPicture(), pos, 1);
+  PaintPicture(highlighted ? over_ : normal_, pos, thumbTop_);
   thumbPos_ = pos;
 }
 
@@ -102,7 +112,7 @@ void PictureSlider::mouseMoveEvent(QMouseEvent* event) {
     DragTo(p);
     return;
   }
-  SetHover(thumbPos_ < p.x() && p.x() < thumbPos_ + kThumbWidth);
+  SetHover(thumbPos_ < p.x() && p.x() < thumbPos_ + geometry_.HoverWidth);
 }
 
 void PictureSlider::mouseReleaseEvent(QMouseEvent* event) {

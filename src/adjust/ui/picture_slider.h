@@ -12,6 +12,8 @@ namespace adjust_ui {
 struct SliderGeometry {
   int32_t TrackLength;
   int32_t Min, Max;
+  // The pointer lights the thumb at p while p < x < p + HoverWidth; 0 for no hover.
+  int32_t HoverWidth = 9;
 
   // The value under the pointer at x (limited to the track).
   int32_t ValueAt(double x) const;
@@ -47,6 +49,8 @@ class PictureSlider : public PictureBox {
   const SliderGeometry& Geometry() const { return geometry_; }
   // Draws the thumb at a left edge (ThumbPos follows).
   void DrawThumb(int32_t pos, bool highlighted);
+  // Other thumb pictures, drawn with their top at row `top`.
+  void SetThumbPictures(const QImage& normal, const QImage& over, int32_t top);
   // Draws the thumb where a value puts it.
   void ShowValue(int32_t value) { DrawThumb(geometry_.ThumbPosOf(value), false); }
   int32_t ThumbPos() const { return thumbPos_; }
@@ -73,6 +77,8 @@ class PictureSlider : public PictureBox {
   void SetHover(bool hover);
 
   SliderGeometry geometry_;
+  QImage normal_, over_;
+  int32_t thumbTop_ = 1;
   int32_t thumbPos_ = 0;
   bool dragging_ = false;
   bool hover_ = false;

@@ -29,10 +29,7 @@ class AdjustDialogTest : public CanvasTest {
   void MakeDocument(int32_t w, int32_t h, int32_t bits) {
     Load(w, h, bits);
     if (bits == 8) {
-      ColorPalette p = canvas->Cimg->Palette();
-      for (uint32_t i = 0; i < p.Count; ++i) p.Entries[i] = 0xFF000000u | (i * 0x010307u & 0xFFFFFF);
-      canvas->Cimg->SetPalette(p);
-      canvas->Cimg->SetPixelFormat(PixelFormat8bppIndexed);
+      MakeIndexed(*canvas->Cimg);
       Redraw();
     }
     before = Bytes();
@@ -45,10 +42,7 @@ class AdjustDialogTest : public CanvasTest {
     dlg->activateWindow();
     QApplication::setActiveWindow(dlg.get());
   }
-  std::vector<uint8_t> Bytes() const {
-    const CImage& img = *canvas->Cimg;
-    return std::vector<uint8_t>(img.Pointer(), img.Pointer() + int64_t(img.Stride()) * img.Height());
-  }
+  std::vector<uint8_t> Bytes() const { return PixelBytes(*canvas->Cimg); }
   static bool SamePalette(const ColorPalette& a, const ColorPalette& b) {
     return a.Count == b.Count && std::equal(a.Entries, a.Entries + a.Count, b.Entries);
   }

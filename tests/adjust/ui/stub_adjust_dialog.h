@@ -17,6 +17,19 @@
 
 namespace test {
 
+// An 8-bit grey image turned into an indexed one whose palette is made of colours.
+inline void MakeIndexed(CImage& img) {
+  ColorPalette p = img.Palette();
+  for (uint32_t i = 0; i < p.Count; ++i) p.Entries[i] = 0xFF000000u | (i * 0x010307u & 0xFFFFFF);
+  img.SetPalette(p);
+  img.SetPixelFormat(PixelFormat8bppIndexed);
+}
+
+// The pixel block of an image.
+inline std::vector<uint8_t> PixelBytes(const CImage& img) {
+  return std::vector<uint8_t>(img.Pointer(), img.Pointer() + int64_t(img.Stride()) * img.Height());
+}
+
 // A timer ticked by hand.
 class FakeTicks : public adjust_ui::TickSource {
  public:
