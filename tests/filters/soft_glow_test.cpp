@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tent_reference.h"
@@ -85,6 +86,7 @@ TEST(SoftenPortrait, LaysTheWarmBrightnessOverTheOldPictureByHardLight) {
           const size_t at = size_t(y * c.Img.Stride() + x * c.Bpp());
           const int32_t g = (p[at + 2] + 2 * p[at + 1] + p[at]) / 4;
           const double layer[3] = {g * (1 - t.Warmth / 100.0), double(g), g * (1 + t.Warmth / 100.0)};
+          if (c.Bpp() == 4) want[at + 3] = p[at + 3];  // the blurred alpha stays
           for (int32_t ch = 0; ch < 3; ++ch) {
             const int32_t o = old[at + ch], L = int32_t(std::clamp(std::nearbyint(layer[ch]), 0.0, 255.0));
             want[at + ch] = uint8_t(o + (HardLight(o, L) - o) * Mask(x, y) / 255);
@@ -137,14 +139,18 @@ TEST(SoftGlowAndSoftenPortrait, RecordOneStepAndPutTheCallersInnerCallBack) {
       c.Img.SetInnerCall(callerInner);
       EXPECT_TRUE(op.Run(c.Img));
       EXPECT_EQ(c.Img.InnerCall(), callerInner);
-      const std::vector<std::string> names = {op.Caption, "高斯模糊", "高斯模糊", "亮度对比度", "亮度对比度", op.Caption};
-      ASSERT_EQ(c.Log.Entries.size(), names.size()) << op.Caption;
-      for (size_t i = 0; i < names.size(); ++i) {
-        const bool outer = i == 0 || i + 1 == names.size();
-        EXPECT_EQ(c.Log.Entries[i].Name, names[i]);
-        EXPECT_EQ(c.Log.Entries[i].Start, i % 2 == 0);
-        EXPECT_EQ(c.Log.Entries[i].Inner, outer ? callerInner : true) << op.Caption << " event " << i;
-      }
+      // The blur, then the brightness/contrast step (with inner steps of its own), all
+      // inside the outer events.
+      const auto& log = c.Log.Entries;
+      ASSERT_GE(log.size(), 6u) << op.Caption;
+      const size_t last = log.size() - 1;
+      const std::pair<size_t, std::string> named[] = {{0, op.Caption},  {1, "高斯模糊"},       {2, "高斯模糊"},
+                                                      {3, "亮度对比度"}, {last - 1, "亮度对比度"}, {last, op.Caption}};
+      for (const auto& [i, name] : named) EXPECT_EQ(log[i].Name, name) << op.Caption << " event " << i;
+      EXPECT_TRUE(log[0].Start && log[1].Start && !log[2].Start && log[3].Start);
+      EXPECT_TRUE(!log[last - 1].Start && !log[last].Start);
+      for (size_t i = 0; i <= last; ++i)
+        EXPECT_EQ(log[i].Inner, i == 0 || i == last ? callerInner : true) << op.Caption << " event " << i;
       EXPECT_EQ(c.Log.Steps(), callerInner ? 0 : 1);
     }
 }
