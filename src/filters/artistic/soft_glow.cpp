@@ -1,0 +1,69 @@
+// Soft glow and soften portrait: a blur and a brightness/contrast change run as inner
+// steps, then each pixel of the processed picture is laid over its unprocessed self by
+// a screen (soft glow) or, tinted warm, by a hard light (soften portrait).
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "filters/filter_frame.h"
+#include "image/cimage.h"
+
+namespace {
+
+// The common frame: the unprocessed pixels o kept, the inner steps run with InnerCall
+// set (the caller's flag comes back afterwards, so the end event carries it and a call
+// as an inner step records no step of its own), then combine(pixel, o, m, bpp) for every
+// selected pixel of a format with a path.
+template <class Inner, class Combine>
+bool RunComposite(CImage& img, const std::string& caption, Inner&& inner, Combine&& combine) {
+  return RunFilter(img, caption, [&] {
+    const int32_t bpp = FilterBytesPerPixel(img);
+    const SourceCopy before = SourceCopy::Plain(img);
+    {
+      InnerCallScope scope(img);
+      inner();
+    }
+    if (bpp != 0)
+      ForEachSelectedPixel(img, bpp, [&](int32_t x, int32_t y, uint8_t* px, int32_t m) {
+        combine(px, before.At(x, y), m, bpp);
+      });
+    return true;
+  });
+}
+
+// The hard light of layer value l over the unprocessed byte t (always 0 .. 255).
+int32_t HardLight(int32_t t, int32_t l) {
+  return l < 128 ? 2 * t * l / 255 : 2 * (t + l) - 2 * t * l / 255 - 255;
+}
+
+// g times a real factor, clamped before it is rounded (the factor is not bounded).
+int32_t ScaledLayer(int32_t g, double factor) { return ClampToByte(std::clamp(g * factor, 0.0, 255.0)); }
+
+}  // namespace
+
+bool CImage::SoftGlow(int32_t& radius, int32_t& brightness, int32_t& contrast) {
+  return RunComposite(*this, "柔光", [&] {
+    GaussianBlur(radius);
+    AdjustBrightnessAndContrast(brightness, contrast);
+  }, [](uint8_t* px, const uint8_t* o, int32_t m, int32_t bpp) {
+    // Every byte, alpha too: transparent areas take on the blurred alpha.
+    for (int32_t k = 0; k < bpp; ++k) {
+      const int32_t s = o[k] + px[k] - o[k] * px[k] / 255;
+      px[k] = BlendByMask(o[k], s, m);
+    }
+  });
+}
+
+bool CImage::SoftenPortrait(int32_t& softness, int32_t& lighting, int32_t& warmth) {
+  const double red = 1 + warmth / 100.0, blue = 1 - warmth / 100.0;
+  return RunComposite(*this, "柔和处理", [&] {
+    // Three pixels of blur a step of softness; the caller's variable is left alone.
+    GaussianBlur(int32_t(std::clamp<int64_t>(3 * int64_t(softness), INT32_MIN, INT32_MAX)));
+    AdjustBrightnessAndContrast(lighting, RoundHalfEven(-lighting / 2.0));
+  }, [&](uint8_t* px, const uint8_t* o, int32_t m, int32_t bpp) {
+    if (bpp < 3) return;  // grey: the inner steps alone
+    const int32_t g = (px[2] + 2 * px[1] + px[0]) / 4;
+    const int32_t layer[3] = {ScaledLayer(g, blue), g, ScaledLayer(g, red)};
+    for (int32_t k = 0; k < 3; ++k) px[k] = BlendByMask(o[k], HardLight(o[k], layer[k]), m);
+  });
+}

@@ -1,0 +1,83 @@
+// Weave: vertical and horizontal threads cut out of the picture cross over and under
+// each other in a plain weave; the holes between them show the background colour, the
+// threads can be rounded, and each thread can be shaded where it dives under the other.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "filters/filter_frame.h"
+#include "image/cimage.h"
+
+namespace {
+
+// Where a column (or row) lies in the pattern of threads `dist` wide and gaps `gap` wide.
+struct ThreadPlace {
+  int64_t Cell = 0;  // a thread and the gap after it share a cell
+  bool InThread = false;
+  double Round = 0;  // how far the rounded shading pulls towards the background
+  double Shade = 0;  // 0 at the crossing before the gap, 1 at the one after it
+};
+
+ThreadPlace PlaceOf(int64_t i, int64_t dist, int64_t gap, bool roundThreads, bool shadeCrossings) {
+  ThreadPlace t;
+  const int64_t period = dist + gap;
+  // The first column lies in the middle of a gap.
+  const int64_t pos = dist + gap / 2 + i, c = pos % period, h = dist / 2, e = std::abs(h - c);
+  t.Cell = pos / period;
+  t.InThread = c < dist;
+  t.Round = roundThreads ? double(e) / double(dist) : 0.0;
+  if (!shadeCrossings || e < h) t.Shade = 0;
+  else if (e < h + gap) {
+    const double s = double(e - h) / double(gap);
+    t.Shade = (3 - 2 * s) * s * s;
+  } else {
+    t.Shade = 1;
+  }
+  return t;
+}
+
+}  // namespace
+
+bool CImage::Weave(int32_t& distX, int32_t& distY, int32_t& gapX, int32_t& gapY, int32_t& backColor,
+                   bool& roundThreads, bool& shadeCrossings) {
+  return RunPixelFilter(*this, "编织", [] {}, [&](int32_t bpp, const platform::Rect&) {
+    // Threads of no width act as one pixel wide, gaps below zero as none.
+    const int64_t dx = std::max(distX, 1), dy = std::max(distY, 1), gx = std::max(gapX, 0), gy = std::max(gapY, 0);
+    const bool shade = shadeCrossings;
+    std::vector<ThreadPlace> columns(static_cast<size_t>(Width()));
+    for (int32_t x = 0; x < Width(); ++x) columns[size_t(x)] = PlaceOf(x, dx, gx, roundThreads, shade);
+    const uint32_t colour = uint32_t(backColor);
+    const int32_t r = int32_t(colour & 255), g = int32_t((colour >> 8) & 255), b = int32_t((colour >> 16) & 255);
+    const int32_t back[3] = {bpp == 1 ? (r + 2 * g + b) / 4 : b, g, r};
+    const int32_t channels = std::min(bpp, 3);
+    ForEachSelectedRow(*this, RowOrder::Bands, [&](int32_t y, int32_t x0, int32_t x1, const uint8_t* mask) {
+      const ThreadPlace row = PlaceOf(y, dy, gy, roundThreads, shade);
+      uint8_t* px = Pointer() + int64_t(y) * Stride() + int64_t(x0) * bpp;
+      for (int32_t x = x0; x <= x1; ++x, px += bpp) {
+        const int32_t m = mask ? mask[x - x0] : 255;
+        if (m == 0) continue;
+        const ThreadPlace& col = columns[size_t(x)];
+        const bool verticalOnTop = ((col.Cell + row.Cell) & 1) != 0;
+        for (int32_t k = 0; k < channels; ++k) {
+          const int32_t c = px[k];
+          auto mix = [&](int32_t from, double f) { return RoundHalfEven(from + (back[k] - from) * f); };
+          int32_t v;
+          if (col.InThread && row.InThread) {
+            v = mix(c, verticalOnTop ? col.Round : row.Round);
+          } else if (col.InThread) {
+            const int32_t under = !shade ? c : mix(c, verticalOnTop ? row.Shade / 2 : (1 - row.Shade) / 2);
+            v = mix(under, col.Round);
+          } else if (row.InThread) {
+            const int32_t under = !shade ? c : mix(c, verticalOnTop ? (1 - col.Shade) / 2 : col.Shade / 2);
+            v = mix(under, row.Round);
+          } else {
+            v = back[k];
+          }
+          px[k] = BlendByMask(c, v, m);
+        }
+      }
+    });
+  });
+}
