@@ -1,10 +1,40 @@
 #include "filterui/catalogue_families.h"
 
-// The artistic filters. None of their operations is there yet: they carry no run, and the
-// preview shows the image unchanged.
+#include "image/cimage.h"
+
+// The artistic filters. The operations write clamped values back into their arguments,
+// so each run hands them copies. Gradient blocks and blinds carry no run until their
+// operations are there; the preview then shows the image unchanged.
 namespace filterui::families {
 
 namespace {
+
+bool RunOilPainting(CImage& img, const FilterInputs& in) {
+  int32_t brush = in.S1, smoothness = in.S2;
+  return img.OilPainting(brush, smoothness);
+}
+bool RunSoftGlow(CImage& img, const FilterInputs& in) {
+  int32_t radius = in.S1, brightness = in.S2, contrast = in.S3;
+  return img.SoftGlow(radius, brightness, contrast);
+}
+bool RunSoftenPortrait(CImage& img, const FilterInputs& in) {
+  int32_t softness = in.S1, lighting = in.S2, warmth = in.S3;
+  return img.SoftenPortrait(softness, lighting, warmth);
+}
+bool RunIllusion(CImage& img, const FilterInputs& in) {
+  int32_t division = in.S1, x = in.CenterX, y = in.CenterY;
+  return img.Illusion(division, x, y);
+}
+bool RunFillGrid(CImage& img, const FilterInputs& in) {
+  int32_t type = in.Option("OptGridType"), size = in.S1, depth = in.S2;
+  int32_t back = int32_t(in.BackColor), fore = int32_t(in.ForeColor);
+  return img.FillGrid(type, size, depth, back, fore);
+}
+bool RunWeave(CImage& img, const FilterInputs& in) {
+  int32_t distX = in.S1, distY = in.S1, gapX = in.S2, gapY = in.S2, back = int32_t(in.BackColor);
+  bool round = in.Checked("ChkRoundThreads"), shade = in.Checked("ChkShadeCrossings");
+  return img.Weave(distX, distY, gapX, gapY, back, round, shade);
+}
 
 // Rows one to three where most of these dialogs have them.
 constexpr Pos kRowTwoAt = {10, 348}, kRowThreeAt = {10, 394};
@@ -15,7 +45,7 @@ constexpr FilterEntry kArtistic[] = {
                .setupDefault = 3, .factory = 3},
               {.slot = RowSlot::Two, .label = "平滑度", .unit = "", .range = {0, 255}, .setting = "Smoothness",
                .setupDefault = 100, .factory = 100, .at = kRowTwoAt}},
-     .lastFilterName = "油画"},
+     .lastFilterName = "油画", .run = RunOilPainting},
     {.key = "SoftGlow", .caption = "柔光", .widthTwips = 5750, .heightTwips = 7100,
      .rows = {{.slot = RowSlot::One, .label = "半径", .unit = "像素", .range = {0, 100}, .setting = "Radius",
                .setupDefault = 10, .factory = 10},
@@ -23,7 +53,7 @@ constexpr FilterEntry kArtistic[] = {
                .setupDefault = 0, .factory = 0, .at = kRowTwoAt},
               {.slot = RowSlot::Three, .label = "对比度", .unit = "", .range = {-100, 100}, .setting = "Contrast",
                .setupDefault = 0, .factory = 0, .at = kRowThreeAt}},
-     .lastFilterName = "柔光"},
+     .lastFilterName = "柔光", .run = RunSoftGlow},
     {.key = "SoftenPortrait", .caption = "柔和处理", .widthTwips = 5750, .heightTwips = 7100,
      .rows = {{.slot = RowSlot::One, .label = "柔化", .unit = "像素", .range = {0, 100}, .setting = "Softness",
                .setupDefault = 5, .factory = 5},
@@ -31,11 +61,11 @@ constexpr FilterEntry kArtistic[] = {
                .setupDefault = 0, .factory = 0, .at = kRowTwoAt},
               {.slot = RowSlot::Three, .label = "温暖", .unit = "", .range = {0, 20}, .setting = "Warmth",
                .setupDefault = 10, .factory = 10, .at = kRowThreeAt}},
-     .lastFilterName = "柔和处理"},
+     .lastFilterName = "柔和处理", .run = RunSoftenPortrait},
     {.key = "Illusion", .caption = "幻影", .widthTwips = 5650, .heightTwips = 5650,
      .rows = {{.slot = RowSlot::One, .label = "数量", .unit = "像素", .range = {2, 100}, .setting = "Division",
                .setupDefault = 10, .factory = 10, .fill = Fill::TextFirst}},
-     .hasCenter = true, .lastFilterName = "幻影"},
+     .hasCenter = true, .lastFilterName = "幻影", .run = RunIllusion},
     // The reset has no values of the form's own here; it brings back those of an empty store.
     {.key = "FillGrid", .caption = "网格", .widthTwips = 5650, .heightTwips = 6350,
      .rows = {{.slot = RowSlot::One, .label = "网格大小", .unit = "像素", .range = {1, 256}, .setting = "GridSize",
@@ -43,7 +73,7 @@ constexpr FilterEntry kArtistic[] = {
               {.slot = RowSlot::Two, .label = "深度", .unit = "", .range = {1, 200}, .setting = "Depth",
                .setupDefault = 100, .factory = 100, .at = kRowTwoAt}},
      .options = {{.group = Group::GridType, .setting = "GridType", .factory = 0}},
-     .places = {{Control::GridTypePanel, {277, 110}}}, .lastFilterName = "网格"},
+     .places = {{Control::GridTypePanel, {277, 110}}}, .lastFilterName = "网格", .run = RunFillGrid},
     {.key = "Weave", .caption = "编织", .widthTwips = 5650, .heightTwips = 6350,
      .rows = {{.slot = RowSlot::One, .label = "宽度", .unit = "像素", .range = {1, 100}, .setting = "Dist",
                .setupDefault = 32, .factory = 32},
@@ -51,7 +81,7 @@ constexpr FilterEntry kArtistic[] = {
                .setupDefault = 16, .factory = 16, .at = kRowTwoAt}},
      .checks = {{.box = Check::ShadeCrossings, .setting = "ShadeCrossings", .setupDefault = 1, .factory = 1},
                 {.box = Check::RoundThreads, .setting = "RoundThreads", .setupDefault = 1, .factory = 1}},
-     .places = {{Control::WeavePanel, {282, 110}}}, .lastFilterName = "编织"},
+     .places = {{Control::WeavePanel, {282, 110}}}, .lastFilterName = "编织", .run = RunWeave},
     {.key = "GradientBlocks", .caption = "渐变拼图", .widthTwips = 5650, .heightTwips = 6800,
      .rows = {{.slot = RowSlot::One, .label = "水平方块", .unit = "", .range = {2, 200}, .setting = "RadiusX",
                .setupDefault = 20, .factory = 20},
