@@ -57,7 +57,8 @@ std::string Size() {
 // The peer drawing a picture of its own: `op` then a crop to the picture's size.
 void PeerRender(benchmark::State& s, const std::string& op) {
   if (!HaveGegl(s)) return;
-  const std::string command = "gegl -o " + Folder() + "/render.ppm -- " + op + " gegl:crop" + Size() + " >/dev/null 2>&1";
+  const std::string command =
+      "gegl -o " + Folder() + "/render.ppm -- " + op + " gegl:crop" + Size() + " >/dev/null 2>&1";
   bench::RunTool(s, command, "gegl failed");
 }
 

@@ -59,8 +59,15 @@ TEST(Nova, AngleFromTheDownwardDirection) {
   struct Case {
     double U, V, A;
   };
-  const Case cases[] = {{0, 1, 0},           {0, -1, kPi},      {1, 0, kPi / 2},          {-1, 0, -kPi / 2},
-                        {0, 0, 0},           {1, 1, std::atan(1.0)}, {1, -1, kPi - std::atan(1.0)},   {-1, -1, -(kPi - std::atan(1.0))},
+  const double quarter = std::atan(1.0);
+  const Case cases[] = {{0, 1, 0},
+                        {0, -1, kPi},
+                        {1, 0, kPi / 2},
+                        {-1, 0, -kPi / 2},
+                        {0, 0, 0},
+                        {1, 1, quarter},
+                        {1, -1, kPi - quarter},
+                        {-1, -1, -(kPi - quarter)},
                         {-2, 1, std::atan(-2.0)}};
   for (const Case& k : cases) EXPECT_DOUBLE_EQ(nova::SpokeAngle(k.U, k.V), k.A) << k.U << "," << k.V;
 }

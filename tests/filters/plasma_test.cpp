@@ -15,7 +15,8 @@ using stylizetest::Canvas;
 struct Box {
   std::vector<uint8_t> Bytes;
   plasma::PlasmaPixels Pixels;
-  explicit Box(int32_t channels) : Bytes(size_t(9 * channels)), Pixels{Bytes.data(), 3 * channels, channels, channels} {}
+  explicit Box(int32_t channels)
+      : Bytes(size_t(9 * channels)), Pixels{Bytes.data(), 3 * channels, channels, channels} {}
   uint8_t At(int32_t x, int32_t y, int32_t c = 0) const { return Bytes[size_t((y * 3 + x) * Pixels.Bpp + c)]; }
   void Set(int32_t x, int32_t y, uint8_t v) { Bytes[size_t((y * 3 + x) * Pixels.Bpp)] = v; }
 };

@@ -60,7 +60,8 @@ bool CImage::Fractal(double startR, double startI, double fixR, double fixI, dou
         const Escape e = escape(cx, cy);
         const bool inside = e.Mu == double(iterations);
         if (bpp == 1) {
-          p[0] = BlendByMask(p[0], channel(inside ? 1.57695631239017 * e.Q + phaseB : 0.246399423810964 * e.Mu + phaseB), m);
+          const double a = inside ? 1.57695631239017 * e.Q + phaseB : 0.246399423810964 * e.Mu + phaseB;
+          p[0] = BlendByMask(p[0], channel(a), m);
           continue;
         }
         const uint8_t vb = channel(inside ? 1.57695631239017 * e.Q + phaseB : 0.123199711905482 * e.Mu + phaseB);

@@ -46,7 +46,8 @@ bool CImage::Plasma(double turbulence, int32_t transparency, int32_t blend) {
     plasma::RunPlasma(walk, box.Left, box.Top, box.Right, box.Bottom);
 
     const int32_t channels = pixels.Channels;
-    ForEachWorkBoxBand(*this, box, old.RowBytes, 1, [&](int32_t first, int32_t end, const auto& rows, const MaskReader& mask) {
+    ForEachWorkBoxBand(*this, box, old.RowBytes, 1, [&](int32_t first, int32_t end, const auto& rows,
+                                                          const MaskReader& mask) {
       auto row = [&](int32_t y, int32_t x0, int32_t x1, const uint8_t* m) {
         uint8_t* p = Pointer() + int64_t(y) * Stride() + int64_t(x0) * bpp;
         const uint8_t* o = old.Bytes.data() + int64_t(y - box.Top) * old.RowBytes + int64_t(x0 - box.Left) * bpp;

@@ -72,7 +72,8 @@ void DisplaceHeights(HeightMap& map, int32_t slope) {
           const float sum = h(d - step, f) + h(d + step, f);
           h(d, f) = float(double(RoundHalfEven(double(sum)) / 2) + displacement[e++]);
         } else {
-          const float sum = h(d - step, f - step) + h(d + step, f - step) + h(d - step, f + step) + h(d + step, f + step);
+          const float sum =
+              h(d - step, f - step) + h(d + step, f - step) + h(d - step, f + step) + h(d + step, f + step);
           h(d, f) = float(double(sum) * 0.25 + displacement[e++]);
         }
       }
