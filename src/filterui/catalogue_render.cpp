@@ -13,6 +13,12 @@ bool RunFires(CImage& img, const FilterInputs& in) {
   return img.Fires(in.S1, float(in.S2) / 100.0f, in.S3, seed);
 }
 
+bool RunLenFlares(CImage& img, const FilterInputs& in) { return img.LenFlares(in.CenterX, in.CenterY, in.S1); }
+
+bool RunNova(CImage& img, const FilterInputs& in) {
+  return img.Nova(in.ForeColor, in.S1, in.S2, in.S3, in.CenterX, in.CenterY);
+}
+
 constexpr FilterEntry kRender[] = {
     {.key = "Fires", .caption = " 火焰", .widthTwips = 5750, .heightTwips = 7100,
      .rows = {{.slot = RowSlot::One, .label = "比例", .unit = "", .range = {2, 1000}, .setting = "ScaleXY",
@@ -25,7 +31,7 @@ constexpr FilterEntry kRender[] = {
     {.key = "LenFlares", .caption = "镜头光晕", .widthTwips = 5650, .heightTwips = 5650,
      .rows = {{.slot = RowSlot::One, .label = "比例", .unit = "", .range = {10, 200}, .setting = "ScaleXY",
                .setupDefault = 100, .factory = 100}},
-     .hasCenter = true, .lastFilterName = "镜头光晕"},
+     .hasCenter = true, .lastFilterName = "镜头光晕", .run = RunLenFlares},
     // The hue's default lies below its range; the slider shows 1, and so does the box
     // after a reset.
     {.key = "Nova", .caption = "超新星", .widthTwips = 5750, .heightTwips = 7100,
@@ -35,7 +41,7 @@ constexpr FilterEntry kRender[] = {
                .setupDefault = 100, .factory = 100, .at = {10, 348}},
               {.slot = RowSlot::Three, .label = "随机色调", .unit = "", .range = {1, 360}, .setting = "RandomHue",
                .setupDefault = 0, .factory = 0, .at = {10, 394}}},
-     .hasCenter = true, .keepCenterOnReset = true, .lastFilterName = "超新星"},
+     .hasCenter = true, .keepCenterOnReset = true, .lastFilterName = "超新星", .run = RunNova},
 };
 static_assert(CheckEntries(kRender));
 

@@ -1,6 +1,7 @@
 #include "filterui/no_preview_catalogue.h"
 
 #include "base/pixel_math.h"
+#include "image/cimage.h"
 
 namespace filterui {
 
@@ -8,17 +9,30 @@ namespace {
 
 namespace P = NoPreviewPanel;
 
+bool RunPlasma(CImage& img, const NoPreviewInputs& in) {
+  return img.Plasma(in.SliderOne / 100.0, in.Opacity, in.BlendMode);
+}
+
+bool RunTerrain(CImage& img, const NoPreviewInputs& in) {
+  return img.Generator2DTerrain(in.SliderOne, in.UseRealColor, in.Opacity, in.BlendMode, in.BackColor, in.ForeColor);
+}
+
+// The Julia constant and the iteration limit are fixed; the view is the dialog's.
+bool RunFractal(CImage& img, const NoPreviewInputs& in) {
+  return img.Fractal(in.StartR, in.StartI, -0.81442, 0.19633, in.Radius, 100, in.BackColor, in.FractalType);
+}
+
 // Sizes in twips, places in pixels. The operations join their rows as they come.
 constexpr NoPreviewEntry kEntries[] = {
     {"DisPlace", "置换", 6255, 2350, {{{P::Displace, 0, 0}}}, 320, 0, "Displace", "置换", nullptr, true},
     {"VariableBlur", "变径模糊", 6255, 2350, {{{P::Displace, 0, 0}}}, 320, 0, "VariableBlur", "变径模糊", nullptr, true},
     {"Video", "栅格", 4700, 3700, {{{P::Video, 0, 0}}}, 222, 0, "Video", "栅格"},
     {"Cloud", "云", 5000, 3300, {{{P::Blend, 0, 0}}}, 240, 0, "Cloud", "云"},
-    {"Plasma", "五彩缤纷", 5000, 2400, {{{P::Blend, 0, 0}}}, 240, 0, "Plasma", "五彩缤纷"},
-    {"2DTerrain", "2D地形", 5000, 2400, {{{P::Blend, 0, 0}}}, 240, 0, "2DTerrain", "2D地形"},
+    {"Plasma", "五彩缤纷", 5000, 2400, {{{P::Blend, 0, 0}}}, 240, 0, "Plasma", "五彩缤纷", RunPlasma},
+    {"2DTerrain", "2D地形", 5000, 2400, {{{P::Blend, 0, 0}}}, 240, 0, "2DTerrain", "2D地形", RunTerrain},
     {"Offset", "位移", 5000, 3600, {{{P::Offset, 0, 0}}}, 236, 0, "Offset", "偏移"},
     {"Convolute", "自定义", 6000, 3435, {{{P::Convolute, 0, 0}}}, 304, 0, "Convolute", "自定义"},
-    {"Fractal", "分形", 5930, 2200, {{{P::Fractal, 0, 0}}}, 307, 0, "Fractal", "分形"},
+    {"Fractal", "分形", 5930, 2200, {{{P::Fractal, 0, 0}}}, 307, 0, "Fractal", "分形", RunFractal},
     {"BarCode", "条形码", 8950, 3600, {{{P::BarCodeInfo, 10, 10}, {P::BarCodeParams, 250, 10}}}, 500, 0, "", ""},
     {"DicePortrait", "骰子画", 4700, 2150, {{{P::Dice, 8, 8}}}, 220, 8, "DicePortrait", ""},
     {"DeInterlace", "逐行", 3885, 2865, {{{P::DeInterlace, 0, 0}}}, 168, 0, "DeInterlace", "逐行"},

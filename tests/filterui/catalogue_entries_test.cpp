@@ -9,9 +9,11 @@
 #include "catalogue_family_keys.h"
 #include "filterui/filter_catalogue.h"
 #include "filterui/filter_setup.h"
+#include "filterui/no_preview_catalogue.h"
 #include "image/cimage.h"
 #include "image/selection/cselection.h"
 #include "image/pixel_format.h"
+#include "platform/clock.h"
 #include "platform/rnd.h"
 
 namespace {
@@ -173,6 +175,8 @@ struct RunCase {
 TEST(CatalogueEntries, EachRunCallsItsOperationWithTheDialogsValues) {
   FilterInputs in;
   in.S1 = 3, in.S2 = 40, in.S3 = 2, in.Angle = 270, in.CenterX = 7, in.CenterY = 5;
+  FilterInputs flare = in;
+  flare.S1 = 150;
   const RunCase cases[] = {
       {"SelectiveGuassBlur", in, [](CImage& i) { return i.SelectiveGaussianBlur(3, 40); }},
       {"RadialBlur", in, [](CImage& i) { return i.RadialBlur(270, 3, 7, 5); }},
@@ -192,6 +196,7 @@ TEST(CatalogueEntries, EachRunCallsItsOperationWithTheDialogsValues) {
          int32_t tolerence = 3, saturation = 40;
          return i.RemoveRedEye(tolerence, saturation);
        }},
+      {"LenFlares", flare, [](CImage& i) { return i.LenFlares(7, 5, 150); }},
   };
   for (const RunCase& c : cases) {
     SCOPED_TRACE(std::string(c.key));
@@ -234,6 +239,49 @@ TEST(CatalogueEntries, EachRunCallsItsOperationWithTheDialogsValues) {
   }
   EXPECT_NE(results[0], results[1]);
   EXPECT_NE(results[0], results[2]);
+  // The nova takes the foreground colour and the dialog's centre; its spokes draw from
+  // the generator, seeded alike for both.
+  Picture novaEntry, novaDirect;
+  FilterInputs nova = in;
+  nova.ForeColor = 0x00206080;
+  platform::Rnd::Seed(8);
+  EXPECT_EQ(Entry("Nova").run(novaEntry.Img, nova), false);
+  platform::Rnd::Seed(8);
+  novaDirect.Img.Nova(0x00206080, 3, 40, 2, 7, 5);
+  EXPECT_EQ(novaEntry.Bytes(), novaDirect.Bytes());
+  EXPECT_NE(novaEntry.Bytes(), Picture().Bytes());
+}
+
+// The runs of the dialog without preview take the dialog's values in the operations' forms.
+TEST(NoPreviewRuns, EachRunCallsItsOperationWithTheDialogsValues) {
+  filterui::NoPreviewInputs in;
+  in.SliderOne = 150, in.Opacity = 200, in.BlendMode = 4, in.UseRealColor = true;
+  in.StartR = -0.3, in.StartI = 0.2, in.Radius = 1.5, in.FractalType = 3;
+  in.ForeColor = 0x00102030, in.BackColor = 0x00C0B0A0;
+  struct Case {
+    std::string Key;
+    std::function<bool(CImage&)> Direct;
+  };
+  const Case cases[] = {
+      {"Plasma", [](CImage& i) { return i.Plasma(1.5, 200, 4); }},
+      {"2DTerrain", [](CImage& i) { return i.Generator2DTerrain(150, true, 200, 4, 0x00C0B0A0, 0x00102030); }},
+      {"Fractal", [](CImage& i) { return i.Fractal(-0.3, 0.2, -0.81442, 0.19633, 1.5, 100, 0x00C0B0A0, 3); }},
+  };
+  platform::Clock::FreezeSecondsSinceMidnight(77.5f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Key);
+    const filterui::NoPreviewEntry* e = filterui::FindNoPreviewFilter(filterui::NoPreviewCatalogue(), c.Key);
+    ASSERT_NE(e, nullptr);
+    ASSERT_NE(e->Run, nullptr);
+    Picture viaEntry, direct;
+    platform::Rnd::Seed(4);
+    const bool got = e->Run(viaEntry.Img, in);
+    platform::Rnd::Seed(4);
+    EXPECT_EQ(got, c.Direct(direct.Img));
+    EXPECT_EQ(viaEntry.Bytes(), direct.Bytes());
+    EXPECT_NE(viaEntry.Bytes(), Picture().Bytes());
+  }
+  platform::Clock::UnfreezeSecondsSinceMidnight();
 }
 
 }  // namespace

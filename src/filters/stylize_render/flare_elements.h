@@ -1,0 +1,37 @@
+#pragma once
+// The elements of the lens flare: five rings around the light point and nineteen
+// reflections along the line from the light point through the image's middle. Each
+// element moves every channel towards 255 by a share of its distance from 255, so white
+// stays white and nothing ever darkens.
+#include <cstdint>
+
+namespace flare {
+
+// Sizes around the light point, in pixels, for an image `width` wide at `scale` percent.
+struct RingSizes {
+  int64_t Centre = 0, Glow = 0, Inner = 0, Outer = 0, Halo = 0;
+  int64_t Reflections = 0;  // M, the unit of the reflection sizes
+};
+RingSizes RingSizesOf(int64_t width, int64_t scale);
+
+constexpr int32_t kReflectionCount = 19;
+
+struct Reflection {
+  int32_t Kind = 1;    // 1 disc, 2 soft disc, 3 ring-edged disc, 4 thin ring
+  int64_t X = 0, Y = 0;  // image coordinates
+  int64_t Size = 0;
+  int32_t Colour[3] = {};  // blue, green, red
+};
+
+struct Reflections {
+  Reflection Item[kReflectionCount];
+};
+// Places the reflections for the light at (pointX, pointY) on a width x height image.
+Reflections DrawFlareElement(int64_t pointX, int64_t pointY, int64_t width, int64_t height, int64_t m);
+
+// Lights one blue-green-red pixel: dist the rounded distance to the light point and dy2
+// the squared vertical offsets (reflection row - y) of its row.
+void LightPixel(uint8_t* px, int64_t x, int64_t dist, const RingSizes& rings, const Reflections& refl,
+                const double* dy2);
+
+}  // namespace flare

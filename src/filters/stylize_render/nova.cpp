@@ -1,0 +1,34 @@
+// Nova: a core that fades with the distance from the centre and spokes of random
+// brightness and hue, painted over every selected pixel of a 24-bit or 32-bit image. The
+// spokes are drawn first; each pixel then depends on its own old value only, so the rows
+// run in bands in place.
+#include <algorithm>
+
+#include "filters/filter_frame.h"
+#include "filters/stylize_render/nova_spokes.h"
+#include "image/cimage.h"
+
+namespace {
+
+// The dialog offers up to 1024 spokes; the tables of many more would only fill memory.
+constexpr int32_t kMostSpokes = 65536;
+
+}  // namespace
+
+bool CImage::Nova(COLORREF color, int32_t radius, int32_t spokeAmount, int32_t randomHue, int32_t centerX,
+                  int32_t centerY) {
+  RunFilter(*this, "超新星", [&] {
+    const int32_t bpp = FilterBytesPerPixel(*this);
+    // Grey pictures have one byte a pixel where the nova writes three.
+    if (bpp != 3 && bpp != 4) return false;
+    const nova::Spokes spokes = nova::DrawSpokes(color, Clamp(spokeAmount, 1, kMostSpokes), randomHue);
+    const double r = std::max(radius, 1);
+    ForEachSelectedPixel(*this, bpp, [&](int32_t x, int32_t y, uint8_t* p, int32_t m) {
+      uint8_t out[3];
+      nova::NovaPixel(spokes, (double(x) - centerX) / r, (double(y) - centerY) / r, p, out);
+      for (int32_t k = 0; k < 3; ++k) p[k] = BlendByMask(p[k], out[k], m);
+    });
+    return false;
+  });
+  return false;
+}

@@ -1,0 +1,107 @@
+#include "filters/stylize_render/plasma_subdivision.h"
+
+#include <cmath>
+
+#include "base/pixel_math.h"
+
+namespace plasma {
+
+namespace {
+
+constexpr int32_t kRestartAfter = 9900;
+
+template <int32_t C>
+struct Corners {
+  int32_t TL[C], BL[C], TR[C], BR[C];
+};
+
+// Sets point (x, y) to avg(c) plus the displacement of size u from the table, channel
+// by channel; the running index moves on only where there is a displacement.
+template <int32_t C, class Avg>
+void SetPoint(PlasmaWalk& w, int32_t x, int32_t y, int64_t u, Avg&& avg) {
+  uint8_t* p = w.Pixels.At(x, y);
+  for (int32_t c = 0; c < C; ++c) {
+    int64_t v = avg(c);
+    if (u >= 1) v += ((2 * u + 1) * w.Table[size_t(w.K + c)]) / 256 - u;
+    p[c] = ClampToByte(int32_t(Clamp<int64_t>(v, 0, 255)));
+  }
+  if (u >= 1) w.K += C;
+}
+
+template <int32_t C>
+void Seed(PlasmaWalk& w, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  const int32_t xm = (x1 + x2) / 2, ym = (y1 + y2) / 2;
+  // The bottom-left corner is not among them: it keeps the pixel it had.
+  const int32_t points[8][2] = {{x1, y1}, {x2, y1}, {x2, y2}, {xm, ym}, {x1, ym}, {x2, ym}, {xm, y1}, {xm, y2}};
+  for (const auto& pt : points) {
+    uint8_t* p = w.Pixels.At(pt[0], pt[1]);
+    for (int32_t c = 0; c < C; ++c) p[c] = uint8_t(w.Table[size_t(w.K + c)]);
+    w.K += C;
+  }
+}
+
+template <int32_t C>
+bool Midpoints(PlasmaWalk& w, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t scale) {
+  if (x1 == x2 && y1 == y2) return false;
+  const int32_t xm = (x1 + x2) / 2, ym = (y1 + y2) / 2;
+  Corners<C> k;
+  const uint8_t *tl = w.Pixels.At(x1, y1), *bl = w.Pixels.At(x1, y2), *tr = w.Pixels.At(x2, y1),
+                *br = w.Pixels.At(x2, y2);
+  for (int32_t c = 0; c < C; ++c) k.TL[c] = tl[c], k.BL[c] = bl[c], k.TR[c] = tr[c], k.BR[c] = br[c];
+  const int64_t u = w.Turbulence64 / scale;
+  if (xm != x1 || xm != x2) {
+    SetPoint<C>(w, x1, ym, u, [&](int32_t c) { return (k.TL[c] + k.BL[c]) / 2; });
+    if (x1 != x2) SetPoint<C>(w, x2, ym, u, [&](int32_t c) { return (k.TR[c] + k.BR[c]) / 2; });
+  }
+  if (ym != y1 || ym != y2) {
+    if (ym != y2 || xm != x1) SetPoint<C>(w, xm, y2, u, [&](int32_t c) { return (k.BL[c] + k.BR[c]) / 2; });
+    if (y1 != y2) SetPoint<C>(w, xm, y1, u, [&](int32_t c) { return (k.TL[c] + k.TR[c]) / 2; });
+  }
+  if (x1 != x2 || y1 != y2)
+    SetPoint<C>(w, xm, ym, u, [&](int32_t c) { return (k.TL[c] + k.BL[c] + k.TR[c] + k.BR[c]) / 4; });
+  if (w.K > kRestartAfter) w.K = 0;
+  return x2 - x1 < 3 && y2 - y1 < 3;
+}
+
+template <int32_t C>
+bool Subdivide(PlasmaWalk& w, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t depth, int32_t scale) {
+  if (depth < 0) {
+    Seed<C>(w, x1, y1, x2, y2);
+    return false;
+  }
+  if (depth == 0) return Midpoints<C>(w, x1, y1, x2, y2, scale);
+  if (!(x1 < x2 || y1 < y2)) return false;
+  const int32_t xm = (x1 + x2) / 2, ym = (y1 + y2) / 2;
+  Subdivide<C>(w, x1, y1, xm, ym, depth - 1, scale + 1);
+  Subdivide<C>(w, x1, ym, xm, y2, depth - 1, scale + 1);
+  Subdivide<C>(w, xm, y1, x2, ym, depth - 1, scale + 1);
+  return Subdivide<C>(w, xm, ym, x2, y2, depth - 1, scale + 1);
+}
+
+}  // namespace
+
+bool SubdividePlasmaA(PlasmaWalk& walk, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t depth, int32_t scale) {
+  return Subdivide<3>(walk, x1, y1, x2, y2, depth, scale);
+}
+
+bool SubdividePlasmaB(PlasmaWalk& walk, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t depth, int32_t scale) {
+  return Subdivide<1>(walk, x1, y1, x2, y2, depth, scale);
+}
+
+void RunPlasma(PlasmaWalk& walk, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  if (x1 == x2 || y1 == y2) return;
+  auto step = walk.Pixels.Channels == 3 ? SubdividePlasmaA : SubdividePlasmaB;
+  walk.K = 0;
+  step(walk, x1, y1, x2, y2, -1, 0);
+  // Each level halves the last box, so 32 levels finish any box of the image.
+  for (int32_t depth = 1; depth <= 64 && !step(walk, x1, y1, x2, y2, depth, 0); ++depth) {
+  }
+}
+
+int64_t TurbulenceSize(double turbulence) {
+  const double t = turbulence * 64;
+  if (!(t > 0)) return 0;
+  return t >= double(1 << 30) ? int64_t(1) << 30 : RoundHalfEven64(t);
+}
+
+}  // namespace plasma
