@@ -65,34 +65,25 @@ void Block(Strokes& s, int64_t x, int64_t y, int64_t f, bool disc) {
       if (!disc || i * i + j * j < f * f) s.Put(x + i, y + j);
 }
 
-// The digital straight line from (x0, y0) to (x1, y1), both ends included.
+// The digital straight line from (x0, y0) to (x1, y1), both ends included: a step at a
+// time along the longer axis (y when they tie), the other axis stepping when the error
+// is positive.
 void Line(Strokes& s, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
-  const int64_t sx = x1 >= x0 ? 1 : -1, sy = y1 >= y0 ? 1 : -1;
-  const int64_t ax = std::abs(x1 - x0), ay = std::abs(y1 - y0);
-  int64_t x = x0, y = y0;
-  s.Put(x, y);
-  if (ax > ay) {
-    for (int64_t e = 2 * ay - ax; x != x1;) {
-      if (e > 0) {
-        y += sy;
-        e += 2 * (ay - ax);
-      } else {
-        e += 2 * ay;
-      }
-      x += sx;
-      s.Put(x, y);
+  const int64_t d[2] = {std::abs(x1 - x0), std::abs(y1 - y0)};
+  const int64_t step[2] = {x1 >= x0 ? 1 : -1, y1 >= y0 ? 1 : -1};
+  const int64_t end[2] = {x1, y1};
+  const int major = d[0] > d[1] ? 0 : 1, minor = 1 - major;
+  int64_t p[2] = {x0, y0};
+  s.Put(p[0], p[1]);
+  for (int64_t e = 2 * d[minor] - d[major]; p[major] != end[major];) {
+    if (e > 0) {
+      p[minor] += step[minor];
+      e += 2 * (d[minor] - d[major]);
+    } else {
+      e += 2 * d[minor];
     }
-  } else {
-    for (int64_t e = 2 * ax - ay; y != y1;) {
-      if (e > 0) {
-        x += sx;
-        e += 2 * (ax - ay);
-      } else {
-        e += 2 * ax;
-      }
-      y += sy;
-      s.Put(x, y);
-    }
+    p[major] += step[major];
+    s.Put(p[0], p[1]);
   }
 }
 
