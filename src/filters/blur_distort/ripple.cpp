@@ -77,21 +77,41 @@ Taps4 TapsAt(double s) {
   return t;
 }
 
+// Rows shifted sideways: the weights down the rows are the same for the whole row, so the
+// row's cells are summed down first (exact integers, so the order does not matter) and
+// each pixel then takes four of those sums.
 template <int kBpp>
-void RippleRows(CImage& img, const SourceCopy& src, const std::vector<double>& offsets, bool vertical, bool wrap) {
-  const int32_t w = img.Width(), h = img.Height();
+void ShiftedRows(CImage& img, const SourceCopy& src, const std::vector<double>& offsets, bool wrap) {
+  const int32_t w = img.Width();
+  ResultRows::Blend(img, kBpp, kBpp, ResultRows::Walk::Rectangles, [&](int32_t y, int32_t x0, int32_t x1, uint8_t* out) {
+    const Taps4 ty = TapsAt(std::max(y - 0.5, 0.0));
+    // Cells -1 .. w + 1 of the row, summed down the four rows.
+    thread_local std::vector<int32_t> down;
+    down.resize(size_t(w + 3) * kBpp);
+    const uint8_t* top = src.At(-1, ty.I - 1);
+    for (int32_t i = 0; i < (w + 3) * kBpp; ++i)
+      down[size_t(i)] = top[i] * ty.W[0] + top[i + src.Stride] * ty.W[1] + top[i + 2 * src.Stride] * ty.W[2] +
+                        top[i + 3 * src.Stride] * ty.W[3];
+    const double shift = offsets[size_t(y)];
+    for (int32_t x = x0; x <= x1; ++x, out += kBpp) {
+      const Taps4 tx = TapsAt(OntoImage(x + shift, w, wrap));
+      const int32_t* d = &down[size_t(tx.I) * kBpp];  // cell tx.I - 1
+      for (int c = 0; c < kBpp; ++c) {
+        const int32_t sum = d[c] * tx.W[0] + d[kBpp + c] * tx.W[1] + d[2 * kBpp + c] * tx.W[2] + d[3 * kBpp + c] * tx.W[3];
+        out[c] = ClampToByte(sum / 1048576);
+      }
+    }
+  });
+}
+
+// Columns shifted up and down: sixteen taps a pixel.
+template <int kBpp>
+void ShiftedColumns(CImage& img, const SourceCopy& src, const std::vector<double>& offsets, bool wrap) {
+  const int32_t h = img.Height();
   const int64_t stride = src.Stride;
   ResultRows::Blend(img, kBpp, kBpp, ResultRows::Walk::Rectangles, [&](int32_t y, int32_t x0, int32_t x1, uint8_t* out) {
-    const Taps4 rowTaps = TapsAt(std::max(y - 0.5, 0.0));
     for (int32_t x = x0; x <= x1; ++x, out += kBpp) {
-      Taps4 tx, ty;
-      if (vertical) {
-        tx = TapsAt(std::max(x - 0.5, 0.0));
-        ty = TapsAt(OntoImage(y + offsets[size_t(x)], h, wrap));
-      } else {
-        tx = TapsAt(OntoImage(x + offsets[size_t(y)], w, wrap));
-        ty = rowTaps;
-      }
+      const Taps4 tx = TapsAt(std::max(x - 0.5, 0.0)), ty = TapsAt(OntoImage(y + offsets[size_t(x)], h, wrap));
       const uint8_t* p = src.At(tx.I - 1, ty.I - 1);
       for (int c = 0; c < kBpp; ++c) {
         int32_t sum = 0;
@@ -103,6 +123,12 @@ void RippleRows(CImage& img, const SourceCopy& src, const std::vector<double>& o
       }
     }
   });
+}
+
+template <int kBpp>
+void RippleRows(CImage& img, const SourceCopy& src, const std::vector<double>& offsets, bool vertical, bool wrap) {
+  if (vertical) ShiftedColumns<kBpp>(img, src, offsets, wrap);
+  else ShiftedRows<kBpp>(img, src, offsets, wrap);
 }
 
 }  // namespace
