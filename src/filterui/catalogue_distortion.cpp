@@ -3,10 +3,10 @@
 #include "image/cimage.h"
 
 // The distortions. Those whose operations are not there yet carry no run, and the preview
-// shows the image unchanged. When they come, the lens distortion takes its centre as
+// shows the image unchanged. The lens distortion takes its centre as
 // FilterArgs::HalfScaleOffset (so that the effect sits under the cross), the polar
-// inversion as FilterArgs::OffsetFromMiddle, and its edge flag FilterArgs::WrapEdgeFlag
-// as the kaleidoscope's does.
+// inversion as FilterArgs::OffsetFromMiddle; the ripple takes the edge button's index,
+// the polar inversion and the kaleidoscope FilterArgs::WrapEdgeFlag.
 namespace filterui::families {
 
 namespace {
@@ -15,8 +15,21 @@ bool RunWave(CImage& img, const FilterInputs& in) {
   return img.Wave(in.S1, in.S2, in.Angle, in.Checked("ChkReflective"), in.CenterX, in.CenterY);
 }
 bool RunPolar(CImage& img, const FilterInputs& in) { return img.Polar(in.Angle, in.Option("OptPolar") == 0); }
+bool RunRipple(CImage& img, const FilterInputs& in) {
+  return img.Ripple(in.S1, in.S2, in.Angle, in.Option("OptDirection"), in.Option("OptWave"), in.Option("OptEdge"));
+}
 bool RunPinch(CImage& img, const FilterInputs& in) { return img.Pinch(in.S1, in.CenterX, in.CenterY); }
 bool RunTwist(CImage& img, const FilterInputs& in) { return img.Twist(in.S1, in.S2, in.CenterX, in.CenterY); }
+bool RunLensDistortion(CImage& img, const FilterInputs& in) {
+  return img.LensDistortion(in.S1, in.S2, in.S3, FilterArgs::HalfScaleOffset(in.CenterX, in.Width),
+                            FilterArgs::HalfScaleOffset(in.CenterY, in.Height), in.BackColor);
+}
+bool RunTile(CImage& img, const FilterInputs& in) { return img.Tile(in.Angle, in.S1, in.S2); }
+bool RunPolarInversion(CImage& img, const FilterInputs& in) {
+  return img.PolarInversion(in.S1, in.S2, FilterArgs::WrapEdgeFlag(in.Option("OptEdge")),
+                            FilterArgs::OffsetFromMiddle(in.CenterX, in.Width),
+                            FilterArgs::OffsetFromMiddle(in.CenterY, in.Height));
+}
 bool RunKaleidoscope(CImage& img, const FilterInputs& in) {
   return img.Kaleidoscope(in.S1, in.Angle, in.S2, FilterArgs::WrapEdgeFlag(in.Option("OptEdge")), in.CenterX,
                           in.CenterY);
@@ -50,7 +63,7 @@ constexpr FilterEntry kDistortion[] = {
                  kEdgeOption},
      .places = {{Control::DirectionPanel, {277, 110}}, {Control::WavePanel, {277, 185}},
                 {Control::EdgePanel, {277, 260}}},
-     .lastFilterName = "涟漪"},
+     .lastFilterName = "涟漪", .run = RunRipple},
     {.key = "LookThroughGlass", .caption = "玻璃透视", .widthTwips = 5650, .heightTwips = 6350,
      .rows = {SampleRow(RowSlot::One, "SampleX", 10, {10, 302}), SampleRow(RowSlot::Two, "SampleY", 10, {10, 348})},
      .lastFilterName = "玻璃透视"},
@@ -70,7 +83,7 @@ constexpr FilterEntry kDistortion[] = {
                .setupDefault = 30, .factory = 30, .at = {10, 348}},
               {.slot = RowSlot::Three, .label = "缩放", .unit = "", .range = {-100, 100}, .setting = "ScaleFactor",
                .setupDefault = 4, .factory = 4, .at = {10, 394}}},
-     .hasCenter = true, .lastFilterName = "镜头形变"},
+     .hasCenter = true, .lastFilterName = "镜头形变", .run = RunLensDistortion},
     {.key = "Twist", .caption = "扭曲", .widthTwips = 5650, .heightTwips = 6350,
      .rows = {{.slot = RowSlot::One, .label = "数量", .unit = "", .range = {-200, 200}, .setting = "Amount",
                .setupDefault = 30, .factory = 30},
@@ -83,14 +96,14 @@ constexpr FilterEntry kDistortion[] = {
                .setupDefault = 40, .factory = 40, .at = {10, 342}},
               {.slot = RowSlot::Two, .label = "曲率", .unit = "", .range = {-100, 100}, .setting = "Curvature",
                .setupDefault = 8, .factory = 8, .at = {10, 387}}},
-     .angle = AngleSpec{.setupDefault = 30, .factory = 30}, .lastFilterName = "玻璃瓦片"},
+     .angle = AngleSpec{.setupDefault = 30, .factory = 30}, .lastFilterName = "玻璃瓦片", .run = RunTile},
     {.key = "PolarInversion", .caption = "极面倒转", .widthTwips = 5750, .heightTwips = 6350,
      .rows = {{.slot = RowSlot::One, .label = "数量", .unit = "", .range = {-200, 200}, .setting = "Amount",
                .setupDefault = 100, .factory = 100},
               {.slot = RowSlot::Two, .label = "质量", .unit = "", .range = {1, 5}, .setting = "Quality",
                .setupDefault = 2, .factory = 2, .at = {10, 348}}},
      .options = {kEdgeOption}, .places = {{Control::EdgePanel, {282, 116}}}, .hasCenter = true,
-     .lastFilterName = "极面倒转"},
+     .lastFilterName = "极面倒转", .run = RunPolarInversion},
     {.key = "Shift", .caption = "滑移", .widthTwips = 5650, .heightTwips = 5650,
      .rows = {{.slot = RowSlot::One, .label = "数量", .unit = "像素", .range = {1, 999}, .setting = "Amount",
                .setupDefault = 5, .factory = 5}},

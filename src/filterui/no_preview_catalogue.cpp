@@ -22,6 +22,9 @@ bool RunFractal(CImage& img, const NoPreviewInputs& in) {
   return img.Fractal(in.StartR, in.StartI, -0.81442, 0.19633, in.Radius, 100, in.BackColor, in.FractalType);
 }
 
+// The repeat flag is the second option, "重复边缘像素"; the first wraps.
+bool RunShear(CImage& img, const NoPreviewInputs& in) { return img.Shear(in.ShearPoints, in.ShearRepeat); }
+
 // Sizes in twips, places in pixels. The operations join their rows as they come.
 constexpr NoPreviewEntry kEntries[] = {
     {"DisPlace", "置换", 6255, 2350, {{{P::Displace, 0, 0}}}, 320, 0, "Displace", "置换", nullptr, true},
@@ -37,7 +40,7 @@ constexpr NoPreviewEntry kEntries[] = {
     {"DicePortrait", "骰子画", 4700, 2150, {{{P::Dice, 8, 8}}}, 220, 8, "DicePortrait", ""},
     {"DeInterlace", "逐行", 3885, 2865, {{{P::DeInterlace, 0, 0}}}, 168, 0, "DeInterlace", "逐行"},
     {"NtscAndPal", "NTSC和PAL模式", 4800, 2050, {{{P::NtscPal, 12, 6}}}, 230, 0, "NtscAndPal", "NTSC/PAL"},
-    {"Shear", "切变", 5715, 5580, {{{P::Shear, 8, 275}}}, 280, 8, "Shear", "切变"},
+    {"Shear", "切变", 5715, 5580, {{{P::Shear, 8, 275}}}, 280, 8, "Shear", "切变", RunShear},
 };
 
 constexpr std::array<std::string_view, kBlendRows> kBlendCaptions = {

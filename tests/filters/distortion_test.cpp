@@ -37,6 +37,15 @@ const std::vector<Op>& Ops() {
       {"扭曲", [](CImage& i) { return i.Twist(60, 100, 6, 5); }},
       {"万花筒", [](CImage& i) { return i.Kaleidoscope(5, 45, 0, 1, 6, 4); }},
       {"万花筒", [](CImage& i) { return i.Kaleidoscope(3, 10, 4, 0, 6, 4); }},
+      {"涟漪", [](CImage& i) { return i.Ripple(3, 5, 40, 0, 0, 0); }},
+      {"涟漪", [](CImage& i) { return i.Ripple(4, 6, 0, 1, 1, 1); }},
+      // A background of full green keeps the alpha equal to the green outside too.
+      {"镜头形变", [](CImage& i) { return i.LensDistortion(40, 30, -20, 2, -3, platform::Rgb(0, 255, 0)); }},
+      {"切变", [](CImage& i) { return i.Shear({{255, 0}, {60, 140}, {0, 255}}, false); }},
+      {"切变", [](CImage& i) { return i.Shear({{20, 0}, {200, 255}}, true); }},
+      {"玻璃瓦片", [](CImage& i) { return i.Tile(200, 5, 30); }},
+      {"极面倒转", [](CImage& i) { return i.PolarInversion(100, 2, 1, 1, -1); }},
+      {"极面倒转", [](CImage& i) { return i.PolarInversion(-60, 3, 0, -2, 2); }},
   };
   return ops;
 }
@@ -355,6 +364,21 @@ TEST(Distortions, FarOutParametersOnTinyImagesAndSeveralAreas) {
       [](CImage& i) { return i.Kaleidoscope(kMin, kMin, kMin, 0, kMax, kMin); },
       [](CImage& i) { return i.Kaleidoscope(0, 0, -5, 7, 1000000000, 1000000000); },
       [](CImage& i) { return i.Kaleidoscope(200, 359, 200, 1, -3, 2); },
+      [](CImage& i) { return i.Ripple(kMax, kMax, kMax, 1, 1, 0); },
+      [](CImage& i) { return i.Ripple(kMin, 0, kMin, 0, 0, 0); },
+      [](CImage& i) { return i.Ripple(200, -5, 360, 7, -1, 1); },
+      [](CImage& i) { return i.LensDistortion(kMax, kMax, kMin, kMax, kMin, -1); },
+      [](CImage& i) { return i.LensDistortion(kMin, kMin, kMax, kMin, kMax, kMax); },
+      [](CImage& i) { return i.LensDistortion(100, 100, -100, 0, 0, 0); },
+      [](CImage& i) { return i.Shear({{kMax, kMin}, {kMin, kMax}}, false); },
+      [](CImage& i) { return i.Shear({{255, 0}, {0, 1}, {255, 2}, {0, 255}}, false); },
+      [](CImage& i) { return i.Shear({{0, 0}, {255, 255}}, true); },
+      [](CImage& i) { return i.Tile(kMax, kMin, kMax); },
+      [](CImage& i) { return i.Tile(kMin, kMax, kMin); },
+      [](CImage& i) { return i.Tile(90, 1, 100); },
+      [](CImage& i) { return i.PolarInversion(kMax, kMax, 1, kMin, kMax); },
+      [](CImage& i) { return i.PolarInversion(kMin, kMin, 0, kMax, kMin); },
+      [](CImage& i) { return i.PolarInversion(200, 5, 1, 0, 0); },
   };
   blurtest::ExpectFarOutRunsKeepUnselectedPixels(runs);
 }

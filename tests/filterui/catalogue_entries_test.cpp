@@ -177,6 +177,12 @@ TEST(CatalogueEntries, EachRunCallsItsOperationWithTheDialogsValues) {
   in.S1 = 3, in.S2 = 40, in.S3 = 2, in.Angle = 270, in.CenterX = 7, in.CenterY = 5;
   FilterInputs flare = in;
   flare.S1 = 150;
+  in.Width = 23, in.Height = 17, in.BackColor = 0x123456;
+  auto options = [&in](std::map<std::string, int32_t> o) {
+    FilterInputs with = in;
+    with.Options = std::move(o);
+    return with;
+  };
   const RunCase cases[] = {
       {"SelectiveGuassBlur", in, [](CImage& i) { return i.SelectiveGaussianBlur(3, 40); }},
       {"RadialBlur", in, [](CImage& i) { return i.RadialBlur(270, 3, 7, 5); }},
@@ -197,6 +203,15 @@ TEST(CatalogueEntries, EachRunCallsItsOperationWithTheDialogsValues) {
          return i.RemoveRedEye(tolerence, saturation);
        }},
       {"LenFlares", flare, [](CImage& i) { return i.LenFlares(7, 5, 150); }},
+      // The ripple takes the option indices; the polar inversion 1 for the first edge
+      // button and its centre from the middle (7 - 11.5 and 5 - 8.5 round to -4); the
+      // lens its centre at half scale (2 x 7 - 23, 2 x 5 - 17).
+      {"Ripple", options({{"OptDirection", 1}, {"OptWave", 1}, {"OptEdge", 1}}),
+       [](CImage& i) { return i.Ripple(3, 40, 270, 1, 1, 1); }},
+      {"LensDistortion", in, [](CImage& i) { return i.LensDistortion(3, 40, 2, -9, -7, 0x123456); }},
+      {"Tile", in, [](CImage& i) { return i.Tile(270, 3, 40); }},
+      {"PolarInversion", options({{"OptEdge", 0}}), [](CImage& i) { return i.PolarInversion(3, 40, 1, -4, -4); }},
+      {"PolarInversion", options({{"OptEdge", 1}}), [](CImage& i) { return i.PolarInversion(3, 40, 0, -4, -4); }},
   };
   for (const RunCase& c : cases) {
     SCOPED_TRACE(std::string(c.key));
@@ -282,6 +297,22 @@ TEST(NoPreviewRuns, EachRunCallsItsOperationWithTheDialogsValues) {
     EXPECT_NE(viaEntry.Bytes(), Picture().Bytes());
   }
   platform::Clock::UnfreezeSecondsSinceMidnight();
+}
+
+TEST(CatalogueEntries, ShearRunPassesTheCurveAndTheRepeatFlag) {
+  const filterui::NoPreviewEntry* e = filterui::FindNoPreviewFilter(filterui::NoPreviewCatalogue(), "Shear");
+  ASSERT_NE(e, nullptr);
+  ASSERT_NE(e->Run, nullptr);
+  for (bool repeat : {false, true}) {
+    filterui::NoPreviewInputs in;
+    in.ShearPoints = {{200, 0}, {40, 130}, {127, 255}};
+    in.ShearRepeat = repeat;
+    Picture viaEntry, direct;
+    EXPECT_TRUE(e->Run(viaEntry.Img, in));
+    direct.Img.Shear(in.ShearPoints, repeat);
+    EXPECT_EQ(viaEntry.Bytes(), direct.Bytes());
+    EXPECT_NE(viaEntry.Bytes(), Picture().Bytes());
+  }
 }
 
 }  // namespace

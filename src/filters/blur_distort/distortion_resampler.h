@@ -4,6 +4,7 @@
 // at one position or at four supersample positions round the pixel, with a bilinear
 // sampler in 10-bit fixed point; the average of the samples is blended in by the mask.
 // An operation supplies only its mapping.
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,10 +22,12 @@ struct Offsets {
 };
 const Offsets& SupersampleOffsets();
 
-// Up to four source positions of one output pixel; Count 0 leaves the pixel as it was.
+// Up to nine source positions of one output pixel (four, or three by three); Count 0
+// leaves the pixel as it was.
 struct Taps {
+  static constexpr int32_t kMax = 9;
   int32_t Count = 0;
-  double X[4], Y[4];
+  double X[kMax], Y[kMax];
 };
 
 // How a source position becomes a cell and a fraction: Centred rounds sx - 0.5 (the
@@ -63,6 +66,15 @@ struct Source {
     }
   }
 };
+
+// s reduced by whole sizes into 0 <= s < size; NaN, infinities and positions too far out
+// for an exact reduction give 0.
+inline double WrapInto(double s, int32_t size) {
+  if (!std::isfinite(s)) return 0;
+  double r = s - double(size) * std::floor(s / size);
+  if (r >= size) r -= size;  // a tiny negative s reduces to size itself
+  return r >= 0 && r < size ? r : 0;
+}
 
 template <int kBpp, Cells kCells, class MapFn>
 void ResampleRows(CImage& img, const Source& src, MapFn& map) {

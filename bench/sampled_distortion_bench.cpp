@@ -1,0 +1,88 @@
+// The distortions with samplers of their own (ripple, lens distortion, shear, glass
+// tiles, polar inversion) on the 4000 x 3000 24-bit picture, on one thread and on all
+// (argument 1 and 0), beside the peer library's remap with the same maps given (bicubic
+// for the ripple's rows, bilinear for the shear's shifts; the maps are made once outside
+// the timing). Each iteration starts from the untouched picture, untimed.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "filter_bench.h"
+
+namespace {
+
+template <class Op>
+void Ours(benchmark::State& state, Op op) {
+  bench::TimeFilter(state, bench::ColourFilterPicture(), state.range(0), op);
+}
+
+// The shear's curve: x 255 at the top to 0 at the bottom, half the width each way.
+const std::vector<platform::Point> kDiagonal = {{255, 0}, {0, 255}};
+
+void Ripple(benchmark::State& s) { Ours(s, [](CImage& i) { i.Ripple(5, 20, 0, 0, 0, 0); }); }
+void RippleVertical(benchmark::State& s) { Ours(s, [](CImage& i) { i.Ripple(5, 20, 0, 1, 1, 1); }); }
+void LensDistortion(benchmark::State& s) { Ours(s, [](CImage& i) { i.LensDistortion(40, 30, 4, 0, 0, 0xFFFFFF); }); }
+void Shear(benchmark::State& s) { Ours(s, [](CImage& i) { i.Shear(kDiagonal, false); }); }
+void Tile(benchmark::State& s) { Ours(s, [](CImage& i) { i.Tile(30, 40, 8); }); }
+void PolarInversion(benchmark::State& s) { Ours(s, [](CImage& i) { i.PolarInversion(100, 5, 1, 0, 0); }); }
+
+#define TL_THREADS(name) BENCHMARK(name)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()
+TL_THREADS(Ripple);
+TL_THREADS(RippleVertical);
+TL_THREADS(LensDistortion);
+TL_THREADS(Shear);
+TL_THREADS(Tile);
+TL_THREADS(PolarInversion);
+
+#ifdef TL_HAVE_OPENCV
+// Maps of the picture's size from fn(x, y, sx, sy), made once.
+template <class Fn>
+void MakeMaps(cv::Mat& mx, cv::Mat& my, Fn fn) {
+  const cv::Mat& src = bench::PeerPicture();
+  mx.create(src.rows, src.cols, CV_32F);
+  my.create(src.rows, src.cols, CV_32F);
+  for (int y = 0; y < src.rows; ++y)
+    for (int x = 0; x < src.cols; ++x) {
+      double sx = 0, sy = 0;
+      fn(x, y, sx, sy);
+      mx.at<float>(y, x) = float(sx);
+      my.at<float>(y, x) = float(sy);
+    }
+}
+
+void PeerRemap(benchmark::State& s, const cv::Mat& mx, const cv::Mat& my, int interpolation) {
+  cv::setNumThreads(s.range(0) == 1 ? 1 : -1);
+  const cv::Mat& src = bench::PeerPicture();
+  cv::Mat out(src.size(), src.type());
+  for (auto _ : s) cv::remap(src, out, mx, my, interpolation, cv::BORDER_WRAP);
+  cv::setNumThreads(-1);
+}
+
+void PeerRippleBicubic(benchmark::State& s) {
+  static cv::Mat mx, my;
+  if (mx.empty())
+    MakeMaps(mx, my, [](int x, int y, double& sx, double& sy) {
+      const double g = std::fmod(y, 20.0) / 20;
+      sx = x + (std::fabs(g * 4 - 2) - 1) * 5;
+      sy = std::max(y - 0.5, 0.0);
+    });
+  PeerRemap(s, mx, my, cv::INTER_CUBIC);
+}
+
+void PeerShearBilinear(benchmark::State& s) {
+  static cv::Mat mx, my;
+  if (mx.empty())
+    MakeMaps(mx, my, [](int x, int y, double& sx, double& sy) {
+      sx = x - (2008.0 - 4000.0 * y / 3000);
+      sy = y;
+    });
+  PeerRemap(s, mx, my, cv::INTER_LINEAR);
+}
+TL_THREADS(PeerRippleBicubic);
+TL_THREADS(PeerShearBilinear);
+#endif
+
+}  // namespace
+
+BENCHMARK_MAIN();
