@@ -3,8 +3,7 @@
 #include "image/cimage.h"
 
 // The artistic filters. The operations write clamped values back into their arguments,
-// so each run hands them copies. Gradient blocks and blinds carry no run until their
-// operations are there; the preview then shows the image unchanged.
+// so each run hands them copies.
 namespace filterui::families {
 
 namespace {
@@ -34,6 +33,18 @@ bool RunWeave(CImage& img, const FilterInputs& in) {
   int32_t distX = in.S1, distY = in.S1, gapX = in.S2, gapY = in.S2, back = int32_t(in.BackColor);
   bool round = in.Checked("ChkRoundThreads"), shade = in.Checked("ChkShadeCrossings");
   return img.Weave(distX, distY, gapX, gapY, back, round, shade);
+}
+
+bool RunGradientBlocks(CImage& img, const FilterInputs& in) {
+  int32_t radiusX = in.S1, radiusY = in.S2;
+  bool matchEdges = in.Checked("ChkMatchEdge");
+  return img.GradientBlocks(radiusX, radiusY, matchEdges);
+}
+bool RunBlinds(CImage& img, const FilterInputs& in) {
+  int32_t width = in.S1, blend = in.S2;
+  bool vertical = in.Option("OptDirection") != 0;  // any button but the first
+  COLORREF back = in.BackColor;
+  return img.Blinds(width, blend, vertical, back);
 }
 
 // Rows one to three where most of these dialogs have them.
@@ -88,7 +99,7 @@ constexpr FilterEntry kArtistic[] = {
               {.slot = RowSlot::Two, .label = "垂直方块", .unit = "", .range = {2, 200}, .setting = "RadiusY",
                .setupDefault = 20, .factory = 20, .at = kRowTwoAt}},
      .checks = {{.box = Check::MatchEdge, .setting = "MatchEdges", .setupDefault = 0, .factory = 1}},
-     .places = {{Control::ChkMatchEdge, {10, 400}}}, .lastFilterName = "渐变拼图"},
+     .places = {{Control::ChkMatchEdge, {10, 400}}}, .lastFilterName = "渐变拼图", .run = RunGradientBlocks},
     // The rows stand lower than in the other dialogs of the family.
     {.key = "Blinds", .caption = "百叶窗", .widthTwips = 5650, .heightTwips = 7000,
      .rows = {{.slot = RowSlot::One, .label = "窗格大小", .unit = "", .range = {2, 200}, .setting = "Width",
@@ -96,7 +107,7 @@ constexpr FilterEntry kArtistic[] = {
               {.slot = RowSlot::Two, .label = "透明度", .unit = "", .range = {10, 100}, .setting = "Blend",
                .setupDefault = 80, .factory = 80, .at = {10, 387}}},
      .options = {{.group = Group::Direction, .setting = "Orientation", .factory = 0}},
-     .places = {{Control::DirectionPanel, {277, 110}}}, .lastFilterName = "百叶窗"},
+     .places = {{Control::DirectionPanel, {277, 110}}}, .lastFilterName = "百叶窗", .run = RunBlinds},
 };
 static_assert(CheckEntries(kArtistic));
 
