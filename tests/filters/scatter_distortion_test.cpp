@@ -136,7 +136,7 @@ TEST(Shift, FormatsLeftAloneStillDrawTheirTable) {
   FrozenClock clock;
   for (int32_t orient : {0, 1}) {
     Canvas c(11, 7, 16);
-    EXPECT_EQ(DrawsTaken({}, [&] { c.Img.Shift(5, orient); }), orient == 0 ? 7u : 11u);
+    EXPECT_EQ(DrawsTaken(Repeated({0.5}, 20), [&] { c.Img.Shift(5, orient); }), orient == 0 ? 7u : 11u);
   }
 }
 
@@ -187,31 +187,42 @@ TEST(Jumble, ScriptedSwapsLayTheTilesInTheirNewOrder) {
   }
 }
 
-// 20 x 20 with tiles of 4: six columns and six rows, the last of each empty. A full tile
-// swapped into a row's empty slot lands past the right edge, one swapped into the empty
-// last row below the bottom: both are cut, and the image's other rows keep their bytes.
+// A full tile swapped into a row's narrow or empty slot makes the row wider than the box,
+// and one swapped into the empty last row lands below it: what lies past the box is cut,
+// and neither the image's other rows nor the memory after it are written.
 TEST(Jumble, TilesLaidPastTheWorkBoxAreCutAtIt) {
   FrozenClock clock;
+  using Source = std::pair<int32_t, int32_t>;
   struct Case {
-    size_t Draw;
+    int32_t W, H, Tile;
+    size_t Draws, Draw;
     double R;
-    std::function<std::pair<int32_t, int32_t>(int32_t, int32_t)> Source;
+    std::function<Source(int32_t, int32_t)> From;
   };
   const Case cases[] = {
-      // Slot 5 takes tile 6: row 0 holds six full tiles; row 1 starts with the empty tile 5.
-      {5, 1.5 / 31, [](int32_t x, int32_t y) { return y >= 4 && y < 8 && x < 16 ? std::pair{x + 4, y} : std::pair{x, y}; }},
-      // Slot 35 takes tile 0, below the box; row 0 starts with the empty tile 35.
-      {0, 35.5 / 36, [](int32_t x, int32_t y) { return y < 4 && x < 16 ? std::pair{x + 4, y} : std::pair{x, y}; }},
+      // 110 x 8 with tiles of 20 x 4: columns of 20 and a last one of 10. Slot 5 takes
+      // tile 6, laid at x = 100 and cut after 10 pixels; row 1 starts with the narrow tile
+      // 5 and leaves its last 10 pixels uncovered.
+      {110, 8, 20, 12, 5, 1.5 / 7,
+       [](int32_t x, int32_t y) {
+         if (y < 4) return x < 100 ? Source{x, y} : Source{x - 100, y + 4};
+         if (x < 10) return Source{x + 100, y - 4};
+         return x < 100 ? Source{x + 10, y} : Source{x, y};
+       }},
+      // 20 x 20 with tiles of 4: six columns and rows, the last of each empty. Slot 35
+      // takes tile 0, below the picture's last row; row 0 starts with the empty tile 35.
+      {20, 20, 4, 36, 0, 35.5 / 36,
+       [](int32_t x, int32_t y) { return y < 4 && x < 16 ? Source{x + 4, y} : Source{x, y}; }},
   };
   for (const Case& t : cases)
     for (int32_t bits : {24, 32}) {
-      Canvas c(20, 20, bits);
+      Canvas c(t.W, t.H, bits);
       scattertest::Coordinates(c);
-      std::vector<double> draws(36, 0.0);
+      std::vector<double> draws(t.Draws, 0.0);
       draws[t.Draw] = t.R;
-      EXPECT_EQ(DrawsTaken(draws, [&] { c.Img.Jumble(4, 4); }), 36u);
-      for (int32_t y = 0; y < 20; ++y)
-        for (int32_t x = 0; x < 20; ++x) ASSERT_EQ(SourceOf(c, x, y), t.Source(x, y)) << t.Draw << " at " << x << "," << y;
+      EXPECT_EQ(DrawsTaken(draws, [&] { c.Img.Jumble(t.Tile, 4); }), t.Draws);
+      for (int32_t y = 0; y < t.H; ++y)
+        for (int32_t x = 0; x < t.W; ++x) ASSERT_EQ(SourceOf(c, x, y), t.From(x, y)) << t.W << " at " << x << "," << y;
     }
 }
 
