@@ -266,30 +266,15 @@ TEST(ScatterDistortions, PalettePicturesMoveTheirIndicesAsGreyPicturesMoveTheirL
   }
 }
 
-struct Op {
-  const char* Caption;
-  std::function<bool(CImage&)> Run;
-  bool Result;
-};
 
-const std::vector<Op>& Ops() {
-  static const std::vector<Op> ops = {
+TEST(ScatterDistortions, RefusalFormatsAndTheSameBytesFromTheSameDraws) {
+  scattertest::ExpectFrame({
       {"玻璃透视", [](CImage& i) { platform::Rnd::Seed(3); return i.LookThroughGlass(10, 10); }, true},
       {"滑移", [](CImage& i) { platform::Rnd::Seed(3); return i.Shift(9, 0); }, true},
       {"滑移", [](CImage& i) { platform::Rnd::Seed(3); return i.Shift(9, 1); }, true},
       {"图像置乱", [](CImage& i) { return i.Jumble(3, 2); }, true},
       {"图像置乱", [](CImage& i) { return i.Jumble(7, 3); }, true},
-  };
-  return ops;
-}
-
-TEST(ScatterDistortions, RefusalFormatsAndTheSameBytesFromTheSameDraws) {
-  FrozenClock clock;
-  for (const Op& op : Ops()) {
-    blurtest::ExpectRefusal(op.Caption, op.Run);
-    blurtest::ExpectOtherFormatsUntouched(op.Caption, op.Run, op.Result);
-    blurtest::ExpectSameBytesOnAnyThreadCount(op.Caption, op.Run, false);
-  }
+  });
 }
 
 TEST(ScatterDistortions, FarOutSizesOnTinyImagesAndSeveralAreas) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "blur_fixture.h"
+#include "frame_checks.h"
 #include "platform/clock.h"
 #include "platform/rnd.h"
 
@@ -77,6 +78,24 @@ inline std::vector<int64_t> WalkIndex(const CImage& img) {
     for (int32_t y = r.Top; y <= r.Bottom; ++y)
       for (int32_t x = r.Left; x <= r.Right; ++x) at[size_t(y) * size_t(img.Width()) + size_t(x)] = n++;
   return at;
+}
+
+// An operation for the frame's checks: its caption, a run, and its result once it ran.
+struct FrameOp {
+  const char* Caption;
+  std::function<bool(CImage&)> Run;
+  bool Result;
+};
+
+// Refusal of empty selections, formats without a path, and the same bytes on one thread
+// and on four, for each operation (with the clock standing still).
+inline void ExpectFrame(const std::vector<FrameOp>& ops) {
+  FrozenClock clock;
+  for (const FrameOp& op : ops) {
+    blurtest::ExpectRefusal(op.Caption, op.Run);
+    blurtest::ExpectOtherFormatsUntouched(op.Caption, op.Run, op.Result);
+    blurtest::ExpectSameBytesOnAnyThreadCount(op.Caption, op.Run, false);
+  }
 }
 
 }  // namespace scattertest

@@ -222,29 +222,14 @@ TEST(Wind, RowReversalKeepsTheBytesOfEachPixel) {
     }
 }
 
-struct Op {
-  const char* Caption;
-  std::function<bool(CImage&)> Run;
-  bool Result;
-};
 
-const std::vector<Op>& Ops() {
-  static const std::vector<Op> ops = {
+TEST(SplashAndWind, RefusalFormatsAndTheSameBytesFromTheSameClock) {
+  scattertest::ExpectFrame({
       {"喷溅", [](CImage& i) { return i.Splash(7, 0); }, true},
       {"喷溅", [](CImage& i) { return i.Splash(4, 3); }, true},
       {"风", [](CImage& i) { return i.Wind(0, 5, 20, 0, 0); }, false},
       {"风", [](CImage& i) { return i.Wind(1, 5, 8, 1, 2); }, false},
-  };
-  return ops;
-}
-
-TEST(SplashAndWind, RefusalFormatsAndTheSameBytesFromTheSameClock) {
-  FrozenClock clock;
-  for (const Op& op : Ops()) {
-    blurtest::ExpectRefusal(op.Caption, op.Run);
-    blurtest::ExpectOtherFormatsUntouched(op.Caption, op.Run, op.Result);
-    blurtest::ExpectSameBytesOnAnyThreadCount(op.Caption, op.Run, false);
-  }
+  });
 }
 
 TEST(SplashAndWind, FarOutValuesOnTinyImagesAndSeveralAreas) {
