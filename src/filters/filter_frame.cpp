@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "image/pixel_format.h"
+#include "image/utility_pixel.h"
 
 int32_t FilterBytesPerPixel(const CImage& img) {
   if (!img.Pointer() || img.Width() <= 0 || img.Height() <= 0) return 0;
@@ -12,6 +13,12 @@ int32_t FilterBytesPerPixel(const CImage& img) {
     case PixelFormat8bppGray: return 1;
     default: return 0;
   }
+}
+
+int32_t WholeBytesPerPixel(const CImage& img) {
+  if (!img.Pointer() || img.Width() <= 0 || img.Height() <= 0) return 0;
+  const int32_t bytes = Utility::GetPixelFormatBits(img.PixelFormat()) / 8;
+  return bytes == 1 || bytes == 3 || bytes == 4 ? bytes : 0;
 }
 
 platform::Rect WorkBoxOf(const CImage& img) {

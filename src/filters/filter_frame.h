@@ -38,6 +38,10 @@ bool RunFilter(CImage& img, const std::string& caption, Body&& body) {
 // (and for an image without pixels).
 int32_t FilterBytesPerPixel(const CImage& img);
 
+// 1, 3 or 4 for the operations that choose their pixel loop by the size of a pixel (any
+// 8-bit format, 24-bit, 32-bit); 0 for other sizes and for an image without pixels.
+int32_t WholeBytesPerPixel(const CImage& img);
+
 // The bounding box of the DealRects, clipped to the image (inclusive). Empty (Right <
 // Left) when no rectangle lies on the image.
 platform::Rect WorkBoxOf(const CImage& img);

@@ -18,6 +18,11 @@ bool RunPolar(CImage& img, const FilterInputs& in) { return img.Polar(in.Angle, 
 bool RunRipple(CImage& img, const FilterInputs& in) {
   return img.Ripple(in.S1, in.S2, in.Angle, in.Option("OptDirection"), in.Option("OptWave"), in.Option("OptEdge"));
 }
+bool RunGlass(CImage& img, const FilterInputs& in) { return img.LookThroughGlass(in.S1, in.S2); }
+bool RunShift(CImage& img, const FilterInputs& in) {
+  return img.Shift(in.S1, FilterArgs::SecondChosen(in.Option("OptDirection")));
+}
+bool RunJumble(CImage& img, const FilterInputs& in) { return img.Jumble(in.S1, in.S2); }
 bool RunPinch(CImage& img, const FilterInputs& in) { return img.Pinch(in.S1, in.CenterX, in.CenterY); }
 bool RunTwist(CImage& img, const FilterInputs& in) { return img.Twist(in.S1, in.S2, in.CenterX, in.CenterY); }
 bool RunLensDistortion(CImage& img, const FilterInputs& in) {
@@ -66,7 +71,7 @@ constexpr FilterEntry kDistortion[] = {
      .lastFilterName = "涟漪", .run = RunRipple},
     {.key = "LookThroughGlass", .caption = "玻璃透视", .widthTwips = 5650, .heightTwips = 6350,
      .rows = {SampleRow(RowSlot::One, "SampleX", 10, {10, 302}), SampleRow(RowSlot::Two, "SampleY", 10, {10, 348})},
-     .lastFilterName = "玻璃透视"},
+     .lastFilterName = "玻璃透视", .run = RunGlass},
     // The form selects neither direction: the stored truth, or its default, selects one.
     {.key = "Polar", .caption = "极坐标", .widthTwips = 5650, .heightTwips = 6500,
      .angle = AngleSpec{.setupDefault = 45, .factory = 0},
@@ -108,7 +113,7 @@ constexpr FilterEntry kDistortion[] = {
      .rows = {{.slot = RowSlot::One, .label = "数量", .unit = "像素", .range = {1, 999}, .setting = "Amount",
                .setupDefault = 5, .factory = 5}},
      .options = {{.group = Group::Direction, .setting = "Direction", .factory = 0}},
-     .places = {{Control::DirectionPanel, {277, 110}}}, .lastFilterName = "滑移"},
+     .places = {{Control::DirectionPanel, {277, 110}}}, .lastFilterName = "滑移", .run = RunShift},
     {.key = "Kaleidoscope", .caption = "万花筒", .widthTwips = 5650, .heightTwips = 7000,
      .rows = {{.slot = RowSlot::One, .label = "边数", .unit = "", .range = {2, 200}, .setting = "Sides",
                .setupDefault = 5, .factory = 5, .fill = Fill::TextFirst, .at = {10, 342}},
@@ -118,7 +123,7 @@ constexpr FilterEntry kDistortion[] = {
      .places = {{Control::EdgePanel, {277, 116}}}, .hasCenter = true, .lastFilterName = "万花筒", .run = RunKaleidoscope},
     {.key = "Jumble", .caption = "图像置乱", .widthTwips = 5650, .heightTwips = 6350,
      .rows = {SampleRow(RowSlot::One, "Hori", 20, {10, 302}), SampleRow(RowSlot::Two, "Vert", 20, {10, 348})},
-     .lastFilterName = "图像置乱"},
+     .lastFilterName = "图像置乱", .run = RunJumble},
 };
 static_assert(CheckEntries(kDistortion));
 

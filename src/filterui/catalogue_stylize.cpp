@@ -13,6 +13,13 @@ bool RunRelief(CImage& img, const FilterInputs& in) { return img.Relief(FilterAr
 bool RunEdgeDetectEffects(CImage& img, const FilterInputs& in) { return img.EdgeDetectEffects(in.Angle); }
 bool RunOutLine(CImage& img, const FilterInputs& in) { return img.OutLine(in.S1, in.S2); }
 bool RunTiltShift(CImage& img, const FilterInputs& in) { return img.TiltShift(in.S1, in.Angle, in.S2, in.S3); }
+bool RunSplash(CImage& img, const FilterInputs& in) { return img.Splash(in.S1, in.Option("SplashMode")); }
+// The edge buttons in order, "两者皆有" also when none is selected.
+bool RunWind(CImage& img, const FilterInputs& in) {
+  const int32_t edge = in.Option("OptWindEdge");
+  return img.Wind(FilterArgs::SecondChosen(in.Option("OptWindType")), in.S1, in.S2,
+                  FilterArgs::SecondChosen(in.Option("OptWindDirection")), edge == 0 || edge == 1 ? edge : 2);
+}
 bool RunNeon(CImage& img, const FilterInputs& in) { return img.Neon(in.S1, in.S2); }
 
 constexpr AngleSpec kLightAngle = {.setupDefault = 135, .factory = 135};
@@ -36,7 +43,7 @@ constexpr FilterEntry kStylize[] = {
      .rows = {{.slot = RowSlot::One, .label = "数量", .unit = "像素", .range = {1, 100}, .setting = "Radius",
                .setupDefault = 5, .factory = 5}},
      .options = {{.group = Group::Splash, .setting = "SplashMode", .factory = 0, .mirror = Mirror::SplashMode}},
-     .places = {{Control::SplashPanel, {277, 110}}}, .lastFilterName = "喷溅"},
+     .places = {{Control::SplashPanel, {277, 110}}}, .lastFilterName = "喷溅", .run = RunSplash},
     {.key = "EdgeDetectEffects", .caption = "边缘强化", .widthTwips = 5650, .heightTwips = 5650,
      .angle = AngleSpec{.setupDefault = 45, .factory = 45, .at = {10, 302}}, .lastFilterName = "边缘强化",
      .run = RunEdgeDetectEffects},
@@ -48,7 +55,7 @@ constexpr FilterEntry kStylize[] = {
      .options = {{.group = Group::WindType, .setting = "Type", .factory = 0},
                  {.group = Group::WindDirection, .setting = "Direction", .factory = 0},
                  {.group = Group::WindEdge, .setting = "Edge", .factory = 0}},
-     .places = {{Control::WindPanel, {282, 116}}}, .lastFilterName = "风"},
+     .places = {{Control::WindPanel, {282, 116}}}, .lastFilterName = "风", .run = RunWind},
     {.key = "OutLine", .caption = "轮廓", .widthTwips = 5650, .heightTwips = 6350,
      .rows = {{.slot = RowSlot::One, .label = "厚度", .unit = "", .range = {1, 20}, .setting = "Thickness",
                .setupDefault = 3, .factory = 3},

@@ -9,6 +9,8 @@ int32_t OffsetFromMiddle(int32_t center, int32_t size) { return RoundHalfEven(ce
 
 int32_t HalfScaleOffset(int32_t center, int32_t size) { return 2 * center - size; }
 
+int32_t SecondChosen(int32_t index) { return index == 0 ? 0 : 1; }
+
 int32_t WrapEdgeFlag(int32_t edgeIndex) { return edgeIndex == 0 ? 1 : 0; }
 
 int32_t SignedAngle(int32_t degrees) { return SignedDegrees(degrees); }

@@ -39,6 +39,8 @@ int32_t OffsetFromMiddle(int32_t center, int32_t size);
 // The offset form of the lens distortion, whose middle lies at half scale: 2c - size,
 // so that its effect sits under the centre cross.
 int32_t HalfScaleOffset(int32_t center, int32_t size);
+// 0 when the first button of a two-way group is selected, else 1.
+int32_t SecondChosen(int32_t index);
 // 1 when the first edge button ("折回") is selected, the form most edge options take.
 int32_t WrapEdgeFlag(int32_t edgeIndex);
 // The direction in -180 .. 180 for the operations that clamp to that range.

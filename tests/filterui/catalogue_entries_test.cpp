@@ -315,4 +315,43 @@ TEST(CatalogueEntries, ShearRunPassesTheCurveAndTheRepeatFlag) {
   }
 }
 
+// The scatter effects draw from the generator, seeded alike for both calls (those that
+// reseed themselves from the clock find it standing still). Two-way groups pass 0 for
+// the first button and 1 otherwise; the wind's edge is 2 unless its first or second
+// button is selected.
+TEST(CatalogueEntries, ScatterRunsPassTheButtonsAsTheOperationsTakeThem) {
+  platform::Clock::FreezeSecondsSinceMidnight(500.25f);
+  FilterInputs in;
+  in.S1 = 6, in.S2 = 9;
+  auto with = [&in](std::map<std::string, int32_t> options) {
+    FilterInputs o = in;
+    o.Options = std::move(options);
+    return o;
+  };
+  const RunCase cases[] = {
+      {"LookThroughGlass", in, [](CImage& i) { return i.LookThroughGlass(6, 9); }},
+      {"Shift", with({{"OptDirection", 1}}), [](CImage& i) { return i.Shift(6, 1); }},
+      {"Shift", with({{"OptDirection", 0}}), [](CImage& i) { return i.Shift(6, 0); }},
+      {"Jumble", in, [](CImage& i) { return i.Jumble(6, 9); }},
+      {"Splash", with({{"SplashMode", 2}}), [](CImage& i) { return i.Splash(6, 2); }},
+      {"Wind", with({{"OptWindType", 1}, {"OptWindDirection", 0}, {"OptWindEdge", 1}}),
+       [](CImage& i) { return i.Wind(1, 6, 9, 0, 1); }},
+      {"Wind", with({{"OptWindType", 0}, {"OptWindDirection", 1}, {"OptWindEdge", -1}}),
+       [](CImage& i) { return i.Wind(0, 6, 9, 1, 2); }},
+  };
+  for (const RunCase& c : cases) {
+    SCOPED_TRACE(std::string(c.key));
+    const FilterEntry& e = Entry(c.key);
+    ASSERT_NE(e.run, nullptr);
+    Picture viaEntry, direct;
+    platform::Rnd::Seed(17);
+    const bool a = e.run(viaEntry.Img, c.in);
+    platform::Rnd::Seed(17);
+    EXPECT_EQ(a, c.direct(direct.Img));
+    EXPECT_EQ(viaEntry.Bytes(), direct.Bytes());
+    EXPECT_NE(viaEntry.Bytes(), Picture().Bytes());
+  }
+  platform::Clock::UnfreezeSecondsSinceMidnight();
+}
+
 }  // namespace
