@@ -28,12 +28,12 @@ TEST(Checkerboard, SharpSquaresAndTheirTurn) {
     bool Fore;
   };
   // 10 x 10 squares at 0 degrees. Squares 4 wide and 10 high turned by 90 degrees become
-  // 10 wide and 4 high; the eight-digit pi leaves the turned cells a pixel off the axes
-  // (column 0 and rows 0 to 4 are cells of their own).
-  const Case cases[] = {{0, 0, 0, true},    {0, 9, 9, true},    {0, 10, 0, false},  {0, 19, 9, false},
-                        {0, 10, 10, true},  {0, 0, 10, false},  {90, 0, 0, true},   {90, 1, 0, false},
-                        {90, 10, 0, false}, {90, 11, 0, true},  {90, 1, 4, false},  {90, 1, 5, true},
-                        {90, 1, 8, true},   {90, 1, 9, false}};
+  // 10 wide and 4 high; the eight-digit pi leaves the turned board a pixel off the axes
+  // (column 0 is a cell of its own).
+  const Case cases[] = {{0, 0, 0, true},    {0, 9, 9, true},   {0, 10, 0, false}, {0, 19, 9, false},
+                        {0, 10, 10, true},  {0, 0, 10, false}, {90, 0, 0, true},  {90, 1, 0, false},
+                        {90, 10, 0, false}, {90, 11, 0, true}, {90, 1, 3, false}, {90, 1, 4, true},
+                        {90, 1, 7, true},   {90, 1, 8, false}};
   for (int32_t bits : stylizetest::kBits)
     for (const Case& k : cases) {
       Canvas c(24, 24, bits);
