@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/round_small.h"
 #include "filters/filter_frame.h"
 #include "image/cimage.h"
 #include "platform/colors.h"
@@ -30,11 +31,15 @@ bool CImage::Checkerboard(int32_t scaleX, int32_t scaleY, int32_t fuzziness, int
     ForEachSelectedPixel(*this, bpp, [&](int32_t x, int32_t y, uint8_t* p, int32_t m) {
       const double u = (x * c + y * s) / sizeX, v = (-x * s + y * c) / sizeY;
       // The offset keeps the cells positive without changing their parity.
-      const int64_t cu = int64_t(std::floor(u + 100000)), cv = int64_t(std::floor(v + 100000));
+      const int64_t cu = int64_t(FloorSmall(u + 100000)), cv = int64_t(FloorSmall(v + 100000));
       double w = 0;
-      if ((cu ^ cv) & 1) w = fuzziness == 0 ? 1.0 : edge(u - std::floor(u)) * edge(v - std::floor(v));
+      if ((cu ^ cv) & 1) w = fuzziness == 0 ? 1.0 : edge(u - FloorSmall(u)) * edge(v - FloorSmall(v));
       // Grey pictures take the blue bytes of the two colours.
-      for (int32_t k = 0; k < std::min(bpp, 3); ++k) p[k] = MaskBlendReal(p[k], (1 - w) * fore[k] + w * back[k], m);
+      // The mix lies between two bytes: unmasked pixels take it rounded, without a clamp.
+      for (int32_t k = 0; k < std::min(bpp, 3); ++k) {
+        const double r = (1 - w) * fore[k] + w * back[k];
+        p[k] = m == 255 ? uint8_t(RoundHalfEvenSmall(r)) : MaskBlendReal(p[k], r, m);
+      }
     });
     return true;
   });

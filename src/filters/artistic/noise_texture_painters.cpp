@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/round_small.h"
 #include "filters/filter_frame.h"
 #include "filters/stylize_render/perlin_noise.h"
 #include "image/cimage.h"
@@ -58,7 +59,7 @@ bool PerlinNoise::PaintWood(CImage& image, int32_t scaleXY, int32_t stretch, int
                             int32_t backColor) const {
   PaintGreyOverBackColor(image, scaleXY, stretch, angle, backColor, [&](double u, double v) {
     const double w = (SmoothNoise2D(u, v) * 0.5 + 0.5) * rings;
-    double f = w - std::floor(w);
+    double f = w - FloorSmall(w);
     // The band rises straight to its middle and falls back along an s-curve.
     if (f > 0.5) {
       const double a = 2 * f - 1;
@@ -90,7 +91,7 @@ bool PerlinNoise::PaintMarble(CImage& image, int32_t scaleXY, int32_t turbulence
   double ox[4], oy[4];
   for (int32_t j = 0; j < 4; ++j) {
     const double t = (j + 1) / 5.0;
-    ox[j] = 2 * t - std::floor(2 * t) - 0.5;
+    ox[j] = 2 * t - FloorSmall(2 * t) - 0.5;
     oy[j] = t - 0.5;
   }
   const SourceCopy src = SourceCopy::Plain(image);
@@ -99,20 +100,24 @@ bool PerlinNoise::PaintMarble(CImage& image, int32_t scaleXY, int32_t turbulence
   // A displaced coordinate brought onto the image, then the pixel it falls in.
   auto onImage = [wrap](double q, int32_t size) {
     if (wrap) {
-      q -= std::floor(q / size) * size;
+      // Most displacements stay within one size of the image: the same sums as the floor
+      // modulo, without its division.
+      if (q < 0 && q >= -size) q += size;
+      else if (q >= size && q < 2.0 * size) q -= size;
+      else if (q < 0 || q >= size) q -= FloorSmall(q / size) * size;
       // A value just below 0 can round up to the size itself.
       if (q >= size) q -= size;
     } else {
       q = q < 0 ? 0.0 : (q >= size ? double(size - 1) : q);
     }
-    return std::max(RoundHalfEven(q - 0.5), 0);
+    return std::max(int32_t(RoundHalfEvenSmall(q - 0.5)), 0);
   };
   ForEachSelectedPixel(image, bpp, [&](int32_t x, int32_t y, uint8_t* p, int32_t m) {
     const uint8_t* sample[4];
     for (int32_t j = 0; j < 4; ++j) {
       const double px = x + ox[j], py = y + oy[j];
       const double n = SmoothNoise2D(px / scaleXY + 1000, py / scaleXY + 1000);
-      const int32_t idx = Clamp(RoundHalfEven((n + 1) * 127), 0, 255);
+      const int32_t idx = Clamp(int32_t(RoundHalfEvenSmall((n + 1) * 127)), 0, 255);
       sample[j] = src.At(onImage(px + dx[idx], w), onImage(py + dy[idx], h));
     }
     if (bpp != 4) {

@@ -2,27 +2,21 @@
 
 #include <cmath>
 
+#include "base/round_small.h"
 #include "filters/stylize_render/cloud_noise.h"
 #include "platform/rnd.h"
 
 namespace {
 
-// Nearest whole number, halves to even, for |v| < 2^51: adding and taking away 1.5 x 2^52
-// leaves no fraction bits, and the default rounding of the addition is to even. This
-// stands in for a library call on the hottest line of every noise function.
-inline double RoundEven(double v) {
-  constexpr double kShift = 6755399441055744.0;
-  return (v + kShift) - kShift;
-}
-
 // The cell of t: round(t - 0.5), the floor except that a whole number may take the cell
-// below with a local coordinate of 1 (the value is the same either way).
+// below with a local coordinate of 1 (the value is the same either way). The rounding is
+// inline: it stands on the hottest line of every noise function.
 struct Cell {
   int32_t Index;  // AND 255
   double Local;   // t - cell, in [0, 1]
 };
 inline Cell CellOf(double t) {
-  const double a = RoundEven(t - 0.5);
+  const double a = RoundHalfEvenSmall(t - 0.5);
   return {int32_t(uint32_t(int64_t(a)) & 255u), t - a};
 }
 
