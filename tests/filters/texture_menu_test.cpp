@@ -274,6 +274,12 @@ TEST(AddTexture, RefusesWhenItsPlanesDoNotFit) {
   EXPECT_TRUE(c.Log.Entries.empty());
   ASSERT_EQ(test::MessageBoxes().Shown.size(), 1u);
   EXPECT_EQ(test::MessageBoxes().Shown[0].Prompt, "不能完成\"\"纹理化\"\"命令,因为内存不足.");
+  // An empty texture picture prints nothing: false, without a word or an event.
+  test::MessageBoxes().Clear();
+  EXPECT_FALSE(c.Img.AddTexture(CImage(), 100, 50, 0, false));
+  EXPECT_EQ(c.Bytes(), before);
+  EXPECT_TRUE(c.Log.Entries.empty());
+  EXPECT_TRUE(test::MessageBoxes().Shown.empty());
 }
 
 TEST(AddTexture, FrameChecks) {

@@ -49,6 +49,8 @@ bool TileCanvas(const CImage& texture, CImage& canvas) {
 }  // namespace
 
 bool CImage::AddTexture(const CImage& texture, int32_t zoom, int32_t level, int32_t direction, bool invert) {
+  // Without a texture picture, or pixels to print it on, there is nothing to do.
+  if (texture.Width() <= 0 || texture.Height() <= 0 || !texture.Pointer() || !Pointer()) return false;
   const int32_t w = Width(), h = Height();
   const int32_t z = std::max(zoom, 1);
   const int64_t cw = RoundHalfEven64(double(int64_t(w) * 100) / z), ch = RoundHalfEven64(double(int64_t(h) * 100) / z);
@@ -58,8 +60,8 @@ bool CImage::AddTexture(const CImage& texture, int32_t zoom, int32_t level, int3
   const int64_t available = platform::AvailableMemoryBytes();
   // Both start clear: a new image is zero-filled.
   CImage work, canvas;
-  const bool fits = w > 0 && h > 0 && cw > 0 && ch > 0 && cw <= INT32_MAX && ch <= INT32_MAX &&
-                    (available <= 0 || need <= available) && texture.Width() > 0 && texture.Height() > 0 &&
+  const bool fits = cw > 0 && ch > 0 && cw <= INT32_MAX && ch <= INT32_MAX &&
+                    (available <= 0 || need <= available) &&
                     work.CreateNewImage(w, h, 24, 0) && canvas.CreateNewImage(int32_t(cw), int32_t(ch), 32, 0);
   if (!fits) {
     MessageBox::ShowMessageBox(std::string("不能完成\"\"") + kCaption + "\"\"命令,因为内存不足.", 0, "", 5, 0, "");
