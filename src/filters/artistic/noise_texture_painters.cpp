@@ -1,4 +1,4 @@
-// The wood, Perlin texture and marble painters of the gradient noise. Each pixel depends
+// The wood, turbulence texture and marble painters of the gradient noise. Each pixel depends
 // on the noise (and for marble on a copy of the old pixels) alone, so rows run in bands.
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // Gradient noise on a permutation and gradient tables of its own, drawn once when the
 // object is made from a small generator seeded by one draw of the process generator.
 // After that the object never changes: the same point gives the same value, from any
-// thread and in any order. The texture painters (wood, Perlin texture, marble, caustics)
+// thread and in any order. The texture painters (wood, turbulence texture, marble, caustics)
 // are members as well; they are defined with the texture operations.
 #include <array>
 #include <cstdint>
