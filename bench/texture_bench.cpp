@@ -1,0 +1,95 @@
+// The texture menu on the 4000 x 3000 24-bit picture: the gradient noise alone (12 M
+// points), the four noise textures, the checkerboard and brushed metal (argument: the
+// thread count, 0 all), and texturize at zoom 50, 100 and 200 beside the converter's
+// resize of a tiled canvas of the same size to the picture's size (texturize's own
+// scaling step; the converter's run includes reading its cache, ours the tiling and
+// the relief as well).
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "filter_bench.h"
+#include "filters/stylize_render/perlin_noise.h"
+#include "image/cimage.h"
+#include "platform/rnd.h"
+
+namespace {
+
+constexpr COLORREF kBack = 0x00C08040, kFore = 0x00203040;
+
+void BM_SmoothNoise2D(benchmark::State& s) {
+  const PerlinNoise noise(0.5);
+  for (auto _ : s) {
+    double sum = 0;
+    for (int32_t y = 0; y < bench::kHeight; ++y)
+      for (int32_t x = 0; x < bench::kWidth; ++x) sum += noise.SmoothNoise2D(x / 37.0, y / 29.0);
+    benchmark::DoNotOptimize(sum);
+  }
+}
+BENCHMARK(BM_SmoothNoise2D)->Unit(benchmark::kMillisecond);
+
+template <class Op>
+void Run(benchmark::State& s, Op op) {
+  platform::Rnd::Seed(1);
+  bench::TimeFilter(s, bench::ColourFilterPicture(), s.range(0), op);
+}
+
+void BM_Wood(benchmark::State& s) { Run(s, [](CImage& i) { i.Wood(100, 3, 50, 90, kBack); }); }
+void BM_Texture(benchmark::State& s) { Run(s, [](CImage& i) { i.Texture(50, 1, 2, 45, kBack); }); }
+void BM_Marble(benchmark::State& s) { Run(s, [](CImage& i) { i.Marble(20, 10, 1); }); }
+void BM_Caustics(benchmark::State& s) { Run(s, [](CImage& i) { i.Caustics(32, 50, 0, kBack); }); }
+void BM_Checkerboard(benchmark::State& s) { Run(s, [](CImage& i) { i.Checkerboard(40, 40, 20, 30, kBack, kFore); }); }
+void BM_BrushedMetal(benchmark::State& s) { Run(s, [](CImage& i) { i.BrushedMetal(kFore, 40, 30, 100, false); }); }
+
+BENCHMARK(BM_Wood)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Texture)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Marble)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Caustics)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Checkerboard)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BrushedMetal)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// A 96 x 96 tile of bricks and noise, standing in for a built-in texture.
+const CImage& Tile() {
+  static CImage tile;
+  if (!tile.Pointer()) {
+    tile.CreateNewImage(96, 96, 24, 0);
+    for (int32_t y = 0; y < 96; ++y)
+      for (int32_t x = 0; x < 96; ++x)
+        for (int32_t c = 0; c < 3; ++c)
+          tile.Pointer()[y * tile.Stride() + x * 3 + c] =
+              uint8_t((y % 24 == 0 || (x + (y / 24) * 16) % 32 == 0) ? 60 : 150 + ((x * 7 + y * 13 + c) % 40));
+  }
+  return tile;
+}
+
+// Argument 0: the zoom.
+void BM_AddTexture(benchmark::State& s) {
+  const int32_t zoom = int32_t(s.range(0));
+  bench::TimeFilter(s, bench::ColourFilterPicture(), 0, [&](CImage& i) { i.AddTexture(Tile(), zoom, 50, 0, false); });
+}
+BENCHMARK(BM_AddTexture)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// The converter resizing the canvas of a zoom to the picture's size.
+void PeerResizeCanvas(benchmark::State& s) {
+  const int32_t zoom = int32_t(s.range(0));
+  const int32_t cw = bench::kWidth * 100 / zoom, ch = bench::kHeight * 100 / zoom;
+  CImage canvas;
+  canvas.CreateNewImage(cw, ch, 24, 0);
+  const CImage& tile = Tile();
+  for (int32_t y = 0; y < ch; ++y)
+    for (int32_t x = 0; x < cw; ++x)
+      for (int32_t c = 0; c < 3; ++c)
+        canvas.Pointer()[int64_t(y) * canvas.Stride() + x * 3 + c] = tile.Pointer()[(y % 96) * tile.Stride() + (x % 96) * 3 + c];
+  const std::string cache = bench::MagickCache(canvas, bench::RunFolder("texture"));
+  if (cache.empty()) {
+    s.SkipWithError("ImageMagick not found");
+    return;
+  }
+  bench::RunTool(s, std::string(bench::kConvert) + " " + cache + " -resize " + std::to_string(bench::kWidth) + "x" +
+                        std::to_string(bench::kHeight) + "! null: 2>/dev/null");
+}
+BENCHMARK(PeerResizeCanvas)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) { return bench::RunAndRemove(argc, argv, bench::RunFolder("texture")); }

@@ -1,0 +1,80 @@
+// Brushed metal: rows of noise around a base colour under a sheen that rises and falls
+// once across the width, smeared along each row by a running box average that wraps at
+// the image's sides. The noise table and every row's start in it are drawn first, in the
+// order of the rows, so the rows can then run in bands.
+#include <cmath>
+#include <vector>
+
+#include "filters/filter_frame.h"
+#include "image/cimage.h"
+#include "platform/colors.h"
+#include "platform/rnd.h"
+
+bool CImage::BrushedMetal(int32_t color, int32_t radius, int32_t amount, int32_t shine, bool monochrome) {
+  // The refusal names the menu's command; the events keep their own caption.
+  if (RefuseEmptySelection(*this, "磨光金属")) return false;
+  OperationScope scope(*this, "纹理金属", ChangeKind::Pixels);
+  const int32_t bpp = FilterBytesPerPixel(*this);
+  if (bpp == 0) return true;
+  const int32_t w = Width();
+  const int32_t r = std::max(radius, 0), boxWidth = 2 * r + 1;
+
+  std::vector<int32_t> sheen(static_cast<size_t>(w));
+  for (int32_t x = 0; x < w; ++x)
+    sheen[size_t(x)] = RoundHalfEven(shine / 100.0 * 255 * std::sin(double(x) / w * 3.1415926));
+  // Zero-mean noise, so the default amount leaves the metal as bright as its colour.
+  std::vector<int32_t> noise(size_t(bpp + 1) * size_t(w));
+  for (int32_t& n : noise) n = RoundHalfEven(amount * GausseRnd());
+
+  const std::vector<SelectedRow> rows = SelectedRows(*this);
+  std::vector<int32_t> starts(rows.size());
+  for (int32_t& e : starts) e = RoundHalfEven(platform::Rnd::Next() * w);
+
+  const int32_t base[3] = {platform::BlueOf(color), platform::GreenOf(color), platform::RedOf(color)};
+  const int32_t grey = (base[0] + 2 * base[1] + base[2]) / 4;
+  const int32_t channels = bpp == 1 ? 1 : 3;
+  const MaskReader mask = MaskReader::Of(*this);
+  ForEachRowBand(int32_t(rows.size()), SelectedRowBytes(*this, rows), [&](int32_t first, int32_t end) {
+    std::vector<int32_t> row(size_t(w) * size_t(channels));
+    for (int32_t i = first; i < end; ++i) {
+      const int32_t e = starts[size_t(i)];
+      // The whole width, whatever part of it the row segment covers: the box wraps.
+      for (int32_t x = 0; x < w; ++x) {
+        int32_t* v = &row[size_t(x) * size_t(channels)];
+        if (bpp == 1) {
+          v[0] = Clamp(noise[size_t(e + x)] + sheen[size_t(x)] + grey, 0, 255);
+          continue;
+        }
+        for (int32_t c = 0; c < 3; ++c) {
+          const int32_t n = monochrome ? noise[size_t(e + x)] : noise[size_t(e + x * bpp + c)];
+          v[c] = Clamp(base[c] + n + sheen[size_t(x)], 0, 255);
+        }
+      }
+      auto segment = [&](int32_t y, int32_t x0, int32_t x1, const uint8_t* m) {
+        int32_t first0, last0;
+        Modulo(x0 - r, w, first0);
+        Modulo(x0 + r, w, last0);
+        int32_t sum[3] = {0, 0, 0};
+        for (int32_t k = -r, at = first0; k <= r; ++k, at = at + 1 == w ? 0 : at + 1)
+          for (int32_t c = 0; c < channels; ++c) sum[c] += row[size_t(at) * size_t(channels) + size_t(c)];
+        // Columns entering and leaving the box, both already on the image.
+        int32_t enter = last0, leave = first0;
+        uint8_t* p = Pointer() + int64_t(y) * Stride() + int64_t(x0) * bpp;
+        for (int32_t x = x0; x <= x1; ++x, p += bpp) {
+          if (x > x0) {
+            enter = enter + 1 == w ? 0 : enter + 1;
+            for (int32_t c = 0; c < channels; ++c)
+              sum[c] += row[size_t(enter) * size_t(channels) + size_t(c)] -
+                        row[size_t(leave) * size_t(channels) + size_t(c)];
+            leave = leave + 1 == w ? 0 : leave + 1;
+          }
+          const int32_t mw = m ? m[x - x0] : 255;
+          if (mw == 0) continue;
+          for (int32_t c = 0; c < channels; ++c) p[c] = BlendByMask(p[c], sum[c] / boxWidth, mw);
+        }
+      };
+      RunSelectedRows(mask, rows.data(), i, i + 1, segment);
+    }
+  });
+  return true;
+}
