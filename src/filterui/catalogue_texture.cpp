@@ -1,11 +1,31 @@
 #include "filterui/catalogue_families.h"
 
-// The texture filters. Their operations are not there yet: they carry no run, and the
-// preview shows the image unchanged. None has a colour of its own: the runs take the
-// current background and foreground colours.
+#include "image/cimage.h"
+
+// The texture filters. None has a colour of its own: the runs take the current
+// background and foreground colours.
 namespace filterui::families {
 
 namespace {
+
+bool RunBrushedMetal(CImage& img, const FilterInputs& in) {
+  return img.BrushedMetal(int32_t(in.ForeColor), in.S1, in.S2, in.S3, in.Checked("ChkHomochromy"));
+}
+bool RunWood(CImage& img, const FilterInputs& in) {
+  return img.Wood(in.S1, in.S2, in.S3, in.Angle, int32_t(in.BackColor));
+}
+bool RunTexture(CImage& img, const FilterInputs& in) {
+  return img.Texture(in.S1, in.S2, in.S3, in.Angle, int32_t(in.BackColor));
+}
+bool RunMarble(CImage& img, const FilterInputs& in) {
+  return img.Marble(in.S1, in.S2, FilterArgs::WrapEdgeFlag(in.Option("OptEdge")));
+}
+bool RunCaustics(CImage& img, const FilterInputs& in) {
+  return img.Caustics(in.S1, in.S2, in.S3, int32_t(in.BackColor));
+}
+bool RunCheckerboard(CImage& img, const FilterInputs& in) {
+  return img.Checkerboard(in.S1, in.S2, in.S3, in.Angle, int32_t(in.BackColor), int32_t(in.ForeColor));
+}
 
 // The three rows under the angle panel, and the three rows of a dialog without one.
 constexpr Pos kUnderAngle[] = {{10, 342}, {10, 387}, {10, 435}};
@@ -25,32 +45,32 @@ constexpr FilterEntry kTexture[] = {
               Row(RowSlot::Three, "光亮", "%", {0, 200}, "Shine", 100, 100, kPlain)},
      .checks = {{.box = Check::Homochromy, .setting = "Homochromy", .form = Stored::Tick01, .setupDefault = 0,
                  .disabledOnGray = true}},
-     .places = {{Control::ChkHomochromy, {8, 445}}}, .lastFilterName = "磨光金属"},
+     .places = {{Control::ChkHomochromy, {8, 445}}}, .lastFilterName = "磨光金属", .run = RunBrushedMetal},
     {.key = "Wood", .caption = "木质断面", .widthTwips = 5750, .heightTwips = 7700,
      .rows = {Row(RowSlot::One, "缩放", "%", {1, 200}, "ScaleXY", 100, 50, kUnderAngle),
               Row(RowSlot::Two, "水平拉伸", "", {1, 15}, "Stretch", 3, 1, kUnderAngle),
               Row(RowSlot::Three, "环", "", {1, 100}, "Rings", 50, 10, kUnderAngle)},
-     .angle = AngleSpec{.setupDefault = 90, .factory = 45}, .lastFilterName = "木质断面"},
+     .angle = AngleSpec{.setupDefault = 90, .factory = 45}, .lastFilterName = "木质断面", .run = RunWood},
     {.key = "Texture", .caption = "柏林纹理", .widthTwips = 5650, .heightTwips = 7700,
      .rows = {Row(RowSlot::One, "缩放", "%", {1, 200}, "ScaleXY", 50, 50, kUnderAngle),
               Row(RowSlot::Two, "水平拉伸", "", {1, 15}, "Stretch", 1, 1, kUnderAngle),
               Row(RowSlot::Three, "倍频", "", {1, 10}, "Octaves", 2, 10, kUnderAngle)},
-     .angle = AngleSpec{.setupDefault = 45, .factory = 45}, .lastFilterName = "柏林纹理"},
+     .angle = AngleSpec{.setupDefault = 45, .factory = 45}, .lastFilterName = "柏林纹理", .run = RunTexture},
     {.key = "Marble", .caption = "凸痕", .widthTwips = 5650, .heightTwips = 6350,
      .rows = {Row(RowSlot::One, "比例", "", {1, 50}, "ScaleXY", 20, 50, kPlain),
               Row(RowSlot::Two, "粗糙", "", {1, 20}, "Turbulence", 10, 10, kPlain)},
      .options = {{.group = Group::Edge, .setting = "Edge", .factory = 0}},
-     .places = {{Control::EdgePanel, {277, 116}}}, .lastFilterName = "凸痕"},
+     .places = {{Control::EdgePanel, {277, 116}}}, .lastFilterName = "凸痕", .run = RunMarble},
     {.key = "Caustics", .caption = "流云飞袖", .widthTwips = 5750, .heightTwips = 7100,
      .rows = {Row(RowSlot::One, "缩放", "", {1, 200}, "ScaleXY", 32, 32, kPlain),
               Row(RowSlot::Two, "数量", "", {0, 100}, "Amount", 50, 50, kPlain),
               Row(RowSlot::Three, "离散度", "", {0, 100}, "Dispersion", 0, 0, kPlain)},
-     .lastFilterName = "流云飞袖"},
+     .lastFilterName = "流云飞袖", .run = RunCaustics},
     {.key = "Checkerboard", .caption = "棋盘", .widthTwips = 5750, .heightTwips = 7700,
      .rows = {Row(RowSlot::One, "水平", "像素", {1, 200}, "ScaleX", 40, 50, kUnderAngle),
               Row(RowSlot::Two, "垂直", "像素", {1, 200}, "ScaleY", 40, 50, kUnderAngle),
               Row(RowSlot::Three, "模糊边缘", "%", {0, 50}, "Fuzziness", 0, 0, kUnderAngle)},
-     .angle = AngleSpec{.setupDefault = 0, .factory = 0}, .lastFilterName = "棋盘"},
+     .angle = AngleSpec{.setupDefault = 0, .factory = 0}, .lastFilterName = "棋盘", .run = RunCheckerboard},
 };
 static_assert(CheckEntries(kTexture));
 
