@@ -7,6 +7,17 @@
 // Nearest integer, halves to even (the rounding of every real-to-integer step).
 inline int32_t RoundHalfEven(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
 inline int64_t RoundHalfEven64(double v) { return static_cast<int64_t>(std::nearbyint(v)); }
+// The same results as RoundHalfEven and std::floor for |v| < 2^51, without a library
+// call, for per-pixel loops whose values stay small: adding and taking away 1.5 x 2^52
+// leaves no fraction bits, and the addition rounds to even like every operation.
+inline double RoundHalfEvenSmall(double v) {
+  constexpr double kShift = 6755399441055744.0;
+  return (v + kShift) - kShift;
+}
+inline double FloorSmall(double v) {
+  const double r = RoundHalfEvenSmall(v);
+  return r > v ? r - 1 : r;
+}
 
 inline uint8_t ClampToByte(int32_t v) { return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
 inline uint8_t ClampToByte(double v) { return ClampToByte(RoundHalfEven(v)); }

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/round_small.h"
+#include "base/pixel_math.h"
 #include "filters/filter_frame.h"
 #include "image/cimage.h"
 #include "platform/colors.h"

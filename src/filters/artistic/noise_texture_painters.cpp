@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/round_small.h"
+#include "base/pixel_math.h"
 #include "filters/filter_frame.h"
 #include "filters/stylize_render/perlin_noise.h"
 #include "image/cimage.h"

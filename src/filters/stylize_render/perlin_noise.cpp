@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "base/round_small.h"
+#include "base/pixel_math.h"
 #include "filters/stylize_render/cloud_noise.h"
 #include "platform/rnd.h"
 
