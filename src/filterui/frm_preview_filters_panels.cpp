@@ -294,6 +294,8 @@ void FrmPreViewFilters::ShowValues(const filterui::SetupValues& v) {
       w->resize(width() - p.at.x - 1, w->height());
       NarrowChildren(w);
     }
+    // One designed taller ends at the bottom: the list panels hold nothing in their lower part.
+    if (p.at.y + w->height() > height()) w->resize(w->width(), height() - p.at.y);
     w->show();
   }
   ShowRows(v);

@@ -15,14 +15,14 @@
 
 namespace cataloguetest {
 
-// The keys of the blur, distortion, stylize, render, artistic, noise and texture families,
-// in their tables' order.
+// The keys of every family, in their tables' order.
 inline std::vector<std::string_view> FamilyKeys() {
   std::vector<std::string_view> out;
   for (std::span<const filterui::FilterEntry> family :
        {filterui::families::Blur(), filterui::families::Distortion(), filterui::families::Stylize(),
         filterui::families::Render(), filterui::families::Artistic(), filterui::families::Noise(),
-        filterui::families::Texture()})
+        filterui::families::Texture(), filterui::families::Sharpen(), filterui::families::Sketch(),
+        filterui::families::Pixelate(), filterui::families::FurtherKeys()})
     for (const filterui::FilterEntry& e : family) out.push_back(e.key);
   return out;
 }
