@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
@@ -290,6 +291,10 @@ TEST_F(CatalogueDialogTest, PartnerKeysShowTheirPartnersValuesAndThePanelsTheirL
     for (QLabel* l : dlg->PicPanel(13)->findChildren<QLabel*>())
       if (l->text() == "反模糊方法:") labelShown = l->isVisibleTo(dlg.get());
     EXPECT_EQ(labelShown, fuzzy);
+    const QFrame* frame = dlg->PicPanel(13)->findChild<QFrame*>("ShpHcm");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->height() == 90, !fuzzy);  // the frame closes under the lists shown
+    EXPECT_LE(frame->geometry().bottom(), dlg->PicPanel(13)->height() - 1);
     EXPECT_EQ(dlg->Cmb(List::IniCenter)->currentText(), "从缩略图中获得中心");
     dlg->reject();
   }

@@ -64,6 +64,30 @@ TEST(CatalogueEntries, StoredValuesShowAsTheirRowsKeepThem) {
       {"Fires", rgb, {}, RowSlot::Three, "4", 4},
       {"Nova", rgb, {{"SpokeAmount", "2000"}}, RowSlot::Two, "1024", 1024},
       {"Nova", rgb, {}, RowSlot::Three, "1", 1},
+      // Text first: the box keeps what it was given, the slider what it can hold.
+      {"SharpByHistGram", rgb, {{"Radius", "80"}}, RowSlot::One, "80", 50},
+      {"SharpByHistGram", rgb, {{"Radius", "abc"}}, RowSlot::One, "5", 5},
+      {"HighPass", argb, {{"Radius", "250"}}, RowSlot::One, "250", 180},
+      {"HighPass", rgb, {{"Radius", "250"}}, RowSlot::One, "250", 250},
+      {"FFTMinPowerFilter", rgb, {{"Threshold", "2000"}}, RowSlot::One, "2000", 1000},
+      {"UnsharpMask", argb, {{"Radius", "200"}}, RowSlot::Two, "180", 180},
+      {"UnsharpMask", rgb, {{"Radius", "200"}}, RowSlot::Two, "200", 200},
+      {"Pointillize", rgb, {{"EdgeThickNess", "80"}}, RowSlot::Two, "50", 50},
+      {"Crystallize", rgb, {{"EdgeThickNess", "80"}}, RowSlot::Two, "80", 80},
+      {"ColorHalftone", rgb, {{"CyanScreenAngle", "400"}}, RowSlot::One, "360", 360},
+      {"ColorHalftone", rgb, {{"YellowScreenAngle", "360"}}, RowSlot::Three, "360", 360},
+      {"PencilSketch", rgb, {{"Range", "-25"}}, RowSlot::Two, "-20", -20},
+      {"PencilSketch", rgb, {{"Range", "-20"}}, RowSlot::Two, "-20", -20},
+      {"Crystalize", rgb, {{"CellSize", "1"}}, RowSlot::One, "3", 3},
+      // Halves go to the even neighbour.
+      {"Crystalize", rgb, {{"CellSize", "12.5"}}, RowSlot::One, "12", 12},
+      {"Crystalize", rgb, {{"CellSize", "13.5"}}, RowSlot::One, "14", 14},
+      {"BinaryzationByNiblack", rgb, {{"Cof", "-100"}}, RowSlot::Two, "-100", -100},
+      {"BinaryzationByNiblack", rgb, {{"Cof", "-150"}}, RowSlot::Two, "-100", -100},
+      {"SmearIt", rgb, {{"SmearType", "3"}, {"Amount", "1500"}}, RowSlot::One, "1500", 1500},
+      {"SmearIt", rgb, {{"SmearType", "1"}, {"Amount", "1500"}}, RowSlot::One, "100", 100},
+      {"SmearIt", rgb, {{"SmearType", "1"}, {"Distance", "120"}}, RowSlot::Two, "50", 50},
+      {"SmearIt", rgb, {{"SmearType", "9"}, {"Distance", "120"}}, RowSlot::Two, "120", 120},
   };
   for (const RowCase& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " row " + std::to_string(int(c.slot)));

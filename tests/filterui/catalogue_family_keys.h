@@ -38,6 +38,14 @@ inline filterui::SetupContext Context(const Store& store, int32_t format = Pixel
           }};
 }
 
+// The slider values of the rows shown, top to bottom.
+inline std::vector<int32_t> Sliders(const filterui::SetupValues& v) {
+  std::vector<int32_t> out;
+  for (const filterui::RowValues& r : v.Rows)
+    if (r.Shown) out.push_back(r.Slider);
+  return out;
+}
+
 inline const filterui::FilterEntry& Entry(std::string_view key) {
   const filterui::FilterEntry* e = filterui::FindFilter(filterui::FilterCatalogue(), key);
   EXPECT_NE(e, nullptr) << key;

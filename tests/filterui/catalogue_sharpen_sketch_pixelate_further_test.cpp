@@ -18,14 +18,8 @@ using namespace filterui;
 
 using cataloguetest::Context;
 using cataloguetest::Entry;
+using cataloguetest::Sliders;
 using cataloguetest::Store;
-
-std::vector<int32_t> Sliders(const SetupValues& v) {
-  std::vector<int32_t> out;
-  for (const RowValues& r : v.Rows)
-    if (r.Shown) out.push_back(r.Slider);
-  return out;
-}
 
 std::string StoredOf(const FilterEntry& e, const SetupValues& v, std::string_view name) {
   for (const auto& [key, value] : StoredValues(e, v, PixelFormat24bppRGB))
@@ -33,53 +27,12 @@ std::string StoredOf(const FilterEntry& e, const SetupValues& v, std::string_vie
   return "none";
 }
 
-TEST(SharpenSketchPixelateFurther, StoredValuesShowAsTheirRowsKeepThem) {
-  const int32_t rgb = PixelFormat24bppRGB, argb = PixelFormat32bppARGB;
-  struct Case {
-    std::string_view key;
-    int32_t format;
-    Store stored;
-    RowSlot slot;
-    std::string text;
-    int32_t slider;
-  };
-  const Case cases[] = {
-      // Text first: the box keeps what it was given, the slider what it can hold.
-      {"SharpByHistGram", rgb, {{"Radius", "80"}}, RowSlot::One, "80", 50},
-      {"SharpByHistGram", rgb, {{"Radius", "abc"}}, RowSlot::One, "5", 5},
-      {"HighPass", argb, {{"Radius", "250"}}, RowSlot::One, "250", 180},
-      {"HighPass", rgb, {{"Radius", "250"}}, RowSlot::One, "250", 250},
-      {"FFTMinPowerFilter", rgb, {{"Threshold", "2000"}}, RowSlot::One, "2000", 1000},
-      {"UnsharpMask", argb, {{"Radius", "200"}}, RowSlot::Two, "180", 180},
-      {"UnsharpMask", rgb, {{"Radius", "200"}}, RowSlot::Two, "200", 200},
-      {"Pointillize", rgb, {{"EdgeThickNess", "80"}}, RowSlot::Two, "50", 50},
-      {"Crystallize", rgb, {{"EdgeThickNess", "80"}}, RowSlot::Two, "80", 80},
-      {"ColorHalftone", rgb, {{"CyanScreenAngle", "400"}}, RowSlot::One, "360", 360},
-      {"ColorHalftone", rgb, {{"YellowScreenAngle", "360"}}, RowSlot::Three, "360", 360},
-      {"PencilSketch", rgb, {{"Range", "-25"}}, RowSlot::Two, "-20", -20},
-      {"PencilSketch", rgb, {{"Range", "-20"}}, RowSlot::Two, "-20", -20},
-      {"Crystalize", rgb, {{"CellSize", "1"}}, RowSlot::One, "3", 3},
-      // Halves go to the even neighbour.
-      {"Crystalize", rgb, {{"CellSize", "12.5"}}, RowSlot::One, "12", 12},
-      {"Crystalize", rgb, {{"CellSize", "13.5"}}, RowSlot::One, "14", 14},
-      {"BinaryzationByNiblack", rgb, {{"Cof", "-100"}}, RowSlot::Two, "-100", -100},
-      {"BinaryzationByNiblack", rgb, {{"Cof", "-150"}}, RowSlot::Two, "-100", -100},
-      {"SmearIt", rgb, {{"SmearType", "3"}, {"Amount", "1500"}}, RowSlot::One, "1500", 1500},
-      {"SmearIt", rgb, {{"SmearType", "1"}, {"Amount", "1500"}}, RowSlot::One, "100", 100},
-      {"SmearIt", rgb, {{"SmearType", "1"}, {"Distance", "120"}}, RowSlot::Two, "50", 50},
-      {"SmearIt", rgb, {{"SmearType", "9"}, {"Distance", "120"}}, RowSlot::Two, "120", 120},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.key) + " row " + std::to_string(int(c.slot)));
-    const SetupValues v = ApplySetup(&Entry(c.key), Context(c.stored, c.format));
-    const RowValues& row = v.Rows[size_t(c.slot)];
-    EXPECT_TRUE(row.Shown);
-    EXPECT_EQ(row.Text, c.text);
-    EXPECT_EQ(row.Slider, c.slider);
-  }
-  // The high-pass run takes the slider, not the box.
+// The high-pass run takes the slider, not the box that may show more.
+TEST(SharpenSketchPixelateFurther, TheHighPassRunsWithTheSlidersRadius) {
   const FilterEntry& highPass = Entry("HighPass");
-  EXPECT_EQ(InputsOfValues(highPass, ApplySetup(&highPass, Context({{"Radius", "250"}}, argb))).S1, 180);
+  const SetupValues v = ApplySetup(&highPass, Context({{"Radius", "250"}}, PixelFormat32bppARGB));
+  EXPECT_EQ(v.Rows[0].Text, "250");
+  EXPECT_EQ(InputsOfValues(highPass, v).S1, 180);
 }
 
 TEST(SharpenSketchPixelateFurther, AnEmptyStoreShowsEachKeysDefaults) {
