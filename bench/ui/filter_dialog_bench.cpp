@@ -1,8 +1,8 @@
 // Opening the filter dialog on a 4000 x 3000 document with a filter that changes nothing:
 // the clone, the set-up from the catalogue, the pane's layout, the checkerboard of
-// 32-bit images and the first redraw; then the same for each key of the blur, distortion,
-// stylize, render, artistic, noise and texture families with its run so replaced. Beside it, the plain clone the
-// opening makes.
+// 32-bit images and the first redraw; then the same for each key of the catalogue with its
+// run so replaced (the texture filter with its texture's decode). Beside it, the plain clone
+// the opening makes.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "filterui/catalogue_families.h"
+#include "filterui/filter_catalogue.h"
 #include "filterui/filter_state.h"
 #include "filterui/frm_preview_filters.h"
 #include "view/canvas.h"
@@ -34,15 +34,10 @@ BenchView& Fixture(int bits) {
   return bits == 24 ? f24 : f32;
 }
 
-// The seven families' entries, each with a run that changes nothing.
+// Every entry of the catalogue, each with a run that changes nothing.
 const std::vector<filterui::FilterEntry>& FamilyStubs() {
   static const std::vector<filterui::FilterEntry> out = [] {
-    std::vector<filterui::FilterEntry> v;
-    for (std::span<const filterui::FilterEntry> family :
-         {filterui::families::Blur(), filterui::families::Distortion(), filterui::families::Stylize(),
-          filterui::families::Render(), filterui::families::Artistic(), filterui::families::Noise(),
-          filterui::families::Texture()})
-      v.insert(v.end(), family.begin(), family.end());
+    std::vector<filterui::FilterEntry> v(filterui::FilterCatalogue().begin(), filterui::FilterCatalogue().end());
     for (filterui::FilterEntry& e : v) e.run = NoChange;
     return v;
   }();
@@ -66,7 +61,7 @@ void BM_OpenFilterDialog(benchmark::State& state) {
   TimeOpening(state, Fixture(int(state.range(0))), "BenchStub", kStub);
 }
 
-// Argument: the key's place in the seven families (32-bit document).
+// Argument: the key's place in the catalogue (32-bit document).
 void BM_OpenFamilyKey(benchmark::State& state) {
   const filterui::FilterEntry& e = FamilyStubs()[size_t(state.range(0))];
   state.SetLabel(std::string(e.key));
@@ -80,7 +75,7 @@ void BM_CloneImage(benchmark::State& state) {
 }
 
 BENCHMARK(BM_OpenFilterDialog)->Arg(24)->Arg(32)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenFamilyKey)->DenseRange(0, 49)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenFamilyKey)->DenseRange(0, 88)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CloneImage)->Arg(24)->Arg(32)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -13,6 +13,9 @@ std::span<const FilterEntry> Render();
 std::span<const FilterEntry> Artistic();
 std::span<const FilterEntry> Noise();
 std::span<const FilterEntry> Texture();
+std::span<const FilterEntry> Sharpen();
+std::span<const FilterEntry> Sketch();
+std::span<const FilterEntry> Pixelate();
 std::span<const FilterEntry> FurtherKeys();
 
 }  // namespace filterui::families

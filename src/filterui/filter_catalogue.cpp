@@ -11,6 +11,7 @@ std::span<const FilterEntry> FilterCatalogue() {
     std::vector<FilterEntry> out;
     for (std::span<const FilterEntry> family : {families::Blur(), families::Distortion(), families::Stylize(), families::Render(),
                                                      families::Artistic(), families::Noise(), families::Texture(),
+                                                     families::Sharpen(), families::Sketch(), families::Pixelate(),
                                                      families::FurtherKeys()})
       out.insert(out.end(), family.begin(), family.end());
     return out;

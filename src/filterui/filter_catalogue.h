@@ -168,9 +168,10 @@ constexpr int32_t ClientHeight(int32_t twips) { return twips / 15 - 26; }
 
 // Designed sizes of the movable controls, for the fit check. The list panels count to
 // the end of their contents: their designed lower parts are empty. The splash, wind,
-// grid-type and weave panels count to the end of their buttons: their frames run on past
+// grid-type, smear and weave panels count to the end of their buttons: their frames run on past
 // the right edge of the dialogs that show them, and the dialog narrows them to its client
-// area.
+// area; so do the fading box of the cell dialogs and the dot-radius panel, which count to
+// the end of their caption and box.
 constexpr Pos DesignedSize(Control c) {
   switch (c) {
     case Control::GridTypePanel: return {92, 85};
@@ -182,14 +183,14 @@ constexpr Pos DesignedSize(Control c) {
     case Control::WavePanel: return {88, 71};
     case Control::EdgePanel: return {89, 73};
     case Control::WeavePanel: return {87, 65};
-    case Control::SmearPanel: return {109, 157};
+    case Control::SmearPanel: return {89, 157};
     case Control::CrystalPanel: return {97, 117};
-    case Control::DotRadiusPanel: return {113, 33};
+    case Control::DotRadiusPanel: return {78, 33};
     case Control::ClusterPanel: return {265, 112};
     case Control::ChannelPanel: return {265, 41};
     case Control::TexturePanel: return {257, 92};
     case Control::ChkMatchEdge: return {145, 17};
-    case Control::ChkFadeEdge: return {109, 21};
+    case Control::ChkFadeEdge: return {94, 21};
     case Control::ChkReflective: return {84, 20};
     case Control::ChkMasic: return {125, 21};
     case Control::ChkHomochromy: return {256, 17};

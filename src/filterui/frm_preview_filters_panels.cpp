@@ -98,7 +98,7 @@ constexpr const char* kTextureFilter =
     "images|*.tif;*.tiff|Ico Images|*.ico|Pcx images|*.Pcx|Tga images|*.tga|Psd Files|*.psd";
 
 // The grey outline behind a group's buttons.
-void Outline(QWidget* panel, int top) {
+QFrame* Outline(QWidget* panel, int top) {
   auto* frame = new QFrame(panel);
   frame->setFrameStyle(QFrame::Box | QFrame::Plain);
   QPalette pal = frame->palette();
@@ -106,6 +106,7 @@ void Outline(QWidget* panel, int top) {
   frame->setPalette(pal);
   frame->setGeometry(1, top, panel->width() - 2, panel->height() - top - 1);
   frame->lower();
+  return frame;
 }
 
 QLabel* Title(QWidget* panel, const char* text, filterui::Pos at) {
@@ -170,6 +171,7 @@ void FrmPreViewFilters::BuildOptionPanels() {
   // PicPanel(12): the dot radius of the halftone screen.
   auto* dotLabel = new QLabel(QStringLiteral("半径："), picPanel_[12]);
   dotLabel->move(0, 16);
+  dotLabel->adjustSize();  // its text level with the box's, not centred below the panel's end
   txtDotRadius_ = new controls::TextBox(picPanel_[12]);
   txtDotRadius_->setGeometry(40, 14, 37, 20);
   txtDotRadius_->SetTextStyle(controls::TextBoxTextStyle::UnsignedInteger);
@@ -199,7 +201,7 @@ void FrmPreViewFilters::BuildListPanels() {
       {List::Texture, 15, "纹理图案", 0, 10, 72, 8, 169},
       {List::Direction, 15, "光照方向", 0, 42, 72, 40, 169},
   };
-  Outline(picPanel_[13], 7);
+  Outline(picPanel_[13], 7)->setObjectName("ShpHcm");
   Title(picPanel_[13], "聚类参数", {8, 0});
   for (const ListDesign& d : kLists) {
     QWidget* panel = picPanel_[size_t(d.Panel)];
@@ -294,6 +296,8 @@ void FrmPreViewFilters::ShowValues(const filterui::SetupValues& v) {
       w->resize(width() - p.at.x - 1, w->height());
       NarrowChildren(w);
     }
+    // One designed taller ends at the bottom: the list panels hold nothing in their lower part.
+    if (p.at.y + w->height() > height()) w->resize(w->width(), height() - p.at.y);
     w->show();
   }
   ShowRows(v);
@@ -334,6 +338,8 @@ void FrmPreViewFilters::ShowValues(const filterui::SetupValues& v) {
       if (l == int(List::AntiFuzzy) && v.ListOf(List::IniCenter).Shown) {
         box->hide();
         cmbLabel_[size_t(l)]->hide();
+        // The frame closes under the three lists left.
+        if (auto* frame = picPanel_[13]->findChild<QFrame*>("ShpHcm")) frame->resize(frame->width(), 90);
       }
       continue;
     }

@@ -19,14 +19,8 @@ using namespace filterui;
 
 using cataloguetest::Context;
 using cataloguetest::Entry;
+using cataloguetest::Sliders;
 using cataloguetest::Store;
-
-std::vector<int32_t> Sliders(const SetupValues& v) {
-  std::vector<int32_t> out;
-  for (const RowValues& r : v.Rows)
-    if (r.Shown) out.push_back(r.Slider);
-  return out;
-}
 
 bool Ticked(const SetupValues& v, Check c) { return v.Ticked[size_t(c)]; }
 

@@ -1,4 +1,4 @@
-// The keys of the seven families in the real dialog, with a stand-in run:
+// The keys of every family in the real dialog, with a stand-in run:
 // where their controls stand, what OK and a reopening keep, and what the Alt reset gives.
 #include <gtest/gtest.h>
 
@@ -11,6 +11,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
@@ -33,6 +35,7 @@ namespace {
 namespace SS = platform::SettingsStore;
 using namespace filterui;
 
+using cataloguetest::Entry;
 using cataloguetest::FamilyKeys;
 
 bool Unchanged(CImage&, const FilterInputs&) { return true; }
@@ -133,8 +136,10 @@ TEST_F(CatalogueDialogTest, EveryKeyOpensFitsKeepsItsValuesAndResets) {
           EXPECT_TRUE(shown.CheckEnabled[size_t(k.box)]);
         }
 
+        // A key without a name of its own leaves the one the repeat had.
+        const std::string before = FilterState::LastFilterName;
         dlg->CmdOk()->click();
-        EXPECT_EQ(FilterState::LastFilterName, e.lastFilterName);
+        EXPECT_EQ(FilterState::LastFilterName, e.lastFilterName.empty() ? before : std::string(e.lastFilterName));
         Open(key);
         ExpectSameControls(dlg->ShownValues(), shown);
 
@@ -144,7 +149,8 @@ TEST_F(CatalogueDialogTest, EveryKeyOpensFitsKeepsItsValuesAndResets) {
         const SetupValues reset = dlg->ShownValues();
         for (const RowSpec& r : e.rows) {
           const RowValues& row = reset.Rows[size_t(r.slot)];
-          const int32_t want = std::clamp(*r.factory, row.Range.min, row.Range.max);
+          // A row without a factory value keeps what the set-up gave it.
+          const int32_t want = std::clamp(r.factory.value_or(shown.Rows[size_t(r.slot)].Slider), row.Range.min, row.Range.max);
           EXPECT_EQ(row.Slider, want);
           EXPECT_EQ(row.Text, std::to_string(want));
         }
@@ -249,6 +255,58 @@ TEST_F(CatalogueDialogTest, TheFlatGridDisablesTheDepthRowAndTheDialsFollowTheir
   Open("Checkerboard");
   EXPECT_EQ(dlg->SliderAt(0)->Value(), 200);
   EXPECT_EQ(dlg->TxtAt(0)->Text(), "200");
+  dlg->reject();
+}
+
+// Dilating, eroding and the equalisation open on the values their partners' OK kept; the
+// hard clustering has no anti-fuzzy list; the texture is there whatever the store holds.
+TEST_F(CatalogueDialogTest, PartnerKeysShowTheirPartnersValuesAndThePanelsTheirLists) {
+  Load(32, 24, 24);
+  struct Case {
+    std::string_view key, partner;
+  };
+  for (const Case& c : {Case{"Dilate", "MinFilter"}, Case{"Erode", "MaxFilter"}, Case{"FFTPseFilter", "FFTWienerFilter"}}) {
+    SCOPED_TRACE(std::string(c.key));
+    SS::DeleteSection(std::string(c.partner));
+    Open(c.partner);
+    dlg->SliderAt(1)->SetValue(7);
+    dlg->CmdOk()->click();
+    SS::SaveSetting(std::string(c.key), std::string(Entry(c.key).rows.v[1].setting), "3");  // not read
+    Open(c.key);
+    EXPECT_EQ(dlg->SliderAt(1)->Value(), 7);
+    dlg->SliderAt(1)->SetValue(4);
+    dlg->CmdOk()->click();
+    Open(c.partner);
+    EXPECT_EQ(dlg->SliderAt(1)->Value(), 7);  // the partner's values stay as its own OK left them
+    dlg->reject();
+  }
+
+  for (std::string_view key : {"HCM", "FCM"}) {
+    SCOPED_TRACE(std::string(key));
+    Open(key);
+    Grab(key, 24);
+    const bool fuzzy = key == "FCM";
+    EXPECT_EQ(dlg->Cmb(List::AntiFuzzy)->isVisibleTo(dlg.get()), fuzzy);
+    bool labelShown = false;
+    for (QLabel* l : dlg->PicPanel(13)->findChildren<QLabel*>())
+      if (l->text() == "反模糊方法:") labelShown = l->isVisibleTo(dlg.get());
+    EXPECT_EQ(labelShown, fuzzy);
+    const QFrame* frame = dlg->PicPanel(13)->findChild<QFrame*>("ShpHcm");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->height() == 90, !fuzzy);  // the frame closes under the lists shown
+    EXPECT_LE(frame->geometry().bottom(), dlg->PicPanel(13)->height() - 1);
+    EXPECT_EQ(dlg->Cmb(List::IniCenter)->currentText(), "从缩略图中获得中心");
+    dlg->reject();
+  }
+
+  SS::SaveSetting("AddTexture", "Direction", "abc");
+  SS::SaveSetting("AddTexture", "Invert", "9");
+  Open("AddTexture");
+  Grab("AddTexture_damaged", 24);
+  ASSERT_NE(dlg->TextureImage(), nullptr);
+  EXPECT_EQ(dlg->TextureImage()->Width(), 52);
+  EXPECT_EQ(dlg->Cmb(List::Direction)->currentText(), "下");
+  EXPECT_FALSE(dlg->ChkTextureInvert()->isChecked());
   dlg->reject();
 }
 

@@ -1,4 +1,4 @@
-// The entries of the seven families through the interpreter: the values
+// The entries of every family through the interpreter: the values
 // a stored text shows, the mended cases, and damaged stores that must stay in range.
 #include <gtest/gtest.h>
 
@@ -35,8 +35,9 @@ struct RowCase {
   int32_t slider;
 };
 
-TEST(CatalogueEntries, TheSevenFamiliesHoldTheFiftyKeysAndTheElevenCentres) {
-  EXPECT_EQ(FamilyKeys().size(), 50u);
+TEST(CatalogueEntries, TheFamiliesHoldTheEightyNineKeysAndTheElevenCentres) {
+  EXPECT_EQ(FamilyKeys().size(), 89u);
+  EXPECT_EQ(FilterCatalogue().size(), 89u);
   int centres = 0;
   for (std::string_view key : FamilyKeys()) centres += Entry(key).hasCenter ? 1 : 0;
   EXPECT_EQ(centres, 11);
@@ -65,6 +66,30 @@ TEST(CatalogueEntries, StoredValuesShowAsTheirRowsKeepThem) {
       {"Fires", rgb, {}, RowSlot::Three, "4", 4},
       {"Nova", rgb, {{"SpokeAmount", "2000"}}, RowSlot::Two, "1024", 1024},
       {"Nova", rgb, {}, RowSlot::Three, "1", 1},
+      // Text first: the box keeps what it was given, the slider what it can hold.
+      {"SharpByHistGram", rgb, {{"Radius", "80"}}, RowSlot::One, "80", 50},
+      {"SharpByHistGram", rgb, {{"Radius", "abc"}}, RowSlot::One, "5", 5},
+      {"HighPass", argb, {{"Radius", "250"}}, RowSlot::One, "250", 180},
+      {"HighPass", rgb, {{"Radius", "250"}}, RowSlot::One, "250", 250},
+      {"FFTMinPowerFilter", rgb, {{"Threshold", "2000"}}, RowSlot::One, "2000", 1000},
+      {"UnsharpMask", argb, {{"Radius", "200"}}, RowSlot::Two, "180", 180},
+      {"UnsharpMask", rgb, {{"Radius", "200"}}, RowSlot::Two, "200", 200},
+      {"Pointillize", rgb, {{"EdgeThickNess", "80"}}, RowSlot::Two, "50", 50},
+      {"Crystallize", rgb, {{"EdgeThickNess", "80"}}, RowSlot::Two, "80", 80},
+      {"ColorHalftone", rgb, {{"CyanScreenAngle", "400"}}, RowSlot::One, "360", 360},
+      {"ColorHalftone", rgb, {{"YellowScreenAngle", "360"}}, RowSlot::Three, "360", 360},
+      {"PencilSketch", rgb, {{"Range", "-25"}}, RowSlot::Two, "-20", -20},
+      {"PencilSketch", rgb, {{"Range", "-20"}}, RowSlot::Two, "-20", -20},
+      {"Crystalize", rgb, {{"CellSize", "1"}}, RowSlot::One, "3", 3},
+      // Halves go to the even neighbour.
+      {"Crystalize", rgb, {{"CellSize", "12.5"}}, RowSlot::One, "12", 12},
+      {"Crystalize", rgb, {{"CellSize", "13.5"}}, RowSlot::One, "14", 14},
+      {"BinaryzationByNiblack", rgb, {{"Cof", "-100"}}, RowSlot::Two, "-100", -100},
+      {"BinaryzationByNiblack", rgb, {{"Cof", "-150"}}, RowSlot::Two, "-100", -100},
+      {"SmearIt", rgb, {{"SmearType", "3"}, {"Amount", "1500"}}, RowSlot::One, "1500", 1500},
+      {"SmearIt", rgb, {{"SmearType", "1"}, {"Amount", "1500"}}, RowSlot::One, "100", 100},
+      {"SmearIt", rgb, {{"SmearType", "1"}, {"Distance", "120"}}, RowSlot::Two, "50", 50},
+      {"SmearIt", rgb, {{"SmearType", "9"}, {"Distance", "120"}}, RowSlot::Two, "120", 120},
   };
   for (const RowCase& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " row " + std::to_string(int(c.slot)));
@@ -153,15 +178,19 @@ TEST(CatalogueEntries, DamagedStoresLeaveEveryRowInItsRange) {
 }
 
 // A patterned 24-bit image with a whole selection, the same at every call.
+// Or a grey one: a white block on black with a white speck, for the edge and speck filters.
 struct Picture {
   CImage Img;
   CSelection Sel;
-  Picture() {
-    EXPECT_TRUE(Img.CreateNewImage(23, 17, 24, 0));
+  explicit Picture(bool grey = false) {
+    EXPECT_TRUE(Img.CreateNewImage(23, 17, grey ? 8 : 24, 0));
     EXPECT_TRUE(Sel.CreateNewSelection(23, 17));
     Img.SetSelection(&Sel);
     for (int32_t y = 0; y < 17; ++y)
-      for (int32_t x = 0; x < 69; ++x) Img.Pointer()[int64_t(y) * Img.Stride() + x] = uint8_t(x * 37 + y * 91);
+      for (int32_t x = 0; x < (grey ? 23 : 69); ++x)
+        Img.Pointer()[int64_t(y) * Img.Stride() + x] =
+            grey ? uint8_t((x >= 8 && x <= 18 && y >= 4 && y <= 12) || (x == 2 && y == 2) ? 255 : 0)
+                 : uint8_t(x * 37 + y * 91);
   }
   std::vector<uint8_t> Bytes() const { return {Img.Pointer(), Img.Pointer() + int64_t(Img.Stride()) * 17}; }
 };
@@ -170,6 +199,7 @@ struct RunCase {
   std::string_view key;
   FilterInputs in;
   std::function<bool(CImage&)> direct;
+  bool grey = false;
 };
 
 TEST(CatalogueEntries, EachRunCallsItsOperationWithTheDialogsValues) {
@@ -212,15 +242,50 @@ TEST(CatalogueEntries, EachRunCallsItsOperationWithTheDialogsValues) {
       {"Tile", in, [](CImage& i) { return i.Tile(270, 3, 40); }},
       {"PolarInversion", options({{"OptEdge", 0}}), [](CImage& i) { return i.PolarInversion(3, 40, 1, -4, -4); }},
       {"PolarInversion", options({{"OptEdge", 1}}), [](CImage& i) { return i.PolarInversion(3, 40, 0, -4, -4); }},
+      {"SharpByHistGram", in, [](CImage& i) { return i.SharpByHistGram(3); }},
+      {"UnsharpMask", in, [](CImage& i) {
+         int32_t amount = 3, radius = 40, threshold = 2;
+         return i.UnsharpMask(amount, radius, threshold);
+       }},
+      {"Dream", in, [](CImage& i) {
+         int32_t radius = 3;
+         return i.Dream(radius);
+       }},
+      // The detail row is one below the radius, the dark row half the threshold.
+      {"PhotoCopy", in, [](CImage& i) { return i.PhotoCopy(4, 80, 0xFFFFFF, 0); }},
+      {"HighPass", in, [](CImage& i) {
+         int32_t radius = 3;
+         return i.HighPass(radius);
+       }},
+      {"MinFilter", in, [](CImage& i) { return i.MinFilters(3, 40); }},
+      {"Dilate", in, [](CImage& i) { return i.MinFilters(3, 40); }},
+      {"MaxFilter", in, [](CImage& i) { return i.MaxFilters(3, 40); }},
+      {"Erode", in, [](CImage& i) { return i.MaxFilters(3, 40); }},
+      {"ShowMeanSquareError", in, [](CImage& i) { return i.ShowMeanSquareError(3); }},
+      {"Threshold", in, [](CImage& i) { return i.Threshold(3); }},
+      {"BinaryzationByPTile", in, [](CImage& i) { return i.BinaryzationByPTile(3); }},
+      {"BinaryzationByBernsen", in, [](CImage& i) { return i.BinaryzationByBernsen(3, 3, 40); }},
+      {"BinaryzationByNiblack", in, [](CImage& i) { return i.BinaryzationByNiblack(3, 40); }},
+      {"BinaryzationByKamelZhao", in, [](CImage& i) { return i.BinaryzationByKamelZhao(3, 40); }},
+      {"BinaryzationByLEVBB", in, [](CImage& i) { return i.BinaryzationByLEVBB(3); }},
+      {"BinaryzationByWellner", in, [](CImage& i) { return i.BinaryzationByWellneradaptiveThreshold(3, 40); }},
+      {"BinaryzationClearIsolatePoint", in, [](CImage& i) { return i.BinaryzationClearIsolatePoint(3, 40); }, true},
+      {"Canny", in, [](CImage& i) { return i.EdgeCanny(3, 40, 2); }, true},
+      {"FFTButterworthLowPass", in, [](CImage& i) { return i.FFTButterworthHighOrLowPass(3, false); }},
+      {"FFTButterworthHighPass", in, [](CImage& i) { return i.FFTButterworthHighOrLowPass(3, true); }, true},
+      {"FFTMinPowerFilter", in, [](CImage& i) { return i.FFTMinPowerFilter(3); }},
+      {"FFTRetrorseFilter", in, [](CImage& i) { return i.FFTRetrorseFilter(3, 40, 2); }},
+      {"FFTWienerFilter", in, [](CImage& i) { return i.FFTWienerFilter(3, 40, false); }},
+      {"FFTPseFilter", in, [](CImage& i) { return i.FFTWienerFilter(3, 40, true); }},
   };
   for (const RunCase& c : cases) {
     SCOPED_TRACE(std::string(c.key));
     const FilterEntry& e = Entry(c.key);
     ASSERT_NE(e.run, nullptr);
-    Picture viaEntry, direct;
+    Picture viaEntry(c.grey), direct(c.grey);
     EXPECT_EQ(e.run(viaEntry.Img, c.in), c.direct(direct.Img));
     EXPECT_EQ(viaEntry.Bytes(), direct.Bytes());
-    EXPECT_NE(viaEntry.Bytes(), Picture().Bytes());
+    EXPECT_NE(viaEntry.Bytes(), Picture(c.grey).Bytes());
   }
   // The flames take their seed from the next draw, and the roughness in hundredths.
   platform::Rnd::ScriptDraws({0.5});
@@ -254,6 +319,23 @@ TEST(CatalogueEntries, EachRunCallsItsOperationWithTheDialogsValues) {
   }
   EXPECT_NE(results[0], results[1]);
   EXPECT_NE(results[0], results[2]);
+
+  // The clustering takes the three lists, and the fuzzy one its fourth; the centres it
+  // hands back go nowhere. Centres from the mean and spread draw nothing.
+  FilterInputs clusters = in;
+  clusters.Options = {{"CmbIniCenter", 2}, {"CmbDistance", 1}, {"CmbDataSource", 1}, {"CmbAntiFuzzy", 2}};
+  std::vector<int32_t> r, g, b;
+  const RunCase clustering[] = {
+      {"HCM", clusters, [&](CImage& i) { return i.Hcm(3, r, g, b, 2, 1, 1); }},
+      {"FCM", clusters, [&](CImage& i) { return i.Fcm(3, r, g, b, 2, 1, 1, 2); }},
+  };
+  for (const RunCase& c : clustering) {
+    SCOPED_TRACE(std::string(c.key));
+    Picture viaEntry, direct;
+    EXPECT_EQ(Entry(c.key).run(viaEntry.Img, c.in), c.direct(direct.Img));
+    EXPECT_EQ(viaEntry.Bytes(), direct.Bytes());
+    EXPECT_NE(viaEntry.Bytes(), Picture().Bytes());
+  }
   // The nova takes the foreground colour and the dialog's centre; its spokes draw from
   // the generator, seeded alike for both.
   Picture novaEntry, novaDirect;

@@ -15,14 +15,14 @@
 
 namespace cataloguetest {
 
-// The keys of the blur, distortion, stylize, render, artistic, noise and texture families,
-// in their tables' order.
+// The keys of every family, in their tables' order.
 inline std::vector<std::string_view> FamilyKeys() {
   std::vector<std::string_view> out;
   for (std::span<const filterui::FilterEntry> family :
        {filterui::families::Blur(), filterui::families::Distortion(), filterui::families::Stylize(),
         filterui::families::Render(), filterui::families::Artistic(), filterui::families::Noise(),
-        filterui::families::Texture()})
+        filterui::families::Texture(), filterui::families::Sharpen(), filterui::families::Sketch(),
+        filterui::families::Pixelate(), filterui::families::FurtherKeys()})
     for (const filterui::FilterEntry& e : family) out.push_back(e.key);
   return out;
 }
@@ -36,6 +36,14 @@ inline filterui::SetupContext Context(const Store& store, int32_t format = Pixel
             if (it == store.end()) return std::nullopt;
             return it->second;
           }};
+}
+
+// The slider values of the rows shown, top to bottom.
+inline std::vector<int32_t> Sliders(const filterui::SetupValues& v) {
+  std::vector<int32_t> out;
+  for (const filterui::RowValues& r : v.Rows)
+    if (r.Shown) out.push_back(r.Slider);
+  return out;
 }
 
 inline const filterui::FilterEntry& Entry(std::string_view key) {

@@ -52,6 +52,8 @@ TEST(FilterCatalogueFixture, EveryEntryMatchesItsExtractedLines) {
   for (const Line& l : entries) byKey[l[0]] = &l;
   for (const Line& l : further) byKey[l[0]] = &l;
   ASSERT_EQ(byKey.size(), 89u);  // no key in both lists
+  // Keys are unique and each has its line: as many entries as lines is every key once.
+  EXPECT_EQ(FilterCatalogue().size(), byKey.size());
 
   for (const FilterEntry& e : FilterCatalogue()) {
     SCOPED_TRACE(std::string(e.key));
@@ -79,7 +81,14 @@ TEST(FilterCatalogueFixture, EveryEntryMatchesItsExtractedLines) {
       EXPECT_EQ(r[4], std::to_string(spec->range.min)) << "min";
       EXPECT_EQ(r[5], std::to_string(spec->range.max)) << "max";
       const int setting = mainKey ? 8 : 6;
-      EXPECT_EQ(r[size_t(setting)], spec->setting) << "setting";
+      // '"RadiusX" (section "MinFilter")' names a setting read from another key's section.
+      std::string name = r[size_t(setting)], section(e.key);
+      if (const size_t at = name.find(" (section \""); at != std::string::npos) {
+        section = name.substr(at + 11, name.find('"', at + 11) - at - 11);
+        name = name.substr(1, name.find('"', 1) - 1);
+      }
+      EXPECT_EQ(name, spec->setting) << "setting";
+      EXPECT_EQ(section, e.Section()) << "section";
       EXPECT_EQ(r[size_t(setting) + 1], std::to_string(spec->setupDefault)) << "default";
       EXPECT_EQ(r[size_t(setting) + 2], spec->fill == Fill::TextFirst ? "T" : "S") << "fill";
       if (mainKey) {

@@ -1,0 +1,78 @@
+#include "filterui/catalogue_families.h"
+
+// The pixelate filters. None of their operations is there yet: they carry no run, and the
+// preview shows the image unchanged.
+namespace filterui::families {
+
+namespace {
+
+constexpr Pos kRowTwoAt = {10, 348}, kRowThreeAt = {10, 394};
+// The three rows under the angle panel.
+constexpr Pos kUnderAngle[] = {{10, 342}, {10, 387}, {10, 435}};
+
+// The cell shape follows the button shown: a stored shape no button has gives the
+// hexagons the panel shows, also to the run.
+constexpr OptionSpec kCellShape = {.group = Group::Crystal, .setting = "GridType", .setupDefault = 2, .factory = 2,
+                                   .mirror = Mirror::CrystalGridType};
+constexpr Place kCellPlaces[] = {{Control::ChkFadeEdge, {282, 110}}, {Control::CrystalPanel, {280, 144}}};
+constexpr RowSpec kCellSizeRow = {.slot = RowSlot::One, .label = "晶格大小", .unit = "像素", .range = {5, 200},
+                                  .setting = "CellSize", .setupDefault = 32, .factory = 32, .at = kUnderAngle[0]};
+
+constexpr FilterEntry kPixelate[] = {
+    {.key = "Fragment", .caption = "碎片", .widthTwips = 5650, .heightTwips = 7000,
+     .rows = {{.slot = RowSlot::One, .label = "碎片数", .unit = "", .range = {2, 50}, .setting = "Fragments",
+               .setupDefault = 4, .factory = 4, .at = kUnderAngle[0]},
+              {.slot = RowSlot::Two, .label = "距离", .unit = "", .range = {0, 100}, .setting = "Distance",
+               .setupDefault = 8, .factory = 8, .at = kUnderAngle[1]}},
+     .angle = AngleSpec{.setupDefault = 0, .factory = 0}, .lastFilterName = "碎片"},
+    // "用前景色填充间隙" is kept inverted: "0" ticked, "1" clear.
+    {.key = "Mosaic", .caption = "马赛克", .widthTwips = 5650, .heightTwips = 6800,
+     .rows = {{.slot = RowSlot::One, .label = "半径", .unit = "像素", .range = {2, 200}, .setting = "CellWidth",
+               .setupDefault = 4, .factory = 4},
+              {.slot = RowSlot::Two, .label = "间隙", .unit = "像素", .range = {0, 100}, .setting = "GapX",
+               .setupDefault = 0, .factory = 0, .at = kRowTwoAt}},
+     .checks = {{.box = Check::Masic, .setting = "FillMode", .form = Stored::TickInverted01, .setupDefault = 0,
+                 .factory = 0}},
+     .places = {{Control::ChkMasic, {8, 394}}}, .lastFilterName = "马赛克"},
+    {.key = "Cubism", .caption = "立体主义", .widthTwips = 5650, .heightTwips = 6350,
+     .rows = {{.slot = RowSlot::One, .label = "方块大小", .unit = "像素", .range = {1, 100}, .setting = "TileSize",
+               .setupDefault = 5, .factory = 5},
+              {.slot = RowSlot::Two, .label = "方块饱和度", .unit = "", .range = {0, 100}, .setting = "TileSaturation",
+               .setupDefault = 50, .factory = 50, .at = kRowTwoAt}},
+     .lastFilterName = "立体主义"},
+    {.key = "Crystallize", .caption = "染色玻璃", .widthTwips = 5750, .heightTwips = 7700,
+     .rows = {kCellSizeRow,
+              {.slot = RowSlot::Two, .label = "边缘", .unit = "%", .range = {1, 100}, .setting = "EdgeThickNess",
+               .setupDefault = 10, .factory = 10, .at = kUnderAngle[1]},
+              {.slot = RowSlot::Three, .label = "变形", .unit = "%", .range = {0, 100}, .setting = "RandomNess",
+               .setupDefault = 0, .factory = 0, .at = kUnderAngle[2]}},
+     .angle = AngleSpec{.setupDefault = 0, .factory = 0}, .options = {kCellShape},
+     .checks = {{.box = Check::FadeEdge, .setting = "FadeEdge", .setupDefault = 1, .factory = 1}},
+     .places = {kCellPlaces[0], kCellPlaces[1]}, .lastFilterName = "染色玻璃"},
+    {.key = "Pointillize", .caption = "点状化", .widthTwips = 5750, .heightTwips = 7700,
+     .rows = {kCellSizeRow,
+              {.slot = RowSlot::Two, .label = "边缘", .unit = "%", .range = {1, 50}, .setting = "EdgeThickNess",
+               .setupDefault = 10, .factory = 10, .at = kUnderAngle[1]},
+              {.slot = RowSlot::Three, .label = "模糊度", .unit = "%", .range = {0, 50}, .setting = "FuzzyNess",
+               .setupDefault = 10, .factory = 0, .at = kUnderAngle[2]}},
+     .angle = AngleSpec{.setupDefault = 0, .factory = 0}, .options = {kCellShape},
+     .checks = {{.box = Check::FadeEdge, .setting = "FadeEdge", .setupDefault = 0, .factory = 1}},
+     .places = {kCellPlaces[0], kCellPlaces[1]}, .lastFilterName = "点状化"},
+    // The dot radius is a box without a slider; a stored text it refuses gives 8.
+    {.key = "ColorHalftone", .caption = "彩色半调", .widthTwips = 5750, .heightTwips = 7100,
+     .rows = {{.slot = RowSlot::One, .label = "Cyan网角", .unit = "", .range = {0, 360},
+               .setting = "CyanScreenAngle", .setupDefault = 108, .factory = 108},
+              {.slot = RowSlot::Two, .label = "Magenta网角", .unit = "", .range = {0, 360},
+               .setting = "MagentaScreenAngle", .setupDefault = 162, .factory = 162, .at = kRowTwoAt},
+              {.slot = RowSlot::Three, .label = "Yellow网角", .unit = "", .range = {0, 360},
+               .setting = "YellowScreenAngle", .setupDefault = 90, .factory = 90, .at = kRowThreeAt}},
+     .places = {{Control::DotRadiusPanel, {280, 112}}}, .dotRadiusDefault = 8, .dotRadiusFactory = 8,
+     .lastFilterName = "彩色半调"},
+};
+static_assert(CheckEntries(kPixelate));
+
+}  // namespace
+
+std::span<const FilterEntry> Pixelate() { return kPixelate; }
+
+}  // namespace filterui::families
