@@ -30,6 +30,11 @@ bool RunWellner(CImage& img, const FilterInputs& in) {
 bool RunClearIsolatePoint(CImage& img, const FilterInputs& in) {
   return img.BinaryzationClearIsolatePoint(in.S1, in.S2);
 }
+// The dialog always has a texture picture by the first preview; without one nothing runs.
+bool RunAddTexture(CImage& img, const FilterInputs& in) {
+  return in.Texture &&
+         img.AddTexture(*in.Texture, in.S1, in.S2, in.Option("CmbDirection"), in.Checked("ChkTextureInvert"));
+}
 bool RunCanny(CImage& img, const FilterInputs& in) { return img.EdgeCanny(in.S1, in.S2, in.S3); }
 // The centres the clustering hands back are not shown anywhere.
 bool RunHcm(CImage& img, const FilterInputs& in) {
@@ -71,7 +76,7 @@ constexpr FilterEntry kFurther[] = {
     {.key = "AddTexture", .caption = "纹理化", .widthTwips = 5650, .heightTwips = 7800,
      .rows = {Row(RowSlot::One, "缩放", "%", {50, 200}, "Zoom", 100, 100),
               Row(RowSlot::Two, "凸现", "", {1, 100}, "Level", 50, 50)},
-     .places = {{Control::TexturePanel, {10, 395}}}, .hook = Hook::AddTexture, .lastFilterName = "纹理化"},
+     .places = {{Control::TexturePanel, {10, 395}}}, .hook = Hook::AddTexture, .lastFilterName = "纹理化", .run = RunAddTexture},
     {.key = "Crystalize", .caption = "晶格化", .widthTwips = 5650, .heightTwips = 5650,
      .rows = {Row(RowSlot::One, "单元格大小", "", {3, 300}, "CellSize", 10, 10)}, .lastFilterName = "晶格化"},
     {.key = "HighPass", .caption = "高反差保留", .widthTwips = 5650, .heightTwips = 5650,

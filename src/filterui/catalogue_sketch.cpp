@@ -1,12 +1,26 @@
 #include "filterui/catalogue_families.h"
 #include "image/cimage.h"
 
-// The sketch filters. The smear, pencil and ink operations are not there yet: those
-// entries carry no run, and the preview shows the image unchanged.
+// The sketch filters. The operations write clamped values back into their arguments,
+// so each run hands them copies.
 namespace filterui::families {
 
 namespace {
 
+// The smear's style is its button, 0 to 2; with none of them chosen, the line (3).
+bool RunSmearIt(CImage& img, const FilterInputs& in) {
+  const int32_t chosen = in.Option("OptSmear");
+  int32_t amount = in.S1, distance = in.S2, smear = chosen >= 0 && chosen <= 2 ? chosen : 3, angle = in.Angle;
+  return img.SmearIt(amount, distance, smear, angle);
+}
+bool RunPencilSketch(CImage& img, const FilterInputs& in) {
+  int32_t tip = in.S1, range = in.S2;
+  return img.PencilSketch(tip, range);
+}
+bool RunInkSketch(CImage& img, const FilterInputs& in) {
+  int32_t outline = in.S1, coloring = in.S2;
+  return img.InkSketch(outline, coloring);
+}
 bool RunDream(CImage& img, const FilterInputs& in) {
   int32_t radius = in.S1;
   return img.Dream(radius);
@@ -27,13 +41,13 @@ constexpr FilterEntry kSketch[] = {
                .setupDefault = 32, .factory = 50, .at = {10, 387}}},
      .angle = AngleSpec{.setupDefault = 0, .factory = 45},
      .options = {{.group = Group::Smear, .setting = "SmearType", .factory = 0}},
-     .places = {{Control::SmearPanel, {280, 110}}}, .hook = Hook::SmearRanges, .lastFilterName = "涂污"},
+     .places = {{Control::SmearPanel, {280, 110}}}, .hook = Hook::SmearRanges, .lastFilterName = "涂污", .run = RunSmearIt},
     {.key = "PencilSketch", .caption = "铅笔勾画", .widthTwips = 5650, .heightTwips = 6350,
      .rows = {{.slot = RowSlot::One, .label = "铅笔尖尺寸", .unit = "", .range = {1, 20}, .setting = "PencilTipSize",
                .setupDefault = 2, .factory = 2},
               {.slot = RowSlot::Two, .label = "范围", .unit = "", .range = {-20, 20}, .setting = "Range",
                .setupDefault = 0, .factory = 0, .at = kRowTwoAt}},
-     .lastFilterName = "铅笔勾画"},
+     .lastFilterName = "铅笔勾画", .run = RunPencilSketch},
     {.key = "Dream", .caption = "梦境", .widthTwips = 5650, .heightTwips = 5650,
      .rows = {{.slot = RowSlot::One, .label = "焦点", .unit = "", .range = {1, 100}, .setting = "Radius",
                .setupDefault = 15, .factory = 15}},
@@ -43,7 +57,7 @@ constexpr FilterEntry kSketch[] = {
                .setupDefault = 10, .factory = 10},
               {.slot = RowSlot::Two, .label = "色彩", .unit = "", .range = {0, 100}, .setting = "Coloring",
                .setupDefault = 10, .factory = 10, .at = kRowTwoAt}},
-     .lastFilterName = "素描"},
+     .lastFilterName = "素描", .run = RunInkSketch},
     {.key = "PhotoCopy", .caption = "影印", .widthTwips = 5650, .heightTwips = 6350,
      .rows = {{.slot = RowSlot::One, .label = "细节", .unit = "", .range = {1, 50}, .setting = "Radius",
                .setupDefault = 15, .factory = 15},
