@@ -207,7 +207,7 @@ TEST(CatalogueEntries, EachRunCallsItsOperationWithTheDialogsValues) {
   in.S1 = 3, in.S2 = 40, in.S3 = 2, in.Angle = 270, in.CenterX = 7, in.CenterY = 5;
   FilterInputs flare = in;
   flare.S1 = 150;
-  in.Width = 23, in.Height = 17, in.BackColor = 0x123456;
+  in.Width = 23, in.Height = 17, in.BackColor = 0x123456, in.ForeColor = 0x654321;
   auto options = [&in](std::map<std::string, int32_t> o) {
     FilterInputs with = in;
     with.Options = std::move(o);
@@ -252,7 +252,7 @@ TEST(CatalogueEntries, EachRunCallsItsOperationWithTheDialogsValues) {
          return i.Dream(radius);
        }},
       // The detail row is one below the radius, the dark row half the threshold.
-      {"PhotoCopy", in, [](CImage& i) { return i.PhotoCopy(4, 80, 0xFFFFFF, 0); }},
+      {"PhotoCopy", in, [](CImage& i) { return i.PhotoCopy(4, 80, 0x123456, 0x654321); }},
       {"HighPass", in, [](CImage& i) {
          int32_t radius = 3;
          return i.HighPass(radius);
@@ -277,16 +277,78 @@ TEST(CatalogueEntries, EachRunCallsItsOperationWithTheDialogsValues) {
       {"FFTRetrorseFilter", in, [](CImage& i) { return i.FFTRetrorseFilter(3, 40, 2); }},
       {"FFTWienerFilter", in, [](CImage& i) { return i.FFTWienerFilter(3, 40, false); }},
       {"FFTPseFilter", in, [](CImage& i) { return i.FFTWienerFilter(3, 40, true); }},
+      // The artistic, sketch and texture runs hand copies to operations that write their
+      // clamped values back; the colours are the current background and foreground.
+      {"OilPainting", in, [](CImage& i) {
+         int32_t brush = 3, smoothness = 40;
+         return i.OilPainting(brush, smoothness);
+       }},
+      {"SoftGlow", in, [](CImage& i) {
+         int32_t radius = 3, brightness = 40, contrast = 2;
+         return i.SoftGlow(radius, brightness, contrast);
+       }},
+      {"SoftenPortrait", in, [](CImage& i) {
+         int32_t softness = 3, lighting = 40, warmth = 2;
+         return i.SoftenPortrait(softness, lighting, warmth);
+       }},
+      {"Illusion", in, [](CImage& i) {
+         int32_t division = 3, x = 7, y = 5;
+         return i.Illusion(division, x, y);
+       }},
+      {"FillGrid", options({{"OptGridType", 1}}), [](CImage& i) {
+         int32_t type = 1, size = 3, depth = 40, back = 0x123456, fore = 0x654321;
+         return i.FillGrid(type, size, depth, back, fore);
+       }},
+      {"Weave", options({{"ChkRoundThreads", 1}}), [](CImage& i) {
+         int32_t distX = 3, distY = 3, gapX = 40, gapY = 40, back = 0x123456;
+         bool round = true, shade = false;
+         return i.Weave(distX, distY, gapX, gapY, back, round, shade);
+       }},
+      {"GradientBlocks", options({{"ChkMatchEdge", 1}}), [](CImage& i) {
+         int32_t radiusX = 3, radiusY = 40;
+         bool match = true;
+         return i.GradientBlocks(radiusX, radiusY, match);
+       }},
+      {"Blinds", options({{"OptDirection", 1}}), [](CImage& i) {
+         int32_t width = 3, blend = 40;
+         bool vertical = true;
+         COLORREF back = 0x123456;
+         return i.Blinds(width, blend, vertical, back);
+       }},
+      {"SmearIt", options({{"OptSmear", -1}}), [](CImage& i) {
+         int32_t amount = 3, distance = 40, smear = 3, angle = 270;
+         return i.SmearIt(amount, distance, smear, angle);
+       }},
+      {"InkSketch", in, [](CImage& i) {
+         int32_t outline = 3, coloring = 40;
+         return i.InkSketch(outline, coloring);
+       }},
+      {"PencilSketch", in, [](CImage& i) {
+         int32_t tip = 3, range = 40;
+         return i.PencilSketch(tip, range);
+       }},
+      {"BrushedMetal", options({{"ChkHomochromy", 1}}), [](CImage& i) { return i.BrushedMetal(0x654321, 3, 40, 2, true); }},
+      {"Wood", in, [](CImage& i) { return i.Wood(3, 40, 2, 270, 0x123456); }},
+      {"Texture", in, [](CImage& i) { return i.Texture(3, 40, 2, 270, 0x123456); }},
+      {"Marble", options({{"OptEdge", 0}}), [](CImage& i) { return i.Marble(3, 40, 1); }},
+      {"Caustics", in, [](CImage& i) { return i.Caustics(3, 40, 2, 0x123456); }},
+      {"Checkerboard", in, [](CImage& i) { return i.Checkerboard(3, 40, 2, 270, 0x123456, 0x654321); }},
   };
+  // The random ones draw alike from a generator seeded alike, with the clock standing.
+  platform::Clock::FreezeSecondsSinceMidnight(321.5f);
   for (const RunCase& c : cases) {
     SCOPED_TRACE(std::string(c.key));
     const FilterEntry& e = Entry(c.key);
     ASSERT_NE(e.run, nullptr);
     Picture viaEntry(c.grey), direct(c.grey);
-    EXPECT_EQ(e.run(viaEntry.Img, c.in), c.direct(direct.Img));
+    platform::Rnd::Seed(17);
+    const bool got = e.run(viaEntry.Img, c.in);
+    platform::Rnd::Seed(17);
+    EXPECT_EQ(got, c.direct(direct.Img));
     EXPECT_EQ(viaEntry.Bytes(), direct.Bytes());
     EXPECT_NE(viaEntry.Bytes(), Picture(c.grey).Bytes());
   }
+  platform::Clock::UnfreezeSecondsSinceMidnight();
   // The flames take their seed from the next draw, and the roughness in hundredths.
   platform::Rnd::ScriptDraws({0.5});
   Picture viaEntry, direct;
