@@ -74,12 +74,12 @@ TEST(FilterCatalogueFixture, EveryEntryMatchesItsExtractedLines) {
       if (mainKey && (r[1] == "angle" || r[1] == "dot")) continue;
       ++rowLines;
       SCOPED_TRACE("row " + r[1]);
-      const RowSpec* spec = RowOf(e, r[1]);
-      ASSERT_NE(spec, nullptr) << "row missing";
-      EXPECT_EQ(r[2], Shown(spec->label)) << "label";
-      EXPECT_EQ(r[3], Shown(spec->unit)) << "unit";
-      EXPECT_EQ(r[4], std::to_string(spec->range.min)) << "min";
-      EXPECT_EQ(r[5], std::to_string(spec->range.max)) << "max";
+      const RowSpec* entryRow = RowOf(e, r[1]);
+      ASSERT_NE(entryRow, nullptr) << "row missing";
+      EXPECT_EQ(r[2], Shown(entryRow->label)) << "label";
+      EXPECT_EQ(r[3], Shown(entryRow->unit)) << "unit";
+      EXPECT_EQ(r[4], std::to_string(entryRow->range.min)) << "min";
+      EXPECT_EQ(r[5], std::to_string(entryRow->range.max)) << "max";
       const int setting = mainKey ? 8 : 6;
       // '"RadiusX" (section "MinFilter")' names a setting read from another key's section.
       std::string name = r[size_t(setting)], section(e.key);
@@ -87,16 +87,16 @@ TEST(FilterCatalogueFixture, EveryEntryMatchesItsExtractedLines) {
         section = name.substr(at + 11, name.find('"', at + 11) - at - 11);
         name = name.substr(1, name.find('"', 1) - 1);
       }
-      EXPECT_EQ(name, spec->setting) << "setting";
+      EXPECT_EQ(name, entryRow->setting) << "setting";
       EXPECT_EQ(section, e.Section()) << "section";
-      EXPECT_EQ(r[size_t(setting) + 1], std::to_string(spec->setupDefault)) << "default";
-      EXPECT_EQ(r[size_t(setting) + 2], spec->fill == Fill::TextFirst ? "T" : "S") << "fill";
+      EXPECT_EQ(r[size_t(setting) + 1], std::to_string(entryRow->setupDefault)) << "default";
+      EXPECT_EQ(r[size_t(setting) + 2], entryRow->fill == Fill::TextFirst ? "T" : "S") << "fill";
       if (mainKey) {
-        const Range argb = spec->rangeArgb.value_or(spec->range);
+        const Range argb = entryRow->rangeArgb.value_or(entryRow->range);
         EXPECT_EQ(r[6], std::to_string(argb.min)) << "min32";
         EXPECT_EQ(r[7], std::to_string(argb.max)) << "max32";
-        EXPECT_EQ(r[11], std::to_string(spec->at.x)) << "x";
-        EXPECT_EQ(r[12], std::to_string(spec->at.y)) << "y";
+        EXPECT_EQ(r[11], std::to_string(entryRow->at.x)) << "x";
+        EXPECT_EQ(r[12], std::to_string(entryRow->at.y)) << "y";
       }
     }
     EXPECT_EQ(rowLines, e.rows.size()) << "rows";
