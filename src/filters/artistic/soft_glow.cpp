@@ -59,7 +59,7 @@ bool CImage::SoftenPortrait(int32_t& softness, int32_t& lighting, int32_t& warmt
   return RunComposite(*this, "柔和处理", [&] {
     // Three pixels of blur a step of softness; the caller's variable is left alone.
     GaussianBlur(int32_t(std::clamp<int64_t>(3 * int64_t(softness), INT32_MIN, INT32_MAX)));
-    AdjustBrightnessAndContrast(lighting, RoundHalfEven(-lighting / 2.0));
+    AdjustBrightnessAndContrast(lighting, RoundHalfEven(-double(lighting) / 2.0));
   }, [&](uint8_t* px, const uint8_t* o, int32_t m, int32_t bpp) {
     if (bpp < 3) return;  // grey: the inner steps alone
     const int32_t g = (px[2] + 2 * px[1] + px[0]) / 4;

@@ -74,7 +74,7 @@ bool CImage::LensDistortion(int32_t square, int32_t quad, int32_t scaleFactor, i
     const double w = Width(), h = Height();
     // The middle moved by half the offsets.
     const Lens lens{(double(offsetX) * 100 / w + 100) * w / 200, (double(offsetY) * 100 / h + 100) * h / 200,
-                    4 / (w * w + h * h), square / 200.0, quad / 200.0, std::pow(2.0, -scaleFactor / 100.0)};
+                    4 / (w * w + h * h), square / 200.0, quad / 200.0, std::pow(2.0, -double(scaleFactor) / 100.0)};
     int32_t r = 0, g = 0, b = 0;
     Utility::SplitRgb(backColor, r, g, b);
     // Grey images take the blue part.
