@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "image/cimage.h"
@@ -45,4 +46,15 @@ void CImage::ModuloReal(double a, double b, double& result) {
   const double q = std::nearbyint(a / b);
   result = a - q * b;
   if (result < 0) result += b;
+}
+
+bool CImage::IntersectRects(platform::Rect& dest, const platform::Rect& a, const platform::Rect& b) {
+  const platform::Rect r{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
+                         std::min(a.Bottom, b.Bottom)};
+  if (r.Right >= r.Left && r.Bottom >= r.Top) {
+    dest = r;
+    return true;
+  }
+  dest = {};
+  return false;
 }

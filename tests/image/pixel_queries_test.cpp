@@ -220,6 +220,25 @@ TEST(PixelQueriesNumbers, ModuloForms) {
   }
 }
 
+TEST(PixelQueriesNumbers, IntersectRectsWithInclusiveEdges) {
+  using platform::Rect;
+  struct Case { Rect a, b, dest; bool meet; };
+  const Case cases[] = {
+      {{0, 0, 7, 7}, {5, 5, 20, 20}, {5, 5, 7, 7}, true},
+      {{0, 0, 7, 7}, {8, 0, 9, 7}, {0, 0, 0, 0}, false},
+      {{3, 3, 3, 3}, {3, 3, 3, 3}, {3, 3, 3, 3}, true},
+      {{0, 0, 4, 4}, {0, 5, 4, 9}, {0, 0, 0, 0}, false},
+  };
+  for (const Case& c : cases) {
+    Rect dest{9, 9, 9, 9};
+    EXPECT_EQ(CImage::IntersectRects(dest, c.a, c.b), c.meet);
+    EXPECT_EQ(dest, c.dest);
+    Rect same = c.a;  // the result may overwrite an input
+    EXPECT_EQ(CImage::IntersectRects(same, same, c.b), c.meet);
+    EXPECT_EQ(same, c.dest);
+  }
+}
+
 TEST(PixelQueriesNumbers, AngleOfPoint) {
   struct Case { double a, b, angle; };
   const Case cases[] = {
