@@ -25,6 +25,12 @@ bool RunFractal(CImage& img, const NoPreviewInputs& in) {
 // The repeat flag is the second option, "重复边缘像素"; the first wraps.
 bool RunShear(CImage& img, const NoPreviewInputs& in) { return img.Shear(in.ShearPoints, in.ShearRepeat); }
 
+// The quiet zone is always 4 pixels, grown by the operation where the symbology needs more.
+bool RunBarCode(CImage& img, const NoPreviewInputs& in) {
+  return img.GenerateBarCode(in.CodeType, in.Message, in.MesDist, in.Description, in.DesDist, in.NarrowBarWidth,
+                             in.Ratio, in.BarHeight, 4, nullptr, nullptr, in.X, in.Y);
+}
+
 // Sizes in twips, places in pixels. The operations join their rows as they come.
 constexpr NoPreviewEntry kEntries[] = {
     {"DisPlace", "置换", 6255, 2350, {{{P::Displace, 0, 0}}}, 320, 0, "Displace", "置换", nullptr, true},
@@ -36,7 +42,8 @@ constexpr NoPreviewEntry kEntries[] = {
     {"Offset", "位移", 5000, 3600, {{{P::Offset, 0, 0}}}, 236, 0, "Offset", "偏移"},
     {"Convolute", "自定义", 6000, 3435, {{{P::Convolute, 0, 0}}}, 304, 0, "Convolute", "自定义"},
     {"Fractal", "分形", 5930, 2200, {{{P::Fractal, 0, 0}}}, 307, 0, "Fractal", "分形", RunFractal},
-    {"BarCode", "条形码", 8950, 3600, {{{P::BarCodeInfo, 10, 10}, {P::BarCodeParams, 250, 10}}}, 500, 0, "", ""},
+    {"BarCode", "条形码", 8950, 3600, {{{P::BarCodeInfo, 10, 10}, {P::BarCodeParams, 250, 10}}}, 500, 0, "", "",
+     RunBarCode},
     {"DicePortrait", "骰子画", 4700, 2150, {{{P::Dice, 8, 8}}}, 220, 8, "DicePortrait", ""},
     {"DeInterlace", "逐行", 3885, 2865, {{{P::DeInterlace, 0, 0}}}, 168, 0, "DeInterlace", "逐行"},
     {"NtscAndPal", "NTSC和PAL模式", 4800, 2050, {{{P::NtscPal, 12, 6}}}, 230, 0, "NtscAndPal", "NTSC/PAL"},

@@ -35,6 +35,12 @@ COLORREF Dc::SetTextColor(COLORREF c) {
   return old;
 }
 
+FontHandle Dc::SelectFont(FontHandle font) {
+  const FontHandle old = font_;
+  font_ = font;
+  return old;
+}
+
 COLORREF Dc::SetBkColor(COLORREF c) {
   const COLORREF old = bkColor_;
   bkColor_ = c;

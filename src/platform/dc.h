@@ -5,6 +5,7 @@
 
 #include "platform/colors.h"
 #include "platform/dib_section.h"
+#include "platform/font.h"
 #include "platform/geometry.h"
 
 namespace platform {
@@ -26,6 +27,9 @@ class Dc {
   COLORREF BkColor() const { return bkColor_; }
   COLORREF SetTextColor(COLORREF c);  // returns the old colour
   COLORREF SetBkColor(COLORREF c);    // returns the old colour
+  // The font text calls draw with (null: the default font); returns the one it replaces.
+  FontHandle SelectFont(FontHandle font);
+  FontHandle SelectedFont() const { return font_; }
 
   // Solid fill with one colour: 24-bit B,G,R; 32-bit B,G,R with alpha 0; 16-bit
   // X1R5G5B5; palette sections the nearest colour-table entry.
@@ -45,6 +49,7 @@ class Dc {
   DibSection* section_ = nullptr;
   COLORREF textColor_ = 0x000000;
   COLORREF bkColor_ = 0xFFFFFF;
+  FontHandle font_ = nullptr;
 };
 
 // The colour of one pixel of a section as COLORREF, through the colour table for
