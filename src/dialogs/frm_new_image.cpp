@@ -15,6 +15,7 @@
 #include "base/pixel_math.h"
 #include "controls/text_box.h"
 #include "controls/xp_combox.h"
+#include "dialogs/fixed_dialog.h"
 #include "dialogs/new_image_presets.h"
 #include "dialogs/preferences_values.h"
 #include "image/utility_drawing.h"
@@ -72,11 +73,15 @@ constexpr int32_t kStopIcon = 16;
 const char* const kResolutionRange = "要求1到9999之间的整数。已插入最接近的数值。";
 const char* const kResolutionRestored = "无效数字项，要求1和9999之间的整数。已插入前一个值。";
 
-QLabel* Caption(QWidget* parent, const char* text, int x, int y, const QString& tip = {}) {
+// A label; with a control it carries the control's tooltip and its key moves there.
+QLabel* Caption(QWidget* parent, const char* text, int x, int y, QWidget* control = nullptr) {
   auto* l = new QLabel(QString::fromUtf8(text), parent);
   l->move(x, y);
   l->adjustSize();
-  if (!tip.isEmpty()) l->setToolTip(tip);
+  if (control) {
+    l->setToolTip(control->toolTip());
+    l->setBuddy(control);
+  }
   return l;
 }
 
@@ -93,6 +98,7 @@ controls::TextBox* Box(QWidget* parent, int x, int y, int w, int32_t style, cons
   b->setGeometry(x, y, w, 20);
   b->SetTextStyle(style);
   b->SetTooltip(QString::fromUtf8(tip));
+  b->setToolTip(b->Tooltip());
   return b;
 }
 
@@ -116,14 +122,7 @@ class Frame : public QWidget {
 FrmNewImage::FrmNewImage(NewImage::Sources sources, QWidget* parent)
     : QDialog(parent), clipboardSize_(std::move(sources.ClipboardSize)) {
   if (!clipboardSize_) clipboardSize_ = NewImage::PlatformClipboardSize;
-  setWindowTitle(QStringLiteral("新建"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setModal(true);
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, QColor(0xEC, 0xE9, 0xD8));
-  setPalette(pal);
-  setFixedSize(432, 282);
+  MakeFixedDialog(*this, QStringLiteral("新建"), QSize(432, 282));
   Build();
   Load(sources.Documents);
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
@@ -132,27 +131,27 @@ FrmNewImage::FrmNewImage(NewImage::Sources sources, QWidget* parent)
 void FrmNewImage::Build() {
   updatingValues_ = true;
   txtName_ = Box(this, 92, 12, 236, controls::TextBoxTextStyle::FreeText, "设置此文档的名称");
-  Caption(this, "名称(&N):", 12, 15, txtName_->Tooltip());
+  Caption(this, "名称(&N):", 12, 15, txtName_);
   txtName_->SetText("未标题-1");
 
   auto* frame = new Frame(this);
   frame->setGeometry(8, 50, 324, 222);
   cmbPreSet_ = List(this, 92, 64, 236, "选择新文档的预定义设置");
-  auto* presetCaption = Caption(this, "预设(&P):             ", 14, 43, cmbPreSet_->toolTip());
+  auto* presetCaption = Caption(this, "预设(&P):             ", 14, 43, cmbPreSet_);
   presetCaption->setAutoFillBackground(true);
   cmbSize_ = List(this, 92, 92, 236, "选择新建文档的预设类型的大小");
-  lblSize_ = Caption(this, "大小(&I):", 16, 95, cmbSize_->toolTip());
+  lblSize_ = Caption(this, "大小(&I):", 16, 95, cmbSize_);
 
   const int32_t uint = controls::TextBoxTextStyle::UnsignedInteger;
   txtWidth_ = Box(this, 92, 124, 120, uint, "设置新文档的宽度");
   txtHeight_ = Box(this, 92, 152, 120, uint, "设置新文档的高度");
   txtResolution_ = Box(this, 92, 180, 120, uint, "设置新文档的分辨率");
-  Caption(this, "宽度(&W):", 16, 127, txtWidth_->Tooltip());
-  Caption(this, "高度(&H):", 16, 155, txtHeight_->Tooltip());
-  Caption(this, "分辨率(&R):", 16, 183, txtResolution_->Tooltip());
-  Caption(this, "像素", 220, 127, txtWidth_->Tooltip());
-  Caption(this, "像素", 220, 155, txtHeight_->Tooltip());
-  Caption(this, "像素/英寸", 220, 183, txtResolution_->Tooltip());
+  Caption(this, "宽度(&W):", 16, 127, txtWidth_);
+  Caption(this, "高度(&H):", 16, 155, txtHeight_);
+  Caption(this, "分辨率(&R):", 16, 183, txtResolution_);
+  Caption(this, "像素", 220, 127, txtWidth_);
+  Caption(this, "像素", 220, 155, txtHeight_);
+  Caption(this, "像素/英寸", 220, 183, txtResolution_);
   for (controls::TextBox* b : {txtWidth_, txtHeight_}) {
     b->SetMin(1);
     b->SetMax(6000);
@@ -167,8 +166,8 @@ void FrmNewImage::Build() {
 
   cmbColorMode_ = List(this, 92, 210, 160, "设置新文档的颜色模式");
   cmbContent_ = List(this, 92, 238, 160, "设置新文档的初始背景内容");
-  Caption(this, "颜色模式(&M):", 16, 213, cmbColorMode_->toolTip());
-  Caption(this, "背景内容(&C):", 16, 241, cmbContent_->toolTip());
+  Caption(this, "颜色模式(&M):", 16, 213, cmbColorMode_);
+  Caption(this, "背景内容(&C):", 16, 241, cmbContent_);
 
   cmdOk_ = new QPushButton(QStringLiteral("确定"), this);
   cmdOk_->setGeometry(344, 12, 78, 24);
@@ -339,17 +338,13 @@ void FrmNewImage::OnSizeBox(controls::TextBox* box, int32_t& value) {
 
 void FrmNewImage::CheckResolution() {
   const std::string text = txtResolution_->Text();
-  std::string corrected;
-  const char* prompt = nullptr;
+  std::string corrected = rememberedResolution_;
+  const char* prompt = kResolutionRestored;
   if (!text.empty()) {
     const long v = std::strtol(text.c_str(), nullptr, 10);
-    if (v < 1) corrected = "1";
-    else if (v > 9999) corrected = "9999";
-    else return;
+    if (v >= 1 && v <= 9999) return;
+    corrected = std::to_string(v < 1 ? 1 : 9999);
     prompt = kResolutionRange;
-  } else {
-    corrected = rememberedResolution_;
-    prompt = kResolutionRestored;
   }
   txtResolution_->SetText(corrected);
   txtResolution_->SelectAll();

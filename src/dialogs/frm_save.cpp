@@ -8,6 +8,7 @@
 #include "base/byte_size_text.h"
 #include "controls/slider.h"
 #include "controls/xp_combox.h"
+#include "dialogs/fixed_dialog.h"
 #include "dialogs/frm_save_widgets.h"
 #include "formats/image_format.h"
 #include "image/cimage.h"
@@ -79,16 +80,9 @@ FrmSave::FrmSave(CImage& document, int32_t saveImageFormat, std::string fileName
     : QDialog(parent), doc_(document), format_(saveImageFormat), fileName_(std::move(fileName)), view_(view) {
   const SaveOptions::PageLayout layout = SaveOptions::LayoutOf(format_);
   page_ = layout.Page;
-  setWindowTitle(QString::fromUtf8(layout.Caption));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setModal(true);
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, QColor(0xEC, 0xE9, 0xD8));
-  setPalette(pal);
   // The sizes are the window's outer ones; the client area is what lies inside the frame.
-  setFixedSize(layout.WidthTwips / 15 - 6, layout.HeightTwips / 15 - 26);
-
+  MakeFixedDialog(*this, QString::fromUtf8(layout.Caption),
+                  QSize(layout.WidthTwips / 15 - 6, layout.HeightTwips / 15 - 26));
   auto* page = new QWidget(this);
   page->setGeometry(0, 0, width(), height());
   BuildButtons();
@@ -146,14 +140,16 @@ void FrmSave::BuildTgaPage(QWidget* page) {
   auto* compression = new SaveOptions::PageFrame(page, "图像压缩", 8, 6, 216, 46);
   chkTgaRle_ = SaveOptions::Check(compression, "RLE压缩", 14, 20);
   auto* extra = new SaveOptions::PageFrame(page, "附加选项", 8, 60, 216, 284);
-  new QLabel(QStringLiteral("作者信息(&A)"), extra);
-  extra->findChildren<QLabel*>().last()->setGeometry(12, 20, 190, 18);
+  auto* authorCaption = new QLabel(QStringLiteral("作者信息(&A)"), extra);
+  authorCaption->setGeometry(12, 20, 190, 18);
   txtAuthor_ = new QPlainTextEdit(extra);
+  authorCaption->setBuddy(txtAuthor_);
   txtAuthor_->setGeometry(12, 40, 192, 60);
   txtAuthor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  new QLabel(QStringLiteral("评论(&C):"), extra);
-  extra->findChildren<QLabel*>().last()->setGeometry(12, 108, 190, 18);
+  auto* commentCaption = new QLabel(QStringLiteral("评论(&C):"), extra);
+  commentCaption->setGeometry(12, 108, 190, 18);
   txtComment_ = new QPlainTextEdit(extra);
+  commentCaption->setBuddy(txtComment_);
   txtComment_->setGeometry(12, 128, 192, 146);
   txtComment_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   SaveOptions::LimitCharacters(txtAuthor_, 41);

@@ -27,7 +27,7 @@ uint32_t PaletteCount(const CImage& img) {
 void FrmSave::BuildBmpPage(QWidget* page) {
   auto* system = new SaveOptions::PageFrame(page, "文件格式", 6, 4, 148, 46);
   optSystem_[0] = SaveOptions::Radio(system, "Windows", 10, 20);
-  optSystem_[1] = SaveOptions::Radio(system, "OS/2", 86, 20);
+  optSystem_[1] = SaveOptions::Radio(system, "OS/2", 92, 20);
   optSystem_[0]->setChecked(true);
   auto* depth = new SaveOptions::PageFrame(page, "位深", 6, 54, 148, 72);
   const char* const depths[6] = {"1位", "4位", "8位", "16位", "24位", "32位"};

@@ -77,6 +77,7 @@ void FrmSave::BuildJpegPage(QWidget* page) {
   txtJpgQuality_->SetTextStyle(controls::TextBoxTextStyle::FreeText);
   txtJpgQuality_->SetMin(0);
   txtJpgQuality_->SetMax(SaveOptions::kMaxV);
+  caption->setBuddy(txtJpgQuality_);
   cmbJpgQuality_ = new controls::XpCombox(frame);
   cmbJpgQuality_->setGeometry(134, 24, 140, 20);
   cmbJpgQuality_->SetFont(QFont(QStringLiteral("宋体"), 9));
