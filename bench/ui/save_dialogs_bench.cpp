@@ -34,10 +34,13 @@ void BM_JpegQualityStep(benchmark::State& state) {
   BenchView& view = ViewOf(int(state.range(0)));
   FrmSave dialog(*view.canvas->Cimg, ImageFormatJpg, "/dev/null", view.canvas);
   dialog.FlushJpgPreview();
+  size_t bytes = 0;
   for (auto _ : state) {
     int32_t q = 67;
-    benchmark::DoNotOptimize(dialog.UpdateJpgPreview(q));
+    bytes = dialog.UpdateJpgPreview(q);
   }
+  state.counters["jpeg_bytes"] = double(bytes);
+  if (bytes == 0) state.SkipWithError("nothing encoded");
 }
 
 // The library on its own: encode into memory at the same quality and decode again.
