@@ -10,6 +10,8 @@
 #include "controls/xp_combox.h"
 #include "dialogs/frm_new_image.h"
 #include "dialogs/new_image_presets.h"
+#include "formats/clipboard_dib.h"
+#include "platform/clipboard.h"
 #include "image/cimage.h"
 #include "image/pixel_format.h"
 #include "settings/app_settings.h"
@@ -357,6 +359,25 @@ TEST(FrmNewImage, ClipboardEmptiedAfterOpening) {
   d.CmbPreSet()->SetListIndex(NewImage::kClipboard);
   EXPECT_EQ(Read(d).Width, "454") << "no picture any more: the values stay";
   EXPECT_EQ(Read(d).ReadOut, "452.89KB");
+}
+
+// The size the platform's clipboard reports for a picture put there, and none once it is
+// emptied.
+TEST(FrmNewImage, PlatformClipboardSize) {
+  CImage img;
+  ASSERT_TRUE(img.CreateNewImage(7, 3, 24, 0x102030));
+  ASSERT_TRUE(platform::Clipboard::Open());
+  platform::Clipboard::Empty();
+  platform::Clipboard::SetDib(ClipboardDib::Make(img));
+  platform::Clipboard::Close();
+  EXPECT_EQ(NewImage::PlatformClipboardSize(), QSize(7, 3));
+  FrmNewImage d(NewImage::Sources{});
+  EXPECT_EQ(Item(d.CmbPreSet()), "剪贴板");
+  EXPECT_EQ(Read(d).Width, "7");
+  ASSERT_TRUE(platform::Clipboard::Open());
+  platform::Clipboard::Empty();
+  platform::Clipboard::Close();
+  EXPECT_EQ(NewImage::PlatformClipboardSize(), std::nullopt);
 }
 
 TEST(FrmNewImage, ByteCountsOfTheThreeDepths) {
