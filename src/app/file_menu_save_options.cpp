@@ -16,7 +16,8 @@ ImageSaveOptions StoredSaveOptions(const CImage& img, int32_t code) {
     case ImageFormatTga:
       return {img.RleCompress(), img.AuthorInformation(), img.FileComment()};
     case ImageFormatDds:
-      return {int64_t(img.RawDdsFileFormat())};
+      // Only a DDS file's own layout is worth keeping; anything else keeps its alpha.
+      return {int64_t(img.RawImageFormat() == ImageFormatDds ? img.RawDdsFileFormat() : kSaveDdsUncompressed)};
     case ImageFormatPnm:
       return {int64_t(img.PnmStoreWay())};
     case ImageFormatSgi:

@@ -13,6 +13,7 @@
 #include "app/accelerators.h"
 #include "app/clipboard_watch.h"
 #include "app/file_menu.h"
+#include "app/file_menu_dialogs.h"
 #include "app/filter_menu.h"
 #include "app/frm_main.h"
 #include "app/frm_main_lower_panels.h"
@@ -97,7 +98,13 @@ int Main(int argc, char** argv) {
   EditorMenuCommands menuCommands(&dialogs);
   FilterMenuCommands filterMenu(menuCommands.Context());
   menuCommands.SetNext(&filterMenu);
-  FileMenuCommands fileMenu({}, &menuCommands);
+  // File menu dialogs: new image and save options.
+  FileMenu::NewImageWindow newImageDialog;
+  FileMenu::SaveOptionsWindow saveOptionsDialog;
+  FileMenu::Services fileServices;
+  fileServices.NewImage = &newImageDialog;
+  fileServices.SaveOptions = &saveOptionsDialog;
+  FileMenuCommands fileMenu(fileServices, &menuCommands);
   EditorMenuState menuState;
   EditorKeyboardCommands keys;
   UpperPanels upperPanels;

@@ -140,12 +140,14 @@ class FileMenuFixture : public ::testing::Test {
     std::filesystem::remove_all(dir_, ec);
   }
 
-  FrmMain& Start(std::vector<std::string> files = {}) {
+  // The File menu's dialogs are the canned ones unless `dialogs` names others.
+  FrmMain& Start(std::vector<std::string> files = {}, const FileMenu::Services* dialogs = nullptr) {
     FileMenu::Services fs;
     fs.NewImage = &newImage;
     fs.SaveOptions = &saveOptions;
     fs.Print = &print;
     fs.Acquisition = &acquisition;
+    if (dialogs) fs = *dialogs;
     commands_ = std::make_unique<FileMenuCommands>(fs);
     FrmMainServices s;
     s.Commands = commands_.get();
