@@ -13,6 +13,7 @@
 #include "app/accelerators.h"
 #include "app/clipboard_watch.h"
 #include "app/file_menu.h"
+#include "app/file_menu_print.h"
 #include "app/filter_menu.h"
 #include "app/frm_main.h"
 #include "app/frm_main_lower_panels.h"
@@ -97,7 +98,11 @@ int Main(int argc, char** argv) {
   EditorMenuCommands menuCommands(&dialogs);
   FilterMenuCommands filterMenu(menuCommands.Context());
   menuCommands.SetNext(&filterMenu);
-  FileMenuCommands fileMenu({}, &menuCommands);
+  FileMenu::Services fileServices;
+  // File > Print.
+  EditorPrintDialog printDialog;
+  fileServices.Print = &printDialog;
+  FileMenuCommands fileMenu(fileServices, &menuCommands);
   EditorMenuState menuState;
   EditorKeyboardCommands keys;
   UpperPanels upperPanels;

@@ -39,6 +39,14 @@ class ToleranceCurve {
   std::array<uint8_t, 511> table_{};
 };
 
+// The pixel's luma, rounded, the brightness the highlight, midtone and shadow rows measure.
+int32_t Luma(int32_t r, int32_t g, int32_t b) { return RoundHalfEven(0.299 * r + 0.587 * g + 0.114 * b); }
+
+// The luma each band is centred on.
+int32_t BandCentre(int32_t kind) {
+  return kind == ColorRangeKind::Highlights ? 255 : kind == ColorRangeKind::Midtones ? 128 : 0;
+}
+
 // The weight of a pixel in a colour family, or 0 when it fails the family's condition.
 uint8_t FamilyWeight(int32_t kind, int32_t r, int32_t g, int32_t b) {
   double lead, amount;
@@ -123,8 +131,12 @@ void CSelection::ColorRange(const CImage& img, int32_t selected, int32_t torlanc
   } else if (selected >= ColorRangeKind::Reds && selected <= ColorRangeKind::Magentas) {
     ForEachPixel(*this, img, bytes,
                  [&](int32_t r, int32_t g, int32_t b) { return FamilyWeight(selected, r, g, b); });
+  } else if (selected >= ColorRangeKind::Highlights && selected <= ColorRangeKind::Shadows) {
+    // A band of brightness under the sampled rows' curve at a fixed, wide tolerance.
+    const ToleranceCurve band(128);
+    const int32_t centre = BandCentre(selected);
+    ForEachPixel(*this, img, bytes, [&](int32_t r, int32_t g, int32_t b) { return band(Luma(r, g, b) - centre); });
   }
-  // Highlights, midtones and shadows have no rule: their mask stays empty.
   if (invert) platform::InvertRect(*Hdc(), {0, 0, Width(), Height()});
   StoreUseDefaultSetting(*this, false);
   FinishChange(*this, !preview);
