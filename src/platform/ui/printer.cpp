@@ -24,8 +24,10 @@ Printer::~Printer() {
 }
 
 Printer& Printer::Current() {
-  static Printer current;
-  return current;
+  // Made at first use and kept for the whole process: a printer device must not outlive
+  // the application object, which a static would.
+  static Printer* current = new Printer;
+  return *current;
 }
 
 std::vector<std::string> Printer::InstalledPrinterNames() {

@@ -114,6 +114,18 @@ TEST_F(FrmPrintTest, RefusedJobSaysSoAndStaysOpen) {
   EXPECT_NE(dialog.result(), QDialog::Accepted);
 }
 
+TEST_F(FrmPrintTest, NoPrinterInstalledSaysSo) {
+  if (!platform::Printer::InstalledPrinterNames().empty()) GTEST_SKIP() << "this machine has printers";
+  CImagePtr img = Image(10, 10, 24, 72);
+  FrmPrint dialog(*img, nullptr);
+  EXPECT_EQ(dialog.CmbPrinter->count(), 0);
+  EXPECT_EQ(dialog.CmbPrinter->currentIndex(), -1);
+  dialog.CmdPrintClick();
+  ASSERT_EQ(test::MessageBoxes().Shown.size(), 1u);
+  EXPECT_EQ(test::MessageBoxes().Shown[0].Prompt, FrmPrint::kCannotPrint);
+  EXPECT_NE(dialog.result(), QDialog::Accepted);
+}
+
 TEST_F(FrmPrintTest, CopiesOutsideTheBoxRangeLeaveTheCount) {
   printer.SetCopyCount(4);
   CImagePtr img = Image(10, 10, 24, 0);

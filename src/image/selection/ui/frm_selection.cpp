@@ -112,6 +112,8 @@ void FrmSelection::Load(Canvas& view, const std::string& key) {
   key_ = key;
   loaded_ = true;
   row_ = -1;
+  // A key of no page shows none, under an empty caption.
+  setWindowTitle(QString());
   for (QWidget* panel : PicPanel) panel->hide();
   for (int32_t i = 0; i < int32_t(std::size(kPages)); ++i) {
     if (key_ != kPages[i].Key) continue;
