@@ -6,6 +6,7 @@
 #include <random>
 
 #include "image/cimage.h"
+#include "image/ops/thread_pool.h"
 #include "image/selection/cselection.h"
 #include "image/selection/selection_codes.h"
 #include "image/utility_color.h"
@@ -363,6 +364,25 @@ TEST_F(SelectionColourTest, LuminanceBands) {
   }
   sel.ColorRange(*img, ColorRangeKind::Midtones, 0, 0, 0, true, false);
   EXPECT_EQ(Bytes(sel), (std::vector<uint8_t>{255, 128, 0, 128, 255, 124})) << "inverted";
+}
+
+TEST_F(SelectionColourTest, SameMaskOnOneThreadAndMany) {
+  // Tall enough for several bands of rows.
+  img = CImage::New();
+  ASSERT_TRUE(img->CreateNewImage(300, 2000, 24, 0));
+  std::mt19937 random(7);
+  for (int64_t i = 0; i < int64_t(img->Stride()) * 2000; ++i) img->Pointer()[i] = uint8_t(random() % 5 * 60);
+  Make(300, 2000);
+  for (const int32_t kind : {ColorRangeKind::SampledRgb, ColorRangeKind::SampledLab, ColorRangeKind::Cyans,
+                             ColorRangeKind::Shadows}) {
+    ThreadPool::SetThreadCount(1);
+    sel.ColorRange(*img, kind, 40, 17, 1234, false, true);
+    const std::vector<uint8_t> one = Bytes(sel);
+    ThreadPool::SetThreadCount(4);
+    sel.ColorRange(*img, kind, 40, 17, 1234, false, true);
+    EXPECT_EQ(Bytes(sel), one) << kind;
+  }
+  ThreadPool::SetThreadCount(0);
 }
 
 TEST_F(SelectionColourTest, EmptyRangesAndPreview) {

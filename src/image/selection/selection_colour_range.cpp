@@ -7,6 +7,7 @@
 #include "image/cimage.h"
 #include "image/selection/cselection.h"
 #include "base/pixel_math.h"
+#include "image/ops/row_bands.h"
 #include "image/selection/selection_codes.h"
 #include "image/selection/selection_protocol.h"
 #include "image/utility_color.h"
@@ -81,23 +82,26 @@ uint8_t FamilyWeight(int32_t kind, int32_t r, int32_t g, int32_t b) {
 }
 
 // Runs of equal colours are common, so a pixel like the one before reuses its result.
+// Every pixel depends on itself alone, so the rows go to the pool in bands.
 template <class PixelRule>
-void ForEachPixel(CSelection& sel, const CImage& img, int32_t bytes, PixelRule rule) {
+void ForEachPixel(CSelection& sel, const CImage& img, int32_t bytes, const PixelRule& rule) {
   const int32_t w = std::min(sel.Width(), img.Width()), h = std::min(sel.Height(), img.Height());
-  for (int32_t y = 0; y < h; ++y) {
-    uint8_t* m = MaskRow(sel, y);
-    const uint8_t* p = img.Pointer() + int64_t(y) * img.Stride();
-    uint32_t lastKey = 0xFFFFFFFFu;
-    uint8_t last = 0;
-    for (int32_t x = 0; x < w; ++x, p += bytes) {
-      const uint32_t key = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
-      if (key != lastKey) {
-        lastKey = key;
-        last = rule(p[2], p[1], p[0]);
+  ForEachRowBand(h, img.Stride(), [&](int32_t y0, int32_t y1) {
+    for (int32_t y = y0; y < y1; ++y) {
+      uint8_t* m = MaskRow(sel, y);
+      const uint8_t* p = img.Pointer() + int64_t(y) * img.Stride();
+      uint32_t lastKey = 0xFFFFFFFFu;
+      uint8_t last = 0;
+      for (int32_t x = 0; x < w; ++x, p += bytes) {
+        const uint32_t key = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
+        if (key != lastKey) {
+          lastKey = key;
+          last = rule(p[2], p[1], p[0]);
+        }
+        m[x] = last;
       }
-      m[x] = last;
     }
-  }
+  });
 }
 
 }  // namespace
