@@ -62,7 +62,7 @@ void FrmSelection::SetUpColourRangePage() {
   while (CmbSelected->ListCount() > 0) CmbSelected->DeleteItem(0);
   for (const char* row : kRows) {
     if (row) CmbSelected->AddItem(QString::fromUtf8(row));
-    else CmbSelected->AddItem(QString(), 0, std::nullopt, 0, 0xFFFFFF, -1);
+    else CmbSelected->AddItem(QString(), 0, std::nullopt, 0, 0xFFFFFF, controls::kSeparatorData);
   }
   view::tools::ApplyCursor(PicPreview, "PickColor");
   // A stored row that is no row, or a separator, reads as the first.
