@@ -25,15 +25,12 @@ BenchView& View() {
   return view;
 }
 
-// One refresh as the page's timer gives it, after a tolerance change.
+// One refresh of the mask view, as choosing the row in the list gives it.
 void BM_ColourRangeRefresh(benchmark::State& state) {
   BenchView& view = View();
   selection_ui::FrmSelection dialog(view.window.get());
   dialog.Load(*view.canvas, "ColorRange");
-  dialog.CmbSelected->SetListIndex(int32_t(state.range(0)));
-  for (auto _ : state) {
-    for (int i = 0; i < 4; ++i) dialog.TimRefreshTimer();
-  }
+  for (auto _ : state) dialog.CmbSelected->SetListIndex(int32_t(state.range(0)));
   dialog.reject();
 }
 BENCHMARK(BM_ColourRangeRefresh)

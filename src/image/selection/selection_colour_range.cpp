@@ -143,5 +143,11 @@ void CSelection::ColorRange(const CImage& img, int32_t selected, int32_t torlanc
   }
   if (invert) platform::InvertRect(*Hdc(), {0, 0, Width(), Height()});
   StoreUseDefaultSetting(*this, false);
-  FinishChange(*this, !preview);
+  if (preview) {
+    // A preview is shown as its mask alone: the outline region, costly on a speckled
+    // mask, is left to a real change.
+    RaiseSelectionChanged();
+    return;
+  }
+  FinishChange(*this, true);
 }
