@@ -144,8 +144,8 @@ void CSelection::ColorRange(const CImage& img, int32_t selected, int32_t torlanc
   if (invert) platform::InvertRect(*Hdc(), {0, 0, Width(), Height()});
   StoreUseDefaultSetting(*this, false);
   if (preview) {
-    // A preview is shown as its mask alone: the outline region, costly on a speckled
-    // mask, is left to a real change.
+    // A preview (no check) is shown as its mask alone: the outline region, costly on a
+    // speckled mask, is left to a real change, and its region is not to be read.
     RaiseSelectionChanged();
     return;
   }
