@@ -8,6 +8,8 @@
 #include "adjust/ui/levels_dialog.h"
 #include "filterui/frm_no_preview_filter.h"
 #include "filterui/frm_preview_filters.h"
+#include "image/selection/ui/frm_selection.h"
+#include "view/canvas.h"
 #include "platform/open_url.h"
 
 namespace MenuDialogs {
@@ -56,6 +58,13 @@ void EditorDialogs::PreviewFilter(QWidget* owner, Canvas& view) {
 void EditorDialogs::NoPreviewFilter(QWidget* owner, Canvas& view) {
   FrmNoPreviewFilter dialog(view, filterui::NoPreviewCatalogue(), owner);
   dialog.ShowModal();
+}
+
+void EditorDialogs::Selection(QWidget* owner, Canvas& view) {
+  if (!view.Cimg) return;
+  if (!FrmSelectionInstance) FrmSelectionInstance = new selection_ui::FrmSelection(owner);
+  FrmSelectionInstance->ShowModal(view, FilterState::CurrentFilterKey);
+  if (FrmSelectionInstance && FrmSelectionInstance->Discarded()) delete FrmSelectionInstance.data();
 }
 
 }  // namespace MenuDialogs

@@ -1,8 +1,13 @@
 #pragma once
 #include <string>
 
+#include <QPointer>
+
 class Canvas;
 class QWidget;
+namespace selection_ui {
+class FrmSelection;
+}
 
 // The dialogs the menu commands open. Each is shown
 // modally for the given view; where a dialog serves several commands the command has
@@ -44,6 +49,13 @@ class EditorDialogs : public Dialogs {
   void NoPreviewFilter(QWidget* owner, Canvas& view) override;
   void Level(QWidget* owner, Canvas& view) override;
   void Curve(QWidget* owner, Canvas& view) override;
+
+  // The selection commands' dialog: one window kept from one opening to the next,
+  // until its Cancel ends it.
+  void Selection(QWidget* owner, Canvas& view) override;
+
+ private:
+  QPointer<selection_ui::FrmSelection> FrmSelectionInstance;
 };
 
 }  // namespace MenuDialogs

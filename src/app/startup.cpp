@@ -14,6 +14,7 @@
 #include "app/clipboard_watch.h"
 #include "app/file_menu.h"
 #include "app/file_menu_dialogs.h"
+#include "app/file_menu_print.h"
 #include "app/filter_menu.h"
 #include "app/frm_main.h"
 #include "app/frm_main_lower_panels.h"
@@ -98,12 +99,14 @@ int Main(int argc, char** argv) {
   EditorMenuCommands menuCommands(&dialogs);
   FilterMenuCommands filterMenu(menuCommands.Context());
   menuCommands.SetNext(&filterMenu);
-  // File menu dialogs: new image and save options.
+  // File menu dialogs: new image, save options and print.
   FileMenu::NewImageWindow newImageDialog;
   FileMenu::SaveOptionsWindow saveOptionsDialog;
+  EditorPrintDialog printDialog;
   FileMenu::Services fileServices;
   fileServices.NewImage = &newImageDialog;
   fileServices.SaveOptions = &saveOptionsDialog;
+  fileServices.Print = &printDialog;
   FileMenuCommands fileMenu(fileServices, &menuCommands);
   EditorMenuState menuState;
   EditorKeyboardCommands keys;

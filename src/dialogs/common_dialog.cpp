@@ -24,6 +24,7 @@ namespace CommonDialog {
 namespace {
 
 FileDialogProvider* g_provider = nullptr;
+int32_t g_singleFileChoices = 0;
 // The pattern of the type selected when the last dialog closed.
 std::string g_currentPattern;
 
@@ -100,7 +101,9 @@ std::string RunFileDialog(QWidget* owner, const std::string& fileName, const std
   dialog.setOption(QFileDialog::HideNameFilterDetails);
   dialog.setWindowModality(Qt::ApplicationModal);
   dialog.setAcceptMode(isOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-  dialog.setFileMode(isOpen ? QFileDialog::ExistingFiles : QFileDialog::AnyFile);
+  dialog.setFileMode(!isOpen                       ? QFileDialog::AnyFile
+                     : SingleFileChoice::Active() ? QFileDialog::ExistingFile
+                                                  : QFileDialog::ExistingFiles);
   SetLabels(dialog, isOpen);
   UseFileListTexts(dialog);
   EndCompletionsOnFolderChange(dialog);
@@ -186,6 +189,10 @@ std::string RunFileDialog(QWidget* owner, const std::string& fileName, const std
 }  // namespace
 
 void SetFileDialogProvider(FileDialogProvider* provider) { g_provider = provider; }
+
+SingleFileChoice::SingleFileChoice() { ++g_singleFileChoices; }
+SingleFileChoice::~SingleFileChoice() { --g_singleFileChoices; }
+bool SingleFileChoice::Active() { return g_singleFileChoices > 0; }
 
 std::string ShowFileDialog(QWidget* owner, const std::string& fileName, const std::string& initialDir,
                            std::string& filter, int32_t& filterIndex, const std::string& title, bool isOpen,

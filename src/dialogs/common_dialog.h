@@ -23,6 +23,16 @@ std::string ShowFileDialog(QWidget* owner, const std::string& fileName, const st
                            std::string& filter, int32_t& filterIndex, const std::string& title, bool isOpen,
                            FrmPreview* previewForm = nullptr);
 
+// While one lives, an open dialog lets the user choose one file only.
+class SingleFileChoice {
+ public:
+  SingleFileChoice();
+  ~SingleFileChoice();
+  SingleFileChoice(const SingleFileChoice&) = delete;
+  SingleFileChoice& operator=(const SingleFileChoice&) = delete;
+  static bool Active();
+};
+
 // The full paths of an open dialog's result.
 void SplitMultiSelect(std::vector<std::string>& files, const std::string& text);
 

@@ -1,13 +1,9 @@
 #pragma once
-#include <cstdint>
-
-#include <QPixmap>
+#include "controls/slider_pictures.h"
 
 namespace filterui {
 
-// The pictures the filter dialogs' sliders are drawn from: a sunken track of the given
-// width and a raised thumb.
-QPixmap SliderTrack(int32_t width = 256);
-QPixmap SliderThumb();
+using controls::SliderThumb;
+using controls::SliderTrack;
 
 }  // namespace filterui

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "image/cimage.h"
+#include "image/ops/thread_pool.h"
 #include "image/selection/cselection.h"
 #include "image/selection/selection_codes.h"
 #include "image/utility_color.h"
@@ -345,6 +346,45 @@ TEST_F(SelectionColourTest, SampledLabCurve) {
   EXPECT_EQ(At(sel, 3, 0), d == 0 ? 255 : (401 - 2 * d * d) * 255 / 401);
 }
 
+TEST_F(SelectionColourTest, LuminanceBands) {
+  // Greys of luma 0, 64, 128, 192 and 255, and a colour weighed by its luma:
+  // (150, 30, 20) gives 44.85 + 17.61 + 2.28 = 64.74 -> 65.
+  Image({{0, 0, 0}, {64, 64, 64}, {128, 128, 128}, {192, 192, 192}, {255, 255, 255}, {150, 30, 20}});
+  const struct {
+    int32_t kind;
+    std::vector<uint8_t> mask;
+  } rows[] = {
+      {ColorRangeKind::Shadows, {255, 127, 0, 0, 0, 123}},
+      {ColorRangeKind::Midtones, {0, 127, 255, 127, 0, 131}},
+      {ColorRangeKind::Highlights, {0, 0, 0, 131, 255, 0}},
+  };
+  for (const auto& row : rows) {
+    sel.ColorRange(*img, row.kind, 0, 5, 0, false, false);
+    EXPECT_EQ(Bytes(sel), row.mask) << "row " << row.kind << ": the tolerance and pick point play no part";
+  }
+  sel.ColorRange(*img, ColorRangeKind::Midtones, 0, 0, 0, true, false);
+  EXPECT_EQ(Bytes(sel), (std::vector<uint8_t>{255, 128, 0, 128, 255, 124})) << "inverted";
+}
+
+TEST_F(SelectionColourTest, SameMaskOnOneThreadAndMany) {
+  // Tall enough for several bands of rows.
+  img = CImage::New();
+  ASSERT_TRUE(img->CreateNewImage(300, 2000, 24, 0));
+  std::mt19937 random(7);
+  for (int64_t i = 0; i < int64_t(img->Stride()) * 2000; ++i) img->Pointer()[i] = uint8_t(random() % 5 * 60);
+  Make(300, 2000);
+  for (const int32_t kind : {ColorRangeKind::SampledRgb, ColorRangeKind::SampledLab, ColorRangeKind::Cyans,
+                             ColorRangeKind::Shadows}) {
+    ThreadPool::SetThreadCount(1);
+    sel.ColorRange(*img, kind, 40, 17, 1234, false, true);
+    const std::vector<uint8_t> one = Bytes(sel);
+    ThreadPool::SetThreadCount(4);
+    sel.ColorRange(*img, kind, 40, 17, 1234, false, true);
+    EXPECT_EQ(Bytes(sel), one) << kind;
+  }
+  ThreadPool::SetThreadCount(0);
+}
+
 TEST_F(SelectionColourTest, EmptyRangesAndPreview) {
   Image({{5, 5, 5}, {6, 6, 6}});
   sel.ColorRange(*img, ColorRangeKind::SampledRgb, 10, 0, 0, false, true);
@@ -354,10 +394,10 @@ TEST_F(SelectionColourTest, EmptyRangesAndPreview) {
   EXPECT_EQ(Bytes(sel), (std::vector<uint8_t>{0, 0})) << "T = 0 selects nothing";
   EXPECT_FALSE(sel.UseDefaultSetting());
   EXPECT_TRUE(test::MessageBoxes().Shown.empty());
-  for (const int32_t kind : {ColorRangeKind::Highlights, ColorRangeKind::Midtones, ColorRangeKind::Shadows, 2}) {
+  for (const int32_t kind : {2, 9}) {
     test::MessageBoxes().Clear();
     sel.ColorRange(*img, kind, 100, 0, 0, false, false);
-    EXPECT_EQ(Prompts(), std::vector<std::string>{kEmptyWarning}) << kind;
+    EXPECT_EQ(Prompts(), std::vector<std::string>{kEmptyWarning}) << "separator row " << kind;
     EXPECT_TRUE(sel.UseDefaultSetting());
   }
   log.events.clear();

@@ -7,6 +7,7 @@
 #include "image/cimage.h"
 #include "image/selection/cselection.h"
 #include "base/pixel_math.h"
+#include "image/ops/row_bands.h"
 #include "image/selection/selection_codes.h"
 #include "image/selection/selection_protocol.h"
 #include "image/utility_color.h"
@@ -38,6 +39,14 @@ class ToleranceCurve {
   int64_t t_, half_, denom_;
   std::array<uint8_t, 511> table_{};
 };
+
+// The pixel's luma, rounded, the brightness the highlight, midtone and shadow rows measure.
+int32_t Luma(int32_t r, int32_t g, int32_t b) { return RoundHalfEven(0.299 * r + 0.587 * g + 0.114 * b); }
+
+// The luma each band is centred on.
+int32_t BandCentre(int32_t kind) {
+  return kind == ColorRangeKind::Highlights ? 255 : kind == ColorRangeKind::Midtones ? 128 : 0;
+}
 
 // The weight of a pixel in a colour family, or 0 when it fails the family's condition.
 uint8_t FamilyWeight(int32_t kind, int32_t r, int32_t g, int32_t b) {
@@ -73,23 +82,26 @@ uint8_t FamilyWeight(int32_t kind, int32_t r, int32_t g, int32_t b) {
 }
 
 // Runs of equal colours are common, so a pixel like the one before reuses its result.
+// Every pixel depends on itself alone, so the rows go to the pool in bands.
 template <class PixelRule>
-void ForEachPixel(CSelection& sel, const CImage& img, int32_t bytes, PixelRule rule) {
+void ForEachPixel(CSelection& sel, const CImage& img, int32_t bytes, const PixelRule& rule) {
   const int32_t w = std::min(sel.Width(), img.Width()), h = std::min(sel.Height(), img.Height());
-  for (int32_t y = 0; y < h; ++y) {
-    uint8_t* m = MaskRow(sel, y);
-    const uint8_t* p = img.Pointer() + int64_t(y) * img.Stride();
-    uint32_t lastKey = 0xFFFFFFFFu;
-    uint8_t last = 0;
-    for (int32_t x = 0; x < w; ++x, p += bytes) {
-      const uint32_t key = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
-      if (key != lastKey) {
-        lastKey = key;
-        last = rule(p[2], p[1], p[0]);
+  ForEachRowBand(h, img.Stride(), [&](int32_t y0, int32_t y1) {
+    for (int32_t y = y0; y < y1; ++y) {
+      uint8_t* m = MaskRow(sel, y);
+      const uint8_t* p = img.Pointer() + int64_t(y) * img.Stride();
+      uint32_t lastKey = 0xFFFFFFFFu;
+      uint8_t last = 0;
+      for (int32_t x = 0; x < w; ++x, p += bytes) {
+        const uint32_t key = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
+        if (key != lastKey) {
+          lastKey = key;
+          last = rule(p[2], p[1], p[0]);
+        }
+        m[x] = last;
       }
-      m[x] = last;
     }
-  }
+  });
 }
 
 }  // namespace
@@ -123,9 +135,19 @@ void CSelection::ColorRange(const CImage& img, int32_t selected, int32_t torlanc
   } else if (selected >= ColorRangeKind::Reds && selected <= ColorRangeKind::Magentas) {
     ForEachPixel(*this, img, bytes,
                  [&](int32_t r, int32_t g, int32_t b) { return FamilyWeight(selected, r, g, b); });
+  } else if (selected >= ColorRangeKind::Highlights && selected <= ColorRangeKind::Shadows) {
+    // A band of brightness under the sampled rows' curve at a fixed, wide tolerance.
+    const ToleranceCurve band(128);
+    const int32_t centre = BandCentre(selected);
+    ForEachPixel(*this, img, bytes, [&](int32_t r, int32_t g, int32_t b) { return band(Luma(r, g, b) - centre); });
   }
-  // Highlights, midtones and shadows have no rule: their mask stays empty.
   if (invert) platform::InvertRect(*Hdc(), {0, 0, Width(), Height()});
   StoreUseDefaultSetting(*this, false);
-  FinishChange(*this, !preview);
+  if (preview) {
+    // A preview (no check) is shown as its mask alone: the outline region, costly on a
+    // speckled mask, is left to a real change, and its region is not to be read.
+    RaiseSelectionChanged();
+    return;
+  }
+  FinishChange(*this, true);
 }

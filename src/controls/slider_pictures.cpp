@@ -1,9 +1,9 @@
-#include "filterui/slider_pictures.h"
+#include "controls/slider_pictures.h"
 
 #include <QColor>
 #include <QPainter>
 
-namespace filterui {
+namespace controls {
 
 QPixmap SliderTrack(int32_t width) {
   QPixmap p(width, 4);
@@ -24,4 +24,4 @@ QPixmap SliderThumb() {
   return p;
 }
 
-}  // namespace filterui
+}  // namespace controls
