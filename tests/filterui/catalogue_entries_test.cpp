@@ -213,6 +213,11 @@ TEST(CatalogueEntries, EachRunCallsItsOperationWithTheDialogsValues) {
     with.Options = std::move(o);
     return with;
   };
+  auto mosaic = [&options](int32_t ticked) {
+    FilterInputs with = options({{"ChkMasic", ticked}});
+    with.S2 = 2;
+    return with;
+  };
   const RunCase cases[] = {
       {"SelectiveGuassBlur", in, [](CImage& i) { return i.SelectiveGaussianBlur(3, 40); }},
       {"RadialBlur", in, [](CImage& i) { return i.RadialBlur(270, 3, 7, 5); }},
@@ -333,6 +338,10 @@ TEST(CatalogueEntries, EachRunCallsItsOperationWithTheDialogsValues) {
       {"Marble", options({{"OptEdge", 0}}), [](CImage& i) { return i.Marble(3, 40, 1); }},
       {"Caustics", in, [](CImage& i) { return i.Caustics(3, 40, 2, 0x123456); }},
       {"Checkerboard", in, [](CImage& i) { return i.Checkerboard(3, 40, 2, 270, 0x123456, 0x654321); }},
+      // One cell size and one gap for both directions; the ticked box paints the gaps in
+      // the foreground colour.
+      {"Mosaic", mosaic(1), [](CImage& i) { return i.Mosaic(3, 3, 2, 2, 0, 0x654321); }},
+      {"Mosaic", mosaic(0), [](CImage& i) { return i.Mosaic(3, 3, 2, 2, 1, 0x654321); }},
   };
   // The random ones draw alike from a generator seeded alike, with the clock standing.
   platform::Clock::FreezeSecondsSinceMidnight(321.5f);
