@@ -340,6 +340,10 @@ TEST(CatalogueEntries, EachRunCallsItsOperationWithTheDialogsValues) {
       {"Checkerboard", in, [](CImage& i) { return i.Checkerboard(3, 40, 2, 270, 0x123456, 0x654321); }},
       // One cell size and one gap for both directions; the ticked box paints the gaps in
       // the foreground colour.
+      {"SmoothSkinByHighPass", options({{"CmbUseChannel", 2}}), [](CImage& i) {
+         int32_t radius = 3, channel = 2;
+         return i.SmoothSkinByHighPass(radius, channel);
+       }},
       {"Mosaic", mosaic(1), [](CImage& i) { return i.Mosaic(3, 3, 2, 2, 0, 0x654321); }},
       {"Mosaic", mosaic(0), [](CImage& i) { return i.Mosaic(3, 3, 2, 2, 1, 0x654321); }},
   };
