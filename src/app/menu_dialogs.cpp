@@ -8,6 +8,7 @@
 #include "adjust/ui/levels_dialog.h"
 #include "filterui/frm_no_preview_filter.h"
 #include "filterui/frm_preview_filters.h"
+#include "filterui/retouch/frm_beautify.h"
 #include "platform/open_url.h"
 
 namespace MenuDialogs {
@@ -56,6 +57,11 @@ void EditorDialogs::PreviewFilter(QWidget* owner, Canvas& view) {
 void EditorDialogs::NoPreviewFilter(QWidget* owner, Canvas& view) {
   FrmNoPreviewFilter dialog(view, filterui::NoPreviewCatalogue(), owner);
   dialog.ShowModal();
+}
+
+void EditorDialogs::Beautify(QWidget* owner, Canvas& view) {
+  FrmBeautify window(view, owner);
+  window.ShowModal();
 }
 
 }  // namespace MenuDialogs

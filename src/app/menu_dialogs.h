@@ -44,6 +44,8 @@ class EditorDialogs : public Dialogs {
   void NoPreviewFilter(QWidget* owner, Canvas& view) override;
   void Level(QWidget* owner, Canvas& view) override;
   void Curve(QWidget* owner, Canvas& view) override;
+  // The retouch window of the stored key.
+  void Beautify(QWidget* owner, Canvas& view) override;
 };
 
 }  // namespace MenuDialogs
