@@ -18,7 +18,7 @@ namespace {
 platform::Rect WorkingRect(const CImage& img) {
   const platform::Rect image{0, 0, img.Width() - 1, img.Height() - 1};
   const CSelection* sel = img.Selection();
-  if (!sel) return image;
+  if (!sel || sel->UseDefaultSetting()) return image;
   const int64_t sx = int64_t(sel->Left()) - img.Left(), sy = int64_t(sel->Top()) - img.Top();
   const int64_t w = sel->Stride() == 0 ? img.Width() : sel->Width();
   const int64_t h = sel->Stride() == 0 ? img.Height() : sel->Height();
