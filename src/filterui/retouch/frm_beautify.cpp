@@ -162,7 +162,7 @@ void FrmBeautify::BuildControls() {
 
   // Brush size, strength and pen mode.
   picPanel0_ = new QWidget(picToolBar_);
-  picPanel0_->resize(192, 160);
+  picPanel0_->resize(192, 166);
   picPanel0_->hide();
   Label(picPanel0_, "画笔大小：", 2, 0);
   lblRadiusValue_ = Label(picPanel0_, "", 120, 0, 70);
@@ -200,10 +200,10 @@ void FrmBeautify::BuildControls() {
   Label(picPanel1_, "渐变范围：", 2, 46);
   sliderGradient_ = LoadedSlider(picPanel1_, 150, 1, 100);
   sliderGradient_->move(20, 66);
-  Label(picPanel1_, "形状：", 2, 150, 40);
+  Label(picPanel1_, "形状：", 2, 148, 40);
   for (int32_t i = 0; i < 2; ++i) {
     auto* r = new QRadioButton(QString::fromUtf8(i == 0 ? "圆形" : "矩形"), picPanel1_);
-    r->setGeometry(46 + 70 * i, 148, 70, 22);
+    r->setGeometry(46 + 70 * i, 146, 70, 22);
     connect(r, &QRadioButton::clicked, this, [this, i] { OnShape(i); });
     optShape_[size_t(i)] = r;
   }
@@ -219,7 +219,7 @@ void FrmBeautify::BuildControls() {
   sliderFeather_->move(20, 20);
 
   picButton_ = new QWidget(picToolBar_);
-  picButton_->setGeometry(4, 210, 192, 60);
+  picButton_->setGeometry(4, 214, 192, 30);
   cmdReset_ = new QPushButton(QStringLiteral("复位"), picButton_);
   cmdReset_->setGeometry(0, 0, 60, 26);
   cmdOk_ = new QPushButton(QStringLiteral("确认"), picButton_);
