@@ -6,6 +6,7 @@
 #include "app/frm_main.h"
 #include "app/menu_context.h"
 #include "app/menu_dialogs.h"
+#include "filters/artistic/retouch/skin_smoothing.h"
 #include "filterui/filter_state.h"
 #include "image/cimage.h"
 #include "platform/message_box.h"
@@ -136,7 +137,7 @@ const Command kCommands[] = {
     {"Beautify", 0, nullptr, O::Direct, nullptr,
      [](CImage& i) {
        int32_t radius = 5;
-       return i.SmoothSkinByReduceNosie(radius);
+       return SmoothSkinByReduceNosie(i, radius);
      }},
     {"Beautify", 1, "磨皮", O::Preview, "SmoothSkinByHighPass"},
     {"Beautify", 2, nullptr, O::Beautify, "SmoothSkin"},
@@ -156,7 +157,7 @@ const Command kCommands[] = {
     {"Beautify", 16, nullptr, O::Direct, nullptr,
      [](CImage& i) {
        int32_t radius = 10;
-       return i.FastWhite(radius);
+       return FastWhite(i, radius);
      }},
     {"Beautify", 17, nullptr, O::Direct, nullptr, [](CImage& i) { return i.HazeRemoveal(20); }},
     // Analysis: spectrum, offered only without a selection

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "blur_fixture.h"
+#include "filters/artistic/retouch/skin_smoothing.h"
 
 namespace {
 
@@ -29,15 +30,15 @@ TEST(SkinRetouch, PinnedValuesOnFlatPicturesWithTheirEvents) {
   };
   auto white = [](CImage& i) {
     int32_t radius = 10;
-    return i.FastWhite(radius);
+    return FastWhite(i, radius);
   };
   auto rank = [](CImage& i) {
     int32_t radius = 5;
-    return i.SmoothSkinByReduceNosie(radius);
+    return SmoothSkinByReduceNosie(i, radius);
   };
   auto highPass = [](CImage& i) {
     int32_t radius = 3, channel = 1;
-    return i.SmoothSkinByHighPass(radius, channel);
+    return SmoothSkinByHighPass(i, radius, channel);
   };
   const Case cases[] = {
       {"美白", white, {128, 128, 128}, {160, 160, 160}},
@@ -76,7 +77,7 @@ TEST(SkinRetouch, RankSmoothingMatchesAPlainWindowCount) {
       v = uint8_t(std::nearbyint((d - double(v * v) / 255.0) * 0.2 + d));
     }
     int32_t r = radius;
-    c.Img.SmoothSkinByReduceNosie(r);
+    SmoothSkinByReduceNosie(c.Img, r);
     const int32_t stride = c.Img.Stride();
     for (int32_t y = 0; y < 11; ++y)
       for (int32_t x = 0; x < 17; ++x)
@@ -108,7 +109,7 @@ TEST(SkinRetouch, HighPassSmoothingSteersByTheChosenChannelAndClampsItsRadius) {
   Canvas want(21, 15, 24);
   want.Noise(9);
   int32_t radius = 300, channel = 2;
-  EXPECT_TRUE(c.Img.SmoothSkinByHighPass(radius, channel));
+  EXPECT_TRUE(SmoothSkinByHighPass(c.Img, radius, channel));
   EXPECT_EQ(radius, 250);
   auto hardLight = [](int32_t i) { return i < 128 ? i * i / 128 : 255 - (255 - i) * (255 - i) / 128; };
   // Two entries of the lifting curve, enough to tell the channel.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/byte_buffer.h"
+#include "filters/artistic/mosaic.h"
 #include "filters/filter_frame.h"
 #include "image/cimage.h"
 #include "image/selection/cselection.h"
@@ -96,27 +97,27 @@ void PaintGaps(CImage& img, const platform::Rect& work, const uint8_t colour[3],
 
 }  // namespace
 
-bool CImage::Mosaic(int32_t cellWidth, int32_t cellHeight, int32_t gapX, int32_t gapY, const int32_t& fillMode,
-                    const COLORREF& backColor) {
+bool Mosaic(CImage& img, int32_t cellWidth, int32_t cellHeight, int32_t gapX, int32_t gapY, const int32_t& fillMode,
+            const COLORREF& backColor) {
   int32_t r = 0, g = 0, b = 0;
   Utility::SplitRgb(backColor, r, g, b);
-  return RunFilter(*this, "马赛克", [&] {
-    const int32_t bpp = FilterBytesPerPixel(*this);
+  return RunFilter(img, "马赛克", [&] {
+    const int32_t bpp = FilterBytesPerPixel(img);
     // Cells of no size have no period: nothing to paint.
     if (bpp == 0 || cellWidth < 1 || cellHeight < 1 || gapX < 0 || gapY < 0) return true;
-    const platform::Rect work = WorkingRect(*this);
+    const platform::Rect work = WorkingRect(img);
     if (work.Left > work.Right) return true;
     const MosaicGrid grid{cellWidth, cellHeight, gapX, gapY};
     if (fillMode == 0 && (gapX != 0 || gapY != 0)) {
       // The cells read the pixels from before the gap paint.
-      const SourceCopy source = SourceCopy::Plain(*this);
+      const SourceCopy source = SourceCopy::Plain(img);
       // Grey images take the blue byte, the first here.
       const uint8_t colour[3] = {uint8_t(b), uint8_t(g), uint8_t(r)};
-      PaintGaps(*this, work, colour, bpp);
-      PaintCells(*this, grid, work, source.Bytes.data(), source.Stride, bpp);
+      PaintGaps(img, work, colour, bpp);
+      PaintCells(img, grid, work, source.Bytes.data(), source.Stride, bpp);
     } else {
       // Cells are disjoint and each is read before it is written: the image is its own source.
-      PaintCells(*this, grid, work, Pointer(), Stride(), bpp);
+      PaintCells(img, grid, work, img.Pointer(), img.Stride(), bpp);
     }
     return true;
   });

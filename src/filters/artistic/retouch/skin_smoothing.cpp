@@ -10,6 +10,7 @@
 
 #include "base/byte_buffer.h"
 #include "base/pixel_math.h"
+#include "filters/artistic/retouch/skin_smoothing.h"
 #include "image/cimage.h"
 #include "image/ops/operation_frame.h"
 #include "image/ops/row_bands.h"
@@ -96,18 +97,18 @@ void RankSmoothRow(const uint8_t* src, uint8_t* dst, int64_t stride, int32_t w, 
 
 }  // namespace
 
-bool CImage::SmoothSkinByReduceNosie(int32_t& radius) {
-  OperationScope scope(*this, "磨皮", ChangeKind::Pixels);
-  const int32_t bpp = WholeImageBpp(*this);
+bool SmoothSkinByReduceNosie(CImage& img, int32_t& radius) {
+  OperationScope scope(img, "磨皮", ChangeKind::Pixels);
+  const int32_t bpp = WholeImageBpp(img);
   if (bpp == 0) return true;
-  const int32_t channels = std::min(bpp, 3), w = Width(), h = Height();
+  const int32_t channels = std::min(bpp, 3), w = img.Width(), h = img.Height();
   // A window never reaches past the image, so a larger radius is the same as the image's size.
   const int32_t r = std::clamp(radius, 0, std::max(w, h));
   uint8_t lift[256];
   for (int32_t v = 0; v < 256; ++v)
     lift[v] = uint8_t(RoundHalfEven((v - double(v * v) / 255.0) * 20.0 / 100.0 + v));
-  uint8_t* bits = Pointer();
-  const int64_t stride = Stride();
+  uint8_t* bits = img.Pointer();
+  const int64_t stride = img.Stride();
   for (int32_t y = 0; y < h; ++y) {
     uint8_t* p = bits + int64_t(y) * stride;
     for (int32_t x = 0; x < w; ++x, p += bpp)
@@ -122,11 +123,11 @@ bool CImage::SmoothSkinByReduceNosie(int32_t& radius) {
   return true;
 }
 
-bool CImage::SmoothSkinByHighPass(int32_t& radius, int32_t& useChannel) {
-  OperationScope scope(*this, "磨皮", ChangeKind::Pixels);
-  const int32_t bpp = WholeImageBpp(*this);
+bool SmoothSkinByHighPass(CImage& img, int32_t& radius, int32_t& useChannel) {
+  OperationScope scope(img, "磨皮", ChangeKind::Pixels);
+  const int32_t bpp = WholeImageBpp(img);
   if (bpp == 0) return true;
-  const int32_t w = Width(), h = Height();
+  const int32_t w = img.Width(), h = img.Height();
   // A channel the pixel does not have is read as its last byte.
   const int32_t channel = std::clamp(useChannel, 0, std::min(bpp, 3) - 1);
   CImage detail;
@@ -134,7 +135,7 @@ bool CImage::SmoothSkinByHighPass(int32_t& radius, int32_t& useChannel) {
   CSelection whole;
   detail.SetSelection(&whole);
   for (int32_t y = 0; y < h; ++y) {
-    const uint8_t* s = Pointer() + int64_t(y) * Stride() + channel;
+    const uint8_t* s = img.Pointer() + int64_t(y) * img.Stride() + channel;
     uint8_t* g = detail.Pointer() + int64_t(y) * detail.Stride();
     for (int32_t x = 0; x < w; ++x, s += bpp) g[x] = *s;
   }
@@ -145,9 +146,9 @@ bool CImage::SmoothSkinByHighPass(int32_t& radius, int32_t& useChannel) {
   uint8_t weight[256];
   for (int32_t g = 0; g < 256; ++g) weight[g] = uint8_t(255 - HardLightSelf(HardLightSelf(HardLightSelf(g))));
   const int32_t channels = std::min(bpp, 3);
-  ForEachRowBand(h, int64_t(Stride()), [&](int32_t first, int32_t end) {
+  ForEachRowBand(h, int64_t(img.Stride()), [&](int32_t first, int32_t end) {
     for (int32_t y = first; y < end; ++y) {
-      uint8_t* p = Pointer() + int64_t(y) * Stride();
+      uint8_t* p = img.Pointer() + int64_t(y) * img.Stride();
       const uint8_t* g = detail.Pointer() + int64_t(y) * detail.Stride();
       for (int32_t x = 0; x < w; ++x, p += bpp) {
         const int32_t d = weight[g[x]];
@@ -159,14 +160,14 @@ bool CImage::SmoothSkinByHighPass(int32_t& radius, int32_t& useChannel) {
   return true;
 }
 
-bool CImage::FastWhite(int32_t& /*radius*/) {
-  OperationScope scope(*this, "美白", ChangeKind::Pixels);
-  const int32_t bpp = WholeImageBpp(*this);
+bool FastWhite(CImage& img, int32_t& /*radius*/) {
+  OperationScope scope(img, "美白", ChangeKind::Pixels);
+  const int32_t bpp = WholeImageBpp(img);
   if (bpp < 3) return true;
-  ForEachRowBand(Height(), int64_t(Stride()), [&](int32_t first, int32_t end) {
+  ForEachRowBand(img.Height(), int64_t(img.Stride()), [&](int32_t first, int32_t end) {
     for (int32_t y = first; y < end; ++y) {
-      uint8_t* p = Pointer() + int64_t(y) * Stride();
-      for (int32_t x = 0; x < Width(); ++x, p += bpp) {
+      uint8_t* p = img.Pointer() + int64_t(y) * img.Stride();
+      for (int32_t x = 0; x < img.Width(); ++x, p += bpp) {
         const int32_t l = (p[0] + 2 * p[1] + p[2]) / 4;
         for (int32_t c = 0; c < 3; ++c) p[c] = uint8_t(p[c] + (l - l * p[c] / 255) / 2);
       }
