@@ -3,7 +3,11 @@
 // brush and eraser switch, the liquefy keys, and the far ends of the zoom.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QCloseEvent>
+#include <QDir>
+#include <QPixmap>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -254,6 +258,33 @@ TEST_F(BeautifyTest, FarInputsStayInsideThePictureAndTheZoomRange) {
   EXPECT_EQ(win->Geometry().Zoom, win->ZoomTable().Table[0]);
   win->reject();
   EXPECT_EQ(Bytes(), before);
+}
+
+// The view after a stroke: grey around a small picture, the white outline at the pointer
+// (the shape blur's focus circle where the drag left it). With TL_SHOT_DIR set each
+// window is also saved there as a picture, to be looked at.
+TEST_F(BeautifyTest, TheViewShowsThePictureOnGreyWithTheToolsOutline) {
+  const QString shots = qEnvironmentVariable("TL_SHOT_DIR");
+  for (const char* key : kKeys) {
+    SCOPED_TRACE(key);
+    Document(160, 120);
+    Open(key);
+    test::SendMouse(win->Picture(), QEvent::MouseMove, At(80, 60), Qt::NoButton, Qt::NoButton);
+    Stroke();
+    test::SendMouse(win->Picture(), QEvent::MouseMove, At(80, 60), Qt::NoButton, Qt::NoButton);
+    const QImage& view = win->ViewImage();
+    EXPECT_EQ(view.pixelColor(0, 0), QColor(192, 192, 192));
+    const bool shape = std::string(key) == "VirBlurByShape";
+    // A point on the outline circle: the radius right of the pointer (or of the focus).
+    const QPoint centre = shape ? At(90, 50) : At(80, 60);
+    const int r = int(std::lround((shape ? win->FocusRange() : win->BrushRadius()) * win->Geometry().Zoom));
+    int white = 0;
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy) white += view.pixelColor(centre.x() + r + dx, centre.y() + dy) == Qt::white;
+    EXPECT_GT(white, 0);
+    if (!shots.isEmpty()) win->grab().save(QDir(shots).filePath(QStringLiteral("retouch_%1.png").arg(key)));
+    win->reject();
+  }
 }
 
 }  // namespace
