@@ -77,6 +77,32 @@ QLabel* Label(QWidget* parent, const char* text, int x, int y, int w = 80, int h
   return l;
 }
 
+// A caption at the top-left, the value label to its right, the slider under them.
+controls::Slider* SliderRow(QWidget* parent, const char* caption, int y, int32_t min, int32_t max, QLabel** value,
+                            QLabel** captionLabel = nullptr) {
+  QLabel* c = Label(parent, caption, 2, y);
+  if (captionLabel) *captionLabel = c;
+  if (value) *value = Label(parent, "", 120, y, 70);
+  controls::Slider* s = LoadedSlider(parent, 150, min, max);
+  s->move(20, y + 20);
+  return s;
+}
+
+// Two choices side by side after a caption; the first one chosen.
+template <class OnClick>
+std::array<QRadioButton*, 2> TwoChoices(QWidget* parent, const char* caption, const char* first, const char* second,
+                                        int y, QObject* receiver, OnClick onClick) {
+  Label(parent, caption, 2, y + 2, 40);
+  std::array<QRadioButton*, 2> out{};
+  for (int32_t i = 0; i < 2; ++i) {
+    out[size_t(i)] = new QRadioButton(QString::fromUtf8(i == 0 ? first : second), parent);
+    out[size_t(i)]->setGeometry(46 + 70 * i, y, 70, 22);
+    QObject::connect(out[size_t(i)], &QRadioButton::clicked, receiver, [onClick, i] { onClick(i); });
+  }
+  out[0]->setChecked(true);
+  return out;
+}
+
 }  // namespace
 
 FrmBeautify::FrmBeautify(Canvas& canvas, QWidget* parent) : QDialog(parent), canvas_(canvas) {
@@ -165,59 +191,31 @@ void FrmBeautify::BuildControls() {
   picPanel0_ = new QWidget(picToolBar_);
   picPanel0_->resize(192, 166);
   picPanel0_->hide();
-  Label(picPanel0_, "画笔大小：", 2, 0);
-  lblRadiusValue_ = Label(picPanel0_, "", 120, 0, 70);
-  sliderRadius_ = LoadedSlider(picPanel0_, 150, 10, 250);
-  sliderRadius_->move(20, 20);
+  sliderRadius_ = SliderRow(picPanel0_, "画笔大小：", 0, 10, 250, &lblRadiusValue_);
   Label(picPanel0_, "小", 2, 22, 16);
   Label(picPanel0_, "大", 174, 22, 16);
   picStrength_ = new QWidget(picPanel0_);
   picStrength_->setGeometry(0, 46, 192, 46);
-  lblStrength_ = Label(picStrength_, "虚化力度：", 2, 0);
-  lblStrengthValue_ = Label(picStrength_, "", 120, 0, 70);
-  sliderStrength_ = LoadedSlider(picStrength_, 150, 1, 100);
-  sliderStrength_->move(20, 20);
+  sliderStrength_ = SliderRow(picStrength_, "虚化力度：", 0, 1, 100, &lblStrengthValue_, &lblStrength_);
   lblStrengthLow_ = Label(picStrength_, "清晰", 0, 22, 24);
   lblStrengthHigh_ = Label(picStrength_, "模糊", 170, 22, 24);
   picPenMode_ = new QWidget(picPanel0_);
   picPenMode_->setGeometry(0, 96, 192, 22);
-  Label(picPenMode_, "模式：", 2, 2, 40);
-  for (int32_t i = 0; i < 2; ++i) {
-    auto* r = new QRadioButton(QString::fromUtf8(i == 0 ? "画笔" : "橡皮擦"), picPenMode_);
-    r->setGeometry(46 + 70 * i, 0, 70, 22);
-    connect(r, &QRadioButton::clicked, this, [this, i] { OnWorkingMode(i); });
-    optWorkingMode_[size_t(i)] = r;
-  }
-  optWorkingMode_[0]->setChecked(true);
+  optWorkingMode_ = TwoChoices(picPenMode_, "模式：", "画笔", "橡皮擦", 0, this, [this](int32_t i) { OnWorkingMode(i); });
 
   // The shape blur's panel.
   picPanel1_ = new QWidget(picToolBar_);
   picPanel1_->resize(192, 170);
   picPanel1_->hide();
-  Label(picPanel1_, "焦点范围：", 2, 0);
-  lblFocusValue_ = Label(picPanel1_, "", 120, 0, 70);
-  sliderFocus_ = LoadedSlider(picPanel1_, 150, 20, 125);
-  sliderFocus_->move(20, 20);
-  Label(picPanel1_, "渐变范围：", 2, 46);
-  sliderGradient_ = LoadedSlider(picPanel1_, 150, 1, 100);
-  sliderGradient_->move(20, 66);
-  Label(picPanel1_, "形状：", 2, 148, 40);
-  for (int32_t i = 0; i < 2; ++i) {
-    auto* r = new QRadioButton(QString::fromUtf8(i == 0 ? "圆形" : "矩形"), picPanel1_);
-    r->setGeometry(46 + 70 * i, 146, 70, 22);
-    connect(r, &QRadioButton::clicked, this, [this, i] { OnShape(i); });
-    optShape_[size_t(i)] = r;
-  }
-  optShape_[0]->setChecked(true);
+  sliderFocus_ = SliderRow(picPanel1_, "焦点范围：", 0, 20, 125, &lblFocusValue_);
+  sliderGradient_ = SliderRow(picPanel1_, "渐变范围：", 46, 1, 100, nullptr);
+  optShape_ = TwoChoices(picPanel1_, "形状：", "圆形", "矩形", 146, this, [this](int32_t i) { OnShape(i); });
 
   // The liquefy density.
   picFeather_ = new QWidget(picToolBar_);
   picFeather_->resize(192, 46);
   picFeather_->hide();
-  Label(picFeather_, "画笔密度", 2, 0);
-  lblFeatherValue_ = Label(picFeather_, "50", 120, 0, 70);
-  sliderFeather_ = LoadedSlider(picFeather_, 150, 1, 100);
-  sliderFeather_->move(20, 20);
+  sliderFeather_ = SliderRow(picFeather_, "画笔密度", 0, 1, 100, &lblFeatherValue_);
 
   picButton_ = new QWidget(picToolBar_);
   picButton_->setGeometry(4, 214, 192, 30);
