@@ -189,7 +189,7 @@ void FrmBeautify::BuildControls() {
 
   // Brush size, strength and pen mode.
   picPanel0_ = new QWidget(picToolBar_);
-  picPanel0_->resize(192, 166);
+  picPanel0_->resize(196, 166);
   picPanel0_->hide();
   sliderRadius_ = SliderRow(picPanel0_, "画笔大小：", 0, 10, 250, &lblRadiusValue_);
   Label(picPanel0_, "小", 2, 22, 16);
@@ -198,14 +198,14 @@ void FrmBeautify::BuildControls() {
   picStrength_->setGeometry(0, 46, 192, 46);
   sliderStrength_ = SliderRow(picStrength_, "虚化力度：", 0, 1, 100, &lblStrengthValue_, &lblStrength_);
   lblStrengthLow_ = Label(picStrength_, "清晰", 0, 22, 24);
-  lblStrengthHigh_ = Label(picStrength_, "模糊", 170, 22, 24);
+  lblStrengthHigh_ = Label(picStrength_, "模糊", 164, 22, 26);
   picPenMode_ = new QWidget(picPanel0_);
   picPenMode_->setGeometry(0, 96, 192, 22);
   optWorkingMode_ = TwoChoices(picPenMode_, "模式：", "画笔", "橡皮擦", 0, this, [this](int32_t i) { OnWorkingMode(i); });
 
   // The shape blur's panel.
   picPanel1_ = new QWidget(picToolBar_);
-  picPanel1_->resize(192, 170);
+  picPanel1_->resize(196, 170);
   picPanel1_->hide();
   sliderFocus_ = SliderRow(picPanel1_, "焦点范围：", 0, 20, 125, &lblFocusValue_);
   sliderGradient_ = SliderRow(picPanel1_, "渐变范围：", 46, 1, 100, nullptr);
@@ -412,7 +412,9 @@ void FrmBeautify::SetUpTool() {
       picPenMode_->hide();
       break;
     case Tool::VirBlurByShape:
-      picPanel1_->move(4, 42);
+      // Below the hint, which takes two lines in the interface font.
+      picPanel1_->move(4, 84);
+      picButton_->move(4, 256);
       picPanel1_->show();
       sliderFocus_->SetValue(50);
       sliderGradient_->SetValue(50);
