@@ -19,6 +19,7 @@
 #include "filterui/retouch/retouch_picture.h"
 #include "image/image_events.h"
 #include "image/pixel_format.h"
+#include "platform/memory_status.h"
 #include "view/canvas_fixture.h"
 
 namespace {
@@ -284,6 +285,25 @@ TEST_F(BeautifyTest, TheViewShowsThePictureOnGreyWithTheToolsOutline) {
     EXPECT_GT(white, 0);
     if (!shots.isEmpty()) win->grab().save(QDir(shots).filePath(QStringLiteral("retouch_%1.png").arg(key)));
     win->reject();
+  }
+}
+
+TEST_F(BeautifyTest, WithoutTheMemoryForItsLayersTheWindowSaysSoAndDoesNotOpen) {
+  for (const char* key : {"SmoothSkin", "Liquefaction"}) {
+    SCOPED_TRACE(key);
+    Document(120, 90);
+    test::MessageBoxes().Clear();
+    // Enough for the copy of the picture, not for the fields or the effect layer.
+    platform::SetAvailableMemoryForTests(int64_t(canvas->Cimg->Stride()) * 90 + 100);
+    FilterState::CurrentFilterKey = key;
+    FrmBeautify w(*canvas);
+    EXPECT_FALSE(w.Load());
+    platform::SetAvailableMemoryForTests(-1);
+    ASSERT_EQ(test::MessageBoxes().Shown.size(), 1u);
+    EXPECT_EQ(test::MessageBoxes().Shown[0].Prompt,
+              std::string("不能完成\"\"") + FrmBeautify::CaptionOf(w.CurrentTool()) + "\"\"命令,因为内存不足.");
+    EXPECT_TRUE(canvas->NeedWriteToHistory());
+    EXPECT_EQ(Bytes(), before);
   }
 }
 

@@ -24,6 +24,7 @@
 #include "filterui/slider_pictures.h"
 #include "image/pixel_format.h"
 #include "panels/tool_box/tool_pictures.h"
+#include "platform/memory_status.h"
 #include "platform/message_box.h"
 #include "view/canvas.h"
 
@@ -322,7 +323,14 @@ bool FrmBeautify::Load() {
   CImage* doc = canvas_.Cimg.get();
   // The tools address three bytes a pixel; the menus open the window for nothing else.
   if (!doc || !doc->Pointer() || doc->PixelFormat() != PixelFormat24bppRGB) return false;
-  if (!preview_.Open(canvas_, false)) {
+  // The unedited copy, the effect layer, the mask and the displacement fields are all
+  // of the picture's size: the window opens only when the memory for them is there.
+  const int64_t picture = int64_t(doc->Stride()) * doc->Height(), pixels = int64_t(doc->Width()) * doc->Height();
+  int64_t need = picture;
+  if (IsWarp()) need += retouch::WarpField::BytesFor(doc->Width(), doc->Height(), tool_ == Tool::ThinFace ? 500 : 250);
+  else need += picture + (IsBrush() ? pixels : 0);
+  const int64_t available = platform::AvailableMemoryBytes();
+  if ((available > 0 && need > available) || !preview_.Open(canvas_, false)) {
     MessageBox::ShowMessageBox(NoMemoryMessage(caption_), 0, "", 5, 0, "");
     return false;
   }
