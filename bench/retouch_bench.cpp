@@ -1,9 +1,11 @@
 // The retouch window's work on a 4000 x 3000 24-bit picture: a dab at R 250, the view
 // drawing, the shape blur, a warp move at R 100, the strength slider's release (effect
 // rebuilt and the picture re-blended), and the one-step whitening and smoothing; the
-// mosaic at cells 4 and 50 beside them (no peer tool runs here).
+// mosaic at cells 4 and 50 beside them; eye scaling beside OpenCV's remap when it is there.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -93,6 +95,42 @@ void StrengthRelease(benchmark::State& state) {
   effect.SetSelection(nullptr);
 }
 
+// Eye scaling at R 250 with strength 20, beside OpenCV's bilinear remap through the same
+// source points (its weights are coarser, 1/32 of a pixel): the largest byte difference
+// inside the disc is reported as the counter MaxDifference.
+void EyeScale(benchmark::State& state) {
+  const CImage& img = ThePicture().img;
+  const int32_t cx = 2000, cy = 1500, r = 250, strength = 20;
+  std::vector<uint8_t> work(ThePicture().original.begin(), ThePicture().original.end()), before = work;
+#ifdef TL_HAVE_OPENCV
+  cv::Mat mapX(2 * r + 1, 2 * r + 1, CV_32F), mapY(2 * r + 1, 2 * r + 1, CV_32F);
+  for (int32_t y = -r; y <= r; ++y)
+    for (int32_t x = -r; x <= r; ++x) {
+      const double d2 = double(x) * x + double(y) * y, k = 1 - (1 - d2 / (double(r) * r)) * (strength / 100.0);
+      mapX.at<float>(y + r, x + r) = float(k * x + cx);
+      mapY.at<float>(y + r, x + r) = float(k * y + cy);
+    }
+  cv::Mat peer;
+  cv::remap(bench::PeerPicture(), peer, mapX, mapY, cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+  retouch::ScaleEye(work.data(), before.data(), img.Stride(), img.Width(), img.Height(), cx, cy, r, strength);
+  int32_t worst = 0;
+  for (int32_t y = -r; y <= r; ++y)
+    for (int32_t x = -r; x <= r; ++x) {
+      if (x * x + y * y > r * r) continue;
+      for (int32_t c = 0; c < 3; ++c)
+        worst = std::max(worst, std::abs(int32_t(work[size_t((cy + y) * img.Stride() + (cx + x) * 3 + c)]) -
+                                         int32_t(peer.at<cv::Vec3b>(y + r, x + r)[c])));
+    }
+  state.counters["MaxDifference"] = worst;
+#endif
+  for (auto _ : state) {
+    state.PauseTiming();
+    before = ThePicture().original;
+    state.ResumeTiming();
+    retouch::ScaleEye(work.data(), before.data(), img.Stride(), img.Width(), img.Height(), cx, cy, r, strength);
+  }
+}
+
 void FastWhite(benchmark::State& s) {
   bench::TimeColourFilter(s, [](CImage& i, int32_t r) { FastWhite(i, r); });
 }
@@ -113,6 +151,7 @@ BENCHMARK(BrushDab)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ViewRender)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ShapeBlur)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(WarpMove)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(EyeScale)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(StrengthRelease)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FastWhite)->Args({10, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SmoothSkinByReduceNosie)->Args({5, 1})->Args({5, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
