@@ -1,7 +1,8 @@
 // The retouch window's work on a 4000 x 3000 24-bit picture: a dab at R 250, the view
 // drawing, the shape blur, a warp move at R 100, the strength slider's release (effect
 // rebuilt and the picture re-blended), and the one-step whitening and smoothing; the
-// mosaic at cells 4 and 50 beside them; eye scaling beside OpenCV's remap when it is there.
+// mosaic at cells 4 and 50 beside them; eye scaling beside the peer library's remap when
+// it is there.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -95,7 +96,7 @@ void StrengthRelease(benchmark::State& state) {
   effect.SetSelection(nullptr);
 }
 
-// Eye scaling at R 250 with strength 20, beside OpenCV's bilinear remap through the same
+// Eye scaling at R 250 with strength 20, beside the peer's bilinear remap through the same
 // source points (its weights are coarser, 1/32 of a pixel): the largest byte difference
 // inside the disc is reported as the counter MaxDifference.
 void EyeScale(benchmark::State& state) {
