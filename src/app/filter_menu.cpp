@@ -6,6 +6,7 @@
 #include "app/frm_main.h"
 #include "app/menu_context.h"
 #include "app/menu_dialogs.h"
+#include "filters/artistic/retouch/skin_smoothing.h"
 #include "filterui/filter_state.h"
 #include "image/cimage.h"
 #include "platform/message_box.h"
@@ -133,7 +134,11 @@ const Command kCommands[] = {
     {"other", 4, "均方差", O::Preview, "ShowMeanSquareError"},
     {"other", 5, "自定义", O::NoPreview, "Convolute"},
     // Beautify: the menu is there only without a selection, so only the high-pass item tests it.
-    {"Beautify", 0, nullptr, O::Direct},  // the noise-reduction smoothing, when it lands
+    {"Beautify", 0, nullptr, O::Direct, nullptr,
+     [](CImage& i) {
+       int32_t radius = 5;
+       return SmoothSkinByReduceNosie(i, radius);
+     }},
     {"Beautify", 1, "磨皮", O::Preview, "SmoothSkinByHighPass"},
     {"Beautify", 2, nullptr, O::Beautify, "SmoothSkin"},
     {"Beautify", 4, nullptr, O::Direct, nullptr, [](CImage& i) { return i.AutoWhiteBalance(); }},
@@ -149,7 +154,11 @@ const Command kCommands[] = {
     {"Beautify", 12, nullptr, O::Beautify, "LocalMasic"},
     {"Beautify", 13, nullptr, O::Beautify, "ChangeEye"},
     {"Beautify", 14, nullptr, O::Beautify, "ThinFace"},
-    {"Beautify", 16, nullptr, O::Direct},  // the quick whitening, when it lands
+    {"Beautify", 16, nullptr, O::Direct, nullptr,
+     [](CImage& i) {
+       int32_t radius = 10;
+       return FastWhite(i, radius);
+     }},
     {"Beautify", 17, nullptr, O::Direct, nullptr, [](CImage& i) { return i.HazeRemoveal(20); }},
     // Analysis: spectrum, offered only without a selection
     {"FrequencyTransform", 0, nullptr, O::Direct, nullptr,

@@ -10,6 +10,7 @@
 #include "filterui/frm_preview_filters.h"
 #include "image/selection/ui/frm_selection.h"
 #include "view/canvas.h"
+#include "filterui/retouch/frm_beautify.h"
 #include "platform/open_url.h"
 
 namespace MenuDialogs {
@@ -65,6 +66,11 @@ void EditorDialogs::Selection(QWidget* owner, Canvas& view) {
   if (!FrmSelectionInstance) FrmSelectionInstance = new selection_ui::FrmSelection(owner);
   FrmSelectionInstance->ShowModal(view, FilterState::CurrentFilterKey);
   if (FrmSelectionInstance && FrmSelectionInstance->Discarded()) delete FrmSelectionInstance.data();
+}
+
+void EditorDialogs::Beautify(QWidget* owner, Canvas& view) {
+  FrmBeautify window(view, owner);
+  window.ShowModal();
 }
 
 }  // namespace MenuDialogs

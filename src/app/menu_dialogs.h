@@ -49,6 +49,8 @@ class EditorDialogs : public Dialogs {
   void NoPreviewFilter(QWidget* owner, Canvas& view) override;
   void Level(QWidget* owner, Canvas& view) override;
   void Curve(QWidget* owner, Canvas& view) override;
+  // The retouch window of the stored key.
+  void Beautify(QWidget* owner, Canvas& view) override;
 
   // The selection commands' dialog: one window kept from one opening to the next,
   // until its Cancel ends it.

@@ -1,15 +1,21 @@
 #include <vector>
 
 #include "filterui/catalogue_families.h"
+#include "filters/artistic/retouch/skin_smoothing.h"
 #include "image/cimage.h"
 
 // The keys the dialog's own families leave: texture, cells, the rank and local filters,
 // the binarisations, edges, clustering, the frequency filters and skin smoothing. The
-// texturize, cell and skin operations are not there yet: those entries carry no run.
+// cell operations are not there yet: those entries carry no run.
 namespace filterui::families {
 
 namespace {
 
+// The channel list's index is the channel: 0 blue, 1 green, 2 red.
+bool RunSmoothSkinByHighPass(CImage& img, const FilterInputs& in) {
+  int32_t radius = in.S1, channel = in.Option("CmbUseChannel");
+  return SmoothSkinByHighPass(img, radius, channel);
+}
 bool RunHighPass(CImage& img, const FilterInputs& in) {
   int32_t radius = in.S1;
   return img.HighPass(radius);
@@ -151,7 +157,7 @@ constexpr FilterEntry kFurther[] = {
      .run = RunPowerSpectrum},
     {.key = "SmoothSkinByHighPass", .caption = "磨皮", .widthTwips = 5650, .heightTwips = 6350,
      .rows = {Row(RowSlot::One, "半径", "", {1, 100}, "Radius", 3, 3)},
-     .places = {{Control::ChannelPanel, {10, 348}}}, .hook = Hook::ChannelList},
+     .places = {{Control::ChannelPanel, {10, 348}}}, .hook = Hook::ChannelList, .run = RunSmoothSkinByHighPass},
 };
 static_assert(CheckEntries(kFurther));
 

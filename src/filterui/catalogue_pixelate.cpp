@@ -1,10 +1,20 @@
 #include "filterui/catalogue_families.h"
+#include "filters/artistic/mosaic.h"
+#include "image/cimage.h"
 
-// The pixelate filters. None of their operations is there yet: they carry no run, and the
+// The pixelate filters. Those whose operation is not there yet carry no run, and the
 // preview shows the image unchanged.
 namespace filterui::families {
 
 namespace {
+
+// One cell size and one gap for both directions; the ticked box paints the gaps with
+// the foreground colour (fill mode 0).
+bool RunMosaic(CImage& img, const FilterInputs& in) {
+  const int32_t fillMode = in.Checked("ChkMasic") ? 0 : 1;
+  const COLORREF fore = in.ForeColor;
+  return Mosaic(img, in.S1, in.S1, in.S2, in.S2, fillMode, fore);
+}
 
 constexpr Pos kRowTwoAt = {10, 348}, kRowThreeAt = {10, 394};
 // The three rows under the angle panel.
@@ -33,7 +43,7 @@ constexpr FilterEntry kPixelate[] = {
                .setupDefault = 0, .factory = 0, .at = kRowTwoAt}},
      .checks = {{.box = Check::Masic, .setting = "FillMode", .form = Stored::TickInverted01, .setupDefault = 0,
                  .factory = 0}},
-     .places = {{Control::ChkMasic, {8, 394}}}, .lastFilterName = "马赛克"},
+     .places = {{Control::ChkMasic, {8, 394}}}, .lastFilterName = "马赛克", .run = RunMosaic},
     {.key = "Cubism", .caption = "立体主义", .widthTwips = 5650, .heightTwips = 6350,
      .rows = {{.slot = RowSlot::One, .label = "方块大小", .unit = "像素", .range = {1, 100}, .setting = "TileSize",
                .setupDefault = 5, .factory = 5},

@@ -65,6 +65,9 @@ const Case kCases[] = {
     {"Binaryzation", 14, false, "PreviewFilter:BinaryzationByWellner", "", 0, "", false},
     {"Liquefaction", -1, true, "Beautify:Liquefaction", "", 0, "", false},
     {"Beautify", 1, false, "PreviewFilter:SmoothSkinByHighPass", "", 0, "", false},
+    // The one-step smoothing and whitening run at once, one step each, repeat untouched.
+    {"Beautify", 0, false, "", "", 0, "", true},
+    {"Beautify", 16, false, "", "", 0, "", true},
     {"Make", 0, false, "NoPreviewFilter:BarCode", "", 0, "", false},
     {"Blur", 0, false, "", "", 0, "均值", true},
     {"Sharpen", 0, true, "", "锐化", 16, "", false},

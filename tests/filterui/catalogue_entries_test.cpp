@@ -7,6 +7,8 @@
 #include <string>
 
 #include "catalogue_family_keys.h"
+#include "filters/artistic/mosaic.h"
+#include "filters/artistic/retouch/skin_smoothing.h"
 #include "filterui/filter_catalogue.h"
 #include "filterui/filter_setup.h"
 #include "filterui/no_preview_catalogue.h"
@@ -213,6 +215,11 @@ TEST(CatalogueEntries, EachRunCallsItsOperationWithTheDialogsValues) {
     with.Options = std::move(o);
     return with;
   };
+  auto mosaic = [&options](int32_t ticked) {
+    FilterInputs with = options({{"ChkMasic", ticked}});
+    with.S2 = 2;
+    return with;
+  };
   const RunCase cases[] = {
       {"SelectiveGuassBlur", in, [](CImage& i) { return i.SelectiveGaussianBlur(3, 40); }},
       {"RadialBlur", in, [](CImage& i) { return i.RadialBlur(270, 3, 7, 5); }},
@@ -333,6 +340,14 @@ TEST(CatalogueEntries, EachRunCallsItsOperationWithTheDialogsValues) {
       {"Marble", options({{"OptEdge", 0}}), [](CImage& i) { return i.Marble(3, 40, 1); }},
       {"Caustics", in, [](CImage& i) { return i.Caustics(3, 40, 2, 0x123456); }},
       {"Checkerboard", in, [](CImage& i) { return i.Checkerboard(3, 40, 2, 270, 0x123456, 0x654321); }},
+      // One cell size and one gap for both directions; the ticked box paints the gaps in
+      // the foreground colour.
+      {"SmoothSkinByHighPass", options({{"CmbUseChannel", 2}}), [](CImage& i) {
+         int32_t radius = 3, channel = 2;
+         return SmoothSkinByHighPass(i, radius, channel);
+       }},
+      {"Mosaic", mosaic(1), [](CImage& i) { return Mosaic(i, 3, 3, 2, 2, 0, 0x654321); }},
+      {"Mosaic", mosaic(0), [](CImage& i) { return Mosaic(i, 3, 3, 2, 2, 1, 0x654321); }},
   };
   // The random ones draw alike from a generator seeded alike, with the clock standing.
   platform::Clock::FreezeSecondsSinceMidnight(321.5f);
