@@ -9,6 +9,8 @@
 #include "filterui/frm_no_preview_filter.h"
 #include "filterui/frm_preview_filters.h"
 #include "platform/open_url.h"
+#include "dialogs/frm_property_and_sys_info.h"
+#include "platform/system_info.h"
 
 namespace MenuDialogs {
 
@@ -55,6 +57,14 @@ void EditorDialogs::PreviewFilter(QWidget* owner, Canvas& view) {
 
 void EditorDialogs::NoPreviewFilter(QWidget* owner, Canvas& view) {
   FrmNoPreviewFilter dialog(view, filterui::NoPreviewCatalogue(), owner);
+  dialog.ShowModal();
+}
+
+// Image properties and system information: the window picks its face by the key the
+// command set; the system face asks the running system.
+void EditorDialogs::PropertyAndSysInfo(QWidget* owner, Canvas& view) {
+  const platform::SystemInfo system;
+  FrmPropertyAndSysInfo dialog(view, FilterState::CurrentFilterKey, system, owner);
   dialog.ShowModal();
 }
 
