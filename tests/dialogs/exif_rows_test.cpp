@@ -197,8 +197,11 @@ TEST(ExifRows, ItemsOfJpegFiles) {
       ASSERT_LT(i, rows.Size());
       EXPECT_EQ(rows.PropertyName[i], e.Expected.Caption);
       // The quantisation table's first entry depends on the encoder's quality: a number.
-      if (std::string(e.Code) == "5090") EXPECT_GT(std::stoi(rows.Value[i]), 0);
-      else EXPECT_EQ(rows.Value[i], e.Expected.Value);
+      if (std::string(e.Code) == "5090") {
+        EXPECT_GT(std::stoi(rows.Value[i]), 0);
+      } else {
+        EXPECT_EQ(rows.Value[i], e.Expected.Value);
+      }
       EXPECT_EQ(rows.Types[i], e.Expected.Type);
     }
   }

@@ -172,7 +172,9 @@ TEST_F(PropertyWindowTest, PreviewFitsAndCentres) {
     const QImage shown = dlg->PicPreview()->pixmap().toImage();
     ASSERT_EQ(shown.size(), c.Box.size());
     // Not scaled down, the picture is the image itself.
-    if (c.W == 100) EXPECT_EQ(shown.pixel(7, 3) & 0xFFFFFF, test::CanvasTest::PatternPixel(7, 3));
+    if (c.W == 100) {
+      EXPECT_EQ(shown.pixel(7, 3) & 0xFFFFFF, test::CanvasTest::PatternPixel(7, 3));
+    }
   }
 }
 
