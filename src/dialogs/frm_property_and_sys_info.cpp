@@ -199,13 +199,9 @@ void FrmPropertyAndSysInfo::DrawPreview(const CImage& img, int32_t w, int32_t h)
   dc.Select(section.get());
   img.Render(dc, 0, 0, w, h, 0, 0, 0, 0, 2, 4, 255, 0, true);
   dc.Select(nullptr);
-  QImage picture(w, h, QImage::Format_RGB32);
-  for (int32_t y = 0; y < h; ++y) {
-    const auto* src = reinterpret_cast<const uint32_t*>(section->Bits() + int64_t(y) * section->Stride());
-    auto* dst = reinterpret_cast<uint32_t*>(picture.scanLine(y));
-    for (int32_t x = 0; x < w; ++x) dst[x] = src[x] | 0xFF000000u;
-  }
-  picPreview_->setPixmap(QPixmap::fromImage(picture));
+  // The box shows colours only: RGB32 takes no notice of the fourth byte.
+  const QImage picture(section->Bits(), w, h, section->Stride(), QImage::Format_RGB32);
+  picPreview_->setPixmap(QPixmap::fromImage(picture.copy()));
 }
 
 void FrmPropertyAndSysInfo::LoadGeneralPage(const CImage& img) {
