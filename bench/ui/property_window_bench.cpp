@@ -61,7 +61,8 @@ void MagickUniqueColours(benchmark::State& state) {
   }
   bench::RunTool(state, std::string(bench::kConvert) + " " + cache + " -format %k info: >/dev/null 2>&1");
 }
-BENCHMARK(MagickUniqueColours)->Unit(benchmark::kMillisecond);
+// One run: the converter's colour tree over twelve million colours takes long.
+BENCHMARK(MagickUniqueColours)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BuildSystemText(benchmark::State& state) {
   const platform::SystemInfo info;
