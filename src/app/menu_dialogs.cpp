@@ -12,6 +12,8 @@
 #include "view/canvas.h"
 #include "filterui/retouch/frm_beautify.h"
 #include "platform/open_url.h"
+#include "dialogs/frm_property_and_sys_info.h"
+#include "platform/system_info.h"
 
 namespace MenuDialogs {
 
@@ -71,6 +73,14 @@ void EditorDialogs::Selection(QWidget* owner, Canvas& view) {
 void EditorDialogs::Beautify(QWidget* owner, Canvas& view) {
   FrmBeautify window(view, owner);
   window.ShowModal();
+}
+
+// Image properties and system information: the window picks its face by the key the
+// command set; the system face asks the running system.
+void EditorDialogs::PropertyAndSysInfo(QWidget* owner, Canvas& view) {
+  const platform::SystemInfo system;
+  FrmPropertyAndSysInfo dialog(view, FilterState::CurrentFilterKey, system, owner);
+  dialog.ShowModal();
 }
 
 }  // namespace MenuDialogs

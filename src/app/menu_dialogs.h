@@ -49,6 +49,9 @@ class EditorDialogs : public Dialogs {
   void NoPreviewFilter(QWidget* owner, Canvas& view) override;
   void Level(QWidget* owner, Canvas& view) override;
   void Curve(QWidget* owner, Canvas& view) override;
+  // Image properties and system information.
+  void PropertyAndSysInfo(QWidget* owner, Canvas& view) override;
+
   // The retouch window of the stored key.
   void Beautify(QWidget* owner, Canvas& view) override;
 
