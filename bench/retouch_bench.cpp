@@ -12,8 +12,6 @@
 
 #include "filter_bench.h"
 #include "filters/artistic/retouch/retouch_brush.h"
-#include "filters/artistic/mosaic.h"
-#include "filters/artistic/retouch/skin_smoothing.h"
 #include "filters/artistic/retouch/retouch_view.h"
 #include "filters/artistic/retouch/retouch_warp.h"
 
@@ -133,19 +131,19 @@ void EyeScale(benchmark::State& state) {
 }
 
 void FastWhite(benchmark::State& s) {
-  bench::TimeColourFilter(s, [](CImage& i, int32_t r) { FastWhite(i, r); });
+  bench::TimeColourFilter(s, [](CImage& i, int32_t r) { i.FastWhite(r); });
 }
 void SmoothSkinByReduceNosie(benchmark::State& s) {
-  bench::TimeColourFilter(s, [](CImage& i, int32_t r) { SmoothSkinByReduceNosie(i, r); });
+  bench::TimeColourFilter(s, [](CImage& i, int32_t r) { i.SmoothSkinByReduceNosie(r); });
 }
 void SmoothSkinByHighPass(benchmark::State& s) {
   bench::TimeColourFilter(s, [](CImage& i, int32_t r) {
     int32_t channel = 1;
-    SmoothSkinByHighPass(i, r, channel);
+    i.SmoothSkinByHighPass(r, channel);
   });
 }
 void Mosaic(benchmark::State& s) {
-  bench::TimeColourFilter(s, [](CImage& i, int32_t cell) { Mosaic(i, cell, cell, 0, 0, 1, 0xFF0000); });
+  bench::TimeColourFilter(s, [](CImage& i, int32_t cell) { i.Mosaic(cell, cell, 0, 0, 1, 0xFF0000); });
 }
 
 BENCHMARK(BrushDab)->Unit(benchmark::kMillisecond)->UseRealTime();

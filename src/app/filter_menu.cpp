@@ -6,7 +6,6 @@
 #include "app/frm_main.h"
 #include "app/menu_context.h"
 #include "app/menu_dialogs.h"
-#include "filters/artistic/retouch/skin_smoothing.h"
 #include "filterui/filter_state.h"
 #include "image/cimage.h"
 #include "platform/message_box.h"
@@ -137,7 +136,7 @@ const Command kCommands[] = {
     {"Beautify", 0, nullptr, O::Direct, nullptr,
      [](CImage& i) {
        int32_t radius = 5;
-       return SmoothSkinByReduceNosie(i, radius);
+       return i.SmoothSkinByReduceNosie(radius);
      }},
     {"Beautify", 1, "磨皮", O::Preview, "SmoothSkinByHighPass"},
     {"Beautify", 2, nullptr, O::Beautify, "SmoothSkin"},
@@ -157,7 +156,7 @@ const Command kCommands[] = {
     {"Beautify", 16, nullptr, O::Direct, nullptr,
      [](CImage& i) {
        int32_t radius = 10;
-       return FastWhite(i, radius);
+       return i.FastWhite(radius);
      }},
     {"Beautify", 17, nullptr, O::Direct, nullptr, [](CImage& i) { return i.HazeRemoveal(20); }},
     // Analysis: spectrum, offered only without a selection

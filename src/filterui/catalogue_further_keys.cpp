@@ -1,7 +1,6 @@
 #include <vector>
 
 #include "filterui/catalogue_families.h"
-#include "filters/artistic/retouch/skin_smoothing.h"
 #include "image/cimage.h"
 
 // The keys the dialog's own families leave: texture, cells, the rank and local filters,
@@ -14,7 +13,7 @@ namespace {
 // The channel list's index is the channel: 0 blue, 1 green, 2 red.
 bool RunSmoothSkinByHighPass(CImage& img, const FilterInputs& in) {
   int32_t radius = in.S1, channel = in.Option("CmbUseChannel");
-  return SmoothSkinByHighPass(img, radius, channel);
+  return img.SmoothSkinByHighPass(radius, channel);
 }
 bool RunHighPass(CImage& img, const FilterInputs& in) {
   int32_t radius = in.S1;

@@ -1,5 +1,4 @@
 #include "filterui/catalogue_families.h"
-#include "filters/artistic/mosaic.h"
 #include "image/cimage.h"
 
 // The pixelate filters. Those whose operation is not there yet carry no run, and the
@@ -13,7 +12,7 @@ namespace {
 bool RunMosaic(CImage& img, const FilterInputs& in) {
   const int32_t fillMode = in.Checked("ChkMasic") ? 0 : 1;
   const COLORREF fore = in.ForeColor;
-  return Mosaic(img, in.S1, in.S1, in.S2, in.S2, fillMode, fore);
+  return img.Mosaic(in.S1, in.S1, in.S2, in.S2, fillMode, fore);
 }
 
 constexpr Pos kRowTwoAt = {10, 348}, kRowThreeAt = {10, 394};

@@ -7,14 +7,13 @@
 #include <vector>
 
 #include "frame_checks.h"
-#include "filters/artistic/mosaic.h"
 
 namespace {
 
 using blurtest::Canvas;
 
 bool RunMosaic(CImage& img, int32_t cell, int32_t gap, int32_t fillMode, COLORREF back = 0x123456) {
-  return Mosaic(img, cell, cell, gap, gap, fillMode, back);
+  return img.Mosaic(cell, cell, gap, gap, fillMode, back);
 }
 
 // The truncated mean of byte k over the columns x0..x1 and rows y0..y1 of `bytes`.

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "blur_fixture.h"
-#include "filters/artistic/retouch/skin_smoothing.h"
 
 namespace {
 
@@ -30,15 +29,15 @@ TEST(SkinRetouch, PinnedValuesOnFlatPicturesWithTheirEvents) {
   };
   auto white = [](CImage& i) {
     int32_t radius = 10;
-    return FastWhite(i, radius);
+    return i.FastWhite(radius);
   };
   auto rank = [](CImage& i) {
     int32_t radius = 5;
-    return SmoothSkinByReduceNosie(i, radius);
+    return i.SmoothSkinByReduceNosie(radius);
   };
   auto highPass = [](CImage& i) {
     int32_t radius = 3, channel = 1;
-    return SmoothSkinByHighPass(i, radius, channel);
+    return i.SmoothSkinByHighPass(radius, channel);
   };
   const Case cases[] = {
       {"美白", white, {128, 128, 128}, {160, 160, 160}},
@@ -77,7 +76,7 @@ TEST(SkinRetouch, RankSmoothingMatchesAPlainWindowCount) {
       v = uint8_t(std::nearbyint((d - double(v * v) / 255.0) * 0.2 + d));
     }
     int32_t r = radius;
-    SmoothSkinByReduceNosie(c.Img, r);
+    c.Img.SmoothSkinByReduceNosie(r);
     const int32_t stride = c.Img.Stride();
     for (int32_t y = 0; y < 11; ++y)
       for (int32_t x = 0; x < 17; ++x)
@@ -109,7 +108,7 @@ TEST(SkinRetouch, HighPassSmoothingSteersByTheChosenChannelAndClampsItsRadius) {
   Canvas want(21, 15, 24);
   want.Noise(9);
   int32_t radius = 300, channel = 2;
-  EXPECT_TRUE(SmoothSkinByHighPass(c.Img, radius, channel));
+  EXPECT_TRUE(c.Img.SmoothSkinByHighPass(radius, channel));
   EXPECT_EQ(radius, 250);
   auto hardLight = [](int32_t i) { return i < 128 ? i * i / 128 : 255 - (255 - i) * (255 - i) / 128; };
   // Two entries of the lifting curve, enough to tell the channel.

@@ -7,8 +7,6 @@
 #include <string>
 
 #include "catalogue_family_keys.h"
-#include "filters/artistic/mosaic.h"
-#include "filters/artistic/retouch/skin_smoothing.h"
 #include "filterui/filter_catalogue.h"
 #include "filterui/filter_setup.h"
 #include "filterui/no_preview_catalogue.h"
@@ -344,10 +342,10 @@ TEST(CatalogueEntries, EachRunCallsItsOperationWithTheDialogsValues) {
       // the foreground colour.
       {"SmoothSkinByHighPass", options({{"CmbUseChannel", 2}}), [](CImage& i) {
          int32_t radius = 3, channel = 2;
-         return SmoothSkinByHighPass(i, radius, channel);
+         return i.SmoothSkinByHighPass(radius, channel);
        }},
-      {"Mosaic", mosaic(1), [](CImage& i) { return Mosaic(i, 3, 3, 2, 2, 0, 0x654321); }},
-      {"Mosaic", mosaic(0), [](CImage& i) { return Mosaic(i, 3, 3, 2, 2, 1, 0x654321); }},
+      {"Mosaic", mosaic(1), [](CImage& i) { return i.Mosaic(3, 3, 2, 2, 0, 0x654321); }},
+      {"Mosaic", mosaic(0), [](CImage& i) { return i.Mosaic(3, 3, 2, 2, 1, 0x654321); }},
   };
   // The random ones draw alike from a generator seeded alike, with the clock standing.
   platform::Clock::FreezeSecondsSinceMidnight(321.5f);

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "base/byte_buffer.h"
-#include "filters/artistic/mosaic.h"
 #include "filters/filter_frame.h"
 #include "image/cimage.h"
 #include "image/selection/cselection.h"
@@ -97,8 +96,9 @@ void PaintGaps(CImage& img, const platform::Rect& work, const uint8_t colour[3],
 
 }  // namespace
 
-bool Mosaic(CImage& img, int32_t cellWidth, int32_t cellHeight, int32_t gapX, int32_t gapY, const int32_t& fillMode,
-            const COLORREF& backColor) {
+bool CImage::Mosaic(int32_t cellWidth, int32_t cellHeight, int32_t gapX, int32_t gapY, const int32_t& fillMode,
+                    const COLORREF& backColor) {
+  CImage& img = *this;
   int32_t r = 0, g = 0, b = 0;
   Utility::SplitRgb(backColor, r, g, b);
   return RunFilter(img, "马赛克", [&] {

@@ -18,7 +18,6 @@
 #include "controls/property_bag.h"
 #include "controls/slider.h"
 #include "controls/tool_button.h"
-#include "filters/artistic/mosaic.h"
 #include "filterui/filter_state.h"
 #include "filterui/retouch/retouch_picture.h"
 #include "filterui/slider_pictures.h"
@@ -493,7 +492,7 @@ void FrmBeautify::RebuildEffect() {
     case Tool::LocalMasic: {
       const int32_t fillMode = 1;
       const COLORREF gap = 0xFF0000;
-      Mosaic(*effect_, brushStrength_, brushStrength_, 0, 0, fillMode, gap);
+      effect_->Mosaic(brushStrength_, brushStrength_, 0, 0, fillMode, gap);
       break;
     }
     default: break;

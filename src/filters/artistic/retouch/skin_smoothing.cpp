@@ -10,7 +10,6 @@
 
 #include "base/byte_buffer.h"
 #include "base/pixel_math.h"
-#include "filters/artistic/retouch/skin_smoothing.h"
 #include "image/cimage.h"
 #include "image/ops/operation_frame.h"
 #include "image/ops/row_bands.h"
@@ -97,7 +96,8 @@ void RankSmoothRow(const uint8_t* src, uint8_t* dst, int64_t stride, int32_t w, 
 
 }  // namespace
 
-bool SmoothSkinByReduceNosie(CImage& img, int32_t& radius) {
+bool CImage::SmoothSkinByReduceNosie(int32_t& radius) {
+  CImage& img = *this;
   OperationScope scope(img, "磨皮", ChangeKind::Pixels);
   const int32_t bpp = WholeImageBpp(img);
   if (bpp == 0) return true;
@@ -123,7 +123,8 @@ bool SmoothSkinByReduceNosie(CImage& img, int32_t& radius) {
   return true;
 }
 
-bool SmoothSkinByHighPass(CImage& img, int32_t& radius, int32_t& useChannel) {
+bool CImage::SmoothSkinByHighPass(int32_t& radius, int32_t& useChannel) {
+  CImage& img = *this;
   OperationScope scope(img, "磨皮", ChangeKind::Pixels);
   const int32_t bpp = WholeImageBpp(img);
   if (bpp == 0) return true;
@@ -160,7 +161,8 @@ bool SmoothSkinByHighPass(CImage& img, int32_t& radius, int32_t& useChannel) {
   return true;
 }
 
-bool FastWhite(CImage& img, int32_t& /*radius*/) {
+bool CImage::FastWhite(int32_t& /*radius*/) {
+  CImage& img = *this;
   OperationScope scope(img, "美白", ChangeKind::Pixels);
   const int32_t bpp = WholeImageBpp(img);
   if (bpp < 3) return true;
