@@ -1,7 +1,12 @@
 #pragma once
+#include <memory>
 #include <string>
 
+#include <QPointer>
+
 class Canvas;
+class FrmMultiUse;
+class MultiUseServices;
 class QWidget;
 
 // The dialogs the menu commands open. Each is shown
@@ -44,6 +49,16 @@ class EditorDialogs : public Dialogs {
   void NoPreviewFilter(QWidget* owner, Canvas& view) override;
   void Level(QWidget* owner, Canvas& view) override;
   void Curve(QWidget* owner, Canvas& view) override;
+
+  // The image command dialog: one object kept across openings until an OK ends it.
+  EditorDialogs();
+  ~EditorDialogs() override;
+  void MultiUse(QWidget* owner, Canvas& view) override;
+
+ private:
+  std::unique_ptr<MultiUseServices> multiUseServices_;
+  // A child of the main window, which may take it down first.
+  QPointer<FrmMultiUse> multiUse_;
 };
 
 }  // namespace MenuDialogs
