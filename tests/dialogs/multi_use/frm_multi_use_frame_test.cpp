@@ -139,15 +139,19 @@ TEST_F(Frame, DamagedStoredIndexesReadAsDefaults) {
   const char* bad[] = {"99", "-1", "abc"};
   for (const char* value : bad) {
     SCOPED_TRACE(value);
-    for (const char* key : {"FillContent", "BlendMode", "Opacity", "PreserveOpacity"}) Store("FillSetting", key, value);
-    for (const char* key : {"RotateAngle", "Rotation"}) Store("RotatSetting", key, value);
+    // Numbers of the boxes: past their ranges too.
+    const std::string number = std::string(value) == "99" ? "999" : value;
+    for (const char* key : {"FillContent", "BlendMode", "PreserveOpacity"}) Store("FillSetting", key, value);
+    Store("FillSetting", "Opacity", number);
+    Store("RotatSetting", "Rotation", value);
+    Store("RotatSetting", "RotateAngle", number);
     for (const char* key : {"Method", "Amount"}) Store("BitmapSetting", key, value);
     for (const char* key : {"TrimBase", "TrimLeft", "TrimTop", "TrimRight", "TrimBottom"})
       Store("TrimImage", key, value);
     for (const char* key : {"Palette", "Force", "Dither", "DitherAmount", "Preview"})
       Store("IndexModeSetting", key, value);
     for (const char* key : kKeys) Store(key, "FormLeft", value);
-    Load(300, 1, 24);  // more than 256 colours: the stored palette is read
+    Load(300, 2, 24);  // more than 256 colours: the stored palette is read
     Open("Fill");
     EXPECT_EQ(ui().CmbFillContent->ListIndex(), 0);
     EXPECT_EQ(ui().CmbBlendMode->ListIndex(), 0);

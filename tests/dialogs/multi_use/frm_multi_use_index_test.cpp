@@ -11,7 +11,7 @@ void Paint(CImage& img, int32_t colours) {
     for (int32_t x = 0; x < img.Width(); ++x) {
       const int32_t i = (y * img.Width() + x) % colours;
       uint8_t* p = img.Pointer() + int64_t(y) * img.Stride() + x * 3;
-      p[0] = uint8_t(i * 7), p[1] = uint8_t(i * 3), p[2] = uint8_t(255 - i);
+      p[0] = uint8_t(i), p[1] = uint8_t(i >> 8), p[2] = uint8_t(i * 7);
     }
 }
 
@@ -130,39 +130,56 @@ TEST_F(IndexPage, OkComputesFromTheFinalControls) {
   EXPECT_EQ(Setting("IndexModeSetting", "Palette"), "4");
 }
 
+// Colours far enough apart that no nearest-colour search can mistake one for another.
+uint32_t Spaced(uint32_t i) { return (i % 8) * 32 << 16 | ((i / 8) % 8) * 32 << 8 | (i / 64) * 32; }
+
 TEST_F(IndexPage, IndexedDocumentsGoThroughOneTrueColourCopy) {
-  for (const int32_t bits : {4, 8}) {
+  // An 8-bit indexed document of 40 colours, and the same pixels as a 4-bit one of 12.
+  for (const int32_t bits : {8, 4}) {
     SCOPED_TRACE(bits);
-    Load(10, 6, 24);
-    Paint(*canvas->Cimg, bits == 4 ? 12 : 40);
-    std::vector<uint32_t> palette;
-    int32_t count = 0;
-    ASSERT_TRUE(CPalette::GetExactPalette(*canvas->Cimg, count, palette));
-    ASSERT_TRUE(canvas->Cimg->ChangeToIndexMode(palette, 0, false, false, 32));
+    const int32_t colours = bits == 4 ? 12 : 40;
+    Load(10, 6, 8);
+    CImage& grey = *canvas->Cimg;
+    ColorPalette pal{};
+    pal.Count = 256;
+    for (uint32_t i = 0; i < 256; ++i) pal.Entries[i] = 0xFF000000u | Spaced(i);
+    for (int32_t y = 0; y < 6; ++y)
+      for (int32_t x = 0; x < 10; ++x) grey.Pointer()[y * grey.Stride() + x] = uint8_t((y * 10 + x) % colours);
+    grey.SetPalette(pal);
+    grey.SetPixelFormat(PixelFormat8bppIndexed);
     if (bits == 4) {
-      // The same pixels as a 4-bit section.
       CImagePtr four = CImage::New();
       ASSERT_TRUE(four->CreateNewImage(10, 6, 4, 0));
       for (int32_t y = 0; y < 6; ++y)
         for (int32_t x = 0; x < 10; ++x) {
-          const uint8_t i = canvas->Cimg->Pointer()[y * canvas->Cimg->Stride() + x];
+          const uint8_t i = grey.Pointer()[y * grey.Stride() + x];
           uint8_t& b = four->Pointer()[y * four->Stride() + x / 2];
           b = uint8_t(x % 2 ? (b & 0xF0) | i : (b & 0x0F) | (i << 4));
         }
-      four->SetPalette(canvas->Cimg->Palette());
+      pal.Count = 16;
+      four->SetPalette(pal);
       four->SetPixelFormat(PixelFormat4bppIndexed);
       canvas->Cimg = four;
-      Redraw();
     }
+    Redraw();
     const int32_t steps = Steps();
     Open("ChangeToIndexMode");
     EXPECT_EQ(ui().CmbPalette->ListIndex(), 0);
-    EXPECT_EQ(dlg->ExactColorCount(), bits == 4 ? 12 : 40);
-    ui().CmbPalette->SetListIndex(2);
+    EXPECT_EQ(dlg->ExactColorCount(), colours);
+    // The exact palette maps every pixel back to its own colour.
     Ok();
-    EXPECT_EQ(canvas->Cimg->PixelFormat(), PixelFormat8bppIndexed);
-    EXPECT_EQ(canvas->Cimg->Palette().Count, 256u);
-    if (bits == 8) EXPECT_EQ(Steps(), steps + 1);
+    const CImage& out = *canvas->Cimg;
+    ASSERT_EQ(out.PixelFormat(), PixelFormat8bppIndexed);
+    ASSERT_EQ(out.Palette().Count, uint32_t(colours));
+    for (int32_t y = 0; y < 6; ++y)
+      for (int32_t x = 0; x < 10; ++x)
+        ASSERT_EQ(out.Palette().Entries[out.Pointer()[y * out.Stride() + x]] & 0xFFFFFF,
+                  Spaced(uint32_t((y * 10 + x) % colours)));
+    if (bits == 8) {
+      EXPECT_EQ(Steps(), steps + 1);
+      canvas->Undo();
+      EXPECT_EQ(canvas->Cimg->Palette().Count, 256u);
+    }
   }
 }
 

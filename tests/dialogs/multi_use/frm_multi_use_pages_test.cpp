@@ -1,6 +1,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <QComboBox>
+
 #include "dialogs/common_dialog.h"
 #include "multi_use_fixture.h"
 #include "settings/app_settings.h"
@@ -70,7 +72,6 @@ TEST_F(ImageSizePage, ResolutionUnits) {
     ui().CmbResolution->SetListIndex(1);
     EXPECT_EQ(ui().TxtResolution->Text(), std::to_string(c.ppcmShown));
     EXPECT_EQ(dlg->TargetResolution(), c.ppi);
-    Cancel();
   }
   TypeInto(ui().TxtResolution, "28");
   EXPECT_EQ(dlg->TargetResolution(), 71);
@@ -79,10 +80,13 @@ TEST_F(ImageSizePage, ResolutionUnits) {
 TEST_F(ImageSizePage, OkResamplesOrRefusesTooLargeSizes) {
   Load(2000, 1000, 24);
   const std::vector<uint8_t> before = Bytes();
+  CImagePtr expected = canvas->Cimg->CloneImage();
   Open("ImageSize");
-  ui().CmbQuick->SetListIndex(10);  // 400%: 8000 pixels wide
+  // The quick list is where the focus is when a quick size is picked.
   dlg->activateWindow();
   QApplication::setActiveWindow(dlg.get());
+  ui().CmbQuick->ListWindow()->setFocus();
+  ui().CmbQuick->SetListIndex(10);  // 400%: 8000 pixels wide
   Ok();
   ASSERT_EQ(MessageBoxes().Shown.size(), 1u);
   EXPECT_EQ(MessageBoxes().Shown[0].Prompt, "无法创建该大小的图像，请重新修改尺寸.");
@@ -100,9 +104,10 @@ TEST_F(ImageSizePage, OkResamplesOrRefusesTooLargeSizes) {
   EXPECT_EQ(std::make_pair(canvas->Cimg->Width(), canvas->Cimg->Height()), std::make_pair(1000, 500));
   EXPECT_EQ(canvas->Cimg->Resolution(), 300.0f);
   EXPECT_EQ(Steps(), steps + 1);
-  // Nearest neighbour: the kept pixels are the source's even ones.
+  // The call made: half size by the nearest neighbour (code 5).
+  ASSERT_TRUE(expected->Resample(1000, 500, 5));
   const CImage& img = *canvas->Cimg;
-  EXPECT_EQ(img.Pointer()[3 * 7], before[3 * 14]);
+  EXPECT_TRUE(std::equal(img.Pointer(), img.Pointer() + int64_t(img.Stride()) * 500, expected->Pointer()));
 }
 
 // ---- fill ----
@@ -147,7 +152,7 @@ TEST_F(FillPage, CustomColourSurvivesCancelAndACancelledPicker) {
   ui().CmbFillContent->SetListIndex(2);
   EXPECT_EQ(dlg->CustomColor(), COLORREF(0x123456));
   Ok();
-  EXPECT_EQ(canvas->Cimg->Pointer()[0], 0x56);
+  EXPECT_EQ(canvas->Cimg->Pointer()[0], 0x12);  // blue of 0x123456
   // A stored "颜色..." opens without the picker.
   Open("Fill");
   EXPECT_EQ(ui().CmbFillContent->ListIndex(), 2);
@@ -263,8 +268,9 @@ TEST_F(GeometryPages, RotationDirectionsAndTheZeroTurn) {
     Ok();
     EXPECT_EQ(Steps(), steps + (c.turned ? 1 : 0));
     EXPECT_EQ(canvas->Cimg->Width(), c.turned ? 2 : 3);
-    if (c.turned)
+    if (c.turned) {
       EXPECT_TRUE(std::equal(expected->Pointer(), expected->Pointer() + expected->Stride() * 3, canvas->Cimg->Pointer()));
+    }
     EXPECT_EQ(Setting("RotatSetting", "Rotation"), std::to_string(c.way));
   }
   Open("Rotate");
