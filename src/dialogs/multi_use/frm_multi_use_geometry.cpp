@@ -29,10 +29,10 @@ bool StoredCheck(const char* section, const char* key, bool byDefault) {
 // ---- rotate ----
 
 void FrmMultiUse::BuildRotatePage(QWidget* panel) {
-  MakeLabel(panel, QStringLiteral("角度(&A):"), QRect(14, 22, 56, 20));
-  ui_.TxtAngle = MakeNumberBox(panel, QRect(72, 20, 44, 21), 0, 359, 3);
-  ui_.OptRotation[0] = MakeOption(panel, QStringLiteral("度(顺时针)(&C)"), QRect(126, 10, 92, 22));
-  ui_.OptRotation[1] = MakeOption(panel, QStringLiteral("度(逆时针)(&W)"), QRect(126, 34, 92, 22));
+  MakeLabel(panel, QStringLiteral("角度(&A):"), QRect(8, 22, 54, 20));
+  ui_.TxtAngle = MakeNumberBox(panel, QRect(62, 20, 40, 21), 0, 359, 3);
+  ui_.OptRotation[0] = MakeOption(panel, QStringLiteral("度(顺时针)(&C)"), QRect(106, 10, 112, 22));
+  ui_.OptRotation[1] = MakeOption(panel, QStringLiteral("度(逆时针)(&W)"), QRect(106, 34, 112, 22));
   ui_.OptRotation[0]->setChecked(true);
   connect(ui_.TxtAngle, &controls::TextBox::MouseWheel, this,
           [this](platform::WPARAM w, platform::LPARAM) { WheelStep(*ui_.TxtAngle, uintptr_t(w)); });

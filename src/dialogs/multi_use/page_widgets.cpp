@@ -2,7 +2,9 @@
 
 #include <QCheckBox>
 #include <QFrame>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 
 #include "controls/combo_item_info.h"
@@ -10,6 +12,19 @@
 #include "controls/xp_combox.h"
 
 namespace multi_use {
+
+namespace {
+
+// The control just made takes the focus for the last label above it that has an access
+// key and no control yet, so the key reaches it and the label shows the key underlined.
+void TakeLabel(QWidget* panel, QWidget* target) {
+  const QList<QLabel*> labels = panel->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+  if (labels.isEmpty()) return;
+  QLabel* last = labels.back();
+  if (last->text().contains(QLatin1Char('&')) && !last->buddy()) last->setBuddy(target);
+}
+
+}  // namespace
 
 void MakeGroup(QWidget* panel, const QString& title, const QRect& outline) {
   auto* frame = new QFrame(panel);
@@ -39,6 +54,7 @@ controls::TextBox* MakeNumberBox(QWidget* panel, const QRect& place, double min,
   box->SetMax(max);
   box->SetMaxLength(maxLength);
   box->setGeometry(place);
+  TakeLabel(panel, box->EditWindow());
   return box;
 }
 
@@ -46,6 +62,7 @@ controls::XpCombox* MakeList(QWidget* panel, const QRect& place, std::initialize
   auto* list = new controls::XpCombox(panel);
   list->setGeometry(place);
   list->CreateCombox();
+  TakeLabel(panel, list->ListWindow());
   for (const char* item : items) {
     if (*item == '\0') list->AddItem(QString(), 0, std::nullopt, 0, 0xFFFFFF, -1);
     else list->AddItem(QString::fromUtf8(item));
