@@ -1,12 +1,11 @@
 #!/usr/bin/env python3
 """Draws the 32 x 32 pointer of a label that is dragged sideways: a pointing hand with
-an arrow to each side (black strokes, white fill), as PNG; its hot spot is (15, 15).
+an arrow to each side (black strokes, white fill and rim, as the other pointers), as
+PNG; its hot spot is (15, 15).
 Run from this folder; the picture is kept in the repository, this script only records
 how it was drawn."""
-import struct
-import zlib
+from make_cursors import N, write_png
 
-N = 32
 HAND = [
     "......##......",
     ".....#..#.....",
@@ -29,7 +28,6 @@ def main():
     c = [[0] * N for _ in range(N)]  # 0 clear, 1 black, 2 white
     ox, oy = 9, 9
     for y, line in enumerate(HAND):
-        inside = False
         xs = [x for x, ch in enumerate(line) if ch == "#"]
         for x, ch in enumerate(line):
             if ch == "#":
@@ -43,19 +41,7 @@ def main():
         for d in range(1, 4):
             c[15 - d][tip - side * d] = 1
             c[15 + d][tip - side * d] = 1
-    raw = b""
-    for row in c:
-        raw += b"\0" + b"".join(
-            {0: b"\0\0\0\0", 1: b"\0\0\0\xff", 2: b"\xff\xff\xff\xff"}[v] for v in row)
-
-    def chunk(t, d):
-        return struct.pack(">I", len(d)) + t + d + struct.pack(">I", zlib.crc32(t + d) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", N, N, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    with open("HandTwoArrows.png", "wb") as f:
-        f.write(png)
-
+    write_png("HandTwoArrows", c)
 
 if __name__ == "__main__":
     main()

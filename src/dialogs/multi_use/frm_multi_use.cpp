@@ -45,7 +45,7 @@ FrmMultiUse::FrmMultiUse(MultiUseServices& services, QWidget* parent)
   previewTimer_ = new QTimer(this);
   previewTimer_->setSingleShot(true);
   previewTimer_->setInterval(kPreviewDelayMs);
-  connect(previewTimer_, &QTimer::timeout, this, &FrmMultiUse::RunPreview);
+  connect(previewTimer_, &QTimer::timeout, this, &FrmMultiUse::StartPreviewJob);
   // The window sees keys before its controls.
   installEventFilter(this);
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
@@ -53,6 +53,7 @@ FrmMultiUse::FrmMultiUse(MultiUseServices& services, QWidget* parent)
 
 FrmMultiUse::~FrmMultiUse() {
   if (open_) done(QDialog::Rejected);
+  WaitForPreview();
   for (QObject* child : findChildren<QObject*>()) {
     child->removeEventFilter(this);
     child->disconnect(this);
@@ -175,6 +176,7 @@ void FrmMultiUse::done(int result) {
   if (open_) {
     open_ = false;
     previewTimer_->stop();
+    WaitForPreview();
     pageReady_ = false;
     if (canvas_) {
       canvas_->UpdateBufferImage();

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -122,8 +123,10 @@ class FrmMultiUse : public QDialog {
   // The image the palettes and the preview are made from: the document itself, or a
   // 32-bit copy of a document in another format.
   const CImage* IndexSource() const { return indexSource_.get(); }
-  // Whether a preview is waiting for the quiet spell; RunPendingPreview runs it now.
+  // Whether a preview is waiting for the quiet spell, or being made; RunPendingPreview
+  // makes a waiting one now, on this thread.
   bool PreviewPending() const;
+  bool PreviewRunning() const { return previewJob_.valid(); }
   void RunPendingPreview();
   // The controls of the indexed page as GetIndexedImage takes them.
   int32_t DitherChoice() const;
@@ -200,6 +203,13 @@ class FrmMultiUse : public QDialog {
   void ShowDitherControls(int32_t dither, const std::string& amount);
   void MakeOctreePalette();
   void RunPreview();
+  // The preview made off the window's thread, so typing and the wheel go on meanwhile;
+  // the result is shown when it comes unless the page has moved on.
+  void StartPreviewJob();
+  void PreviewDone(const CImagePtr& preview, uint64_t generation);
+  void ShowPreview(const CImagePtr& preview);
+  // Waits for a preview being made and drops its result.
+  void WaitForPreview();
   void RaiseColorCount(int32_t least);
   multi_use::PaletteChoice Choice() const;
 
@@ -229,4 +239,7 @@ class FrmMultiUse : public QDialog {
   int32_t exactColorCount_ = 0;
   std::vector<uint32_t> exactPalette_, octreePalette_, popularityPalette_, currentPalette_;
   QTimer* previewTimer_ = nullptr;
+  std::future<void> previewJob_;
+  uint64_t previewGeneration_ = 0;
+  bool previewAgain_ = false;
 };

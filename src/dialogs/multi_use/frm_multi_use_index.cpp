@@ -81,6 +81,7 @@ void FrmMultiUse::ShowDitherControls(int32_t dither, const std::string& amount) 
 void FrmMultiUse::SetUpIndexMode() {
   pageReady_ = false;
   previewTimer_->stop();
+  WaitForPreview();
   octreePalette_.clear();
   popularityPalette_.clear();
   currentPalette_.clear();
@@ -258,21 +259,64 @@ bool FrmMultiUse::PreviewPending() const { return previewTimer_->isActive(); }
 void FrmMultiUse::RunPendingPreview() {
   if (!previewTimer_->isActive()) return;
   previewTimer_->stop();
+  WaitForPreview();
   RunPreview();
 }
 
 void FrmMultiUse::RunPreview() {
   if (!canvas_ || !indexSource_ || !ui_.ChkPreview->isChecked()) return;
-  CImagePtr preview = indexSource_->GetIndexedImage(currentPalette_, DitherChoice(), PreserveExactColors(),
-                                                    UseOpacity(), DitherAmountValue());
-  if (!preview) return;
+  ShowPreview(indexSource_->GetIndexedImage(currentPalette_, DitherChoice(), PreserveExactColors(), UseOpacity(),
+                                            DitherAmountValue()));
+}
+
+void FrmMultiUse::ShowPreview(const CImagePtr& preview) {
+  if (!preview || !canvas_ || !ui_.ChkPreview->isChecked()) return;
   canvas_->UpdateBufferImageFromImage(preview.get(), nullptr);
   canvas_->UpdateGraphics();
   preview->DisposeResource();
 }
 
+void FrmMultiUse::StartPreviewJob() {
+  if (!open_ || !indexSource_ || !ui_.ChkPreview->isChecked()) return;
+  // One job at a time; a change meanwhile makes another once this one is in.
+  if (previewJob_.valid()) {
+    previewAgain_ = true;
+    return;
+  }
+  const uint64_t generation = ++previewGeneration_;
+  previewJob_ = std::async(std::launch::async, [this, generation, source = indexSource_, palette = currentPalette_,
+                                                dither = DitherChoice(), preserve = PreserveExactColors(),
+                                                opacity = UseOpacity(), amount = DitherAmountValue()] {
+    CImagePtr preview = source->GetIndexedImage(palette, dither, preserve, opacity, amount);
+    QMetaObject::invokeMethod(this, [this, preview, generation] { PreviewDone(preview, generation); },
+                              Qt::QueuedConnection);
+  });
+}
+
+void FrmMultiUse::PreviewDone(const CImagePtr& preview, uint64_t generation) {
+  // A result of a job that was waited for and dropped.
+  if (generation != previewGeneration_ || !previewJob_.valid()) return;
+  previewJob_.wait();
+  previewJob_ = {};
+  if (!open_) return;
+  ShowPreview(preview);
+  if (previewAgain_) {
+    previewAgain_ = false;
+    StartPreviewJob();
+  }
+}
+
+void FrmMultiUse::WaitForPreview() {
+  if (previewJob_.valid()) previewJob_.wait();
+  previewJob_ = {};
+  ++previewGeneration_;
+  previewAgain_ = false;
+}
+
 void FrmMultiUse::RunIndexMode() {
   previewTimer_->stop();
+  // The document is about to change: no preview may still be reading it.
+  WaitForPreview();
   // The palette of the controls as they stand, whatever the last preview showed.
   currentPalette_ = BuildPalette(Choice(), exactPalette_, octreePalette_, popularityPalette_);
   paletteMaker_.reset();

@@ -1,5 +1,7 @@
 #include "multi_use_fixture.h"
 
+#include "dialogs/dialog_test_support.h"
+
 namespace test {
 namespace {
 
@@ -91,8 +93,9 @@ TEST_F(IndexPage, PreviewWaitsThenShowsTheIndexedImageAndCancelKeepsTheDocument)
   Open("ChangeToIndexMode");
   ui().CmbPalette->SetListIndex(4);
   TypeInto(ui().TxtColorAmount, "8");
+  // The preview waits for a quiet spell, then is made off the window's thread.
   EXPECT_TRUE(dlg->PreviewPending());
-  dlg->RunPendingPreview();
+  ASSERT_TRUE(dialog_test::WaitFor([&] { return !dlg->PreviewPending() && !dlg->PreviewRunning(); }));
   CImagePtr expected = dlg->IndexSource()->GetIndexedImage(dlg->CurrentPalette(), dlg->DitherChoice(),
                                                            dlg->PreserveExactColors(), dlg->UseOpacity(),
                                                            dlg->DitherAmountValue());
@@ -103,6 +106,10 @@ TEST_F(IndexPage, PreviewWaitsThenShowsTheIndexedImageAndCancelKeepsTheDocument)
     const uint32_t argb = expected->Palette().Entries[index];
     EXPECT_EQ(Buffer(g.PlacementX + x, g.PlacementY + y), argb & 0xFFFFFF) << x << "," << y;
   }
+  // Typing again while one is waiting: the last controls win, here made at once.
+  TypeInto(ui().TxtColorAmount, "27");
+  dlg->RunPendingPreview();
+  EXPECT_EQ(dlg->CurrentPalette().size(), 27u);
   // Unchecking the preview shows the document at once.
   ui().ChkPreview->click();
   EXPECT_FALSE(dlg->PreviewPending());
