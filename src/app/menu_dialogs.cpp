@@ -14,6 +14,8 @@
 #include "platform/open_url.h"
 #include "dialogs/frm_property_and_sys_info.h"
 #include "platform/system_info.h"
+#include "dialogs/multi_use/frm_multi_use.h"
+#include "platform/ui/stored_window_place.h"
 
 namespace MenuDialogs {
 
@@ -34,6 +36,36 @@ class AdjustServices : public adjust_ui::FrmAdjustServices {
 };
 
 }  // namespace
+
+// ---- The image command dialog ----
+
+namespace {
+
+class MultiUseWindowServices : public MultiUseServices {
+ public:
+  bool PickColor(QWidget* owner, COLORREF color, const QString& caption, COLORREF& picked) override {
+    return GradientEditorServices::Picker().PickColor(owner, color, caption, picked);
+  }
+  void PlaceWindow(QWidget& window, const std::string& storedLeft, const std::string& storedTop) override {
+    namespace WP = platform::WindowPlace;
+    WP::PlaceWindow(window, WP::PixelsFromTwipsText(storedLeft), WP::PixelsFromTwipsText(storedTop));
+  }
+  std::string PositionText(int32_t pixels) override { return platform::WindowPlace::TwipsText(pixels); }
+};
+
+}  // namespace
+
+EditorDialogs::EditorDialogs() = default;
+EditorDialogs::~EditorDialogs() { delete multiUse_.data(); }
+
+void EditorDialogs::MultiUse(QWidget* owner, Canvas& view) {
+  if (!multiUseServices_) multiUseServices_ = std::make_unique<MultiUseWindowServices>();
+  if (!multiUse_) multiUse_ = new FrmMultiUse(*multiUseServices_, owner);
+  multiUse_->ShowModal(view, FilterState::CurrentFilterKey);
+  if (multiUse_ && multiUse_->Ended()) delete multiUse_.data();
+}
+
+// ---- The other dialogs ----
 
 void EditorDialogs::Adjust(QWidget* owner, Canvas& view) {
   const std::string key = FilterState::CurrentFilterKey;

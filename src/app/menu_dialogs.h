@@ -1,9 +1,12 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include <QPointer>
 
 class Canvas;
+class FrmMultiUse;
+class MultiUseServices;
 class QWidget;
 namespace selection_ui {
 class FrmSelection;
@@ -40,8 +43,7 @@ class Dialogs {
   virtual void OpenWebPage(const std::string& address);
 };
 
-// The dialogs of this editor that exist: levels, curves, the multi-mode adjustments and
-// the two filter dialogs.
+// The dialogs of this editor that exist.
 class EditorDialogs : public Dialogs {
  public:
   void Adjust(QWidget* owner, Canvas& view) override;
@@ -59,8 +61,16 @@ class EditorDialogs : public Dialogs {
   // until its Cancel ends it.
   void Selection(QWidget* owner, Canvas& view) override;
 
+  // The image command dialog: one object kept across openings until an OK ends it.
+  EditorDialogs();
+  ~EditorDialogs() override;
+  void MultiUse(QWidget* owner, Canvas& view) override;
+
  private:
   QPointer<selection_ui::FrmSelection> FrmSelectionInstance;
+  std::unique_ptr<MultiUseServices> multiUseServices_;
+  // A child of the main window, which may take it down first.
+  QPointer<FrmMultiUse> multiUse_;
 };
 
 }  // namespace MenuDialogs
