@@ -129,7 +129,8 @@ TEST_F(MapDialogTest, OkRunsTheMapFilterOnThePickedPicture) {
     Open(key);
     dlg->findChild<controls::TextBox*>(QStringLiteral("TxtHorization"))->SetText("60");
     dlg->findChild<controls::TextBox*>(QStringLiteral("TxtVertical"))->SetText("25");
-    dlg->Controls().OptStretch[1]->setChecked(true);
+    dlg->Controls().OptStretch[1]->setChecked(true);  // "拼贴"
+    dlg->Controls().OptRepeat[0]->setChecked(true);   // "折回": wrap round
     dlg->Controls().CmdOk->click();
     EXPECT_FALSE(dlg->isVisible());
 
