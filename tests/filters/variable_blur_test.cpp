@@ -136,17 +136,15 @@ TEST(VariableBlur, TheMapRepeatsOrStretchesToTheImage) {
   for (const auto& [w, h, stretch] : {std::tuple{6, 4, false}, std::tuple{9, 5, false}, std::tuple{7, 5, true},
                                       std::tuple{2, 1, true}, std::tuple{4001, 3, false}}) {
     SCOPED_TRACE(testing::Message() << w << "x" << h << " " << stretch);
-    const CImagePtr map = MapPicture(*pic, w, h, 8, stretch);
-    ASSERT_TRUE(map);
+    const MapPicture map(*pic, w, h, 8, stretch);
     for (int32_t y = 0; y < h; ++y)
       for (int32_t x = 0; x < w; ++x)
-        ASSERT_EQ(map->Pointer()[y * map->Stride() + x], maptest::MapByte(*pic, w, h, stretch, x, y, 0)) << x << "," << y;
+        ASSERT_EQ(map.Row(y)[map.Column(x)], maptest::MapByte(*pic, w, h, stretch, x, y, 0)) << x << "," << y;
   }
-  // A picture of the wrong format draws nothing: the map stays black.
+  // A picture of the wrong format reads as black.
   CImagePtr colour = MakeMap(2, 2, 24, [](int32_t, int32_t, int32_t) { return uint8_t(200); });
-  const CImagePtr black = MapPicture(*colour, 5, 5, 8, false);
-  ASSERT_TRUE(black);
-  EXPECT_EQ(black->Pointer()[0], 0);
+  const MapPicture black(*colour, 5, 5, 8, false);
+  EXPECT_EQ(black.Row(4)[black.Column(4)], 0);
 }
 
 TEST(VariableBlur, TheFrameAndFarOutValues) {

@@ -34,6 +34,25 @@ int32_t OnImage(int64_t v, int32_t n, bool repeat) {
   return int32_t(m < 0 ? m + n : m);
 }
 
+// The samples of one row: each pixel's bytes from where its map pixel sends it.
+struct Move {
+  const MapPicture& Map;
+  const SourceCopy& Src;
+  std::array<int64_t, 256> Dx, Dy;
+  int32_t W, H;
+  bool Repeat;
+
+  template <int kBpp>
+  void Row(int32_t y, int32_t x0, int32_t x1, uint8_t* out) const {
+    const uint8_t* m = Map.Row(y);
+    for (int32_t x = x0; x <= x1; ++x, out += kBpp) {
+      const uint8_t* p = m + Map.Column(x);
+      const int32_t sx = OnImage(x + Dx[p[2]], W, Repeat), sy = OnImage(y + Dy[p[1]], H, Repeat);
+      std::memcpy(out, Src.At(sx, sy), kBpp);
+    }
+  }
+};
+
 int64_t Scale(int32_t percent) { return RoundHalfEven64(double(int64_t(percent) * 128) / 100.0); }
 
 }  // namespace
@@ -48,21 +67,14 @@ bool Displace(CImage& img, const CImage& disImage, int32_t horization, int32_t v
       rgb = disImage.GetRGB24Image(0xFFFFFF, false);
       if (rgb) picture = rgb.get();
     }
-    const CImagePtr map = MapPicture(*picture, img.Width(), img.Height(), 24, stretch);
-    rgb.reset();
+    const MapPicture map(*picture, img.Width(), img.Height(), 24, stretch);
     const int32_t bpp = FilterBytesPerPixel(img);
-    if (!map || bpp == 0) return true;
+    if (bpp == 0) return true;
     const SourceCopy src = SourceCopy::Plain(img);
-    const std::array<int64_t, 256> dx = Offsets(Scale(horization)), dy = Offsets(Scale(vertical));
-    const int32_t w = img.Width(), h = img.Height();
-    const auto fill = [&](int32_t y, int32_t x0, int32_t x1, uint8_t* out) {
-      const uint8_t* m = map->Pointer() + int64_t(y) * map->Stride() + int64_t(x0) * 3;
-      for (int32_t x = x0; x <= x1; ++x, m += 3, out += bpp) {
-        const int32_t sx = OnImage(x + dx[m[2]], w, repeat), sy = OnImage(y + dy[m[1]], h, repeat);
-        std::memcpy(out, src.At(sx, sy), size_t(bpp));
-      }
-    };
-    ResultRows::Blend(img, bpp, bpp, ResultRows::Walk::Rectangles, fill);
+    const Move move{map, src, Offsets(Scale(horization)), Offsets(Scale(vertical)), img.Width(), img.Height(), repeat};
+    if (bpp == 3) ResultRows::Blend(img, 3, 3, ResultRows::Walk::Rectangles, [&](auto... a) { move.Row<3>(a...); });
+    else if (bpp == 4) ResultRows::Blend(img, 4, 4, ResultRows::Walk::Rectangles, [&](auto... a) { move.Row<4>(a...); });
+    else ResultRows::Blend(img, 1, 1, ResultRows::Walk::Rectangles, [&](auto... a) { move.Row<1>(a...); });
     return true;
   });
 }

@@ -57,7 +57,7 @@ inline uint8_t WindowMean(const Acc* sums, int64_t step, int64_t o, int64_t r, i
 
 // The vertical pass into `out` (laid out like the image), in strips of columns.
 template <class Acc>
-void VerticalPass(const CImage& img, const CImage& map, const Radii& radii, int32_t bpp, uint8_t* out) {
+void VerticalPass(const CImage& img, const MapPicture& map, const Radii& radii, int32_t bpp, uint8_t* out) {
   const int32_t w = img.Width(), h = img.Height();
   const int64_t stride = img.Stride();
   // Up to 32 columns a strip; fewer on very tall images, whose sums would be large.
@@ -77,15 +77,16 @@ void VerticalPass(const CImage& img, const CImage& map, const Radii& radii, int3
     const uint8_t* top = img.Pointer() + int64_t(c0) * bpp;
     const uint8_t* bottom = top + int64_t(h - 1) * stride;
     for (int32_t y = 0; y < h; ++y) {
-      const uint8_t* g = map.Pointer() + int64_t(y) * map.Stride() + c0;
+      const uint8_t* g = map.Row(y);
       const uint8_t* src = img.Pointer() + y * stride + int64_t(c0) * bpp;
       uint8_t* dst = out + y * stride + int64_t(c0) * bpp;
       for (int32_t x = 0; x < columns; ++x) {
-        const int64_t r = radii.R[g[x]];
+        const uint8_t level = g[map.Column(c0 + x)];
+        const int64_t r = radii.R[level];
         for (int32_t k = 0; k < bpp; ++k) {
           const int32_t i = x * bpp + k;
           dst[i] = r == 0 ? src[i]
-                          : WindowMean(sums.data() + i, lanes, y, r, h, top[i], bottom[i], radii.Divide[g[x]]);
+                          : WindowMean(sums.data() + i, lanes, y, r, h, top[i], bottom[i], radii.Divide[level]);
         }
       }
     }
@@ -93,7 +94,7 @@ void VerticalPass(const CImage& img, const CImage& map, const Radii& radii, int3
 }
 
 // The horizontal pass over the selected rows, from the vertical pass's buffer.
-void HorizontalPass(CImage& img, const CImage& map, const Radii& radii, int32_t bpp, const uint8_t* buffer) {
+void HorizontalPass(CImage& img, const MapPicture& map, const Radii& radii, int32_t bpp, const uint8_t* buffer) {
   const int32_t w = img.Width();
   ForEachSelectedRow(img, RowOrder::Bands, [&](int32_t y, int32_t x0, int32_t x1, const uint8_t* mask) {
     const uint8_t* row = buffer + int64_t(y) * img.Stride();
@@ -101,16 +102,17 @@ void HorizontalPass(CImage& img, const CImage& map, const Radii& radii, int32_t 
     sums.resize(size_t(w + 1) * size_t(bpp));
     for (int32_t k = 0; k < bpp; ++k) sums[size_t(k)] = 0;
     for (int64_t i = 0; i < int64_t(w) * bpp; ++i) sums[size_t(i + bpp)] = sums[size_t(i)] + row[i];
-    const uint8_t* g = map.Pointer() + int64_t(y) * map.Stride();
+    const uint8_t* g = map.Row(y);
     const uint8_t* last = row + int64_t(w - 1) * bpp;
     thread_local std::vector<uint8_t> result;
     result.resize(size_t(x1 - x0 + 1) * size_t(bpp));
     uint8_t* out = result.data();
     for (int32_t x = x0; x <= x1; ++x, out += bpp) {
-      const int64_t r = radii.R[g[x]];
+      const uint8_t level = g[map.Column(x)];
+      const int64_t r = radii.R[level];
       for (int32_t k = 0; k < bpp; ++k)
         out[k] = r == 0 ? row[int64_t(x) * bpp + k]
-                        : WindowMean(sums.data() + k, bpp, x, r, w, row[k], last[k], radii.Divide[g[x]]);
+                        : WindowMean(sums.data() + k, bpp, x, r, w, row[k], last[k], radii.Divide[level]);
     }
     uint8_t* dst = img.Pointer() + int64_t(y) * img.Stride() + int64_t(x0) * bpp;
     BlendRowByMask(dst, result.data(), mask, x1 - x0 + 1, bpp, bpp);
@@ -122,17 +124,17 @@ void HorizontalPass(CImage& img, const CImage& map, const Radii& radii, int32_t 
 bool VariableBlur(CImage& img, CImage& mask, int32_t radiusX, int32_t radiusY, bool stretch) {
   RunFilter(img, kCaption, [&] {
     mask.ChangeToGrayMode(0);
-    const CImagePtr map = MapPicture(mask, img.Width(), img.Height(), 8, stretch);
+    const MapPicture map(mask, img.Width(), img.Height(), 8, stretch);
     const int32_t bpp = FilterBytesPerPixel(img);
-    if (!map || bpp == 0) return false;
+    if (bpp == 0) return false;
     ByteBuffer buffer(size_t(int64_t(img.Stride()) * img.Height()));
     const Radii vertical(radiusY), horizontal(radiusX);
     // Column sums stay in 32 bits unless a column is taller than 255 of them can hold.
     if (int64_t(img.Height()) * 255 < (int64_t(1) << 31))
-      VerticalPass<int32_t>(img, *map, vertical, bpp, buffer.data());
+      VerticalPass<int32_t>(img, map, vertical, bpp, buffer.data());
     else
-      VerticalPass<int64_t>(img, *map, vertical, bpp, buffer.data());
-    HorizontalPass(img, *map, horizontal, bpp, buffer.data());
+      VerticalPass<int64_t>(img, map, vertical, bpp, buffer.data());
+    HorizontalPass(img, map, horizontal, bpp, buffer.data());
     return false;
   });
   return false;
