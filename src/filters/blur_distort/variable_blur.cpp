@@ -9,7 +9,8 @@
 //
 // Both passes read prefix sums, the part of a window beyond an edge adding the edge
 // value times its count, so a pixel costs the same at any radius. Columns go in strips
-// of a fixed width and rows in fixed bands, so the bytes do not depend on the threads.
+// whose width the image's height sets and rows in fixed bands, so the bytes do not
+// depend on the threads.
 #include <algorithm>
 #include <array>
 #include <cstring>
