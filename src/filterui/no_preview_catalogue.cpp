@@ -1,6 +1,7 @@
 #include "filterui/no_preview_catalogue.h"
 
 #include "base/pixel_math.h"
+#include "filters/blur_distort/dice_and_map_filters.h"
 #include "image/cimage.h"
 
 namespace filterui {
@@ -31,10 +32,26 @@ bool RunBarCode(CImage& img, const NoPreviewInputs& in) {
                              in.Ratio, in.BarHeight, 4, nullptr, nullptr, in.X, in.Y);
 }
 
+// The map filters run at OK on the picture the user picked.
+bool RunDisplace(CImage& img, CImage& map, const NoPreviewInputs& in) {
+  ::Displace(img, map, in.Horization, in.Vertical, in.Stretch, in.Repeat);
+  return true;
+}
+
+bool RunVariableBlur(CImage& img, CImage& map, const NoPreviewInputs& in) {
+  ::VariableBlur(img, map, in.Horization, in.Vertical, in.Stretch);
+  return true;
+}
+
+bool RunDice(CImage& img, const NoPreviewInputs& in) {
+  return ::DicePortrait(img, in.ForeColor, in.BackColor, in.GridSize, in.ShowGrid);
+}
+
 // Sizes in twips, places in pixels. The operations join their rows as they come.
 constexpr NoPreviewEntry kEntries[] = {
-    {"DisPlace", "置换", 6255, 2350, {{{P::Displace, 0, 0}}}, 320, 0, "Displace", "置换", nullptr, true},
-    {"VariableBlur", "变径模糊", 6255, 2350, {{{P::Displace, 0, 0}}}, 320, 0, "VariableBlur", "变径模糊", nullptr, true},
+    {"DisPlace", "置换", 6255, 2350, {{{P::Displace, 0, 0}}}, 320, 0, "Displace", "置换", nullptr, true, RunDisplace},
+    {"VariableBlur", "变径模糊", 6255, 2350, {{{P::Displace, 0, 0}}}, 320, 0, "VariableBlur", "变径模糊", nullptr, true,
+     RunVariableBlur},
     {"Video", "栅格", 4700, 3700, {{{P::Video, 0, 0}}}, 222, 0, "Video", "栅格"},
     {"Cloud", "云", 5000, 3300, {{{P::Blend, 0, 0}}}, 240, 0, "Cloud", "云"},
     {"Plasma", "五彩缤纷", 5000, 2400, {{{P::Blend, 0, 0}}}, 240, 0, "Plasma", "五彩缤纷", RunPlasma},
@@ -44,7 +61,7 @@ constexpr NoPreviewEntry kEntries[] = {
     {"Fractal", "分形", 5930, 2200, {{{P::Fractal, 0, 0}}}, 307, 0, "Fractal", "分形", RunFractal},
     {"BarCode", "条形码", 8950, 3600, {{{P::BarCodeInfo, 10, 10}, {P::BarCodeParams, 250, 10}}}, 500, 0, "", "",
      RunBarCode},
-    {"DicePortrait", "骰子画", 4700, 2150, {{{P::Dice, 8, 8}}}, 220, 8, "DicePortrait", ""},
+    {"DicePortrait", "骰子画", 4700, 2150, {{{P::Dice, 8, 8}}}, 220, 8, "DicePortrait", "", RunDice},
     {"DeInterlace", "逐行", 3885, 2865, {{{P::DeInterlace, 0, 0}}}, 168, 0, "DeInterlace", "逐行"},
     {"NtscAndPal", "NTSC和PAL模式", 4800, 2050, {{{P::NtscPal, 12, 6}}}, 230, 0, "NtscAndPal", "NTSC/PAL"},
     {"Shear", "切变", 5715, 5580, {{{P::Shear, 8, 275}}}, 280, 8, "Shear", "切变", RunShear},

@@ -25,11 +25,13 @@
 #include "controls/text_box.h"
 #include "controls/xp_combox.h"
 #include "dialogs/common_dialog.h"
+#include "filters/blur_distort/dice_and_map_filters.h"
 #include "filterui/filter_state.h"
 #include "filterui/frm_no_preview_filter.h"
 #include "image/pixel_format.h"
 #include "platform/rnd.h"
 #include "platform/settings_store.h"
+#include "settings/app_settings.h"
 #include "view/canvas_fixture.h"
 
 namespace {
@@ -561,6 +563,75 @@ TEST_F(NoPreviewTest, EveryKeysControlsFitItsWindow) {
     }
     dlg->Controls().CmdCancel->click();
   }
+}
+
+// The real rows of the map filters: OK on a picked picture gives the operation's own
+// step with the boxes' and options' values, on the picture as loaded (made 24-bit for
+// the displacement); the values and the file are stored, the repeat learns the caption,
+// and undo restores.
+TEST_F(NoPreviewTest, OkRunsTheRealMapFilterOnThePickedPicture) {
+  catalogue.assign(filterui::NoPreviewCatalogue().begin(), filterui::NoPreviewCatalogue().end());
+  QTemporaryDir dir;
+  const QString path = QDir(dir.path()).filePath(QStringLiteral("map.png"));
+  QImage picture(9, 6, QImage::Format_RGB32);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 9; ++x) picture.setPixel(x, y, qRgb(x * 28, 255 - y * 40, (x * y * 13) % 256));
+  ASSERT_TRUE(picture.save(path, "PNG"));
+  files.Answer = path.toStdString();
+  for (const char* key : {"DisPlace", "VariableBlur"}) {
+    SCOPED_TRACE(key);
+    const bool displace = std::string(key) == "DisPlace";
+    Document(31, 23, 24);
+    const int32_t steps = Steps();
+    Open(key);
+    Box("TxtHorization")->SetText("60");
+    Box("TxtVertical")->SetText("25");
+    dlg->Controls().OptStretch[1]->setChecked(true);  // "拼贴"
+    dlg->Controls().OptRepeat[0]->setChecked(true);   // "折回": wrap round
+    dlg->Controls().CmdOk->click();
+    EXPECT_FALSE(dlg->isVisible());
+
+    const std::vector<uint8_t> got = Bytes();
+    EXPECT_NE(got, before);
+    EXPECT_EQ(Steps(), steps + 1);
+    const std::string section = displace ? "Displace" : "VariableBlur";
+    EXPECT_EQ(SS::GetSetting(section, displace ? "Horization" : "RadiusX", ""), "60");
+    EXPECT_EQ(SS::GetSetting(section, "Stretch", ""), "False");
+    EXPECT_EQ(SS::GetSetting(section, "FileName", ""), files.Answer);
+    EXPECT_EQ(FilterState::LastFilterName, displace ? "置换" : "变径模糊");
+    canvas->Undo();
+    EXPECT_EQ(Bytes(), before);
+    // The same operation run here on the document, on the picture as the dialog loads it.
+    CImagePtr map = CImage::New();
+    ASSERT_TRUE(map->LoadPictureFromFile(files.Answer));
+    if (displace) {
+      map->ChangeToRGB24Mode(0xFFFFFF, false);
+      Displace(*canvas->Cimg, *map, 60, 25, false, false);
+    } else {
+      VariableBlur(*canvas->Cimg, *map, 60, 25, false);
+    }
+    EXPECT_EQ(Bytes(), got);
+  }
+}
+
+// The real dice row runs at load with the tool box's colours and the stored size; OK
+// keeps it as one step and leaves the repeat's caption alone.
+TEST_F(NoPreviewTest, TheRealDiceShowAtLoadAndOkKeepsThem) {
+  catalogue.assign(filterui::NoPreviewCatalogue().begin(), filterui::NoPreviewCatalogue().end());
+  Document(40, 24, 32);
+  AppSettings::SystemForeColor = 0x00102030;
+  AppSettings::SystemBackColor = 0x00F0E0D0;
+  SS::SaveSetting("DicePortrait", "GridSize", "0");
+  Open("DicePortrait");
+  const std::vector<uint8_t> shown = Bytes();
+  dlg->Controls().CmdOk->click();
+  EXPECT_EQ(Bytes(), shown);
+  EXPECT_EQ(Steps(), 1);
+  EXPECT_EQ(FilterState::LastFilterName, "before");
+  canvas->Undo();
+  EXPECT_EQ(Bytes(), before);
+  DicePortrait(*canvas->Cimg, 0x00102030, 0x00F0E0D0, 0, true);
+  EXPECT_EQ(Bytes(), shown);
 }
 
 }  // namespace
