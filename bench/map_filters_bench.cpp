@@ -10,7 +10,6 @@
 #include <cstring>
 
 #include "filter_bench.h"
-#include "filters/blur_distort/dice_and_map_filters.h"
 
 namespace {
 
@@ -36,21 +35,21 @@ void Ours(benchmark::State& state, Op op) {
 }
 
 void DisplaceStretched(benchmark::State& s) {
-  Ours(s, [](CImage& i) { Displace(i, RampMap(), 100, 100, true, false); });
+  Ours(s, [](CImage& i) { i.Displace(RampMap(), 100, 100, true, false); });
 }
 void DisplaceTiled(benchmark::State& s) {
-  Ours(s, [](CImage& i) { Displace(i, RampMap(), 100, 100, false, true); });
+  Ours(s, [](CImage& i) { i.Displace(RampMap(), 100, 100, false, true); });
 }
 // The radius map is turned grey in place, so each run gets a fresh copy (made untimed
 // would cost a pause per iteration; the copy is a small part of the run).
 void VariableBlurStretched(benchmark::State& s) {
   Ours(s, [](CImage& i) {
     CImagePtr map = RampMap().CloneImage();
-    VariableBlur(i, *map, 20, 20, true);
+    i.VariableBlur(*map, 20, 20, true);
   });
 }
 void DicePortrait8(benchmark::State& s) {
-  Ours(s, [](CImage& i) { DicePortrait(i, 0, 0xFFFFFF, 0, true); });
+  Ours(s, [](CImage& i) { i.DicePortrait(0, 0xFFFFFF, 0, true); });
 }
 
 #define TL_THREADS(name) BENCHMARK(name)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()
@@ -87,7 +86,7 @@ void PeerRemapNearest(benchmark::State& s) {
   // The same displacement of ours, untimed: 1 when every byte agrees with the peer's.
   bench::FilterPicture& p = bench::ColourFilterPicture();
   p.Restore();
-  Displace(p.img, RampMap(), 100, 100, true, false);
+  p.img.Displace(RampMap(), 100, 100, true, false);
   bool same = true;
   for (int y = 0; y < src.rows && same; ++y)
     same = std::memcmp(out.ptr(y), p.img.Pointer() + int64_t(y) * p.img.Stride(), size_t(src.cols) * 3) == 0;

@@ -1,7 +1,6 @@
 #include "filterui/no_preview_catalogue.h"
 
 #include "base/pixel_math.h"
-#include "filters/blur_distort/dice_and_map_filters.h"
 #include "image/cimage.h"
 
 namespace filterui {
@@ -34,17 +33,17 @@ bool RunBarCode(CImage& img, const NoPreviewInputs& in) {
 
 // The map filters run at OK on the picture the user picked.
 bool RunDisplace(CImage& img, CImage& map, const NoPreviewInputs& in) {
-  ::Displace(img, map, in.Horization, in.Vertical, in.Stretch, in.Repeat);
+  img.Displace(map, in.Horization, in.Vertical, in.Stretch, in.Repeat);
   return true;
 }
 
 bool RunVariableBlur(CImage& img, CImage& map, const NoPreviewInputs& in) {
-  ::VariableBlur(img, map, in.Horization, in.Vertical, in.Stretch);
+  img.VariableBlur(map, in.Horization, in.Vertical, in.Stretch);
   return true;
 }
 
 bool RunDice(CImage& img, const NoPreviewInputs& in) {
-  return ::DicePortrait(img, in.ForeColor, in.BackColor, in.GridSize, in.ShowGrid);
+  return img.DicePortrait(in.ForeColor, in.BackColor, in.GridSize, in.ShowGrid);
 }
 
 // Sizes in twips, places in pixels. The operations join their rows as they come.

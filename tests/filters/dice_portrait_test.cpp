@@ -8,7 +8,6 @@
 #include "blur_fixture.h"
 #include "frame_checks.h"
 #include "platform/colors.h"
-#include "filters/blur_distort/dice_and_map_filters.h"
 
 namespace {
 
@@ -58,7 +57,7 @@ TEST(DicePortrait, EachLevelBandGivesItsPipsInEveryCellSize) {
         const int32_t n = 8 << size;
         Canvas c(2 * n, 2 * n, bits);
         Fill(c, level);
-        EXPECT_FALSE(DicePortrait(c.Img, kBlack, kWhite, size, false));
+        EXPECT_FALSE(c.Img.DicePortrait(kBlack, kWhite, size, false));
         for (int32_t cy = 0; cy < 2; ++cy)
           for (int32_t cx = 0; cx < 2; ++cx) {
             EXPECT_EQ(CountPips(c, cx * n, cy * n, n), pips);
@@ -75,7 +74,7 @@ TEST(DicePortrait, AClippedCellTakesTheMeanOfItsOwnPixels) {
   for (int32_t y = 0; y < 8; ++y)
     for (int32_t x = 0; x < 10; ++x)
       for (int32_t k = 0; k < 3; ++k) c.At(x, y)[k] = x < 8 ? 0 : 255;
-  DicePortrait(c.Img, kBlack, kWhite, 0, false);
+  c.Img.DicePortrait(kBlack, kWhite, 0, false);
   EXPECT_EQ(CountPips(c, 0, 0, 8), 1);
   for (int32_t y = 0; y < 8; ++y) EXPECT_EQ(c.At(8, y)[0], 255) << y;
   // Left column pips at rows 1..3, 3..5 and 5..7: the middle one shows only with six.
@@ -96,8 +95,8 @@ TEST(DicePortrait, TheGridLiesOverTheCellsInTheForegroundAndAlphaStays) {
     plain.Noise(5);
     grid.Noise(5);
     const std::vector<uint8_t> before = grid.Bytes();
-    DicePortrait(plain.Img, fore, back, 0, false);
-    DicePortrait(grid.Img, fore, back, 0, true);
+    plain.Img.DicePortrait(fore, back, 0, false);
+    grid.Img.DicePortrait(fore, back, 0, true);
     const std::vector<uint8_t> foreBytes = bits == 8 ? std::vector<uint8_t>{110} : std::vector<uint8_t>{40, 100, 200};
     const std::vector<uint8_t> backBytes = bits == 8 ? std::vector<uint8_t>{95} : std::vector<uint8_t>{250, 60, 10};
     for (int32_t y = 0; y < 21; ++y)
@@ -121,12 +120,12 @@ TEST(DicePortrait, TheGridLiesOverTheCellsInTheForegroundAndAlphaStays) {
 TEST(DicePortrait, TheSelectionPlaysNoPart) {
   Canvas whole(30, 19, 24);
   whole.Noise(2);
-  DicePortrait(whole.Img, kBlack, kWhite, 1, true);
+  whole.Img.DicePortrait(kBlack, kWhite, 1, true);
   for (int32_t selected : {0, 1}) {
     Canvas c(30, 19, 24);
     c.Noise(2);
     c.Select([&](int32_t x, int32_t y) { return selected && x < 3 && y < 3 ? 255 : 0; });
-    EXPECT_FALSE(DicePortrait(c.Img, kBlack, kWhite, 1, true));
+    EXPECT_FALSE(c.Img.DicePortrait(kBlack, kWhite, 1, true));
     EXPECT_EQ(c.Bytes(), whole.Bytes());
     EXPECT_TRUE(test::MessageBoxes().Shown.empty());
     ASSERT_EQ(c.Log.Entries.size(), 2u);
@@ -137,18 +136,18 @@ TEST(DicePortrait, TheSelectionPlaysNoPart) {
 
 TEST(DicePortrait, TinyPicturesOtherFormatsAndThreads) {
   Canvas one(1, 1, 24);
-  DicePortrait(one.Img, kBlack, kWhite, 0, false);
+  one.Img.DicePortrait(kBlack, kWhite, 0, false);
   EXPECT_EQ(one.At(0, 0)[0], 255);  // the centre pip lies outside a one-pixel cell
   for (int32_t size : {-5, 0, 2, 9}) {
     Canvas row(10, 1, 32);
     row.Noise(1);
-    DicePortrait(row.Img, kBlack, kWhite, size, true);
+    row.Img.DicePortrait(kBlack, kWhite, size, true);
     EXPECT_EQ(row.Log.Steps(), 1);
   }
-  blurtest::ExpectOtherFormatsUntouched("骰子画", [](CImage& i) { return DicePortrait(i, kBlack, kWhite, 0, true); },
+  blurtest::ExpectOtherFormatsUntouched("骰子画", [](CImage& i) { return i.DicePortrait(kBlack, kWhite, 0, true); },
                                         false);
   blurtest::ExpectSameBytesOnAnyThreadCount(
-      "dice", [](CImage& i) { return DicePortrait(i, 0x102030, 0xE0D0C0, 0, true); }, false);
+      "dice", [](CImage& i) { return i.DicePortrait(0x102030, 0xE0D0C0, 0, true); }, false);
 }
 
 }  // namespace

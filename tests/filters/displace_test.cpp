@@ -12,7 +12,6 @@
 #include "blur_fixture.h"
 #include "frame_checks.h"
 #include "map_filters_fixture.h"
-#include "filters/blur_distort/dice_and_map_filters.h"
 
 namespace {
 
@@ -64,7 +63,7 @@ TEST(Displace, MatchesANearestRemapForEveryEdgeAndMapSize) {
             return uint8_t(ch == 0 ? 77 : (x * 97 + y * 61 + ch * 120) % 256);
           });
           const std::vector<uint8_t> expected = Reference(c, *map, k.Hor, k.Ver, stretch, repeat, inside);
-          EXPECT_TRUE(Displace(c.Img, *map, k.Hor, k.Ver, stretch, repeat));
+          EXPECT_TRUE(c.Img.Displace(*map, k.Hor, k.Ver, stretch, repeat));
           EXPECT_EQ(c.Bytes(), expected);
           EXPECT_EQ(c.Log.Steps(), 1);
         }
@@ -84,7 +83,7 @@ TEST(Displace, PinnedOffsetsAndTheExactWrap) {
           for (int32_t k = 0; k < c.Bpp(); ++k) c.At(x, y)[k] = uint8_t(x * 7 + k + y * 3);
       const std::vector<uint8_t> before = c.Bytes();
       CImagePtr map = MakeMap(1, 1, 24, [&](int32_t, int32_t, int32_t ch) { return ch == 2 ? red : uint8_t(128); });
-      Displace(c.Img, *map, 100, 100, false, false);
+      c.Img.Displace(*map, 100, 100, false, false);
       for (int32_t x = 0; x < 300; ++x) {
         const int32_t from = ((x + shift) % 300 + 300) % 300;
         ASSERT_EQ(c.At(x, 1)[0], before[size_t(c.Img.Stride() + from * c.Bpp())]) << x;
@@ -99,11 +98,11 @@ TEST(Displace, StillMapsAndNoneAtAll) {
     Canvas c(17, 9, bits);
     c.Noise(7);
     const std::vector<uint8_t> before = c.Bytes();
-    Displace(c.Img, *MakeMap(3, 2, 24, [](int32_t, int32_t, int32_t) { return uint8_t(128); }), 500, 500, true, false);
+    c.Img.Displace(*MakeMap(3, 2, 24, [](int32_t, int32_t, int32_t) { return uint8_t(128); }), 500, 500, true, false);
     EXPECT_EQ(c.Bytes(), before);
     CImagePtr wild = MakeMap(4, 4, 32, [](int32_t x, int32_t y, int32_t k) { return uint8_t(k == 3 ? 9 : x * 70 + y); });
     const std::vector<uint8_t> mapBefore(wild->Pointer(), wild->Pointer() + wild->Stride() * wild->Height());
-    Displace(c.Img, *wild, 0, 0, false, true);
+    c.Img.Displace(*wild, 0, 0, false, true);
     EXPECT_EQ(c.Bytes(), before);
     EXPECT_EQ(wild->PixelFormat(), PixelFormat32bppARGB);
     EXPECT_EQ(std::vector<uint8_t>(wild->Pointer(), wild->Pointer() + wild->Stride() * wild->Height()), mapBefore);
@@ -112,26 +111,26 @@ TEST(Displace, StillMapsAndNoneAtAll) {
 
 TEST(Displace, TheFrameAndFarOutValues) {
   auto map = [] { return MakeMap(5, 3, 24, [](int32_t x, int32_t y, int32_t k) { return uint8_t(x * 50 + y * 80 + k * 30); }); };
-  blurtest::ExpectRefusal(kCaption, [&](CImage& i) { return Displace(i, *map(), 50, 50, true, false); });
-  blurtest::ExpectOtherFormatsUntouched(kCaption, [&](CImage& i) { return Displace(i, *map(), 50, 50, true, false); },
+  blurtest::ExpectRefusal(kCaption, [&](CImage& i) { return i.Displace(*map(), 50, 50, true, false); });
+  blurtest::ExpectOtherFormatsUntouched(kCaption, [&](CImage& i) { return i.Displace(*map(), 50, 50, true, false); },
                                         true);
   constexpr int32_t kMax = std::numeric_limits<int32_t>::max(), kMin = std::numeric_limits<int32_t>::min();
   std::vector<blurtest::FilterRun> runs;
   const std::pair<int32_t, int32_t> percentages[] = {{500, 500}, {kMax, kMin}, {kMin, 7}};
   for (const auto& hv : percentages)
     for (bool repeat : {false, true})
-      runs.push_back([=](CImage& i) { return Displace(i, *map(), hv.first, hv.second, !repeat, repeat); });
+      runs.push_back([=](CImage& i) { return i.Displace(*map(), hv.first, hv.second, !repeat, repeat); });
   runs.push_back([](CImage& i) {
     CImage empty;
-    return Displace(i, empty, 100, 100, true, false);
+    return i.Displace(empty, 100, 100, true, false);
   });
   runs.push_back([](CImage& i) {
     CImagePtr indexed = MakeMap(3, 3, 8, [](int32_t x, int32_t, int32_t) { return uint8_t(x * 100); });
     indexed->SetPixelFormat(PixelFormat8bppIndexed);
-    return Displace(i, *indexed, 100, 100, false, false);
+    return i.Displace(*indexed, 100, 100, false, false);
   });
   blurtest::ExpectFarOutRunsKeepUnselectedPixels(runs);
-  blurtest::ExpectSameBytesOnAnyThreadCount("displace", [&](CImage& i) { return Displace(i, *map(), 300, 200, true, false); },
+  blurtest::ExpectSameBytesOnAnyThreadCount("displace", [&](CImage& i) { return i.Displace(*map(), 300, 200, true, false); },
                                             false);
 }
 

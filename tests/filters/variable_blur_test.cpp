@@ -11,7 +11,6 @@
 #include "filters/blur_distort/map_picture.h"
 #include "frame_checks.h"
 #include "map_filters_fixture.h"
-#include "filters/blur_distort/dice_and_map_filters.h"
 
 namespace {
 
@@ -74,7 +73,7 @@ TEST(VariableBlur, MatchesThePlainMeanOverEveryMapFormatAndMask) {
       grey->ChangeToGrayMode(0);
       const auto g = [&](int32_t x, int32_t y) { return int32_t(maptest::MapByte(*grey, 23, 17, k.Stretch, x, y, 0)); };
       const std::vector<uint8_t> expected = Reference(c, g, k.Rx, k.Ry, inside);
-      EXPECT_FALSE(VariableBlur(c.Img, *map, k.Rx, k.Ry, k.Stretch));
+      EXPECT_FALSE(c.Img.VariableBlur(*map, k.Rx, k.Ry, k.Stretch));
       EXPECT_EQ(map->PixelFormat(), PixelFormat8bppGray);  // turned grey in place
       EXPECT_EQ(c.Bytes(), expected);
       EXPECT_EQ(c.Log.Steps(), 1);
@@ -93,14 +92,14 @@ TEST(VariableBlur, AWhiteMapIsTheBoxBlurAndABlackMapNothing) {
       for (int32_t y = 0; y < 29; ++y)
         for (int32_t x = 0; x < 31; ++x)
           for (int32_t k = 0; k < c->Bpp(); ++k) c->At(x, y)[k] = uint8_t((y * y * 7 + k * 50) % 256);
-    VariableBlur(rows.Img, *white(), 2, 2, true);  // radius 5
+    rows.Img.VariableBlur(*white(), 2, 2, true);  // radius 5
     box.Img.BoxBlur(5);
     EXPECT_EQ(rows.Bytes(), box.Bytes());
 
     Canvas noise(31, 29, bits), noiseBox(31, 29, bits);
     noise.Noise(9);
     noiseBox.Noise(9);
-    VariableBlur(noise.Img, *white(), 3, 3, false);  // radius 7
+    noise.Img.VariableBlur(*white(), 3, 3, false);  // radius 7
     noiseBox.Img.BoxBlur(7);
     const std::vector<uint8_t> a = noise.Bytes(), b = noiseBox.Bytes();
     int32_t differ = 0;
@@ -113,9 +112,9 @@ TEST(VariableBlur, AWhiteMapIsTheBoxBlurAndABlackMapNothing) {
     Canvas same(31, 29, bits);
     same.Noise(4);
     const std::vector<uint8_t> before = same.Bytes();
-    VariableBlur(same.Img, *MakeMap(3, 3, 24, [](int32_t, int32_t, int32_t) { return uint8_t(0); }), 500, 500, true);
+    same.Img.VariableBlur(*MakeMap(3, 3, 24, [](int32_t, int32_t, int32_t) { return uint8_t(0); }), 500, 500, true);
     EXPECT_EQ(same.Bytes(), before);
-    VariableBlur(same.Img, *white(), 0, 0, true);
+    same.Img.VariableBlur(*white(), 0, 0, true);
     EXPECT_EQ(same.Bytes(), before);
 
     Canvas columns(31, 29, bits);
@@ -123,7 +122,7 @@ TEST(VariableBlur, AWhiteMapIsTheBoxBlurAndABlackMapNothing) {
       for (int32_t x = 0; x < 31; ++x)
         for (int32_t k = 0; k < columns.Bpp(); ++k) columns.At(x, y)[k] = uint8_t(x * 8 + k);
     const std::vector<uint8_t> flat = columns.Bytes();
-    VariableBlur(columns.Img, *white(), 0, 100, true);
+    columns.Img.VariableBlur(*white(), 0, 100, true);
     EXPECT_EQ(columns.Bytes(), flat);
   }
 }
@@ -149,30 +148,30 @@ TEST(VariableBlur, TheMapRepeatsOrStretchesToTheImage) {
 
 TEST(VariableBlur, TheFrameAndFarOutValues) {
   auto map = [] { return MakeMap(4, 3, 24, [](int32_t x, int32_t y, int32_t k) { return uint8_t(x * 60 + y * 20 + k); }); };
-  blurtest::ExpectRefusal(kCaption, [&](CImage& i) { return VariableBlur(i, *map(), 50, 50, true); });
-  blurtest::ExpectOtherFormatsUntouched(kCaption, [&](CImage& i) { return VariableBlur(i, *map(), 50, 50, true); },
+  blurtest::ExpectRefusal(kCaption, [&](CImage& i) { return i.VariableBlur(*map(), 50, 50, true); });
+  blurtest::ExpectOtherFormatsUntouched(kCaption, [&](CImage& i) { return i.VariableBlur(*map(), 50, 50, true); },
                                         false);
   constexpr int32_t kMax = std::numeric_limits<int32_t>::max(), kMin = std::numeric_limits<int32_t>::min();
   std::vector<blurtest::FilterRun> runs;
   const std::pair<int32_t, int32_t> percentages[] = {{500, 500}, {kMax, 1}, {kMin, kMax}, {-3, 0}};
   for (const auto& radii : percentages)
     for (bool stretch : {false, true})
-      runs.push_back([=](CImage& i) { return VariableBlur(i, *map(), radii.first, radii.second, stretch); });
+      runs.push_back([=](CImage& i) { return i.VariableBlur(*map(), radii.first, radii.second, stretch); });
   // Maps of one pixel, of another format with clear alpha, and without pixels.
   runs.push_back([](CImage& i) {
-    return VariableBlur(i, *MakeMap(1, 1, 8, [](int32_t, int32_t, int32_t) { return uint8_t(255); }), 500, 500, false);
+    return i.VariableBlur(*MakeMap(1, 1, 8, [](int32_t, int32_t, int32_t) { return uint8_t(255); }), 500, 500, false);
   });
   runs.push_back([](CImage& i) {
     const auto clear = [](int32_t x, int32_t, int32_t k) { return uint8_t(k == 3 ? 0 : x * 90); };
-    return VariableBlur(i, *MakeMap(3, 5, 32, clear), 80, 80, true);
+    return i.VariableBlur(*MakeMap(3, 5, 32, clear), 80, 80, true);
   });
   runs.push_back([](CImage& i) {
     CImage empty;
-    return VariableBlur(i, empty, 80, 80, true);
+    return i.VariableBlur(empty, 80, 80, true);
   });
   blurtest::ExpectFarOutRunsKeepUnselectedPixels(runs);
   blurtest::ExpectSameBytesOnAnyThreadCount(
-      "variable blur", [&](CImage& i) { return VariableBlur(i, *map(), 20, 30, true); }, false);
+      "variable blur", [&](CImage& i) { return i.VariableBlur(*map(), 20, 30, true); }, false);
 }
 
 }  // namespace

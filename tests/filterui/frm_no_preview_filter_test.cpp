@@ -25,7 +25,6 @@
 #include "controls/text_box.h"
 #include "controls/xp_combox.h"
 #include "dialogs/common_dialog.h"
-#include "filters/blur_distort/dice_and_map_filters.h"
 #include "filterui/filter_state.h"
 #include "filterui/frm_no_preview_filter.h"
 #include "image/pixel_format.h"
@@ -606,9 +605,9 @@ TEST_F(NoPreviewTest, OkRunsTheRealMapFilterOnThePickedPicture) {
     ASSERT_TRUE(map->LoadPictureFromFile(files.Answer));
     if (displace) {
       map->ChangeToRGB24Mode(0xFFFFFF, false);
-      Displace(*canvas->Cimg, *map, 60, 25, false, false);
+      canvas->Cimg->Displace(*map, 60, 25, false, false);
     } else {
-      VariableBlur(*canvas->Cimg, *map, 60, 25, false);
+      canvas->Cimg->VariableBlur(*map, 60, 25, false);
     }
     EXPECT_EQ(Bytes(), got);
   }
@@ -630,7 +629,7 @@ TEST_F(NoPreviewTest, TheRealDiceShowAtLoadAndOkKeepsThem) {
   EXPECT_EQ(FilterState::LastFilterName, "before");
   canvas->Undo();
   EXPECT_EQ(Bytes(), before);
-  DicePortrait(*canvas->Cimg, 0x00102030, 0x00F0E0D0, 0, true);
+  canvas->Cimg->DicePortrait(0x00102030, 0x00F0E0D0, 0, true);
   EXPECT_EQ(Bytes(), shown);
 }
 

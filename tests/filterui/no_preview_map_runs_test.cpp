@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "filterui/no_preview_catalogue.h"
-#include "filters/blur_distort/dice_and_map_filters.h"
 #include "image/cimage.h"
 #include "image/selection/cselection.h"
 
@@ -47,7 +46,7 @@ TEST(NoPreviewMapRuns, EachRowPassesTheDialogsValues) {
     ASSERT_NE(displace.MapRun, nullptr);
     Picture map(7, 5, 24), same(7, 5, 24);
     EXPECT_TRUE(displace.MapRun(viaRow.Img, map.Img, in));
-    Displace(direct.Img, same.Img, 40, 70, false, true);
+    direct.Img.Displace(same.Img, 40, 70, false, true);
     EXPECT_EQ(viaRow.Bytes(), direct.Bytes());
     EXPECT_NE(viaRow.Bytes(), untouched);
 
@@ -55,7 +54,7 @@ TEST(NoPreviewMapRuns, EachRowPassesTheDialogsValues) {
     ASSERT_NE(blur.MapRun, nullptr);
     const std::vector<uint8_t> displaced = viaRow.Bytes();
     EXPECT_TRUE(blur.MapRun(viaRow.Img, map.Img, in));
-    VariableBlur(direct.Img, same.Img, 40, 70, false);
+    direct.Img.VariableBlur(same.Img, 40, 70, false);
     EXPECT_EQ(viaRow.Bytes(), direct.Bytes());
     EXPECT_NE(viaRow.Bytes(), displaced);
 
@@ -63,7 +62,7 @@ TEST(NoPreviewMapRuns, EachRowPassesTheDialogsValues) {
     ASSERT_NE(dice.Run, nullptr);
     const std::vector<uint8_t> blurred = viaRow.Bytes();
     EXPECT_FALSE(dice.Run(viaRow.Img, in));
-    DicePortrait(direct.Img, 0x00203040, 0x00E0D0C0, 2, true);
+    direct.Img.DicePortrait(0x00203040, 0x00E0D0C0, 2, true);
     EXPECT_EQ(viaRow.Bytes(), direct.Bytes());
     EXPECT_NE(viaRow.Bytes(), blurred);
   }

@@ -13,7 +13,6 @@
 #include <cmath>
 #include <vector>
 
-#include "filters/blur_distort/dice_and_map_filters.h"
 #include "filters/filter_frame.h"
 #include "image/cimage.h"
 #include "image/ops/thread_pool.h"
@@ -157,7 +156,8 @@ Colours ColoursOf(COLORREF fore, COLORREF back, bool grey) {
 
 }  // namespace
 
-bool DicePortrait(CImage& img, COLORREF foreColor, COLORREF backColor, int32_t gridSize, bool showGrid) {
+bool CImage::DicePortrait(COLORREF foreColor, COLORREF backColor, int32_t gridSize, bool showGrid) {
+  CImage& img = *this;
   OperationScope scope(img, kCaption, ChangeKind::Pixels);
   const int32_t bpp = FilterBytesPerPixel(img);
   if (bpp == 0) return false;

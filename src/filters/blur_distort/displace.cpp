@@ -7,7 +7,6 @@
 #include <array>
 #include <cstring>
 
-#include "filters/blur_distort/dice_and_map_filters.h"
 #include "filters/blur_distort/map_picture.h"
 #include "filters/blur_distort/result_rows.h"
 #include "filters/filter_frame.h"
@@ -57,8 +56,8 @@ int64_t Scale(int32_t percent) { return RoundHalfEven64(double(int64_t(percent) 
 
 }  // namespace
 
-bool Displace(CImage& img, const CImage& disImage, int32_t horization, int32_t vertical, bool stretch,
-              bool repeat) {
+bool CImage::Displace(const CImage& disImage, int32_t horization, int32_t vertical, bool stretch, bool repeat) {
+  CImage& img = *this;
   return RunFilter(img, kCaption, [&] {
     // The callers hand over 24-bit RGB; any other picture is taken as they would make it.
     CImagePtr rgb;

@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "base/byte_buffer.h"
-#include "filters/blur_distort/dice_and_map_filters.h"
 #include "filters/blur_distort/map_picture.h"
 #include "filters/blur_distort/window_sums.h"
 #include "filters/filter_frame.h"
@@ -122,7 +121,8 @@ void HorizontalPass(CImage& img, const MapPicture& map, const Radii& radii, int3
 
 }  // namespace
 
-bool VariableBlur(CImage& img, CImage& mask, int32_t radiusX, int32_t radiusY, bool stretch) {
+bool CImage::VariableBlur(CImage& mask, int32_t radiusX, int32_t radiusY, bool stretch) {
+  CImage& img = *this;
   RunFilter(img, kCaption, [&] {
     mask.ChangeToGrayMode(0);
     const MapPicture map(mask, img.Width(), img.Height(), 8, stretch);
