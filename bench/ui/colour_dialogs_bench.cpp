@@ -10,6 +10,7 @@
 #include "adjust/ui/frm_black_and_white.h"
 #include "adjust/ui/frm_channel_mixer.h"
 #include "adjust/ui/frm_selective_color.h"
+#include "controls/text_box.h"
 #include "controls/xp_combox.h"
 #include "view/canvas.h"
 #include "view_bench_main.h"

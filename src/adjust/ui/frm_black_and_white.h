@@ -2,6 +2,8 @@
 #include <array>
 #include <cstdint>
 #include <vector>
+#include <QImage>
+
 
 #include "adjust/ui/adjust_dialog.h"
 #include "platform/colors.h"
@@ -11,6 +13,7 @@ class QCheckBox;
 namespace adjust_ui {
 
 class FrmAdjustServices;
+class PictureBox;
 class PointerBox;
 
 // Black and white: the selection turned grey, six weights (red, yellow, green, cyan,

@@ -2,7 +2,9 @@
 
 #include <iterator>
 
+#include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include "adjust/ui/curves_levels_frame.h"
@@ -35,7 +37,7 @@ FrmSelectiveColor::FrmSelectiveColor(Canvas& canvas, QWidget* parent)
   PlaceFrameControls(255);
   CmdOk()->move(255, 16);
   CmdCancel()->move(255, 48);
-  ChkPreview()->move(255, 88);
+  ChkPreview()->setGeometry(255, 88, 75, 20);
 
   MakeLabel(this, "预设(&E)：", 8, 14);
   cmbPreset_ = new controls::XpCombox(this);

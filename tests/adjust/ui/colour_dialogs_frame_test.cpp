@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include <QCheckBox>
+#include <QRadioButton>
 
 #include "colour_dialogs_fixture.h"
 #include "controls/xp_combox.h"
@@ -81,7 +82,9 @@ TEST_P(ColourDialogFrame, OkIsOneStepEqualToTheDirectCallAndUndoes) {
   dialog->CmdOk()->click();  // the waiting run is computed for the commit
   EXPECT_EQ(Steps(), 1);
   EXPECT_EQ(Bytes(), want);
-  if (c.PartialSelection) EXPECT_NE(want, before);
+  if (c.PartialSelection) {
+    EXPECT_NE(want, before);
+  }
   canvas->Undo();
   EXPECT_EQ(Bytes(), before);
   canvas->Redo();
@@ -96,7 +99,9 @@ TEST_P(ColourDialogFrame, CancelEscapeAndTheCloseBoxGiveTheBytesBack) {
     SCOPED_TRACE(way);
     OpenAndEdit(c.Dialog);
     Tick(3);
-    if (c.W > 1) EXPECT_NE(Bytes(), before);  // the preview is on the document
+    if (c.W > 1) {  // the preview is on the document
+      EXPECT_NE(Bytes(), before);
+    }
     if (way == 0) {
       dialog->CmdCancel()->click();
     } else if (way == 1) {

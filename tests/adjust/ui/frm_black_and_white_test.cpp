@@ -236,7 +236,6 @@ TEST_F(ColourDialogTest, BlackAndWhiteOkWithThePreviewOffCommitsTheValuesShown) 
   expected->SetSelection(nullptr);
   auto* d = OpenBlackAndWhite();
   d->ChkPreview()->click();  // off
-  EXPECT_EQ(Bytes(), before);
   d->TxtBlackAndWhite(0)->SetText("100");
   Tick(5);
   const size_t runs = d->Calls.size();

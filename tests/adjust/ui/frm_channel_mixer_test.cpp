@@ -76,7 +76,9 @@ TEST_F(ColourDialogTest, MixerDragsStoreIntoTheShownOutputsColumn) {
     want[size_t(c.Index % 3) * 4 + c.Index / 3] = c.Value;
     EXPECT_EQ(d->Calls.back(), want);
     // The green constant at +200 adds 2 x 255 to green: it saturates.
-    if (c.Index == 10) EXPECT_EQ(canvas->Cimg->Pointer()[1], 255);
+    if (c.Index == 10) {
+      EXPECT_EQ(canvas->Cimg->Pointer()[1], 255);
+    }
   }
 }
 
