@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 
 #include "adjust/ui/curves_levels_frame.h"
 #include "adjust/ui/frm_adjust.h"
@@ -66,11 +67,12 @@ FrmBlackAndWhite::FrmBlackAndWhite(Canvas& canvas, FrmAdjustServices& services, 
   setWindowTitle(QStringLiteral("黑白"));
   setFixedSize(397, 435);
   PlaceFrameControls(311);
-  MakeLabel(this, "预设(&E):", 12, 14);
+  QLabel* presetLabel = MakeLabel(this, "预设(&E):", 12, 14);
   cmbPreset_ = new controls::XpCombox(this);
   cmbPreset_->setGeometry(72, 10, 198, 20);
   cmbPreset_->CreateCombox();
   SetPresetList(cmbPreset_, kCustomPreset);
+  presetLabel->setBuddy(cmbPreset_);
   connect(cmbPreset_, &controls::XpCombox::Click, this, [this] { OnPreset(); });
   BuildWeightRows();
   BuildTintRows();
@@ -87,8 +89,9 @@ void FrmBlackAndWhite::BuildWeightRows() {
     QPalette pal = chip->palette();
     pal.setColor(QPalette::Window, kFamilyColours[i]);
     chip->setPalette(pal);
-    MakeLabel(this, kFamilyLabels[i], 30, y);
+    QLabel* label = MakeLabel(this, kFamilyLabels[i], 30, y);
     boxes_[size_t(i)] = MakeNumberBox(this, QRect(228, y - 3, 45, 20), controls::TextBoxTextStyle::Integer, -200, 300);
+    label->setBuddy(boxes_[size_t(i)]->EditWindow());
     MakeLabel(this, "%", 277, y);
     boxes_[size_t(i)]->SetText(std::to_string(kPresets[0].Weights[size_t(i)]));
     const QImage strip = RampStripPicture({QColor(0, 0, 0), kFamilyColours[i], QColor(255, 255, 255)}, 270, 6);
@@ -120,10 +123,11 @@ void FrmBlackAndWhite::BuildTintRows() {
   for (int32_t i = 0; i < 2; ++i) {
     hsDisabled_[size_t(i)] = DisabledPicture(hsNormal_[size_t(i)]);
     const int32_t y = top + 28 + i * 46;
-    MakeLabel(this, kLabels[i], 12, y);
+    QLabel* label = MakeLabel(this, kLabels[i], 12, y);
     auto* box = MakeNumberBox(this, QRect(160, y - 3, 45, 20), controls::TextBoxTextStyle::UnsignedInteger, 0,
                               i == 0 ? 359 : 100);
     box->SetText("0");
+    label->setBuddy(box->EditWindow());
     MakeLabel(this, kUnits[i], 209, y);
     PictureBox* strip = nullptr;
     auto* slider = MakeStripSlider(this, i == 0 ? kHueSlider : kSatSlider, 12, y + 28, 223, hsDisabled_[size_t(i)], 6,

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 
 #include "adjust/ui/curves_levels_frame.h"
 #include "adjust/ui/number_box.h"
@@ -55,11 +56,12 @@ FrmChannelMixer::FrmChannelMixer(Canvas& canvas, QWidget* parent) : AdjustDialog
   PlaceFrameControls(301);
   coefficients_ = kIdentity;
 
-  MakeLabel(this, "预设(&E)：", 16, 14);
+  QLabel* presetLabel = MakeLabel(this, "预设(&E)：", 16, 14);
   cmbPreset_ = new controls::XpCombox(this);
   cmbPreset_->setGeometry(72, 10, 198, 20);
   cmbPreset_->CreateCombox();
   SetPresetList(cmbPreset_, kCustomPreset);
+  presetLabel->setBuddy(cmbPreset_);
   MakeLabel(this, "输出通道:", 16, 42);
   cmbChannel_ = new controls::XpCombox(this);
   cmbChannel_->setGeometry(72, 40, 100, 20);
@@ -75,9 +77,10 @@ FrmChannelMixer::FrmChannelMixer(Canvas& canvas, QWidget* parent) : AdjustDialog
     const int32_t boxY = constant ? 274 : 88 + s * 48;
     const int32_t sliderY = constant ? 304 : 118 + s * 48;
     const int32_t left = constant ? 20 : 21;
-    MakeLabel(this, constant ? "常数(&N)：" : kRowLabels[s], constant ? 24 : 25, constant ? 280 : 94 + s * 48);
+    QLabel* label = MakeLabel(this, constant ? "常数(&N)：" : kRowLabels[s], constant ? 24 : 25, constant ? 280 : 94 + s * 48);
     boxes_[size_t(s)] = MakeNumberBox(this, QRect(constant ? 211 : 212, boxY, 45, 20),
                                       controls::TextBoxTextStyle::Integer, -200, 200);
+    label->setBuddy(boxes_[size_t(s)]->EditWindow());
     MakeLabel(this, "%", constant ? 263 : 264, boxY + 4);
     sliders_[size_t(s)] =
         MakeStripSlider(this, SliderGeometries::ChannelMixer, left, sliderY, 255, RowStrip(s), 6);

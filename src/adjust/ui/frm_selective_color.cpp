@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -39,11 +40,12 @@ FrmSelectiveColor::FrmSelectiveColor(Canvas& canvas, QWidget* parent)
   CmdCancel()->move(255, 48);
   ChkPreview()->setGeometry(255, 88, 75, 20);
 
-  MakeLabel(this, "预设(&E)：", 8, 14);
+  QLabel* presetLabel = MakeLabel(this, "预设(&E)：", 8, 14);
   cmbPreset_ = new controls::XpCombox(this);
   cmbPreset_->setGeometry(64, 10, 150, 20);
   cmbPreset_->CreateCombox();
   SetPresetList(cmbPreset_, kCustomPreset);
+  presetLabel->setBuddy(cmbPreset_);
 
   MakeGreyFrame(this, QRect(10, 48, 225, 211), true);
   MakeFrameTitle(this, " 颜色:                    ", 18, 44);
@@ -53,8 +55,9 @@ FrmSelectiveColor::FrmSelectiveColor(Canvas& canvas, QWidget* parent)
 
   for (int32_t k = 0; k < 4; ++k) {
     const int32_t y = 72 + k * 50;
-    MakeLabel(this, kInkLabels[k], 22, y);
+    QLabel* label = MakeLabel(this, kInkLabels[k], 22, y);
     boxes_[size_t(k)] = MakeNumberBox(this, QRect(166, y - 6, 47, 21), controls::TextBoxTextStyle::Integer, -100, 100);
+    label->setBuddy(boxes_[size_t(k)]->EditWindow());
     MakeLabel(this, "%", 219, y);
     sliders_[size_t(k)] = MakeStripSlider(this, SliderGeometries::SelectiveColor, 18, y + 20, 210, InkStrip(k), 2);
     BindRow(sliders_[size_t(k)], boxes_[size_t(k)],
