@@ -67,12 +67,8 @@ FrmBlackAndWhite::FrmBlackAndWhite(Canvas& canvas, FrmAdjustServices& services, 
   setWindowTitle(QStringLiteral("黑白"));
   setFixedSize(397, 435);
   PlaceFrameControls(311);
-  QLabel* presetLabel = MakeLabel(this, "预设(&E):", 12, 14);
-  cmbPreset_ = new controls::XpCombox(this);
-  cmbPreset_->setGeometry(72, 10, 198, 20);
-  cmbPreset_->CreateCombox();
+  cmbPreset_ = MakeLabelledList(this, "预设(&E):", 12, 14, QRect(72, 10, 198, 20));
   SetPresetList(cmbPreset_, kCustomPreset);
-  presetLabel->setBuddy(cmbPreset_);
   connect(cmbPreset_, &controls::XpCombox::Click, this, [this] { OnPreset(); });
   BuildWeightRows();
   BuildTintRows();

@@ -56,16 +56,9 @@ FrmChannelMixer::FrmChannelMixer(Canvas& canvas, QWidget* parent) : AdjustDialog
   PlaceFrameControls(301);
   coefficients_ = kIdentity;
 
-  QLabel* presetLabel = MakeLabel(this, "预设(&E)：", 16, 14);
-  cmbPreset_ = new controls::XpCombox(this);
-  cmbPreset_->setGeometry(72, 10, 198, 20);
-  cmbPreset_->CreateCombox();
+  cmbPreset_ = MakeLabelledList(this, "预设(&E)：", 16, 14, QRect(72, 10, 198, 20));
   SetPresetList(cmbPreset_, kCustomPreset);
-  presetLabel->setBuddy(cmbPreset_);
-  MakeLabel(this, "输出通道:", 16, 42);
-  cmbChannel_ = new controls::XpCombox(this);
-  cmbChannel_->setGeometry(72, 40, 100, 20);
-  cmbChannel_->CreateCombox();
+  cmbChannel_ = MakeLabelledList(this, "输出通道:", 16, 42, QRect(72, 40, 100, 20));
   cmbChannel_->SetDropDownWidth(134);
 
   MakeGreyFrame(this, QRect(12, 76, 271, 185), true);

@@ -40,12 +40,8 @@ FrmSelectiveColor::FrmSelectiveColor(Canvas& canvas, QWidget* parent)
   CmdCancel()->move(255, 48);
   ChkPreview()->setGeometry(255, 88, 75, 20);
 
-  QLabel* presetLabel = MakeLabel(this, "预设(&E)：", 8, 14);
-  cmbPreset_ = new controls::XpCombox(this);
-  cmbPreset_->setGeometry(64, 10, 150, 20);
-  cmbPreset_->CreateCombox();
+  cmbPreset_ = MakeLabelledList(this, "预设(&E)：", 8, 14, QRect(64, 10, 150, 20));
   SetPresetList(cmbPreset_, kCustomPreset);
-  presetLabel->setBuddy(cmbPreset_);
 
   MakeGreyFrame(this, QRect(10, 48, 225, 211), true);
   MakeFrameTitle(this, " 颜色:                    ", 18, 44);

@@ -49,6 +49,15 @@ QLabel* MakeFrameTitle(QWidget* parent, const char* text, int32_t x, int32_t y) 
   return title;
 }
 
+controls::XpCombox* MakeLabelledList(QWidget* parent, const char* label, int32_t x, int32_t y, QRect place) {
+  QLabel* text = MakeLabel(parent, label, x, y);
+  auto* list = new controls::XpCombox(parent);
+  list->setGeometry(place);
+  list->CreateCombox();
+  text->setBuddy(list);
+  return list;
+}
+
 void FillList(controls::XpCombox* list, const std::vector<const char*>& items) {
   for (const char* item : items) {
     if (*item) list->AddItem(QString::fromUtf8(item));

@@ -32,6 +32,9 @@ PictureSlider* MakeStripSlider(QWidget* parent, const SliderGeometry& geometry, 
 // colour, breaking the frame line under it.
 QLabel* MakeFrameTitle(QWidget* parent, const char* text, int32_t x, int32_t y);
 
+// A list at a place with its label at (x, y) leading to it.
+controls::XpCombox* MakeLabelledList(QWidget* parent, const char* label, int32_t x, int32_t y, QRect place);
+
 // A list's items in order, "" for a separator that cannot be chosen.
 void FillList(controls::XpCombox* list, const std::vector<const char*>& items);
 
