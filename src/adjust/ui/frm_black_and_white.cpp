@@ -195,8 +195,10 @@ void FrmBlackAndWhite::ShowTint(bool on) {
   for (size_t i = 0; i < 2; ++i) {
     hsStrips_[i]->SetPicture(on ? hsNormal_[i] : hsDisabled_[i]);
     hsSliders_[i]->setEnabled(on);
+    // An empty slider keeps no thumb, also when it is drawn again later.
+    if (on) hsSliders_[i]->SetThumbPictures(ThumbNormalPicture(), ThumbOverPicture(), 1);
+    else hsSliders_[i]->SetThumbPictures(QImage(), QImage(), 1);
     hsSliders_[i]->ShowValue(i == 0 ? hue_ : sat_);
-    if (!on) hsSliders_[i]->Cls();
     hsBoxes_[i]->SetEnabled(on);
   }
   if (on) {

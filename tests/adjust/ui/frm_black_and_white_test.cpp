@@ -41,7 +41,12 @@ TEST_F(ColourDialogTest, BlackAndWhiteOpensWithOneRunOfTheDefaultsAndTheTintOff)
   EXPECT_EQ(d->PicHSslider(0)->ThumbPos(), 25);
   EXPECT_EQ(d->PicHSslider(1)->ThumbPos(), 43);
   for (int32_t i = 0; i < 2; ++i) {
-    EXPECT_FALSE(d->PicHSslider(i)->isEnabled());
+    adjust_ui::PictureSlider* s = d->PicHSslider(i);
+    // Empty, also after the box is drawn again.
+    s->resize(s->width() - 1, s->height());
+    s->resize(s->width() + 1, s->height());
+    EXPECT_EQ(s->Snapshot().pixelColor(s->ThumbPos() + 4, 4), QColor(240, 240, 240));
+    EXPECT_FALSE(s->isEnabled());
     EXPECT_FALSE(d->TxtHueAndSat(i)->Enabled());
     EXPECT_EQ(d->TxtHueAndSat(i)->Text(), "0");
   }
