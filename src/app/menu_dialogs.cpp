@@ -1,6 +1,9 @@
 #include "app/menu_dialogs.h"
 
 #include "adjust/ui/curves_dialog.h"
+#include "adjust/ui/frm_black_and_white.h"
+#include "adjust/ui/frm_channel_mixer.h"
+#include "adjust/ui/frm_selective_color.h"
 #include "adjust/ui/frm_adjust.h"
 #include "color/ui/frm_gradient_editor.h"
 #include "color/ui/gradient_editor_services.h"
@@ -84,6 +87,26 @@ void EditorDialogs::Curve(QWidget* owner, Canvas& view) {
   adjust_ui::CurvesDialog dialog(view, owner);
   dialog.ShowModal();
 }
+
+// ---- channel mixer, black and white, selective colour ----
+
+void EditorDialogs::BlackAndWhite(QWidget* owner, Canvas& view) {
+  AdjustServices services;
+  adjust_ui::FrmBlackAndWhite dialog(view, services, owner);
+  dialog.ShowModal();
+}
+
+void EditorDialogs::ChannelMixer(QWidget* owner, Canvas& view) {
+  adjust_ui::FrmChannelMixer dialog(view, owner);
+  dialog.ShowModal();
+}
+
+void EditorDialogs::SelectiveColor(QWidget* owner, Canvas& view) {
+  adjust_ui::FrmSelectiveColor dialog(view, owner);
+  dialog.ShowModal();
+}
+
+// ---- end of channel mixer, black and white, selective colour ----
 
 void EditorDialogs::PreviewFilter(QWidget* owner, Canvas& view) {
   FrmPreViewFilters dialog(view, filterui::FilterCatalogue(), owner);

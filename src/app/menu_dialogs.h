@@ -51,6 +51,11 @@ class EditorDialogs : public Dialogs {
   void NoPreviewFilter(QWidget* owner, Canvas& view) override;
   void Level(QWidget* owner, Canvas& view) override;
   void Curve(QWidget* owner, Canvas& view) override;
+  // The channel mixer, black-and-white and selective colour dialogs.
+  void BlackAndWhite(QWidget* owner, Canvas& view) override;
+  void ChannelMixer(QWidget* owner, Canvas& view) override;
+  void SelectiveColor(QWidget* owner, Canvas& view) override;
+
   // Image properties and system information.
   void PropertyAndSysInfo(QWidget* owner, Canvas& view) override;
 

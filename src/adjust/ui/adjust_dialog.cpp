@@ -284,7 +284,7 @@ void AdjustDialog::OnBoxWheel(Row& row, uint32_t wParam) {
   if (!value) return;
   const std::optional<int32_t> next = WheelStep(*value, wParam, int32_t(row.Box->Min()), int32_t(row.Box->Max()));
   if (!next) return;
-  row.Box->SetText(SignedText(*next));
+  row.Box->SetText(row.Style.PlainWheelText ? std::to_string(*next) : SignedText(*next));
   row.Box->SelectAll();
 }
 

@@ -28,6 +28,8 @@ class PictureSlider;
 struct RowStyle {
   // A drag writes the value as a plain integer rather than a signed one.
   bool PlainDragText = false;
+  // A wheel step writes the value as a plain integer rather than a signed one.
+  bool PlainWheelText = false;
   // A text that is no integer yet leaves a pending run waiting rather than dropping it.
   bool KeepPendingOnInvalid = false;
   // A drag step's slider value becomes the parameter here (it stores what it needs and

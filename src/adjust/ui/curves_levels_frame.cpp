@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include "adjust/ui/row_widgets.h"
 #include "base/pixel_math.h"
 #include "controls/combo_item_info.h"
 #include "controls/xp_combox.h"
@@ -105,10 +106,7 @@ bool CurvesLevelsFrame::KeepsPaletteOnly(const CImage& img) const {
 }
 
 void CurvesLevelsFrame::FillPresets(const std::vector<const char*>& names) {
-  for (const char* name : names) {
-    if (*name) cmbPreSet_->AddItem(QString::fromUtf8(name));
-    else cmbPreSet_->AddItem(QString(), 0, std::nullopt, 0, 0xFFFFFF, controls::kSeparatorData);
-  }
+  FillList(cmbPreSet_, names);
   cmbPreSet_->SetListIndex(0);
 }
 

@@ -8,6 +8,7 @@
 #include "adjust/ui/curves_levels_frame.h"
 #include "adjust/ui/number_box.h"
 #include "adjust/ui/picture_slider.h"
+#include "adjust/ui/row_widgets.h"
 #include "controls/slider.h"
 #include "controls/text_box.h"
 #include "controls/xp_combox.h"
@@ -78,17 +79,11 @@ void FrmAdjust::LoadParameters() {
   if (key == "ColorBalance") DrawBalanceThumbs();
   if (key == "GradientMap") DrawGradientStrip();
   if (key == "AdjustHSB") {
-    for (const char* item : {"默认值", "", "补色", "", "自定"}) {
-      if (*item) cmbPreset_->AddItem(QString::fromUtf8(item));
-      else cmbPreset_->AddItem(QString(), 0, std::nullopt, 0, 0xFFFFFF, controls::kSeparatorData);
-    }
+    FillList(cmbPreset_, {"默认值", "", "补色", "", "自定"});
     cmbPreset_->SetListIndex(0);
   }
   if (key == "ColorTable") {
-    for (const char* item : {"自定", "", "默认色板", "系统(Mac OS)", "系统(Windows)", "网络安全色", "灰度"}) {
-      if (*item) cmbColorTable_->AddItem(QString::fromUtf8(item));
-      else cmbColorTable_->AddItem(QString(), 0, std::nullopt, 0, 0xFFFFFF, controls::kSeparatorData);
-    }
+    FillList(cmbColorTable_, {"自定", "", "默认色板", "系统(Mac OS)", "系统(Windows)", "网络安全色", "灰度"});
     cmbColorTable_->SetListIndex(0);
     DrawColorTable();
   }

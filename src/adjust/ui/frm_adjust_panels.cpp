@@ -12,6 +12,7 @@
 #include "adjust/ui/frm_adjust.h"
 #include "adjust/ui/number_box.h"
 #include "adjust/ui/picture_slider.h"
+#include "adjust/ui/row_widgets.h"
 #include "controls/slider.h"
 #include "controls/text_box.h"
 #include "controls/xp_combox.h"
@@ -30,23 +31,13 @@ constexpr SliderGeometry kPosterizeSlider{253, 2, 255, 9};
 constexpr SliderGeometry kThresholdSlider{255, 0, 255, 9};
 
 controls::TextBox* MakeBox(QWidget* parent, int32_t x, int32_t y, int32_t style, int32_t min, int32_t max) {
-  auto* box = new controls::TextBox(parent);
-  box->setGeometry(x, y, 44, 20);
-  box->SetTextStyle(style);
-  box->SetMin(min);
-  box->SetMax(max);
-  return box;
+  return MakeNumberBox(parent, QRect(x, y, 44, 20), style, min, max);
 }
 
 // A slider of `width` x 9 px at (x, y) with its strip picture above the track.
 PictureSlider* MakeSlider(QWidget* parent, const SliderGeometry& g, int32_t x, int32_t y, int32_t width,
                           TrackStrip strip, int32_t stripWidth) {
-  auto* picture = new PictureBox(parent, kWindowColor);
-  picture->setGeometry(x + 4, y - 5, stripWidth, 5);
-  picture->SetPicture(TrackStripPicture(strip, stripWidth, 5));
-  auto* slider = new PictureSlider(parent, g);
-  slider->setGeometry(x, y, width, 9);
-  return slider;
+  return MakeStripSlider(parent, g, x, y, width, TrackStripPicture(strip, stripWidth, 5), 5);
 }
 
 QGroupBox* MakeGroup(QWidget* parent, const char* title, QRect place) {
