@@ -213,6 +213,8 @@ TEST(CatalogueEntries, EachRunCallsItsOperationWithTheDialogsValues) {
     with.Options = std::move(o);
     return with;
   };
+  FilterInputs halftone = in;
+  halftone.DotRadius = 2;
   const RunCase cases[] = {
       {"SelectiveGuassBlur", in, [](CImage& i) { return i.SelectiveGaussianBlur(3, 40); }},
       {"RadialBlur", in, [](CImage& i) { return i.RadialBlur(270, 3, 7, 5); }},
@@ -333,9 +335,20 @@ TEST(CatalogueEntries, EachRunCallsItsOperationWithTheDialogsValues) {
       {"Marble", options({{"OptEdge", 0}}), [](CImage& i) { return i.Marble(3, 40, 1); }},
       {"Caustics", in, [](CImage& i) { return i.Caustics(3, 40, 2, 0x123456); }},
       {"Checkerboard", in, [](CImage& i) { return i.Checkerboard(3, 40, 2, 270, 0x123456, 0x654321); }},
+      // The pixelate and cell runs: percent rows as fractions, the saturation in tenths,
+      // the cell shape the button shown, the crystals laid out by the standing tick count.
+      {"Fragment", in, [](CImage& i) { return i.Fragment(3, 40, 270); }},
+      {"Cubism", in, [](CImage& i) { return i.Cubism(3, 4.0); }},
+      {"ColorHalftone", halftone, [](CImage& i) { return i.ColorHalftone(2, 3, 40, 2); }},
+      {"Crystallize", options({{"ChkFadeEdge", 0}, {"CellGridType", 3}}),
+       [](CImage& i) { return i.StainedGlass(3, 0.4, 0.02, 270, false, 3, 0x123456); }},
+      {"Pointillize", options({{"ChkFadeEdge", 1}, {"CellGridType", 1}}),
+       [](CImage& i) { return i.Pointillize(3, 0.4, 0.02, 270, true, 1, 0x123456); }},
+      {"Crystalize", in, [](CImage& i) { return i.Crystalize(3); }},
   };
   // The random ones draw alike from a generator seeded alike, with the clock standing.
   platform::Clock::FreezeSecondsSinceMidnight(321.5f);
+  platform::Clock::FreezeTickCount(4242);
   for (const RunCase& c : cases) {
     SCOPED_TRACE(std::string(c.key));
     const FilterEntry& e = Entry(c.key);
@@ -349,6 +362,7 @@ TEST(CatalogueEntries, EachRunCallsItsOperationWithTheDialogsValues) {
     EXPECT_NE(viaEntry.Bytes(), Picture(c.grey).Bytes());
   }
   platform::Clock::UnfreezeSecondsSinceMidnight();
+  platform::Clock::UnfreezeTickCount();
   // The flames take their seed from the next draw, and the roughness in hundredths.
   platform::Rnd::ScriptDraws({0.5});
   Picture viaEntry, direct;
