@@ -77,7 +77,7 @@ TEST(Fragment, ClearSamplesDoNotTint) {
       const bool red = x % 4 < 2;
       p[0] = red ? 0 : 255, p[1] = 0, p[2] = red ? 255 : 0, p[3] = red ? 255 : 0;
     }
-  EXPECT_TRUE(c.Img.Fragment(2, 1, 90));  // copies from one pixel right and left
+  EXPECT_TRUE(c.Img.Fragment(2, 1, 0));  // copies from one pixel left and right
   for (int32_t y = 0; y < 6; ++y)
     for (int32_t x = 0; x < 20; ++x) {
       const uint8_t* p = c.At(x, y);
@@ -105,14 +105,16 @@ TEST(ColorHalftone, DotsGrowWithDarknessOnTheScreenGrid) {
       if (level == 0) EXPECT_NEAR(r, 15.995, 5e-4);
       for (int32_t y = 0; y < 50; ++y)
         for (int32_t x = 0; x < 60; ++x) {
-          // Distance to the nearest dot centre, centres rounded to whole pixels.
+          // Cells start half a cell off the origin, so their centres lie on multiples of
+          // the cell size; the distance to the nearest of the pixel's cell and its four
+          // neighbours, centres rounded to whole pixels and held to the picture.
+          const double kx = std::floor((x - half) / g) + 1, ky = std::floor((y - half) / g) + 1;
           double d = 1e9;
-          for (int32_t i = -1; i < 4; ++i)
-            for (int32_t j = -1; j < 4; ++j) {
-              const double cx = std::clamp(std::nearbyint(half + i * g), 0.0, 59.0);
-              const double cy = std::clamp(std::nearbyint(half + j * g), 0.0, 49.0);
-              d = std::min(d, std::hypot(x - cx, y - cy));
-            }
+          for (const auto& [i, j] : {std::pair{0, 0}, std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}, std::pair{0, 1}}) {
+            const double cx = std::clamp(std::nearbyint((kx + i) * g), 0.0, 59.0);
+            const double cy = std::clamp(std::nearbyint((ky + j) * g), 0.0, 49.0);
+            d = std::min(d, std::hypot(x - cx, y - cy));
+          }
           const uint8_t* p = c.At(x, y);
           ASSERT_EQ(p[0], p[1]);
           ASSERT_EQ(p[1], p[2]);

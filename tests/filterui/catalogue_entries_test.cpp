@@ -213,8 +213,9 @@ TEST(CatalogueEntries, EachRunCallsItsOperationWithTheDialogsValues) {
     with.Options = std::move(o);
     return with;
   };
-  FilterInputs halftone = in;
+  FilterInputs halftone = in, fragment = in;
   halftone.DotRadius = 2;
+  fragment.S2 = 5;  // copies that stay on the small picture
   const RunCase cases[] = {
       {"SelectiveGuassBlur", in, [](CImage& i) { return i.SelectiveGaussianBlur(3, 40); }},
       {"RadialBlur", in, [](CImage& i) { return i.RadialBlur(270, 3, 7, 5); }},
@@ -337,7 +338,7 @@ TEST(CatalogueEntries, EachRunCallsItsOperationWithTheDialogsValues) {
       {"Checkerboard", in, [](CImage& i) { return i.Checkerboard(3, 40, 2, 270, 0x123456, 0x654321); }},
       // The pixelate and cell runs: percent rows as fractions, the saturation in tenths,
       // the cell shape the button shown, the crystals laid out by the standing tick count.
-      {"Fragment", in, [](CImage& i) { return i.Fragment(3, 40, 270); }},
+      {"Fragment", fragment, [](CImage& i) { return i.Fragment(3, 5, 270); }},
       {"Cubism", in, [](CImage& i) { return i.Cubism(3, 4.0); }},
       {"ColorHalftone", halftone, [](CImage& i) { return i.ColorHalftone(2, 3, 40, 2); }},
       {"Crystallize", options({{"ChkFadeEdge", 0}, {"CellGridType", 3}}),
