@@ -255,7 +255,9 @@ TEST(StainedGlass, PanesTakeTheColourUnderTheirOwnCentreAtAnyQuarterTurn) {
           const int32_t n = bits == 8 ? 1 : 3;
           for (int32_t k = 0; k < n; ++k)
             ASSERT_EQ(c.At(x, y)[k], old.At(cx, cy, k)) << angle << " " << bits << " at " << x << "," << y;
-          if (bits == 32) ASSERT_EQ(c.At(x, y)[3], old.At(x, y, 3));
+          if (bits == 32) {
+            ASSERT_EQ(c.At(x, y)[3], old.At(x, y, 3));
+          }
         }
     }
 }

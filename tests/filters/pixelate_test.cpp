@@ -102,7 +102,9 @@ TEST(ColorHalftone, DotsGrowWithDarknessOnTheScreenGrid) {
           for (int32_t k = 0; k < c.Bpp(); ++k) c.At(x, y)[k] = uint8_t(k == 3 ? 77 : level);
       EXPECT_TRUE(c.Img.ColorHalftone(8, 0, 0, 0));
       const double r = half * (1 - (level / 255.0) * (level / 255.0)) * 1.414;
-      if (level == 0) EXPECT_NEAR(r, 15.995, 5e-4);
+      if (level == 0) {
+        EXPECT_NEAR(r, 15.995, 5e-4);
+      }
       for (int32_t y = 0; y < 50; ++y)
         for (int32_t x = 0; x < 60; ++x) {
           // Cells start half a cell off the origin, so their centres lie on multiples of
@@ -118,9 +120,15 @@ TEST(ColorHalftone, DotsGrowWithDarknessOnTheScreenGrid) {
           const uint8_t* p = c.At(x, y);
           ASSERT_EQ(p[0], p[1]);
           ASSERT_EQ(p[1], p[2]);
-          if (bits == 32) ASSERT_EQ(p[3], 77);
-          if (r < d - 1e-9) ASSERT_EQ(p[0], 255) << level << " at " << x << "," << y;
-          if (r >= d + 1 + 1e-9) ASSERT_EQ(p[0], 0) << level << " at " << x << "," << y;
+          if (bits == 32) {
+            ASSERT_EQ(p[3], 77);
+          }
+          if (r < d - 1e-9) {
+            ASSERT_EQ(p[0], 255) << level << " at " << x << "," << y;
+          }
+          if (r >= d + 1 + 1e-9) {
+            ASSERT_EQ(p[0], 0) << level << " at " << x << "," << y;
+          }
         }
     }
 }
@@ -156,7 +164,9 @@ TEST(Cubism, ATileLargerThanTheBoxCoversItToTheLastColumnAndRow) {
         if (x == 0 && y == 0) continue;
         // The white of the corner, shaded across the tile, on every pixel of the box.
         ASSERT_GT(c.At(x, y)[0], 0) << bits << " at " << x << "," << y;
-        if (bits == 32) ASSERT_EQ(c.At(x, y)[3], 0) << x << "," << y;
+        if (bits == 32) {
+          ASSERT_EQ(c.At(x, y)[3], 0) << x << "," << y;
+        }
       }
   }
 }
