@@ -4,8 +4,8 @@
 #include "image/cimage.h"
 
 // The keys the dialog's own families leave: texture, cells, the rank and local filters,
-// the binarisations, edges, clustering, the frequency filters and skin smoothing. The
-// cell operations are not there yet: those entries carry no run.
+// the binarisations, edges, clustering, the frequency filters and skin smoothing. An entry
+// without a run shows the image unchanged.
 namespace filterui::families {
 
 namespace {
@@ -15,6 +15,8 @@ bool RunSmoothSkinByHighPass(CImage& img, const FilterInputs& in) {
   int32_t radius = in.S1, channel = in.Option("CmbUseChannel");
   return img.SmoothSkinByHighPass(radius, channel);
 }
+
+bool RunCrystalize(CImage& img, const FilterInputs& in) { return img.Crystalize(in.S1); }
 bool RunHighPass(CImage& img, const FilterInputs& in) {
   int32_t radius = in.S1;
   return img.HighPass(radius);
@@ -83,7 +85,8 @@ constexpr FilterEntry kFurther[] = {
               Row(RowSlot::Two, "凸现", "", {1, 100}, "Level", 50, 50)},
      .places = {{Control::TexturePanel, {10, 395}}}, .hook = Hook::AddTexture, .lastFilterName = "纹理化", .run = RunAddTexture},
     {.key = "Crystalize", .caption = "晶格化", .widthTwips = 5650, .heightTwips = 5650,
-     .rows = {Row(RowSlot::One, "单元格大小", "", {3, 300}, "CellSize", 10, 10)}, .lastFilterName = "晶格化"},
+     .rows = {Row(RowSlot::One, "单元格大小", "", {3, 300}, "CellSize", 10, 10)}, .lastFilterName = "晶格化",
+     .run = RunCrystalize},
     {.key = "HighPass", .caption = "高反差保留", .widthTwips = 5650, .heightTwips = 5650,
      .rows = {{.slot = RowSlot::One, .label = "半径", .unit = "像素", .range = {1, 250}, .rangeArgb = Range{1, 180},
                .setting = "Radius", .setupDefault = 10, .factory = 10, .fill = Fill::TextFirst}},

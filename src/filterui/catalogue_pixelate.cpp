@@ -1,8 +1,7 @@
 #include "filterui/catalogue_families.h"
 #include "image/cimage.h"
 
-// The pixelate filters. Those whose operation is not there yet carry no run, and the
-// preview shows the image unchanged.
+// The pixelate filters. An entry without a run shows the image unchanged.
 namespace filterui::families {
 
 namespace {
@@ -13,6 +12,20 @@ bool RunMosaic(CImage& img, const FilterInputs& in) {
   const int32_t fillMode = in.Checked("ChkMasic") ? 0 : 1;
   const COLORREF fore = in.ForeColor;
   return img.Mosaic(in.S1, in.S1, in.S2, in.S2, fillMode, fore);
+}
+
+// The cell runs take their percent rows as fractions, the cubism its saturation in
+// tenths, and the panes and dots the current background colour.
+bool RunFragment(CImage& img, const FilterInputs& in) { return img.Fragment(in.S1, in.S2, in.Angle); }
+bool RunCubism(CImage& img, const FilterInputs& in) { return img.Cubism(in.S1, in.S2 / 10.0); }
+bool RunColorHalftone(CImage& img, const FilterInputs& in) { return img.ColorHalftone(in.DotRadius, in.S1, in.S2, in.S3); }
+bool RunStainedGlass(CImage& img, const FilterInputs& in) {
+  return img.StainedGlass(in.S1, in.S2 / 100.0, in.S3 / 100.0, in.Angle, in.Checked("ChkFadeEdge"),
+                          in.Option("CellGridType"), int32_t(in.BackColor));
+}
+bool RunPointillize(CImage& img, const FilterInputs& in) {
+  return img.Pointillize(in.S1, in.S2 / 100.0, in.S3 / 100.0, in.Angle, in.Checked("ChkFadeEdge"),
+                         in.Option("CellGridType"), int32_t(in.BackColor));
 }
 
 constexpr Pos kRowTwoAt = {10, 348}, kRowThreeAt = {10, 394};
@@ -33,7 +46,7 @@ constexpr FilterEntry kPixelate[] = {
                .setupDefault = 4, .factory = 4, .at = kUnderAngle[0]},
               {.slot = RowSlot::Two, .label = "距离", .unit = "", .range = {0, 100}, .setting = "Distance",
                .setupDefault = 8, .factory = 8, .at = kUnderAngle[1]}},
-     .angle = AngleSpec{.setupDefault = 0, .factory = 0}, .lastFilterName = "碎片"},
+     .angle = AngleSpec{.setupDefault = 0, .factory = 0}, .lastFilterName = "碎片", .run = RunFragment},
     // "用前景色填充间隙" is kept inverted: "0" ticked, "1" clear.
     {.key = "Mosaic", .caption = "马赛克", .widthTwips = 5650, .heightTwips = 6800,
      .rows = {{.slot = RowSlot::One, .label = "半径", .unit = "像素", .range = {2, 200}, .setting = "CellWidth",
@@ -48,7 +61,7 @@ constexpr FilterEntry kPixelate[] = {
                .setupDefault = 5, .factory = 5},
               {.slot = RowSlot::Two, .label = "方块饱和度", .unit = "", .range = {0, 100}, .setting = "TileSaturation",
                .setupDefault = 50, .factory = 50, .at = kRowTwoAt}},
-     .lastFilterName = "立体主义"},
+     .lastFilterName = "立体主义", .run = RunCubism},
     {.key = "Crystallize", .caption = "染色玻璃", .widthTwips = 5750, .heightTwips = 7700,
      .rows = {kCellSizeRow,
               {.slot = RowSlot::Two, .label = "边缘", .unit = "%", .range = {1, 100}, .setting = "EdgeThickNess",
@@ -57,7 +70,7 @@ constexpr FilterEntry kPixelate[] = {
                .setupDefault = 0, .factory = 0, .at = kUnderAngle[2]}},
      .angle = AngleSpec{.setupDefault = 0, .factory = 0}, .options = {kCellShape},
      .checks = {{.box = Check::FadeEdge, .setting = "FadeEdge", .setupDefault = 1, .factory = 1}},
-     .places = {kCellPlaces[0], kCellPlaces[1]}, .lastFilterName = "染色玻璃"},
+     .places = {kCellPlaces[0], kCellPlaces[1]}, .lastFilterName = "染色玻璃", .run = RunStainedGlass},
     {.key = "Pointillize", .caption = "点状化", .widthTwips = 5750, .heightTwips = 7700,
      .rows = {kCellSizeRow,
               {.slot = RowSlot::Two, .label = "边缘", .unit = "%", .range = {1, 50}, .setting = "EdgeThickNess",
@@ -66,7 +79,7 @@ constexpr FilterEntry kPixelate[] = {
                .setupDefault = 10, .factory = 0, .at = kUnderAngle[2]}},
      .angle = AngleSpec{.setupDefault = 0, .factory = 0}, .options = {kCellShape},
      .checks = {{.box = Check::FadeEdge, .setting = "FadeEdge", .setupDefault = 0, .factory = 1}},
-     .places = {kCellPlaces[0], kCellPlaces[1]}, .lastFilterName = "点状化"},
+     .places = {kCellPlaces[0], kCellPlaces[1]}, .lastFilterName = "点状化", .run = RunPointillize},
     // The dot radius is a box without a slider; a stored text it refuses gives 8.
     {.key = "ColorHalftone", .caption = "彩色半调", .widthTwips = 5750, .heightTwips = 7100,
      .rows = {{.slot = RowSlot::One, .label = "Cyan网角", .unit = "", .range = {0, 360},
@@ -76,7 +89,7 @@ constexpr FilterEntry kPixelate[] = {
               {.slot = RowSlot::Three, .label = "Yellow网角", .unit = "", .range = {0, 360},
                .setting = "YellowScreenAngle", .setupDefault = 90, .factory = 90, .at = kRowThreeAt}},
      .places = {{Control::DotRadiusPanel, {280, 112}}}, .dotRadiusDefault = 8, .dotRadiusFactory = 8,
-     .lastFilterName = "彩色半调"},
+     .lastFilterName = "彩色半调", .run = RunColorHalftone},
 };
 static_assert(CheckEntries(kPixelate));
 

@@ -17,9 +17,19 @@ const Steady::time_point& Start() {
 
 std::atomic<bool> frozen{false};
 std::atomic<float> frozenSeconds{0.0f};
+std::atomic<bool> ticksFrozen{false};
+std::atomic<uint32_t> frozenTicks{0};
 }  // namespace
 
+void FreezeTickCount(uint32_t ticks) {
+  frozenTicks.store(ticks);
+  ticksFrozen.store(true);
+}
+
+void UnfreezeTickCount() { ticksFrozen.store(false); }
+
 uint32_t TickCount() {
+  if (ticksFrozen.load()) return frozenTicks.load();
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Steady::now() - Start()).count();
   return static_cast<uint32_t>(static_cast<uint64_t>(ms));
 }

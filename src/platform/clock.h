@@ -14,5 +14,8 @@ float SecondsSinceMidnight();
 // Test seam: SecondsSinceMidnight answers `seconds` until Unfreeze.
 void FreezeSecondsSinceMidnight(float seconds);
 void UnfreezeSecondsSinceMidnight();
+// Test seam: TickCount answers `ticks` until UnfreezeTickCount.
+void FreezeTickCount(uint32_t ticks);
+void UnfreezeTickCount();
 
 }  // namespace platform::Clock

@@ -218,6 +218,9 @@ TEST(CatalogueEntries, EachRunCallsItsOperationWithTheDialogsValues) {
     with.S2 = 2;
     return with;
   };
+  FilterInputs halftone = in, fragment = in;
+  halftone.DotRadius = 2;
+  fragment.S2 = 5;  // copies that stay on the small picture
   const RunCase cases[] = {
       {"SelectiveGuassBlur", in, [](CImage& i) { return i.SelectiveGaussianBlur(3, 40); }},
       {"RadialBlur", in, [](CImage& i) { return i.RadialBlur(270, 3, 7, 5); }},
@@ -346,9 +349,20 @@ TEST(CatalogueEntries, EachRunCallsItsOperationWithTheDialogsValues) {
        }},
       {"Mosaic", mosaic(1), [](CImage& i) { return i.Mosaic(3, 3, 2, 2, 0, 0x654321); }},
       {"Mosaic", mosaic(0), [](CImage& i) { return i.Mosaic(3, 3, 2, 2, 1, 0x654321); }},
+      // The pixelate and cell runs: percent rows as fractions, the saturation in tenths,
+      // the cell shape the button shown, the crystals laid out by the standing tick count.
+      {"Fragment", fragment, [](CImage& i) { return i.Fragment(3, 5, 270); }},
+      {"Cubism", in, [](CImage& i) { return i.Cubism(3, 4.0); }},
+      {"ColorHalftone", halftone, [](CImage& i) { return i.ColorHalftone(2, 3, 40, 2); }},
+      {"Crystallize", options({{"ChkFadeEdge", 0}, {"CellGridType", 3}}),
+       [](CImage& i) { return i.StainedGlass(3, 0.4, 0.02, 270, false, 3, 0x123456); }},
+      {"Pointillize", options({{"ChkFadeEdge", 1}, {"CellGridType", 1}}),
+       [](CImage& i) { return i.Pointillize(3, 0.4, 0.02, 270, true, 1, 0x123456); }},
+      {"Crystalize", in, [](CImage& i) { return i.Crystalize(3); }},
   };
   // The random ones draw alike from a generator seeded alike, with the clock standing.
   platform::Clock::FreezeSecondsSinceMidnight(321.5f);
+  platform::Clock::FreezeTickCount(4242);
   for (const RunCase& c : cases) {
     SCOPED_TRACE(std::string(c.key));
     const FilterEntry& e = Entry(c.key);
@@ -362,6 +376,7 @@ TEST(CatalogueEntries, EachRunCallsItsOperationWithTheDialogsValues) {
     EXPECT_NE(viaEntry.Bytes(), Picture(c.grey).Bytes());
   }
   platform::Clock::UnfreezeSecondsSinceMidnight();
+  platform::Clock::UnfreezeTickCount();
   // The flames take their seed from the next draw, and the roughness in hundredths.
   platform::Rnd::ScriptDraws({0.5});
   Picture viaEntry, direct;

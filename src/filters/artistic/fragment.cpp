@@ -1,0 +1,75 @@
+// Fragment: each pixel becomes the mean of copies of the picture shifted around a circle,
+// a multiple exposure. Copies whose sample falls off the picture are left out of the
+// mean; on 32-bit pictures the colours are weighted by their alpha.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "filters/filter_frame.h"
+#include "image/cimage.h"
+
+namespace {
+
+struct CopyShift {
+  int32_t Dx, Dy;
+};
+
+std::vector<CopyShift> FragmentShifts(int32_t fragments, int32_t distance, int32_t rotation) {
+  std::vector<CopyShift> shifts;
+  const double step = 6.2831852 / fragments, start = (rotation - 90) * 3.1415926 / 180;
+  for (int32_t k = 0; k < fragments; ++k) {
+    const double theta = k * step + start;
+    shifts.push_back({RoundHalfEven(-distance * std::sin(theta)), RoundHalfEven(-distance * std::cos(theta))});
+  }
+  return shifts;
+}
+
+}  // namespace
+
+bool CImage::Fragment(int32_t fragments, int32_t distance, int32_t rotation) {
+  return RunPixelFilter(*this, "碎片", [] {}, [&](int32_t bpp, const platform::Rect&) {
+    // The operation's own copies: the caller keeps what it passed.
+    const std::vector<CopyShift> shifts =
+        FragmentShifts(Clamp(fragments, 2, 100), Clamp(distance, 0, 100), Clamp(rotation, 0, 360));
+    const SourceCopy src = SourceCopy::Plain(*this);
+    const int32_t w = Width(), h = Height();
+    const int64_t stride = Stride();
+    ForEachSelectedRow(*this, RowOrder::Bands, [&](int32_t y, int32_t x0, int32_t x1, const uint8_t* mask) {
+      // Sums of the row's samples, copy by copy: alpha-weighted colours and the alpha
+      // on 32-bit rows, plain bytes otherwise, and the number of samples of each pixel.
+      const int32_t n = x1 - x0 + 1;
+      std::vector<int32_t> sums(size_t(n) * 4, 0), count(size_t(n), 0);
+      for (const CopyShift& s : shifts) {
+        const int32_t sy = y - s.Dy;
+        if (sy < 0 || sy >= h) continue;
+        // x - Dx must lie on the picture.
+        const int32_t from = std::max(x0, s.Dx), to = std::min(x1, w - 1 + s.Dx);
+        for (int32_t x = from; x <= to; ++x) {
+          const uint8_t* c = src.At(x - s.Dx, sy);
+          int32_t* sum = &sums[size_t(x - x0) * 4];
+          if (bpp == 4) {
+            for (int32_t k = 0; k < 3; ++k) sum[k] += c[k] * c[3];
+            sum[3] += c[3];
+          } else {
+            for (int32_t k = 0; k < bpp; ++k) sum[k] += c[k];
+          }
+          ++count[size_t(x - x0)];
+        }
+      }
+      uint8_t* p = Pointer() + y * stride + int64_t(x0) * bpp;
+      for (int32_t i = 0; i < n; ++i, p += bpp) {
+        const int32_t m = mask ? mask[i] : 255, j = count[size_t(i)];
+        const int32_t* sum = &sums[size_t(i) * 4];
+        if (m == 0 || j == 0) continue;
+        if (bpp == 4) {
+          const int32_t alpha = sum[3];
+          if (alpha == 0) continue;  // only clear samples: nothing to tint with
+          for (int32_t k = 0; k < 3; ++k) p[k] = BlendByMask(p[k], sum[k] / alpha, m);
+          p[3] = BlendByMask(p[3], alpha / j, m);
+        } else {
+          for (int32_t k = 0; k < bpp; ++k) p[k] = BlendByMask(p[k], sum[k] / j, m);
+        }
+      }
+    });
+  });
+}
