@@ -31,7 +31,7 @@ bool CImage::ColorHalftone(int32_t dotRadius, int32_t cyanScreenAngle, int32_t m
   return RunPixelFilter(*this, "彩色半调", [] {}, [&](int32_t bpp, const platform::Rect&) {
     // A radius below 1 has no grid to snap to; grey pictures have no colour to screen.
     if (dotRadius < 1 || bpp == 1) return;
-    const double g = dotRadius * 2 * 1.414, half = g / 2;
+    const double g = dotRadius * 2.0 * 1.414, half = g / 2;
     std::array<Screen, 3> screens{};
     const int32_t angles[3] = {cyanScreenAngle, magentaScreenAngle, yellowScreenAngle};
     for (int l = 0; l < 3; ++l) {
