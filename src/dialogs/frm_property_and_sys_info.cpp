@@ -123,10 +123,10 @@ void FrmPropertyAndSysInfo::BuildImageFace() {
 
   picSpec_ = new QWidget(panel);
   picSpec_->resize(kPageW, kPageH);
-  static const char* const spec[7] = {"图像宽度：", "图像高度：", "图像模式：", "调板数量：",
-                                      "总颜色数：", "文件格式：", "占用内存："};
+  static const char* const detailLabels[7] = {"图像宽度：", "图像高度：", "图像模式：", "调板数量：",
+                                              "总颜色数：", "文件格式：", "占用内存："};
   for (size_t i = 0; i < txtSpec_.size(); ++i) {
-    Caption(picSpec_, spec[i], 10, 6 + int(i) * 20);
+    Caption(picSpec_, detailLabels[i], 10, 6 + int(i) * 20);
     txtSpec_[i] = ReadOnlyBox(picSpec_, 82, 6 + int(i) * 20, 262);
   }
 
