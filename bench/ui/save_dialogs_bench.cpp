@@ -4,7 +4,6 @@
 // a 6000 x 6000 x 32 new image beside a plain fill of the same bytes.
 #include <benchmark/benchmark.h>
 
-#include <jpeglib.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "../bench_support.h"
+#include "../libjpeg_peer.h"
 #include "dialogs/frm_save.h"
 #include "formats/image_format.h"
 #include "image/cimage.h"
@@ -48,40 +48,9 @@ void BM_LibraryEncodeDecode(benchmark::State& state) {
   CImage& img = *ViewOf(24).canvas->Cimg;
   std::vector<uint8_t> pixels(size_t(kW) * 3 * kH);
   for (auto _ : state) {
-    jpeg_compress_struct c;
-    jpeg_error_mgr err;
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &out, &size);
-    c.image_width = kW;
-    c.image_height = kH;
-    c.input_components = 3;
-    c.in_color_space = JCS_EXT_BGR;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 67, TRUE);
-    jpeg_start_compress(&c, TRUE);
-    while (c.next_scanline < c.image_height) {
-      JSAMPROW row = img.Pointer() + int64_t(c.next_scanline) * img.Stride();
-      jpeg_write_scanlines(&c, &row, 1);
-    }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    jpeg_decompress_struct d;
-    d.err = jpeg_std_error(&err);
-    jpeg_create_decompress(&d);
-    jpeg_mem_src(&d, out, size);
-    jpeg_read_header(&d, TRUE);
-    d.out_color_space = JCS_EXT_BGR;
-    jpeg_start_decompress(&d);
-    while (d.output_scanline < d.output_height) {
-      JSAMPROW row = pixels.data() + size_t(d.output_scanline) * kW * 3;
-      jpeg_read_scanlines(&d, &row, 1);
-    }
-    jpeg_finish_decompress(&d);
-    jpeg_destroy_decompress(&d);
-    free(out);
+    bench::LibraryJpeg out;
+    bench::LibraryEncode(img.Pointer(), img.Stride(), kW, kH, 67, false, out);
+    bench::LibraryDecode(out.Bytes, out.Size, 1, pixels);
   }
 }
 
