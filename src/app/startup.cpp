@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/accelerators.h"
+#include "app/background_music_service.h"
 #include "app/clipboard_watch.h"
 #include "app/file_menu.h"
 #include "app/file_menu_dialogs.h"
@@ -118,6 +119,9 @@ int Main(int argc, char** argv) {
   LowerSidePanels lowerPanels;
   SidePanelsChain panels({&upperPanels, &lowerPanels});
   services.Panels = &panels;
+  // The background music: the window starts its worker once it shows and stops it at unload.
+  BackgroundMusicService music;
+  services.Music = &music;
   auto window = std::make_unique<FrmMain>(std::move(files), services);
   lowerPanels.Attach(*window);
   fileMenu.SetWindow(window.get());
