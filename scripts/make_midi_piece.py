@@ -132,49 +132,49 @@ def conductor():
 
 
 def flute():
-    track = instrument("Flute", 0, FLUTE, 100, 70, 60)
+    track = instrument("Flute", 0, FLUTE, 112, 70, 60)
     for bar, phrase in enumerate(TUNE):
         tick = bar * BAR
         for i, (key, eighths) in enumerate(phrase):
             if key is not None:
                 # A little weight on the first note of each phrase, softer inside it.
-                track.note(tick, eighths * EIGHTH - 8, 0, key, 84 if i == 0 else 72)
+                track.note(tick, eighths * EIGHTH - 8, 0, key, 100 if i == 0 else 88)
             tick += eighths * EIGHTH
         assert tick <= (bar + 1) * BAR + 8 * EIGHTH
     return track
 
 
 def koto():
-    track = instrument("Koto", 1, KOTO, 92, 44, 50)
+    track = instrument("Koto", 1, KOTO, 104, 44, 50)
     for bar, chord in enumerate(PROGRESSION[:-1]):
         root, third, fifth = triad(chord)
         base = root + 12 if root < 48 else root
         shape = [0, fifth - root, 12, third - root + 12, fifth - root + 12, third - root + 12, 12, fifth - root]
         for i, step in enumerate(shape):
-            velocity = 70 if i == 0 else (58 if i % 2 == 0 else 50)
+            velocity = 86 if i == 0 else (74 if i % 2 == 0 else 66)
             track.note(bar * BAR + i * EIGHTH, 2 * EIGHTH, 1, base + step, velocity)
     # The last bar: one soft strum of the home chord.
     root, third, fifth = triad("D")
     for i, key in enumerate([root, fifth, root + 12, third + 12, fifth + 12]):
-        track.note((BARS - 1) * BAR + i * 12, BAR - i * 12, 1, key, 60)
+        track.note((BARS - 1) * BAR + i * 12, BAR - i * 12, 1, key, 76)
     return track
 
 
 def strings():
-    track = instrument("Strings", 2, STRING_ENSEMBLE, 72, 84, 80)
+    track = instrument("Strings", 2, STRING_ENSEMBLE, 88, 84, 80)
     for bar, chord in enumerate(PROGRESSION[:-2]):
         root, third, fifth = triad(chord)
-        velocity = 46 if bar < 4 else 56
+        velocity = 60 if bar < 4 else 70
         for key in (root + 12, third + 12, fifth + 12):
             track.note(bar * BAR, BAR, 2, key, velocity)
     root, third, fifth = triad("D")
     for key in (root, root + 12, third + 12, fifth + 12):
-        track.note((BARS - 2) * BAR, 2 * BAR, 2, key, 52)
+        track.note((BARS - 2) * BAR, 2 * BAR, 2, key, 66)
     return track
 
 
 def piano():
-    track = instrument("Piano", 3, GRAND_PIANO, 84, 58, 45)
+    track = instrument("Piano", 3, GRAND_PIANO, 96, 58, 45)
     start = len(INTRO) + len(VERSE)
     for bar in range(start, BARS - 2):
         root, third, fifth = triad(PROGRESSION[bar])
@@ -182,20 +182,20 @@ def piano():
         tick = bar * BAR
         if bar < start + len(BRIDGE):
             # Through the bridge: a plain bass in half notes.
-            track.note(tick, 2 * TICKS_PER_QUARTER - 10, 3, low, 62)
-            track.note(tick + 2 * TICKS_PER_QUARTER, 2 * TICKS_PER_QUARTER - 10, 3, low + 7, 56)
+            track.note(tick, 2 * TICKS_PER_QUARTER - 10, 3, low, 76)
+            track.note(tick + 2 * TICKS_PER_QUARTER, 2 * TICKS_PER_QUARTER - 10, 3, low + 7, 70)
         else:
             # The last verse: a walking line in quarter notes.
             for i, key in enumerate((low, low + 7, low + 12, third)):
-                track.note(tick + i * TICKS_PER_QUARTER, TICKS_PER_QUARTER - 10, 3, key, 60 if i == 0 else 52)
+                track.note(tick + i * TICKS_PER_QUARTER, TICKS_PER_QUARTER - 10, 3, key, 74 if i == 0 else 66)
     root = CHORDS["D"][0]
-    track.note((BARS - 2) * BAR, 2 * BAR - 20, 3, root - 12, 64)
-    track.note((BARS - 2) * BAR, 2 * BAR - 20, 3, root, 58)
+    track.note((BARS - 2) * BAR, 2 * BAR - 20, 3, root - 12, 78)
+    track.note((BARS - 2) * BAR, 2 * BAR - 20, 3, root, 72)
     return track
 
 
 def percussion():
-    track = instrument("Percussion", DRUM_CHANNEL, None, 70, 64, 40)
+    track = instrument("Percussion", DRUM_CHANNEL, None, 84, 64, 40)
     first = len(INTRO)
     bridge = range(first + len(VERSE), first + len(VERSE) + len(BRIDGE))
     for bar in range(first, BARS - 2):
