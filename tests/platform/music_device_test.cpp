@@ -23,6 +23,9 @@ constexpr int kBlock = MusicDevice::RenderBlockFrames;
 
 std::string TestFile(const std::string& name) { return test::TempDir() + "/music_device_" + name; }
 
+// The default sound font, with the sound going into a file.
+MusicOutput RenderTo(const std::string& file) { return MusicOutput{"", "", file}; }
+
 // The built-in piece, written where the device can open it.
 std::string PieceFile() {
   const std::string path = TestFile("piece.mid");
@@ -69,7 +72,7 @@ double SoundingSeconds(const std::vector<float>& levels, size_t from, size_t to)
 // new start after the piece has ended.
 TEST(MusicDevice, PlaysFromTheStartPausesAndPlaysAgainAfterTheEnd) {
   const std::string raw = TestFile("session.raw");
-  MusicDevice device(MusicOutput{.RenderFile = raw});
+  MusicDevice device(RenderTo(raw));
   device.Open(PieceFile());
   ASSERT_TRUE(device.IsOpen());
 
@@ -112,11 +115,11 @@ TEST(MusicDevice, StaysClosedWhenSomethingIsMissing) {
     MusicOutput output;
     std::string path;
   } cases[] = {
-      {"no such audio driver", MusicOutput{.AudioDriver = "no-such-driver"}, piece},
-      {"no sound font", MusicOutput{.SoundFont = TestFile("none.sf2"), .RenderFile = raw}, piece},
-      {"no piece", MusicOutput{.RenderFile = raw}, TestFile("none.mid")},
-      {"a folder for a piece", MusicOutput{.RenderFile = raw}, test::TempDir()},
-      {"no path", MusicOutput{.RenderFile = raw}, ""},
+      {"no such audio driver", MusicOutput{"no-such-driver", "", ""}, piece},
+      {"no sound font", MusicOutput{"", TestFile("none.sf2"), raw}, piece},
+      {"no piece", RenderTo(raw), TestFile("none.mid")},
+      {"a folder for a piece", RenderTo(raw), test::TempDir()},
+      {"no path", RenderTo(raw), ""},
   };
   for (const auto& c : cases) {
     MusicDevice device(c.output);
@@ -134,7 +137,7 @@ TEST(MusicDevice, StaysClosedWhenSomethingIsMissing) {
 // The worker and the interface both close the device at unload, while a command may
 // still be under way: the calls take turns and the device is released once.
 TEST(MusicDevice, TwoThreadsCloseItTogether) {
-  MusicDevice device(MusicOutput{.RenderFile = TestFile("close.raw")});
+  MusicDevice device(RenderTo(TestFile("close.raw")));
   device.Open(PieceFile());
   ASSERT_TRUE(device.IsOpen());
   device.PlayFromStart();
