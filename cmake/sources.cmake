@@ -32,6 +32,8 @@ function(tl_collect out want_ui)
 endfunction()
 
 # Every file resources/<TYPE>/<name>.<ext> becomes the resource ":/<TYPE>/<name>".
+# Further arguments are pairs of a resource name ("<TYPE>/<name>") and a file the build
+# makes.
 function(tl_make_resources root out)
   file(GLOB_RECURSE files CONFIGURE_DEPENDS ${root}/*)
   set(qrc "<RCC>\n  <qresource prefix=\"/\">\n")
@@ -44,6 +46,11 @@ function(tl_make_resources root out)
     get_filename_component(name ${rel} NAME_WE)
     string(APPEND qrc "    <file alias=\"${dir}/${name}\">${f}</file>\n")
   endforeach()
+  set(made ${ARGN})
+  while(made)
+    list(POP_FRONT made alias f)
+    string(APPEND qrc "    <file alias=\"${alias}\">${f}</file>\n")
+  endwhile()
   string(APPEND qrc "  </qresource>\n</RCC>\n")
   set(qrc_file ${CMAKE_BINARY_DIR}/tessaline_resources.qrc)
   file(WRITE ${qrc_file}.new "${qrc}")

@@ -19,6 +19,8 @@
 #include "platform/system_info.h"
 #include "dialogs/multi_use/frm_multi_use.h"
 #include "platform/ui/stored_window_place.h"
+#include "app/shell_state.h"
+#include "dialogs/about/frm_about.h"
 
 namespace MenuDialogs {
 
@@ -136,6 +138,13 @@ void EditorDialogs::PropertyAndSysInfo(QWidget* owner, Canvas& view) {
   const platform::SystemInfo system;
   FrmPropertyAndSysInfo dialog(view, FilterState::CurrentFilterKey, system, owner);
   dialog.ShowModal();
+}
+
+// ---- The about box ----
+
+void EditorDialogs::About(QWidget* owner) {
+  FrmAbout box(Shell::MusicState, owner);
+  box.ShowModal();
 }
 
 }  // namespace MenuDialogs

@@ -62,6 +62,9 @@ class EditorDialogs : public Dialogs {
   // The retouch window of the stored key.
   void Beautify(QWidget* owner, Canvas& view) override;
 
+  // The about box, with the music thread's word.
+  void About(QWidget* owner) override;
+
   // The selection commands' dialog: one window kept from one opening to the next,
   // until its Cancel ends it.
   void Selection(QWidget* owner, Canvas& view) override;
