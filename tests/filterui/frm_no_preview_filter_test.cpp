@@ -514,13 +514,16 @@ TEST_F(NoPreviewTest, TheFractalThumbnailTakesTheImagesProportions) {
   const struct {
     int32_t W, H;
     QSize Box;
-  } cases[] = {{400, 300, {102, 75}}, {300, 400, {75, 102}}, {50, 50, {100, 102}}};
+  } cases[] = {{400, 300, {102, 75}}, {300, 400, {75, 102}}, {50, 50, {102, 102}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.W);
     Document(c.W, c.H, 24);
     Open("Fractal");
     auto* box = Get<adjust_ui::PictureBox>("PicFractal");
-    EXPECT_EQ(box->size(), c.Box);
+    // The size with the border; the box draws inside it, centred in a 100-pixel field.
+    EXPECT_EQ(box->parentWidget()->size(), c.Box);
+    EXPECT_EQ(box->size(), c.Box - QSize(2, 2));
+    EXPECT_EQ(box->parentWidget()->pos(), QPoint((100 - box->width()) / 2 + 6, (100 - box->height()) / 2 + 6));
     EXPECT_FALSE(box->Picture().isNull());
     EXPECT_EQ(Get<controls::XpCombox>("CmbType")->ListCount(), 5);
     EXPECT_EQ(Rec().Calls.back().StartR, -0.5);
