@@ -4,6 +4,8 @@
 
 #include <QEvent>
 #include <QMouseEvent>
+#include <QObject>
+#include <QWidget>
 
 #include "base/pixel_math.h"
 
@@ -33,5 +35,38 @@ inline std::optional<BoxPointer> BoxPointerOf(const QEvent& event) {
   p.Y = Clamp(m.position().y(), -1e6, 1e6);
   return p;
 }
+
+// A pointer editor of one picture box: a left press reaches Press, moves reach Drag and
+// releases Release (with `leftOnly`, moves with the left button held and releases of
+// it only). The box's pointer events go to the editor alone.
+class BoxPointerEditor : public QObject {
+ public:
+  BoxPointerEditor(QWidget& box, bool leftOnly) : QObject(&box), box_(box), leftOnly_(leftOnly) {
+    box.installEventFilter(this);
+  }
+
+  virtual void Press(double x, double y) = 0;
+  virtual void Drag(double x, double y) = 0;
+  virtual void Release(double x, double y) = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != &box_) return QObject::eventFilter(watched, event);
+    const std::optional<BoxPointer> p = BoxPointerOf(*event);
+    if (!p) return QObject::eventFilter(watched, event);
+    if (p->Left || (!leftOnly_ && p->Action != BoxPointer::Down)) {
+      switch (p->Action) {
+        case BoxPointer::Down: Press(p->X, p->Y); break;
+        case BoxPointer::Move: Drag(p->X, p->Y); break;
+        case BoxPointer::Up: Release(p->X, p->Y); break;
+      }
+    }
+    return true;
+  }
+
+ private:
+  QWidget& box_;
+  bool leftOnly_;
+};
 
 }  // namespace filterui

@@ -47,8 +47,7 @@ void DrawCenterMarker(adjust_ui::PictureBox& box, const BarCodePlace& place) {
 
 BarCodePlacer::BarCodePlacer(adjust_ui::PictureBox& box, BarCodePlace& place, std::function<void()> moved,
                              std::function<void()> released)
-    : QObject(&box), box_(box), place_(place), moved_(std::move(moved)), released_(std::move(released)) {
-  box.installEventFilter(this);
+    : BoxPointerEditor(box, false), box_(box), place_(place), moved_(std::move(moved)), released_(std::move(released)) {
 }
 
 void BarCodePlacer::MoveTo(double x, double y) {
@@ -68,26 +67,10 @@ void BarCodePlacer::Drag(double x, double y) {
   if (isDragging_) MoveTo(x, y);
 }
 
-void BarCodePlacer::Release() {
+void BarCodePlacer::Release(double, double) {
   if (!isDragging_) return;
   isDragging_ = false;
   if (released_) released_();
-}
-
-bool BarCodePlacer::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == &box_) {
-    if (const std::optional<BoxPointer> p = BoxPointerOf(*event)) {
-      switch (p->Action) {
-        case BoxPointer::Down:
-          if (p->Left) Press(p->X, p->Y);
-          break;
-        case BoxPointer::Move: Drag(p->X, p->Y); break;
-        case BoxPointer::Up: Release(); break;
-      }
-      return true;
-    }
-  }
-  return QObject::eventFilter(watched, event);
 }
 
 // ---- the font dialog ----

@@ -5,8 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include <QObject>
-
+#include "filterui/box_pointer.h"
 #include "platform/font.h"
 
 class QWidget;
@@ -40,18 +39,15 @@ void DrawCenterMarker(adjust_ui::PictureBox& box, const BarCodePlace& place);
 
 // Pressing and dragging the marker: the place follows the pointer within 0 to 100 and
 // is drawn at once (`moved` follows, to show the numbers); the release runs (`released`).
-class BarCodePlacer : public QObject {
+class BarCodePlacer : public BoxPointerEditor {
  public:
   BarCodePlacer(adjust_ui::PictureBox& box, BarCodePlace& place, std::function<void()> moved,
                 std::function<void()> released);
 
-  void Press(double x, double y);
-  void Drag(double x, double y);
-  void Release();
+  void Press(double x, double y) override;
+  void Drag(double x, double y) override;
+  void Release(double x, double y) override;
   bool IsDragging() const { return isDragging_; }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void MoveTo(double x, double y);

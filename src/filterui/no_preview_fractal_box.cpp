@@ -69,8 +69,7 @@ QImage FractalThumbnail(const CImage& img, int32_t w, int32_t h) {
 
 FractalZoomBox::FractalZoomBox(adjust_ui::PictureBox& box, FractalView& view, std::function<QSize()> imageSize,
                                std::function<void()> zoomed)
-    : QObject(&box), box_(box), view_(view), imageSize_(std::move(imageSize)), zoomed_(std::move(zoomed)) {
-  box.installEventFilter(this);
+    : BoxPointerEditor(box, false), box_(box), view_(view), imageSize_(std::move(imageSize)), zoomed_(std::move(zoomed)) {
 }
 
 void FractalZoomBox::Press(double x, double y) {
@@ -105,22 +104,6 @@ void FractalZoomBox::Cancel() {
   if (!isDragging_) return;
   isDragging_ = false;
   box_.Cls();
-}
-
-bool FractalZoomBox::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == &box_) {
-    if (const std::optional<BoxPointer> p = BoxPointerOf(*event)) {
-      switch (p->Action) {
-        case BoxPointer::Down:
-          if (p->Left) Press(p->X, p->Y);
-          break;
-        case BoxPointer::Move: Drag(p->X, p->Y); break;
-        case BoxPointer::Up: Release(p->X, p->Y); break;
-      }
-      return true;
-    }
-  }
-  return QObject::eventFilter(watched, event);
 }
 
 }  // namespace filterui

@@ -3,9 +3,10 @@
 #include <functional>
 
 #include <QImage>
-#include <QObject>
 #include <QPoint>
 #include <QSize>
+
+#include "filterui/box_pointer.h"
 
 class CImage;
 
@@ -44,20 +45,17 @@ QImage FractalThumbnail(const CImage& img, int32_t w, int32_t h);
 // The zoom box on the thumbnail: a left press starts it, moves draw its outline in
 // blue, and the release of that press zooms. `zoomed` follows a zoom (the dialog runs
 // the filter and draws a new thumbnail).
-class FractalZoomBox : public QObject {
+class FractalZoomBox : public BoxPointerEditor {
  public:
   FractalZoomBox(adjust_ui::PictureBox& box, FractalView& view, std::function<QSize()> imageSize,
                  std::function<void()> zoomed);
 
-  void Press(double x, double y);
-  void Drag(double x, double y);
-  void Release(double x, double y);
+  void Press(double x, double y) override;
+  void Drag(double x, double y) override;
+  void Release(double x, double y) override;
   // Ends a drag without zooming (a new view started under it).
   void Cancel();
   bool IsDragging() const { return isDragging_; }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   adjust_ui::PictureBox& box_;

@@ -96,8 +96,7 @@ void DrawShearCurve(adjust_ui::PictureBox& box, const ShearCurveState& s) {
 
 ShearCurveEditor::ShearCurveEditor(adjust_ui::PictureBox& box, ShearCurveState& state, std::function<void()> changed,
                                    std::function<void()> released)
-    : QObject(&box), box_(box), s_(state), changed_(std::move(changed)), released_(std::move(released)) {
-  box.installEventFilter(this);
+    : BoxPointerEditor(box, true), box_(box), s_(state), changed_(std::move(changed)), released_(std::move(released)) {
 }
 
 void ShearCurveEditor::Press(double x, double y) {
@@ -141,20 +140,6 @@ void ShearCurveEditor::Release(double x, double /*y*/) {
   ComputeShearValues(s_);
   DrawShearCurve(box_, s_);
   if (released_) released_();
-}
-
-bool ShearCurveEditor::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == &box_) {
-    if (const std::optional<BoxPointer> p = BoxPointerOf(*event); p && p->Left) {
-      switch (p->Action) {
-        case BoxPointer::Down: Press(p->X, p->Y); break;
-        case BoxPointer::Move: Drag(p->X, p->Y); break;
-        case BoxPointer::Up: Release(p->X, p->Y); break;
-      }
-      return true;
-    }
-  }
-  return QObject::eventFilter(watched, event);
 }
 
 }  // namespace filterui

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include <QImage>
-#include <QObject>
 
+#include "filterui/box_pointer.h"
 #include "platform/geometry.h"
 
 namespace adjust_ui {
@@ -50,17 +50,14 @@ void DrawShearCurve(adjust_ui::PictureBox& box, const ShearCurveState& s);
 // Press, drag and release of the left button on the curve box. `changed` follows a
 // change of the points (it restarts the run's delay), `released` the end of a drag
 // (a waiting run happens then).
-class ShearCurveEditor : public QObject {
+class ShearCurveEditor : public BoxPointerEditor {
  public:
   ShearCurveEditor(adjust_ui::PictureBox& box, ShearCurveState& state, std::function<void()> changed,
                    std::function<void()> released);
 
-  void Press(double x, double y);
-  void Drag(double x, double y);
-  void Release(double x, double y);
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  void Press(double x, double y) override;
+  void Drag(double x, double y) override;
+  void Release(double x, double y) override;
 
  private:
   adjust_ui::PictureBox& box_;

@@ -3,6 +3,8 @@
 // the bar-code text check and the two label fonts.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -12,13 +14,9 @@
 #include <QTemporaryDir>
 
 #include "adjust/ui/picture_box.h"
-#include "adjust/ui/stub_adjust_dialog.h"
 #include "controls/text_box.h"
 #include "controls/xp_combox.h"
-#include "filterui/filter_state.h"
-#include "filterui/frm_no_preview_filter.h"
-#include "platform/settings_store.h"
-#include "view/canvas_fixture.h"
+#include "filterui/no_preview_fixture.h"
 
 namespace {
 
@@ -54,53 +52,35 @@ void Release(QWidget* w, QPointF p) { SendMouse(w, QEvent::MouseButtonRelease, p
 
 uint32_t Pixel(adjust_ui::PictureBox* box, int x, int y) { return box->Snapshot().pixel(x, y) & 0xFFFFFF; }
 
-class EditorsTest : public test::CanvasTest {
+class EditorsTest : public test::NoPreviewDialogTest {
  public:
   void SetUp() override {
-    CanvasTest::SetUp();
-    for (const NoPreviewEntry& e : filterui::NoPreviewCatalogue())
-      platform::SettingsStore::DeleteSection(std::string(e.Key));
+    NoPreviewDialogTest::SetUp();
     Calls().clear();
-    canvas->SetHost(&host);
   }
   void TearDown() override {
     dlg.reset();
     filterui::SetFontDialogHook(nullptr);
-    canvas->SetHost(nullptr);
-    CanvasTest::TearDown();
+    NoPreviewDialogTest::TearDown();
   }
   void Open(const char* key, bool record = true) {
-    dlg.reset();
     catalogue = Catalogue(record);
-    FilterState::CurrentFilterKey = key;
-    dlg = std::make_unique<FrmNoPreviewFilter>(*canvas, catalogue);
-    auto ticks = std::make_unique<test::FakeTicks>(20);
-    ticks_ = ticks.get();
-    dlg->UseTiming(std::move(ticks), clock);
-    ASSERT_TRUE(dlg->Load());
-    dlg->show();
-  }
-  template <class T>
-  T* Get(const char* name) const {
-    T* w = dlg->findChild<T*>(QString::fromUtf8(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
+    NoPreviewDialogTest::Open(key);
   }
   adjust_ui::PictureBox* Box(const char* name) const { return Get<adjust_ui::PictureBox>(name); }
-  void Tick(int n) {
-    for (int i = 0; i < n; ++i) ticks_->Fire();
-  }
   std::vector<platform::Point> Points() const {
     const NoPreviewState& s = dlg->State();
     return {s.ShearPoints.begin() + 1, s.ShearPoints.begin() + 1 + s.ShearPointCount};
   }
-  std::vector<uint8_t> Bytes() const { return test::PixelBytes(*canvas->Cimg); }
+  // With TL_SHOT_DIR set, the window as the screen shows it, for a look under a virtual
+  // display (-platform xcb).
+  void Shot(const char* name) const {
+    const char* dir = std::getenv("TL_SHOT_DIR");
+    if (!dir) return;
+    QCoreApplication::processEvents();
+    dlg->grab().save(QString::fromUtf8(dir) + QStringLiteral("/") + QString::fromUtf8(name) + QStringLiteral(".png"));
+  }
 
-  std::vector<NoPreviewEntry> catalogue;
-  test::RecordingHost host;
-  test::FakeClock clock;
-  test::FakeTicks* ticks_ = nullptr;
-  std::unique_ptr<FrmNoPreviewFilter> dlg;
 };
 
 using P = platform::Point;
@@ -151,6 +131,7 @@ TEST_F(EditorsTest, ShearPointsAreSelectedAddedMovedWithinTheirRowsAndDraggedOut
   for (int32_t y = 16; y <= 224; y += 16) Press(curve, {100, double(y)});
   ASSERT_EQ(dlg->State().ShearPointCount, 16);
   const std::vector<P> full = Points();
+  Shot("shear_curve");
   Press(curve, {30, 236});
   EXPECT_EQ(dlg->State().SelectedShearPoint, -1);
   Drag(curve, {40, 240});
@@ -246,6 +227,7 @@ TEST_F(EditorsTest, DraggingABoxOnTheThumbnailZoomsAndATypeStartsAFreshView) {
   EXPECT_EQ(Pixel(box, 50, 25), 0x0000FFu);  // the outline, in blue
   EXPECT_EQ(Pixel(box, 75, 60), 0x0000FFu);
   EXPECT_EQ(Pixel(box, 50, 50), thumb.pixel(50, 50) & 0xFFFFFF);
+  Shot("fractal_zoom_box");
   Release(box, {75, 75});
   ASSERT_EQ(Calls().size(), 2u);
   EXPECT_DOUBLE_EQ(Calls().back().StartR, -0.5);
@@ -364,6 +346,7 @@ TEST_F(EditorsTest, TheMarkerFollowsThePressWithinTheSquareAndTheReleaseRuns) {
   EXPECT_EQ(Calls().back().X, 50);
   EXPECT_EQ(Calls().back().Y, 80);
   EXPECT_EQ(Get<controls::TextBox>("TxtPosX")->Text(), "25");
+  Shot("bar_code_place");
 
   // Typing and choosing start no run; a refused text is said once a run comes.
   Get<QLineEdit>("TxtBarText")->setText(QStringLiteral("12345A"));
