@@ -13,6 +13,9 @@ namespace {
 
 constexpr COLORREF kMarkerColor = 0x0000C0;
 constexpr int32_t kEan13 = 0, kUpcA = 1, kCode39 = 2, kCode93 = 3;
+// Far more than a scanner reads in one symbol; beyond it the symbol's bitmap would
+// grow to hundreds of megabytes for a code no image can hold.
+constexpr size_t kMaxTextLength = 80;
 
 FontDialogHook& Hook() {
   static FontDialogHook hook;
@@ -30,6 +33,7 @@ BarCodeTextCheck CheckBarCodeText(std::string_view text, int32_t row, const std:
     if (allowed.find(c) == std::string::npos) return {false, "本类条形码只支持如下字符：\r\n" + allowed};
   if (row == kEan13 && text.size() != 12) return {false, "EAN13条形码中只可以表达12位数字的信息."};
   if (row == kUpcA && text.size() != 11) return {false, "UPCA条形码中只可以表达11位数字的信息."};
+  if (text.size() > kMaxTextLength) return {false, "条形码中最多只可以表达80个字符的信息."};
   return {true, {}};
 }
 

@@ -19,7 +19,8 @@ namespace filterui {
 // ---- the text check ----
 
 // Whether a text may be encoded in the symbology of `row`: nothing to say, or the
-// message that refuses it. `charsets` holds the characters of each row's symbology.
+// message that refuses it. `charsets` holds the characters of each row's symbology;
+// a text of more than 80 characters is refused for every symbology.
 struct BarCodeTextCheck {
   bool Passed = false;
   std::string Message;

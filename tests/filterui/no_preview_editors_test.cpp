@@ -148,7 +148,11 @@ TEST_F(EditorsTest, ShearPointsAreSelectedAddedMovedWithinTheirRowsAndDraggedOut
 TEST_F(EditorsTest, TheCurveIsTheNaturalSplineOverTheGridWithEveryRowFilled) {
   filterui::ShearCurveState s;
   filterui::ResetShearCurve(s);
-  for (int32_t r = -1; r <= 256; ++r) ASSERT_EQ(filterui::ShearValueAt(s, r), 127.0) << r;
+  // Single precision leaves the upright line within a hair of column 127.
+  for (int32_t r = -1; r <= 256; ++r) {
+    ASSERT_NEAR(filterui::ShearValueAt(s, r), 127.0, 1e-4) << r;
+    ASSERT_EQ(RoundHalfEven(filterui::ShearValueAt(s, r)), 127) << r;
+  }
 
   s.ShearPoints = {{0, 0}, {127, 0}, {60, 100}, {200, 180}, {127, 255}};
   s.ShearPointCount = 4;
@@ -308,6 +312,9 @@ TEST(BarCodeText, EachSymbologyTakesItsOwnCharactersAndLengths) {
       {6, "1234", ""},  // the generator adds start and stop
       {6, "12E", "本类条形码只支持如下字符：\r\n0123456789-$:/.+ABCD"},
       {2, "条码", code39},
+      {4, std::string(80, '1'), ""},
+      {4, std::string(81, '1'), "条形码中最多只可以表达80个字符的信息."},
+      {2, std::string(100, 'a'), code39},  // the character first, then the length
   };
   for (int32_t row = 2; row <= 6; ++row) EXPECT_TRUE(filterui::CheckBarCodeText("", row, sets).Passed) << row;
   for (const auto& c : cases) {
@@ -427,19 +434,29 @@ TEST_F(EditorsTest, TheDrawnEan13ReadsBackWithItsCheckDigit) {
   EXPECT_EQ(QString::fromUtf8(zbar.readAllStandardOutput()).trimmed(), QStringLiteral("6933630200479"));
 }
 
-TEST_F(EditorsTest, AHugeTextEndsWithoutACrash) {
+TEST_F(EditorsTest, AHugeTextIsRefusedWithoutDrawing) {
   Load(64, 48, 24);
-  Open("BarCode", false);
   const std::vector<uint8_t> before = Bytes();
+  Open("BarCode", false);
   Get<QLineEdit>("TxtBarText")->setText(QString(100000, QLatin1Char('7')));
+  // At the widest bars a code this long would need a bitmap of some 600 MB: every
+  // symbology refuses it by its length, and the document shows itself as it was.
+  Get<controls::TextBox>("TxtThinBarWidth")->SetText("9");
+  Get<controls::TextBox>("TxtRatio")->SetText("5");
+  Get<controls::TextBox>("TxtBarHeight")->SetText("200");
   test::MessageBoxes().Clear();
-  dlg->Controls().CmdRefresh->click();  // EAN13: refused by its length
-  EXPECT_EQ(test::MessageBoxes().Shown.size(), 1u);
-  for (int row : {2, 3, 4, 5, 6}) {
+  for (int row : {0, 1, 2, 3, 4, 5, 6}) {
     Get<QComboBox>("CmbBarCode")->setCurrentIndex(row);
     dlg->Controls().CmdRefresh->click();
+    EXPECT_EQ(Bytes(), before) << row;
   }
-  EXPECT_EQ(test::MessageBoxes().Shown.size(), 1u);
+  ASSERT_EQ(test::MessageBoxes().Shown.size(), 7u);
+  EXPECT_EQ(test::MessageBoxes().Shown[6].Prompt, "条形码中最多只可以表达80个字符的信息.");
+  // The longest text it takes draws at once.
+  Get<QLineEdit>("TxtBarText")->setText(QString(80, QLatin1Char('7')));
+  dlg->Controls().CmdRefresh->click();
+  EXPECT_NE(Bytes(), before);
+  EXPECT_EQ(test::MessageBoxes().Shown.size(), 7u);
   dlg->Controls().CmdCancel->click();
   EXPECT_EQ(Bytes(), before);
 }
