@@ -402,6 +402,8 @@ TEST_F(EditorsTest, TheLabelFontsComeFromTheFontDialogAndGoWithTheDialog) {
   EXPECT_EQ(Calls().back().DesFont, dlg->RemarkFontHandle());
 
   // The real generator with the chosen faces; a face that does not exist is substituted.
+  dlg->Controls().CmdCancel->click();
+  const std::vector<uint8_t> original = Bytes();
   Open("BarCode", false);
   answers = {"NoSuchFaceAnywhere", "Times New Roman"};
   Get<QPushButton>("CmdMessageFont")->click();
@@ -415,6 +417,8 @@ TEST_F(EditorsTest, TheLabelFontsComeFromTheFontDialogAndGoWithTheDialog) {
   EXPECT_EQ(dlg->RemarkFontHandle(), nullptr);
   EXPECT_EQ(canvas->History().HistoryTop(), 1);
   EXPECT_EQ(Bytes(), chosenFaces);
+  canvas->Undo();
+  EXPECT_EQ(Bytes(), original);
 }
 
 TEST_F(EditorsTest, TheDrawnEan13ReadsBackWithItsCheckDigit) {
