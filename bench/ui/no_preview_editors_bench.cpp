@@ -35,7 +35,13 @@ void BM_ShearDragStep(benchmark::State& state) {
 void BM_FractalThumbnail(benchmark::State& state) {
   const CImage& img = bench::ColourPicture();
   const QSize box = filterui::FractalBoxSize(img.Width(), img.Height()) - QSize(2, 2);
-  for (auto _ : state) benchmark::DoNotOptimize(filterui::FractalThumbnail(img, box.width(), box.height()));
+  QImage thumb;
+  for (auto _ : state) {
+    thumb = filterui::FractalThumbnail(img, box.width(), box.height());
+    benchmark::DoNotOptimize(thumb.constBits());
+  }
+  // A pixel of the middle as a check that the picture was drawn (the source's own there).
+  state.counters["middle_red"] = thumb.isNull() ? -1 : qRed(thumb.pixel(box.width() / 2, box.height() / 2));
 }
 
 void BM_ConvertTriangleResize(benchmark::State& state) {
