@@ -81,6 +81,8 @@ filterui::NoPreviewInputs FrmNoPreviewFilter::Inputs() const {
     in.X = RoundHalfEven(state_.BarCodePosX / 100.0 * img->Width());
     in.Y = RoundHalfEven(state_.BarCodePosY / 100.0 * img->Height());
   }
+  in.MesFont = messageFont_.get();
+  in.DesFont = remarkFont_.get();
   in.ForeColor = AppSettings::SystemForeColor;
   in.BackColor = AppSettings::SystemBackColor;
   return in;
@@ -100,7 +102,6 @@ void FrmNoPreviewFilter::Connect() {
   plain.insert(plain.end(), c_.OptArea.begin(), c_.OptArea.end());
   for (QRadioButton* b : plain) connect(b, &QRadioButton::clicked, this, &FrmNoPreviewFilter::RunNow);
   connect(c_.CmbBlendMode, &controls::XpCombox::Click, this, &FrmNoPreviewFilter::RunNow);
-  connect(c_.CmbType, &controls::XpCombox::Click, this, &FrmNoPreviewFilter::RunNow);
   // Options whose choice is kept beside the buttons: written first, then the run.
   const auto choice = [this](QRadioButton* b, int32_t i, auto write) {
     connect(b, &QRadioButton::clicked, this, [this, i, write] {

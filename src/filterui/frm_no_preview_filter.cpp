@@ -45,6 +45,7 @@ FrmNoPreviewFilter::FrmNoPreviewFilter(Canvas& canvas, std::span<const filterui:
   c_ = filterui::BuildNoPreviewControls(this);
   setFixedSize(ClientSize(15450, 8565));
   Connect();
+  ConnectEditors();
 }
 
 FrmNoPreviewFilter::~FrmNoPreviewFilter() {
@@ -103,8 +104,10 @@ int FrmNoPreviewFilter::ShowModal() {
 
 void FrmNoPreviewFilter::ApplyFilter() {
   if (!preview_.IsOpen()) return;
+  // A refused bar-code text draws nothing: the document shows itself as it was.
+  const bool refused = entry_ && entry_->Key == "BarCode" && !ValidateBarCodeText();
   const filterui::NoPreviewInputs in = Inputs();
-  const filterui::NoPreviewEntry* entry = entry_;
+  const filterui::NoPreviewEntry* entry = refused ? nullptr : entry_;
   preview_.Run(
       [entry, &in](CImage& img) {
         if (!entry || !entry->Run) return true;
@@ -202,6 +205,8 @@ void FrmNoPreviewFilter::done(int result) {
     unloaded_ = true;
     if (debounce_) debounce_->Drop();
     preview_.Close();
+    messageFont_.reset();
+    remarkFont_.reset();
   }
   QDialog::done(result);
 }

@@ -11,8 +11,11 @@
 #include "adjust/ui/live_preview.h"
 #include "adjust/ui/preview_debounce.h"
 #include "adjust/ui/tick_source.h"
+#include "filterui/no_preview_bar_code.h"
 #include "filterui/no_preview_catalogue.h"
+#include "filterui/no_preview_fractal_box.h"
 #include "filterui/no_preview_panels.h"
+#include "filterui/no_preview_shear_curve.h"
 #include "platform/geometry.h"
 
 class Canvas;
@@ -21,18 +24,13 @@ namespace controls {
 class TextBox;
 }
 
-// The per-filter values the dialog keeps beside its controls.
-struct NoPreviewState {
+// The per-filter values the dialog keeps beside its controls; the editors' own state
+// (shear curve, fractal view, bar-code place) comes with their bases.
+struct NoPreviewState : filterui::ShearCurveState, filterui::FractalView, filterui::BarCodePlace {
   int32_t CloudSeed = 128;
   int32_t PatternMode = 0;
   int32_t Mode = 0, Action = 0;
-  double StartR = -0.5, StartI = 0, Radius = 2;
-  int32_t BarCodePosX = 50, BarCodePosY = 50;
   std::array<std::string, 7> BarCodeCharsets;
-  std::vector<platform::Point> ShearPoints;  // slot 0 holds no point
-  int32_t ShearPointCount = 0;
-  int32_t SelectedShearPoint = -1;
-  std::array<int32_t, 256> ShearValues{};
 };
 
 // The filter dialog without a preview pane: every run goes straight into the active
@@ -74,6 +72,10 @@ class FrmNoPreviewFilter : public QDialog {
   const filterui::NoPreviewEntry* Entry() const { return entry_; }
   const NoPreviewState& State() const { return state_; }
   const filterui::NoPreviewControls& Controls() const { return c_; }
+  // The fonts the bar-code texts are drawn with; null for the generator's own.
+  platform::FontHandle MessageFontHandle() const { return messageFont_.get(); }
+  platform::FontHandle RemarkFontHandle() const { return remarkFont_.get(); }
+  const filterui::FractalZoomBox* ZoomBox() const { return zoomBox_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -86,8 +88,15 @@ class FrmNoPreviewFilter : public QDialog {
   void SaveParameters();
   void SetUpFractalBox();
   void DrawFractalThumbnail();
-  void DrawCenterMarker();
+  void ShowBarCodePlace();
   void ResetShear();
+  // The editors of the curve, the zoom box and the bar code.
+  void ConnectEditors();
+  void OnFractalType();
+  void OnFractalZoomed();
+  void OnChooseFont(std::unique_ptr<platform::Font>& font);
+  // True when the bar-code text fits its symbology; else says why.
+  bool ValidateBarCodeText();
   // Handlers.
   void Connect();
   void ParameterChanged();
@@ -122,6 +131,11 @@ class FrmNoPreviewFilter : public QDialog {
   bool isApplied_ = false;
   bool loaded_ = false;
   bool unloaded_ = false;
+  // Owned by their boxes.
+  filterui::ShearCurveEditor* curveEditor_ = nullptr;
+  filterui::FractalZoomBox* zoomBox_ = nullptr;
+  filterui::BarCodePlacer* placer_ = nullptr;
+  std::unique_ptr<platform::Font> messageFont_, remarkFont_;
   // The last accepted texts of the boxes a run reads.
   std::array<std::string, 25> cofAccepted_;
   std::string dividerAccepted_ = "25", offsetAccepted_ = "0", opacityAccepted_ = "100";

@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -17,8 +16,6 @@
 #include "filterui/filter_state.h"
 #include "filterui/frm_no_preview_filter.h"
 #include "image/pixel_format.h"
-#include "platform/dc.h"
-#include "platform/dib_section.h"
 #include "platform/settings_store.h"
 
 namespace {
@@ -144,9 +141,7 @@ void FrmNoPreviewFilter::SetUpKey() {
   } else if (key == "Fractal") {
     for (std::string_view type : filterui::kFractalTypes) c_.CmbType->AddItem(Qs(type));
     c_.CmbType->SetListIndex(0);
-    state_.StartR = -0.5;
-    state_.StartI = 0;
-    state_.Radius = 2;
+    static_cast<filterui::FractalView&>(state_) = filterui::StartView(0);
     SetUpFractalBox();
   } else if (key == "BarCode") {
     for (size_t i = 0; i < filterui::kBarCodeSymbologies.size(); ++i) {
@@ -154,9 +149,8 @@ void FrmNoPreviewFilter::SetUpKey() {
       state_.BarCodeCharsets[i] = std::string(filterui::kBarCodeSymbologies[i].Charset);
     }
     c_.CmbBarCode->setCurrentIndex(0);
-    state_.BarCodePosX = 50;
-    state_.BarCodePosY = 50;
-    DrawCenterMarker();
+    static_cast<filterui::BarCodePlace&>(state_) = filterui::BarCodePlace{};
+    ShowBarCodePlace();
     c_.TxtRemark->setText(QStringLiteral("Dravn Tessaline 2.3"));
   } else if (key == "DicePortrait") {
     c_.ChkShowGrid->setChecked(StoredChoice(R::DiceShowGrid) == 1);
@@ -227,9 +221,7 @@ void FrmNoPreviewFilter::ResetKey() {
     SetRow(c_.TxtVert, c_.SliderVert, R::OffsetVert, R::OffsetVert.IntDefault());
     ChooseIn(c_.OptArea, R::OffsetEdge.IntDefault());
   } else if (key == "Fractal") {
-    state_.StartR = c_.CmbType->ListIndex() == 0 ? -0.5 : 0;
-    state_.StartI = 0;
-    state_.Radius = 2;
+    static_cast<filterui::FractalView&>(state_) = filterui::StartView(c_.CmbType->ListIndex());
   } else if (key == "DicePortrait") {
     c_.ChkShowGrid->setChecked(true);
     ChooseIn(c_.OptGridSize, 0);
@@ -323,72 +315,26 @@ void FrmNoPreviewFilter::SaveParameters() {
 
 void FrmNoPreviewFilter::SetUpFractalBox() {
   const CImage& img = *preview_.WorkingImage();
-  const int32_t w = img.Width(), h = img.Height();
-  int32_t boxW = 102, boxH = 102;
-  if (w > h)
-    boxH = std::max(1, RoundHalfEven(double(h) * 100.0 / w));
-  else
-    boxW = std::max(1, RoundHalfEven(double(w) * 100.0 / h));
-  c_.PicFractal->resize(boxW, boxH);
-  // Inside its border the box is two pixels smaller; it sits centred in a 100-pixel field.
-  c_.PicFractal->move((100 - (boxW - 2)) / 2 + 6, (100 - (boxH - 2)) / 2 + 6);
+  const QSize outer = filterui::FractalBoxSize(img.Width(), img.Height());
+  const QSize inner(outer.width() - 2, outer.height() - 2);
+  c_.PicFractal->parentWidget()->setGeometry(QRect(filterui::FractalBoxPlace(inner), outer));
+  c_.PicFractal->setGeometry(1, 1, inner.width(), inner.height());
 }
 
 void FrmNoPreviewFilter::DrawFractalThumbnail() {
-  const CImage& img = *preview_.WorkingImage();
-  const int32_t w = c_.PicFractal->width(), h = c_.PicFractal->height();
-  std::unique_ptr<platform::DibSection> section = platform::DibSection::Create(w, h, 32);
-  if (!section) return;
-  platform::Dc dc;
-  dc.Select(section.get());
-  img.Render(dc, 0, 0, w, h, 0, 0, 0, 0, 3, 4, 255, 0, false);
-  dc.Select(nullptr);
-  QImage thumb(w, h, QImage::Format_RGB32);
-  for (int32_t y = 0; y < h; ++y) {
-    const auto* src = reinterpret_cast<const uint32_t*>(section->Bits() + int64_t(y) * section->Stride());
-    auto* dst = reinterpret_cast<uint32_t*>(thumb.scanLine(y));
-    for (int32_t x = 0; x < w; ++x) dst[x] = src[x] | 0xFF000000u;
-  }
   // Kept under the drawing, so that clearing the zoom box brings the thumbnail back.
-  c_.PicFractal->SetPicture(thumb);
+  c_.PicFractal->SetPicture(
+      filterui::FractalThumbnail(*preview_.WorkingImage(), c_.PicFractal->width(), c_.PicFractal->height()));
 }
 
-void FrmNoPreviewFilter::DrawCenterMarker() {
-  const int32_t x = state_.BarCodePosX, y = state_.BarCodePosY;
-  QImage box(c_.PicCenter->width(), c_.PicCenter->height(), QImage::Format_RGB32);
-  box.fill(Qt::white);
-  QPainter p(&box);
-  p.setPen(QColor(0xC0, 0, 0));
-  p.drawEllipse(QPoint(x, y), 2, 2);
-  p.drawLine(x - 4, y, x + 4, y);
-  p.drawLine(x, y - 4, x, y + 4);
-  p.end();
-  c_.PicCenter->Cls();
-  c_.PicCenter->PaintPicture(box, 0, 0);
+void FrmNoPreviewFilter::ShowBarCodePlace() {
+  filterui::DrawCenterMarker(*c_.PicCenter, state_);
+  c_.TxtPosX->SetText(Params::ParamText(state_.BarCodePosX));
+  c_.TxtPosY->SetText(Params::ParamText(state_.BarCodePosY));
 }
 
 void FrmNoPreviewFilter::ResetShear() {
-  state_.ShearPointCount = 2;
-  state_.ShearPoints = {{0, 0}, {127, 0}, {127, 255}};
-  state_.SelectedShearPoint = -1;
-  // Through two points on one upright line the curve is that line.
-  state_.ShearValues.fill(127);
-  QImage curve(256, 256, QImage::Format_RGB32);
-  curve.fill(Qt::white);
-  QPainter p(&curve);
-  p.setPen(QColor(0xC0, 0xC0, 0xC0));
-  for (int32_t i = 0; i < 9; ++i) {
-    const int32_t at = 27 + 25 * i;
-    p.drawLine(at, 0, at, 255);
-    p.drawLine(0, at, 255, at);
-  }
-  p.setPen(Qt::black);
-  p.drawLine(127, 0, 127, 255);
-  p.setBrush(Qt::black);
-  for (int32_t i = 1; i <= state_.ShearPointCount; ++i) {
-    const platform::Point pt = state_.ShearPoints[size_t(i)];
-    p.drawRect(pt.X - 2, pt.Y - 2, 4, 4);
-  }
-  p.end();
-  c_.PicCurve->SetPicture(curve);
+  filterui::ResetShearCurve(state_);
+  c_.PicCurve->SetPicture(filterui::CurveGrid());
+  filterui::DrawShearCurve(*c_.PicCurve, state_);
 }

@@ -28,7 +28,7 @@ bool RunShear(CImage& img, const NoPreviewInputs& in) { return img.Shear(in.Shea
 // The quiet zone is always 4 pixels, grown by the operation where the symbology needs more.
 bool RunBarCode(CImage& img, const NoPreviewInputs& in) {
   return img.GenerateBarCode(in.CodeType, in.Message, in.MesDist, in.Description, in.DesDist, in.NarrowBarWidth,
-                             in.Ratio, in.BarHeight, 4, nullptr, nullptr, in.X, in.Y);
+                             in.Ratio, in.BarHeight, 4, in.MesFont, in.DesFont, in.X, in.Y);
 }
 
 // The map filters run at OK on the picture the user picked.

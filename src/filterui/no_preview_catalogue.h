@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/colors.h"
+#include "platform/font.h"
 #include "platform/geometry.h"
 #include "settings/param_row.h"
 
@@ -50,6 +51,8 @@ struct NoPreviewInputs {
   std::string Message, Description;
   int32_t MesDist = 1, DesDist = 1, NarrowBarWidth = 2, Ratio = 2, BarHeight = 50;
   int32_t X = 0, Y = 0;
+  // The label's and the remark's fonts, owned by the dialog; null for the default font.
+  platform::FontHandle MesFont = nullptr, DesFont = nullptr;
   COLORREF ForeColor = 0, BackColor = 0xFFFFFF;
 };
 

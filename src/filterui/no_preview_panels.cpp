@@ -107,6 +107,20 @@ QPushButton* Button(QWidget* parent, const char* name, const char* text, int x, 
   return b;
 }
 
+// A picture box inside a sunken one-pixel border; (x, y) and the size are the border's,
+// the box's own pixels start inside it.
+adjust_ui::PictureBox* BorderedPicture(QWidget* parent, const char* name, COLORREF back, int x, int y, int w, int h) {
+  auto* frame = new QFrame(parent);
+  frame->setObjectName(QString::fromUtf8(name) + QStringLiteral("Border"));
+  frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  frame->setLineWidth(1);
+  frame->setGeometry(x, y, w, h);
+  auto* box = new adjust_ui::PictureBox(frame, back);
+  box->setObjectName(QString::fromUtf8(name));
+  box->setGeometry(1, 1, w - 2, h - 2);
+  return box;
+}
+
 QFont SongFont() {
   QFont f(QStringLiteral("宋体"));
   f.setPointSize(9);
@@ -215,9 +229,7 @@ void BuildVideo(NoPreviewControls& c, QWidget* p) {
 }
 
 void BuildFractal(NoPreviewControls& c, QWidget* p) {
-  c.PicFractal = new adjust_ui::PictureBox(p, platform::Rgb(255, 255, 255));
-  c.PicFractal->setObjectName(QStringLiteral("PicFractal"));
-  c.PicFractal->setGeometry(6, 6, 102, 102);
+  c.PicFractal = BorderedPicture(p, "PicFractal", platform::Rgb(255, 255, 255), 6, 6, 102, 102);
   Label(p, "选择类型", 124, 12, QStringLiteral("LblFractal"));
   c.CmbType = new controls::XpCombox(p);
   c.CmbType->setObjectName(QStringLiteral("CmbType"));
@@ -248,7 +260,8 @@ void BuildBarCodeInfo(NoPreviewControls& c, QWidget* p) {
   Label(p, "条码规格：", 10, 30, Name("LblTip", 22));
   c.CmbBarCode = new QComboBox(p);
   c.CmbBarCode->setObjectName(QStringLiteral("CmbBarCode"));
-  c.CmbBarCode->setEditable(true);
+  // A list only: a typed name would choose no symbology.
+  c.CmbBarCode->setEditable(false);
   c.CmbBarCode->setGeometry(84, 26, 140, 22);
   Label(p, "条码标签：", 10, 60, Name("LblTip", 24));
   c.TxtBarText = new QLineEdit(QStringLiteral("693363020047"), p);
@@ -292,9 +305,8 @@ void BuildBarCodeParams(NoPreviewControls& c, QWidget* p) {
   }
   c.TxtPosX->SetEnabled(false);
   c.TxtPosY->SetEnabled(false);
-  c.PicCenter = new adjust_ui::PictureBox(p, platform::Rgb(255, 255, 255));
-  c.PicCenter->setObjectName(QStringLiteral("PicCenter"));
-  c.PicCenter->setGeometry(136, 28, 101, 101);
+  // 0 to 100 inside the border: one pixel a percent.
+  c.PicCenter = BorderedPicture(p, "PicCenter", platform::Rgb(255, 255, 255), 135, 27, 103, 103);
   c.CmdRefresh = Button(p, "CmdRefresh", "更新", 150, 148, 75, 23);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/line_walk.h"
 #include "platform/pixel_access.h"
 
 namespace platform {
@@ -70,32 +71,10 @@ void InvertingPen::Invert(int32_t x, int32_t y) {
 }
 
 void InvertingPen::LineTo(int32_t x1, int32_t y1) {
-  // Bresenham over the major axis from the current point, stopping before the end.
-  int64_t x = x_, y = y_;
-  const int64_t dx = std::llabs(int64_t(x1) - x), dy = std::llabs(int64_t(y1) - y);
-  const int64_t sx = x1 > x ? 1 : -1, sy = y1 > y ? 1 : -1;
-  const bool xMajor = dx >= dy;
-  const int64_t steps = xMajor ? dx : dy;
-  int64_t err = (xMajor ? dx : dy) / 2;
-  for (int64_t i = 0; i < steps; ++i) {
+  WalkLine(x_, y_, x1, y1, [this](int64_t x, int64_t y) {
     const bool on = DashOn();
     if (on && x >= INT32_MIN && x <= INT32_MAX && y >= INT32_MIN && y <= INT32_MAX) Invert(int32_t(x), int32_t(y));
-    if (xMajor) {
-      x += sx;
-      err -= dy;
-      if (err < 0) {
-        y += sy;
-        err += dx;
-      }
-    } else {
-      y += sy;
-      err -= dx;
-      if (err < 0) {
-        x += sx;
-        err += dy;
-      }
-    }
-  }
+  });
   x_ = x1;
   y_ = y1;
 }

@@ -31,6 +31,7 @@
 #include "platform/rnd.h"
 #include "platform/settings_store.h"
 #include "settings/app_settings.h"
+#include "filterui/no_preview_fixture.h"
 #include "view/canvas_fixture.h"
 
 namespace {
@@ -96,70 +97,37 @@ class FileAnswer : public CommonDialog::FileDialogProvider {
   std::vector<std::string> Titles;
 };
 
-class NoPreviewTest : public test::CanvasTest {
+class NoPreviewTest : public test::NoPreviewDialogTest {
  public:
   void SetUp() override {
-    CanvasTest::SetUp();
-    for (const NoPreviewEntry& e : filterui::NoPreviewCatalogue()) {
-      SS::DeleteSection(std::string(e.Key));
-      SS::DeleteSection(std::string(e.Section.empty() ? e.Key : e.Section));
-    }
+    NoPreviewDialogTest::SetUp();
+    catalogue = RecordingCatalogue();
     Rec() = Recorder{};
     FilterState::LastFilterName = "before";
-    canvas->SetHost(&host);
     CommonDialog::SetFileDialogProvider(&files);
   }
   void TearDown() override {
     dlg.reset();
     CommonDialog::SetFileDialogProvider(nullptr);
-    canvas->SetHost(nullptr);
-    CanvasTest::TearDown();
+    NoPreviewDialogTest::TearDown();
   }
   void Document(int32_t w, int32_t h, int32_t bits) {
     Load(w, h, bits);
     before = Bytes();
   }
-  void Open(const char* key) {
-    dlg.reset();
-    FilterState::CurrentFilterKey = key;
-    dlg = std::make_unique<FrmNoPreviewFilter>(*canvas, catalogue);
-    auto ticks = std::make_unique<test::FakeTicks>(20);
-    ticks_ = ticks.get();
-    dlg->UseTiming(std::move(ticks), clock);
-    ASSERT_TRUE(dlg->Load());
-    dlg->show();
-  }
-  template <class T>
-  T* Get(const char* name) const {
-    T* w = dlg->findChild<T*>(QString::fromUtf8(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-  }
   controls::TextBox* Box(const char* name) const { return Get<controls::TextBox>(name); }
-  std::vector<uint8_t> Bytes() const {
-    const CImage& img = *canvas->Cimg;
-    return std::vector<uint8_t>(img.Pointer(), img.Pointer() + int64_t(img.Stride()) * img.Height());
-  }
   std::vector<uint8_t> PlusOne() const {
     std::vector<uint8_t> out = before;
     for (uint8_t& b : out) ++b;
     return out;
   }
   int32_t Steps() const { return canvas->History().HistoryTop(); }
-  void Tick(int n) {
-    for (int i = 0; i < n; ++i) ticks_->Fire();
-  }
   size_t Runs() const { return Rec().Calls.size(); }
   static void Wheel(controls::TextBox* box, int32_t wParam) {
     emit box->MouseWheel(platform::WPARAM(uint32_t(wParam)), 0);
   }
 
-  std::vector<NoPreviewEntry> catalogue = RecordingCatalogue();
-  test::RecordingHost host;
   FileAnswer files;
-  test::FakeClock clock;
-  test::FakeTicks* ticks_ = nullptr;
-  std::unique_ptr<FrmNoPreviewFilter> dlg;
   std::vector<uint8_t> before;
 };
 
@@ -514,13 +482,16 @@ TEST_F(NoPreviewTest, TheFractalThumbnailTakesTheImagesProportions) {
   const struct {
     int32_t W, H;
     QSize Box;
-  } cases[] = {{400, 300, {102, 75}}, {300, 400, {75, 102}}, {50, 50, {100, 102}}};
+  } cases[] = {{400, 300, {102, 75}}, {300, 400, {75, 102}}, {50, 50, {102, 102}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.W);
     Document(c.W, c.H, 24);
     Open("Fractal");
     auto* box = Get<adjust_ui::PictureBox>("PicFractal");
-    EXPECT_EQ(box->size(), c.Box);
+    // The size with the border; the box draws inside it, centred in a 100-pixel field.
+    EXPECT_EQ(box->parentWidget()->size(), c.Box);
+    EXPECT_EQ(box->size(), c.Box - QSize(2, 2));
+    EXPECT_EQ(box->parentWidget()->pos(), QPoint((100 - box->width()) / 2 + 6, (100 - box->height()) / 2 + 6));
     EXPECT_FALSE(box->Picture().isNull());
     EXPECT_EQ(Get<controls::XpCombox>("CmbType")->ListCount(), 5);
     EXPECT_EQ(Rec().Calls.back().StartR, -0.5);
