@@ -56,6 +56,11 @@ void BM_AddTextureAlone(benchmark::State& state) {
                     [&texture](CImage& img) { img.AddTexture(*texture, 100, 50, 0, false); });
 }
 
+// What the texture filter's repeat adds to its operation: the picture loaded afresh.
+void BM_BuiltInTextureLoad(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(filterui::BuiltInTexture(3));
+}
+
 BENCHMARK(BM_RepeatGaussianBlur)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GaussianBlurAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RepeatDispatchOnly)->Unit(benchmark::kMicrosecond)->UseRealTime();
@@ -63,6 +68,7 @@ BENCHMARK(BM_RepeatVideo)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_VideoAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RepeatAddTexture)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AddTextureAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BuiltInTextureLoad)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 
