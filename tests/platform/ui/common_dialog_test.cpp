@@ -10,7 +10,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSpinBox>
-#include <QTimer>
 #include <QTranslator>
 #include <cstdlib>
 #include <functional>
@@ -19,32 +18,24 @@
 #include "platform/ui/printer.h"
 #include "support/recording_message_box.h"
 #include "support/test_environment.h"
+#include "support/when_shown.h"
 
 namespace {
 
-// Runs `step` on the dialog of type D once it is the modal window, from the event loop
-// its exec() runs, so that no test waits on a person.
+// Qt's texts in Chinese, as the editor's start-up has them; with TL_SHOT_DIR set, each
+// dialog as it opened, to look at.
 template <typename D>
 void WhenShown(std::function<void(D&)> step) {
-  // Qt's texts in Chinese, as the editor's start-up has them.
   static QTranslator qtTexts;
   if (qtTexts.isEmpty() &&
       qtTexts.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QApplication::installTranslator(&qtTexts);
-  auto* timer = new QTimer;
-  timer->setInterval(5);
-  QObject::connect(timer, &QTimer::timeout, [timer, step] {
-    auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
-    if (!dialog || !dialog->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    // TL_SHOT_DIR set: the dialog as it opened, to look at.
+  test::WhenShown<D>([step](D& dialog) {
     if (const char* dir = std::getenv("TL_SHOT_DIR"))
-      dialog->grab().save(QString::fromUtf8(dir) + "/" + dialog->objectName() + ".png");
-    step(*dialog);
+      dialog.grab().save(QString::fromUtf8(dir) + "/" + dialog.objectName() + ".png");
+    step(dialog);
   });
-  timer->start();
 }
 
 // A PDF printer needs no print server.
