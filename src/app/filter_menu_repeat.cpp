@@ -5,9 +5,11 @@
 
 #include "app/filter_menu.h"
 #include "filterui/filter_catalogue.h"
+#include "filterui/filter_pictures.h"
 #include "filterui/filter_setup.h"
 #include "filterui/filter_state.h"
 #include "filterui/no_preview_catalogue.h"
+#include "filterui/no_preview_stored.h"
 #include "image/cimage.h"
 #include "image/pixel_format.h"
 #include "platform/clock.h"
@@ -61,20 +63,54 @@ void StoredCentre(const filterui::StoredText& stored, const CImage& img, filteru
   in.CenterY = int32_t(*y);
 }
 
+// The texture OK left chosen: a built-in one, or the picture file the user picked,
+// loaded as the dialog loads it. Null when there is none to be had.
+CImagePtr StoredTexture(const filterui::StoredText& stored, int32_t setupIndex) {
+  const std::optional<std::string> text = stored("TextureIndex");
+  const int64_t index = (text ? Params::ReadWholeNumber(*text) : std::nullopt).value_or(setupIndex);
+  // The list has no other positions: no texture, nothing runs.
+  if (index < 0 || index > filterui::kTextureFromFile) return nullptr;
+  if (index < filterui::kTextureFromFile) return filterui::BuiltInTexture(int32_t(index));
+  return filterui::TextureFromFile(filterui::StoredPicturePath(stored("FileName").value_or("")));
+}
+
 bool RunPreviewEntry(CImage& img, const filterui::FilterEntry& entry) {
-  // The texture filter needs the dialog's texture picture, which only the dialog loads.
-  if (!entry.run || entry.hook == filterui::Hook::AddTexture) return false;
+  if (!entry.run) return false;
   filterui::SetupContext context;
   context.PixelFormat = img.PixelFormat();
   img.GetSelectionBoundRect(context.Bound);
   context.Stored = filterui::StoredInSection(std::string(entry.Section()));
-  filterui::FilterInputs in = filterui::InputsOfValues(entry, filterui::ApplySetup(&entry, context));
+  const filterui::SetupValues values = filterui::ApplySetup(&entry, context);
+  filterui::FilterInputs in = filterui::InputsOfValues(entry, values);
   if (entry.hasCenter) StoredCentre(context.Stored, img, in);
   in.Width = img.Width();
   in.Height = img.Height();
   in.ForeColor = AppSettings::SystemForeColor;
   in.BackColor = AppSettings::SystemBackColor;
-  return entry.run(img, in);
+  CImagePtr texture;
+  if (entry.hook == filterui::Hook::AddTexture) {
+    texture = StoredTexture(context.Stored, values.ListOf(filterui::List::Texture).Index);
+    if (!texture) return false;
+    in.Texture = texture.get();
+  }
+  const bool done = entry.run(img, in);
+  if (texture) texture->DisposeResource();
+  return done;
+}
+
+bool RunNoPreviewEntry(CImage& img, const filterui::NoPreviewEntry& entry) {
+  std::optional<filterui::NoPreviewInputs> in =
+      filterui::StoredNoPreviewInputs(entry, img.PixelFormat() == PixelFormat8bppGray);
+  if (!in) return false;
+  in->ForeColor = AppSettings::SystemForeColor;
+  in->BackColor = AppSettings::SystemBackColor;
+  if (!entry.NeedsMap) return entry.Run && entry.Run(img, *in);
+  if (!entry.MapRun) return false;
+  const CImagePtr map = filterui::MapFromFile(filterui::StoredMapFile(entry), entry.Key == "DisPlace");
+  if (!map) return false;
+  const bool done = entry.MapRun(img, *map, *in);
+  map->DisposeResource();
+  return done;
 }
 
 }  // namespace
@@ -98,7 +134,7 @@ bool Repeat(CImage& img) {
   if (caption.empty()) return false;
   if (const Command* c = DirectItem(caption)) return c->Run && c->Run(img);
   if (const filterui::FilterEntry* e = PreviewEntryOf(caption)) return RunPreviewEntry(img, *e);
-  // The filters of the dialog without preview repeat once their runs are there.
+  if (const filterui::NoPreviewEntry* e = NoPreviewEntryOf(caption)) return RunNoPreviewEntry(img, *e);
   return false;
 }
 

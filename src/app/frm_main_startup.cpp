@@ -13,6 +13,7 @@
 #include "controls/menus/hook_menu.h"
 #include "controls/messages/message_layer.h"
 #include "controls/xp_combox.h"
+#include "platform/ui/common_dialog.h"
 #include "settings/app_settings.h"
 
 namespace {
@@ -63,6 +64,8 @@ void FrmMain::Load() {
   panels.DrawForeColor();
   panels.DrawBackColor();
   panels.ToolButtonClick(AppSettings::LastSelectedTool);
+  // The colour dialog is only preloaded: nothing shows.
+  CommonDialog::ShowColorDialog(this, 0, true, nullptr, "颜色", true);
 
   // Menus: icons, the skin, the recent files, and the state for a window without an image.
   LoadMenuIcons();

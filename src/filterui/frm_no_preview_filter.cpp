@@ -9,6 +9,7 @@
 #include "adjust/ui/dialog_keys.h"
 #include "controls/text_box.h"
 #include "dialogs/common_dialog.h"
+#include "filterui/filter_pictures.h"
 #include "filterui/filter_state.h"
 #include "platform/settings_store.h"
 #include "platform/ui/stored_window_place.h"
@@ -169,13 +170,8 @@ bool FrmNoPreviewFilter::RunWithMap() {
   std::vector<std::string> files;
   CommonDialog::SplitMultiSelect(files, answer);
   if (files.empty()) return false;
-  const CImagePtr map = CImage::New();
-  if (!map->LoadPictureFromFile(files.front())) {
-    map->DisposeResource();
-    return false;
-  }
-  const bool displace = entry_->Key == "DisPlace";
-  if (displace) map->ChangeToRGB24Mode(0xFFFFFF, false);
+  const CImagePtr map = filterui::MapFromFile(files.front(), entry_->Key == "DisPlace");
+  if (!map) return false;
   const filterui::NoPreviewInputs in = Inputs();
   // The document back as it was, with its history on, for the operation's own step.
   preview_.Close();

@@ -15,6 +15,7 @@
 #include "controls/xp_combox.h"
 #include "filterui/filter_state.h"
 #include "filterui/frm_no_preview_filter.h"
+#include "filterui/no_preview_stored.h"
 #include "image/pixel_format.h"
 #include "platform/settings_store.h"
 
@@ -26,28 +27,9 @@ using filterui::NoPreviewPanel::Count;
 
 QString Qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
-std::string Stored(std::string_view section, const ParamRow& row) {
-  return SS::GetSetting(std::string(section.empty() ? row.Section : section), std::string(row.Key), "");
-}
-
-// A stored number held to the box's range; the load default for a text that is none.
-int32_t StoredInt(const ParamRow& row, std::string_view section = {}) {
-  const std::optional<int64_t> v = Params::ReadWholeNumber(Stored(section, row));
-  if (!v) return row.IntDefault();
-  return int32_t(Clamp<int64_t>(*v, int64_t(row.Minimum), int64_t(row.Maximum)));
-}
-
-// A stored choice of a group; the load default for one outside the group.
-int32_t StoredChoice(const ParamRow& row, std::string_view section = {}) {
-  const std::optional<int64_t> v = Params::ReadWholeNumber(Stored(section, row));
-  if (!v || *v < int64_t(row.Minimum) || *v > int64_t(row.Maximum)) return row.IntDefault();
-  return int32_t(*v);
-}
-
-bool StoredBool(const ParamRow& row) {
-  const std::optional<ParamValue> v = Params::ParseParam(row, Stored({}, row));
-  return v ? std::get<bool>(*v) : row.BoolDefault();
-}
+using filterui::StoredBool;
+using filterui::StoredChoice;
+using filterui::StoredInt;
 
 std::string BoolText(bool v) { return v ? "True" : "False"; }
 

@@ -14,11 +14,9 @@
 #include "controls/text_box.h"
 #include "dialogs/common_dialog.h"
 #include "filterui/angle_dial.h"
+#include "filterui/filter_pictures.h"
 #include "filterui/frm_preview_filters.h"
-#include "formats/utility_codecs.h"
 #include "image/pixel_format.h"
-#include "platform/picture.h"
-#include "platform/resources.h"
 #include "platform/settings_store.h"
 
 namespace {
@@ -88,10 +86,6 @@ constexpr CheckDesign kChecks[] = {
 };
 
 
-// The built-in textures of the texture list, by position.
-constexpr const char* kTextureResources[] = {"Brick", "Canvas", "huanwengangban", "zhifengche", "shayan", "Weave",
-                                             "Wood",  "WoodFloor", "PEBBLES", "Water", "Paper"};
-constexpr int kCustomTexture = 11;
 constexpr const char* kTextureFilter =
     "All supported images|*.bmp;*.jpg;*.gif;*.png;*.tif;*.tiff;*.ico;*.psd;*.tga;*.wmf;*.emf;*.pcx;*.pbt|BMP "
     "images|*.bmp|JPG images|*.jpg|GIF images|*.gif|PNG images|*.png|WMF images|*.wmf|EMF images|*.emf|TIFF "
@@ -434,29 +428,23 @@ void FrmPreViewFilters::OnSmear(int index) {
 }
 
 bool FrmPreViewFilters::LoadBuiltInTexture(int index) {
-  if (index < 0 || index >= int(std::size(kTextureResources))) return false;
-  const std::vector<uint8_t> bytes = platform::Resources::Load("Texture", kTextureResources[index]);
-  const std::shared_ptr<StdPicture> picture = bytes.empty() ? nullptr : Utility::PictureFromBytes(bytes);
-  if (!picture) return false;
   // Loaded apart and swapped in whole, so that a run never meets a half-made texture.
-  auto fresh = std::make_shared<CImage>();
-  if (!fresh->LoadPictureFromStdPicture(picture.get()) || fresh->Width() <= 0) return false;
+  CImagePtr fresh = filterui::BuiltInTexture(index);
+  if (!fresh) return false;
   textureImage_ = std::move(fresh);
   return true;
 }
 
 void FrmPreViewFilters::OnTexture(int index) {
-  if (index >= 0 && index < kCustomTexture) {
+  if (index >= 0 && index < filterui::kTextureFromFile) {
     LoadBuiltInTexture(index);
-  } else if (index == kCustomTexture) {
+  } else if (index == filterui::kTextureFromFile) {
     std::string filter = kTextureFilter;
     int32_t filterIndex = 1;
     const std::string chosen = CommonDialog::ShowFileDialog(this, "", "", filter, filterIndex, "打开", true);
     const std::string path = chosen.substr(0, chosen.find('\0'));
     if (!path.empty()) {
-      auto fresh = std::make_shared<CImage>();
-      if (fresh->LoadPictureFromFile(path) && fresh->Width() > 0) {
-        fresh->ChangeToRGB24Mode(0xFFFFFF, false);
+      if (CImagePtr fresh = filterui::TextureFromFile(path)) {
         textureImage_ = std::move(fresh);
         platform::SettingsStore::SaveSetting("AddTexture", "FileName", path);
       }

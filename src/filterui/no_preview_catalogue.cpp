@@ -46,23 +46,63 @@ bool RunDice(CImage& img, const NoPreviewInputs& in) {
   return img.DicePortrait(in.ForeColor, in.BackColor, in.GridSize, in.ShowGrid);
 }
 
+// ---- The runs of the cloud, video, offset, kernel, de-interlace and broadcast keys ----
+
+bool RunCloud(CImage& img, const NoPreviewInputs& in) {
+  return img.Clouds(in.SliderOne, float(in.SliderTwo) / 100.0f, uint8_t(in.CloudSeed % 256), in.Opacity,
+                    in.BlendMode, in.BackColor, in.ForeColor);
+}
+
+bool RunVideo(CImage& img, const NoPreviewInputs& in) {
+  int32_t pattern = in.PatternMode;
+  bool additive = in.Additive, rotated = in.Rotated;
+  return img.Video(pattern, additive, rotated);
+}
+
+// The fill of the uncovered part is the background colour.
+bool RunOffset(CImage& img, const NoPreviewInputs& in) {
+  int32_t hori = in.SliderHori, vert = in.SliderVert, action = in.BackAction, color = int32_t(in.BackColor);
+  return img.Offset(hori, vert, action, color);
+}
+
+// Cell k of the boxes is row k div 5, column k mod 5 of the kernel.
+bool RunConvolute(CImage& img, const NoPreviewInputs& in) {
+  if (in.Divider == 0) return false;
+  int32_t matrix[5][5];
+  for (size_t k = 0; k < in.Matrix.size(); ++k) matrix[k / 5][k % 5] = in.Matrix[k];
+  int32_t offset = in.Offset, divider = in.Divider;
+  return img.Convolute(matrix, offset, divider);
+}
+
+bool RunDeInterlace(CImage& img, const NoPreviewInputs& in) {
+  bool even = in.Even, copy = in.Copy;
+  return img.DeInterlace(even, copy);
+}
+
+bool RunNtscAndPal(CImage& img, const NoPreviewInputs& in) {
+  int32_t mode = in.Mode, action = in.Action;
+  return img.NtscAndPal(mode, action);
+}
+
+// ---- end of those runs ----
+
 // Sizes in twips, places in pixels. The operations join their rows as they come.
 constexpr NoPreviewEntry kEntries[] = {
     {"DisPlace", "置换", 6255, 2350, {{{P::Displace, 0, 0}}}, 320, 0, "Displace", "置换", nullptr, true, RunDisplace},
     {"VariableBlur", "变径模糊", 6255, 2350, {{{P::Displace, 0, 0}}}, 320, 0, "VariableBlur", "变径模糊", nullptr, true,
      RunVariableBlur},
-    {"Video", "栅格", 4700, 3700, {{{P::Video, 0, 0}}}, 222, 0, "Video", "栅格"},
-    {"Cloud", "云", 5000, 3300, {{{P::Blend, 0, 0}}}, 240, 0, "Cloud", "云"},
+    {"Video", "栅格", 4700, 3700, {{{P::Video, 0, 0}}}, 222, 0, "Video", "栅格", RunVideo},
+    {"Cloud", "云", 5000, 3300, {{{P::Blend, 0, 0}}}, 240, 0, "Cloud", "云", RunCloud},
     {"Plasma", "五彩缤纷", 5000, 2400, {{{P::Blend, 0, 0}}}, 240, 0, "Plasma", "五彩缤纷", RunPlasma},
     {"2DTerrain", "2D地形", 5000, 2400, {{{P::Blend, 0, 0}}}, 240, 0, "2DTerrain", "2D地形", RunTerrain},
-    {"Offset", "位移", 5000, 3600, {{{P::Offset, 0, 0}}}, 236, 0, "Offset", "偏移"},
-    {"Convolute", "自定义", 6000, 3435, {{{P::Convolute, 0, 0}}}, 304, 0, "Convolute", "自定义"},
+    {"Offset", "位移", 5000, 3600, {{{P::Offset, 0, 0}}}, 236, 0, "Offset", "偏移", RunOffset},
+    {"Convolute", "自定义", 6000, 3435, {{{P::Convolute, 0, 0}}}, 304, 0, "Convolute", "自定义", RunConvolute},
     {"Fractal", "分形", 5930, 2200, {{{P::Fractal, 0, 0}}}, 307, 0, "Fractal", "分形", RunFractal},
     {"BarCode", "条形码", 8950, 3600, {{{P::BarCodeInfo, 10, 10}, {P::BarCodeParams, 250, 10}}}, 500, 0, "", "",
      RunBarCode},
     {"DicePortrait", "骰子画", 4700, 2150, {{{P::Dice, 8, 8}}}, 220, 8, "DicePortrait", "", RunDice},
-    {"DeInterlace", "逐行", 3885, 2865, {{{P::DeInterlace, 0, 0}}}, 168, 0, "DeInterlace", "逐行"},
-    {"NtscAndPal", "NTSC和PAL模式", 4800, 2050, {{{P::NtscPal, 12, 6}}}, 230, 0, "NtscAndPal", "NTSC/PAL"},
+    {"DeInterlace", "逐行", 3885, 2865, {{{P::DeInterlace, 0, 0}}}, 168, 0, "DeInterlace", "逐行", RunDeInterlace},
+    {"NtscAndPal", "NTSC和PAL模式", 4800, 2050, {{{P::NtscPal, 12, 6}}}, 230, 0, "NtscAndPal", "NTSC/PAL", RunNtscAndPal},
     {"Shear", "切变", 5715, 5580, {{{P::Shear, 8, 275}}}, 280, 8, "Shear", "切变", RunShear},
 };
 

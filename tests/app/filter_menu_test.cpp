@@ -1,7 +1,16 @@
 #include <QMenuBar>
 
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <functional>
+
 #include "app/adjust_menu.h"
+#include "filterui/filter_pictures.h"
 #include "menu_fixture.h"
+#include "platform/clock.h"
+#include "platform/rnd.h"
 
 namespace menu_test {
 namespace {
@@ -162,6 +171,142 @@ TEST_F(FilterMenuTest, RepeatRunsTheTrimmedCaptionWithTheStoredValues) {
   const std::vector<uint8_t> sharpened = Expected([](CImage& i) { i.Sharpen(); });
   Click("Repeat", -1);
   EXPECT_EQ(Bytes(), sharpened);
+}
+
+// The keys of the dialog without preview and the texture filter: what the stored values
+// run, by the operation called with plain arguments on a copy; null: nothing runs.
+struct StoredRun {
+  const char* Caption;
+  std::vector<std::array<std::string, 3>> Stored;  // section, key, value
+  std::function<void(CImage&, const std::string& picture)> Op;
+  bool StepWithoutChange = false;  // the operation ran and changed nothing
+};
+
+constexpr float kFrozenSeconds = 4321.5f;
+// The colours OpenPicture sets.
+constexpr COLORREF kBack = 0xF0E0D0, kFore = 0x102030;
+
+// The generator as the repeat leaves it for its operation.
+void SeedAsTheRepeat() { platform::Rnd::Seed(std::bit_cast<uint32_t>(kFrozenSeconds)); }
+
+std::string Backslashed(std::string path) {
+  std::replace(path.begin(), path.end(), '/', '\\');
+  return path;
+}
+
+TEST_F(FilterMenuTest, RepeatRunsTheStoredValuesOfTheDialogWithoutPreviewAndTheTexture) {
+  const std::string kPicture = "@picture";  // replaced by the map or texture file
+  using Points = std::vector<platform::Point>;
+  const StoredRun cases[] = {
+      {"栅格", {}, [](CImage& i, auto&) { int32_t m = 0; bool a = true, r = true; i.Video(m, a, r); }},
+      {"栅格", {{"Video", "PatternMode", "3"}, {"Video", "Additive", "false"}, {"Video", "Rotated", "0"}},
+       [](CImage& i, auto&) { int32_t m = 3; bool a = false, r = false; i.Video(m, a, r); }},
+      {"逐行", {{"DeInterlace", "Even", "1"}, {"DeInterlace", "Copy", "0"}},
+       [](CImage& i, auto&) { bool e = true, c = true; i.DeInterlace(e, c); }},
+      {"逐行", {{"DeInterlace", "Even", "0"}, {"DeInterlace", "Copy", "1"}},
+       [](CImage& i, auto&) { bool e = false, c = false; i.DeInterlace(e, c); }},
+      {"NTSC/PAL", {{"NtscAndPal", "Mode", "1"}, {"NtscAndPal", "Action", "1"}},
+       [](CImage& i, auto&) { int32_t m = 1, a = 1; i.NtscAndPal(m, a); }},
+      // The dialog's own defaults, the background colour, not black.
+      {"偏移", {}, [](CImage& i, auto&) { int32_t h = 50, v = 50, e = 1, c = kBack; i.Offset(h, v, e, c); }},
+      // Hand-edited: held to the box, the default for no number or no such option.
+      {"偏移", {{"Offset", "Horization", "99999999999999"}, {"Offset", "Vertical", "x"}, {"Offset", "Edge", "50"}},
+       [](CImage& i, auto&) { int32_t h = 500, v = 50, e = 1, c = kBack; i.Offset(h, v, e, c); }},
+      // Cell 7 is row 1, column 2; an empty cell ran as 0.
+      {"自定义", {{"Convolute", "Matrix7", "-2"}, {"Convolute", "Matrix0", ""}, {"Convolute", "Divider", "9"},
+                  {"Convolute", "Offset", "3"}},
+       [](CImage& i, auto&) {
+         int32_t k[5][5];
+         for (auto& row : k) std::fill(std::begin(row), std::end(row), 1);
+         k[1][2] = -2;
+         k[0][0] = 0;
+         int32_t offset = 3, divider = 9;
+         i.Convolute(k, offset, divider);
+       }},
+      {"自定义", {{"Convolute", "Divider", "0"}}, nullptr},
+      {"云", {{"Cloud", "ScaleFactor", "100"}, {"Cloud", "Power", "40"}, {"Cloud", "Opacity", "50"}},
+       [](CImage& i, auto&) {
+         SeedAsTheRepeat();
+         const auto seed = uint8_t(std::floor(platform::Rnd::Next() * 256.0));
+         i.Clouds(100, 0.4f, seed, 128, 0, kBack, kFore);
+       }},
+      // A separator of the blend list is no blend.
+      {"五彩缤纷", {{"Plasma", "Turbulence", "300"}, {"Plasma", "BlendMode", "2"}},
+       [](CImage& i, auto&) {
+         SeedAsTheRepeat();
+         i.Plasma(3.0, 255, 0);
+       }},
+      {"2D地形", {{"2DTerrain", "Slope", "99"}, {"2DTerrain", "UseRealColor", "1"}},
+       [](CImage& i, auto&) {
+         SeedAsTheRepeat();
+         i.Generator2DTerrain(25, true, 255, 0, kBack, kFore);
+       }},
+      {"分形", {{"Fractal", "StartR", "0.25"}, {"Fractal", "StartI", "1e999"}, {"Fractal", "Type", "3"}},
+       [](CImage& i, auto&) { i.Fractal(0.25, 0, -0.81442, 0.19633, 2, 100, kBack, 3); }},
+      {"切变", {{"Shear", "PointCount", "2"}, {"Shear", "CtlPointX1", "127"}, {"Shear", "CtlPointY1", "0"},
+                {"Shear", "CtlPointX2", "250"}, {"Shear", "CtlPointY2", "255"}, {"Shear", "Repeat", "True"}},
+       [](CImage& i, auto&) { i.Shear(Points{{127, 0}, {250, 255}}, true); }},
+      // Curves the editor cannot make are the straight one, which moves no row.
+      {"切变", {{"Shear", "PointCount", "2000000000"}}, nullptr, true},
+      {"切变", {{"Shear", "PointCount", "2"}, {"Shear", "CtlPointX1", "300"}, {"Shear", "CtlPointY2", "255"}}, nullptr,
+       true},
+      {"切变", {{"Shear", "PointCount", "2"}, {"Shear", "CtlPointX1", "250"}, {"Shear", "CtlPointY1", "200"},
+                {"Shear", "CtlPointX2", "250"}, {"Shear", "CtlPointY2", "100"}},
+       nullptr, true},
+      {"变径模糊", {{"VariableBlur", "FileName", "/no/such/map.bmp"}}, nullptr},
+      {"变径模糊", {{"VariableBlur", "FileName", kPicture}, {"VariableBlur", "RadiusX", "3"}},
+       [](CImage& i, const std::string& picture) {
+         const CImagePtr map = CImage::New();
+         ASSERT_TRUE(map->LoadPictureFromFile(picture));
+         i.VariableBlur(*map, 3, 100, true);
+       }},
+      {"置换", {{"Displace", "FileName", kPicture}, {"Displace", "Horization", "20"}},
+       [](CImage& i, const std::string& picture) {
+         const CImagePtr map = CImage::New();
+         ASSERT_TRUE(map->LoadPictureFromFile(picture));
+         map->ChangeToRGB24Mode(0xFFFFFF, false);
+         i.Displace(*map, 20, 10, true, true);
+       }},
+      // The zoom the dialog allows, whatever the store says.
+      {"纹理化", {{"AddTexture", "TextureIndex", "3"}, {"AddTexture", "Zoom", "1"}},
+       [](CImage& i, auto&) { i.AddTexture(*filterui::BuiltInTexture(3), 50, 50, 0, false); }},
+      {"纹理化", {{"AddTexture", "TextureIndex", "11"}, {"AddTexture", "FileName", kPicture}},
+       [](CImage& i, const std::string& picture) {
+         const CImagePtr texture = CImage::New();
+         ASSERT_TRUE(texture->LoadPictureFromFile(picture));
+         texture->ChangeToRGB24Mode(0xFFFFFF, false);
+         i.AddTexture(*texture, 100, 50, 0, false);
+       }},
+      {"纹理化", {{"AddTexture", "TextureIndex", "11"}, {"AddTexture", "FileName", "/no/such/texture.bmp"}}, nullptr},
+      {"纹理化", {{"AddTexture", "TextureIndex", "12"}}, nullptr},
+  };
+  platform::Clock::FreezeSecondsSinceMidnight(kFrozenSeconds);
+  for (const StoredRun& c : cases) {
+    SCOPED_TRACE(std::string(c.Caption) + (c.Stored.empty() ? "" : " " + c.Stored[0][1] + "=" + c.Stored[0][2]));
+    OpenPicture();
+    // A picture saved on another system: its folders parted by "\".
+    const std::string picture = Fixture("bmp/pal4.bmp", "picture.bmp");
+    for (const auto& [section, key, value] : c.Stored)
+      platform::SettingsStore::SaveSetting(section, key, value == kPicture ? Backslashed(picture) : value);
+    FilterState::LastFilterName = c.Caption;
+    const std::vector<uint8_t> before = Bytes();
+    std::vector<uint8_t> expected = before;
+    if (c.Op) {
+      expected = Expected([&](CImage& i) { c.Op(i, picture); });
+      ASSERT_NE(expected, before) << "the case shows no change";
+    }
+    Click("Repeat", -1);
+    EXPECT_EQ(Bytes(), expected);
+    EXPECT_EQ(Steps(), c.Op || c.StepWithoutChange ? 1 : 0);
+    if (c.Op) {
+      W().Menu().Item("Edit", 0)->trigger();
+      EXPECT_EQ(Bytes(), before);
+    }
+    EXPECT_TRUE(test::MessageBoxes().Shown.empty());
+    TearDown();
+    SetUp();
+  }
+  platform::Clock::UnfreezeSecondsSinceMidnight();
 }
 
 TEST_F(FilterMenuTest, RepeatFollowsTheRepeatedItemsOwnRule) {

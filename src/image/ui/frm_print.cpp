@@ -12,6 +12,7 @@
 #include "image/cimage.h"
 #include "image/utility_text.h"
 #include "platform/message_box.h"
+#include "platform/ui/common_dialog.h"
 #include "platform/ui/printer.h"
 #include "view/canvas_geometry.h"
 
@@ -21,6 +22,8 @@ namespace {
 
 constexpr QRgb kBackColor = 0xFFECE9D8;
 constexpr double kDefaultResolution = 72;
+// The print dialog opens in its set-up form.
+constexpr int32_t kPrintSetupFlags = 64;
 
 // The copies box's number when it is a whole number of the box's range.
 std::optional<int16_t> CopiesOf(const controls::TextBox& box) {
@@ -129,7 +132,10 @@ void FrmPrint::CmbPrinterClick() {
   if (CmbPrinter->currentIndex() >= 0) printer_.SelectPrinter(CmbPrinter->currentText().toStdString());
 }
 
-void FrmPrint::CmdPageSetUpClick() { printer_.ShowPageSetup(this); }
+void FrmPrint::CmdPageSetUpClick() {
+  int32_t flags = kPrintSetupFlags;
+  CommonDialog::ShowPrintSetupDialog(this, flags, printer_);
+}
 
 void FrmPrint::CmdPrintClick() {
   // A click that came while the copies box's own correction message is up is dropped.

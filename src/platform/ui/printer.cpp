@@ -4,7 +4,6 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QtPrintSupport/QPageSetupDialog>
 
 namespace platform {
 
@@ -83,10 +82,10 @@ bool Printer::EndDocument() {
   return done;
 }
 
-bool Printer::ShowPageSetup(QWidget* owner) {
-  if (painter_) return false;
-  QPageSetupDialog dialog(device_.get(), owner);
-  return dialog.exec() == QDialog::Accepted;
+bool Printer::SetZoom(int32_t percent) {
+  if (percent < 1 || percent > 1000) return false;
+  zoom_ = percent;
+  return true;
 }
 
 }  // namespace platform

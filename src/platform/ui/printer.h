@@ -9,7 +9,6 @@
 
 class QPainter;
 class QPrinter;
-class QWidget;
 
 namespace platform {
 
@@ -55,9 +54,10 @@ class Printer {
   // The rectangle the last picture was drawn into (empty before the first).
   const QRect& LastDrawnRect() const { return lastDrawn_; }
 
-  // The page set-up of the system's print dialog on this printer (paper size and
-  // source, orientation, copies...); true when the user confirmed it.
-  bool ShowPageSetup(QWidget* owner);
+  // The scale of the page set-up in per cent (1 .. 1000), kept for the printer's driver;
+  // false (nothing changed) for a value outside.
+  int32_t Zoom() const { return zoom_; }
+  bool SetZoom(int32_t percent);
 
   // The device itself, for the page set-up and for output to a file.
   QPrinter& Device() { return *device_; }
@@ -66,6 +66,7 @@ class Printer {
   std::unique_ptr<QPrinter> device_;
   std::unique_ptr<QPainter> painter_;
   QRect lastDrawn_;
+  int32_t zoom_ = 100;
 };
 
 }  // namespace platform

@@ -6,15 +6,20 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <cstring>
 #include <vector>
 
 #include "controls/text_box.h"
 #include "image/cimage.h"
 #include "image/ui/frm_print.h"
+#include "platform/ui/common_dialog.h"
 #include "platform/ui/printer.h"
 #include "support/recording_message_box.h"
 #include "support/test_environment.h"
+#include "support/when_shown.h"
 
 namespace {
 
@@ -151,6 +156,23 @@ TEST_F(FrmPrintTest, ListsTheInstalledPrinters) {
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("打印"));
   EXPECT_TRUE(dialog.ChkCenter->isChecked());
   EXPECT_EQ(dialog.TxtCopy->Text(), "1");
+}
+
+// The set-up button works on the window's printer: OK keeps what was chosen there,
+// Cancel keeps the printer as it was.
+TEST_F(FrmPrintTest, TheSetUpButtonChangesTheWindowsPrinter) {
+  CImagePtr img = Image(4, 4, 24, 72);
+  FrmPrint dialog(*img, printer, nullptr);
+  for (const bool confirm : {false, true}) {
+    test::WhenShown<CommonDialog::PrintSetupDialog>([confirm](CommonDialog::PrintSetupDialog& setup) {
+      setup.OptOrientation[1]->setChecked(true);
+      setup.TxtCopies->setValue(5);
+      confirm ? setup.accept() : setup.reject();
+    });
+    dialog.CmdPageSetUp->click();
+    EXPECT_EQ(printer.Device().pageLayout().orientation(), confirm ? QPageLayout::Landscape : QPageLayout::Portrait);
+    EXPECT_EQ(printer.CopyCount(), confirm ? 5 : 1);
+  }
 }
 
 }  // namespace
