@@ -28,8 +28,10 @@
 #include "panels/swatches/swatch_panel.h"
 #include "panels/tool_box/tool_box.h"
 #include "color/start_up_tables.h"
+#include "filterui/no_preview_bar_code.h"
 #include "settings/app_settings.h"
 #include "image/utility_music.h"
+#include "platform/ui/common_dialog.h"
 #include "platform/ui/message_box_dialog.h"
 #include "platform/vector_state.h"
 
@@ -97,6 +99,9 @@ int Main(int argc, char** argv) {
   // then to the other menus.
   ClipboardWatch clipboard;
   MenuDialogs::EditorDialogs dialogs;
+  // The bar-code labels choose their fonts in the common font dialog.
+  filterui::SetFontDialogHook(
+      [](QWidget* owner, platform::Font& record) { return CommonDialog::ShowFontDialog(record, owner); });
   EditorMenuCommands menuCommands(&dialogs);
   FilterMenuCommands filterMenu(menuCommands.Context());
   menuCommands.SetNext(&filterMenu);

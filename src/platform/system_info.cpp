@@ -153,8 +153,7 @@ std::string SystemCalls::Environment(const std::string& name) const {
 
 SystemInfo::SystemInfo(std::string root, const SystemCalls* calls)
     : root_(std::move(root)), calls_(calls ? calls : &RealCalls()) {
-  if (root_.empty()) root_ = "/";
-  if (root_.back() != '/') root_ += '/';
+  if (root_.empty() || root_.back() != '/') root_.push_back('/');
 }
 
 std::string SystemInfo::Path(const std::string& rel) const { return root_ + rel; }
