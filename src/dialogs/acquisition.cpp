@@ -76,6 +76,7 @@ bool NetworkScannersAllowed() { return platform::SettingsStore::GetSetting("Scan
 std::unique_ptr<platform::GlobalMemory> AcquireFromTwain(QWidget* owner, int64_t cap) {
   if (g_acquiring) return nullptr;
   AcquiringScope scope;
+  const std::shared_ptr<void> library = platform::Scanner::HoldLibrary();
 
   std::string name, caption;
   {

@@ -51,11 +51,12 @@ FrmScanDevices::FrmScanDevices(QWidget* owner, bool includeNetwork) : QDialog(ow
   timPoll_->start();
 }
 
-bool FrmScanDevices::Searching() const { return !discovery_->Done; }
+bool FrmScanDevices::Searching() const { return !listed_; }
 
 void FrmScanDevices::Poll() {
   if (!discovery_->Done) return;
   timPoll_->stop();
+  listed_ = true;
   PrgBusy->hide();
   for (const platform::ScanDevice& d : discovery_->Devices) {
     auto* item = new QListWidgetItem(Caption(d), LstDevices);

@@ -24,6 +24,7 @@ class FrmScanDevices : public QDialog {
   std::string ChosenDevice() const;
   // How the list names it.
   std::string ChosenCaption() const;
+  // True until the devices found are listed.
   bool Searching() const;
 
   QListWidget* LstDevices = nullptr;
@@ -35,6 +36,7 @@ class FrmScanDevices : public QDialog {
   void Poll();
   std::shared_ptr<platform::DeviceDiscovery> discovery_;
   QTimer* timPoll_ = nullptr;
+  bool listed_ = false;
 };
 
 }  // namespace CommonDialog

@@ -15,6 +15,9 @@ namespace {
 // written for calls from several threads at once. sane_cancel may come at any time, as
 // the library's interface allows, so that a read that is waiting can be stopped.
 std::mutex g_lock;
+// The count has a lock of its own: joining a library already started never waits for
+// a call that another thread has under way.
+std::mutex g_usersLock;
 int32_t g_users = 0;
 bool g_ready = false;
 
@@ -22,16 +25,18 @@ bool g_ready = false;
 class LibraryUse {
  public:
   LibraryUse() {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> count(g_usersLock);
     if (g_users++ == 0) {
+      std::lock_guard<std::mutex> lock(g_lock);
       SANE_Int version = 0;
       g_ready = sane_init(&version, nullptr) == SANE_STATUS_GOOD;
     }
   }
   ~LibraryUse() {
-    std::lock_guard<std::mutex> lock(g_lock);
-    if (--g_users == 0 && g_ready) {
-      sane_exit();
+    std::lock_guard<std::mutex> count(g_usersLock);
+    if (--g_users == 0) {
+      std::lock_guard<std::mutex> lock(g_lock);
+      if (g_ready) sane_exit();
       g_ready = false;
     }
   }
@@ -188,12 +193,15 @@ scan::TransferResult& ScanJob::Result() {
   return result_;
 }
 
+std::shared_ptr<void> Scanner::HoldLibrary() { return std::make_shared<LibraryUse>(); }
+
 std::shared_ptr<DeviceDiscovery> Scanner::StartDiscovery(bool includeNetwork) {
   auto found = std::make_shared<DeviceDiscovery>();
   g_discoveries.Add(std::thread([found, includeNetwork] {
-    LibraryUse use;
     std::vector<ScanDevice> devices;
     {
+      // The library is let go before the list is handed over.
+      LibraryUse use;
       std::lock_guard<std::mutex> lock(g_lock);
       const SANE_Device** list = nullptr;
       if (g_ready && sane_get_devices(&list, includeNetwork ? SANE_FALSE : SANE_TRUE) == SANE_STATUS_GOOD && list) {

@@ -68,6 +68,10 @@ class ScanJob {
 
 class Scanner {
  public:
+  // Keeps the library started while the result lives, so that the devices a discovery
+  // found stay known until one of them is opened.
+  static std::shared_ptr<void> HoldLibrary();
+
   // Lists the devices on a thread of its own. Devices reached over the network are
   // left out unless asked for.
   static std::shared_ptr<DeviceDiscovery> StartDiscovery(bool includeNetwork);
