@@ -123,7 +123,7 @@ TEST(Scanner, FailuresLeaveTheDeviceReadyForTheNextScan) {
   EXPECT_EQ(r.Fault, FrameFault::TooLarge);
   Set(*scanner, {{"hand-scanner", "no"}});
 
-  // Cancel while the device delivers slowly (the whole default area, in about 30 pieces).
+  // Cancel while the device delivers slowly (the whole default area, in about 30 reads).
   Set(*scanner, {{"br-x", "80"}, {"br-y", "100"}, {"read-delay", "yes"}, {"read-delay-duration", "20000"}});
   auto job = scanner->StartScan(platform::kScanCapBytes);
   ASSERT_TRUE(job);
