@@ -36,6 +36,11 @@ void AcquireA4IntoDocument(benchmark::State& state) {
   }
   for (const auto& o : kA4) scanner->SetOption(o[0], o[1]);
   BenchView view(24, 16, 16, 400, 300);
+  // One scan before timing: its buffers' first touch is the machine's, not the scan's.
+  {
+    platform::GlobalMemory warm(std::move(scanner->StartScan(platform::kScanCapBytes)->Result().Dib));
+    view.canvas->LoadPictureFromDib(warm);
+  }
   for (auto _ : state) {
     auto job = scanner->StartScan(platform::kScanCapBytes);
     platform::GlobalMemory dib(std::move(job->Result().Dib));
@@ -47,7 +52,7 @@ void AcquireA4IntoDocument(benchmark::State& state) {
   state.counters["width"] = view.canvas->Cimg ? view.canvas->Cimg->Width() : 0;
   state.counters["height"] = view.canvas->Cimg ? view.canvas->Cimg->Height() : 0;
 }
-BENCHMARK(AcquireA4IntoDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(AcquireA4IntoDocument)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void ClientWritesA4Pnm(benchmark::State& state) {
   if (std::system("command -v scanimage >/dev/null 2>&1") != 0) {
@@ -60,7 +65,7 @@ void ClientWritesA4Pnm(benchmark::State& state) {
   bench::RunTool(state, command, "scanimage failed");
   std::filesystem::remove(out);
 }
-BENCHMARK(ClientWritesA4Pnm)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ClientWritesA4Pnm)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The device list as the user sees it: the longest pause of the event loop from the
 // window's opening until the devices are listed.

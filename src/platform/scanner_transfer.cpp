@@ -4,7 +4,8 @@ namespace platform::scan {
 
 namespace {
 
-constexpr int32_t kReadChunk = 256 * 1024;
+// About what a pipe or a USB transfer holds; larger reads only wait longer.
+constexpr int32_t kReadChunk = 64 * 1024;
 
 TransferResult Fail(FrameSource& source, TransferOutcome outcome, DeviceStatus status, FrameFault fault) {
   source.Cancel();
