@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/accelerators.h"
+#include "app/acquisition_service.h"
 #include "app/background_music_service.h"
 #include "app/clipboard_watch.h"
 #include "app/file_menu.h"
@@ -113,6 +114,9 @@ int Main(int argc, char** argv) {
   fileServices.NewImage = &newImageDialog;
   fileServices.SaveOptions = &saveOptionsDialog;
   fileServices.Print = &printDialog;
+  // Pictures from scanners and cameras.
+  ScannerAcquisition acquisition;
+  fileServices.Acquisition = &acquisition;
   FileMenuCommands fileMenu(fileServices, &menuCommands);
   EditorMenuState menuState;
   EditorKeyboardCommands keys;

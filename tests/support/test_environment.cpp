@@ -25,6 +25,8 @@ void SetUpTestEnvironment() {
     setenv("XDG_RUNTIME_DIR", (tempDir + "/runtime").c_str(), 1);
   }
   std::filesystem::create_directories(tempDir + "/config");
+  // Scanner tests see the library's test device only, never a real or networked one.
+  setenv("SANE_CONFIG_DIR", TL_FIXTURES_DIR "/sane", 1);
   MessageBox::SetPresenter(&MessageBoxes());
 }
 
