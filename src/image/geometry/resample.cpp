@@ -82,7 +82,15 @@ bool CImage::Resample(int32_t newWidth, int32_t newHeight, int32_t method) {
     kept.Restore(*fresh);
     MapToPalette(*drawn, *fresh);
   } else {
-    if (!fresh->CreateNewImage(newWidth, newHeight, bits, 0)) return false;
+    // A 24-bit picture is drawn opaque over every pixel of the new memory, so only the
+    // row padding needs clearing first.
+    const bool covered = bits == 24;
+    if (!fresh->MakePixels(newWidth, newHeight, bits, 0, !covered)) return false;
+    if (covered) {
+      const size_t used = size_t(newWidth) * 3, pad = size_t(fresh->Stride()) - used;
+      if (pad)
+        for (int32_t y = 0; y < newHeight; ++y) std::memset(fresh->Pointer() + int64_t(y) * fresh->Stride() + used, 0, pad);
+    }
     kept.Restore(*fresh);
     Render(*fresh->Hdc(), 0, 0, newWidth, newHeight, 0, 0, oldWidth, oldHeight, method, kHighQualityOffset, 255, 0,
            true);

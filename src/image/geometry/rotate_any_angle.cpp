@@ -13,6 +13,7 @@
 #include "image/ops/row_bands.h"
 #include "image/utility_color.h"
 #include "image/utility_pixel.h"
+#include "platform/dib_section.h"
 #include "platform/pixel_access.h"
 
 namespace {
@@ -56,16 +57,16 @@ void BackBytes(COLORREF backColor, int b, uint8_t* out) {
   if (b == 4) out[3] = 0;
 }
 
-// The picture with a one-pixel frame of the back colour, rows exactly (w + 2) x b bytes,
-// so that samples up to a pixel outside blend towards the back colour without tests.
+// The picture with a one-pixel frame of the back colour, so that samples up to a pixel
+// outside blend towards the back colour without tests. The block is a pixel section,
+// which reuses the memory of one let go before (fresh pages cost a fault each).
 struct Padded {
-  std::unique_ptr<uint8_t[]> bytes;
+  std::unique_ptr<platform::DibSection> block;
   int64_t stride = 0;
   bool Make(int32_t w, int32_t h, int b, const uint8_t* back) {
-    stride = int64_t(w + 2) * b;
-    const int64_t size = stride * (int64_t(h) + 2);
-    bytes.reset(new (std::nothrow) uint8_t[size_t(size)]);
-    if (!bytes) return false;
+    block = platform::DibSection::CreateUninitialized(w + 2, h + 2, b * 8);
+    if (!block) return false;
+    stride = block->Stride();
     // Only the frame is written here; the picture's rows fill the rest.
     auto frameRow = [&](int64_t row) {
       for (int64_t x = 0; x < w + 2; ++x) std::memcpy(Row(row) + x * b, back, size_t(b));
@@ -78,7 +79,7 @@ struct Padded {
     }
     return true;
   }
-  uint8_t* Row(int64_t y) const { return bytes.get() + y * stride; }
+  uint8_t* Row(int64_t y) const { return block->Bits() + y * stride; }
 };
 
 // The source position of the first pixel of every destination row: the start of row 0,
@@ -107,7 +108,7 @@ void TurnBand(const Padded& src, int32_t w, int32_t h, const uint8_t* back, doub
               const double* ys, uint8_t* dst, int64_t dstStride, int32_t newW, int32_t first, int32_t end) {
   // Locals, so that the byte stores below cannot make the compiler reload them.
   const int64_t ps = src.stride;
-  const uint8_t* const base = src.bytes.get();
+  const uint8_t* const base = src.block->Bits();
   const double right = double(w), bottom = double(h);
   uint8_t backPixel[B];
   std::memcpy(backPixel, back, B);
