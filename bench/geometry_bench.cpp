@@ -73,6 +73,17 @@ std::string NameOf(const Row& r, const char* who, bool all) {
   return std::string(r.Name) + "/" + who + "/threads:" + (all ? "all" : "1");
 }
 
+template <class Op>
+void RunOnClone(benchmark::State& state, Op op) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    CImagePtr img = Picture().CloneImage();
+    state.ResumeTiming();
+    op(*img);
+    benchmark::DoNotOptimize(img->Pointer());
+  }
+}
+
 void Ours(benchmark::State& state, const Row* r, bool all) {
   ThreadPool::SetThreadCount(all ? 0 : 1);
   auto run = [r](CImage& img) {
@@ -80,13 +91,7 @@ void Ours(benchmark::State& state, const Row* r, bool all) {
     else img.Resample(TargetW(*r), TargetH(*r), r->Method);
   };
   run(*Picture().CloneImage());  // the memory blocks it needs touched once, as the peers' are
-  for (auto _ : state) {
-    state.PauseTiming();
-    CImagePtr img = Picture().CloneImage();
-    state.ResumeTiming();
-    run(*img);
-    benchmark::DoNotOptimize(img->Pointer());
-  }
+  RunOnClone(state, run);
   ThreadPool::SetThreadCount(0);
 }
 
@@ -199,17 +204,6 @@ void BM_PlainCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond);
 
-template <class Op>
-void RunOnClone(benchmark::State& state, Op op) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    CImagePtr img = Picture().CloneImage();
-    state.ResumeTiming();
-    op(*img);
-    benchmark::DoNotOptimize(img->Pointer());
-  }
-}
-
 // The high-quality modes, which no peer in the comparison has.
 void BM_ResampleHighQuality(benchmark::State& state) {
   const int32_t method = int32_t(state.range(0));
@@ -220,6 +214,34 @@ BENCHMARK(BM_ResampleHighQuality)
     ->ArgsProduct({{6, 7}, {1, 2}})
     ->ArgNames({"method", "scale"})
     ->Unit(benchmark::kMillisecond);
+
+// A 100 x 100 picture, as previews and small documents have: the split into bands and
+// the thread pool must cost nothing here. range(0): method, 0 for the 30-degree turn;
+// range(1): 1 halves, 2 doubles; range(2): 1 thread or all.
+void BM_Small(benchmark::State& state) {
+  static CImagePtr small = [] {
+    CImagePtr img = CImage::New();
+    img->CreateNewImage(100, 100, 24, 0);
+    for (int32_t y = 0; y < 100; ++y)
+      for (int32_t x = 0; x < 300; ++x) img->Pointer()[int64_t(y) * img->Stride() + x] = uint8_t(x * 7 + y * 3);
+    return img;
+  }();
+  const int32_t method = int32_t(state.range(0)), size = state.range(1) == 2 ? 200 : 50;
+  ThreadPool::SetThreadCount(state.range(2) == 1 ? 1 : 0);
+  for (auto _ : state) {
+    CImagePtr img = small->CloneImage();
+    if (method == 0) img->Rotate(30, 0xFFFFFF);
+    else img->Resample(size, size, method);
+    benchmark::DoNotOptimize(img->Pointer());
+  }
+  ThreadPool::SetThreadCount(0);
+}
+BENCHMARK(BM_Small)
+    ->ArgsProduct({{5, 3, 4, 7}, {1, 2}, {1, 0}})
+    ->Args({0, 0, 1})
+    ->Args({0, 0, 0})
+    ->ArgNames({"method", "scale", "threads"})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_RotateQuarter(benchmark::State& state) { RunOnClone(state, [](CImage& i) { i.Rotate270(); }); }
 void BM_Rotate180(benchmark::State& state) { RunOnClone(state, [](CImage& i) { i.Rotate180(); }); }

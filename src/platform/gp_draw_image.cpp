@@ -263,18 +263,20 @@ struct Job {
   void (*runBands)(int32_t, void (*)(void*, int32_t), void*);
 };
 
-// Destination rows per band: about this many bytes of them, and enough rows that the
-// source rows a filter reads twice, at the edges of two bands, stay a small share.
+// Destination rows per band: about this many bytes of them, and at least `leastRows`.
 constexpr int64_t kBandBytes = int64_t(1) << 19;
-constexpr int64_t kLeastBandRows = 16;
+// A filtered band filters the source rows under its first row afresh; bands this tall
+// keep that share small.
+constexpr int64_t kLeastFilteredRows = 64;
+constexpr int64_t kLeastCopiedRows = 16;
 
 // Calls fn(k0, k1) for bands of the visible destination rows (offsets from j0), on the
 // job's runner. Every row is drawn on its own, so any cut gives the same bytes; only a
 // palette destination, whose colour search remembers what it found, stays on one thread.
 template <class Fn>
-void ForRowBands(const Job& job, int64_t rowBytes, bool searchesPalette, Fn&& fn) {
+void ForRowBands(const Job& job, int64_t rowBytes, int64_t leastRows, bool searchesPalette, Fn&& fn) {
   const int64_t rows = job.j1 - job.j0;
-  const int64_t per = std::max(kLeastBandRows, kBandBytes / std::max<int64_t>(rowBytes, 1));
+  const int64_t per = std::max(leastRows, kBandBytes / std::max<int64_t>(rowBytes, 1));
   const int64_t bands = (rows + per - 1) / per;
   if (bands <= 1 || !job.runBands || (searchesPalette && job.dest.kind == kToPalette) || bands > INT32_MAX) {
     fn(int64_t(0), rows);
@@ -361,7 +363,7 @@ void DrawNearest(const Job& job) {
   plan.offsets.resize(cols.size());
   for (size_t i = 0; i < cols.size(); ++i) plan.offsets[i] = cols[i] >= 0 ? (cols[i] - plan.lo) * C : 0;
   const int64_t rowBytes = (job.i1 - job.i0) * C;
-  ForRowBands(job, rowBytes, true, [&](int64_t k0, int64_t k1) {
+  ForRowBands(job, rowBytes, kLeastCopiedRows, true, [&](int64_t k0, int64_t k1) {
     switch (src.layout) {
       case kGrey: NearestBand<kGrey>(job, plan, k0, k1); break;
       case kBgr: NearestBand<kBgr>(job, plan, k0, k1); break;
@@ -378,7 +380,7 @@ void DrawIndices(const Job& job) {
   DibSection& d = job.dest.s;
   const int bits = src.bits;
   // Rows of 1 and 4-bit pixels share no byte, so bands of them are independent too.
-  ForRowBands(job, ((job.i1 - job.i0) * bits + 7) / 8, false, [&](int64_t k0, int64_t k1) {
+  ForRowBands(job, ((job.i1 - job.i0) * bits + 7) / 8, kLeastCopiedRows, false, [&](int64_t k0, int64_t k1) {
     for (int64_t k = k0; k < k1; ++k) {
       const int64_t sr = rows[size_t(k)];
       if (sr < 0) continue;
@@ -488,7 +490,7 @@ void DrawFiltered(const Job& job, gpfilter::Kernel kernel, bool widen) {
   if (wx.Taps == 0 || wy.Taps == 0) return;
   const int64_t n = job.i1 - job.i0;
   const bool allValid = std::all_of(validX.begin(), validX.end(), [](uint8_t v) { return v != 0; });
-  ForRowBands(job, n * C, true, [&](int64_t k0, int64_t k1) {
+  ForRowBands(job, n * C, kLeastFilteredRows, true, [&](int64_t k0, int64_t k1) {
     FilteredBand<C, T, Max>(job, wx, wy, validX, validY, allValid, k0, k1);
   });
 }
