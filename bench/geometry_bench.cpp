@@ -3,8 +3,9 @@
 // pixman (one thread, on its own 32-bit layout) and Pillow (through the system's
 // python3, when it is installed). OpenCV and pixman write into a destination made
 // once, as our operations take memory blocks the last one let go; Pillow makes a new
-// picture every call and pays for fresh pages (dear on a virtual machine). After the run a table gives our time over the fastest peer's, on one thread
-// and on all threads. The quarter and half turns and the flips follow, on their own.
+// picture every call and pays for fresh pages (dear on a virtual machine). After the
+// run a table gives our time over the fastest peer's, on one thread and on all
+// threads. The quarter and half turns, the flips and a 100 x 100 picture follow.
 #include <benchmark/benchmark.h>
 
 #include <pixman.h>
@@ -95,7 +96,7 @@ void Ours(benchmark::State& state, const Row* r, bool all) {
   ThreadPool::SetThreadCount(0);
 }
 
-// pixman scales its x8r8g8b8 copy of the picture (made once, untimed) into a new image.
+// pixman scales its x8r8g8b8 copy of the picture (made once, untimed) into an image made once.
 void Pixman(benchmark::State& state, const Row* r) {
   static std::vector<uint32_t> xrgb = [] {
     std::vector<uint32_t> v(size_t(kW) * kH);
