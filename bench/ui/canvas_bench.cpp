@@ -30,7 +30,8 @@ struct ViewFixture : BenchView {
 };
 
 ViewFixture& Fixture(int bits) {
-  static ViewFixture f24(24), f32(32);
+  static ViewFixture& f24 = KeptFixture<ViewFixture>(24);
+  static ViewFixture& f32 = KeptFixture<ViewFixture>(32);
   return bits == 24 ? f24 : f32;
 }
 

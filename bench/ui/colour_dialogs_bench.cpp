@@ -28,7 +28,7 @@ struct Fixture : BenchView {
 };
 
 Fixture& View() {
-  static Fixture f;
+  static Fixture& f = KeptFixture<Fixture>();
   return f;
 }
 

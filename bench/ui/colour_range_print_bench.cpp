@@ -21,7 +21,7 @@
 namespace {
 
 BenchView& View() {
-  static BenchView view(24, bench::kWidth, bench::kHeight, 400, 300);
+  static BenchView& view = KeptFixture<BenchView>(24, bench::kWidth, bench::kHeight, 400, 300);
   return view;
 }
 
@@ -85,5 +85,7 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   StartUp::InitZoomLevels();
-  return bench::RunAndRemove(argc, argv, bench::RunFolder("print"));
+  const int result = bench::RunAndRemove(argc, argv, bench::RunFolder("print"));
+  DropFixtures();
+  return result;
 }

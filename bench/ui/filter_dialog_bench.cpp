@@ -30,7 +30,8 @@ constexpr filterui::FilterEntry kStub[] = {
 };
 
 BenchView& Fixture(int bits) {
-  static BenchView f24(24, kW, kH, kViewW, kViewH), f32(32, kW, kH, kViewW, kViewH);
+  static BenchView& f24 = KeptFixture<BenchView>(24, kW, kH, kViewW, kViewH);
+  static BenchView& f32 = KeptFixture<BenchView>(32, kW, kH, kViewW, kViewH);
   return bits == 24 ? f24 : f32;
 }
 

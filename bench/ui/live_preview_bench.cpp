@@ -21,7 +21,8 @@ struct PreviewFixture : BenchView {
 };
 
 PreviewFixture& Fixture(int bits) {
-  static PreviewFixture f24(24), f32(32);
+  static PreviewFixture& f24 = KeptFixture<PreviewFixture>(24);
+  static PreviewFixture& f32 = KeptFixture<PreviewFixture>(32);
   return bits == 24 ? f24 : f32;
 }
 

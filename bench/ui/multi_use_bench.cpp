@@ -13,6 +13,7 @@
 #include "image/ops/thread_pool.h"
 #include "platform/settings_store.h"
 #include "view/canvas.h"
+#include "view_bench_main.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ struct Document {
 };
 
 Document& Doc() {
-  static Document d;
+  static Document& d = KeptFixture<Document>();
   return d;
 }
 
@@ -126,5 +127,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  DropFixtures();
   return 0;
 }

@@ -24,7 +24,7 @@ struct DialogFixture : BenchView {
 };
 
 DialogFixture& Fixture() {
-  static DialogFixture f;
+  static DialogFixture& f = KeptFixture<DialogFixture>();
   return f;
 }
 

@@ -24,9 +24,9 @@ namespace {
 constexpr int32_t kW = 4000, kH = 3000;
 
 BenchView& ViewOf(int bits) {
-  static std::unique_ptr<BenchView> views[2];
-  std::unique_ptr<BenchView>& v = views[bits == 32 ? 1 : 0];
-  if (!v) v = std::make_unique<BenchView>(bits, kW, kH, 800, 600);
+  static BenchView* views[2] = {};
+  BenchView*& v = views[bits == 32 ? 1 : 0];
+  if (!v) v = &KeptFixture<BenchView>(bits, kW, kH, 800, 600);
   return *v;
 }
 

@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <QApplication>
@@ -44,6 +46,31 @@ inline void PlainCopyLoop(benchmark::State& state, CImage& img) {
   state.SetBytesProcessed(state.iterations() * int64_t(bytes));
 }
 
+// Fixtures that hold widgets and serve several benchmarks. A function's static would
+// be destroyed after main has returned, when the application object is gone and a
+// widget can no longer be taken down; these go while it still stands.
+inline std::vector<std::function<void()>>& FixtureRemovers() {
+  static std::vector<std::function<void()>> removers;
+  return removers;
+}
+
+// A T made on first call, kept until DropFixtures(): `static T& f = KeptFixture<T>(...)`.
+template <class T, class... Args>
+T& KeptFixture(Args&&... args) {
+  T* fixture = new T(std::forward<Args>(args)...);
+  FixtureRemovers().push_back([fixture] { delete fixture; });
+  return *fixture;
+}
+
+// Destroys the kept fixtures, the last made first.
+inline void DropFixtures() {
+  std::vector<std::function<void()>>& removers = FixtureRemovers();
+  while (!removers.empty()) {
+    removers.back()();
+    removers.pop_back();
+  }
+}
+
 // The main of the benchmarks that make views: a headless application with the zoom
 // steps the views read.
 inline int RunViewBenchmarks(int argc, char** argv) {
@@ -53,5 +80,6 @@ inline int RunViewBenchmarks(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  DropFixtures();
   return 0;
 }

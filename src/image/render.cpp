@@ -1,4 +1,5 @@
 #include "image/cimage.h"
+#include "image/ops/thread_pool.h"
 #include "platform/gp_draw_image.h"
 #include "platform/stretch_blt.h"
 
@@ -38,6 +39,7 @@ bool CImage::Render(platform::Dc& destDC, int32_t destX, int32_t destY, int32_t 
   platform::DrawImageSettings settings;
   settings.Interpolation = interpolation;
   settings.PixelOffset = pixelOffsetMode;
+  settings.RunBands = ThreadPool::RunBands;
   if (opacity != 255) {
     settings.UseAttributes = true;
     settings.AlphaScale = float(opacity) / 100.0f;

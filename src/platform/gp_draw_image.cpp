@@ -260,41 +260,116 @@ struct Job {
   Axis ax, ay;
   int64_t i0, i1, j0, j1;  // visible destination offsets
   bool halfOffset;
+  void (*runBands)(int32_t, void (*)(void*, int32_t), void*);
 };
+
+// Destination rows per band: about this many bytes of them, and at least `leastRows`.
+constexpr int64_t kBandBytes = int64_t(1) << 19;
+// A filtered band filters the source rows under its first row afresh; bands this tall
+// keep that share small.
+constexpr int64_t kLeastFilteredRows = 64;
+constexpr int64_t kLeastCopiedRows = 16;
+
+// Calls fn(k0, k1) for bands of the visible destination rows (offsets from j0), on the
+// job's runner. Every row is drawn on its own, so any cut gives the same bytes; only a
+// palette destination, whose colour search remembers what it found, stays on one thread.
+template <class Fn>
+void ForRowBands(const Job& job, int64_t rowBytes, int64_t leastRows, bool searchesPalette, Fn&& fn) {
+  const int64_t rows = job.j1 - job.j0;
+  const int64_t per = std::max(leastRows, kBandBytes / std::max<int64_t>(rowBytes, 1));
+  const int64_t bands = (rows + per - 1) / per;
+  if (bands <= 1 || !job.runBands || (searchesPalette && job.dest.kind == kToPalette) || bands > INT32_MAX) {
+    fn(int64_t(0), rows);
+    return;
+  }
+  auto band = [&](int32_t b) {
+    const int64_t k0 = int64_t(b) * per;
+    fn(k0, std::min(rows, k0 + per));
+  };
+  using Band = decltype(band);
+  job.runBands(int32_t(bands), [](void* c, int32_t b) { (*static_cast<Band*>(c))(b); }, &band);
+}
+
+// The nearest source pixel of every visible destination pixel, and where it sits in a
+// fetched run of source pixels.
+struct NearestPlan {
+  std::vector<int64_t> rows;
+  std::vector<int64_t> offsets;  // bytes into the run lo..hi - 1, per destination column
+  std::vector<uint8_t> valid;
+  bool allValid = true;
+  int64_t lo = INT64_MAX, hi = -1;
+};
+
+template <int C>
+void NearestBand(const Job& job, const NearestPlan& plan, int64_t k0, int64_t k1) {
+  const Source& src = job.src;
+  const int64_t n = job.i1 - job.i0;
+  const int64_t* offsets = plan.offsets.data();
+  const uint8_t* valid = plan.valid.data();
+  DibSection& d = job.dest.s;
+  const int64_t x0 = job.ax.DestStart + job.i0;
+  // Opaque pixels onto their own layout are plain copies: straight into the row, and a
+  // row that shows the same source row as the one before is a copy of that row.
+  constexpr bool kSameLayout = C == kBgr || C == kGrey;
+  const bool direct = kSameLayout && plan.allValid && !job.dest.alphaScale &&
+                      ((C == kBgr && job.dest.kind == kTo24) || (C == kGrey && job.dest.kind == kToGrey8));
+  std::vector<uint8_t> scratch, line(direct ? 0 : size_t(n) * C);
+  int64_t lastRow = -1;
+  const uint8_t* lastOut = nullptr;
+  for (int64_t k = k0; k < k1; ++k) {
+    const int64_t j = job.j0 + k;
+    const int64_t sr = plan.rows[size_t(k)];
+    if (sr < 0) continue;
+    uint8_t* out = d.Bits() + (job.ay.DestStart + j) * d.Stride();
+    if (direct) {
+      uint8_t* o = out + x0 * C;
+      if (sr == lastRow) {
+        std::memcpy(o, lastOut, size_t(n) * C);
+      } else {
+        const uint8_t* in = src.Fetch(sr, plan.lo, plan.hi, scratch);
+        for (int64_t i = 0; i < n; ++i) std::memcpy(o + i * C, in + offsets[i], C);
+      }
+      lastRow = sr;
+      lastOut = o;
+      continue;
+    }
+    if (sr != lastRow) {
+      const uint8_t* in = src.Fetch(sr, plan.lo, plan.hi, scratch);
+      uint8_t* l = line.data();
+      for (int64_t i = 0; i < n; ++i)
+        if (valid[i]) std::memcpy(l + i * C, in + offsets[i], C);
+      lastRow = sr;
+    }
+    Compose(src.layout, line.data(), plan.allValid ? nullptr : valid, n, job.dest, out, x0);
+  }
+}
 
 void DrawNearest(const Job& job) {
   const Source& src = job.src;
   const std::vector<int64_t> cols = NearestMap(job.ax, job.i0, job.i1, src.bmp.Width(), job.halfOffset);
-  const std::vector<int64_t> rows = NearestMap(job.ay, job.j0, job.j1, src.bmp.Height(), job.halfOffset);
-  int64_t lo = INT64_MAX, hi = -1;
-  std::vector<uint8_t> valid(cols.size());
-  bool allValid = true;
+  NearestPlan plan;
+  plan.rows = NearestMap(job.ay, job.j0, job.j1, src.bmp.Height(), job.halfOffset);
+  plan.valid.resize(cols.size());
   for (size_t i = 0; i < cols.size(); ++i) {
-    valid[i] = cols[i] >= 0;
-    allValid = allValid && valid[i];
+    plan.valid[i] = cols[i] >= 0;
+    plan.allValid = plan.allValid && plan.valid[i];
     if (cols[i] >= 0) {
-      lo = std::min(lo, cols[i]);
-      hi = std::max(hi, cols[i] + 1);
+      plan.lo = std::min(plan.lo, cols[i]);
+      plan.hi = std::max(plan.hi, cols[i] + 1);
     }
   }
-  if (hi < 0) return;
+  if (plan.hi < 0) return;
   const int C = src.layout;
-  const int64_t n = job.i1 - job.i0;
-  std::vector<uint8_t> scratch, line(size_t(n) * C);
-  DibSection& d = job.dest.s;
-  int64_t lastRow = -1;
-  for (int64_t j = job.j0; j < job.j1; ++j) {
-    const int64_t sr = rows[size_t(j - job.j0)];
-    if (sr < 0) continue;
-    if (sr != lastRow) {
-      const uint8_t* in = src.Fetch(sr, lo, hi, scratch);
-      for (int64_t i = 0; i < n; ++i)
-        if (valid[size_t(i)]) std::memcpy(&line[size_t(i) * C], in + (cols[size_t(i)] - lo) * C, size_t(C));
-      lastRow = sr;
+  plan.offsets.resize(cols.size());
+  for (size_t i = 0; i < cols.size(); ++i) plan.offsets[i] = cols[i] >= 0 ? (cols[i] - plan.lo) * C : 0;
+  const int64_t rowBytes = (job.i1 - job.i0) * C;
+  ForRowBands(job, rowBytes, kLeastCopiedRows, true, [&](int64_t k0, int64_t k1) {
+    switch (src.layout) {
+      case kGrey: NearestBand<kGrey>(job, plan, k0, k1); break;
+      case kBgr: NearestBand<kBgr>(job, plan, k0, k1); break;
+      case kBgra: NearestBand<kBgra>(job, plan, k0, k1); break;
     }
-    uint8_t* out = d.Bits() + (job.ay.DestStart + j) * d.Stride();
-    Compose(src.layout, line.data(), allValid ? nullptr : valid.data(), n, job.dest, out, job.ax.DestStart + job.i0);
-  }
+  });
 }
 
 // Index copy between palettes that show the same colours.
@@ -304,17 +379,20 @@ void DrawIndices(const Job& job) {
   const std::vector<int64_t> rows = NearestMap(job.ay, job.j0, job.j1, src.bmp.Height(), job.halfOffset);
   DibSection& d = job.dest.s;
   const int bits = src.bits;
-  for (int64_t j = job.j0; j < job.j1; ++j) {
-    const int64_t sr = rows[size_t(j - job.j0)];
-    if (sr < 0) continue;
-    const uint8_t* in = src.RawRow(sr);
-    uint8_t* out = d.Bits() + (job.ay.DestStart + j) * d.Stride();
-    for (int64_t i = job.i0; i < job.i1; ++i) {
-      const int64_t c = cols[size_t(i - job.i0)];
-      if (c < 0) continue;
-      WriteIndex(out, int32_t(job.ax.DestStart + i), bits, ReadIndex(in, int32_t(c), bits));
+  // Rows of 1 and 4-bit pixels share no byte, so bands of them are independent too.
+  ForRowBands(job, ((job.i1 - job.i0) * bits + 7) / 8, kLeastCopiedRows, false, [&](int64_t k0, int64_t k1) {
+    for (int64_t k = k0; k < k1; ++k) {
+      const int64_t sr = rows[size_t(k)];
+      if (sr < 0) continue;
+      const uint8_t* in = src.RawRow(sr);
+      uint8_t* out = d.Bits() + (job.ay.DestStart + job.j0 + k) * d.Stride();
+      for (int64_t i = job.i0; i < job.i1; ++i) {
+        const int64_t c = cols[size_t(i - job.i0)];
+        if (c < 0) continue;
+        WriteIndex(out, int32_t(job.ax.DestStart + i), bits, ReadIndex(in, int32_t(c), bits));
+      }
     }
-  }
+  });
 }
 
 bool SamePaletteColours(const Source& src, const DibSection& d) {
@@ -330,22 +408,14 @@ bool SamePaletteColours(const Source& src, const DibSection& d) {
   return true;
 }
 
-// Separable filtering: each needed source row is filtered horizontally once, kept in a
-// ring of as many rows as the vertical taps, and combined into destination rows.
-// Opaque layouts filter their bytes; alpha is filtered premultiplied in 16 bits
-// (colour x alpha, alpha x 255) so that colours of faint pixels survive.
+// The destination rows k0..k1 - 1 (in the order of DrawFiltered's walk) of a filtered
+// draw, with source rows filtered once each into a ring of its own.
 template <int C, class T, int32_t Max>
-void DrawFiltered(const Job& job, gpfilter::Kernel kernel, bool widen) {
+void FilteredBand(const Job& job, const AxisWeights& wx, const AxisWeights& wy, const std::vector<uint8_t>& validX,
+                  const std::vector<uint8_t>& validY, bool allValid, int64_t k0, int64_t k1) {
   const Source& src = job.src;
-  AxisWeights wx, wy;
-  std::vector<uint8_t> validX, validY;
-  gpfilter::MakeWeights(job.ax, job.i0, job.i1, src.bmp.Width(), kernel, widen, job.halfOffset, wx, validX);
-  gpfilter::MakeWeights(job.ay, job.j0, job.j1, src.bmp.Height(), kernel, widen, job.halfOffset, wy, validY);
-  if (wx.Taps == 0 || wy.Taps == 0) return;
   const int64_t n = job.i1 - job.i0;
-  const bool allValid = std::all_of(validX.begin(), validX.end(), [](uint8_t v) { return v != 0; });
   const int64_t count = n * C;
-
   const int32_t taps = wy.Taps;
   std::vector<T> ring(size_t(taps) * size_t(count));
   std::vector<int64_t> ringRow(size_t(taps), -1);
@@ -380,8 +450,7 @@ void DrawFiltered(const Job& job, gpfilter::Kernel kernel, bool widen) {
 
   DibSection& d = job.dest.s;
   // Destination rows in the order their windows move down the source.
-  const int64_t rowsToDo = job.j1 - job.j0;
-  for (int64_t k = 0; k < rowsToDo; ++k) {
+  for (int64_t k = k0; k < k1; ++k) {
     const int64_t j = job.ay.Mirror ? job.j1 - 1 - k : job.j0 + k;
     const size_t slot = size_t(j - job.j0);
     if (!validY[slot]) continue;
@@ -407,6 +476,25 @@ void DrawFiltered(const Job& job, gpfilter::Kernel kernel, bool widen) {
   }
 }
 
+// Separable filtering: each needed source row is filtered horizontally once, kept in a
+// ring of as many rows as the vertical taps, and combined into destination rows.
+// Opaque layouts filter their bytes; alpha is filtered premultiplied in 16 bits
+// (colour x alpha, alpha x 255) so that colours of faint pixels survive.
+template <int C, class T, int32_t Max>
+void DrawFiltered(const Job& job, gpfilter::Kernel kernel, bool widen) {
+  const Source& src = job.src;
+  AxisWeights wx, wy;
+  std::vector<uint8_t> validX, validY;
+  gpfilter::MakeWeights(job.ax, job.i0, job.i1, src.bmp.Width(), kernel, widen, job.halfOffset, wx, validX);
+  gpfilter::MakeWeights(job.ay, job.j0, job.j1, src.bmp.Height(), kernel, widen, job.halfOffset, wy, validY);
+  if (wx.Taps == 0 || wy.Taps == 0) return;
+  const int64_t n = job.i1 - job.i0;
+  const bool allValid = std::all_of(validX.begin(), validX.end(), [](uint8_t v) { return v != 0; });
+  ForRowBands(job, n * C, kLeastFilteredRows, true, [&](int64_t k0, int64_t k1) {
+    FilteredBand<C, T, Max>(job, wx, wy, validX, validY, allValid, k0, k1);
+  });
+}
+
 }  // namespace
 
 bool GpDrawImage(Dc& dst, const GpBitmap& image, int32_t x, int32_t y, int32_t w, int32_t h, int32_t sx, int32_t sy,
@@ -430,7 +518,7 @@ bool GpDrawImage(Dc& dst, const GpBitmap& image, int32_t x, int32_t y, int32_t w
   Dest dest(d, scale);
   const int32_t offset = settings.PixelOffset;
   const bool halfOffset = offset == PixelOffsetMode::HighQuality || offset == PixelOffsetMode::Half;
-  const Job job{src, dest, ax, ay, i0, i1, j0, j1, halfOffset};
+  const Job job{src, dest, ax, ay, i0, i1, j0, j1, halfOffset, settings.RunBands};
 
   using gpfilter::Kernel;
   switch (settings.Interpolation) {

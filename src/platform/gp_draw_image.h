@@ -32,6 +32,10 @@ struct DrawImageSettings {
   int32_t PixelOffset = PixelOffsetMode::Default;
   bool UseAttributes = false;
   float AlphaScale = 1.0f;  // alpha of every source pixel is multiplied by it (clamped)
+  // Runs band(context, i) for every i in [0, count), on as many threads as the caller
+  // likes; null runs them in order on the caller's thread. Destination rows are cut
+  // into bands and every row is drawn on its own, so the bytes never depend on it.
+  void (*RunBands)(int32_t count, void (*band)(void* context, int32_t index), void* context) = nullptr;
 };
 
 // Draws the (sx, sy, sw, sh) block of the bitmap into the (x, y, w, h) block of a

@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <type_traits>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace platform::gpfilter {
 
@@ -104,16 +110,18 @@ void MakeWeights(const blit::Axis& axis, int64_t first, int64_t last, int32_t li
 
 namespace {
 
+// One destination pixel of a horizontal pass.
+template <int C, int Taps, class T, int32_t Max>
+inline void FilterPixel(const T* p, const int16_t* k, T* out) {
+  int32_t acc[C] = {};
+  for (int t = 0; t < Taps; ++t)
+    for (int c = 0; c < C; ++c) acc[c] += int32_t(k[t]) * int32_t(p[t * C + c]);
+  for (int c = 0; c < C; ++c) out[c] = T(ClampSample<Max>(Descale(acc[c])));
+}
+
 template <int C, int Taps, class T, int32_t Max>
 void FilterRowFixed(const T* in, const int64_t* starts, const int16_t* coefs, size_t n, int64_t lo, T* out) {
-  for (size_t d = 0; d < n; ++d) {
-    const T* p = in + (starts[d] - lo) * C;
-    const int16_t* k = coefs + d * Taps;
-    int32_t acc[C] = {};
-    for (int t = 0; t < Taps; ++t)
-      for (int c = 0; c < C; ++c) acc[c] += int32_t(k[t]) * int32_t(p[t * C + c]);
-    for (int c = 0; c < C; ++c) out[d * C + c] = T(ClampSample<Max>(Descale(acc[c])));
-  }
+  for (size_t d = 0; d < n; ++d) FilterPixel<C, Taps, T, Max>(in + (starts[d] - lo) * C, coefs + d * Taps, out + d * C);
 }
 
 template <int C, class T, int32_t Max>
@@ -128,6 +136,76 @@ void FilterRowAny(const T* in, const int64_t* starts, const int16_t* coefs, size
   }
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+// Blue-green-red bytes with up to four taps, one pixel per step: a 16-byte load holds
+// the pixel's taps, a byte shuffle puts each channel's taps side by side as 16-bit
+// lanes, and the multiply-add of pairs sums them with the weights. Every product and
+// sum is the exact 32-bit integer of the plain loop, the shift is the same rounding
+// and the two saturating packs clamp to 0..255 as ClampSample does, so the bytes are
+// those of FilterRowFixed. Pixels whose 16 bytes would pass the end of the source run
+// take the plain loop.
+template <int Taps>
+__attribute__((target("ssse3"))) void FilterBgrRowSsse3(const uint8_t* in, int64_t inBytes, const int64_t* starts,
+                                                        const int16_t* coefs, size_t n, int64_t lo, uint8_t* out) {
+  constexpr int kPairs = (Taps + 1) / 2;
+  __m128i shuffle[kPairs];
+  for (int q = 0; q < kPairs; ++q) {
+    alignas(16) int8_t lanes[16];
+    for (int c = 0; c < 3; ++c)
+      for (int h = 0; h < 2; ++h) {
+        lanes[(2 * c + h) * 2] = int8_t((2 * q + h) * 3 + c);
+        lanes[(2 * c + h) * 2 + 1] = -128;  // high byte zero
+      }
+    for (int i = 12; i < 16; ++i) lanes[i] = -128;
+    shuffle[q] = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes));
+  }
+  const __m128i half = _mm_set1_epi32(kWeightOne >> 1);
+  for (size_t d = 0; d < n; ++d) {
+    const int64_t offset = (starts[d] - lo) * 3;
+    const int16_t* k = coefs + d * Taps;
+    // The 4-byte store below reaches into the next pixel, which is written after it.
+    if (offset + 16 > inBytes || d + 1 == n) {
+      FilterPixel<3, Taps, uint8_t, 255>(in + offset, k, out + d * 3);
+      continue;
+    }
+    const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + offset));
+    __m128i acc = half;
+    for (int q = 0; q < kPairs; ++q) {
+      const uint32_t low = uint16_t(k[2 * q]);
+      const uint32_t high = 2 * q + 1 < Taps ? uint32_t(uint16_t(k[2 * q + 1])) << 16 : 0u;
+      acc = _mm_add_epi32(acc, _mm_madd_epi16(_mm_shuffle_epi8(px, shuffle[q]), _mm_set1_epi32(int32_t(low | high))));
+    }
+    acc = _mm_srai_epi32(acc, kWeightBits);
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(acc, acc), acc);
+    const int32_t v = _mm_cvtsi128_si32(bytes);
+    std::memcpy(out + d * 3, &v, 4);
+  }
+}
+
+bool HasSsse3() {
+  static const bool has = __builtin_cpu_supports("ssse3");
+  return has;
+}
+
+// True when the row was filtered here.
+bool FilterBgrRowFast(const uint8_t* in, const AxisWeights& w, uint8_t* out) {
+  if (!HasSsse3()) return false;
+  const int64_t inBytes = (w.Hi - w.Lo) * 3;
+  const int64_t* starts = w.Start.data();
+  const int16_t* coefs = w.Coef.data();
+  const size_t n = w.Start.size();
+  switch (w.Taps) {
+    case 1: FilterBgrRowSsse3<1>(in, inBytes, starts, coefs, n, w.Lo, out); return true;
+    case 2: FilterBgrRowSsse3<2>(in, inBytes, starts, coefs, n, w.Lo, out); return true;
+    case 3: FilterBgrRowSsse3<3>(in, inBytes, starts, coefs, n, w.Lo, out); return true;
+    case 4: FilterBgrRowSsse3<4>(in, inBytes, starts, coefs, n, w.Lo, out); return true;
+    default: return false;
+  }
+}
+#else
+bool FilterBgrRowFast(const uint8_t*, const AxisWeights&, uint8_t*) { return false; }
+#endif
+
 }  // namespace
 
 template <int C, class T, int32_t Max>
@@ -136,6 +214,9 @@ void FilterRow(const T* in, const AxisWeights& w, T* out) {
   const int64_t* starts = w.Start.data();
   const int16_t* coefs = w.Coef.data();
   const size_t n = w.Start.size();
+  if constexpr (C == 3 && std::is_same_v<T, uint8_t>) {
+    if (FilterBgrRowFast(in, w, out)) return;
+  }
   switch (w.Taps) {
     case 1: FilterRowFixed<C, 1, T, Max>(in, starts, coefs, n, w.Lo, out); break;
     case 2: FilterRowFixed<C, 2, T, Max>(in, starts, coefs, n, w.Lo, out); break;
@@ -167,8 +248,49 @@ void FilterColumnFixed(const T* const* rows, const int16_t* coef, int64_t count,
 
 }  // namespace
 
+#ifdef __SSE2__
+// Bytes, sixteen at a time: two source rows at once, their samples side by side as
+// 16-bit lanes, summed with their two weights by the multiply-add of pairs (an odd
+// last row goes with a weight of 0). The sums, the shift and the clamping packs give
+// the bytes of the plain loop, as in the horizontal pass; the last few samples take it.
+void FilterByteColumnSse2(const uint8_t* const* rows, const int16_t* coef, int32_t taps, int64_t count, uint8_t* out) {
+  const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi32(kWeightOne >> 1);
+  int64_t e = 0;
+  for (; e + 16 <= count; e += 16) {
+    __m128i acc[4] = {half, half, half, half};
+    for (int32_t t = 0; t < taps; t += 2) {
+      const bool pair = t + 1 < taps;
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[t] + e));
+      const __m128i b = pair ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[t + 1] + e)) : zero;
+      const uint32_t weights = uint32_t(uint16_t(coef[t])) | (pair ? uint32_t(uint16_t(coef[t + 1])) << 16 : 0u);
+      const __m128i k = _mm_set1_epi32(int32_t(weights));
+      const __m128i aLow = _mm_unpacklo_epi8(a, zero), aHigh = _mm_unpackhi_epi8(a, zero);
+      const __m128i bLow = _mm_unpacklo_epi8(b, zero), bHigh = _mm_unpackhi_epi8(b, zero);
+      acc[0] = _mm_add_epi32(acc[0], _mm_madd_epi16(_mm_unpacklo_epi16(aLow, bLow), k));
+      acc[1] = _mm_add_epi32(acc[1], _mm_madd_epi16(_mm_unpackhi_epi16(aLow, bLow), k));
+      acc[2] = _mm_add_epi32(acc[2], _mm_madd_epi16(_mm_unpacklo_epi16(aHigh, bHigh), k));
+      acc[3] = _mm_add_epi32(acc[3], _mm_madd_epi16(_mm_unpackhi_epi16(aHigh, bHigh), k));
+    }
+    for (__m128i& v : acc) v = _mm_srai_epi32(v, kWeightBits);
+    const __m128i low = _mm_packs_epi32(acc[0], acc[1]), high = _mm_packs_epi32(acc[2], acc[3]);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + e), _mm_packus_epi16(low, high));
+  }
+  for (; e < count; ++e) {
+    int32_t sum = 0;
+    for (int32_t t = 0; t < taps; ++t) sum += int32_t(coef[t]) * int32_t(rows[t][e]);
+    out[e] = uint8_t(ClampSample<255>(Descale(sum)));
+  }
+}
+#endif
+
 template <class T, int32_t Max>
 void FilterColumn(const T* const* rows, const int16_t* coef, int32_t taps, int64_t count, int32_t* acc, T* out) {
+#ifdef __SSE2__
+  if constexpr (std::is_same_v<T, uint8_t>) {
+    FilterByteColumnSse2(rows, coef, taps, count, out);
+    return;
+  }
+#endif
   switch (taps) {
     case 1: FilterColumnFixed<1, T, Max>(rows, coef, count, out); return;
     case 2: FilterColumnFixed<2, T, Max>(rows, coef, count, out); return;

@@ -65,26 +65,36 @@ bool CImage::Resample(int32_t newWidth, int32_t newHeight, int32_t method) {
     return false;
 
   OperationScope scope(*this, "缩放", ChangeKind::Size);
-  CImagePtr copy = CloneImage();
-  if (!copy || !copy->Section()) return false;
+  // The old pixels are drawn from where they are into new memory, which then replaces
+  // them: the same picture as drawing from a copy, without making the copy.
   const GeometryPixels::KeptFormat kept(*this);
   const int32_t oldWidth = width_, oldHeight = height_;
   constexpr int32_t kHighQualityOffset = platform::PixelOffsetMode::HighQuality;
 
+  CImagePtr fresh = CImage::New();
   if (IsIndexed(pixelFormat_) && method != platform::InterpolationMode::NearestNeighbor) {
     // Filtered colours are made in true colour first and then given palette entries.
     CImagePtr drawn = CImage::New();
     if (!drawn->CreateNewImage(newWidth, newHeight, 32, 0)) return false;
-    copy->Render(*drawn->Hdc(), 0, 0, newWidth, newHeight, 0, 0, oldWidth, oldHeight, method, kHighQualityOffset,
-                 255, 0, true);
-    if (!CreateNewImage(newWidth, newHeight, bits, 0)) return false;
-    kept.Restore(*this);
-    MapToPalette(*drawn, *this);
-    return true;
+    Render(*drawn->Hdc(), 0, 0, newWidth, newHeight, 0, 0, oldWidth, oldHeight, method, kHighQualityOffset, 255, 0,
+           true);
+    if (!fresh->CreateNewImage(newWidth, newHeight, bits, 0)) return false;
+    kept.Restore(*fresh);
+    MapToPalette(*drawn, *fresh);
+  } else {
+    // A 24-bit picture is drawn opaque over every pixel of the new memory, so only the
+    // row padding needs clearing first.
+    const bool covered = bits == 24;
+    if (!fresh->MakePixels(newWidth, newHeight, bits, 0, !covered)) return false;
+    if (covered) {
+      const size_t used = size_t(newWidth) * 3, pad = size_t(fresh->Stride()) - used;
+      if (pad)
+        for (int32_t y = 0; y < newHeight; ++y) std::memset(fresh->Pointer() + int64_t(y) * fresh->Stride() + used, 0, pad);
+    }
+    kept.Restore(*fresh);
+    Render(*fresh->Hdc(), 0, 0, newWidth, newHeight, 0, 0, oldWidth, oldHeight, method, kHighQualityOffset, 255, 0,
+           true);
   }
-
-  if (!CreateNewImage(newWidth, newHeight, bits, 0)) return false;
-  kept.Restore(*this);
-  copy->Render(*hdc_, 0, 0, newWidth, newHeight, 0, 0, oldWidth, oldHeight, method, kHighQualityOffset, 255, 0, true);
+  AdoptPixelMemory(*fresh, true);  // with the kept palette and format label
   return true;
 }

@@ -10,8 +10,10 @@
 #include "image/geometry/geometry_pixels.h"
 #include "image/modes/mode_codes.h"
 #include "image/ops/operation_frame.h"
+#include "image/ops/row_bands.h"
 #include "image/utility_color.h"
 #include "image/utility_pixel.h"
+#include "platform/dib_section.h"
 #include "platform/pixel_access.h"
 
 namespace {
@@ -55,17 +57,17 @@ void BackBytes(COLORREF backColor, int b, uint8_t* out) {
   if (b == 4) out[3] = 0;
 }
 
-// The picture with a one-pixel frame of the back colour, rows exactly (w + 2) x b bytes,
-// so that samples up to a pixel outside blend towards the back colour without tests.
+// The picture with a one-pixel frame of the back colour, so that samples up to a pixel
+// outside blend towards the back colour without tests. The block is a pixel section,
+// which reuses the memory of one let go before (fresh pages cost a fault each).
 struct Padded {
-  std::unique_ptr<uint8_t[]> bytes;
+  std::unique_ptr<platform::DibSection> block;
   int64_t stride = 0;
   bool Make(int32_t w, int32_t h, int b, const uint8_t* back) {
-    stride = int64_t(w + 2) * b;
-    const int64_t size = stride * (int64_t(h) + 2);
-    bytes.reset(new (std::nothrow) uint8_t[size_t(size)]);
-    if (!bytes) return false;
-    std::memset(bytes.get(), 0, size_t(size));
+    block = platform::DibSection::CreateUninitialized(w + 2, h + 2, b * 8);
+    if (!block) return false;
+    stride = block->Stride();
+    // Only the frame is written here; the picture's rows fill the rest.
     auto frameRow = [&](int64_t row) {
       for (int64_t x = 0; x < w + 2; ++x) std::memcpy(Row(row) + x * b, back, size_t(b));
     };
@@ -77,42 +79,53 @@ struct Padded {
     }
     return true;
   }
-  uint8_t* Row(int64_t y) const { return bytes.get() + y * stride; }
+  uint8_t* Row(int64_t y) const { return block->Bits() + y * stride; }
 };
 
-// Fills newW x newH pixels: each destination pixel samples the source at a position
-// that moves by (c, s) along a row and by (-s, c) from row to row, bilinear with 10-bit
-// weights.
-template <int B>
-void TurnRows(const Padded& src, int32_t w, int32_t h, const uint8_t* back, double s, double c, uint8_t* dst,
-              int64_t dstStride, int32_t newW, int32_t newH) {
+// The source position of the first pixel of every destination row: the start of row 0,
+// then -s and +c per row, added one row after another as the turn defines it.
+void RowStarts(int32_t w, int32_t h, double s, double c, int32_t newW, int32_t newH, std::vector<double>& xs,
+               std::vector<double>& ys) {
   double x0 = -(double(newW) - 1.0) / 2.0 * c + (double(newH) - 1.0) / 2.0 * s + (double(w) - 1.0) / 2.0;
   double y0 = -(double(newW) - 1.0) / 2.0 * s - (double(newH) - 1.0) / 2.0 * c + (double(h) - 1.0) / 2.0;
+  xs.resize(size_t(newH));
+  ys.resize(size_t(newH));
+  for (int32_t r = 0; r < newH; ++r) {
+    xs[size_t(r)] = x0;
+    ys[size_t(r)] = y0;
+    x0 -= s;
+    y0 += c;
+  }
+}
+
+// Destination rows first..end - 1: each pixel samples the source at a position that
+// moves by (c, s) along its row, bilinear with 10-bit weights. Rows are walked in
+// pieces, a few rows at a time, so the source they read stays within a few hundred
+// pages; each row's position still advances by the same additions in the same order
+// as a plain walk along the row, so the results are those of that walk.
+template <int B>
+void TurnBand(const Padded& src, int32_t w, int32_t h, const uint8_t* back, double s, double c, const double* xs,
+              const double* ys, uint8_t* dst, int64_t dstStride, int32_t newW, int32_t first, int32_t end) {
   // Locals, so that the byte stores below cannot make the compiler reload them.
   const int64_t ps = src.stride;
-  const uint8_t* const base = src.bytes.get();
+  const uint8_t* const base = src.block->Bits();
   const double right = double(w), bottom = double(h);
   uint8_t backPixel[B];
   std::memcpy(backPixel, back, B);
-  // Bands of rows walked in short pieces keep the source they read within a few
-  // hundred pages; each row's position still advances by the same additions in the
-  // same order as a plain row-by-row walk, so the results are those of that walk.
-  constexpr int32_t kBand = 32, kPiece = 64;
-  double xs[kBand], ys[kBand];
-  for (int32_t band = 0; band < newH; band += kBand) {
-    const int32_t rows = std::min(kBand, newH - band);
+  constexpr int32_t kRows = 32, kPiece = 64;
+  double px[kRows], py[kRows];
+  for (int32_t band = first; band < end; band += kRows) {
+    const int32_t rows = std::min(kRows, end - band);
     for (int32_t r = 0; r < rows; ++r) {
-      xs[r] = x0;
-      ys[r] = y0;
-      x0 -= s;
-      y0 += c;
+      px[r] = xs[band + r];
+      py[r] = ys[band + r];
     }
     for (int32_t piece = 0; piece < newW; piece += kPiece) {
-      const int32_t end = std::min(newW, piece + kPiece);
+      const int32_t stop = std::min(newW, piece + kPiece);
       for (int32_t r = 0; r < rows; ++r) {
-        double x = xs[r], y = ys[r];
+        double x = px[r], y = py[r];
         uint8_t* out = dst + int64_t(band + r) * dstStride + int64_t(piece) * B;
-        for (int32_t col = piece; col < end; ++col, out += B) {
+        for (int32_t col = piece; col < stop; ++col, out += B) {
           if (x >= -1.0 && x < right && y >= -1.0 && y < bottom) {
             int32_t ix = int32_t(x), iy = int32_t(y);
             if (x < ix) --ix;
@@ -131,22 +144,40 @@ void TurnRows(const Padded& src, int32_t w, int32_t h, const uint8_t* back, doub
           x += c;
           y += s;
         }
-        xs[r] = x;
-        ys[r] = y;
+        px[r] = x;
+        py[r] = y;
       }
     }
   }
+  // Row padding is not part of the picture, but files written from it carry it.
+  const int64_t used = int64_t(newW) * B;
+  if (dstStride > used)
+    for (int32_t r = first; r < end; ++r) std::memset(dst + int64_t(r) * dstStride + used, 0, size_t(dstStride - used));
 }
 
+// The picture's rows into the frame.
+void FillPadded(Padded& padded, const uint8_t* pixels, int64_t stride, int32_t w, int32_t h, int b) {
+  ForEachRowBand(h, int64_t(w) * b, [&](int32_t y0, int32_t y1) {
+    for (int32_t y = y0; y < y1; ++y)
+      std::memcpy(padded.Row(y + 1) + b, pixels + int64_t(y) * stride, size_t(w) * size_t(b));
+  });
+}
+
+// Turns the framed picture into newW x newH pixels at `dst`, in bands of rows on the
+// thread pool (every row starts from its own precomputed position).
 void Turn(int b, const Padded& src, int32_t w, int32_t h, const uint8_t* back, const TurnGeometry& g, uint8_t* dst,
           int64_t dstStride) {
   const int32_t nw = int32_t(g.newW), nh = int32_t(g.newH);
-  switch (b) {
-    case 1: TurnRows<1>(src, w, h, back, g.s, g.c, dst, dstStride, nw, nh); break;
-    case 3: TurnRows<3>(src, w, h, back, g.s, g.c, dst, dstStride, nw, nh); break;
-    case 4: TurnRows<4>(src, w, h, back, g.s, g.c, dst, dstStride, nw, nh); break;
-    default: break;
-  }
+  std::vector<double> xs, ys;
+  RowStarts(w, h, g.s, g.c, nw, nh, xs, ys);
+  ForEachRowBand(nh, int64_t(nw) * b, [&](int32_t first, int32_t end) {
+    switch (b) {
+      case 1: TurnBand<1>(src, w, h, back, g.s, g.c, xs.data(), ys.data(), dst, dstStride, nw, first, end); break;
+      case 3: TurnBand<3>(src, w, h, back, g.s, g.c, xs.data(), ys.data(), dst, dstStride, nw, first, end); break;
+      case 4: TurnBand<4>(src, w, h, back, g.s, g.c, xs.data(), ys.data(), dst, dstStride, nw, first, end); break;
+      default: break;
+    }
+  });
 }
 
 bool IsIndexed(int32_t format) {
@@ -181,8 +212,7 @@ bool CImage::TurnTrueColour(int32_t angle, COLORREF backColor) {
   BackBytes(backColor, b, back);
   Padded padded;
   if (!padded.Make(width_, height_, b, back)) return false;
-  for (int32_t y = 0; y < height_; ++y)
-    std::memcpy(padded.Row(y + 1) + b, Pointer() + int64_t(y) * stride_, size_t(width_) * size_t(b));
+  FillPadded(padded, Pointer(), stride_, width_, height_, b);
 
   if (g.newW == width_ && g.newH == height_) {
     Turn(b, padded, width_, height_, back, g, Pointer(), stride_);
@@ -190,7 +220,8 @@ bool CImage::TurnTrueColour(int32_t angle, COLORREF backColor) {
   }
   const GeometryPixels::KeptFormat kept(*this);
   CImagePtr turned = CImage::New();
-  if (!turned->CreateNewImage(int32_t(g.newW), int32_t(g.newH), bits, 0)) return false;
+  // Every pixel and the row padding are written by the turn: no need to clear first.
+  if (!turned->MakePixels(int32_t(g.newW), int32_t(g.newH), bits, 0, false)) return false;
   Turn(b, padded, width_, height_, back, g, turned->Pointer(), turned->Stride());
   AdoptPixelMemory(*turned, false);
   kept.Restore(*this);

@@ -12,6 +12,7 @@
 
 #include "image/ops/row_bands.h"
 #include "image/ops/thread_pool.h"
+#include "platform/processors.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ TEST_F(PoolTest, EveryBandRunsOnceWhateverTheCounts) {
 }
 
 TEST_F(PoolTest, WorkersShareALargeJob) {
-  if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one processor";
+  if (platform::UsableProcessorCount() < 2) GTEST_SKIP() << "one processor";
   ThreadPool::SetThreadCount(4);
   Record r(64);
   // Each band waits (a bounded while) for a second thread to turn up, so the caller
