@@ -225,12 +225,14 @@ void CSelection::CheckSeletion(bool showWarning) {
 
 void CSelection::ClampMaskEdges() {
   if (!mask_) return;
+  // Copies, so that the byte stores cannot be taken to change them and the loop runs
+  // on whole vectors.
   uint8_t* bits = mask_->Bits();
-  ForEachRowBand(height_, stride_, [&](int32_t y0, int32_t y1) {
+  const int32_t width = width_, stride = stride_;
+  ForEachRowBand(height_, stride, [bits, width, stride](int32_t y0, int32_t y1) {
     for (int32_t y = y0; y < y1; ++y) {
-      uint8_t* row = bits + int64_t(y) * stride_;
-      // Without branches, so that the loop runs on whole vectors.
-      for (int32_t x = 0; x < width_; ++x) {
+      uint8_t* row = bits + int64_t(y) * stride;
+      for (int32_t x = 0; x < width; ++x) {
         const uint8_t v = row[x];
         row[x] = v == 252 ? uint8_t(255) : v == 4 ? uint8_t(0) : v;
       }

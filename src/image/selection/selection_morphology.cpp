@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "image/selection/cselection.h"
+#include "image/ops/row_bands.h"
 #include "image/selection/selection_protocol.h"
 
 using namespace SelectionSteps;
@@ -44,7 +46,8 @@ void RoundExtreme(CSelection& sel, int32_t r) {
   auto fold = [&](std::vector<uint8_t>& into, const uint8_t* src) {
     if (!src) return;
     uint8_t* d = into.data() + r;
-    for (int32_t x = 0; x < w; ++x) d[x] = Pick<kMax>(d[x], src[x]);
+    const int32_t n = w;  // a copy the byte stores cannot be taken to change
+    for (int32_t x = 0; x < n; ++x) d[x] = Pick<kMax>(d[x], src[x]);
   };
   // The state before row 0 (centre row -1): ext_k covers rows -1 - k ... k - 1.
   for (int32_t k = 1; k <= r; ++k) {
@@ -69,66 +72,92 @@ void RoundExtreme(CSelection& sel, int32_t r) {
   }
 }
 
-// Running extreme over 2r + 1 positions (van Herk / Gil-Werman: block prefix and
-// suffix extremes, three picks per position whatever r) along n positions of `lanes`
-// parallel lines; element (i, lane) lies at in[i * inStep + lane]. Positions beyond
-// either end count as `off`.
+// Extreme over windows of 2r + 1 positions along a row: positions beyond either end
+// count as `off`. The row is padded into `a`, then windows double (1, 2, 4, ...) up
+// to the largest power of two p <= 2r + 1 in passes the compiler runs on whole
+// vectors; a window of 2r + 1 is then two overlapping windows of p.
 template <bool kMax>
-void SlidingExtreme(const uint8_t* in, int64_t inStep, uint8_t* out, int64_t outStep, int32_t n, int32_t lanes,
-                    int32_t r, std::vector<uint8_t>& prefix, std::vector<uint8_t>& suffix) {
+void RowExtreme(const uint8_t* in, uint8_t* out, int32_t n, int32_t r, std::vector<uint8_t>& a,
+                std::vector<uint8_t>& b) {
   const uint8_t off = kOffMask<kMax>;
-  const int64_t len = int64_t(n) + 2 * r, block = 2 * int64_t(r) + 1;
-  prefix.resize(size_t(len * lanes));
-  suffix.resize(size_t(len * lanes));
-  // The line at padded position j, or null where it lies beyond the ends (which hold
-  // `off`, the neutral value of the pick).
-  auto line = [&](int64_t j) -> const uint8_t* {
-    const int64_t i = j - r;
-    return i >= 0 && i < n ? in + i * inStep : nullptr;
-  };
-  auto first = [&](uint8_t* to, const uint8_t* v) {
-    if (v) std::memcpy(to, v, size_t(lanes));
-    else std::memset(to, off, size_t(lanes));
-  };
-  auto next = [&](uint8_t* to, const uint8_t* from, const uint8_t* v) {
-    if (!v) {
-      std::memcpy(to, from, size_t(lanes));
-      return;
-    }
-    for (int32_t l = 0; l < lanes; ++l) to[l] = Pick<kMax>(from[l], v[l]);
-  };
-  for (int64_t start = 0; start < len; start += block) {
-    const int64_t end = std::min(start + block, len);
-    first(prefix.data() + start * lanes, line(start));
-    for (int64_t j = start + 1; j < end; ++j)
-      next(prefix.data() + j * lanes, prefix.data() + (j - 1) * lanes, line(j));
-    first(suffix.data() + (end - 1) * lanes, line(end - 1));
-    for (int64_t j = end - 2; j >= start; --j)
-      next(suffix.data() + j * lanes, suffix.data() + (j + 1) * lanes, line(j));
+  const int64_t len = int64_t(n) + 2 * int64_t(r), window = 2 * int64_t(r) + 1;
+  a.resize(size_t(len));
+  b.resize(size_t(len));
+  std::memset(a.data(), off, size_t(r));
+  std::memcpy(a.data() + r, in, size_t(n));
+  std::memset(a.data() + r + n, off, size_t(r));
+  uint8_t* __restrict src = a.data();
+  uint8_t* __restrict dst = b.data();
+  int64_t p = 1, valid = len;  // src[i] holds the extreme of [i, i + p) for i < valid
+  for (; 2 * p <= window; p *= 2) {
+    valid -= p;
+    for (int64_t i = 0; i < valid; ++i) dst[i] = Pick<kMax>(src[i], src[i + p]);
+    std::swap(src, dst);
   }
-  for (int32_t i = 0; i < n; ++i) {
-    const uint8_t* s = suffix.data() + int64_t(i) * lanes;
-    const uint8_t* p = prefix.data() + (int64_t(i) + 2 * r) * lanes;
-    uint8_t* o = out + int64_t(i) * outStep;
-    for (int32_t l = 0; l < lanes; ++l) o[l] = Pick<kMax>(s[l], p[l]);
-  }
+  const int64_t second = window - p;
+  for (int32_t i = 0; i < n; ++i) out[i] = Pick<kMax>(src[i], src[i + second]);
 }
 
-// Extreme over the (2r + 1)-square: columns first, in strips, then rows.
+// Extreme over the (2r + 1)-square: down the columns in bands of rows on the pool
+// (van Herk / Gil-Werman: blocks of 2r + 1 rows from row -r, the extreme of a window
+// being the suffix extreme of its first row's block and the prefix extreme of its
+// last row's), then along each row, also in bands. The extreme is exact however the
+// rows are cut, so the bytes do not depend on the bands or the threads.
 template <bool kMax>
 void SquareExtreme(CSelection& sel, int32_t r) {
-  const int32_t w = sel.Width(), h = sel.Height(), stride = sel.Stride();
+  const int32_t w = sel.Width(), h = sel.Height();
+  const uint8_t off = kOffMask<kMax>;
   // A window taller than the mask sees every row; the result is the same.
   const int32_t rv = std::min(r, h - 1);
-  std::vector<uint8_t> columns(size_t(stride) * size_t(h));
-  std::vector<uint8_t> prefix, suffix;
-  constexpr int32_t kStrip = 256;
-  for (int32_t x0 = 0; x0 < w; x0 += kStrip) {
-    const int32_t lanes = std::min(kStrip, w - x0);
-    SlidingExtreme<kMax>(sel.Pointer() + x0, stride, columns.data() + x0, stride, h, lanes, rv, prefix, suffix);
-  }
-  for (int32_t y = 0; y < h; ++y)
-    SlidingExtreme<kMax>(columns.data() + int64_t(y) * stride, 1, MaskRow(sel, y), 1, w, 1, r, prefix, suffix);
+  const int64_t k = 2 * int64_t(rv) + 1;
+  std::unique_ptr<uint8_t[]> columns(new uint8_t[size_t(w) * size_t(h)]);
+  auto sourceRow = [&](int64_t j) -> const uint8_t* { return j >= 0 && j < h ? MaskRow(sel, int32_t(j)) : nullptr; };
+  auto blockStart = [&](int64_t j) { return j - (j + rv) % k; };  // for j >= -rv
+  // Row j of a running extreme: the block's first row starts it, later rows fold into
+  // the row before (`from`).
+  auto step = [&](uint8_t* to, const uint8_t* from, int64_t j) {
+    const uint8_t* s = sourceRow(j);
+    const int32_t n = w;  // a copy the byte stores cannot be taken to change
+    if (!from) {
+      if (s) std::memcpy(to, s, size_t(n));
+      else std::memset(to, off, size_t(n));
+    } else if (s) {
+      for (int32_t x = 0; x < n; ++x) to[x] = Pick<kMax>(from[x], s[x]);
+    } else {
+      std::memcpy(to, from, size_t(n));
+    }
+  };
+  // Bands at least a window tall, so that the rows a band runs through beyond its own
+  // stay a fraction of its work.
+  const int32_t per = std::max<int32_t>(RowsPerBand(4 * int64_t(w)), int32_t(std::min<int64_t>(k, h)));
+  const int32_t bands = (h + per - 1) / per;
+  ThreadPool::Run(bands, [&](int32_t band) {
+    const int32_t y0 = band * per, y1 = std::min(h, y0 + per), n = w;
+    thread_local std::vector<uint8_t> prefix, suffix;
+    // Prefix extremes of rows pStart ... y1 + rv - 1, suffix extremes of y0 - rv ... sEnd.
+    const int64_t pStart = blockStart(int64_t(y0) + rv), pEnd = int64_t(y1) + rv;
+    const int64_t sFirst = int64_t(y0) - rv, sLast = blockStart(int64_t(y1) - rv - 1) + k - 1;
+    prefix.resize(size_t(pEnd - pStart) * size_t(n));
+    suffix.resize(size_t(sLast - sFirst + 1) * size_t(n));
+    for (int64_t j = pStart; j < pEnd; ++j) {
+      uint8_t* to = prefix.data() + (j - pStart) * n;
+      step(to, j == blockStart(j) ? nullptr : to - n, j);
+    }
+    for (int64_t j = sLast; j >= sFirst; --j) {
+      uint8_t* to = suffix.data() + (j - sFirst) * n;
+      step(to, j == blockStart(j) + k - 1 ? nullptr : to + n, j);
+    }
+    for (int32_t y = y0; y < y1; ++y) {
+      const uint8_t* s = suffix.data() + (int64_t(y) - rv - sFirst) * n;
+      const uint8_t* p = prefix.data() + (int64_t(y) + rv - pStart) * n;
+      uint8_t* c = columns.get() + int64_t(y) * n;
+      for (int32_t x = 0; x < n; ++x) c[x] = Pick<kMax>(s[x], p[x]);
+    }
+  });
+  ForEachRowBand(h, int64_t(w) * 6, [&](int32_t y0, int32_t y1) {
+    thread_local std::vector<uint8_t> a, b;
+    for (int32_t y = y0; y < y1; ++y) RowExtreme<kMax>(columns.get() + int64_t(y) * w, MaskRow(sel, y), w, r, a, b);
+  });
 }
 
 // Radii beyond the mask's diagonal reach every byte from every byte; the result no
@@ -185,10 +214,11 @@ bool CSelection::Border(int32_t radius, bool round) {
     inner.ShrinkRect(radius);
     AsInnerCall(*this, [&] { return ExpandRect(radius); });
   }
+  const int32_t w = Width();
   for (int32_t y = 0; y < Height(); ++y) {
     uint8_t* m = MaskRow(*this, y);
     const uint8_t* s = MaskRow(inner, y);
-    for (int32_t x = 0; x < Width(); ++x) m[x] = uint8_t(m[x] > s[x] ? m[x] - s[x] : 0);
+    for (int32_t x = 0; x < w; ++x) m[x] = uint8_t(m[x] > s[x] ? m[x] - s[x] : 0);
   }
   inner.DisposeResource();
   FinishChange(*this, true);
