@@ -63,7 +63,9 @@ void Time(benchmark::State& state, int32_t w, int32_t h, Prepare prepare, Op op)
 void Nothing(CSelection&) {}
 
 void Ellipse(benchmark::State& s, int32_t w, int32_t h) { Time(s, w, h, Nothing, DrawEllipse); }
+// Inverts the ellipse and its complement in turn, as the peer does.
 void Invert(benchmark::State& s, int32_t w, int32_t h) {
+  DrawEllipse(Mask(w, h));
   Time(s, w, h, Nothing, [](CSelection& sel) { sel.InvertSelect(); });
 }
 void ExpandSquare(benchmark::State& s, int32_t w, int32_t h) {

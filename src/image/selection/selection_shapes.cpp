@@ -179,10 +179,13 @@ void CSelection::InvertSelect() {
   // Every mask byte complemented, as inverting the mask's rectangle does, in bands.
   uint8_t* bits = Pointer();
   const int32_t width = Width(), stride = Stride();
-  ForEachRowBand(Height(), stride, [bits, width, stride](int32_t y0, int32_t y1) {
+  ForEachRowBand(Height(), stride, [&](int32_t y0, int32_t y1) {
+    // Local copies: byte stores could change anything reached through the closure, and
+    // the loop would then reload its bound for every byte instead of running on vectors.
+    const int32_t n = width;
     for (int32_t y = y0; y < y1; ++y) {
       uint8_t* row = bits + int64_t(y) * stride;
-      for (int32_t x = 0; x < width; ++x) row[x] = uint8_t(~row[x]);
+      for (int32_t x = 0; x < n; ++x) row[x] = uint8_t(~row[x]);
     }
   });
   FinishChange(*this, true);
