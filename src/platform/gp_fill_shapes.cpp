@@ -109,7 +109,7 @@ bool SplitEllipse(const GpGraphics& graphics, double x, double y, double width, 
   if (!dc || !dc->Section() || dc->Section()->BitCount() != 8) return false;
   const int32_t bw = dc->Section()->Width(), bh = dc->Section()->Height();
   // Small ellipses gain nothing; far-out ones take the painter's own clipping.
-  constexpr double kSmall = 32, kFar = 1 << 20;
+  constexpr double kSmall = 256, kFar = 1 << 20;
   if (!(width >= kSmall) || !(height >= kSmall) || !(std::abs(x) < kFar) || !(std::abs(y) < kFar) ||
       !(width < kFar) || !(height < kFar))
     return false;

@@ -28,48 +28,64 @@ constexpr uint8_t kOffMask = kMax ? 0 : 255;
 // Extreme over the disc of half-heights h(dx) = floor(sqrt(r^2 - dx^2)). ext[k] holds,
 // per padded column, the extreme of rows y - k ... y + k and follows y by
 // ext_k(y) = op(ext_(k-1)(y - 1), row y + k - 1, row y + k); each output row then
-// takes the extreme of ext[h(dx)] shifted by dx, a loop along the row per dx.
+// takes the extreme of ext[h(dx)] shifted by dx, a loop along the row per dx. Bands of
+// rows on the pool start their table afresh (ext_k(y0) = op(ext_(k-1)(y0), row y0 - k,
+// row y0 + k)); the extremes are exact, so the bands change no byte.
 template <bool kMax>
 void RoundExtreme(CSelection& sel, int32_t r) {
-  const int32_t w = sel.Width(), h = sel.Height();
+  const int32_t w = sel.Width(), h = sel.Height(), stride = sel.Stride();
   const uint8_t off = kOffMask<kMax>;
-  std::vector<uint8_t> copy(size_t(sel.Stride()) * size_t(h));
-  std::memcpy(copy.data(), sel.Pointer(), copy.size());
-  auto row = [&](int64_t y) -> const uint8_t* {
-    return y >= 0 && y < h ? copy.data() + y * sel.Stride() : nullptr;
-  };
+  std::unique_ptr<uint8_t[]> copy(new uint8_t[size_t(stride) * size_t(h)]);
+  ForEachRowBand(h, stride, [&](int32_t y0, int32_t y1) {
+    std::memcpy(copy.get() + int64_t(y0) * stride, MaskRow(sel, y0), size_t(y1 - y0) * size_t(stride));
+  });
+  auto row = [&](int64_t y) -> const uint8_t* { return y >= 0 && y < h ? copy.get() + y * stride : nullptr; };
   std::vector<int32_t> half(size_t(2 * r + 1));
   for (int32_t dx = -r; dx <= r; ++dx)
     half[size_t(dx + r)] = int32_t(std::floor(std::sqrt(double(r) * r - double(dx) * dx)));
-  const size_t pw = size_t(w) + 2 * size_t(r);
-  std::vector<std::vector<uint8_t>> ext(size_t(r) + 1, std::vector<uint8_t>(pw, off));
-  auto fold = [&](std::vector<uint8_t>& into, const uint8_t* src) {
-    if (!src) return;
-    uint8_t* d = into.data() + r;
+  const int64_t pw = int64_t(w) + 2 * int64_t(r);
+  // ext_k = op(from, rows a and b), either row possibly off the mask.
+  auto fold = [&](uint8_t* to, const uint8_t* from, const uint8_t* a, const uint8_t* b) {
     const int32_t n = w;  // a copy the byte stores cannot be taken to change
-    for (int32_t x = 0; x < n; ++x) d[x] = Pick<kMax>(d[x], src[x]);
+    uint8_t* d = to + r;
+    const uint8_t* f = from + r;
+    if (a && b) {
+      for (int32_t x = 0; x < n; ++x) d[x] = Pick<kMax>(Pick<kMax>(f[x], a[x]), b[x]);
+    } else if (a || b) {
+      const uint8_t* c = a ? a : b;
+      for (int32_t x = 0; x < n; ++x) d[x] = Pick<kMax>(f[x], c[x]);
+    } else if (d != f) {
+      std::memcpy(d, f, size_t(n));
+    }
   };
-  // The state before row 0 (centre row -1): ext_k covers rows -1 - k ... k - 1.
-  for (int32_t k = 1; k <= r; ++k) {
-    std::copy(ext[size_t(k) - 1].begin(), ext[size_t(k) - 1].end(), ext[size_t(k)].begin());
-    fold(ext[size_t(k)], row(k - 1));
-  }
-  std::vector<uint8_t> acc(static_cast<size_t>(w));
-  for (int32_t y = 0; y < h; ++y) {
-    for (int32_t k = r; k >= 1; --k) {
-      std::copy(ext[size_t(k) - 1].begin(), ext[size_t(k) - 1].end(), ext[size_t(k)].begin());
-      fold(ext[size_t(k)], row(int64_t(y) + k - 1));
-      fold(ext[size_t(k)], row(int64_t(y) + k));
-    }
-    std::memcpy(ext[0].data() + r, row(y), size_t(w));
-    std::fill(acc.begin(), acc.end(), off);
-    for (int32_t dx = -r; dx <= r; ++dx) {
-      const uint8_t* src = ext[size_t(half[size_t(dx + r)])].data() + r + dx;
+  // A table per band while it stays small; a wide one is built once, in one band.
+  const int64_t table = (int64_t(r) + 1) * pw;
+  // A band's rows take about r passes over the row each; its table starts with 2r.
+  const int32_t per = table <= (int64_t(1) << 22) ? std::max(4 * r, RowsPerBand(int64_t(w) * r)) : h;
+  const int32_t bands = (h + per - 1) / per;
+  ThreadPool::Run(bands, [&](int32_t band) {
+    const int32_t y0 = band * per, y1 = std::min(h, y0 + per), n = w;
+    thread_local std::vector<uint8_t> ext, acc;
+    ext.assign(size_t(table), off);
+    acc.resize(size_t(n));
+    auto extRow = [&](int32_t k) { return ext.data() + int64_t(k) * pw; };
+    for (int32_t y = y0; y < y1; ++y) {
+      if (y == y0) {
+        if (const uint8_t* m = row(y)) std::memcpy(extRow(0) + r, m, size_t(n));
+        for (int32_t k = 1; k <= r; ++k) fold(extRow(k), extRow(k - 1), row(int64_t(y) - k), row(int64_t(y) + k));
+      } else {
+        for (int32_t k = r; k >= 1; --k) fold(extRow(k), extRow(k - 1), row(int64_t(y) + k - 1), row(int64_t(y) + k));
+        if (const uint8_t* m = row(y)) std::memcpy(extRow(0) + r, m, size_t(n));
+      }
       uint8_t* a = acc.data();
-      for (int32_t x = 0; x < w; ++x) a[x] = Pick<kMax>(a[x], src[x]);
+      std::memset(a, off, size_t(n));
+      for (int32_t dx = -r; dx <= r; ++dx) {
+        const uint8_t* src = extRow(half[size_t(dx + r)]) + r + dx;
+        for (int32_t x = 0; x < n; ++x) a[x] = Pick<kMax>(a[x], src[x]);
+      }
+      std::memcpy(MaskRow(sel, y), a, size_t(n));
     }
-    std::memcpy(MaskRow(sel, y), acc.data(), size_t(w));
-  }
+  });
 }
 
 // Extreme over windows of 2r + 1 positions along a row: positions beyond either end
