@@ -140,20 +140,15 @@ void Peer_Invert(benchmark::State& state) {
 }
 BENCHMARK(Peer_Invert)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void Peer_ExpandSquare(benchmark::State& state) {
+void PeerDilate(benchmark::State& state, int shape) {
   PeerThreads(state);
   cv::Mat mask = PeerEllipseMask(), out;
-  const cv::Mat kernel = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(21, 21));
+  const cv::Mat kernel = cv::getStructuringElement(shape, cv::Size(21, 21));
   for (auto _ : state) cv::dilate(mask, out, kernel);
 }
+void Peer_ExpandSquare(benchmark::State& state) { PeerDilate(state, cv::MORPH_RECT); }
 BENCHMARK(Peer_ExpandSquare)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void Peer_ExpandRound(benchmark::State& state) {
-  PeerThreads(state);
-  cv::Mat mask = PeerEllipseMask(), out;
-  const cv::Mat kernel = cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(21, 21));
-  for (auto _ : state) cv::dilate(mask, out, kernel);
-}
+void Peer_ExpandRound(benchmark::State& state) { PeerDilate(state, cv::MORPH_ELLIPSE); }
 BENCHMARK(Peer_ExpandRound)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void Peer_Feather(benchmark::State& state) {
