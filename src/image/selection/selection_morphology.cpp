@@ -115,9 +115,9 @@ void RowExtreme(const uint8_t* in, uint8_t* out, int32_t n, int32_t r, std::vect
 }
 
 // Extreme over the (2r + 1)-square: down the columns in bands of rows on the pool
-// (van Herk / Gil-Werman: blocks of 2r + 1 rows from row -r, the extreme of a window
-// being the suffix extreme of its first row's block and the prefix extreme of its
-// last row's), then along each row, also in bands. The extreme is exact however the
+// (blocks of 2r + 1 rows from row -r with prefix and suffix extremes in each, the
+// extreme of a window being the suffix extreme of its first row's block and the
+// prefix extreme of its last row's), then along each row, also in bands. The extreme is exact however the
 // rows are cut, so the bytes do not depend on the bands or the threads.
 template <bool kMax>
 void SquareExtreme(CSelection& sel, int32_t r) {
