@@ -240,7 +240,9 @@ TEST_F(SelectionReferenceTest, ContiguousWandIsTheQueueFill) {
         global.SetAntiAlias(antiAlias);
         global.FillMagicWandRegion(img, sx, sy, tolerance, false);
         const Bytes want = PlainWand(w, h, sx, sy, [&](int32_t x, int32_t y) { return At(global, x, y); });
-        if (tolerance >= 32) ASSERT_GT(std::count_if(want.begin(), want.end(), [](uint8_t v) { return v != 0; }), 200);
+        if (tolerance >= 32) {
+          ASSERT_GT(std::count_if(want.begin(), want.end(), [](uint8_t v) { return v != 0; }), 200);
+        }
         ASSERT_EQ(MaskBytes(sel), want) << bits << " bits, tolerance " << tolerance << " anti-alias " << antiAlias;
       }
   }
