@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QRect>
+#include <QRegion>
 
 #include "platform/dc.h"
 
@@ -28,7 +30,7 @@ double OffsetOf(int32_t pixelOffset) {
 
 // Runs one fill on the graphics' bitmap with the brush colour and its modes.
 template <class Draw>
-bool Paint(GpGraphics& graphics, uint32_t argb, Draw draw) {
+bool Paint(GpGraphics& graphics, uint32_t argb, Draw draw, const std::vector<Rect>* clip = nullptr) {
   Dc* dc = graphics.Target();
   if (!dc) return false;
   QImage view = dc->PaintView();
@@ -38,6 +40,16 @@ bool Paint(GpGraphics& graphics, uint32_t argb, Draw draw) {
   painter.setRenderHint(QPainter::Antialiasing, IsAntiAliased(graphics.Smoothing()));
   painter.setPen(Qt::NoPen);
   painter.setBrush(QColor::fromRgba(argb));
+  if (clip) {
+    // Rows of one-pixel-high rectangles in y-x order, none touching another: the
+    // region takes them as they are.
+    std::vector<QRect> rects;
+    rects.reserve(clip->size());
+    for (const Rect& r : *clip) rects.emplace_back(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+    QRegion region;
+    region.setRects(rects.data(), int(rects.size()));
+    painter.setClipRegion(region);
+  }
   const double shift = OffsetOf(graphics.PixelOffset());
   painter.translate(shift, shift);
   draw(painter, view.width(), view.height(), shift);
@@ -60,16 +72,80 @@ bool FillRectangle(GpGraphics& graphics, uint32_t argb, double x, double y, doub
   });
 }
 
-bool FillEllipse(GpGraphics& graphics, uint32_t argb, double x, double y, double width, double height) {
+namespace {
+
+bool PaintEllipse(GpGraphics& graphics, uint32_t argb, double x, double y, double width, double height,
+                  const std::vector<Rect>* clip) {
   if (!(width > 0) || !(height > 0)) return Paint(graphics, argb, [](QPainter&, int, int, double) {});
-  return Paint(graphics, argb, [&](QPainter& p, int w, int h, double) {
-    // An ellipse wholly apart from the bitmap draws nothing.
-    if (x >= w + kMargin || y >= h + kMargin || x + width <= -kMargin || y + height <= -kMargin) return;
-    // Through a path: the painter's own aliased ellipse does not sample pixel centres.
-    QPainterPath ellipse;
-    ellipse.addEllipse(QRectF(x, y, width, height));
-    p.drawPath(ellipse);
-  });
+  return Paint(
+      graphics, argb,
+      [&](QPainter& p, int w, int h, double) {
+        // An ellipse wholly apart from the bitmap draws nothing.
+        if (x >= w + kMargin || y >= h + kMargin || x + width <= -kMargin || y + height <= -kMargin) return;
+        // Through a path: the painter's own aliased ellipse does not sample pixel centres.
+        QPainterPath ellipse;
+        ellipse.addEllipse(QRectF(x, y, width, height));
+        p.drawPath(ellipse);
+      },
+      clip);
+}
+
+}  // namespace
+
+bool FillEllipse(GpGraphics& graphics, uint32_t argb, double x, double y, double width, double height) {
+  return PaintEllipse(graphics, argb, x, y, width, height, nullptr);
+}
+
+bool FillEllipseWithin(GpGraphics& graphics, uint32_t argb, double x, double y, double width, double height,
+                       const std::vector<Rect>& clip) {
+  if (clip.empty()) return Paint(graphics, argb, [](QPainter&, int, int, double) {});
+  return PaintEllipse(graphics, argb, x, y, width, height, &clip);
+}
+
+bool SplitEllipse(const GpGraphics& graphics, double x, double y, double width, double height, EllipseRows& rows) {
+  rows.Inside.clear();
+  rows.Edge.clear();
+  const Dc* dc = graphics.Target();
+  if (!dc || !dc->Section() || dc->Section()->BitCount() != 8) return false;
+  const int32_t bw = dc->Section()->Width(), bh = dc->Section()->Height();
+  // Small ellipses gain nothing; far-out ones take the painter's own clipping.
+  constexpr double kSmall = 256, kFar = 1 << 20;
+  if (!(width >= kSmall) || !(height >= kSmall) || !(std::abs(x) < kFar) || !(std::abs(y) < kFar) ||
+      !(width < kFar) || !(height < kFar))
+    return false;
+  const double shift = OffsetOf(graphics.PixelOffset());
+  const double a = width / 2, b = height / 2, cx = x + a + shift, cy = y + b + shift;
+  // The painter's four cubic arcs stray outwards by under 0.03 % of the radius and its
+  // flattened chords inwards by well under a pixel; the margin covers both, and the
+  // edge band's rounding to whole pixels.
+  const double margin = 3 + 0.001 * std::max(a, b);
+  const double ai = a - margin, bi = b - margin, ao = a + margin, bo = b + margin;
+  auto clampX = [&](double v) { return int32_t(std::clamp(v, 0.0, double(bw))); };
+  rows.Inside.resize(size_t(bh));
+  for (int32_t j = 0; j < bh; ++j) {
+    const double top = j - cy, bottom = j + 1 - cy;
+    // Wholly inside: the row's corners within the shrunk ellipse (it is convex).
+    const double far = std::max(std::abs(top), std::abs(bottom));
+    int32_t first = 0, end = 0;
+    if (ai > 0 && far < bi) {
+      const double half = ai * std::sqrt(1 - (far / bi) * (far / bi));
+      first = clampX(std::ceil(cx - half));
+      end = clampX(std::floor(cx + half));
+    }
+    rows.Inside[size_t(j)] = {first, end};
+    // Touched at all: the row meets the grown ellipse.
+    const double near = top <= 0 && bottom >= 0 ? 0.0 : std::min(std::abs(top), std::abs(bottom));
+    if (near >= bo) continue;
+    const double half = ao * std::sqrt(1 - (near / bo) * (near / bo));
+    const int32_t outFirst = clampX(std::floor(cx - half)), outEnd = clampX(std::ceil(cx + half));
+    if (first < end) {
+      if (outFirst < first) rows.Edge.push_back({outFirst, j, first, j + 1});
+      if (end < outEnd) rows.Edge.push_back({end, j, outEnd, j + 1});
+    } else if (outFirst < outEnd) {
+      rows.Edge.push_back({outFirst, j, outEnd, j + 1});
+    }
+  }
+  return true;
 }
 
 bool FillPolygon(GpGraphics& graphics, uint32_t argb, const Point* points, int32_t count, int32_t fillMode) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "platform/geometry.h"
 #include "platform/gp_bitmap.h"
@@ -24,5 +25,26 @@ bool FillRectangle(GpGraphics& graphics, uint32_t argb, double x, double y, doub
 // The ellipse inscribed in the rectangle.
 bool FillEllipse(GpGraphics& graphics, uint32_t argb, double x, double y, double width, double height);
 bool FillPolygon(GpGraphics& graphics, uint32_t argb, const Point* points, int32_t count, int32_t fillMode);
+
+// A large ellipse split for a caller that paints the pixels it covers wholly itself:
+// Inside holds, per bitmap row, the run [first, end) of pixels that FillEllipse covers
+// wholly (first >= end where there are none); every pixel it covers in part lies in one
+// of the Edge rectangles (right and bottom exclusive, in rows top to bottom); pixels
+// in neither it leaves alone. The runs keep a margin from the outline wider than the
+// painter's curve approximation ever strays. False where the split does not pay or
+// does not apply (no 8-bit bitmap, a small or far-out ellipse); the caller then fills
+// the whole ellipse.
+struct EllipseRows {
+  struct Run {
+    int32_t First = 0, End = 0;
+  };
+  std::vector<Run> Inside;
+  std::vector<Rect> Edge;
+};
+bool SplitEllipse(const GpGraphics& graphics, double x, double y, double width, double height, EllipseRows& rows);
+// FillEllipse changing only the pixels inside `clip`, each to the value FillEllipse
+// gives it.
+bool FillEllipseWithin(GpGraphics& graphics, uint32_t argb, double x, double y, double width, double height,
+                       const std::vector<Rect>& clip);
 
 }  // namespace platform

@@ -64,14 +64,23 @@ void CSelection::DisposeResource() {
 namespace {
 
 // The first x in [x, end) whose byte is above (want true) or at most (want false) the
-// threshold. Mask rows are mostly long runs of 0 and 255, so threshold 0 skips eight
-// bytes at a time.
+// threshold. Mask rows are mostly long runs of 0 and 255, so threshold 0 skips 32 bytes
+// at a time through runs of 0 or of 255, then eight at a time.
 int32_t RunEnd(const uint8_t* row, int32_t x, int32_t end, int32_t threshold, bool want) {
   if (threshold == 0) {
     constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
-    for (; x + 8 <= end; x += 8) {
+    auto word = [row](int32_t at) {
       uint64_t v;
-      std::memcpy(&v, row + x, 8);
+      std::memcpy(&v, row + at, 8);
+      return v;
+    };
+    if (want) {
+      while (x + 32 <= end && (word(x) | word(x + 8) | word(x + 16) | word(x + 24)) == 0) x += 32;
+    } else {
+      while (x + 32 <= end && (word(x) & word(x + 8) & word(x + 16) & word(x + 24)) == ~uint64_t(0)) x += 32;
+    }
+    for (; x + 8 <= end; x += 8) {
+      const uint64_t v = word(x);
       // want: some byte is not 0; else: some byte is 0.
       const bool found = want ? v != 0 : ((v - kOnes) & ~v & kHighs) != 0;
       if (found) break;
@@ -226,11 +235,14 @@ void CSelection::CheckSeletion(bool showWarning) {
 void CSelection::ClampMaskEdges() {
   if (!mask_) return;
   uint8_t* bits = mask_->Bits();
-  ForEachRowBand(height_, stride_, [&](int32_t y0, int32_t y1) {
+  const int32_t width = width_, stride = stride_;
+  ForEachRowBand(height_, stride, [&](int32_t y0, int32_t y1) {
+    // A local bound, which the byte stores cannot be taken to change: the loop then
+    // runs on whole vectors.
+    const int32_t n = width;
     for (int32_t y = y0; y < y1; ++y) {
-      uint8_t* row = bits + int64_t(y) * stride_;
-      // Without branches, so that the loop runs on whole vectors.
-      for (int32_t x = 0; x < width_; ++x) {
+      uint8_t* row = bits + int64_t(y) * stride;
+      for (int32_t x = 0; x < n; ++x) {
         const uint8_t v = row[x];
         row[x] = v == 252 ? uint8_t(255) : v == 4 ? uint8_t(0) : v;
       }

@@ -67,34 +67,52 @@ struct GreyWeight {
   static constexpr int kBytes = 1;
 };
 
-// Span fill from the seed over the area both the mask and the image cover. A mask
-// byte that is not 0 is already taken; every written weight is at least 1, so no
-// pixel is taken twice. The set is the seed's 4-connected component of selected pixels.
+// Scanline fill from the seed over the area both the mask and the image cover: each
+// run of selected pixels is filled once, then the rows above and below are searched
+// along its length for the runs that touch it. A mask byte that is not 0 is already
+// taken; every written weight is at least 1, so no pixel is taken twice. The set is
+// the seed's 4-connected component of selected pixels, whatever order the runs take.
 template <class Weight>
 void FillContiguous(CSelection& sel, const CImage& img, int32_t w, int32_t h, int32_t sx, int32_t sy,
                     const Weight& weight) {
   auto pixel = [&](int32_t x, int32_t y) {
     return img.Pointer() + int64_t(y) * img.Stride() + int64_t(x) * Weight::kBytes;
   };
-  MaskRow(sel, sy)[sx] = 255;
-  std::vector<std::pair<int32_t, int32_t>> pending{{sx, sy}};
-  while (!pending.empty()) {
-    const auto [x, y] = pending.back();
-    pending.pop_back();
-    uint8_t* m = MaskRow(sel, y);
-    int32_t xl = x, xr = x;
+  // The run through x on row y from a free, selected pixel x: its ends, its bytes written.
+  auto fillRun = [&](uint8_t* m, int32_t y, int32_t x, int32_t& xl, int32_t& xr) {
+    xl = x;
+    xr = x;
     for (uint8_t v; xl > 0 && m[xl - 1] == 0 && (v = weight(pixel(xl - 1, y))) != 0; --xl) m[xl - 1] = v;
-    for (uint8_t v; xr + 1 < w && m[xr + 1] == 0 && (v = weight(pixel(xr + 1, y))) != 0; ++xr) m[xr + 1] = v;
-    for (const int32_t ny : {y - 1, y + 1}) {
+    const uint8_t* p = pixel(xr + 1, y);
+    for (uint8_t v; xr + 1 < w && m[xr + 1] == 0 && (v = weight(p)) != 0; ++xr, p += Weight::kBytes) m[xr + 1] = v;
+  };
+  struct Run {
+    int32_t y, xl, xr;
+  };
+  std::vector<Run> pending;
+  uint8_t* seedRow = MaskRow(sel, sy);
+  seedRow[sx] = 255;
+  Run seed{sy, sx, sx};
+  fillRun(seedRow, sy, sx, seed.xl, seed.xr);
+  pending.push_back(seed);
+  while (!pending.empty()) {
+    const Run run = pending.back();
+    pending.pop_back();
+    for (const int32_t ny : {run.y - 1, run.y + 1}) {
       if (ny < 0 || ny >= h) continue;
       uint8_t* n = MaskRow(sel, ny);
-      const uint8_t* p = pixel(xl, ny);
-      for (int32_t nx = xl; nx <= xr; ++nx, p += Weight::kBytes) {
+      const uint8_t* p = pixel(run.xl, ny);
+      for (int32_t nx = run.xl; nx <= run.xr; ++nx, p += Weight::kBytes) {
         if (n[nx] != 0) continue;
         const uint8_t v = weight(p);
         if (v == 0) continue;
         n[nx] = v;
-        pending.push_back({nx, ny});
+        Run found{ny, nx, nx};
+        fillRun(n, ny, nx, found.xl, found.xr);
+        pending.push_back(found);
+        // The byte after the run is taken or not selected; the search goes on beyond it.
+        p += int64_t(found.xr + 1 - nx) * Weight::kBytes;
+        nx = found.xr + 1;
       }
     }
   }

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "image/selection/cselection.h"
+#include "image/ops/row_bands.h"
 #include "image/selection/selection_protocol.h"
 
 using namespace SelectionSteps;
@@ -26,109 +28,152 @@ constexpr uint8_t kOffMask = kMax ? 0 : 255;
 // Extreme over the disc of half-heights h(dx) = floor(sqrt(r^2 - dx^2)). ext[k] holds,
 // per padded column, the extreme of rows y - k ... y + k and follows y by
 // ext_k(y) = op(ext_(k-1)(y - 1), row y + k - 1, row y + k); each output row then
-// takes the extreme of ext[h(dx)] shifted by dx, a loop along the row per dx.
+// takes the extreme of ext[h(dx)] shifted by dx, a loop along the row per dx. Bands of
+// rows on the pool start their table afresh (ext_k(y0) = op(ext_(k-1)(y0), row y0 - k,
+// row y0 + k)); the extremes are exact, so the bands change no byte.
 template <bool kMax>
 void RoundExtreme(CSelection& sel, int32_t r) {
-  const int32_t w = sel.Width(), h = sel.Height();
+  const int32_t w = sel.Width(), h = sel.Height(), stride = sel.Stride();
   const uint8_t off = kOffMask<kMax>;
-  std::vector<uint8_t> copy(size_t(sel.Stride()) * size_t(h));
-  std::memcpy(copy.data(), sel.Pointer(), copy.size());
-  auto row = [&](int64_t y) -> const uint8_t* {
-    return y >= 0 && y < h ? copy.data() + y * sel.Stride() : nullptr;
-  };
+  std::unique_ptr<uint8_t[]> copy(new uint8_t[size_t(stride) * size_t(h)]);
+  ForEachRowBand(h, stride, [&](int32_t y0, int32_t y1) {
+    std::memcpy(copy.get() + int64_t(y0) * stride, MaskRow(sel, y0), size_t(y1 - y0) * size_t(stride));
+  });
+  auto row = [&](int64_t y) -> const uint8_t* { return y >= 0 && y < h ? copy.get() + y * stride : nullptr; };
   std::vector<int32_t> half(size_t(2 * r + 1));
   for (int32_t dx = -r; dx <= r; ++dx)
     half[size_t(dx + r)] = int32_t(std::floor(std::sqrt(double(r) * r - double(dx) * dx)));
-  const size_t pw = size_t(w) + 2 * size_t(r);
-  std::vector<std::vector<uint8_t>> ext(size_t(r) + 1, std::vector<uint8_t>(pw, off));
-  auto fold = [&](std::vector<uint8_t>& into, const uint8_t* src) {
-    if (!src) return;
-    uint8_t* d = into.data() + r;
-    for (int32_t x = 0; x < w; ++x) d[x] = Pick<kMax>(d[x], src[x]);
-  };
-  // The state before row 0 (centre row -1): ext_k covers rows -1 - k ... k - 1.
-  for (int32_t k = 1; k <= r; ++k) {
-    std::copy(ext[size_t(k) - 1].begin(), ext[size_t(k) - 1].end(), ext[size_t(k)].begin());
-    fold(ext[size_t(k)], row(k - 1));
-  }
-  std::vector<uint8_t> acc(static_cast<size_t>(w));
-  for (int32_t y = 0; y < h; ++y) {
-    for (int32_t k = r; k >= 1; --k) {
-      std::copy(ext[size_t(k) - 1].begin(), ext[size_t(k) - 1].end(), ext[size_t(k)].begin());
-      fold(ext[size_t(k)], row(int64_t(y) + k - 1));
-      fold(ext[size_t(k)], row(int64_t(y) + k));
+  const int64_t pw = int64_t(w) + 2 * int64_t(r);
+  // ext_k = op(from, rows a and b), either row possibly off the mask.
+  auto fold = [&](uint8_t* to, const uint8_t* from, const uint8_t* a, const uint8_t* b) {
+    const int32_t n = w;  // a copy the byte stores cannot be taken to change
+    uint8_t* d = to + r;
+    const uint8_t* f = from + r;
+    if (a && b) {
+      for (int32_t x = 0; x < n; ++x) d[x] = Pick<kMax>(Pick<kMax>(f[x], a[x]), b[x]);
+    } else if (a || b) {
+      const uint8_t* c = a ? a : b;
+      for (int32_t x = 0; x < n; ++x) d[x] = Pick<kMax>(f[x], c[x]);
+    } else if (d != f) {
+      std::memcpy(d, f, size_t(n));
     }
-    std::memcpy(ext[0].data() + r, row(y), size_t(w));
-    std::fill(acc.begin(), acc.end(), off);
-    for (int32_t dx = -r; dx <= r; ++dx) {
-      const uint8_t* src = ext[size_t(half[size_t(dx + r)])].data() + r + dx;
+  };
+  // A table per band while it stays small; a wide one is built once, in one band.
+  const int64_t table = (int64_t(r) + 1) * pw;
+  // A band's rows take about r passes over the row each; its table starts with 2r.
+  const int32_t per = table <= (int64_t(1) << 22) ? std::max(4 * r, RowsPerBand(int64_t(w) * r)) : h;
+  const int32_t bands = (h + per - 1) / per;
+  ThreadPool::Run(bands, [&](int32_t band) {
+    const int32_t y0 = band * per, y1 = std::min(h, y0 + per), n = w;
+    thread_local std::vector<uint8_t> ext, acc;
+    ext.assign(size_t(table), off);
+    acc.resize(size_t(n));
+    auto extRow = [&](int32_t k) { return ext.data() + int64_t(k) * pw; };
+    for (int32_t y = y0; y < y1; ++y) {
+      if (y == y0) {
+        if (const uint8_t* m = row(y)) std::memcpy(extRow(0) + r, m, size_t(n));
+        for (int32_t k = 1; k <= r; ++k) fold(extRow(k), extRow(k - 1), row(int64_t(y) - k), row(int64_t(y) + k));
+      } else {
+        for (int32_t k = r; k >= 1; --k) fold(extRow(k), extRow(k - 1), row(int64_t(y) + k - 1), row(int64_t(y) + k));
+        if (const uint8_t* m = row(y)) std::memcpy(extRow(0) + r, m, size_t(n));
+      }
       uint8_t* a = acc.data();
-      for (int32_t x = 0; x < w; ++x) a[x] = Pick<kMax>(a[x], src[x]);
+      std::memset(a, off, size_t(n));
+      for (int32_t dx = -r; dx <= r; ++dx) {
+        const uint8_t* src = extRow(half[size_t(dx + r)]) + r + dx;
+        for (int32_t x = 0; x < n; ++x) a[x] = Pick<kMax>(a[x], src[x]);
+      }
+      std::memcpy(MaskRow(sel, y), a, size_t(n));
     }
-    std::memcpy(MaskRow(sel, y), acc.data(), size_t(w));
-  }
+  });
 }
 
-// Running extreme over 2r + 1 positions (van Herk / Gil-Werman: block prefix and
-// suffix extremes, three picks per position whatever r) along n positions of `lanes`
-// parallel lines; element (i, lane) lies at in[i * inStep + lane]. Positions beyond
-// either end count as `off`.
+// Extreme over windows of 2r + 1 positions along a row: positions beyond either end
+// count as `off`. The row is padded into `a`, then windows double (1, 2, 4, ...) up
+// to the largest power of two p <= 2r + 1 in passes the compiler runs on whole
+// vectors; a window of 2r + 1 is then two overlapping windows of p.
 template <bool kMax>
-void SlidingExtreme(const uint8_t* in, int64_t inStep, uint8_t* out, int64_t outStep, int32_t n, int32_t lanes,
-                    int32_t r, std::vector<uint8_t>& prefix, std::vector<uint8_t>& suffix) {
+void RowExtreme(const uint8_t* in, uint8_t* out, int32_t n, int32_t r, std::vector<uint8_t>& a,
+                std::vector<uint8_t>& b) {
   const uint8_t off = kOffMask<kMax>;
-  const int64_t len = int64_t(n) + 2 * r, block = 2 * int64_t(r) + 1;
-  prefix.resize(size_t(len * lanes));
-  suffix.resize(size_t(len * lanes));
-  // The line at padded position j, or null where it lies beyond the ends (which hold
-  // `off`, the neutral value of the pick).
-  auto line = [&](int64_t j) -> const uint8_t* {
-    const int64_t i = j - r;
-    return i >= 0 && i < n ? in + i * inStep : nullptr;
-  };
-  auto first = [&](uint8_t* to, const uint8_t* v) {
-    if (v) std::memcpy(to, v, size_t(lanes));
-    else std::memset(to, off, size_t(lanes));
-  };
-  auto next = [&](uint8_t* to, const uint8_t* from, const uint8_t* v) {
-    if (!v) {
-      std::memcpy(to, from, size_t(lanes));
-      return;
-    }
-    for (int32_t l = 0; l < lanes; ++l) to[l] = Pick<kMax>(from[l], v[l]);
-  };
-  for (int64_t start = 0; start < len; start += block) {
-    const int64_t end = std::min(start + block, len);
-    first(prefix.data() + start * lanes, line(start));
-    for (int64_t j = start + 1; j < end; ++j)
-      next(prefix.data() + j * lanes, prefix.data() + (j - 1) * lanes, line(j));
-    first(suffix.data() + (end - 1) * lanes, line(end - 1));
-    for (int64_t j = end - 2; j >= start; --j)
-      next(suffix.data() + j * lanes, suffix.data() + (j + 1) * lanes, line(j));
+  const int64_t len = int64_t(n) + 2 * int64_t(r), window = 2 * int64_t(r) + 1;
+  a.resize(size_t(len));
+  b.resize(size_t(len));
+  std::memset(a.data(), off, size_t(r));
+  std::memcpy(a.data() + r, in, size_t(n));
+  std::memset(a.data() + r + n, off, size_t(r));
+  uint8_t* __restrict src = a.data();
+  uint8_t* __restrict dst = b.data();
+  int64_t p = 1, valid = len;  // src[i] holds the extreme of [i, i + p) for i < valid
+  for (; 2 * p <= window; p *= 2) {
+    valid -= p;
+    for (int64_t i = 0; i < valid; ++i) dst[i] = Pick<kMax>(src[i], src[i + p]);
+    std::swap(src, dst);
   }
-  for (int32_t i = 0; i < n; ++i) {
-    const uint8_t* s = suffix.data() + int64_t(i) * lanes;
-    const uint8_t* p = prefix.data() + (int64_t(i) + 2 * r) * lanes;
-    uint8_t* o = out + int64_t(i) * outStep;
-    for (int32_t l = 0; l < lanes; ++l) o[l] = Pick<kMax>(s[l], p[l]);
-  }
+  const int64_t second = window - p;
+  for (int32_t i = 0; i < n; ++i) out[i] = Pick<kMax>(src[i], src[i + second]);
 }
 
-// Extreme over the (2r + 1)-square: columns first, in strips, then rows.
+// Extreme over the (2r + 1)-square: down the columns in bands of rows on the pool
+// (blocks of 2r + 1 rows from row -r with prefix and suffix extremes in each, the
+// extreme of a window being the suffix extreme of its first row's block and the
+// prefix extreme of its last row's), then along each row, also in bands. The extreme is exact however the
+// rows are cut, so the bytes do not depend on the bands or the threads.
 template <bool kMax>
 void SquareExtreme(CSelection& sel, int32_t r) {
-  const int32_t w = sel.Width(), h = sel.Height(), stride = sel.Stride();
+  const int32_t w = sel.Width(), h = sel.Height();
+  const uint8_t off = kOffMask<kMax>;
   // A window taller than the mask sees every row; the result is the same.
   const int32_t rv = std::min(r, h - 1);
-  std::vector<uint8_t> columns(size_t(stride) * size_t(h));
-  std::vector<uint8_t> prefix, suffix;
-  constexpr int32_t kStrip = 256;
-  for (int32_t x0 = 0; x0 < w; x0 += kStrip) {
-    const int32_t lanes = std::min(kStrip, w - x0);
-    SlidingExtreme<kMax>(sel.Pointer() + x0, stride, columns.data() + x0, stride, h, lanes, rv, prefix, suffix);
-  }
-  for (int32_t y = 0; y < h; ++y)
-    SlidingExtreme<kMax>(columns.data() + int64_t(y) * stride, 1, MaskRow(sel, y), 1, w, 1, r, prefix, suffix);
+  const int64_t k = 2 * int64_t(rv) + 1;
+  std::unique_ptr<uint8_t[]> columns(new uint8_t[size_t(w) * size_t(h)]);
+  auto sourceRow = [&](int64_t j) -> const uint8_t* { return j >= 0 && j < h ? MaskRow(sel, int32_t(j)) : nullptr; };
+  auto blockStart = [&](int64_t j) { return j - (j + rv) % k; };  // for j >= -rv
+  // Row j of a running extreme: the block's first row starts it, later rows fold into
+  // the row before (`from`).
+  auto step = [&](uint8_t* to, const uint8_t* from, int64_t j) {
+    const uint8_t* s = sourceRow(j);
+    const int32_t n = w;  // a copy the byte stores cannot be taken to change
+    if (!from) {
+      if (s) std::memcpy(to, s, size_t(n));
+      else std::memset(to, off, size_t(n));
+    } else if (s) {
+      for (int32_t x = 0; x < n; ++x) to[x] = Pick<kMax>(from[x], s[x]);
+    } else {
+      std::memcpy(to, from, size_t(n));
+    }
+  };
+  // Bands at least a window tall, so that the rows a band runs through beyond its own
+  // stay a fraction of its work.
+  const int32_t per = std::max<int32_t>(RowsPerBand(4 * int64_t(w)), int32_t(std::min<int64_t>(k, h)));
+  const int32_t bands = (h + per - 1) / per;
+  ThreadPool::Run(bands, [&](int32_t band) {
+    const int32_t y0 = band * per, y1 = std::min(h, y0 + per), n = w;
+    thread_local std::vector<uint8_t> prefix, suffix;
+    // Prefix extremes of rows pStart ... y1 + rv - 1, suffix extremes of y0 - rv ... sEnd.
+    const int64_t pStart = blockStart(int64_t(y0) + rv), pEnd = int64_t(y1) + rv;
+    const int64_t sFirst = int64_t(y0) - rv, sLast = blockStart(int64_t(y1) - rv - 1) + k - 1;
+    prefix.resize(size_t(pEnd - pStart) * size_t(n));
+    suffix.resize(size_t(sLast - sFirst + 1) * size_t(n));
+    for (int64_t j = pStart; j < pEnd; ++j) {
+      uint8_t* to = prefix.data() + (j - pStart) * n;
+      step(to, j == blockStart(j) ? nullptr : to - n, j);
+    }
+    for (int64_t j = sLast; j >= sFirst; --j) {
+      uint8_t* to = suffix.data() + (j - sFirst) * n;
+      step(to, j == blockStart(j) + k - 1 ? nullptr : to + n, j);
+    }
+    for (int32_t y = y0; y < y1; ++y) {
+      const uint8_t* s = suffix.data() + (int64_t(y) - rv - sFirst) * n;
+      const uint8_t* p = prefix.data() + (int64_t(y) + rv - pStart) * n;
+      uint8_t* c = columns.get() + int64_t(y) * n;
+      for (int32_t x = 0; x < n; ++x) c[x] = Pick<kMax>(s[x], p[x]);
+    }
+  });
+  ForEachRowBand(h, int64_t(w) * 6, [&](int32_t y0, int32_t y1) {
+    thread_local std::vector<uint8_t> a, b;
+    for (int32_t y = y0; y < y1; ++y) RowExtreme<kMax>(columns.get() + int64_t(y) * w, MaskRow(sel, y), w, r, a, b);
+  });
 }
 
 // Radii beyond the mask's diagonal reach every byte from every byte; the result no
@@ -185,10 +230,11 @@ bool CSelection::Border(int32_t radius, bool round) {
     inner.ShrinkRect(radius);
     AsInnerCall(*this, [&] { return ExpandRect(radius); });
   }
+  const int32_t w = Width();
   for (int32_t y = 0; y < Height(); ++y) {
     uint8_t* m = MaskRow(*this, y);
     const uint8_t* s = MaskRow(inner, y);
-    for (int32_t x = 0; x < Width(); ++x) m[x] = uint8_t(m[x] > s[x] ? m[x] - s[x] : 0);
+    for (int32_t x = 0; x < w; ++x) m[x] = uint8_t(m[x] > s[x] ? m[x] - s[x] : 0);
   }
   inner.DisposeResource();
   FinishChange(*this, true);

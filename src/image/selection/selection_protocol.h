@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "image/ops/row_bands.h"
 #include "image/selection/cselection.h"
 
 // Small steps that the selection's shape and refinement operations share.
@@ -36,9 +37,12 @@ inline void FinishChange(CSelection& s, bool check, bool showWarning = true) {
   s.RaiseSelectionChanged();
 }
 
-// All Stride x Height bytes set to one value.
+// All Stride x Height bytes set to one value, in bands.
 inline void FillMask(CSelection& s, uint8_t value) {
-  if (s.Pointer()) std::memset(s.Pointer(), value, size_t(s.Stride()) * size_t(s.Height()));
+  if (!s.Pointer()) return;
+  ForEachRowBand(s.Height(), s.Stride(), [&](int32_t y0, int32_t y1) {
+    std::memset(MaskRow(s, y0), value, size_t(s.Stride()) * size_t(y1 - y0));
+  });
 }
 
 }  // namespace SelectionSteps

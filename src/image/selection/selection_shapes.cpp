@@ -1,5 +1,6 @@
 // Shapes drawn into the selection mask: rectangle, ellipse, polygon, single row and
 // column, select all and invert.
+#include <cstring>
 #include <vector>
 
 #include "image/selection/cselection.h"
@@ -14,8 +15,20 @@ using namespace SelectionSteps;
 
 namespace {
 
-// The protocol of the rectangle, ellipse and polygon: draw(graphics, brush) paints the
-// shape; ellipses get their nearly-full and nearly-empty edge bytes clamped.
+// Clamps the nearly-full and nearly-empty bytes of an ellipse: where the mask held
+// nothing but the shape and the drawing says where its edge lies, only there.
+void ClampShapeEdges(CSelection& target, bool fresh, const std::vector<platform::Rect>* edge) {
+  if (!fresh || !edge) return target.ClampMaskEdges();
+  for (const platform::Rect& r : *edge) {
+    uint8_t* row = MaskRow(target, r.Top);
+    const int32_t left = r.Left, right = r.Right;
+    for (int32_t x = left; x < right; ++x) row[x] = row[x] == 252 ? uint8_t(255) : row[x] == 4 ? uint8_t(0) : row[x];
+  }
+}
+
+// The protocol of the rectangle, ellipse and polygon: draw(target, brush) paints the
+// shape on a selection's mask and returns where its partly covered bytes lie (null:
+// anywhere); ellipses get their nearly-full and nearly-empty edge bytes clamped.
 template <class Draw>
 bool AddShape(CSelection& sel, bool clampEdges, Draw draw) {
   sel.RaiseBeforeSelectionChanged();
@@ -30,8 +43,8 @@ bool AddShape(CSelection& sel, bool clampEdges, Draw draw) {
         return false;
       }
       shape.SetAntiAlias(sel.AntiAlias());
-      draw(*shape.Graphics(), shape.SelectBrush());
-      if (clampEdges) shape.ClampMaskEdges();
+      const auto* edge = draw(shape, shape.SelectBrush());
+      if (clampEdges) ClampShapeEdges(shape, true, edge);
       int32_t radius = sel.FeatherRadius();
       shape.Feather(radius);
       sel.SetFeatherRadius(radius);
@@ -40,13 +53,13 @@ bool AddShape(CSelection& sel, bool clampEdges, Draw draw) {
       if (!shape.Visible()) FillMask(shape, 0);
       sel.CombineMask(shape, mode);
     } else if (mode == SelectionCombineMode::Add || mode == SelectionCombineMode::Subtract) {
-      draw(*sel.Graphics(), mode == SelectionCombineMode::Add ? sel.SelectBrush() : sel.DeselectBrush());
+      draw(sel, mode == SelectionCombineMode::Add ? sel.SelectBrush() : sel.DeselectBrush());
       if (clampEdges) sel.ClampMaskEdges();
     }
   } else {
     FillMask(sel, 0);
-    draw(*sel.Graphics(), sel.SelectBrush());
-    if (clampEdges) sel.ClampMaskEdges();
+    const auto* edge = draw(sel, sel.SelectBrush());
+    if (clampEdges) ClampShapeEdges(sel, true, edge);
     sel.SetLeft(0);
     sel.SetTop(0);
     int32_t radius = sel.FeatherRadius();
@@ -58,14 +71,39 @@ bool AddShape(CSelection& sel, bool clampEdges, Draw draw) {
   return true;
 }
 
+using EdgeRects = std::vector<platform::Rect>;
+
+// A large ellipse in one brush: the wholly covered run of each row is filled on the
+// pool and only the band along the outline goes through the painter, which gives
+// those bytes what a fill of the whole ellipse gives them.
+const EdgeRects* DrawEllipse(CSelection& target, uint32_t brush, double x, double y, double w, double h,
+                             platform::EllipseRows& rows) {
+  platform::GpGraphics& g = *target.Graphics();
+  if (!platform::SplitEllipse(g, x, y, w, h, rows)) {
+    platform::FillEllipse(g, brush, x, y, w, h);
+    return nullptr;
+  }
+  // The brushes are opaque grey: on the mask a covered byte is the brush's own value.
+  const uint8_t value = uint8_t(brush & 0xFF);
+  ForEachRowBand(target.Height(), target.Stride(), [&](int32_t y0, int32_t y1) {
+    for (int32_t j = y0; j < y1; ++j) {
+      const platform::EllipseRows::Run run = rows.Inside[size_t(j)];
+      if (run.First < run.End) std::memset(MaskRow(target, j) + run.First, value, size_t(run.End - run.First));
+    }
+  });
+  platform::FillEllipseWithin(g, brush, x, y, w, h, rows.Edge);
+  return &rows.Edge;
+}
+
 }  // namespace
 
 bool CSelection::AddRectangle(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2) {
   if (!Pointer()) return false;
   Utility::NormalizeRect(x1, y1, x2, y2);
   const double x = x1, y = y1, w = double(x2) - x1, h = double(y2) - y1;
-  return AddShape(*this, false, [&](platform::GpGraphics& g, uint32_t brush) {
-    platform::FillRectangle(g, brush, x, y, w, h);
+  return AddShape(*this, false, [&](CSelection& target, uint32_t brush) -> const EdgeRects* {
+    platform::FillRectangle(*target.Graphics(), brush, x, y, w, h);
+    return nullptr;
   });
 }
 
@@ -73,8 +111,10 @@ bool CSelection::AddEllipse(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2) 
   if (!Pointer()) return false;
   Utility::NormalizeRect(x1, y1, x2, y2);
   const double x = x1, y = y1, w = double(x2) - x1, h = double(y2) - y1;
-  return AddShape(*this, true, [&](platform::GpGraphics& g, uint32_t brush) {
-    platform::FillEllipse(g, brush, x, y, w, h);
+  // The selection's brushes are opaque black and white, the mask 8-bit grey.
+  platform::EllipseRows rows;
+  return AddShape(*this, true, [&](CSelection& target, uint32_t brush) {
+    return DrawEllipse(target, brush, x, y, w, h, rows);
   });
 }
 
@@ -83,8 +123,9 @@ bool CSelection::AddPolygon(const platform::Point* point, int32_t count, int32_t
   // The caller's array may change while we draw; fewer than three points fill nothing.
   std::vector<platform::Point> points;
   if (point && count > 0) points.assign(point, point + count);
-  return AddShape(*this, false, [&](platform::GpGraphics& g, uint32_t brush) {
-    platform::FillPolygon(g, brush, points.data(), int32_t(points.size()), mode);
+  return AddShape(*this, false, [&](CSelection& target, uint32_t brush) -> const EdgeRects* {
+    platform::FillPolygon(*target.Graphics(), brush, points.data(), int32_t(points.size()), mode);
+    return nullptr;
   });
 }
 
@@ -139,9 +180,12 @@ void CSelection::InvertSelect() {
   uint8_t* bits = Pointer();
   const int32_t width = Width(), stride = Stride();
   ForEachRowBand(Height(), stride, [&](int32_t y0, int32_t y1) {
+    // Local copies: byte stores could change anything reached through the closure, and
+    // the loop would then reload its bound for every byte instead of running on vectors.
+    const int32_t n = width;
     for (int32_t y = y0; y < y1; ++y) {
       uint8_t* row = bits + int64_t(y) * stride;
-      for (int32_t x = 0; x < width; ++x) row[x] = uint8_t(~row[x]);
+      for (int32_t x = 0; x < n; ++x) row[x] = uint8_t(~row[x]);
     }
   });
   FinishChange(*this, true);
