@@ -39,6 +39,10 @@ int32_t CPalette::NewOctreeNode() {
 }
 
 void CPalette::AddOctreeColor(int32_t node, int32_t level, uint8_t red, uint8_t green, uint8_t blue) {
+  InsertOctreeColor(node, level, red, green, blue);
+}
+
+int32_t CPalette::InsertOctreeColor(int32_t node, int32_t level, uint8_t red, uint8_t green, uint8_t blue) {
   for (; level <= maxDepth_; ++level) {
     const int shift = 8 - level;
     const int slot = (((red >> shift) & 1) << 2) | (((green >> shift) & 1) << 1) | ((blue >> shift) & 1);
@@ -60,7 +64,7 @@ void CPalette::AddOctreeColor(int32_t node, int32_t level, uint8_t red, uint8_t 
       c.SumRed += red;
       c.SumGreen += green;
       c.SumBlue += blue;
-      return;
+      return child;
     }
     if (!c.InList) {
       c.Next = levelHead_[size_t(level - 1)];
@@ -69,6 +73,7 @@ void CPalette::AddOctreeColor(int32_t node, int32_t level, uint8_t red, uint8_t 
     }
     node = child;
   }
+  return 0;
 }
 
 bool CPalette::ReduceOctree() {
@@ -116,6 +121,14 @@ std::vector<uint32_t> CPalette::GetOctreePalette(const CImage& img, int32_t coun
   const int32_t format = img.PixelFormat();
   if (img.Pointer() && (format == PixelFormat32bppARGB || format == PixelFormat24bppRGB)) {
     const int bpp = format == PixelFormat32bppARGB ? 4 : 3;
+    // A colour met again since the tree last merged walks the same nodes to the same
+    // leaf, and the walk changes nothing but that leaf; such colours go straight to it.
+    // Every merge starts a new generation, which forgets what was seen before.
+    const int64_t pixels = int64_t(img.Width()) * img.Height();
+    int bits = 8;
+    while (bits < 14 && (int64_t(1) << bits) < pixels / 8) ++bits;
+    std::vector<SeenColour> seen(size_t(1) << bits);
+    uint32_t generation = 1;
     for (int32_t y = 0; y < img.Height(); ++y) {
       const uint8_t* p = img.Pointer() + int64_t(y) * img.Stride();
       for (int32_t x = 0; x < img.Width(); ++x, p += bpp) {
@@ -126,9 +139,24 @@ std::vector<uint32_t> CPalette::GetOctreePalette(const CImage& img, int32_t coun
           g = OverWhite(g, a);
           b = OverWhite(b, a);
         }
-        AddOctreeColor(1, 1, r, g, b);
-        while (leafCount_ > count)
+        const uint32_t colour = (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
+        SeenColour& last = seen[(colour * 2654435761u) >> (32 - bits)];
+        if (last.Colour == colour && last.Generation == generation) {
+          OctreeNode& leaf = nodes_[size_t(last.Leaf)];
+          ++leaf.PixelCount;
+          leaf.SumRed += r;
+          leaf.SumGreen += g;
+          leaf.SumBlue += b;
+          continue;
+        }
+        const int32_t leaf = InsertOctreeColor(1, 1, r, g, b);
+        bool merged = false;
+        while (leafCount_ > count) {
           if (!ReduceOctree()) break;
+          merged = true;
+        }
+        if (merged) ++generation;
+        else if (leaf != 0) last = {colour, generation, leaf};
       }
     }
   }
