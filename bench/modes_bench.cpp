@@ -75,9 +75,11 @@ struct Threads {
 };
 bool Small(const benchmark::State& state) { return state.range(1) != 0; }
 
-// In-place conversions need a fresh copy per iteration; the copy is not timed.
+// In-place conversions need a fresh copy per iteration; the copy is not timed. One
+// conversion first, untimed, builds what a process builds once and warms the memory.
 template <class Change>
 void RunInPlace(benchmark::State& state, const CImage& src, Change&& change) {
+  change(*src.CloneImage());
   for (auto _ : state) {
     state.PauseTiming();
     CImagePtr img = src.CloneImage();

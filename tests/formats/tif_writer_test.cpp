@@ -103,7 +103,9 @@ TEST(TifWriter, DictionaryCodersGetDifferencesInStripsOfAbout8K) {
     ASSERT_TRUE(Reload(out, back));
     EXPECT_EQ(ImageRgba(back), ImageRgba(src));
     // The converter installed here reads no Deflate TIFF at all, whoever wrote it.
-    if (compression == 5) EXPECT_TRUE(ToolMatches(out, ImageRgba(src), false));
+    if (compression == 5) {
+      EXPECT_TRUE(ToolMatches(out, ImageRgba(src), false));
+    }
   }
 }
 
