@@ -39,10 +39,6 @@ int32_t CPalette::NewOctreeNode() {
 }
 
 void CPalette::AddOctreeColor(int32_t node, int32_t level, uint8_t red, uint8_t green, uint8_t blue) {
-  InsertOctreeColor(node, level, red, green, blue);
-}
-
-int32_t CPalette::InsertOctreeColor(int32_t node, int32_t level, uint8_t red, uint8_t green, uint8_t blue) {
   for (; level <= maxDepth_; ++level) {
     const int shift = 8 - level;
     const int slot = (((red >> shift) & 1) << 2) | (((green >> shift) & 1) << 1) | ((blue >> shift) & 1);
@@ -64,7 +60,7 @@ int32_t CPalette::InsertOctreeColor(int32_t node, int32_t level, uint8_t red, ui
       c.SumRed += red;
       c.SumGreen += green;
       c.SumBlue += blue;
-      return child;
+      return;
     }
     if (!c.InList) {
       c.Next = levelHead_[size_t(level - 1)];
@@ -73,7 +69,6 @@ int32_t CPalette::InsertOctreeColor(int32_t node, int32_t level, uint8_t red, ui
     }
     node = child;
   }
-  return 0;
 }
 
 bool CPalette::ReduceOctree() {
@@ -121,14 +116,6 @@ std::vector<uint32_t> CPalette::GetOctreePalette(const CImage& img, int32_t coun
   const int32_t format = img.PixelFormat();
   if (img.Pointer() && (format == PixelFormat32bppARGB || format == PixelFormat24bppRGB)) {
     const int bpp = format == PixelFormat32bppARGB ? 4 : 3;
-    // A colour met again since the tree last merged walks the same nodes to the same
-    // leaf, and the walk changes nothing but that leaf; such colours go straight to it.
-    // Every merge starts a new generation, which forgets what was seen before.
-    const int64_t pixels = int64_t(img.Width()) * img.Height();
-    int bits = 8;
-    while (bits < 14 && (int64_t(1) << bits) < pixels / 8) ++bits;
-    std::vector<SeenColour> seen(size_t(1) << bits);
-    uint32_t generation = 1;
     for (int32_t y = 0; y < img.Height(); ++y) {
       const uint8_t* p = img.Pointer() + int64_t(y) * img.Stride();
       for (int32_t x = 0; x < img.Width(); ++x, p += bpp) {
@@ -139,33 +126,31 @@ std::vector<uint32_t> CPalette::GetOctreePalette(const CImage& img, int32_t coun
           g = OverWhite(g, a);
           b = OverWhite(b, a);
         }
-        const uint32_t colour = (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
-        SeenColour& last = seen[(colour * 2654435761u) >> (32 - bits)];
-        if (last.Colour == colour && last.Generation == generation) {
-          OctreeNode& leaf = nodes_[size_t(last.Leaf)];
-          ++leaf.PixelCount;
-          leaf.SumRed += r;
-          leaf.SumGreen += g;
-          leaf.SumBlue += b;
-          continue;
-        }
-        const int32_t leaf = InsertOctreeColor(1, 1, r, g, b);
-        bool merged = false;
-        while (leafCount_ > count) {
+        AddOctreeColor(1, 1, r, g, b);
+        while (leafCount_ > count)
           if (!ReduceOctree()) break;
-          merged = true;
-        }
-        if (merged) ++generation;
-        else if (leaf != 0) last = {colour, generation, leaf};
       }
     }
   }
 
-  // The order of equal counts follows this exchange sort over the whole table.
+  // The order of equal counts follows this exchange sort over the whole table. Its
+  // exchanges depend on the counts alone, so it runs on the counts and their record
+  // numbers, and the records move once at the end.
   const size_t last = nodes_.size() - 1;
+  std::vector<int32_t> counts(nodes_.size()), records(nodes_.size());
+  for (size_t i = 0; i <= last; ++i) {
+    counts[i] = nodes_[i].PixelCount;
+    records[i] = int32_t(i);
+  }
   for (size_t i = 1; i < last; ++i)
     for (size_t j = i; j <= last; ++j)
-      if (nodes_[j].PixelCount > nodes_[i].PixelCount) std::swap(nodes_[i], nodes_[j]);
+      if (counts[j] > counts[i]) {
+        std::swap(counts[i], counts[j]);
+        std::swap(records[i], records[j]);
+      }
+  std::vector<OctreeNode> sorted(nodes_.size());
+  for (size_t i = 0; i <= last; ++i) sorted[i] = nodes_[size_t(records[i])];
+  nodes_ = std::move(sorted);
 
   size_t taken = 0;
   for (size_t i = 1; i <= last && taken < result.size(); ++i) {

@@ -61,16 +61,7 @@ class CPalette {
   int32_t LevelHead(int32_t level) const { return levelHead_[std::size_t(level - 1)]; }
 
  private:
-  // The last leaf a colour went to, in the generation of the tree it was met in.
-  struct SeenColour {
-    uint32_t Colour = 0xFFFFFFFFu;
-    uint32_t Generation = 0;
-    int32_t Leaf = 0;
-  };
-
   void ResetOctree(int32_t depth);
-  // AddOctreeColor that gives the leaf the colour went to.
-  int32_t InsertOctreeColor(int32_t node, int32_t level, uint8_t red, uint8_t green, uint8_t blue);
 
   std::vector<OctreeNode> nodes_;
   int32_t nodeCount_ = 0;
