@@ -6,7 +6,6 @@
 
 #include "platform/io/atomic_file.h"
 #include "platform/io/byte_cursor.h"
-#include "platform/io/file_bytes.h"
 #include "platform/io/file_head.h"
 #include "formats/image_format.h"
 #include "formats/codecs/library_codecs.h"
@@ -17,11 +16,11 @@
 
 namespace {
 
-// The file's bytes when it is a TIFF; its page count in `count`.
-bool ReadTif(const FileHead& head, FileBytes& file, int32_t& count) {
+// True when the file is a TIFF with pages; their count in `count`.
+bool ReadTif(const FileHead& head, int32_t& count) {
   count = 0;
-  if (!TifParser::IsTif(head) || !head.ReadAll(file)) return false;
-  count = TifCodec::CountPages(file.Begin(), file.Size);
+  if (!TifParser::IsTif(head)) return false;
+  count = TifCodec::CountPages(head);
   return count > 0;
 }
 
@@ -56,9 +55,8 @@ bool TifParser::IsTif(const FileHead& head) {
 
 int32_t TifParser::GetFrameCount(const std::string& fileName) {
   FileHead head;
-  FileBytes file;
   int32_t count = 0;
-  if (head.Open(fileName)) ReadTif(head, file, count);
+  if (head.Open(fileName)) ReadTif(head, count);
   return count;
 }
 
@@ -69,12 +67,11 @@ bool TifParser::LoadPictureFromFile(const std::string& fileName, CImage& host, i
 
 bool TifParser::LoadPictureFromFile(const FileHead& head, CImage& host, int32_t& index) {
   const std::string& fileName = head.Path();
-  FileBytes file;
   int32_t count = 0;
-  if (!ReadTif(head, file, count)) return false;
+  if (!ReadTif(head, count)) return false;
   index = LibraryCodecs::SelectFrame(index, count);
   TifCodec::Decoded info;
-  if (!TifCodec::DecodePage(file.Begin(), file.Size, index, false, host, info)) return false;
+  if (!TifCodec::DecodePage(head, index, false, host, info)) return false;
   host.SetResolution(info.Resolution);
   host.SetFileName(fileName);
   host.SetRawImageFormat(ImageFormatTif);
@@ -107,13 +104,12 @@ bool TifParser::SavePictureToFile(const std::string& fileName, CImage& host, int
 bool TifParser::GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
                                      int32_t& height, int32_t& colorBit, int32_t& frame) {
   FileHead head;
-  FileBytes file;
   int32_t count = 0;
-  if (!head.Open(fileName) || !ReadTif(head, file, count)) return false;
+  if (!head.Open(fileName) || !ReadTif(head, count)) return false;
   const int32_t shown = LibraryCodecs::ClampFrame(frame, count);
   CImage scratch;
   TifCodec::Decoded info;
-  if (!TifCodec::DecodePage(file.Begin(), file.Size, shown, true, scratch, info)) return false;
+  if (!TifCodec::DecodePage(head, shown, true, scratch, info)) return false;
   frame = shown;
   ThumbnailPattern::Finish(scratch, graphics, width, height, colorBit);
   colorBit = LibraryCodecs::DecodedDepth(info.DecodedFormat);

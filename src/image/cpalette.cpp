@@ -133,11 +133,24 @@ std::vector<uint32_t> CPalette::GetOctreePalette(const CImage& img, int32_t coun
     }
   }
 
-  // The order of equal counts follows this exchange sort over the whole table.
+  // The order of equal counts follows this exchange sort over the whole table. Its
+  // exchanges depend on the counts alone, so it runs on the counts and their record
+  // numbers, and the records move once at the end.
   const size_t last = nodes_.size() - 1;
+  std::vector<int32_t> counts(nodes_.size()), records(nodes_.size());
+  for (size_t i = 0; i <= last; ++i) {
+    counts[i] = nodes_[i].PixelCount;
+    records[i] = int32_t(i);
+  }
   for (size_t i = 1; i < last; ++i)
     for (size_t j = i; j <= last; ++j)
-      if (nodes_[j].PixelCount > nodes_[i].PixelCount) std::swap(nodes_[i], nodes_[j]);
+      if (counts[j] > counts[i]) {
+        std::swap(counts[i], counts[j]);
+        std::swap(records[i], records[j]);
+      }
+  std::vector<OctreeNode> sorted(nodes_.size());
+  for (size_t i = 0; i <= last; ++i) sorted[i] = nodes_[size_t(records[i])];
+  nodes_ = std::move(sorted);
 
   size_t taken = 0;
   for (size_t i = 1; i <= last && taken < result.size(); ++i) {

@@ -5,6 +5,9 @@
 #include "formats/image_save_options.h"
 #include "formats/png_parser.h"
 #include "formats/tif_parser.h"
+#include "formats/codecs/tif_codec.h"
+#include "image/utility_pixel.h"
+#include "platform/io/atomic_file.h"
 #include "image/cimage.h"
 #include "png_gif_tif_test_support.h"
 
@@ -63,12 +66,46 @@ TEST(TifWriter, EveryDepthAndCompressionComesBack) {
     const Bytes file = ReadBytes(out);
     EXPECT_EQ(TagValue(file, 262), c.photometric);
     EXPECT_EQ(TagValue(file, 317), c.predictor);
+    // Strips of about 8 KB: as many whole rows as fit, at least one.
+    const int64_t rowBytes = (int64_t(src.Width()) * Utility::GetPixelFormatBits(src.PixelFormat()) + 7) / 8;
+    EXPECT_EQ(TagValue(file, 278), std::min<int64_t>(src.Height(), std::max<int64_t>(1, 8192 / rowBytes)));
     CImage back;
     ASSERT_TRUE(Reload(out, back));
     EXPECT_EQ(back.PixelFormat(), src.PixelFormat());
     EXPECT_FLOAT_EQ(back.Resolution(), 200.0f);
     EXPECT_EQ(PaletteRgba(back), PaletteRgba(src));
     EXPECT_TRUE(ToolMatches(out, PaletteRgba(src), c.alpha));
+  }
+}
+
+TEST(TifWriter, DictionaryCodersGetDifferencesInStripsOfAbout8K) {
+  // 1000 pixels of 24 bits a row: two rows to a strip. Deflate is not offered to the
+  // user, but the writer treats it as LZW.
+  CImage src;
+  ASSERT_TRUE(src.CreateNewImage(1000, 41, 24, 0));
+  for (int32_t y = 0; y < 41; ++y)
+    for (int32_t x = 0; x < 3000; ++x) src.Pointer()[y * src.Stride() + x] = uint8_t(x / 3 + y * (x % 3));
+  for (uint16_t compression : {uint16_t(5), uint16_t(8)}) {
+    SCOPED_TRACE("library compression " + std::to_string(compression));
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(TifCodec::Encode(src, compression, bytes));
+    const std::string out = TempPath("strips.tif");
+    {
+      AtomicFileWriter w(out);
+      w.Write(bytes.data(), bytes.size());
+      ASSERT_TRUE(w.Commit());
+    }
+    const Bytes file = ReadBytes(out);
+    EXPECT_EQ(TagValue(file, 259), compression);
+    EXPECT_EQ(TagValue(file, 317), 2);
+    EXPECT_EQ(TagValue(file, 278), 2);
+    CImage back;
+    ASSERT_TRUE(Reload(out, back));
+    EXPECT_EQ(ImageRgba(back), ImageRgba(src));
+    // The converter installed here reads no Deflate TIFF at all, whoever wrote it.
+    if (compression == 5) {
+      EXPECT_TRUE(ToolMatches(out, ImageRgba(src), false));
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <random>
 #include <set>
@@ -259,6 +260,55 @@ TEST(CPaletteOctree, MergingKeepsEveryPixel) {
   EXPECT_EQ(pixels, 512 * 512);
   EXPECT_EQ(std::vector<int64_t>({sr, sg, sb}), std::vector<int64_t>({red, green, blue}));
   for (uint32_t c : p) EXPECT_EQ(c >> 24, 255u);
+}
+
+// The palette as written: every pixel walked into the tree through the public steps,
+// merging after each, then the exchange sort over the whole table and the leaves taken.
+std::vector<uint32_t> OctreeAsWritten(const CImage& img, int32_t count, int32_t depth) {
+  CPalette pal;
+  CImage none;
+  pal.GetOctreePalette(none, count, depth);  // resets the tree
+  for (int32_t y = 0; y < img.Height(); ++y)
+    for (int32_t x = 0; x < img.Width(); ++x) {
+      const uint8_t* p = img.Pointer() + y * img.Stride() + x * 4;
+      pal.AddOctreeColor(1, 1, p[2], p[1], p[0]);
+      while (pal.LeafCount() > count)
+        if (!pal.ReduceOctree()) break;
+    }
+  std::vector<CPalette::OctreeNode> nodes = pal.Nodes();
+  const size_t last = nodes.size() - 1;
+  for (size_t i = 1; i < last; ++i)
+    for (size_t j = i; j <= last; ++j)
+      if (nodes[j].PixelCount > nodes[i].PixelCount) std::swap(nodes[i], nodes[j]);
+  std::vector<uint32_t> out(size_t(count), 0xFF000000u);
+  size_t taken = 0;
+  for (size_t i = 1; i <= last && taken < out.size(); ++i) {
+    if (!nodes[i].IsLeaf || nodes[i].PixelCount <= 0) continue;
+    const double n = nodes[i].PixelCount;
+    out[taken++] = Rgb(uint8_t(std::nearbyint(double(nodes[i].SumRed) / n)),
+                       uint8_t(std::nearbyint(double(nodes[i].SumGreen) / n)),
+                       uint8_t(std::nearbyint(double(nodes[i].SumBlue) / n)));
+  }
+  return out;
+}
+
+TEST(CPaletteOctree, RepeatedColoursEndWhereTheirWalkWould) {
+  // Runs of repeated colours between noise, so that colours come back both before and
+  // after the tree has merged.
+  CImage img;
+  ASSERT_TRUE(img.CreateNewImage(300, 200, 32, 0));
+  std::mt19937 gen(5);
+  for (int32_t y = 0; y < 200; ++y)
+    for (int32_t x = 0; x < 300; ++x) {
+      const bool noisy = gen() % 3 == 0;
+      const uint8_t r = noisy ? uint8_t(gen()) : uint8_t(x / 7 * 9), g = noisy ? uint8_t(gen()) : uint8_t(y / 5 * 6),
+                    b = noisy ? uint8_t(gen()) : uint8_t((x + y) / 11 * 13);
+      Put(img, x, y, r, g, b);
+    }
+  for (const auto& [count, depth] : std::vector<std::pair<int32_t, int32_t>>{{256, 8}, {16, 8}, {64, 5}, {2, 3}}) {
+    CPalette pal;
+    EXPECT_EQ(pal.GetOctreePalette(img, count, depth), OctreeAsWritten(img, count, depth)) << count << ", " << depth;
+  }
 }
 
 TEST(CPaletteOctree, OddDepthsAndFormats) {

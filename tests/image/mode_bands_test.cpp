@@ -5,6 +5,7 @@
 #include <string>
 
 #include "image/cimage.h"
+#include "image/ops/thread_pool.h"
 #include "mode_test_helpers.h"
 
 using namespace modetest;
@@ -50,6 +51,39 @@ TEST(BandedMode, LargeImagesEqualTheirStrips) {
           << name << " rows " << y0 << "..";
     }
   }
+}
+
+// Bands are fixed by size, so one thread or many give the same bytes.
+TEST(BandedMode, SameBytesOnAnyNumberOfThreads) {
+  constexpr int32_t w = 700, h = 1500;
+  CImagePtr src = Make(w, h, 32);
+  uint32_t seed = 9;
+  for (int64_t i = 0; i < int64_t(src->Stride()) * h; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    src->Pointer()[i] = (i & 3) == 3 && (seed >> 31) ? 255 : uint8_t(seed >> 24);
+  }
+  CImagePtr src24 = src->GetRGB24Image(0xFFFFFF, true);
+  CImagePtr grey = src->CloneImage();
+  grey->ChangeToGrayMode(0);
+  const auto toGrey = [](const CImage& i) { CImagePtr c = i.CloneImage(); c->ChangeToGrayMode(0); return c; };
+  const std::vector<std::pair<const char*, std::function<CImagePtr()>>> conversions = {
+      {"grey of 32-bit", [&] { return toGrey(*src); }},
+      {"grey of 24-bit", [&] { return toGrey(*src24); }},
+      {"threshold", [&] { return grey->GetBitmapModeImage(0, 32); }},
+      {"bayer", [&] { return grey->GetBitmapModeImage(1, 32); }},
+      {"floyd-steinberg", [&] { return grey->GetBitmapModeImage(2, 32); }},
+      {"matrix16", [&] { return grey->GetBitmapModeImage(4, 32); }},
+  };
+  for (const auto& [name, convert] : conversions) {
+    ThreadPool::SetThreadCount(1);
+    CImagePtr one = convert();
+    for (int32_t threads : {2, 8}) {
+      ThreadPool::SetThreadCount(threads);
+      CImagePtr many = convert();
+      ASSERT_EQ(std::memcmp(one->Pointer(), many->Pointer(), size_t(one->Stride()) * h), 0) << name << ", " << threads;
+    }
+  }
+  ThreadPool::SetThreadCount(0);
 }
 
 }  // namespace

@@ -122,6 +122,58 @@ TEST(BitmapMode, FloydSteinbergDividesTheError) {
   EXPECT_EQ(FirstBytes(*fs, 1, 1)[0], 0x40);
 }
 
+// The diffusion as written: a whole single-precision plane with its margin, every
+// share added where it lands, one pixel after the other.
+std::vector<uint8_t> FloydSteinbergAsWritten(const CImage& img, int32_t value, int32_t outStride) {
+  const int32_t w = img.Width(), h = img.Height();
+  std::vector<float> plane(size_t(w + 2) * size_t(h + 1), 0.0f);
+  int64_t sum = 0;
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) {
+      plane[size_t(y) * size_t(w + 2) + size_t(x) + 1] = At(img, 0, y, 1)[x];
+      sum += At(img, 0, y, 1)[x];
+    }
+  const float mean = float(sum / (int64_t(w) * h)), divisor = float(value);
+  std::vector<uint8_t> bits(size_t(outStride) * size_t(h), 0);
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) {
+      float* p = &plane[size_t(y) * size_t(w + 2) + size_t(x) + 1];
+      float* below = p + (w + 2);
+      float e;
+      if (*p > mean) {
+        bits[size_t(y) * size_t(outStride) + size_t(x >> 3)] |= uint8_t(0x80 >> (x & 7));
+        e = (*p - 255.0f) / divisor;
+      } else {
+        e = *p / divisor;
+      }
+      if (y + 1 < h) {
+        below[-1] += 3.0f * e;
+        below[0] += 5.0f * e;
+        below[1] += e;
+      }
+      p[1] += 7.0f * e;
+    }
+  return bits;
+}
+
+TEST(BitmapMode, FloydSteinbergFollowsTheWrittenOrder) {
+  uint32_t seed = 3;
+  for (const auto& [w, h] : std::vector<std::pair<int32_t, int32_t>>{{1, 5}, {2, 3}, {3, 4}, {9, 7}, {64, 33}, {301, 40}}) {
+    CImagePtr img = Make(w, h, 8);
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = 0; x < w; ++x) {
+        seed = seed * 1664525u + 1013904223u;
+        At(*img, 0, y, 1)[x] = uint8_t(((x * 255) / w + (seed >> 27)) & 0xFF);
+      }
+    for (int32_t value : {1, 7, 16, 32, 48}) {
+      CImagePtr out = img->GetBitmapModeImage(2, value);
+      const std::vector<uint8_t> expected = FloydSteinbergAsWritten(*img, value, out->Stride());
+      ASSERT_EQ(std::vector<uint8_t>(out->Pointer(), out->Pointer() + expected.size()), expected)
+          << w << " x " << h << ", value " << value;
+    }
+  }
+}
+
 TEST(BitmapMode, AlternatingDiffusionByHand) {
   // (0,0) 200 white, e -55: (1,0) 100 - 20.625 -> 79, (0,1) -> 79, (1,1) 100 - 13.75 -> 86.
   // (1,0) 79 black, e 79: (1,1) + 29.625 -> 116, (0,1) + 19.75 -> 99.

@@ -9,6 +9,7 @@
 #include <new>
 
 #include "formats/codecs/library_codecs.h"
+#include "platform/io/file_head.h"
 #include "formats/format_table.h"
 #include "formats/image_format.h"
 #include "image/cimage.h"
@@ -24,31 +25,31 @@ namespace {
 // far smaller.
 constexpr tmsize_t kMostLibraryBlock = tmsize_t(256) << 20;
 constexpr double kCentimetresPerInch = 2.54;
+constexpr uint64_t kStripBytes = 8192;
 
-// ---- The file in memory ----
+// ---- The file: read from disk as the library asks, or written to memory ----
 
-struct MemoryFile {
-  const uint8_t* Data = nullptr;
-  size_t Size = 0;
+struct TiffFile {
+  const FileHead* Head = nullptr;        // set when reading
   std::vector<uint8_t>* Out = nullptr;  // set when writing
   uint64_t Pos = 0;
-  const uint8_t* Bytes() const { return Out ? Out->data() : Data; }
-  uint64_t Length() const { return Out ? Out->size() : Size; }
+  uint64_t Length() const { return Out ? Out->size() : Head->Size(); }
 };
 
-MemoryFile& FileOf(thandle_t h) { return *static_cast<MemoryFile*>(h); }
+TiffFile& FileOf(thandle_t h) { return *static_cast<TiffFile*>(h); }
 
 tmsize_t ReadProc(thandle_t h, void* buf, tmsize_t n) {
-  MemoryFile& f = FileOf(h);
+  TiffFile& f = FileOf(h);
   if (n <= 0 || f.Pos >= f.Length()) return 0;
   const uint64_t k = std::min<uint64_t>(uint64_t(n), f.Length() - f.Pos);
-  std::memcpy(buf, f.Bytes() + f.Pos, size_t(k));
+  if (f.Out) std::memcpy(buf, f.Out->data() + f.Pos, size_t(k));
+  else if (!f.Head->ReadAt(f.Pos, buf, k)) return -1;
   f.Pos += k;
   return tmsize_t(k);
 }
 
 tmsize_t WriteProc(thandle_t h, void* buf, tmsize_t n) {
-  MemoryFile& f = FileOf(h);
+  TiffFile& f = FileOf(h);
   if (!f.Out || n < 0) return -1;
   try {
     if (f.Pos + uint64_t(n) > f.Out->size()) f.Out->resize(size_t(f.Pos + uint64_t(n)));
@@ -61,7 +62,7 @@ tmsize_t WriteProc(thandle_t h, void* buf, tmsize_t n) {
 }
 
 toff_t SeekProc(thandle_t h, toff_t offset, int whence) {
-  MemoryFile& f = FileOf(h);
+  TiffFile& f = FileOf(h);
   uint64_t base = 0;
   if (whence == SEEK_CUR) base = f.Pos;
   else if (whence == SEEK_END) base = f.Length();
@@ -74,27 +75,22 @@ toff_t SeekProc(thandle_t h, toff_t offset, int whence) {
 int CloseProc(thandle_t) { return 0; }
 toff_t SizeProc(thandle_t h) { return FileOf(h).Length(); }
 
-// Reading works straight on the bytes in memory, so strips are never copied.
-int MapProc(thandle_t h, void** base, toff_t* size) {
-  MemoryFile& f = FileOf(h);
-  if (f.Out) return 0;
-  *base = const_cast<uint8_t*>(f.Data);
-  *size = f.Size;
-  return 1;
-}
+// Nothing is mapped: the library reads each strip or tile when it needs it, so opening
+// holds the pixels and one strip, never the whole file.
+int MapProc(thandle_t, void**, toff_t*) { return 0; }
 void UnmapProc(thandle_t, void*, toff_t) {}
 
 int Silent(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
 class Tiff {
  public:
-  Tiff(MemoryFile& file, const char* mode) {
+  Tiff(TiffFile& file, const char* mode) {
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
     if (!options) return;
     TIFFOpenOptionsSetMaxSingleMemAlloc(options, kMostLibraryBlock);
     TIFFOpenOptionsSetErrorHandlerExtR(options, Silent, nullptr);
     TIFFOpenOptionsSetWarningHandlerExtR(options, Silent, nullptr);
-    tif_ = TIFFClientOpenExt("memory", mode, &file, ReadProc, WriteProc, SeekProc, CloseProc, SizeProc, MapProc,
+    tif_ = TIFFClientOpenExt("file", mode, &file, ReadProc, WriteProc, SeekProc, CloseProc, SizeProc, MapProc,
                              UnmapProc, options);
     TIFFOpenOptionsFree(options);
   }
@@ -452,11 +448,18 @@ bool WriteImage(TIFF* tif, const CImage& img, uint16_t compression) {
     TIFFSetField(tif, TIFFTAG_YRESOLUTION, dpi);
     TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
   }
-  // Photographs shrink by a quarter when LZW codes the differences of neighbouring
-  // samples rather than the samples; indices and packed bits have no such neighbours.
-  if (compression == COMPRESSION_LZW && bps == 8 && photometric != PHOTOMETRIC_PALETTE)
+  // Photographs shrink by a quarter when LZW or Deflate codes the differences of
+  // neighbouring samples rather than the samples; indices and packed bits have no such
+  // neighbours.
+  const bool dictionary = compression == COMPRESSION_LZW || compression == COMPRESSION_ADOBE_DEFLATE ||
+                          compression == COMPRESSION_DEFLATE;
+  if (dictionary && bps == 8 && photometric != PHOTOMETRIC_PALETTE)
     TIFFSetField(tif, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
-  TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
+  // Strips of about 8 KB, as readers expect them: a reader holds one strip at a time,
+  // and a dictionary coder starts afresh far less often than with a row a strip.
+  const uint64_t rowBytes = (uint64_t(w) * spp * bps + 7) / 8;
+  TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP,
+               uint32_t(std::clamp<uint64_t>(kStripBytes / std::max<uint64_t>(rowBytes, 1), 1, std::max<uint32_t>(h, 1))));
 
   std::vector<uint8_t> row(size_t(w) * spp + 4);
   for (uint32_t y = 0; y < h; ++y) {
@@ -489,19 +492,19 @@ bool WriteImage(TIFF* tif, const CImage& img, uint16_t compression) {
 
 }  // namespace
 
-int32_t CountPages(const uint8_t* data, size_t size) {
-  MemoryFile file{data, size};
+int32_t CountPages(const FileHead& head) {
+  TiffFile file{&head};
   Tiff tiff(file, "r");
   if (!tiff.Get()) return 0;
   const tdir_t n = TIFFNumberOfDirectories(tiff.Get());
   return int32_t(std::min<uint64_t>(n, uint64_t(LibraryCodecs::kMostFrames)));
 }
 
-bool DecodePage(const uint8_t* data, size_t size, int32_t page, bool anyDepth, CImage& img, Decoded& info) {
+bool DecodePage(const FileHead& head, int32_t page, bool anyDepth, CImage& img, Decoded& info) {
   info = Decoded{};
-  MemoryFile file{data, size};
+  TiffFile file{&head};
   Tiff tiff(file, "r");
-  const bool ok = tiff.Get() && page >= 0 && Decode(tiff.Get(), size, page, anyDepth, img, info);
+  const bool ok = tiff.Get() && page >= 0 && Decode(tiff.Get(), size_t(head.Size()), page, anyDepth, img, info);
   if (!ok) img.DisposeResource();
   return ok;
 }
@@ -509,7 +512,7 @@ bool DecodePage(const uint8_t* data, size_t size, int32_t page, bool anyDepth, C
 bool Encode(const CImage& img, uint16_t compression, std::vector<uint8_t>& out) {
   out.clear();
   if (!img.Pointer() || Utility::GetPixelFormatBits(img.PixelFormat()) == 0) return false;
-  MemoryFile file;
+  TiffFile file;
   file.Out = &out;
   Tiff tiff(file, "w");
   return tiff.Get() && WriteImage(tiff.Get(), img, compression);

@@ -4,10 +4,12 @@
 #include <vector>
 
 class CImage;
+class FileHead;
 
-// TIFF decoding and encoding in memory on the system's TIFF library. Library messages
-// stay silent; every allocation of the library is bounded, and no pixel memory is made
-// for a page its file cannot hold.
+// TIFF decoding and encoding on the system's TIFF library: files are read a strip or
+// tile at a time as the library asks, and written to memory. Library messages stay
+// silent; every allocation of the library is bounded, and no pixel memory is made for a
+// page its file cannot hold.
 namespace TifCodec {
 
 // Decoded formats the editor holds no image of.
@@ -22,14 +24,14 @@ struct Decoded {
 
 // Pages of the file, at most LibraryCodecs::kMostFrames; 0 when the library cannot
 // open it.
-int32_t CountPages(const uint8_t* data, size_t size);
+int32_t CountPages(const FileHead& file);
 
 // Page `page` into img with its PixelFormat set. Contiguous 1-, 2-, 4- and 8-bit grey
 // and palette pages and 8-bit RGB(A) keep their samples (2-bit widened to 4, 1-bit
 // min-is-white complemented); every other layout the library can convert arrives as
 // 24- or 32-bit colour. 16-bit-per-channel colour is refused unless anyDepth (for
 // previews). False, with img emptied, when the page cannot be read.
-bool DecodePage(const uint8_t* data, size_t size, int32_t page, bool anyDepth, CImage& img, Decoded& info);
+bool DecodePage(const FileHead& file, int32_t page, bool anyDepth, CImage& img, Decoded& info);
 
 // The whole file of img (one page) with a library compression code, in memory.
 // Depth by pixel format: 1-bit bilevel, 4-bit palette, 8-bit grey for the grey ramp

@@ -1,5 +1,7 @@
 #include "image/modes/mode_bitmap_methods.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -94,43 +96,86 @@ void Threshold16(const GreyPlane& src, const BitPlane& dst) {
   Ordered(src, dst, 16, [&](int32_t y) { return ThresholdMatrix16[(src.Height - 1 - y) % 16]; });
 }
 
-void FloydSteinberg(const GreyPlane& src, const BitPlane& dst, int32_t value) {
-  const float divisor = float(value < 1 ? 1 : value);
-  const int32_t w = src.Width, h = src.Height;
-  int64_t sum = 0;
-  for (int32_t y = 0; y < h; ++y) {
-    const uint8_t* s = GreyRow(src, y);
-    for (int32_t x = 0; x < w; ++x) sum += s[x];
+namespace {
+
+// The sum of all grey values; whole numbers add up in any order, so bands may run on
+// several threads.
+int64_t GreySum(const GreyPlane& src) {
+  std::atomic<int64_t> total{0};
+  ForEachRowBand(src.Height, src.Stride, [&](int32_t y0, int32_t y1) {
+    int64_t sum = 0;
+    for (int32_t y = y0; y < y1; ++y) {
+      const uint8_t* s = GreyRow(src, y);
+      // Chunks small enough for a 32-bit sum, which the compiler adds in vectors.
+      for (int32_t x0 = 0; x0 < src.Width; x0 += 1 << 16) {
+        const int32_t n = std::min(src.Width - x0, int32_t(1) << 16);
+        uint32_t part = 0;
+        for (int32_t x = 0; x < n; ++x) part += s[x0 + x];
+        sum += part;
+      }
+    }
+    total += sum;
+  });
+  return total;
+}
+
+// One row of error diffusion. `current` holds the row's plane values, `errors` gets each
+// pixel's error. The value of the next pixel is carried in a register rather than
+// stored and loaded again, which is the same sum in the same order.
+template <class Divide>
+void DiffuseRow(const float* current, int32_t w, float mean, Divide divide, float* errors, uint8_t* bits) {
+  float v = current[1];
+  uint32_t byte = 0;
+  for (int32_t x = 0; x < w; ++x) {
+    const bool white = v > mean;
+    // Both errors from the same v, then one chosen: the choice stays off the chain
+    // from one pixel to the next.
+    const float eWhite = divide(v - 255.0f), eBlack = divide(v);
+    const float e = white ? eWhite : eBlack;
+    errors[x] = e;
+    byte = (byte << 1) | uint32_t(white);
+    if ((x & 7) == 7) bits[x >> 3] = uint8_t(byte);
+    v = current[x + 2] + 7.0f * e;
   }
-  const float mean = float(sum / (int64_t(w) * h));
+  if (w & 7) bits[w >> 3] = uint8_t(byte << (8 - (w & 7)));
+}
+
+// The shares the row below gets, in the order the pixels above hand them out: from the
+// pixel up-left e, from the one above 5 e, from the one up-right 3 e.
+void SpreadBelow(const float* errors, int32_t w, float* below) {
+  if (w == 1) {
+    below[1] += 5.0f * errors[0];
+    return;
+  }
+  below[1] = (below[1] + 5.0f * errors[0]) + 3.0f * errors[1];
+  for (int32_t j = 2; j < w; ++j)
+    below[j] = ((below[j] + errors[j - 2]) + 5.0f * errors[j - 1]) + 3.0f * errors[j];
+  below[w] = (below[w] + errors[w - 2]) + 5.0f * errors[w - 1];
+}
+
+}  // namespace
+
+void FloydSteinberg(const GreyPlane& src, const BitPlane& dst, int32_t value) {
+  const int32_t divisorValue = value < 1 ? 1 : value;
+  const float divisor = float(divisorValue);
+  const int32_t w = src.Width, h = src.Height;
+  if (w <= 0 || h <= 0) return;
+  const float mean = float(GreySum(src) / (int64_t(w) * h));
   // Errors reach only the next pixel and the row below, so two rows of the plane
-  // suffice; each has one margin cell on either side.
-  std::vector<float> current(size_t(w) + 2), below(size_t(w) + 2);
+  // suffice; each has one margin cell on either side, never read.
+  std::vector<float> current(size_t(w) + 2), below(size_t(w) + 2), errors(static_cast<size_t>(w));
   for (int32_t x = 0; x < w; ++x) current[size_t(x) + 1] = GreyRow(src, 0)[x];
+  // A power of two divides exactly as its reciprocal multiplies, and a product is quicker.
+  const bool powerOfTwo = (divisorValue & (divisorValue - 1)) == 0;
+  const float inverse = 1.0f / divisor;
   for (int32_t y = 0; y < h; ++y) {
     uint8_t* d = BitRow(dst, y);
-    if (y + 1 < h) {
-      const uint8_t* next = GreyRow(src, y + 1);
-      for (int32_t x = 0; x < w; ++x) below[size_t(x) + 1] = next[x];
-    } else {
-      std::fill(below.begin(), below.end(), 0.0f);
-    }
-    below[0] = below[size_t(w) + 1] = 0.0f;
-    for (int32_t x = 0; x < w; ++x) {
-      const size_t i = size_t(x) + 1;
-      const float v = current[i];
-      float e;
-      if (v > mean) {
-        SetWhite(d, x);
-        e = (v - 255.0f) / divisor;
-      } else {
-        e = v / divisor;
-      }
-      below[i - 1] += 3.0f * e;
-      below[i] += 5.0f * e;
-      below[i + 1] += e;
-      current[i + 1] += 7.0f * e;
-    }
+    if (powerOfTwo) DiffuseRow(current.data(), w, mean, [inverse](float e) { return e * inverse; }, errors.data(), d);
+    else DiffuseRow(current.data(), w, mean, [divisor](float e) { return e / divisor; }, errors.data(), d);
+    if (y + 1 == h) break;  // the last row's shares fall into the margin
+    const uint8_t* next = GreyRow(src, y + 1);
+    for (int32_t x = 0; x < w; ++x) below[size_t(x) + 1] = next[x];
+    SpreadBelow(errors.data(), w, below.data());
     current.swap(below);
   }
 }

@@ -25,7 +25,7 @@ void FillGrey(const CImage& src, CImage& dst, int32_t standard, uint8_t* greyOfI
   switch (src.PixelFormat()) {
     case PixelFormat24bppRGB:
     case PixelFormat32bppARGB: {
-      const ModeGray::LuminanceMap map(standard);
+      const ModeGray::LuminanceMap& map = ModeGray::LuminanceMap::ForPixels(standard);
       if (src.PixelFormat() == PixelFormat32bppARGB)
         ForEachRowPair(src, dst, [&](const uint8_t* s, uint8_t* d) { map.GreyOverWhiteRow32(s, w, d); });
       else

@@ -3,6 +3,8 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <mutex>
 
 namespace ModeGray {
 
@@ -88,6 +90,14 @@ LuminanceMap::LuminanceMap(int32_t standard, bool forPixels) {
               [this](int32_t k) { return std::pow(k - 0.5, gamma_); });
   opaqueOverWhite_.Build(maxSum, 254, [this](double sum) { return ExactGreyOverWhite(sum, 255); },
                          [this](int32_t k) { return std::pow((256.0 * k - 0.5) / 255.0, gamma_); });
+}
+
+const LuminanceMap& LuminanceMap::ForPixels(int32_t standard) {
+  static std::once_flag once[5];
+  static std::unique_ptr<LuminanceMap> maps[5];
+  const size_t i = size_t((standard >= 0 && standard <= 4) ? standard : 0);
+  std::call_once(once[i], [i] { maps[i] = std::make_unique<LuminanceMap>(int32_t(i)); });
+  return *maps[i];
 }
 
 long double LuminanceMap::Luminance(double sum) const {

@@ -38,6 +38,10 @@ class StepTable {
 
 class LuminanceMap {
  public:
+  // The map of a working space with every table built, made on first use and kept, so
+  // that converting a small image costs no table building.
+  static const LuminanceMap& ForPixels(int32_t standard);
+
   // forPixels builds the tables that make whole images fast; a palette needs none.
   explicit LuminanceMap(int32_t standard, bool forPixels = true);
 

@@ -1,0 +1,53 @@
+#pragma once
+// A console reporter that also keeps the time of every run, so that a benchmark program
+// can print our figure beside its peer's, with the ratio, once everything has run.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs)
+      if (r.run_type == Run::RT_Iteration && !r.error_occurred && r.iterations > 0)
+        seconds_[r.benchmark_name()] = r.real_accumulated_time / double(r.iterations);
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  // Seconds a run took, or a negative value when it did not run.
+  double Seconds(const std::string& name) const {
+    const auto it = seconds_.find(name);
+    return it == seconds_.end() ? -1.0 : it->second;
+  }
+
+  // One line per pair: our time, the peer's and ours divided by the peer's; pairs of
+  // which one side did not run are left out.
+  struct Pair {
+    std::string label, ours, peer;
+  };
+  void PrintRatios(const std::vector<Pair>& pairs) const {
+    double load[3] = {};
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+      if (std::fscanf(f, "%lf %lf %lf", &load[0], &load[1], &load[2]) != 3) load[0] = -1;
+      std::fclose(f);
+    }
+    std::printf("\nproject / peer (load average %.2f, %ld processors)\n", load[0], sysconf(_SC_NPROCESSORS_ONLN));
+    for (const Pair& p : pairs) {
+      const double ours = Seconds(p.ours), peer = Seconds(p.peer);
+      if (ours < 0 || peer <= 0) continue;
+      std::printf("  %-44s %9.2f ms  %9.2f ms  %6.2f\n", p.label.c_str(), ours * 1e3, peer * 1e3, ours / peer);
+    }
+  }
+
+ private:
+  std::map<std::string, double> seconds_;
+};
+
+}  // namespace bench
