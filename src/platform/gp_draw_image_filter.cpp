@@ -1,6 +1,7 @@
 #include "platform/gp_draw_image_filter.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -33,7 +34,20 @@ inline int32_t ClampSample(int32_t v) {
   return v < 0 ? 0 : (v > Max ? Max : v);
 }
 
+std::atomic<bool> halvingShortcut{true};
+
+#if defined(__x86_64__) || defined(__i386__)
+bool HasSsse3() {
+  static const bool has = __builtin_cpu_supports("ssse3");
+  return has;
+}
+#endif
+
+bool Halving() { return halvingShortcut.load(std::memory_order_relaxed); }
+
 }  // namespace
+
+void SetHalvingShortcut(bool on) { halvingShortcut.store(on, std::memory_order_relaxed); }
 
 void MakeWeights(const blit::Axis& axis, int64_t first, int64_t last, int32_t limit, Kernel kernel, bool widen,
                  bool halfOffset, AxisWeights& out, std::vector<uint8_t>& valid) {
@@ -43,6 +57,7 @@ void MakeWeights(const blit::Axis& axis, int64_t first, int64_t last, int32_t li
   out.Lo = std::max<int64_t>(axis.SrcStart, 0);
   out.Hi = std::min<int64_t>(axis.SrcStart + axis.SrcLen, limit);
   out.Taps = 0;
+  out.Halves = false;
   out.Coef.clear();
   if (out.Lo >= out.Hi) return;
   const double scale = double(axis.SrcLen) / double(axis.DestLen);
@@ -106,7 +121,91 @@ void MakeWeights(const blit::Axis& axis, int64_t first, int64_t last, int32_t li
     // The weights sum to one exactly, so flat areas stay flat.
     coef[largest] = int16_t(coef[largest] + (kWeightOne - total));
   }
+  out.Halves = out.Taps == 2 && n > 0;
+  for (size_t slot = 0; out.Halves && slot < size_t(n); ++slot)
+    out.Halves = valid[slot] && out.Start[slot] == out.Start[0] + 2 * int64_t(slot) &&
+                 out.Coef[2 * slot] == kWeightOne / 2 && out.Coef[2 * slot + 1] == kWeightOne / 2;
 }
+
+namespace {
+
+// With both weights 2^13 a sum is ((a + b) * 2^13 + 2^13) >> 14, which is (a + b + 1) >> 1
+// for any samples, and never leaves the sample range: the halving passes are this mean.
+template <class T>
+inline T Mean(T a, T b) {
+  return T((uint32_t(a) + uint32_t(b) + 1) >> 1);
+}
+
+template <int C, class T>
+void HalveRowPlain(const T* in, int64_t from, int64_t n, T* out) {
+  for (int64_t d = from; d < n; ++d)
+    for (int c = 0; c < C; ++c) out[d * C + c] = Mean(in[2 * d * C + c], in[(2 * d + 1) * C + c]);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// The byte mean of the packed average instructions is (a + b + 1) >> 1, the one above.
+// Grey: sixteen pixels per step, each pair's two bytes as one 16-bit lane.
+void HalveGreyRowSse2(const uint8_t* in, int64_t n, uint8_t* out) {
+  const __m128i low = _mm_set1_epi16(0xFF);
+  int64_t d = 0;
+  for (; d + 16 <= n; d += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 2 * d));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 2 * d + 16));
+    const __m128i ma = _mm_avg_epu16(_mm_and_si128(a, low), _mm_srli_epi16(a, 8));
+    const __m128i mb = _mm_avg_epu16(_mm_and_si128(b, low), _mm_srli_epi16(b, 8));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + d), _mm_packus_epi16(ma, mb));
+  }
+  HalveRowPlain<1, uint8_t>(in, d, n, out);
+}
+
+// Blue-green-red: three pixels per step. Averaging the run with the run three bytes on
+// gives each pixel's mean with its right neighbour; those of pixels 0, 2 and 4 are
+// gathered into the low nine bytes. The 16-byte store runs past them into pixels the
+// next steps write, so the last few pixels take the plain loop.
+__attribute__((target("ssse3"))) void HalveBgrRowSsse3(const uint8_t* in, int64_t n, uint8_t* out) {
+  const __m128i pick = _mm_setr_epi8(0, 1, 2, 6, 7, 8, 12, 13, 14, -1, -1, -1, -1, -1, -1, -1);
+  int64_t d = 0;
+  for (; d + 6 <= n; d += 3) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 6 * d));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 6 * d + 3));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 3 * d), _mm_shuffle_epi8(_mm_avg_epu8(a, b), pick));
+  }
+  HalveRowPlain<3, uint8_t>(in, d, n, out);
+}
+#endif
+
+template <int C, class T>
+void HalveRow(const T* in, int64_t n, T* out) {
+#if defined(__x86_64__) || defined(__i386__)
+  if constexpr (std::is_same_v<T, uint8_t> && C == 1) {
+    HalveGreyRowSse2(in, n, out);
+    return;
+  }
+  if constexpr (std::is_same_v<T, uint8_t> && C == 3) {
+    if (HasSsse3()) {
+      HalveBgrRowSsse3(in, n, out);
+      return;
+    }
+  }
+#endif
+  HalveRowPlain<C, T>(in, 0, n, out);
+}
+
+template <class T>
+void HalveColumn(const T* a, const T* b, int64_t count, T* out) {
+  int64_t e = 0;
+#if defined(__x86_64__) || defined(__i386__)
+  constexpr int64_t kLanes = 16 / int64_t(sizeof(T));
+  for (; e + kLanes <= count; e += kLanes) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + e));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + e));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + e), sizeof(T) == 1 ? _mm_avg_epu8(x, y) : _mm_avg_epu16(x, y));
+  }
+#endif
+  for (; e < count; ++e) out[e] = Mean(a[e], b[e]);
+}
+
+}  // namespace
 
 namespace {
 
@@ -182,11 +281,6 @@ __attribute__((target("ssse3"))) void FilterBgrRowSsse3(const uint8_t* in, int64
   }
 }
 
-bool HasSsse3() {
-  static const bool has = __builtin_cpu_supports("ssse3");
-  return has;
-}
-
 // True when the row was filtered here.
 bool FilterBgrRowFast(const uint8_t* in, const AxisWeights& w, uint8_t* out) {
   if (!HasSsse3()) return false;
@@ -214,6 +308,10 @@ void FilterRow(const T* in, const AxisWeights& w, T* out) {
   const int64_t* starts = w.Start.data();
   const int16_t* coefs = w.Coef.data();
   const size_t n = w.Start.size();
+  if (w.Halves && Halving()) {
+    HalveRow<C, T>(in + (starts[0] - w.Lo) * C, int64_t(n), out);
+    return;
+  }
   if constexpr (C == 3 && std::is_same_v<T, uint8_t>) {
     if (FilterBgrRowFast(in, w, out)) return;
   }
@@ -285,6 +383,10 @@ void FilterByteColumnSse2(const uint8_t* const* rows, const int16_t* coef, int32
 
 template <class T, int32_t Max>
 void FilterColumn(const T* const* rows, const int16_t* coef, int32_t taps, int64_t count, int32_t* acc, T* out) {
+  if (taps == 2 && coef[0] == kWeightOne / 2 && coef[1] == kWeightOne / 2 && Halving()) {
+    HalveColumn(rows[0], rows[1], count, out);
+    return;
+  }
 #ifdef __SSE2__
   if constexpr (std::is_same_v<T, uint8_t>) {
     FilterByteColumnSse2(rows, coef, taps, count, out);

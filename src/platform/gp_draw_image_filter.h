@@ -20,6 +20,9 @@ struct AxisWeights {
   std::vector<int16_t> Coef;
   int32_t Taps = 0;
   int64_t Lo = 0, Hi = 0;
+  // Every pixel reads the two samples after the previous pixel's two, weighed half and
+  // half: an exact halving, which the passes take as the mean of each pair.
+  bool Halves = false;
 };
 
 // Weights for the destination pixels first..last - 1 of the axis. `valid` receives,
@@ -37,5 +40,9 @@ void FilterRow(const T* in, const AxisWeights& w, T* out);
 // The vertical pass over `taps` rows of `count` samples.
 template <class T, int32_t Max>
 void FilterColumn(const T* const* rows, const int16_t* coef, int32_t taps, int64_t count, int32_t* acc, T* out);
+
+// Whether the passes take the pair means for half-and-half weights (on by default);
+// off, they run the general weighted sums, which give the same samples. For tests.
+void SetHalvingShortcut(bool on);
 
 }  // namespace platform::gpfilter
