@@ -103,14 +103,6 @@ void RowStarts(int32_t w, int32_t h, double s, double c, int32_t newW, int32_t n
 // pieces, a few rows at a time, so the source they read stays within a few hundred
 // pages; each row's position still advances by the same additions in the same order
 // as a plain walk along the row, so the results are those of that walk.
-//
-// A piece is done in passes. The positions of all its rows are added up one column
-// after another, the rows side by side, so the additions of different rows overlap
-// instead of each waiting for the one before. The whole sample positions and the
-// weights follow in one pass the compiler turns into vector code. A row's position
-// moves by the same step every pixel, so it never turns back: the pixels whose
-// samples lie on the framed picture are one run, found from both ends, and only
-// that run is blended, without tests; the pixels either side take the back colour.
 template <int B>
 void TurnBand(const Padded& src, int32_t w, int32_t h, const uint8_t* back, double s, double c, const double* xs,
               const double* ys, uint8_t* dst, int64_t dstStride, int32_t newW, int32_t first, int32_t end) {
@@ -121,14 +113,7 @@ void TurnBand(const Padded& src, int32_t w, int32_t h, const uint8_t* back, doub
   uint8_t backPixel[B];
   std::memcpy(backPixel, back, B);
   constexpr int32_t kRows = 32, kPiece = 64;
-  // Indexed [column][row], so that the passes over the rows of a column are contiguous.
-  alignas(32) double px[kRows], py[kRows];
-  alignas(32) double sx[kPiece][kRows], sy[kPiece][kRows];
-  alignas(32) int32_t ixs[kPiece][kRows], iys[kPiece][kRows], fxs[kPiece][kRows], fys[kPiece][kRows];
-  auto inside = [&](int32_t col, int32_t r) {
-    const double x = sx[col][r], y = sy[col][r];
-    return x >= -1.0 && x < right && y >= -1.0 && y < bottom;
-  };
+  double px[kRows], py[kRows];
   for (int32_t band = first; band < end; band += kRows) {
     const int32_t rows = std::min(kRows, end - band);
     for (int32_t r = 0; r < rows; ++r) {
@@ -136,51 +121,31 @@ void TurnBand(const Padded& src, int32_t w, int32_t h, const uint8_t* back, doub
       py[r] = ys[band + r];
     }
     for (int32_t piece = 0; piece < newW; piece += kPiece) {
-      const int32_t n = std::min(newW - piece, kPiece);
-      for (int32_t col = 0; col < n; ++col) {
-        double* __restrict cx = sx[col];
-        double* __restrict cy = sy[col];
-        for (int32_t r = 0; r < rows; ++r) {
-          cx[r] = px[r];
-          cy[r] = py[r];
-          px[r] += c;
-          py[r] += s;
-        }
-      }
-      // Floor by truncation and a step down below zero; the weight is the fraction in
-      // 1024ths, rounded as RoundFraction does. Positions far outside give values that
-      // are never used.
-      for (int32_t col = 0; col < n; ++col) {
-        const double* __restrict cx = sx[col];
-        const double* __restrict cy = sy[col];
-        for (int32_t r = 0; r < rows; ++r) {
-          const double x = cx[r], y = cy[r];
-          const int32_t ix = int32_t(x) - (x < double(int32_t(x)) ? 1 : 0);
-          const int32_t iy = int32_t(y) - (y < double(int32_t(y)) ? 1 : 0);
-          ixs[col][r] = ix;
-          iys[col][r] = iy;
-          fxs[col][r] = RoundFraction((x - double(ix)) * 1024.0);
-          fys[col][r] = RoundFraction((y - double(iy)) * 1024.0);
-        }
-      }
+      const int32_t stop = std::min(newW, piece + kPiece);
       for (int32_t r = 0; r < rows; ++r) {
-        uint8_t* const row = dst + int64_t(band + r) * dstStride + int64_t(piece) * B;
-        int32_t a = 0, e = n;
-        while (a < n && !inside(a, r)) ++a;
-        while (e > a && !inside(e - 1, r)) --e;
-        for (int32_t col = 0; col < a; ++col) std::memcpy(row + int64_t(col) * B, backPixel, B);
-        for (int32_t col = e; col < n; ++col) std::memcpy(row + int64_t(col) * B, backPixel, B);
-        uint8_t* out = row + int64_t(a) * B;
-        for (int32_t col = a; col < e; ++col, out += B) {
-          const int32_t fx = fxs[col][r], fy = fys[col][r];
-          const uint8_t* p00 = base + int64_t(iys[col][r] + 1) * ps + int64_t(ixs[col][r] + 1) * B;
-          const uint8_t* p01 = p00 + ps;
-          for (int k = 0; k < B; ++k) {
-            const int32_t top = p00[k + B] * fx + p00[k] * (1024 - fx);
-            const int32_t under = p01[k + B] * fx + p01[k] * (1024 - fx);
-            out[k] = uint8_t((top * (1024 - fy) + under * fy) >> 20);
+        double x = px[r], y = py[r];
+        uint8_t* out = dst + int64_t(band + r) * dstStride + int64_t(piece) * B;
+        for (int32_t col = piece; col < stop; ++col, out += B) {
+          if (x >= -1.0 && x < right && y >= -1.0 && y < bottom) {
+            int32_t ix = int32_t(x), iy = int32_t(y);
+            if (x < ix) --ix;
+            if (y < iy) --iy;
+            const int32_t fx = RoundFraction((x - ix) * 1024.0), fy = RoundFraction((y - iy) * 1024.0);
+            const uint8_t* p00 = base + int64_t(iy + 1) * ps + int64_t(ix + 1) * B;
+            const uint8_t* p01 = p00 + ps;
+            for (int k = 0; k < B; ++k) {
+              const int32_t top = p00[k + B] * fx + p00[k] * (1024 - fx);
+              const int32_t under = p01[k + B] * fx + p01[k] * (1024 - fx);
+              out[k] = uint8_t((top * (1024 - fy) + under * fy) >> 20);
+            }
+          } else {
+            std::memcpy(out, backPixel, B);
           }
+          x += c;
+          y += s;
         }
+        px[r] = x;
+        py[r] = y;
       }
     }
   }
