@@ -107,8 +107,8 @@ TEST(BitmapMode, ThresholdOfEveryValueAtEveryPosition) {
 }
 
 // The threshold rows, checked bit by bit against the rule (white from 128 up, the first
-// pixel in the high bit, nothing past the last pixel). Widths 1..40 cover every mix of
-// sixteen-pixel steps, eight-pixel steps and a partial last byte; 256 rows give every
+// pixel in the high bit, nothing past the last pixel). Widths 1..100 cover every mix of
+// 64-, 16- and 8-pixel steps and a partial last byte; 256 rows give every
 // grey value at every column. The large odd-sized picture goes through many bands.
 void ExpectThresholdRule(const CImage& grey, const CImage& out, const std::string& what) {
   for (int32_t y = 0; y < grey.Height(); ++y) {
@@ -126,7 +126,7 @@ void ExpectThresholdRule(const CImage& grey, const CImage& out, const std::strin
 }
 
 TEST(BitmapMode, ThresholdRowsOfEveryWidthAndLargePictures) {
-  for (int32_t w = 1; w <= 40; ++w) {
+  for (int32_t w = 1; w <= 100; ++w) {
     CImagePtr grey = Make(w, 256, 8);
     for (int32_t y = 0; y < 256; ++y)
       for (int32_t x = 0; x < w; ++x) At(*grey, 0, y, 1)[x] = uint8_t((x * 7 + y) % 256);

@@ -91,11 +91,25 @@ inline void TopBits16(const uint8_t* s, uint8_t* d) {
   const uint16_t bits = uint16_t(_mm_movemask_epi8(v));
   std::memcpy(d, &bits, 2);  // little-endian: the first byte of the row is the low one
 }
+
+// Sixty-four pixels make eight bytes: four byte masks side by side, the first pixel of
+// each byte in its lowest bit, then the bits of every byte turned round at once.
+inline void TopBits64(const uint8_t* s, uint8_t* d) {
+  uint64_t m = 0;
+  for (int i = 0; i < 4; ++i)
+    m |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16 * i)))))
+         << (16 * i);
+  m = ((m >> 1) & 0x5555555555555555ull) | ((m & 0x5555555555555555ull) << 1);
+  m = ((m >> 2) & 0x3333333333333333ull) | ((m & 0x3333333333333333ull) << 2);
+  m = ((m >> 4) & 0x0F0F0F0F0F0F0F0Full) | ((m & 0x0F0F0F0F0F0F0F0Full) << 4);
+  std::memcpy(d, &m, 8);  // little-endian: the first byte of the row is the low one
+}
 #endif
 
 void ThresholdRow(const uint8_t* s, int32_t w, uint8_t* d) {
   int32_t x = 0;
 #if defined(__SSE2__)
+  for (; x + 64 <= w; x += 64) TopBits64(s + x, d + (x >> 3));
   for (; x + 16 <= w; x += 16) TopBits16(s + x, d + (x >> 3));
 #endif
   for (; x + 8 <= w; x += 8) d[x >> 3] = TopBits8(s + x);
