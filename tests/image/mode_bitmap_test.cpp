@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "image/cimage.h"
 #include "image/modes/mode_bitmap_methods.h"
+#include "image/ops/thread_pool.h"
 #include "mode_test_helpers.h"
 
 using namespace modetest;
@@ -102,6 +104,58 @@ TEST(BitmapMode, ThresholdOfEveryValueAtEveryPosition) {
     for (int32_t x = 0; x < 261; ++x) ASSERT_EQ(White(*out, x, y), rows[size_t(y)][size_t(x)] >= 128) << x << "," << y;
     for (int32_t x = 261; x < out->Stride() * 8; ++x) ASSERT_FALSE(White(*out, x, y)) << x << "," << y;
   }
+}
+
+// The threshold rows, checked bit by bit against the rule (white from 128 up, the first
+// pixel in the high bit, nothing past the last pixel). Widths 1..100 cover every mix of
+// 64-, 16- and 8-pixel steps and a partial last byte; 256 rows give every
+// grey value at every column. The large odd-sized picture goes through many bands.
+void ExpectThresholdRule(const CImage& grey, const CImage& out, const std::string& what) {
+  for (int32_t y = 0; y < grey.Height(); ++y) {
+    const uint8_t* s = At(grey, 0, y, 1);
+    const uint8_t* d = At(out, 0, y, 1);
+    for (int32_t i = 0; i < out.Stride(); ++i) {
+      uint8_t want = 0;
+      for (int32_t b = 0; b < 8; ++b) {
+        const int32_t x = i * 8 + b;
+        if (x < grey.Width() && s[x] >= 128) want |= uint8_t(0x80u >> b);
+      }
+      ASSERT_EQ(d[i], want) << what << ", row " << y << ", byte " << i;
+    }
+  }
+}
+
+TEST(BitmapMode, ThresholdRowsOfEveryWidthAndLargePictures) {
+  for (int32_t w = 1; w <= 100; ++w) {
+    CImagePtr grey = Make(w, 256, 8);
+    for (int32_t y = 0; y < 256; ++y)
+      for (int32_t x = 0; x < w; ++x) At(*grey, 0, y, 1)[x] = uint8_t((x * 7 + y) % 256);
+    CImagePtr out = grey->GetBitmapModeImage(0, 32);
+    ASSERT_TRUE(out);
+    ExpectThresholdRule(*grey, *out, "width " + std::to_string(w));
+  }
+
+  constexpr int32_t w = 4001, h = 3001;
+  CImagePtr grey = Make(w, h, 8);
+  uint32_t seed = 11;
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) {
+      seed = seed * 1664525u + 1013904223u;
+      At(*grey, 0, y, 1)[x] = uint8_t(seed >> 24);
+    }
+  CImagePtr first;
+  for (int32_t threads : {1, 2, 8}) {
+    ThreadPool::SetThreadCount(threads);
+    CImagePtr out = grey->GetBitmapModeImage(0, 32);
+    ASSERT_TRUE(out);
+    if (!first) {
+      ExpectThresholdRule(*grey, *out, "large");
+      first = out;
+    } else {
+      ASSERT_EQ(std::memcmp(first->Pointer(), out->Pointer(), size_t(out->Stride()) * h), 0) << threads;
+    }
+  }
+  ThreadPool::SetThreadCount(0);
 }
 
 TEST(BitmapMode, FloydSteinbergDividesTheError) {

@@ -5,6 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "image/ops/row_bands.h"
 #include "base/pixel_math.h"
 
@@ -65,22 +69,59 @@ void Ordered(const GreyPlane& src, const BitPlane& dst, int32_t period, RowThres
 
 }  // namespace
 
+namespace {
+
+// White is the top bit of the grey byte. Eight of them, gathered by one multiply with
+// the leftmost pixel in the high bit, make one byte of the row.
+inline uint8_t TopBits8(const uint8_t* s) {
+  uint64_t v;
+  std::memcpy(&v, s, 8);
+  const uint64_t tops = (v >> 7) & 0x0101010101010101ull;
+  return uint8_t((tops * 0x8040201008040201ull) >> 56);
+}
+
+#if defined(__SSE2__)
+// Sixteen pixels make two bytes of the row in one step. The byte mask takes the top bit
+// of every byte, the first byte in its lowest bit; turning each half of eight bytes round
+// first puts the leftmost pixel of each half in the high bit, as the row wants.
+inline void TopBits16(const uint8_t* s, uint8_t* d) {
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+  v = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(0, 1, 2, 3)), _MM_SHUFFLE(0, 1, 2, 3));
+  v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
+  const uint16_t bits = uint16_t(_mm_movemask_epi8(v));
+  std::memcpy(d, &bits, 2);  // little-endian: the first byte of the row is the low one
+}
+
+// Sixty-four pixels make eight bytes: four byte masks side by side, the first pixel of
+// each byte in its lowest bit, then the bits of every byte turned round at once.
+inline void TopBits64(const uint8_t* s, uint8_t* d) {
+  uint64_t m = 0;
+  for (int i = 0; i < 4; ++i)
+    m |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16 * i)))))
+         << (16 * i);
+  m = ((m >> 1) & 0x5555555555555555ull) | ((m & 0x5555555555555555ull) << 1);
+  m = ((m >> 2) & 0x3333333333333333ull) | ((m & 0x3333333333333333ull) << 2);
+  m = ((m >> 4) & 0x0F0F0F0F0F0F0F0Full) | ((m & 0x0F0F0F0F0F0F0F0Full) << 4);
+  std::memcpy(d, &m, 8);  // little-endian: the first byte of the row is the low one
+}
+#endif
+
+void ThresholdRow(const uint8_t* s, int32_t w, uint8_t* d) {
+  int32_t x = 0;
+#if defined(__SSE2__)
+  for (; x + 64 <= w; x += 64) TopBits64(s + x, d + (x >> 3));
+  for (; x + 16 <= w; x += 16) TopBits16(s + x, d + (x >> 3));
+#endif
+  for (; x + 8 <= w; x += 8) d[x >> 3] = TopBits8(s + x);
+  // The last byte's bits past the row stay as the zeroed plane has them.
+  for (; x < w; ++x)
+    if (s[x] >= 128) SetWhite(d, x);
+}
+
+}  // namespace
+
 void Threshold50(const GreyPlane& src, const BitPlane& dst) {
-  EachRow(src, [&](int32_t y) {
-    const uint8_t* s = GreyRow(src, y);
-    uint8_t* d = BitRow(dst, y);
-    // White is the top bit of the grey byte: eight of them, gathered by one multiply
-    // with the leftmost pixel in the high bit, make one byte of the row.
-    int32_t x = 0;
-    for (; x + 8 <= src.Width; x += 8) {
-      uint64_t v;
-      std::memcpy(&v, s + x, 8);
-      const uint64_t tops = (v >> 7) & 0x0101010101010101ull;
-      d[x >> 3] = uint8_t((tops * 0x8040201008040201ull) >> 56);
-    }
-    for (; x < src.Width; ++x)
-      if (s[x] >= 128) SetWhite(d, x);
-  });
+  EachRow(src, [&](int32_t y) { ThresholdRow(GreyRow(src, y), src.Width, BitRow(dst, y)); });
 }
 
 void Bayer8(const GreyPlane& src, const BitPlane& dst) {
