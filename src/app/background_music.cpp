@@ -31,7 +31,7 @@ void PlayBackgroundMusic(int32_t lParam, platform::MusicDevice& device, const st
       case kOpen: {
         const std::string path = Utility::MusicFilePath;
         device.Open(path);
-        // The device holds the piece in memory; the file is not needed any more.
+        // The device holds the tune in memory; the file is not needed any more.
         if (!path.empty()) ::unlink(path.c_str());
         CommandDone(command);
         break;

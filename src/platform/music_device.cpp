@@ -8,7 +8,7 @@ namespace platform {
 
 namespace {
 
-// A MIDI piece is a few kilobytes; anything far larger is not one.
+// A MIDI tune is a few kilobytes; anything far larger is not one.
 constexpr uint64_t kMostMidiBytes = 16u << 20;
 // Where Debian's General MIDI sound font stands when the synthesiser names none.
 constexpr const char* kFallbackSoundFont = "/usr/share/sounds/sf2/default-GM.sf2";
@@ -60,14 +60,14 @@ MusicDevice::~MusicDevice() { Close(); }
 void MusicDevice::Open(const std::string& path) {
   std::lock_guard lock(mutex_);
   if (synth_) return;
-  FileBytes piece;
-  if (path.empty() || !ReadFileBytes(path, kMostMidiBytes, piece) || piece.Size == 0) return;
+  FileBytes tune;
+  if (path.empty() || !ReadFileBytes(path, kMostMidiBytes, tune) || tune.Size == 0) return;
   SilenceSynthLog();
 
   auto s = std::make_unique<Synth>();
   s->settings = new_fluid_settings();
   if (!s->settings) return;
-  // Only the samples of the instruments the piece uses are loaded, not the whole font.
+  // Only the samples of the instruments the tune uses are loaded, not the whole font.
   fluid_settings_setint(s->settings, "synth.dynamic-sample-loading", 1);
   const bool rendering = !output_.RenderFile.empty();
   if (rendering) {
@@ -94,7 +94,7 @@ void MusicDevice::Open(const std::string& path) {
     s->driver = new_fluid_audio_driver(s->settings, s->synth);
   if (!s->renderer && !s->driver) return;
   s->player = new_fluid_player(s->synth);
-  if (!s->player || fluid_player_add_mem(s->player, piece.Begin(), piece.Size) != FLUID_OK) return;
+  if (!s->player || fluid_player_add_mem(s->player, tune.Begin(), tune.Size) != FLUID_OK) return;
   synth_ = std::move(s);
 }
 
@@ -102,7 +102,7 @@ void MusicDevice::PlayFromStart() {
   std::lock_guard lock(mutex_);
   if (!synth_) return;
   // Stopping first makes the seek land on a still player, which plays on from tick 0;
-  // after the piece has ended, play loads it afresh.
+  // after the tune has ended, play loads it afresh.
   fluid_player_stop(synth_->player);
   fluid_player_seek(synth_->player, 0);
   fluid_player_play(synth_->player);

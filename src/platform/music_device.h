@@ -13,13 +13,13 @@ struct MusicOutput {
   std::string SoundFont;
   // Set: no audio driver; the sound goes into this file as raw 32-bit float stereo
   // samples at RenderSampleRate without reverb or chorus, one block per RenderBlock call,
-  // and the piece keeps time by the samples rendered rather than by the clock.
+  // and the tune keeps time by the samples rendered rather than by the clock.
   std::string RenderFile;
 };
 
-// The MIDI sequencer the background music plays on: one piece, opened once, played from
+// The MIDI sequencer the background music plays on: one tune, opened once, played from
 // its start, paused and closed. Every call is silent: without an audio device, a sound
-// font or a readable piece the device simply stays closed and the other calls do
+// font or a readable tune the device simply stays closed and the other calls do
 // nothing. Calls from several threads are carried out one at a time.
 class MusicDevice {
  public:
@@ -34,9 +34,9 @@ class MusicDevice {
   // Reads the MIDI file at path into memory (the file may be deleted right after) and
   // readies the synthesiser and its output. Nothing when already open.
   virtual void Open(const std::string& path);
-  // Starts the piece anew from its first tick, also after it has ended.
+  // Starts the tune anew from its first tick, also after it has ended.
   virtual void PlayFromStart();
-  // Stops the sound where the piece stands.
+  // Stops the sound where the tune stands.
   virtual void Pause();
   // Releases the output, the player and the synthesiser. Nothing when closed.
   virtual void Close();

@@ -50,7 +50,7 @@ class RecordingDevice : public platform::MusicDevice {
   Calls calls_;
 };
 
-// A private piece file in place of the extracted one.
+// A private tune file in place of the extracted one.
 std::string FreshMusicFile() {
   static int n = 0;
   const std::string path = test::TempDir() + "/music_" + std::to_string(++n) + ".mid";
@@ -114,7 +114,7 @@ TEST(BackgroundMusic, LoopCarriesOutTheWordsCommand) {
   });
   ASSERT_EQ(row, std::size(rows) - 1) << "the loop ended before the close";
   check();
-  EXPECT_FALSE(std::filesystem::exists(file)) << "the piece's file outlived the open";
+  EXPECT_FALSE(std::filesystem::exists(file)) << "the tune's file outlived the open";
 }
 
 TEST(BackgroundMusic, LoopReturnsAtOnceForAnotherStartParameter) {
@@ -200,7 +200,7 @@ TEST(BackgroundMusic, DisabledThreadWaitsAtTheGate) {
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
   EXPECT_EQ(device.Count(), 0u) << "a suspended thread ran a command";
 
-  // Once let through, the worker opens the piece and is disabled during the command; it
+  // Once let through, the worker opens the tune and is disabled during the command; it
   // stops at the gate before its next look at the word.
   device.during = [&thread] { thread.SetEnabled(false); };
   thread.SetEnabled(true);

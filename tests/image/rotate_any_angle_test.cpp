@@ -80,7 +80,7 @@ CImagePtr RandomPicture(golden::Fmt f, int32_t w, int32_t h, uint32_t seed) {
 TEST(RotateAnyAngle, SameBytesAsThePlainWalk) {
   struct Size { int32_t W, H; };
   // Odd widths and heights, a single row and column, and one large enough for many
-  // pieces and bands of rows.
+  // strips and bands of rows.
   const Size sizes[] = {{1, 1}, {1, 7}, {9, 1}, {2, 2}, {37, 23}, {64, 65}, {130, 97}, {401, 263}};
   // Steps of exactly or almost zero, the sides of 45 degrees, and every quarter.
   const int32_t angles[] = {1, -1, 359, 361, 44, 45, 46, -45, -90, -180, 270 + 360, 135, -135, 30, -17, 200, 89, 91};

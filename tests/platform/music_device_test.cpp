@@ -26,11 +26,11 @@ std::string TestFile(const std::string& name) { return test::TempDir() + "/music
 // The default sound font, with the sound going into a file.
 MusicOutput RenderTo(const std::string& file) { return MusicOutput{"", "", file}; }
 
-// The built-in piece, written where the device can open it.
-std::string PieceFile() {
-  const std::string path = TestFile("piece.mid");
-  const std::vector<uint8_t> piece = platform::Resources::Load("Resource", "BACKMUSIC");
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(piece.data()), std::streamsize(piece.size()));
+// The built-in tune, written where the device can open it.
+std::string TuneFile() {
+  const std::string path = TestFile("tune.mid");
+  const std::vector<uint8_t> tune = platform::Resources::Load("Resource", "BACKMUSIC");
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(tune.data()), std::streamsize(tune.size()));
   return path;
 }
 
@@ -68,12 +68,12 @@ double SoundingSeconds(const std::vector<float>& levels, size_t from, size_t to)
 }  // namespace
 
 // One session on the file renderer: silent until played, sound while playing, silence
-// one block after a pause, the whole piece from its first tick on a second play, and a
-// new start after the piece has ended.
+// one block after a pause, the whole tune from its first tick on a second play, and a
+// new start after the tune has ended.
 TEST(MusicDevice, PlaysFromTheStartPausesAndPlaysAgainAfterTheEnd) {
   const std::string raw = TestFile("session.raw");
   MusicDevice device(RenderTo(raw));
-  device.Open(PieceFile());
+  device.Open(TuneFile());
   ASSERT_TRUE(device.IsOpen());
 
   const size_t playStart = Render(device, 1.0);
@@ -96,7 +96,7 @@ TEST(MusicDevice, PlaysFromTheStartPausesAndPlaysAgainAfterTheEnd) {
   EXPECT_EQ(Loudest(levels, pauseAt + kBlock, restartAt), 0.0f) << "sound more than a block after the pause";
   EXPECT_GT(Loudest(levels, restartAt, restartAt + 2 * kRate), audible) << "no sound after playing again";
 
-  // The second play runs the whole piece (about 91 s, with the last notes' release) and
+  // The second play runs the whole tune (about 91 s, with the last notes' release) and
   // is then silent until played once more; one that went on from the pause would end
   // some 10 s early.
   const double secondLength = SoundingSeconds(levels, restartAt, endAt);
@@ -105,20 +105,20 @@ TEST(MusicDevice, PlaysFromTheStartPausesAndPlaysAgainAfterTheEnd) {
   EXPECT_GT(Loudest(levels, endAt, finalAt), audible) << "no sound on a play after the end";
 }
 
-// Without an audio driver, a sound font or a readable piece the device stays closed,
+// Without an audio driver, a sound font or a readable tune the device stays closed,
 // and every later call (closing twice among them) does nothing.
 TEST(MusicDevice, StaysClosedWhenSomethingIsMissing) {
-  const std::string piece = PieceFile();
+  const std::string tune = TuneFile();
   const std::string raw = TestFile("missing.raw");
   const struct {
     const char* what;
     MusicOutput output;
     std::string path;
   } cases[] = {
-      {"no such audio driver", MusicOutput{"no-such-driver", "", ""}, piece},
-      {"no sound font", MusicOutput{"", TestFile("none.sf2"), raw}, piece},
-      {"no piece", RenderTo(raw), TestFile("none.mid")},
-      {"a folder for a piece", RenderTo(raw), test::TempDir()},
+      {"no such audio driver", MusicOutput{"no-such-driver", "", ""}, tune},
+      {"no sound font", MusicOutput{"", TestFile("none.sf2"), raw}, tune},
+      {"no tune", RenderTo(raw), TestFile("none.mid")},
+      {"a folder for a tune", RenderTo(raw), test::TempDir()},
       {"no path", RenderTo(raw), ""},
   };
   for (const auto& c : cases) {
@@ -138,7 +138,7 @@ TEST(MusicDevice, StaysClosedWhenSomethingIsMissing) {
 // still be under way: the calls take turns and the device is released once.
 TEST(MusicDevice, TwoThreadsCloseItTogether) {
   MusicDevice device(RenderTo(TestFile("close.raw")));
-  device.Open(PieceFile());
+  device.Open(TuneFile());
   ASSERT_TRUE(device.IsOpen());
   device.PlayFromStart();
   std::latch go(3);

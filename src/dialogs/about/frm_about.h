@@ -13,7 +13,7 @@
 // The about box: a borderless modal window of 495 x 361 with one of five animated
 // backgrounds and the credits rising over it. Each opening shows the effect stored in
 // the settings and stores the next one; the box asks the music thread, through the
-// shared word, to play the piece when it opens and every 93 s, and to pause when it
+// shared word, to play the tune when it opens and every 93 s, and to pause when it
 // closes. Space, Esc or a double-click closes it.
 class FrmAbout : public QDialog {
   Q_OBJECT

@@ -100,7 +100,7 @@ void RowStarts(int32_t w, int32_t h, double s, double c, int32_t newW, int32_t n
 
 // Destination rows first..end - 1: each pixel samples the source at a position that
 // moves by (c, s) along its row, bilinear with 10-bit weights. Rows are walked in
-// pieces, a few rows at a time, so the source they read stays within a few hundred
+// strips, a few rows at a time, so the source they read stays within a few hundred
 // pages; each row's position still advances by the same additions in the same order
 // as a plain walk along the row, so the results are those of that walk.
 template <int B>
@@ -112,7 +112,7 @@ void TurnBand(const Padded& src, int32_t w, int32_t h, const uint8_t* back, doub
   const double right = double(w), bottom = double(h);
   uint8_t backPixel[B];
   std::memcpy(backPixel, back, B);
-  constexpr int32_t kRows = 32, kPiece = 64;
+  constexpr int32_t kRows = 32, kStrip = 64;
   double px[kRows], py[kRows];
   for (int32_t band = first; band < end; band += kRows) {
     const int32_t rows = std::min(kRows, end - band);
@@ -120,12 +120,12 @@ void TurnBand(const Padded& src, int32_t w, int32_t h, const uint8_t* back, doub
       px[r] = xs[band + r];
       py[r] = ys[band + r];
     }
-    for (int32_t piece = 0; piece < newW; piece += kPiece) {
-      const int32_t stop = std::min(newW, piece + kPiece);
+    for (int32_t strip = 0; strip < newW; strip += kStrip) {
+      const int32_t stop = std::min(newW, strip + kStrip);
       for (int32_t r = 0; r < rows; ++r) {
         double x = px[r], y = py[r];
-        uint8_t* out = dst + int64_t(band + r) * dstStride + int64_t(piece) * B;
-        for (int32_t col = piece; col < stop; ++col, out += B) {
+        uint8_t* out = dst + int64_t(band + r) * dstStride + int64_t(strip) * B;
+        for (int32_t col = strip; col < stop; ++col, out += B) {
           if (x >= -1.0 && x < right && y >= -1.0 && y < bottom) {
             int32_t ix = int32_t(x), iy = int32_t(y);
             if (x < ix) --ix;

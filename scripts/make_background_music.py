@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
-"""Writes the about box's background music, "BACKMUSIC": a piece of our own in D major
+"""Writes the about box's background music, "BACKMUSIC": a tune of our own in D major
 pentatonic for flute, koto, strings, piano and soft percussion.
 
 The file is a Standard MIDI File, format 1, with a conductor track and one track per
 instrument, 192 ticks per quarter note, 32 bars of 4/4 that last about 91 seconds, and
 General MIDI programs only, so any General MIDI sound font plays it.
 
-    make_midi_piece.py [OUT]      writes the piece (default: resources/Resource/BACKMUSIC.mid)
-    make_midi_piece.py --check F  exits 1 unless F holds exactly what this script writes
+    make_background_music.py [OUT]      writes the tune (default: resources/Resource/BACKMUSIC.mid)
+    make_background_music.py --check F  exits 1 unless F holds exactly what this script writes
 
 Only the standard library is used.
 """
@@ -210,7 +210,7 @@ def percussion():
     return track
 
 
-def piece():
+def tune():
     tracks = [conductor(), flute(), koto(), strings(), piano(), percussion()]
     header = b"MThd" + struct.pack(">IHHH", 6, 1, len(tracks), TICKS_PER_QUARTER)
     return header + b"".join(t.chunk() for t in tracks)
@@ -218,7 +218,7 @@ def piece():
 
 def main(argv):
     default = Path(__file__).resolve().parent.parent / "resources" / "Resource" / "BACKMUSIC.mid"
-    data = piece()
+    data = tune()
     if len(argv) >= 2 and argv[0] == "--check":
         same = Path(argv[1]).read_bytes() == data
         if not same:

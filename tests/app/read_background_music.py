@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Reads the background-music piece with an independent MIDI library and checks its form:
+"""Reads the background-music tune with an independent MIDI library and checks its form:
 format 1, a conductor track and five instrument tracks, 192 ticks per quarter note,
 about 91 seconds, General MIDI programs, percussion on channel 10, no hanging note."""
 import sys
@@ -8,25 +8,25 @@ import mido
 
 
 def main(path):
-    piece = mido.MidiFile(path)
+    tune = mido.MidiFile(path)
     problems = []
 
     def expect(ok, what):
         if not ok:
             problems.append(what)
 
-    expect(piece.type == 1, f"format {piece.type}, not 1")
-    expect(len(piece.tracks) == 6, f"{len(piece.tracks)} tracks, not 6")
-    expect(piece.ticks_per_beat == 192, f"{piece.ticks_per_beat} ticks per quarter, not 192")
-    expect(89.0 <= piece.length <= 92.5, f"lasts {piece.length:.2f} s, not about 91 s")
+    expect(tune.type == 1, f"format {tune.type}, not 1")
+    expect(len(tune.tracks) == 6, f"{len(tune.tracks)} tracks, not 6")
+    expect(tune.ticks_per_beat == 192, f"{tune.ticks_per_beat} ticks per quarter, not 192")
+    expect(89.0 <= tune.length <= 92.5, f"lasts {tune.length:.2f} s, not about 91 s")
 
-    conductor = piece.tracks[0]
+    conductor = tune.tracks[0]
     expect(any(m.type == "set_tempo" for m in conductor), "the conductor track sets no tempo")
     expect(any(m.type == "time_signature" for m in conductor), "the conductor track has no time signature")
     expect(not any(hasattr(m, "channel") for m in conductor), "the conductor track holds channel messages")
 
     channels = set()
-    for number, track in enumerate(piece.tracks[1:], start=1):
+    for number, track in enumerate(tune.tracks[1:], start=1):
         used = {m.channel for m in track if hasattr(m, "channel")}
         expect(len(used) == 1, f"track {number} plays on channels {sorted(used)}")
         if len(used) != 1:
