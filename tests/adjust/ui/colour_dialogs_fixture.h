@@ -8,8 +8,6 @@
 #include <vector>
 
 #include <QApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QWheelEvent>
 
@@ -102,19 +100,8 @@ class ColourDialogTest : public CanvasTest {
   void Tick(int n) {
     for (int i = 0; i < n; ++i) Ticks->Fire();
   }
-  // Cancel with Alt held: the reset.
-  void ClickReset() {
-    QKeyEvent down(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
-    QApplication::sendEvent(dialog.get(), &down);
-    dialog->CmdCancel()->click();
-    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
-    QApplication::sendEvent(dialog.get(), &up);
-  }
-  // A press at x and the release there.
-  static void Drag(QWidget* slider, double x) {
-    Mouse(slider, QEvent::MouseButtonPress, QPointF(x, 4));
-    Mouse(slider, QEvent::MouseButtonRelease, QPointF(x, 4));
-  }
+  void ClickReset() { AltCancel(*dialog); }
+  static void Drag(QWidget* slider, double x) { ClickAt(slider, x); }
   // One wheel notch on a box: up (away from the user) or down.
   static void Wheel(controls::TextBox* box, bool up) {
     const QPoint at(5, 5);

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 
 #include "adjust/ui/curves_levels_frame.h"
 #include "adjust/ui/frm_adjust.h"
@@ -64,6 +65,15 @@ inline void ClickAt(QWidget* w, double x) {
   Mouse(w, QEvent::MouseButtonRelease, QPointF(x, 4));
 }
 
+// Cancel with Alt held: the reset of an adjustment dialog.
+inline void AltCancel(adjust_ui::AdjustDialog& dialog) {
+  QKeyEvent down(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+  QApplication::sendEvent(&dialog, &down);
+  dialog.CmdCancel()->click();
+  QKeyEvent up(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+  QApplication::sendEvent(&dialog, &up);
+}
+
 class FrmAdjustTest : public CanvasTest {
  public:
   void SetUp() override {
@@ -104,14 +114,7 @@ class FrmAdjustTest : public CanvasTest {
   void Tick(int n) {
     for (int i = 0; i < n; ++i) Ticks->Fire();
   }
-  // Cancel with Alt held: the reset.
-  void ClickReset() {
-    QKeyEvent down(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
-    QApplication::sendEvent(dlg.get(), &down);
-    dlg->CmdCancel()->click();
-    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
-    QApplication::sendEvent(dlg.get(), &up);
-  }
+  void ClickReset() { AltCancel(*dlg); }
   std::vector<int32_t> LastArgs() const { return dlg->Calls.empty() ? std::vector<int32_t>{} : dlg->Calls.back().Args; }
 
   FakeClock clock;
