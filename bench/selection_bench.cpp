@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
@@ -18,6 +17,7 @@
 #include "image/ops/thread_pool.h"
 #include "image/selection/cselection.h"
 #include "opencv_peer.h"
+#include "ratio_report.h"
 
 namespace {
 
@@ -172,37 +172,25 @@ void Peer_MagicWand(benchmark::State& state) {
 BENCHMARK(Peer_MagicWand)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif
 
-// The console report, and afterwards each of our figures over the peer's.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (!r.error_occurred) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Ratios() const {
-    for (const char* op : {"Ellipse", "Invert", "ExpandSquare", "ExpandRound", "Feather", "MagicWand"})
-      for (const char* threads : {"1", "0"}) {
-        const std::string suffix = std::string("/") + threads + "/real_time";
-        const auto ours = times_.find(std::string("BM_") + op + suffix);
-        const auto peer = times_.find(std::string("Peer_") + op + suffix);
-        if (ours == times_.end() || peer == times_.end() || peer->second <= 0) continue;
-        std::printf("%-12s %s threads: ours / peer = %.2f\n", op, threads[0] == '1' ? "one" : "all",
-                    ours->second / peer->second);
-      }
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
+// Each of our figures over the peer's at the same thread count.
+std::vector<bench::RatioReporter::Pair> Pairs() {
+  std::vector<bench::RatioReporter::Pair> pairs;
+  for (const char* op : {"Ellipse", "Invert", "ExpandSquare", "ExpandRound", "Feather", "MagicWand"})
+    for (const char* threads : {"1", "0"}) {
+      const std::string suffix = std::string("/") + threads + "/real_time";
+      pairs.push_back({std::string(op) + (threads[0] == '1' ? ", one thread" : ", all threads"),
+                       std::string("BM_") + op + suffix, std::string("Peer_") + op + suffix});
+    }
+  return pairs;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.Ratios();
+  reporter.PrintRatios(Pairs());
   benchmark::Shutdown();
   return 0;
 }
