@@ -72,13 +72,16 @@ inline void DropFixtures() {
 }
 
 // The main of the benchmarks that make views: a headless application with the zoom
-// steps the views read.
-inline int RunViewBenchmarks(int argc, char** argv) {
+// steps the views read. A reporter may take the runs, and `afterRuns` print from it.
+inline int RunViewBenchmarks(int argc, char** argv, benchmark::BenchmarkReporter* reporter = nullptr,
+                             const std::function<void()>& afterRuns = {}) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   StartUp::InitZoomLevels();
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  if (reporter) benchmark::RunSpecifiedBenchmarks(reporter);
+  else benchmark::RunSpecifiedBenchmarks();
+  if (afterRuns) afterRuns();
   benchmark::Shutdown();
   DropFixtures();
   return 0;

@@ -194,6 +194,44 @@ TEST_F(CurvesDialogTest, PointsModeEditsAndPencilStrokesStayInsideTheBox) {
   EXPECT_EQ(Bytes(), before);
 }
 
+TEST_F(CurvesDialogTest, ShiftGroupDragMovesBothAndAPointNearAnUnselectedNeighbourGoes) {
+  MakeDocument(20, 10, 24);
+  Open();
+  QWidget* box = dlg->PicCurve();
+  Send(box, QEvent::MouseButtonPress, Px(64, 64), Qt::LeftButton);
+  Send(box, QEvent::MouseButtonRelease, Px(64, 64), Qt::NoButton);
+  ASSERT_EQ(dlg->Points(0).size(), 4u);
+  // Shift adds the middle point to the selection; the drag moves both by 20.
+  Send(box, QEvent::MouseButtonPress, Px(128, 128), Qt::LeftButton, Qt::ShiftModifier);
+  Send(box, QEvent::MouseMove, Px(128, 148), Qt::LeftButton, Qt::ShiftModifier);
+  Send(box, QEvent::MouseButtonRelease, Px(128, 148), Qt::NoButton);
+  const adjust_ui::CurvePoints& pts = dlg->Points(0);
+  ASSERT_EQ(pts.size(), 4u);
+  EXPECT_EQ(pts[1].Y, 84);
+  EXPECT_EQ(pts[2].Y, 148);
+  EXPECT_TRUE(pts[1].Selected && pts[2].Selected);
+  EXPECT_EQ(dlg->Table(0)[64], 84);
+  EXPECT_EQ(dlg->Table(0)[128], 148);
+  // Shift again takes the middle point out; the other one dragged to within 4 of it
+  // leaves the curve at the release.
+  Send(box, QEvent::MouseButtonPress, Px(128, 148), Qt::LeftButton, Qt::ShiftModifier);
+  Send(box, QEvent::MouseButtonRelease, Px(128, 148), Qt::NoButton);
+  EXPECT_FALSE(dlg->Points(0)[2].Selected);
+  Send(box, QEvent::MouseButtonPress, Px(64, 84), Qt::LeftButton);
+  Send(box, QEvent::MouseMove, Px(125, 84), Qt::LeftButton);
+  Send(box, QEvent::MouseButtonRelease, Px(125, 84), Qt::NoButton);
+  ASSERT_EQ(dlg->Points(0).size(), 3u);
+  EXPECT_EQ(dlg->Points(0)[1].X, 128);
+  EXPECT_EQ(dlg->Points(0)[1].Y, 148);
+  dlg->CmdOk()->click();
+  std::array<ToneTable, 3> t;
+  const adjust_ui::CurveTable& composite = dlg->Table(0);
+  for (size_t i = 0; i < 256; ++i) t[0][i] = t[1][i] = t[2][i] = uint8_t(composite[i]);
+  EXPECT_EQ(Bytes(), Expected(t));
+  canvas->Undo();
+  EXPECT_EQ(Bytes(), before);
+}
+
 TEST_F(CurvesDialogTest, DamagedAutoOptionsAndOneBitImagesGiveADefinedResult) {
   namespace SS = platform::SettingsStore;
   SS::SaveSetting("AutoOption", "LowCut", "nan");
