@@ -1,7 +1,7 @@
 // The curves dialog on a 4000 x 3000 24-bit document shown in a 1600 x 1000 view: one
 // preview run as the countdown times it (restore, the three tables, the visible part
 // redrawn) with the wait it leads to, beside a memcpy of the same bytes plus OpenCV's
-// LUT over them in the same run. Then a drag on a 10000 x 8000 document with the real
+// LUT over them in the same run, on one thread and on all. Then a drag on a 10000 x 8000 document with the real
 // timer and clock: the wait grows with the run, and no pause of the pointer gets more
 // than one run.
 #include <benchmark/benchmark.h>
@@ -17,6 +17,7 @@
 
 #include "adjust/ui/curves_dialog.h"
 #include "controls/xp_combox.h"
+#include "image/ops/thread_pool.h"
 #include "../ratio_report.h"
 #include "view/canvas.h"
 #include "view_bench_main.h"
@@ -54,7 +55,16 @@ class BenchCurves : public adjust_ui::CurvesDialog {
   }
 };
 
+// Argument 0 of the timed runs: 1 for one thread, 0 for all.
+void UseThreads(const benchmark::State& state) {
+  ThreadPool::SetThreadCount(int32_t(state.range(0)));
+#ifdef TL_HAVE_OPENCV
+  cv::setNumThreads(state.range(0) == 1 ? 1 : -1);
+#endif
+}
+
 void BM_CurvesPreviewRun(benchmark::State& state) {
+  UseThreads(state);
   BenchCurves dlg(*View().canvas);
   dlg.Load();
   dlg.CmbPreSet()->SetListIndex(kPreset);  // one untimed run: the pages touched
@@ -70,15 +80,20 @@ void BM_CurvesPreviewRun(benchmark::State& state) {
 }
 
 void BM_CurveAlone(benchmark::State& state) {
+  UseThreads(state);
+  // Without a dialog holding it, the document would record a history step each time.
+  View().canvas->SetNeedWriteToHistory(false);
   CImage& img = *View().canvas->Cimg;
   ToneTable t;
   for (size_t i = 0; i < 256; ++i) t[i] = uint8_t(255 - i);
   img.Curve(t, t, t);
   for (auto _ : state) img.Curve(t, t, t);
+  View().canvas->SetNeedWriteToHistory(true);
 }
 
 #ifdef TL_HAVE_OPENCV
 void BM_PeerCopyAndLut(benchmark::State& state) {
+  UseThreads(state);
   CImage& img = *View().canvas->Cimg;
   const size_t bytes = size_t(img.Stride()) * size_t(img.Height());
   const std::vector<uint8_t> backup(img.Pointer(), img.Pointer() + bytes);
@@ -92,7 +107,7 @@ void BM_PeerCopyAndLut(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_PeerCopyAndLut)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeerCopyAndLut)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 #endif
 
 // A drag of the middle point in bursts of moves 10 ms apart, with pauses between the
@@ -101,6 +116,7 @@ void BM_LargeDocumentDrag(benchmark::State& state) {
   static Fixture& big = KeptFixture<Fixture>(10000, 8000);
   // Pauses in milliseconds after each burst of 8 moves: shorter and longer than a run.
   const std::vector<int> pauses = {0, 30, 80, 150, 400, 700, 60, 1000, 20, 500, 0, 900};
+  ThreadPool::SetThreadCount(0);
   for (auto _ : state) {
     BenchCurves dlg(*big.canvas);
     dlg.Load();
@@ -142,8 +158,8 @@ void BM_LargeDocumentDrag(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_CurvesPreviewRun)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CurveAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CurvesPreviewRun)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CurveAlone)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LargeDocumentDrag)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
@@ -151,7 +167,10 @@ BENCHMARK(BM_LargeDocumentDrag)->Unit(benchmark::kMillisecond)->Iterations(1);
 int main(int argc, char** argv) {
   bench::RatioReporter reporter;
   return RunViewBenchmarks(argc, argv, &reporter, [&reporter] {
-    reporter.PrintRatios({{"curves preview run / memcpy + cv::LUT", "BM_CurvesPreviewRun", "BM_PeerCopyAndLut"},
-                          {"Curve alone / memcpy + cv::LUT", "BM_CurveAlone", "BM_PeerCopyAndLut"}});
+    reporter.PrintRatios(
+        {{"curves preview run / memcpy + LUT, 1 thread", "BM_CurvesPreviewRun/1", "BM_PeerCopyAndLut/1"},
+         {"curves preview run / memcpy + LUT, all", "BM_CurvesPreviewRun/0", "BM_PeerCopyAndLut/0"},
+         {"Curve alone / memcpy + LUT, 1 thread", "BM_CurveAlone/1", "BM_PeerCopyAndLut/1"},
+         {"Curve alone / memcpy + LUT, all", "BM_CurveAlone/0", "BM_PeerCopyAndLut/0"}});
   });
 }

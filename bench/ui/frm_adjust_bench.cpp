@@ -13,6 +13,7 @@
 #include "adjust/ui/curves_levels_frame.h"
 #include "adjust/ui/frm_adjust.h"
 #include "image/histogram_channel.h"
+#include "image/ops/thread_pool.h"
 #include "view/canvas.h"
 #include "view_bench_main.h"
 
@@ -66,7 +67,16 @@ void BM_OperationAlone(benchmark::State& state) {
   state.SetLabel(kModes[state.range(0)]);
 }
 
+// Argument 0 of the histogram runs: 1 for one thread, 0 for all.
+void UseThreads(const benchmark::State& state) {
+  ThreadPool::SetThreadCount(int32_t(state.range(0)));
+#ifdef TL_HAVE_OPENCV
+  cv::setNumThreads(state.range(0) == 1 ? 1 : -1);
+#endif
+}
+
 void BM_ThresholdHistogram(benchmark::State& state) {
+  UseThreads(state);
   const CImage& img = *View().canvas->Cimg;
   for (auto _ : state) {
     std::vector<int32_t> h;
@@ -81,6 +91,7 @@ void BM_ThresholdHistogram(benchmark::State& state) {
 
 #ifdef TL_HAVE_OPENCV
 void BM_PeerCalcHist(benchmark::State& state) {
+  UseThreads(state);
   const CImage& img = *View().canvas->Cimg;
   // The three channels counted into one histogram, as the dialog counts them.
   const cv::Mat src(kH, kW * 3, CV_8UC1, img.Pointer(), size_t(img.Stride()));
@@ -94,12 +105,12 @@ void BM_PeerCalcHist(benchmark::State& state) {
     benchmark::DoNotOptimize(hist.data);
   }
 }
-BENCHMARK(BM_PeerCalcHist)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeerCalcHist)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 #endif
 
 BENCHMARK(BM_PreviewCycle)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OperationAlone)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ThresholdHistogram)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThresholdHistogram)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
