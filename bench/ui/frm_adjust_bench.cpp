@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +52,7 @@ adjust_ui::FrmAdjustServices& Services() {
 }
 
 void BM_PreviewCycle(benchmark::State& state) {
+  ThreadPool::SetThreadCount(int32_t(state.range(1)));
   BenchDialog dlg(*View().canvas, kModes[state.range(0)], Services());
   dlg.Load();
   dlg.Cycle();
@@ -59,11 +61,22 @@ void BM_PreviewCycle(benchmark::State& state) {
 }
 
 void BM_OperationAlone(benchmark::State& state) {
+  ThreadPool::SetThreadCount(int32_t(state.range(1)));
   BenchDialog dlg(*View().canvas, kModes[state.range(0)], Services());
   dlg.Load();
   CImage& img = *View().canvas->Cimg;
+  // Each run on the picture as the dialog found it, as each preview run is: some
+  // operations take longer on their own output.
+  const size_t bytes = size_t(img.Stride()) * size_t(img.Height());
+  const std::vector<uint8_t> original(img.Pointer(), img.Pointer() + bytes);
   dlg.Operation(img);
-  for (auto _ : state) dlg.Operation(img);
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::memcpy(img.Pointer(), original.data(), bytes);
+    state.ResumeTiming();
+    dlg.Operation(img);
+  }
+  std::memcpy(img.Pointer(), original.data(), bytes);
   state.SetLabel(kModes[state.range(0)]);
 }
 
@@ -108,8 +121,9 @@ void BM_PeerCalcHist(benchmark::State& state) {
 BENCHMARK(BM_PeerCalcHist)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 #endif
 
-BENCHMARK(BM_PreviewCycle)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OperationAlone)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
+// Argument 0 the mode, argument 1 the threads (1, or 0 for all).
+BENCHMARK(BM_PreviewCycle)->ArgsProduct({benchmark::CreateDenseRange(0, 8, 1), {1, 0}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OperationAlone)->ArgsProduct({benchmark::CreateDenseRange(0, 8, 1), {1, 0}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThresholdHistogram)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
