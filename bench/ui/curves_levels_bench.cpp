@@ -1,9 +1,9 @@
 // The curves dialog on a 4000 x 3000 24-bit document shown in a 1600 x 1000 view: one
 // preview run as the countdown times it (restore, the three tables, the visible part
 // redrawn) with the wait it leads to, beside a memcpy of the same bytes plus OpenCV's
-// LUT over them in the same run, on one thread and on all. Then a drag on a 10000 x 8000 document with the real
-// timer and clock: the wait grows with the run, and no pause of the pointer gets more
-// than one run.
+// LUT over them in the same run, on one thread and on all. Then a drag on a 10000 x
+// 8000 document with the real timer and clock: the wait grows with the run, and no
+// pause of the pointer gets more than one run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,7 +17,6 @@
 
 #include "adjust/ui/curves_dialog.h"
 #include "controls/xp_combox.h"
-#include "image/ops/thread_pool.h"
 #include "../ratio_report.h"
 #include "view/canvas.h"
 #include "view_bench_main.h"
@@ -29,8 +28,7 @@
 namespace {
 
 constexpr int32_t kW = 4000, kH = 3000, kViewW = 1600, kViewH = 1000;
-// The preset with a curve on every input ("增加对比度(RGB)" is composite only; this one
-// changes all three colours).
+// A preset with its own red, green and blue curves, so that every table is at work.
 constexpr int32_t kPreset = 3;
 
 struct Fixture : BenchView {
@@ -55,16 +53,9 @@ class BenchCurves : public adjust_ui::CurvesDialog {
   }
 };
 
-// Argument 0 of the timed runs: 1 for one thread, 0 for all.
-void UseThreads(const benchmark::State& state) {
-  ThreadPool::SetThreadCount(int32_t(state.range(0)));
-#ifdef TL_HAVE_OPENCV
-  cv::setNumThreads(state.range(0) == 1 ? 1 : -1);
-#endif
-}
 
 void BM_CurvesPreviewRun(benchmark::State& state) {
-  UseThreads(state);
+  UseThreads(state.range(0));
   BenchCurves dlg(*View().canvas);
   dlg.Load();
   dlg.CmbPreSet()->SetListIndex(kPreset);  // one untimed run: the pages touched
@@ -80,7 +71,7 @@ void BM_CurvesPreviewRun(benchmark::State& state) {
 }
 
 void BM_CurveAlone(benchmark::State& state) {
-  UseThreads(state);
+  UseThreads(state.range(0));
   // Without a dialog holding it, the document would record a history step each time.
   View().canvas->SetNeedWriteToHistory(false);
   CImage& img = *View().canvas->Cimg;
@@ -93,7 +84,7 @@ void BM_CurveAlone(benchmark::State& state) {
 
 #ifdef TL_HAVE_OPENCV
 void BM_PeerCopyAndLut(benchmark::State& state) {
-  UseThreads(state);
+  UseThreads(state.range(0));
   CImage& img = *View().canvas->Cimg;
   const size_t bytes = size_t(img.Stride()) * size_t(img.Height());
   const std::vector<uint8_t> backup(img.Pointer(), img.Pointer() + bytes);
@@ -116,7 +107,7 @@ void BM_LargeDocumentDrag(benchmark::State& state) {
   static Fixture& big = KeptFixture<Fixture>(10000, 8000);
   // Pauses in milliseconds after each burst of 8 moves: shorter and longer than a run.
   const std::vector<int> pauses = {0, 30, 80, 150, 400, 700, 60, 1000, 20, 500, 0, 900};
-  ThreadPool::SetThreadCount(0);
+  UseThreads(0);
   for (auto _ : state) {
     BenchCurves dlg(*big.canvas);
     dlg.Load();

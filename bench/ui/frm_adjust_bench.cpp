@@ -14,7 +14,6 @@
 #include "adjust/ui/curves_levels_frame.h"
 #include "adjust/ui/frm_adjust.h"
 #include "image/histogram_channel.h"
-#include "image/ops/thread_pool.h"
 #include "view/canvas.h"
 #include "view_bench_main.h"
 
@@ -52,7 +51,7 @@ adjust_ui::FrmAdjustServices& Services() {
 }
 
 void BM_PreviewCycle(benchmark::State& state) {
-  ThreadPool::SetThreadCount(int32_t(state.range(1)));
+  UseThreads(state.range(1));
   BenchDialog dlg(*View().canvas, kModes[state.range(0)], Services());
   dlg.Load();
   dlg.Cycle();
@@ -61,7 +60,7 @@ void BM_PreviewCycle(benchmark::State& state) {
 }
 
 void BM_OperationAlone(benchmark::State& state) {
-  ThreadPool::SetThreadCount(int32_t(state.range(1)));
+  UseThreads(state.range(1));
   BenchDialog dlg(*View().canvas, kModes[state.range(0)], Services());
   dlg.Load();
   CImage& img = *View().canvas->Cimg;
@@ -80,16 +79,9 @@ void BM_OperationAlone(benchmark::State& state) {
   state.SetLabel(kModes[state.range(0)]);
 }
 
-// Argument 0 of the histogram runs: 1 for one thread, 0 for all.
-void UseThreads(const benchmark::State& state) {
-  ThreadPool::SetThreadCount(int32_t(state.range(0)));
-#ifdef TL_HAVE_OPENCV
-  cv::setNumThreads(state.range(0) == 1 ? 1 : -1);
-#endif
-}
 
 void BM_ThresholdHistogram(benchmark::State& state) {
-  UseThreads(state);
+  UseThreads(state.range(0));
   const CImage& img = *View().canvas->Cimg;
   for (auto _ : state) {
     std::vector<int32_t> h;
@@ -104,7 +96,7 @@ void BM_ThresholdHistogram(benchmark::State& state) {
 
 #ifdef TL_HAVE_OPENCV
 void BM_PeerCalcHist(benchmark::State& state) {
-  UseThreads(state);
+  UseThreads(state.range(0));
   const CImage& img = *View().canvas->Cimg;
   // The three channels counted into one histogram, as the dialog counts them.
   const cv::Mat src(kH, kW * 3, CV_8UC1, img.Pointer(), size_t(img.Stride()));

@@ -10,6 +10,11 @@
 
 #include <QApplication>
 
+#ifdef TL_HAVE_OPENCV
+#include <opencv2/core.hpp>
+#endif
+
+#include "image/ops/thread_pool.h"
 #include "view/canvas.h"
 #include "view/zoom_levels.h"
 
@@ -32,6 +37,14 @@ struct BenchView {
     }
   }
 };
+
+// Our pool and the peer's alike: 1 for one thread, 0 for all.
+inline void UseThreads(int64_t threads) {
+  ThreadPool::SetThreadCount(int32_t(threads));
+#ifdef TL_HAVE_OPENCV
+  cv::setNumThreads(threads == 1 ? 1 : -1);
+#endif
+}
 
 // A plain memcpy of a document's pixel bytes, the yardstick of the preview cycles.
 inline void PlainCopyLoop(benchmark::State& state, CImage& img) {
