@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +51,7 @@ adjust_ui::FrmAdjustServices& Services() {
 }
 
 void BM_PreviewCycle(benchmark::State& state) {
+  UseThreads(state.range(1));
   BenchDialog dlg(*View().canvas, kModes[state.range(0)], Services());
   dlg.Load();
   dlg.Cycle();
@@ -58,15 +60,28 @@ void BM_PreviewCycle(benchmark::State& state) {
 }
 
 void BM_OperationAlone(benchmark::State& state) {
+  UseThreads(state.range(1));
   BenchDialog dlg(*View().canvas, kModes[state.range(0)], Services());
   dlg.Load();
   CImage& img = *View().canvas->Cimg;
+  // Each run on the picture as the dialog found it, as each preview run is: some
+  // operations take longer on their own output.
+  const size_t bytes = size_t(img.Stride()) * size_t(img.Height());
+  const std::vector<uint8_t> original(img.Pointer(), img.Pointer() + bytes);
   dlg.Operation(img);
-  for (auto _ : state) dlg.Operation(img);
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::memcpy(img.Pointer(), original.data(), bytes);
+    state.ResumeTiming();
+    dlg.Operation(img);
+  }
+  std::memcpy(img.Pointer(), original.data(), bytes);
   state.SetLabel(kModes[state.range(0)]);
 }
 
+
 void BM_ThresholdHistogram(benchmark::State& state) {
+  UseThreads(state.range(0));
   const CImage& img = *View().canvas->Cimg;
   for (auto _ : state) {
     std::vector<int32_t> h;
@@ -81,6 +96,7 @@ void BM_ThresholdHistogram(benchmark::State& state) {
 
 #ifdef TL_HAVE_OPENCV
 void BM_PeerCalcHist(benchmark::State& state) {
+  UseThreads(state.range(0));
   const CImage& img = *View().canvas->Cimg;
   // The three channels counted into one histogram, as the dialog counts them.
   const cv::Mat src(kH, kW * 3, CV_8UC1, img.Pointer(), size_t(img.Stride()));
@@ -94,12 +110,13 @@ void BM_PeerCalcHist(benchmark::State& state) {
     benchmark::DoNotOptimize(hist.data);
   }
 }
-BENCHMARK(BM_PeerCalcHist)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeerCalcHist)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 #endif
 
-BENCHMARK(BM_PreviewCycle)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OperationAlone)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ThresholdHistogram)->Unit(benchmark::kMillisecond);
+// Argument 0 the mode, argument 1 the threads (1, or 0 for all).
+BENCHMARK(BM_PreviewCycle)->ArgsProduct({benchmark::CreateDenseRange(0, 8, 1), {1, 0}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OperationAlone)->ArgsProduct({benchmark::CreateDenseRange(0, 8, 1), {1, 0}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThresholdHistogram)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

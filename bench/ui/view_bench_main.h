@@ -10,6 +10,11 @@
 
 #include <QApplication>
 
+#ifdef TL_HAVE_OPENCV
+#include <opencv2/core.hpp>
+#endif
+
+#include "image/ops/thread_pool.h"
 #include "view/canvas.h"
 #include "view/zoom_levels.h"
 
@@ -32,6 +37,14 @@ struct BenchView {
     }
   }
 };
+
+// Our pool and the peer's alike: 1 for one thread, 0 for all.
+inline void UseThreads(int64_t threads) {
+  ThreadPool::SetThreadCount(int32_t(threads));
+#ifdef TL_HAVE_OPENCV
+  cv::setNumThreads(threads == 1 ? 1 : -1);
+#endif
+}
 
 // A plain memcpy of a document's pixel bytes, the yardstick of the preview cycles.
 inline void PlainCopyLoop(benchmark::State& state, CImage& img) {
@@ -72,13 +85,16 @@ inline void DropFixtures() {
 }
 
 // The main of the benchmarks that make views: a headless application with the zoom
-// steps the views read.
-inline int RunViewBenchmarks(int argc, char** argv) {
+// steps the views read. A reporter may take the runs, and `afterRuns` print from it.
+inline int RunViewBenchmarks(int argc, char** argv, benchmark::BenchmarkReporter* reporter = nullptr,
+                             const std::function<void()>& afterRuns = {}) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   StartUp::InitZoomLevels();
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  if (reporter) benchmark::RunSpecifiedBenchmarks(reporter);
+  else benchmark::RunSpecifiedBenchmarks();
+  if (afterRuns) afterRuns();
   benchmark::Shutdown();
   DropFixtures();
   return 0;

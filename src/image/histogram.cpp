@@ -1,9 +1,11 @@
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "image/cimage.h"
 #include "image/selection/cselection.h"
 #include "image/histogram_channel.h"
+#include "image/ops/row_bands.h"
 #include "base/pixel_math.h"
 
 namespace {
@@ -37,6 +39,31 @@ inline void Count(int32_t* h, Bgr c) {
   }
 }
 
+// Every row of a rectangle, in fixed bands on the pool: countRows(part, y0, y1) counts
+// rows y0..y1 - 1 into four tables of n, each band's tables are summed into its own
+// counts, and those are added up afterwards, so the counts are the same on any number
+// of threads. Neighbouring pixels often share a value; the four tables let their
+// increments run side by side instead of waiting on each other.
+template <size_t n, class CountRows>
+void CountInBands(int32_t* h, const CImage& img, const Rect& r, CountRows countRows) {
+  const int32_t rows = int32_t(r.Bottom - r.Top + 1);
+  const int32_t per = RowsPerBand(img.Stride());
+  const int32_t bands = int32_t((int64_t(rows) + per - 1) / per);
+  std::vector<int32_t> sums(size_t(bands) * n, 0);
+  ThreadPool::Run(bands, [&](int32_t band) {
+    int32_t tables[4][n] = {};
+    int32_t* const part[4] = {tables[0], tables[1], tables[2], tables[3]};
+    const int64_t y0 = r.Top + int64_t(band) * per;
+    countRows(part, y0, std::min<int64_t>(r.Bottom + 1, y0 + per));
+    int32_t* out = sums.data() + size_t(band) * n;
+    for (size_t i = 0; i < n; ++i) out[i] = tables[0][i] + tables[1][i] + tables[2][i] + tables[3][i];
+  });
+  for (int32_t band = 0; band < bands; ++band) {
+    const int32_t* in = sums.data() + size_t(band) * n;
+    for (size_t i = 0; i < n; ++i) h[i] += in[i];
+  }
+}
+
 // Walks one rectangle (already inside the image) every `step` rows and columns;
 // fetch(row, x) gives the pixel's colour.
 template <int Channel, class Fetch>
@@ -48,23 +75,44 @@ void CountRect(int32_t* h, const CImage& img, const Rect& r, int64_t step, Fetch
     }
     return;
   }
-  // Neighbouring pixels often share a value; four tables let their increments run
-  // side by side instead of waiting on each other.
-  std::vector<int32_t> parts(size_t(4) * 768, 0);
-  int32_t* part[4] = {parts.data(), parts.data() + 768, parts.data() + 2 * 768, parts.data() + 3 * 768};
-  for (int64_t y = r.Top; y <= r.Bottom; ++y) {
-    const uint8_t* row = img.Pointer() + y * img.Stride();
-    int64_t x = r.Left;
-    for (; x + 3 <= r.Right; x += 4) {
-      Count<Channel>(part[0], fetch(row, x));
-      Count<Channel>(part[1], fetch(row, x + 1));
-      Count<Channel>(part[2], fetch(row, x + 2));
-      Count<Channel>(part[3], fetch(row, x + 3));
+  constexpr size_t n = Channel == HistogramChannel::Separate ? 768 : 256;
+  CountInBands<n>(h, img, r, [&](int32_t* const* part, int64_t y0, int64_t y1) {
+    for (int64_t y = y0; y < y1; ++y) {
+      const uint8_t* row = img.Pointer() + y * img.Stride();
+      int64_t x = r.Left;
+      for (; x + 3 <= r.Right; x += 4) {
+        Count<Channel>(part[0], fetch(row, x));
+        Count<Channel>(part[1], fetch(row, x + 1));
+        Count<Channel>(part[2], fetch(row, x + 2));
+        Count<Channel>(part[3], fetch(row, x + 3));
+      }
+      for (; x <= r.Right; ++x) Count<Channel>(part[0], fetch(row, x));
     }
-    for (; x <= r.Right; ++x) Count<Channel>(part[0], fetch(row, x));
-  }
-  const size_t n = Channel == HistogramChannel::Separate ? 768 : 256;
-  for (size_t i = 0; i < n; ++i) h[i] += part[0][i] + part[1][i] + part[2][i] + part[3][i];
+  });
+}
+
+// Every byte of the rectangle's rows counted into one histogram: the three colours of
+// 24-bit pixels counted together, or grey values.
+void CountBytes(int32_t* h, const CImage& img, const Rect& r, int64_t bytesPerPixel) {
+  CountInBands<256>(h, img, r, [&](int32_t* const* part, int64_t y0, int64_t y1) {
+    for (int64_t y = y0; y < y1; ++y) {
+      const uint8_t* p = img.Pointer() + y * img.Stride() + r.Left * bytesPerPixel;
+      const uint8_t* const end = img.Pointer() + y * img.Stride() + (r.Right + 1) * bytesPerPixel;
+      for (; end - p >= 8; p += 8) {
+        uint64_t v;
+        std::memcpy(&v, p, 8);
+        ++part[0][v & 0xFF];
+        ++part[1][(v >> 8) & 0xFF];
+        ++part[2][(v >> 16) & 0xFF];
+        ++part[3][(v >> 24) & 0xFF];
+        ++part[0][(v >> 32) & 0xFF];
+        ++part[1][(v >> 40) & 0xFF];
+        ++part[2][(v >> 48) & 0xFF];
+        ++part[3][v >> 56];
+      }
+      for (; p < end; ++p) ++part[0][*p];
+    }
+  });
 }
 
 template <class Fetch>
@@ -122,6 +170,10 @@ bool CImage::GetHistgramArray(std::vector<int32_t>& histGram, int32_t channel, i
     if (r.Left > r.Right || r.Top > r.Bottom) continue;
     switch (pixelFormat_) {
       case PixelFormat24bppRGB:
+        if (channel == HistogramChannel::AllInOne && step == 1) {
+          CountBytes(h, *this, r, 3);
+          break;
+        }
         CountRectByChannel(h, channel, *this, r, step, [](const uint8_t* row, int64_t x) {
           const uint8_t* p = row + x * 3;
           return Bgr{p[0], p[1], p[2]};
@@ -150,6 +202,8 @@ bool CImage::GetHistgramArray(std::vector<int32_t>& histGram, int32_t channel, i
           CountRect<HistogramChannel::Separate>(h, *this, r, step, [](const uint8_t* row, int64_t x) {
             return Bgr{row[x], row[x], row[x]};
           });
+        else if (step == 1)
+          CountBytes(h, *this, r, 1);
         else
           CountRect<HistogramChannel::Blue>(h, *this, r, step, [](const uint8_t* row, int64_t x) {
             return Bgr{row[x], row[x], row[x]};

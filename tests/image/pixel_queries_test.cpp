@@ -10,6 +10,7 @@
 #include "image/cimage.h"
 #include "image/selection/cselection.h"
 #include "image/histogram_channel.h"
+#include "image/ops/thread_pool.h"
 #include "image/utility_pixel.h"
 #include "platform/rnd.h"
 
@@ -387,6 +388,49 @@ TEST(HistogramArray, MatchesPlainCount) {
     for (int32_t v : luminosity) total += v;
     EXPECT_EQ(total, int64_t(std::accumulate(expected.begin(), expected.begin() + 256, 0)));
   }
+}
+
+TEST(HistogramArray, LargePicturesCountTheSameOnAnyNumberOfThreads) {
+  // Rows enough for many bands of the pool, and a width that leaves pixels after the
+  // groups of four; a selection rectangle that starts inside the picture.
+  for (int bits : {24, 32}) {
+    CImage img;
+    CSelection sel;
+    ASSERT_TRUE(img.CreateNewImage(1203, 601, bits, 0));
+    FillRandom(img, uint32_t(bits) + 7);
+    Select(img, sel, 1000, 590, 3, 5, [](int32_t, int32_t) { return uint8_t(255); });
+    const std::vector<int32_t> plain = PlainHistogram(img, 1);
+    std::vector<int32_t> allInOne(256, 0);
+    for (size_t i = 0; i < 256; ++i) allInOne[i] = plain[i] + plain[256 + i] + plain[512 + i];
+    for (int32_t threads : {1, 3, 0}) {
+      ThreadPool::SetThreadCount(threads);
+      std::vector<int32_t> h;
+      ASSERT_TRUE(img.GetHistgramArray(h, HistogramChannel::Separate, 1));
+      EXPECT_EQ(h, plain) << bits << " bits, " << threads << " threads";
+      ASSERT_TRUE(img.GetHistgramArray(h, HistogramChannel::AllInOne, 1));
+      EXPECT_EQ(h, allInOne) << bits << " bits, " << threads << " threads";
+      ASSERT_TRUE(img.GetHistgramArray(h, HistogramChannel::Red, 1));
+      EXPECT_EQ(h, std::vector<int32_t>(plain.begin() + 512, plain.end())) << bits << " bits, " << threads;
+    }
+    ThreadPool::SetThreadCount(0);
+  }
+  // Grey counts its bytes, with a row end that is no multiple of eight.
+  CImage grey;
+  CSelection sel;
+  ASSERT_TRUE(grey.CreateNewImage(1203, 601, 8, 0));
+  for (int32_t y = 0; y < 601; ++y)
+    for (int32_t x = 0; x < 1203; ++x) grey.Pointer()[y * grey.Stride() + x] = uint8_t((x * 13 + y * y) % 251);
+  Select(grey, sel, 1190, 590, 1, 5, [](int32_t, int32_t) { return uint8_t(1); });
+  std::vector<int32_t> expected(256, 0);
+  for (int32_t y = 5; y < 595; ++y)
+    for (int32_t x = 1; x < 1191; ++x) ++expected[size_t((x * 13 + y * y) % 251)];
+  for (int32_t threads : {1, 0}) {
+    ThreadPool::SetThreadCount(threads);
+    std::vector<int32_t> h;
+    ASSERT_TRUE(grey.GetHistgramArray(h, HistogramChannel::AllInOne, 1));
+    EXPECT_EQ(h, expected) << threads << " threads";
+  }
+  ThreadPool::SetThreadCount(0);
 }
 
 TEST(HistogramArray, PaletteAndGreyImages) {

@@ -83,22 +83,37 @@ QImage EmptyCellPicture() {
   return img;
 }
 
+namespace {
+
+// Pixels written straight into the picture's rows: a painter costs more per short line
+// than the whole histogram takes to count.
+void PutColumn(QImage& img, int32_t x, int32_t y0, int32_t y1, QColor c) {
+  for (int32_t y = std::max(y0, 0); y <= std::min(y1, img.height() - 1); ++y) {
+    uchar* p = img.scanLine(y) + 3 * x;
+    p[0] = uchar(c.red());
+    p[1] = uchar(c.green());
+    p[2] = uchar(c.blue());
+  }
+}
+void PutRow(QImage& img, int32_t y, int32_t x0, int32_t x1, QColor c) {
+  for (int32_t x = x0; x <= x1; ++x) PutColumn(img, x, y, y, c);
+}
+
+}  // namespace
+
 QImage HistogramPicture(const std::array<int32_t, 256>& counts, int32_t scale, QColor bar) {
   QImage img(258, 102, QImage::Format_RGB888);
   img.fill(QColor(240, 240, 240));
-  QPainter p(&img);
-  p.setPen(QColor(178, 178, 178));
-  p.drawLine(0, 0, 257, 0);
-  p.drawLine(0, 0, 0, 101);
-  p.setPen(QColor(228, 228, 228));
-  p.drawLine(0, 101, 257, 101);
-  p.drawLine(257, 0, 257, 102);
-  p.setPen(bar);
+  const QColor light(178, 178, 178), dark(228, 228, 228);
+  PutRow(img, 0, 0, 257, light);
+  PutColumn(img, 0, 0, 101, light);
+  PutRow(img, 101, 0, 257, dark);
+  PutColumn(img, 257, 0, 102, dark);
   const int32_t m = std::max(scale, 1);
   for (int i = 0; i < 256; ++i) {
     if (counts[size_t(i)] <= 0) continue;
     const int32_t h = std::clamp(RoundHalfEven(double(counts[size_t(i)]) / m * 100), 1, 100);
-    p.drawLine(i + 1, 101 - h, i + 1, 100);
+    PutColumn(img, i + 1, 101 - h, 100, bar);
   }
   return img;
 }

@@ -113,10 +113,11 @@ QImage GradientPicture(int32_t w, int32_t h, COLORREF startColor, COLORREF endCo
 CurvesDialog::CurvesDialog(Canvas& canvas, QWidget* parent) : CurvesLevelsFrame(canvas, "Curve", parent) {
   setWindowTitle(QStringLiteral("曲线"));
   setFixedSize(460, 482);
-  MakeGreyFrame(this, QRect(8, 47, 350, 428), true);
+  // The frame's top edge runs through the channel row: behind the list and its label.
+  MakeGreyFrame(this, QRect(8, 47, 350, 428), true)->lower();
   MakeGreyFrame(this, QRect(139, 402, 208, 1), false);
   MakeLabel(this, "预设:", 16, 14);
-  MakeLabel(this, "  通道:", 22, 41);
+  MakeLabel(this, "  通道:", 22, 41)->setAutoFillBackground(true);
   MakeLabel(this, "输出:", 14, 190);
   MakeLabel(this, "输入:", 150, 368);
   MakeLabel(this, "曲线显示选项：", 16, 395);

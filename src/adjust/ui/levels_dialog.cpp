@@ -70,9 +70,10 @@ void DrawMarker(QPainter& p, int32_t v, int32_t grey) {
 LevelsDialog::LevelsDialog(Canvas& canvas, QWidget* parent) : CurvesLevelsFrame(canvas, "Level", parent) {
   setWindowTitle(QStringLiteral("色阶"));
   setFixedSize(394, 352);
-  MakeGreyFrame(this, QRect(16, 52, 275, 293), true);
+  // The frame's top edge runs through the channel row: behind the list and its label.
+  MakeGreyFrame(this, QRect(16, 52, 275, 293), true)->lower();
   MakeLabel(this, "预设：", 20, 15);
-  MakeLabel(this, "  通道：", 22, 45);
+  MakeLabel(this, "  通道：", 22, 45)->setAutoFillBackground(true);
   MakeLabel(this, "输入色阶:", 24, 78);
   MakeLabel(this, "输出色阶:", 24, 262);
   CmbPreSet()->setGeometry(72, 12, 220, 20);

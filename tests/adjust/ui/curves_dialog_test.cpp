@@ -21,6 +21,11 @@ void Send(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButtons buttons, Qt:
                 type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, mods);
   QApplication::sendEvent(w, &e);
 }
+// A press and a release at one place.
+void Click(QWidget* w, QPoint p, Qt::KeyboardModifiers mods = {}) {
+  Send(w, QEvent::MouseButtonPress, p, Qt::LeftButton, mods);
+  Send(w, QEvent::MouseButtonRelease, p, Qt::NoButton);
+}
 
 ToneTable Tone(const adjust_ui::CurveTable& t) {
   ToneTable out;
@@ -147,25 +152,20 @@ TEST_F(CurvesDialogTest, PointsModeEditsAndPencilStrokesStayInsideTheBox) {
   Open();
   QWidget* box = dlg->PicCurve();
   // A press on the curve 12 beside a point adds one; 1 beside selects the point.
-  Send(box, QEvent::MouseButtonPress, Px(140, 140), Qt::LeftButton);
-  Send(box, QEvent::MouseButtonRelease, Px(140, 140), Qt::NoButton);
+  Click(box, Px(140, 140));
   EXPECT_EQ(dlg->Points(0).size(), 4u);
-  Send(box, QEvent::MouseButtonPress, Px(129, 128), Qt::LeftButton);
-  Send(box, QEvent::MouseButtonRelease, Px(129, 128), Qt::NoButton);
+  Click(box, Px(129, 128));
   EXPECT_EQ(dlg->Points(0).size(), 4u);
   EXPECT_TRUE(dlg->Points(0)[1].Selected);
   EXPECT_FALSE(dlg->Points(0)[2].Selected);
   // A press 30 above the curve away from points does nothing.
-  Send(box, QEvent::MouseButtonPress, Px(60, 90), Qt::LeftButton);
-  Send(box, QEvent::MouseButtonRelease, Px(60, 90), Qt::NoButton);
+  Click(box, Px(60, 90));
   EXPECT_EQ(dlg->Points(0).size(), 4u);
   // Ctrl on an end point deletes nothing; on an inner one it deletes it.
-  Send(box, QEvent::MouseButtonPress, Px(0, 0), Qt::LeftButton, Qt::ControlModifier);
-  Send(box, QEvent::MouseButtonRelease, Px(0, 0), Qt::NoButton);
+  Click(box, Px(0, 0), Qt::ControlModifier);
   EXPECT_EQ(dlg->Points(0).size(), 4u);
   dlg->CmbPreSet()->SetListIndex(0);
-  Send(box, QEvent::MouseButtonPress, Px(128, 128), Qt::LeftButton, Qt::ControlModifier);
-  Send(box, QEvent::MouseButtonRelease, Px(128, 128), Qt::NoButton);
+  Click(box, Px(128, 128), Qt::ControlModifier);
   EXPECT_EQ(dlg->Points(0).size(), 2u);
   EXPECT_EQ(dlg->Table(0)[77], 77);
 
@@ -191,6 +191,42 @@ TEST_F(CurvesDialogTest, PointsModeEditsAndPencilStrokesStayInsideTheBox) {
   Send(box, QEvent::MouseButtonPress, Px(100, 30), Qt::LeftButton, Qt::AltModifier);
   EXPECT_EQ(dlg->Grid(1)->ButtonState(), 1);
   dlg->CmdCancel()->click();
+  EXPECT_EQ(Bytes(), before);
+}
+
+TEST_F(CurvesDialogTest, ShiftGroupDragMovesBothAndAPointNearAnUnselectedNeighbourGoes) {
+  MakeDocument(20, 10, 24);
+  Open();
+  QWidget* box = dlg->PicCurve();
+  Click(box, Px(64, 64));
+  ASSERT_EQ(dlg->Points(0).size(), 4u);
+  // Shift adds the middle point to the selection; the drag moves both by 20.
+  Send(box, QEvent::MouseButtonPress, Px(128, 128), Qt::LeftButton, Qt::ShiftModifier);
+  Send(box, QEvent::MouseMove, Px(128, 148), Qt::LeftButton, Qt::ShiftModifier);
+  Send(box, QEvent::MouseButtonRelease, Px(128, 148), Qt::NoButton);
+  const adjust_ui::CurvePoints& pts = dlg->Points(0);
+  ASSERT_EQ(pts.size(), 4u);
+  EXPECT_EQ(pts[1].Y, 84);
+  EXPECT_EQ(pts[2].Y, 148);
+  EXPECT_TRUE(pts[1].Selected && pts[2].Selected);
+  EXPECT_EQ(dlg->Table(0)[64], 84);
+  EXPECT_EQ(dlg->Table(0)[128], 148);
+  // Shift again takes the middle point out; the other one dragged to within 4 of it
+  // leaves the curve at the release.
+  Click(box, Px(128, 148), Qt::ShiftModifier);
+  EXPECT_FALSE(dlg->Points(0)[2].Selected);
+  Send(box, QEvent::MouseButtonPress, Px(64, 84), Qt::LeftButton);
+  Send(box, QEvent::MouseMove, Px(125, 84), Qt::LeftButton);
+  Send(box, QEvent::MouseButtonRelease, Px(125, 84), Qt::NoButton);
+  ASSERT_EQ(dlg->Points(0).size(), 3u);
+  EXPECT_EQ(dlg->Points(0)[1].X, 128);
+  EXPECT_EQ(dlg->Points(0)[1].Y, 148);
+  dlg->CmdOk()->click();
+  std::array<ToneTable, 3> t;
+  const adjust_ui::CurveTable& composite = dlg->Table(0);
+  for (size_t i = 0; i < 256; ++i) t[0][i] = t[1][i] = t[2][i] = uint8_t(composite[i]);
+  EXPECT_EQ(Bytes(), Expected(t));
+  canvas->Undo();
   EXPECT_EQ(Bytes(), before);
 }
 

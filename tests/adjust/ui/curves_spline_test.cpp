@@ -1,9 +1,13 @@
-// The curve tables: the natural spline against an independent double-precision solver,
+// The curve tables: the natural spline against values stored from an independent solver,
 // the pinned preset values, smoothing, pencil strokes, the hit test and the working set
 // under drags that leave the box.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "adjust/ui/curves_spline.h"
@@ -12,35 +16,33 @@ namespace {
 
 using namespace adjust_ui;
 
-// A natural cubic spline through (x, y) solved in doubles (second derivatives 0 at the
-// ends, tridiagonal system), evaluated at every integer between the ends.
-std::vector<double> ReferenceSpline(const CurvePoints& pts) {
-  const size_t n = pts.size();
-  std::vector<double> h(n - 1), m(n, 0.0);
-  for (size_t i = 0; i + 1 < n; ++i) h[i] = pts[i + 1].X - pts[i].X;
-  if (n > 2) {
-    const size_t k = n - 2;
-    std::vector<double> a(k), b(k), c(k), r(k);
-    for (size_t i = 0; i < k; ++i) {
-      a[i] = h[i];
-      b[i] = 2 * (h[i] + h[i + 1]);
-      c[i] = h[i + 1];
-      r[i] = 6 * ((pts[i + 2].Y - pts[i + 1].Y) / h[i + 1] - (pts[i + 1].Y - pts[i].Y) / h[i]);
+// One stored spline: its points and the exact values from the first X to the last.
+struct StoredSpline {
+  std::string Name;
+  CurvePoints Points;
+  std::vector<double> Values;
+};
+
+// Natural cubic splines solved in doubles by numpy (tests/fixtures/adjust/curve_splines.py).
+std::vector<StoredSpline> StoredSplines() {
+  std::ifstream in(std::string(TL_FIXTURES_DIR) + "/adjust/curve_splines.txt");
+  std::vector<StoredSpline> out;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string key;
+    words >> key;
+    if (key == "case") {
+      out.emplace_back();
+      std::getline(words >> std::ws, out.back().Name);
+    } else if (key == "points" && !out.empty()) {
+      int x = 0, y = 0;
+      char comma = 0;
+      while (words >> x >> comma >> y) out.back().Points.push_back({x, y, false});
+    } else if (key == "values" && !out.empty()) {
+      for (double v; words >> v;) out.back().Values.push_back(v);
     }
-    for (size_t i = 1; i < k; ++i) {
-      const double f = a[i] / b[i - 1];
-      b[i] -= f * c[i - 1];
-      r[i] -= f * r[i - 1];
-    }
-    for (size_t i = k; i-- > 0;) m[i + 1] = (r[i] - (i + 1 < k ? c[i] * m[i + 2] : 0)) / b[i];
   }
-  std::vector<double> out(256, 0.0);
-  for (size_t i = 0; i + 1 < n; ++i)
-    for (int l = pts[i].X; l <= pts[i + 1].X; ++l) {
-      const double t = (l - pts[i].X) / h[i];
-      out[size_t(l)] = (1 - t) * pts[i].Y + t * pts[i + 1].Y +
-                       h[i] * h[i] / 6 * ((t * t * t - t) * m[i + 1] + ((1 - t) * (1 - t) * (1 - t) - (1 - t)) * m[i]);
-    }
   return out;
 }
 
@@ -66,19 +68,30 @@ TEST(CurveSpline, DefaultIsTheIdentityAndPinnedPresetsHoldTheirValues) {
 }
 
 TEST(CurveSpline, EveryPresetCurveIsTheNaturalSplineWithinOne) {
-  for (int index = 0; index <= 14; ++index) {
-    const auto preset = CurvePreset(index);
-    if (!preset) continue;
-    for (const CurvePoints& pts : *preset) {
-      const CurveTable t = Build(pts);
-      const std::vector<double> ref = ReferenceSpline(pts);
-      for (int l = pts.front().X; l <= pts.back().X; ++l) {
-        const double want = std::clamp(ref[size_t(l)], 0.0, 255.0);
-        EXPECT_NEAR(t[size_t(l)], want, 1.0) << "preset " << index << " at " << l;
-        EXPECT_GE(t[size_t(l)], 0);
-        EXPECT_LE(t[size_t(l)], 255);
+  const std::vector<StoredSpline> stored = StoredSplines();
+  ASSERT_GE(stored.size(), 20u);
+  for (const StoredSpline& s : stored) {
+    SCOPED_TRACE(s.Name);
+    ASSERT_GE(s.Points.size(), 2u);
+    ASSERT_EQ(s.Values.size(), size_t(s.Points.back().X - s.Points.front().X + 1));
+    // The stored presets are the lists the dialog holds.
+    int preset = 0, list = 0;
+    if (std::sscanf(s.Name.c_str(), "preset %d %d", &preset, &list) == 2) {
+      const auto lists = CurvePreset(preset);
+      ASSERT_TRUE(lists);
+      const CurvePoints& held = (*lists)[size_t(list)];
+      ASSERT_EQ(held.size(), s.Points.size());
+      for (size_t k = 0; k < held.size(); ++k) {
+        EXPECT_EQ(held[k].X, s.Points[k].X);
+        EXPECT_EQ(held[k].Y, s.Points[k].Y);
       }
     }
+    const CurveTable t = Build(s.Points);
+    for (int l = s.Points.front().X; l <= s.Points.back().X; ++l) {
+      const double want = std::clamp(s.Values[size_t(l - s.Points.front().X)], 0.0, 255.0);
+      EXPECT_NEAR(t[size_t(l)], want, 1.0) << "at " << l;
+    }
+    for (int v : t) EXPECT_TRUE(v >= 0 && v <= 255);
   }
   // Beyond the end points the table holds the end values.
   const CurveTable red2 = Build((*CurvePreset(2))[1]);

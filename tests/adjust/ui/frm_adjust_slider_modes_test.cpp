@@ -4,6 +4,7 @@
 // highlights rows.
 #include <QCheckBox>
 #include <QLabel>
+#include <QPainter>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -271,6 +272,31 @@ TEST_F(FrmAdjustTest, LargeSelectionsFlattenTheTallBinsAndEmptyBinsStayEmpty) {
   EXPECT_EQ(img.pixelColor(9, 100), QColor(0, 0, 0));  // at least one pixel
   EXPECT_EQ(img.pixelColor(9, 99), QColor(240, 240, 240));
   EXPECT_EQ(img.pixelColor(10, 100), QColor(240, 240, 240));
+}
+
+TEST(HistogramPicture, SameAsThePaintedFrameAndBars) {
+  std::array<int32_t, 256> counts{};
+  for (size_t i = 0; i < 256; ++i) counts[i] = int32_t((i * 37 + 11) % 23 == 0 ? 0 : (i * i * 7) % 1500);
+  counts[200] = 5000;  // above the scale: held at 100
+  const int32_t scale = 1400;
+  QImage painted(258, 102, QImage::Format_RGB888);
+  painted.fill(QColor(240, 240, 240));
+  QPainter p(&painted);
+  p.setPen(QColor(178, 178, 178));
+  p.drawLine(0, 0, 257, 0);
+  p.drawLine(0, 0, 0, 101);
+  p.setPen(QColor(228, 228, 228));
+  p.drawLine(0, 101, 257, 101);
+  p.drawLine(257, 0, 257, 102);
+  p.setPen(QColor(255, 0, 0));
+  for (int i = 0; i < 256; ++i)
+    if (counts[size_t(i)] > 0)
+      p.drawLine(i + 1, 101 - std::clamp(RoundHalfEven(double(counts[size_t(i)]) / scale * 100), 1, 100), i + 1, 100);
+  p.end();
+  const QImage drawn = adjust_ui::HistogramPicture(counts, scale, QColor(255, 0, 0));
+  ASSERT_EQ(drawn.size(), painted.size());
+  for (int y = 0; y < 102; ++y)
+    for (int x = 0; x < 258; ++x) ASSERT_EQ(drawn.pixel(x, y), painted.pixel(x, y)) << x << "," << y;
 }
 
 TEST_F(FrmAdjustTest, ColourBalanceToneSwitchFlushesAndShowsTheTonesValues) {

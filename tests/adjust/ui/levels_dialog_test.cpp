@@ -1,6 +1,9 @@
 // The levels dialog on a document: fresh values, marker drags, the number boxes with
-// their corrections, presets, automatic levels on grey and the channel switch.
+// their corrections and wheel steps, the histogram band, presets, automatic levels on
+// grey, the channel switch and the values kept by the options button.
 #include <QPushButton>
+#include <QLineEdit>
+#include <QWheelEvent>
 
 #include "adjust/ui/levels_dialog.h"
 #include "controls/text_box.h"
@@ -33,6 +36,12 @@ class LevelsDialogTest : public test::CurvesLevelsTest<LevelsDialog> {
     box->SetText(text);
     dlg->CmdOk()->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
+  }
+  void Wheel(int i, bool up) {
+    QWidget* edit = dlg->TxtLevel(i)->EditWindow();
+    QWheelEvent e(QPointF(5, 5), edit->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, up ? 120 : -120), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(edit, &e);
   }
 };
 
@@ -99,6 +108,73 @@ TEST_F(LevelsDialogTest, BoxesCorrectWhatIsLeftOutOfRangeEmptyOrNoNumber) {
   Enter(4, "");
   EXPECT_EQ(dlg->TxtLevel(4)->Text(), "255");
   EXPECT_EQ(dlg->Levels()[0].OutputWhite, 255);
+  dlg->CmdCancel()->click();
+  EXPECT_EQ(Bytes(), before);
+}
+
+TEST_F(LevelsDialogTest, WheelStepsStayWithinTheEditedBoxRange) {
+  MakeDocument(20, 10, 24);
+  Open();
+  Enter(2, "10");
+  ASSERT_EQ(dlg->Levels()[0].InputWhite, 10);
+  controls::TextBox* black = dlg->TxtLevel(0);
+  black->SetFocus();
+  QApplication::processEvents();
+  black->SetText("8");
+  Wheel(0, true);  // W - 2 is the top
+  EXPECT_EQ(black->Text(), "8");
+  EXPECT_EQ(dlg->Levels()[0].InputBlack, 8);
+  for (int i = 0; i < 9; ++i) Wheel(0, false);
+  EXPECT_EQ(black->Text(), "0");
+  EXPECT_EQ(dlg->Levels()[0].InputBlack, 0);
+  EXPECT_EQ(dlg->Levels()[0].InputGray, 5);  // still at its ratio between 0 and 10
+  Wheel(0, true);
+  EXPECT_EQ(dlg->Levels()[0].InputBlack, 1);
+  EXPECT_TRUE(dlg->Debounce()->Pending());
+  Tick(3);
+  EXPECT_EQ(Bytes(), Expected(adjust_ui::LevelTables(dlg->Levels())));
+  dlg->CmdCancel()->click();
+  EXPECT_EQ(Bytes(), before);
+}
+
+TEST_F(LevelsDialogTest, HistogramBandInvertsItsColumnsAndChangesNoValue) {
+  MakeDocument(40, 30, 24);
+  Open();
+  QWidget* hist = dlg->PicHist();
+  const QImage plain = dlg->PicHist()->Snapshot();
+  Send(hist, QEvent::MouseButtonPress, QPointF(50.6, 40), Qt::LeftButton);
+  Send(hist, QEvent::MouseMove, QPointF(20.2, 40), Qt::LeftButton);
+  const QImage band = dlg->PicHist()->Snapshot();
+  ASSERT_EQ(band.size(), plain.size());
+  for (int y = 0; y < band.height(); ++y)
+    for (int x = 0; x < band.width(); ++x) {
+      const bool inside = x >= 20 && x < 50 && y >= 1 && y < 101;
+      const QRgb want = inside ? ~plain.pixel(x, y) | 0xFF000000u : plain.pixel(x, y);
+      ASSERT_EQ(band.pixel(x, y), want) << x << "," << y;
+    }
+  // Far beyond the box the band stops at column 257.
+  Send(hist, QEvent::MouseMove, QPointF(900, 40), Qt::LeftButton);
+  EXPECT_EQ(dlg->PicHist()->Snapshot().pixel(256, 50), ~plain.pixel(256, 50) | 0xFF000000u);
+  EXPECT_EQ(dlg->PicHist()->Snapshot().pixel(257, 50), plain.pixel(257, 50));
+  Send(hist, QEvent::MouseButtonRelease, QPointF(900, 40), Qt::NoButton);
+  EXPECT_EQ(dlg->PicHist()->Snapshot(), plain);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"0", "127", "255", "0", "255"}));
+  EXPECT_FALSE(dlg->Debounce()->Pending());
+  EXPECT_EQ(Bytes(), before);
+}
+
+TEST_F(LevelsDialogTest, RestoreBeforeBringsBackWhatTheOptionsButtonKept) {
+  MakeDocument(20, 10, 24);
+  Open();
+  dlg->CmbPreSet()->SetListIndex(3);
+  const adjust_ui::LevelSet kept = dlg->Levels();
+  dlg->CmdOption()->click();
+  dlg->CmbPreSet()->SetListIndex(10);
+  ASSERT_NE(dlg->Levels(), kept);
+  dlg->RestoreBefore();
+  EXPECT_EQ(dlg->Levels(), kept);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"10", "127", "245", "0", "255"}));
+  EXPECT_EQ(Bytes(), Expected(adjust_ui::LevelTables(kept)));
   dlg->CmdCancel()->click();
   EXPECT_EQ(Bytes(), before);
 }
