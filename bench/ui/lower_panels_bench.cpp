@@ -92,7 +92,8 @@ void BM_NavigatorPlacementAndRender(benchmark::State& state) {
 BENCHMARK(BM_NavigatorPlacementAndRender)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A drag over the thumbnail: the outline moves, the view scrolls, and the thumbnail is
-// painted from the buffer. The count of renders must stay as it was.
+// painted from the buffer (its paint run at once into a picture of its size). The count
+// of renders must stay as it was.
 void BM_NavigatorDragRepaint(benchmark::State& state) {
   PanelsFixture& f = Fixture();
   panels::NavigatorPanel& nav = f.pages->Navigator();
@@ -101,11 +102,12 @@ void BM_NavigatorDragRepaint(benchmark::State& state) {
   const navigator::PanRect r = nav.VisibleRect();
   nav.ThumbPress(Qt::LeftButton, (r.Left + r.Right) / 2.0, (r.Top + r.Bottom) / 2.0);
   const int64_t renders = nav.RenderCount();
+  QImage target(nav.PicPanView()->size(), QImage::Format_RGB32);
   int32_t i = 0;
   for (auto _ : state) {
     const double dx = (i++ % 40) - 20;
     nav.ThumbMove(100 + dx, 75 + dx / 2);
-    nav.PicPanView()->repaint();
+    nav.PicPanView()->render(&target);
   }
   nav.ThumbRelease();
   state.counters["renders"] = double(nav.RenderCount() - renders);
@@ -117,10 +119,11 @@ void BM_NavigatorHoverRepaint(benchmark::State& state) {
   PanelsFixture& f = Fixture();
   panels::NavigatorPanel& nav = f.pages->Navigator();
   const int64_t renders = nav.RenderCount();
+  QImage target(nav.PicPanView()->size(), QImage::Format_RGB32);
   int32_t i = 0;
   for (auto _ : state) {
     nav.ThumbMove(10 + (i++ % 180), 70);
-    nav.PicPanView()->repaint();
+    nav.PicPanView()->render(&target);
   }
   state.counters["renders"] = double(nav.RenderCount() - renders);
   if (nav.RenderCount() != renders) state.SkipWithError("hovering rendered the image again");

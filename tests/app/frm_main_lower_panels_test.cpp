@@ -19,18 +19,7 @@ class LowerPages : public FrmMainFixture {
     FrmMainFixture::TearDown();
   }
   FrmMain& StartWithPages(std::vector<std::string> files = {}) {
-    FrmMainServices s;
-    s.Panels = &lower;
-    s.Commands = &commands;
-    s.Music = &music;
-    window_ = std::make_unique<FrmMain>(std::move(files), s);
-    lower.Attach(*window_);
-    commands.Window = window_.get();
-    window_->Load();
-    window_->showNormal();
-    window_->resize(1280, 900);
-    QApplication::processEvents();
-    return *window_;
+    return Start(std::move(files), &lower, [this](FrmMain& w) { lower.Attach(w); });
   }
   // Stores values as an earlier run would have left them and reads them in.
   static void Stored(std::initializer_list<std::array<const char*, 3>> rows) {

@@ -124,20 +124,21 @@ std::map<std::string, std::map<std::string, std::vector<int64_t>>> StoredCounts(
 TEST_F(Histogram, CountsMatchAnIndependentHistogramAtEveryCacheLevel) {
   const auto stored = StoredCounts();
   ASSERT_EQ(stored.size(), 3u);
-  Open(1600, 1200, 24, CountsPicture);
-  Show(1);
   struct Run {
+    int32_t view;
     const char* part;
     int32_t level;
-  } runs[] = {{"whole4", 4}, {"whole1", 1}, {"part2", 2}};
+  } runs[] = {{1, "whole4", 4}, {1, "whole1", 1}, {1, "part2", 2}, {2, "whole4", 4}, {2, "part2", 2}};
   for (const Run& run : runs) {
+    if (run.level != 2) Open(1600, 1200, 24, CountsPicture);
     if (run.level == 2) Select(false, 0, 0, 800, 600);
+    Show(run.view);
     const auto& want = stored.at(run.part);
     // Rows "RGB", "红", "绿", "蓝", "明度", "颜色"; "RGB" and "颜色" add the three.
     for (int32_t row = 0; row < 6; ++row) {
       Row(row);
       if (run.level == 1) Hist().ViewModeClick(7);
-      ASSERT_EQ(Hist().CacheLevel(), run.level) << run.part;
+      ASSERT_EQ(Hist().CacheLevel(), run.level) << run.part << " view " << run.view;
       ASSERT_TRUE(Hist().StoredHistogram());
       const auto& s = Hist().StoredHistogram()->S;
       for (int32_t j = 0; j < 256; ++j) {
@@ -150,7 +151,7 @@ TEST_F(Histogram, CountsMatchAnIndependentHistogramAtEveryCacheLevel) {
           default:
             expected = want.at("red")[size_t(j)] + want.at("green")[size_t(j)] + want.at("blue")[size_t(j)];
         }
-        ASSERT_EQ(s[size_t(j)], expected) << run.part << " row " << row << " level " << j;
+        ASSERT_EQ(s[size_t(j)], expected) << run.part << " view " << run.view << " row " << row << " level " << j;
       }
     }
   }
@@ -202,6 +203,15 @@ TEST_F(Histogram, OwnColoursDrawTheColourChannelsInTheirColour) {
     Row(c.row);
     EXPECT_EQ(Hist().ChartPicture(0).pixel(128, 99), c.bar) << c.row;
   }
+}
+
+TEST_F(Histogram, CompactChartShowsTheTopLevel) {
+  Open(20, 20, 8, [](int32_t, int32_t) { return 255u; });
+  Show(0);
+  const QImage chart = Hist().ChartPicture(0);
+  ASSERT_EQ(chart.width(), 194);
+  EXPECT_EQ(chart.pixel(193, 82) & 0xFFFFFF, 0u);
+  EXPECT_EQ(chart.pixel(193, 0) & 0xFFFFFF, 0u);
 }
 
 TEST_F(Histogram, LayoutOfTheThreeViews) {
