@@ -144,8 +144,6 @@ void FrmMain::CreateOptionLists() {
     list->hide();
     optionLists_.push_back(list);
   }
-  cmbSource_ = new controls::XpCombox(picHistGramAndInfo_);
-  cmbSource_->hide();
 }
 
 void FrmMain::AppendShortcutTexts() {

@@ -131,11 +131,8 @@ class FrmMain : public QMainWindow, public Accelerators::CommandTarget, public I
   controls::CoolTabs* TabPanOrInfo() const { return tabPanOrInfo_; }
   int32_t SwatchCellSize = 12;
   int32_t SelectedSwatchIndex = -1;
-  std::array<int32_t, 6> HistogramChannelByRow{};
-  std::array<COLORREF, 9> HistogramOverlapColors{};
   bool ShowStatistics = true;
   bool UseOriginalColor = false;
-  bool ChannelListReady = false;
   int32_t ActiveReadout = 0;
   COLORREF PenColor = 0x0000FF;
   // The navigator and histogram pictures, by resource name.
@@ -225,7 +222,6 @@ class FrmMain : public QMainWindow, public Accelerators::CommandTarget, public I
   MainMenu* menu_ = nullptr;
   controls::HookMenu* hookMenu_ = nullptr;
   std::vector<controls::XpCombox*> optionLists_;
-  controls::XpCombox* cmbSource_ = nullptr;
   int panelWidth_ = 210;
   int lowerAreaTop_ = 160;
 

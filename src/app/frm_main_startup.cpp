@@ -77,16 +77,8 @@ void FrmMain::Load() {
   LoadPanelPictures();
   PenColor = AppSettings::NavigatorBorderColor;
   panels.FillHistogramChannelList();
-  Fill(*cmbSource_, {"整个图像", "选中的图层"});
-  cmbSource_->SetListIndex(0);
-  HistogramChannelByRow = {4, 2, 1, 0, 5, 6};
-  using platform::Rgb;
-  // Entry a x 3 + b: channels a and b (0 blue, 1 green, 2 red) drawn over each other.
-  HistogramOverlapColors = {Rgb(0, 0, 255),   Rgb(0, 255, 255), Rgb(255, 0, 255), Rgb(0, 255, 255), Rgb(0, 255, 0),
-                            Rgb(255, 255, 0), Rgb(255, 0, 255), Rgb(255, 255, 0), Rgb(255, 0, 0)};
   ShowStatistics = AppSettings::HistShowStatistics;
   UseOriginalColor = AppSettings::HistUseOriginalColor;
-  ChannelListReady = true;
   SelectedSwatchIndex = -1;
   ApplySidePanelSettings();
 

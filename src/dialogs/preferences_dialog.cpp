@@ -72,6 +72,9 @@ QLabel* Text(QWidget* parent, const char* text, int x, int y, bool red = false) 
 QGroupBox* Group(QWidget* parent, const char* title, int x, int y, int w, int h) {
   auto* g = new QGroupBox(QString::fromUtf8(title), parent);
   g->setGeometry(x, y, w, h);
+  // The title stands on the frame line, over a gap in it.
+  g->setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid #d0d0bf; margin-top: 7px; }"
+                                  "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 2px; }"));
   return g;
 }
 

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,14 +82,18 @@ class FrmMainFixture : public ::testing::Test {
     std::filesystem::remove_all(dir_, ec);
   }
 
-  FrmMain& Start(std::vector<std::string> files = {}) {
+  // sidePanels in place of the recording ones; beforeLoad runs once the window stands,
+  // ahead of its load (where real panels attach).
+  FrmMain& Start(std::vector<std::string> files = {}, MainWindowServices::SidePanels* sidePanels = nullptr,
+                 const std::function<void(FrmMain&)>& beforeLoad = {}) {
     FrmMainServices s;
-    s.Panels = &panels;
+    s.Panels = sidePanels ? sidePanels : &panels;
     s.Commands = &commands;
     s.Music = &music;
     s.Quit = [this] { ++quits; };
     window_ = std::make_unique<FrmMain>(std::move(files), s);
     commands.Window = window_.get();
+    if (beforeLoad) beforeLoad(*window_);
     window_->Load();
     // The offscreen screen is small; lay the window out at a known size.
     window_->showNormal();

@@ -22,7 +22,6 @@ TEST_F(StartUpWindow, FrmMainFreshStartShowsTheDefaultPages) {
   EXPECT_FALSE(W().UseOriginalColor);
   EXPECT_EQ(W().SwatchCellSize, 12);
   EXPECT_EQ(W().SelectedSwatchIndex, -1);
-  EXPECT_TRUE(W().ChannelListReady);
   EXPECT_EQ(W().ActiveReadout, 1);
   EXPECT_EQ(W().SlotTable(), std::vector<int32_t>(8, -1));
   const std::vector<std::string> expected = {"TabPanOrInfoTabClick0", "ColorSpaceClick1", "ColorSpaceClick4",

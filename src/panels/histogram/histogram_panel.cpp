@@ -318,12 +318,34 @@ void HistogramPanel::UpdateHistGram(bool forceCacheLevelToOne) {
   if (cacheLevel_ != 1) pixelCount_ = img->GetSelectedPixelCount(cacheLevel_);
   const int32_t mode = std::clamp(AppSettings::HistViewMode, 0, 2);
   if (mode == 2 && img->PixelFormat() != PixelFormat8bppGray) {
+    // The four charts from one walk over the pixels.
+    if (!img->GetHistgramArray(colourRows_, HistogramChannel::Separate, cacheLevel_)) colourRows_.clear();
     DrawHistgram(1, HistogramChannel::Red);
     DrawHistgram(2, HistogramChannel::Green);
     DrawHistgram(3, HistogramChannel::Blue);
   }
   DrawHistgram(0, ChartChannel());
+  colourRows_.clear();
   if (mode != 0) DrawHistogramStatistics();
+}
+
+bool HistogramPanel::CountsOf(const CImage& img, int32_t channel, std::vector<int32_t>& counts) const {
+  if (colourRows_.size() != 768 || channel == HistogramChannel::Luminosity)
+    return img.GetHistgramArray(counts, channel, cacheLevel_);
+  // Blue, green and red rows, as one walk counted them; the three-in-one sums them.
+  auto row = [this](int32_t r) { return colourRows_.begin() + r * 256; };
+  switch (channel) {
+    case HistogramChannel::Blue: counts.assign(row(0), row(1)); break;
+    case HistogramChannel::Green: counts.assign(row(1), row(2)); break;
+    case HistogramChannel::Red: counts.assign(row(2), row(3)); break;
+    case HistogramChannel::Separate: counts = colourRows_; break;
+    case HistogramChannel::AllInOne:
+      counts.assign(256, 0);
+      for (size_t i = 0; i < 256; ++i) counts[i] = colourRows_[i] + colourRows_[i + 256] + colourRows_[i + 512];
+      break;
+    default: return img.GetHistgramArray(counts, channel, cacheLevel_);
+  }
+  return true;
 }
 
 void HistogramPanel::DrawHistgram(int32_t chart, int32_t channel) {
@@ -338,12 +360,15 @@ void HistogramPanel::DrawHistgram(int32_t chart, int32_t channel) {
   const bool gray = cmbChannel_->ListCount() == 1;
   if (gray) channel = HistogramChannel::Luminosity;
   std::vector<int32_t> counts;
-  if (!img->GetHistgramArray(counts, channel, cacheLevel_)) counts.assign(256, 0);
+  if (!CountsOf(*img, channel, counts)) counts.assign(256, 0);
   const bool three = channel == HistogramChannel::AllInOne;
   const histogram::Levels levels = histogram::LevelsOf(counts, three || channel == HistogramChannel::Separate ? 3 : 1);
   const int64_t pixels = levels.Pixels();
   const int64_t top = histogram::ScaleMaximum(counts, pixels, three);
 
+  // Level i's column; the compact chart is as wide as its scale (194), so the top level
+  // would fall just outside it and is drawn in the last column instead.
+  auto columnOf = [&pic, wc](int32_t i) { return std::min(i * wc / 255, pic.width() - 1); };
   auto column = [&pic](int32_t x, int32_t y0, int32_t y1, QRgb color) {
     if (x < 0 || x >= pic.width()) return;
     for (int32_t y = std::max(y0, 0); y < std::min(y1, pic.height()); ++y) pic.setPixel(x, y, color);
@@ -355,7 +380,7 @@ void HistogramPanel::DrawHistgram(int32_t chart, int32_t channel) {
       histogram::QuickSortIndex(v, order, 0, 2);
       auto h = [&](int32_t k) { return top > 0 ? RoundHalfEven(double(v[k]) / double(top) * hc) : 0; };
       const int32_t lo = order[0], mid = order[1], hi = order[2];
-      const int32_t x = i * wc / 255;
+      const int32_t x = columnOf(i);
       column(x, hc - h(lo), hc, QColor(94, 113, 94).rgb());
       column(x, hc - h(mid), hc - h(lo), ColorOf(kOverlap[3 * hi + mid]).rgb());
       column(x, hc - h(hi), hc - h(mid), ColorOf(kOverlap[4 * hi]).rgb());
@@ -370,7 +395,7 @@ void HistogramPanel::DrawHistgram(int32_t chart, int32_t channel) {
     for (int32_t i = 0; i < 256; ++i) {
       const int32_t count = counts[size_t(i)];
       if (count == 0) continue;
-      column(i * wc / 255, hc - histogram::BarHeight(count, top, hc), hc, color);
+      column(columnOf(i), hc - histogram::BarHeight(count, top, hc), hc, color);
     }
   }
   if (chart == 0 && cacheLevel_ != 1) {

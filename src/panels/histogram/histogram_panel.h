@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QRect>
 #include <QWidget>
@@ -70,6 +71,8 @@ class HistogramPanel : public QWidget {
   int32_t ChartChannel() const;
   int32_t Multiplicity() const;
   void DrawHistgram(int32_t chart, int32_t channel);
+  // A channel's counts at the cache level.
+  bool CountsOf(const CImage& img, int32_t channel, std::vector<int32_t>& counts) const;
   void DrawHistogramStatistics();
   void ClearStatistics();
   void ClearCharts();
@@ -93,6 +96,8 @@ class HistogramPanel : public QWidget {
   int32_t cacheLevel_ = 0;
   int64_t pixelCount_ = 0;
   std::optional<histogram::Levels> stored_;
+  // The blue, green and red rows of the all-channels refresh under way (else empty).
+  std::vector<int32_t> colourRows_;
   bool listReady_ = true;
   int32_t dragStart_ = 0;
 };

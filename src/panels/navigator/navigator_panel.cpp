@@ -158,6 +158,8 @@ bool NavigatorPanel::HasImage() const {
   return v && v->Cimg;
 }
 
+bool NavigatorPanel::HasThumbnail() const { return HasImage() && width_ > 0 && height_ > 0; }
+
 // ---- placement and buffers ----
 
 void NavigatorPanel::UpdatePlacementAndBuffer(bool forceUpdateCheckBoard) {
@@ -288,7 +290,8 @@ void NavigatorPanel::SetThumbCursor(const std::string& tag) {
 
 void NavigatorPanel::ThumbPress(Qt::MouseButton button, double x, double y) {
   Canvas* v = host_.ActiveView();
-  if (!v || !v->Cimg) return;
+  // A picture far wider than high leaves no row to point at (and nothing to scale by).
+  if (!HasThumbnail()) return;
   if (v->IsImageAllVisible()) return thumb_->setCursor(Qt::ArrowCursor);
   const int32_t px = RoundHalfEven(x), py = RoundHalfEven(y);
   if (!rect_.Contains(px, py)) {
@@ -307,7 +310,7 @@ void NavigatorPanel::ThumbPress(Qt::MouseButton button, double x, double y) {
 
 void NavigatorPanel::ThumbMove(double x, double y) {
   Canvas* v = host_.ActiveView();
-  if (!v || !v->Cimg) return;
+  if (!HasThumbnail()) return;
   if (v->IsImageAllVisible()) return thumb_->setCursor(Qt::ArrowCursor);
   if (pressed_) {
     rect_ = navigator::ClampedRect(RoundHalfEven(x - dragX_), RoundHalfEven(y - dragY_), visibleWidth_,

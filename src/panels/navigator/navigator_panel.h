@@ -87,6 +87,8 @@ class NavigatorPanel : public QWidget {
  private:
   friend class NavigatorThumb;
   bool HasImage() const;
+  // An image whose thumbnail has at least one pixel.
+  bool HasThumbnail() const;
   bool CreateCheckerBuffer(int32_t width, int32_t height, int32_t cellSize, COLORREF color1, COLORREF color2,
                            bool force);
   bool CreateImageBuffer(int32_t width, int32_t height);
