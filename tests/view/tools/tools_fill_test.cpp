@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <deque>
+
+#include "formats/utility_codecs.h"
 
 #include "view/tools/tool_fixture.h"
 #include "view/tools/tool_support.h"
@@ -83,6 +86,28 @@ TEST_F(FillTools, BucketFillsTheFloodAreaAndUndoesExactly) {
     canvas->Undo();
     EXPECT_EQ(ImageBytes(), before);
   }
+}
+
+TEST_F(FillTools, BucketFillsWithThePatternTiledFromTheImageCorner) {
+  Fixture();
+  CImage pattern;  // blue, green
+  ASSERT_TRUE(pattern.CreateNewImage(2, 1, 24, 0));
+  const uint8_t two[] = {255, 0, 0, 0, 255, 0};
+  std::memcpy(pattern.Pointer(), two, sizeof two);
+  view::ToolRows.FillContent = 1;
+  view::ToolRows.Pattern = Utility::PictureOfImage(pattern);
+  const std::vector<uint8_t> before = ImageBytes();
+  const std::string area = Flood(1, 1, true);
+  Click(VX(1), VY(1));
+  const CImage& img = *canvas->Cimg;
+  for (int32_t y = 0; y < img.Height(); ++y)
+    for (int32_t x = 0; x < img.Width(); ++x) {
+      const uint8_t* p = img.Pointer() + int64_t(y) * img.Stride() + x * 3;
+      const uint8_t* want = area[size_t(y) * 31 + size_t(x)] == '#' ? two + (x % 2) * 3
+                                                                    : before.data() + int64_t(y) * img.Stride() + x * 3;
+      ASSERT_EQ(std::memcmp(p, want, 3), 0) << x << "," << y;
+    }
+  EXPECT_EQ(Steps(), 1);
 }
 
 TEST_F(FillTools, BucketStaysInsideTheSelectionAndIgnoresClicksOutside) {
