@@ -8,79 +8,22 @@
 #include <vector>
 
 #include <QScrollBar>
-#include <QWidget>
 
-#include "controls/cool_tabs.h"
-#include "controls/xp_combox.h"
-#include "panels/color_panel/color_panel.h"
-#include "panels/swatches/swatch_panel.h"
-#include "panels/tool_box/upper_panel_host.h"
-#include "panels/tool_options/options_bar.h"
+#include "../../tests/panels/tool_box_test_host.h"
 #include "settings/app_settings.h"
 #include "view_bench_main.h"
 
 namespace {
 
-// The main window's regions and its six option lists, with no dialogs.
-class Host : public panels::UpperPanelHost {
- public:
-  Host() {
-    window_.resize(900, 600);
-    toolBar_ = new QWidget(&window_);
-    toolBar_->setGeometry(0, 0, 900, 31);
-    toolBox_ = new QWidget(&window_);
-    toolBox_->setGeometry(0, 31, 38, 560);
-    auto* area = new QWidget(&window_);
-    area->setGeometry(690, 44, 208, 145);
-    tabs_ = new controls::CoolTabs(area);
-    colorPage_ = new QWidget(area);
-    colorPage_->setGeometry(0, 18, 208, 127);
-    swatchPage_ = new QWidget(area);
-    swatchPage_->setGeometry(0, 18, 208, 127);
-    const std::vector<int> rows = {3, 2, 3, 3, 32, 2};
-    for (int n : rows) {
-      auto* list = new controls::XpCombox(toolBar_);
-      for (int i = 0; i < n; ++i) list->AddItem(QString::number(i));
-      lists_.push_back(list);
-    }
-    window_.show();
-  }
-  QWidget* ToolBoxRegion() const override { return toolBox_; }
-  QWidget* ToolBarRegion() const override { return toolBar_; }
-  QWidget* ColorPage() const override { return colorPage_; }
-  QWidget* SwatchPage() const override { return swatchPage_; }
-  controls::CoolTabs* ColorTabs() const override { return tabs_; }
-  controls::XpCombox* OptionList(int i) const override { return lists_[size_t(i)]; }
-  controls::ToolButtonKeyTarget* KeyTarget() const override { return nullptr; }
-  int PanelWidth() const override { return 210; }
-  bool PickColor(COLORREF&, const QString&) override { return false; }
-  bool EditGradient() override { return false; }
-  std::string ChooseOpenFile(const QString&, const QString&) override { return std::string(); }
-  void RunViewCommand(panels::ViewCommand) override {}
-  void SetToolboxInfo(const QString&) override {}
-
- private:
-  QWidget window_;
-  QWidget *toolBar_, *toolBox_, *colorPage_, *swatchPage_;
-  controls::CoolTabs* tabs_;
-  std::vector<controls::XpCombox*> lists_;
-};
-
-struct Panels {
-  Host host;
-  panels::OptionsBar bar{host};
-  panels::ColorPanel colors{host};
-  panels::SwatchPanel swatches{host};
-};
-
-Panels& Shared() {
-  static Panels& p = KeptFixture<Panels>();
+// The four panels over the tests' stand-in for the main window.
+test::UpperPanelsRig& Shared() {
+  static test::UpperPanelsRig& p = KeptFixture<test::UpperPanelsRig>();
   return p;
 }
 
 // Row 0 dragged to and fro; the other two strips follow the new value.
 void BM_ColorSliderDragStep(benchmark::State& state) {
-  Panels& p = Shared();
+  test::UpperPanelsRig& p = Shared();
   AppSettings::ColorPanelColorType = int32_t(state.range(0));
   AppSettings::ColorPanelSpectrumType = 0;
   AppSettings::ColorPanelForeColorSelected = true;
@@ -100,7 +43,7 @@ BENCHMARK(BM_ColorSliderDragStep)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond)
 
 // 1000 swatches scrolled to the middle, in views 0 to 3.
 void BM_SwatchGrid(benchmark::State& state) {
-  Panels& p = Shared();
+  test::UpperPanelsRig& p = Shared();
   AppSettings::SwatchColors.clear();
   AppSettings::SwatchNames.clear();
   for (int32_t i = 0; i < 1000; ++i) {
@@ -117,7 +60,7 @@ BENCHMARK(BM_SwatchGrid)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 // The preview after an option changed (1: a new checkerboard too).
 void BM_GradientPreview(benchmark::State& state) {
-  Panels& p = Shared();
+  test::UpperPanelsRig& p = Shared();
   AppSettings::GradientOpacity = 50;
   const bool board = state.range(0) != 0;
   for (auto _ : state) p.bar.DrawGradientPreview(board);
