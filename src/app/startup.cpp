@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QLibraryInfo>
+#include <QLabel>
 #include <QLocale>
 #include <QStringList>
 #include <QTranslator>
@@ -26,6 +27,8 @@
 #include "app/menu_wiring.h"
 #include "app/side_panels_chain.h"
 #include "app/upper_panels.h"
+#include "panels/info/info_panel.h"
+#include "panels/side_panel/lower_panels.h"
 #include "panels/swatches/swatch_panel.h"
 #include "panels/tool_box/tool_box.h"
 #include "color/start_up_tables.h"
@@ -135,6 +138,9 @@ int Main(int argc, char** argv) {
   lowerPanels.Attach(*window);
   fileMenu.SetWindow(window.get());
   upperPanels.Attach(*window);
+  upperPanels.ToolboxInfoChanged = [&lowerPanels](const QString& text) {
+    lowerPanels.Pages()->Info().ToolboxInfo()->setText(text);
+  };
   panels::ToolBox* tools = upperPanels.Tools();
   AttachMenus(*window, clipboard, menuState, menuCommands, keys, fileMenu,
               {[tools](int16_t id) { tools->ToolButton_Click(id); }, [] { return AppSettings::LastSelectedTool; },

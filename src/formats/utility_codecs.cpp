@@ -81,6 +81,11 @@ std::shared_ptr<StdPicture> PictureFromBytes(const std::vector<uint8_t>& bytes) 
   return StdPicture::FromBitmap(SectionOf(img));
 }
 
+std::shared_ptr<StdPicture> PictureOfImage(const CImage& img) {
+  std::unique_ptr<platform::DibSection> pixels = SectionOf(img);
+  return pixels ? StdPicture::FromBitmap(std::move(pixels)) : nullptr;
+}
+
 CImagePtr GdipImageFromBytes(const std::vector<uint8_t>& bytes) {
   CImagePtr img = CImage::New();
   if (!DecodeBytes(bytes, *img)) return nullptr;

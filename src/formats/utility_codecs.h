@@ -17,6 +17,9 @@ namespace Utility {
 // icons become icon pictures, everything else bitmaps), or null.
 std::shared_ptr<StdPicture> PictureFromBytes(const std::vector<uint8_t>& bytes);
 
+// A bitmap picture holding a copy of the image's pixels, or null when it has none.
+std::shared_ptr<StdPicture> PictureOfImage(const CImage& img);
+
 // The same bytes decoded into an image, or null.
 CImagePtr GdipImageFromBytes(const std::vector<uint8_t>& bytes);
 

@@ -27,7 +27,7 @@ struct CachedBlock {
 };
 constexpr size_t kSmallestCached = size_t(1) << 20;
 constexpr size_t kMostCachedBytes = size_t(256) << 20;
-constexpr size_t kMostCachedBlocks = 4;
+constexpr size_t kMostCachedBlocks = 8;
 std::mutex cacheMutex;
 size_t cachedBytes = 0;
 

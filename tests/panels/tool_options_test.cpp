@@ -1,15 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
 #include <QCheckBox>
 
 #include "controls/text_box.h"
 #include "controls/tool_button.h"
 #include "controls/xp_combox.h"
+#include "formats/bmp_parser.h"
 #include "image/selection/cselection.h"
 #include "panels/tool_options/drag_label.h"
 #include "panels/tool_options/gradient_preview.h"
 #include "panels/tool_options/option_targets.h"
+#include "platform/picture.h"
 #include "tool_box_test_host.h"
+#include "view/tools/tool_choice.h"
 
 namespace {
 
@@ -91,6 +99,75 @@ TEST_F(ToolOptionsTest, CheckBoxesAndListsWriteByModeAndSubTool) {
   Bar().CmbSingleRowCol()->SetListIndex(2);
   EXPECT_EQ(S::RowColShape, 2);
   EXPECT_EQ(view::CurrentSelectionTool, 6);
+}
+
+// The eyedropper and the bucket read the rows chosen at this moment and the pattern
+// the chooser shows.
+TEST_F(ToolOptionsTest, ChosenRowsAndThePatternReachThePointerTools) {
+  S::SampleSize = 2;
+  Select(6);
+  EXPECT_EQ(view::ToolRows.SampleSize, 2);
+  Bar().CmbSampleSize()->SetListIndex(1);
+  EXPECT_EQ(view::ToolRows.SampleSize, 1);
+
+  S::PaintBucketBlendMode = 4;
+  S::PaintBucketFillContent = 1;
+  Select(8);
+  EXPECT_EQ(view::ToolRows.BlendMode, 4);
+  EXPECT_EQ(view::ToolRows.FillContent, 1);
+  Bar().CmbBlendMode()->SetListIndex(2);  // a separator row changes nothing
+  EXPECT_EQ(view::ToolRows.BlendMode, 4);
+  Bar().CmbBlendMode()->SetListIndex(23);
+  Bar().CmbFillContent()->SetListIndex(0);
+  EXPECT_EQ(view::ToolRows.BlendMode, 23);
+  EXPECT_EQ(view::ToolRows.FillContent, 0);
+
+  auto picturePixels = [] {
+    CImage img;
+    EXPECT_TRUE(img.LoadPictureFromStdPicture(view::ToolRows.Pattern.get()));
+    img.ChangeToRGB24Mode(platform::Rgb(255, 255, 255), false);
+    return std::vector<uint8_t>(img.Pointer(), img.Pointer() + int64_t(img.Stride()) * img.Height());
+  };
+  auto patternPixels = [this] {
+    const CImage& img = *Bar().Pattern();
+    return std::vector<uint8_t>(img.Pointer(), img.Pointer() + int64_t(img.Stride()) * img.Height());
+  };
+  ASSERT_TRUE(view::ToolRows.Pattern);
+  EXPECT_EQ(picturePixels(), patternPixels());
+
+  // A picked file replaces both; files that are no picture, or claim more pixels than
+  // they hold, keep the pattern in force.
+  const std::string dir = testing::TempDir();
+  CImage picked;
+  ASSERT_TRUE(picked.CreateNewImage(3, 2, 24, 0x123456));
+  picked.Pointer()[0] = 200;
+  const std::string good = dir + "/tl_pattern_good.bmp";
+  BmpParser bmp;
+  ASSERT_TRUE(bmp.SavePictureToFile(good, picked, 0, false, false, 0));
+  ASSERT_TRUE(Bar().LoadPattern(good));
+  EXPECT_EQ(Bar().Pattern()->Width(), 3);
+  EXPECT_EQ(picturePixels(), patternPixels());
+  const std::shared_ptr<const StdPicture> kept = view::ToolRows.Pattern;
+
+  std::string header;
+  {
+    std::ifstream in(good, std::ios::binary);
+    header.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  std::string huge = header;
+  const int32_t side = 100000;
+  std::memcpy(&huge[18], &side, 4);
+  std::memcpy(&huge[22], &side, 4);
+  for (const auto& [name, bytes] : {std::pair<std::string, std::string>{"text.bmp", "no picture at all"},
+                                    {"huge.bmp", huge}}) {
+    const std::string path = dir + "/tl_pattern_" + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    EXPECT_FALSE(Bar().LoadPattern(path)) << name;
+    EXPECT_EQ(view::ToolRows.Pattern, kept) << name;
+    EXPECT_EQ(Bar().Pattern()->Width(), 3) << name;
+    std::remove(path.c_str());
+  }
+  std::remove(good.c_str());
 }
 
 TEST_F(ToolOptionsTest, StyleListSetsSubToolAndBoxes) {

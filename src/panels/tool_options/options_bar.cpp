@@ -201,18 +201,18 @@ void OptionsBar::BuildPaintBucket() {
   QImage weave(8, 8, QImage::Format_RGB32);
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) weave.setPixel(x, y, ((x / 2 + y / 2) % 2) ? qRgb(196, 150, 90) : qRgb(240, 214, 160));
-  imagePattern_->SetBacking(weave);
-  pattern_ = std::make_shared<CImage>();
-  if (pattern_->CreateNewImage(8, 8, 24, 0)) {
+  auto pattern = std::make_shared<CImage>();
+  if (pattern->CreateNewImage(8, 8, 24, 0)) {
     for (int y = 0; y < 8; ++y)
       for (int x = 0; x < 8; ++x) {
         const QRgb c = weave.pixel(x, y);
-        uint8_t* p = pattern_->Pointer() + y * pattern_->Stride() + x * 3;
+        uint8_t* p = pattern->Pointer() + y * pattern->Stride() + x * 3;
         p[0] = uint8_t(qBlue(c));
         p[1] = uint8_t(qGreen(c));
         p[2] = uint8_t(qRed(c));
       }
   }
+  SetPattern(pattern, weave);
 }
 
 void OptionsBar::BuildPickColor() {

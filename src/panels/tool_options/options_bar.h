@@ -101,6 +101,7 @@ class OptionsBar : public QObject {
   void OnWheel(NumberBox box, bool forward);
   void OnDragMove(NumberBox box, double x);
   void OnPatternClick();
+  void SetPattern(CImagePtr image, const QImage& shown);
   void OnPreviewClick();
   void DrawCheckBoard();
 

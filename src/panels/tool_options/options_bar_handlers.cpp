@@ -7,12 +7,14 @@
 #include "controls/xp_combox.h"
 #include "formats/bmp_parser.h"
 #include "formats/jpg_parser.h"
+#include "formats/utility_codecs.h"
 #include "panels/tool_box/picture_box.h"
 #include "panels/tool_box/upper_panel_host.h"
 #include "panels/tool_options/drag_label.h"
 #include "panels/tool_options/options_bar.h"
 #include "settings/app_settings.h"
 #include "view/canvas.h"
+#include "view/tools/tool_choice.h"
 
 namespace panels {
 
@@ -65,9 +67,12 @@ void OptionsBar::ConnectHandlers() {
 
   using controls::XpCombox;
   connect(CmbSelStyle(), &XpCombox::Click, this, &OptionsBar::OnStyleRow);
+  // The eyedropper and the bucket read the rows chosen now; the stored options follow.
   connect(CmbSampleSize(), &XpCombox::Click, this, [this] {
     const int32_t row = CmbSampleSize()->ListIndex();
-    if (row >= 0 && row <= 2) AppSettings::SampleSize = row;
+    if (row < 0 || row > 2) return;
+    AppSettings::SampleSize = row;
+    view::ToolRows.SampleSize = row;
   });
   connect(CmbFillMode(), &XpCombox::Click, this, [this] {
     const int32_t row = CmbFillMode()->ListIndex();
@@ -81,11 +86,15 @@ void OptionsBar::ConnectHandlers() {
   });
   connect(CmbBlendMode(), &XpCombox::Click, this, [this] {
     const int32_t row = CmbBlendMode()->ListIndex();
-    if (IsBlendRow(row)) WriteIf(T::BlendMode(Mode()), row);
+    if (!IsBlendRow(row)) return;
+    WriteIf(T::BlendMode(Mode()), row);
+    view::ToolRows.BlendMode = row;
   });
   connect(CmbFillContent(), &XpCombox::Click, this, [this] {
     const int32_t row = CmbFillContent()->ListIndex();
-    if (row >= 0 && row <= 1) AppSettings::PaintBucketFillContent = row;
+    if (row < 0 || row > 1) return;
+    AppSettings::PaintBucketFillContent = row;
+    view::ToolRows.FillContent = row;
   });
 
   for (int b = 0; b < 6; ++b) {
@@ -203,9 +212,15 @@ bool OptionsBar::LoadPattern(const std::string& fileName) {
     shown = copy->Hdc()->PaintView();
   }
   if (shown.isNull()) return false;
-  pattern_ = image;
-  imagePattern_->SetBacking(shown.copy());
+  SetPattern(image, shown.copy());
   return true;
+}
+
+void OptionsBar::SetPattern(CImagePtr image, const QImage& shown) {
+  pattern_ = std::move(image);
+  imagePattern_->SetBacking(shown);
+  // The bucket fills with the picture the chooser shows.
+  view::ToolRows.Pattern = Utility::PictureOfImage(*pattern_);
 }
 
 void OptionsBar::OnPatternClick() {

@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
 #include <deque>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
 
+#include "formats/utility_codecs.h"
 #include "view/tools/tool_fixture.h"
 #include "view/tools/tool_support.h"
 
@@ -83,6 +91,81 @@ TEST_F(FillTools, BucketFillsTheFloodAreaAndUndoesExactly) {
     canvas->Undo();
     EXPECT_EQ(ImageBytes(), before);
   }
+}
+
+// A flat-colour picture and the areas a reference flood selects from a few seeds
+// (contiguous and global, tolerances that take a lighter neighbour or not), stored
+// beside the program that made them.
+TEST_F(FillTools, BucketAreasEqualTheReferenceFloods) {
+  std::ifstream in(std::string(TL_FIXTURES_DIR) + "/bucket/flood_reference.txt");
+  ASSERT_TRUE(in);
+  std::map<char, std::array<int, 3>> colours;
+  std::vector<std::string> picture;
+  struct Case {
+    int x, y, tolerance, contiguous;
+    std::string area;
+  };
+  std::vector<Case> cases;
+  int w = 0, h = 0;
+  auto rows = [&](int count) {
+    std::string text, row;
+    for (int i = 0; i < count && std::getline(in, row); ++i) text += row + '\n';
+    return text;
+  };
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string word;
+    words >> word;
+    if (word == "picture") {
+      words >> w >> h;
+      std::istringstream all(rows(h));
+      for (std::string row; std::getline(all, row);) picture.push_back(row);
+    } else if (word == "case") {
+      Case k{};
+      words >> k.x >> k.y >> k.tolerance >> k.contiguous;
+      k.area = rows(h);
+      cases.push_back(k);
+    } else if (word.size() == 1) {
+      std::array<int, 3>& c = colours[word[0]];
+      words >> c[0] >> c[1] >> c[2];
+    }
+  }
+  ASSERT_EQ(picture.size(), size_t(h));
+  ASSERT_EQ(cases.size(), 5u);
+  for (const Case& k : cases) {
+    Load(w, h, 24);
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = 0; x < w; ++x) {
+        const std::array<int, 3>& c = colours.at(picture[size_t(y)][size_t(x)]);
+        Paint(x, y, uint8_t(c[2]), uint8_t(c[1]), uint8_t(c[0]));
+      }
+    AppSettings::PaintBucketTolerance = k.tolerance;
+    AppSettings::PaintBucketContiguous = k.contiguous != 0;
+    Click(VX(k.x), VY(k.y));
+    EXPECT_EQ(Red(), k.area) << k.x << "," << k.y << " tolerance " << k.tolerance << " contiguous " << k.contiguous;
+  }
+}
+
+TEST_F(FillTools, BucketFillsWithThePatternTiledFromTheImageCorner) {
+  Fixture();
+  CImage pattern;  // blue, green
+  ASSERT_TRUE(pattern.CreateNewImage(2, 1, 24, 0));
+  const uint8_t two[] = {255, 0, 0, 0, 255, 0};
+  std::memcpy(pattern.Pointer(), two, sizeof two);
+  view::ToolRows.FillContent = 1;
+  view::ToolRows.Pattern = Utility::PictureOfImage(pattern);
+  const std::vector<uint8_t> before = ImageBytes();
+  const std::string area = Flood(1, 1, true);
+  Click(VX(1), VY(1));
+  const CImage& img = *canvas->Cimg;
+  for (int32_t y = 0; y < img.Height(); ++y)
+    for (int32_t x = 0; x < img.Width(); ++x) {
+      const uint8_t* p = img.Pointer() + int64_t(y) * img.Stride() + x * 3;
+      const uint8_t* want = area[size_t(y) * 31 + size_t(x)] == '#' ? two + (x % 2) * 3
+                                                                    : before.data() + int64_t(y) * img.Stride() + x * 3;
+      ASSERT_EQ(std::memcmp(p, want, 3), 0) << x << "," << y;
+    }
+  EXPECT_EQ(Steps(), 1);
 }
 
 TEST_F(FillTools, BucketStaysInsideTheSelectionAndIgnoresClicksOutside) {
