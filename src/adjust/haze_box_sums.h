@@ -105,3 +105,21 @@ inline int64_t BoxArea(int32_t radius) {
   const int64_t side = 2 * int64_t(BoxRadius(radius)) + 1;
   return side * side;
 }
+
+// sum / area for window sums of bytes (the quotient 0..255), without a 64-bit division a
+// pixel: the product with the reciprocal is within one of the quotient and is then
+// corrected, so the result is the truncated quotient exactly.
+class BoxMean {
+ public:
+  explicit BoxMean(int64_t area) : area_(area), inverse_(1.0 / double(area)) {}
+  uint8_t operator()(int64_t sum) const {
+    int64_t q = int64_t(double(sum) * inverse_);
+    if (q * area_ > sum) --q;
+    else if ((q + 1) * area_ <= sum) ++q;
+    return uint8_t(q);
+  }
+
+ private:
+  int64_t area_;
+  double inverse_;
+};

@@ -2,7 +2,9 @@
 // mixes its own average with the average of the square around it, then lifted or
 // lowered. Channel values enter the formulas offset by one so that no divisor is zero.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "adjust/haze_box_sums.h"
@@ -13,12 +15,6 @@
 
 namespace {
 
-struct Params {
-  double ShadowAmount, ShadowSat, HighLightAmount, HighLightSat;
-  double ShadowTone, HighLightTone;  // T and H of the coefficients
-  int64_t WeightRed, WeightGreen, WeightBlue;
-};
-
 // Both coefficients share one shape; out-of-range values are limited as the tool always
 // has: below 0 gives 0, above 6 gives 2.
 double Coefficient(double distance, double tone) {
@@ -28,17 +24,68 @@ double Coefficient(double distance, double tone) {
   return k;
 }
 
+// The local brightness l = o + (b - o) x 0.75 of offset values o and b (1..256) is a
+// quarter step, 4l = o + 3b; both coefficients are kept for every such step.
+constexpr int32_t kQuarterSteps = 4 * 256 + 1;
+
+struct Params {
+  double ShadowAmount, ShadowSat, HighLightAmount, HighLightSat;
+  double ShadowTone, HighLightTone;  // T and H of the coefficients
+  int64_t WeightRed, WeightGreen, WeightBlue;
+  double ShadowSatShare = 0, HighLightSatShare = 0;  // the saturations over 100
+  std::vector<double> ShadowK{}, HighLightK{};        // by 4l
+
+  void Prepare() {
+    ShadowSatShare = ShadowSat / 100;
+    HighLightSatShare = HighLightSat / 100;
+    ShadowK.resize(kQuarterSteps);
+    HighLightK.resize(kQuarterSteps);
+    for (int32_t q = 0; q < kQuarterSteps; ++q) {
+      const double l = q * 0.25;
+      ShadowK[size_t(q)] = Coefficient(l, ShadowTone);
+      HighLightK[size_t(q)] = Coefficient(255 - l, HighLightTone);
+    }
+  }
+};
+
+// n / d truncated toward zero for d > 0, as the integer division gives it: the quotient
+// in double can be one off for large n, and is then corrected.
+inline int64_t TruncatedQuotient(int64_t n, int64_t d, double inverse) {
+  int64_t q = int64_t(double(n) * inverse);
+  const int64_t r = n - q * d;
+  if (n >= 0) {
+    if (r < 0) --q;
+    else if (r >= d) ++q;
+  } else {
+    if (r > 0) ++q;
+    else if (r <= -d) --q;
+  }
+  return q;
+}
+
+// 1 / (b x 300) for the average offset mean b (1..256), the divisor of the colour weight.
+const std::array<double, 257>& WeightInverses() {
+  static const std::array<double, 257> t = [] {
+    std::array<double, 257> a{};
+    for (int32_t b = 1; b <= 256; ++b) a[size_t(b)] = 1.0 / (double(b) * 300);
+    return a;
+  }();
+  return t;
+}
+
 // The offset value p back as a byte: limited in real numbers first (a quotient near
 // zero can be any size, or not a number), then rounded and taken back by one.
 uint8_t OffsetResult(double p) {
   if (!(p >= 0)) return 0;
   if (p >= 256) return 255;
-  return ClampToByte(RoundHalfEven(p) - 1);
+  return ClampToByte(int32_t(RoundHalfEvenSmall(p)) - 1);
 }
 
-// The highlight step of one channel value s around the pixel's average avg.
+// The highlight step of one channel value s around the pixel's average avg. Without a
+// highlight lift or share (hl 0, and a zero product below) it gives s itself.
 double HighlightStep(const Params& p, double s, int32_t avg, double hl, double kHW) {
-  const double q = avg - (avg - s) * (p.HighLightSat / 100) * kHW;
+  if (hl == 0 && (p.HighLightSatShare == 0 || kHW == 0)) return s;
+  const double q = avg - (avg - s) * p.HighLightSatShare * kHW;
   const double g = 1 - ((avg + hl) - q) / q;
   return s * g;
 }
@@ -49,27 +96,26 @@ void ColourPixel(const Params& p, const uint8_t* pix, const uint8_t* mean, uint8
   const int32_t b[3] = {mean[0] + 1, mean[1] + 1, mean[2] + 1};
   const int32_t oAvg = (o[0] + o[1] + o[2]) / 3;
   const int32_t bAvg = (b[0] + b[1] + b[2]) / 3;
-  const double l = oAvg + (bAvg - oAvg) * 0.75;
   // A whole number: the colour correction acts in steps of one hundred.
-  const double w = double((p.WeightRed * b[2] + p.WeightGreen * b[1] + p.WeightBlue * b[0]) / (int64_t(bAvg) * 300));
-  const double kS = Coefficient(l, p.ShadowTone);
-  const double kH = Coefficient(255 - l, p.HighLightTone);
+  const double w = double(TruncatedQuotient(p.WeightRed * b[2] + p.WeightGreen * b[1] + p.WeightBlue * b[0],
+                                            int64_t(bAvg) * 300, WeightInverses()[size_t(bAvg)]));
+  const double kS = p.ShadowK[size_t(oAvg + 3 * bAvg)];
+  const double kH = p.HighLightK[size_t(oAvg + 3 * bAvg)];
   const int32_t d = 255 - oAvg;
   const double hl = ((kH * w * p.HighLightAmount / 100 + 1) * d) - d;
   const double m = kS * w * p.ShadowAmount / 100 + 1;
   for (int c = 0; c < 3; ++c) {
-    const double s = p.ShadowAmount > 0 ? o[c] + (m - 1) * (oAvg + (p.ShadowSat / 100) * (o[c] - oAvg))
-                                        : o[c] + kS * w * (p.ShadowSat / 100) * (o[c] - oAvg);
+    const double s = p.ShadowAmount > 0 ? o[c] + (m - 1) * (oAvg + p.ShadowSatShare * (o[c] - oAvg))
+                                        : o[c] + kS * w * p.ShadowSatShare * (o[c] - oAvg);
     out[c] = OffsetResult(HighlightStep(p, s, oAvg, hl, kH * w));
   }
 }
 
 uint8_t GreyPixel(const Params& p, uint8_t pix, uint8_t mean) {
   const int32_t o = pix + 1, b = mean + 1;
-  const double l = o + (b - o) * 0.75;
   const double w = double(p.WeightBlue * b / (int64_t(b) * 100));
-  const double kS = Coefficient(l, p.ShadowTone);
-  const double kH = Coefficient(255 - l, p.HighLightTone);
+  const double kS = p.ShadowK[size_t(o + 3 * b)];
+  const double kH = p.HighLightK[size_t(o + 3 * b)];
   const double s = p.ShadowAmount > 0 ? o * (kS * w * p.ShadowAmount / 100 + 1) : double(o);
   const int32_t d = 255 - o;
   const double hl = ((kH * w * p.HighLightAmount / 100 + 1) * d) - d;
@@ -77,15 +123,16 @@ uint8_t GreyPixel(const Params& p, uint8_t pix, uint8_t mean) {
 }
 
 // The local means of the box x0..x1, y0..y1, `channels` bytes a pixel, row after row.
-std::vector<uint8_t> LocalMeans(const CImage& img, int32_t bpp, int32_t x0, int32_t x1, int32_t y0, int32_t y1,
-                                int32_t radius) {
+// Every byte is written, so the buffer is not cleared first.
+std::unique_ptr<uint8_t[]> LocalMeans(const CImage& img, int32_t bpp, int32_t x0, int32_t x1, int32_t y0, int32_t y1,
+                                      int32_t radius) {
   const int32_t boxW = x1 - x0 + 1, channels = bpp == 1 ? 1 : 3;
-  std::vector<uint8_t> means(size_t(boxW) * size_t(y1 - y0 + 1) * size_t(channels));
+  std::unique_ptr<uint8_t[]> means(new uint8_t[size_t(boxW) * size_t(y1 - y0 + 1) * size_t(channels)]);
   const uint8_t* bits = img.Pointer();
   const int64_t stride = img.Stride();
   const auto at = [&](int32_t x, int32_t y) { return bits + y * stride + int64_t(x) * bpp; };
   const auto dst = [&](int32_t x, int32_t y) {
-    return means.data() + (size_t(y - y0) * size_t(boxW) + size_t(x - x0)) * size_t(channels);
+    return means.get() + (size_t(y - y0) * size_t(boxW) + size_t(x - x0)) * size_t(channels);
   };
   const int64_t rowBytes = int64_t(boxW) * bpp;
   if (bpp == 4) {
@@ -103,7 +150,7 @@ std::vector<uint8_t> LocalMeans(const CImage& img, int32_t bpp, int32_t x0, int3
         });
     return means;
   }
-  const int64_t area = BoxArea(radius);
+  const BoxMean mean(BoxArea(radius));
   if (bpp == 3) {
     ForEachBoxSum<3>(
         img.Width(), img.Height(), x0, x1, y0, y1, radius, rowBytes,
@@ -113,14 +160,14 @@ std::vector<uint8_t> LocalMeans(const CImage& img, int32_t bpp, int32_t x0, int3
         },
         [&](int32_t x, int32_t y, const BoxSum<3>& s) {
           uint8_t* out = dst(x, y);
-          for (int c = 0; c < 3; ++c) out[c] = uint8_t(s[size_t(c)] / area);
+          for (int c = 0; c < 3; ++c) out[c] = mean(s[size_t(c)]);
         });
     return means;
   }
   ForEachBoxSum<1>(
       img.Width(), img.Height(), x0, x1, y0, y1, radius, rowBytes,
       [&](int32_t x, int32_t y, BoxSum<1>& v) { v[0] = *at(x, y); },
-      [&](int32_t x, int32_t y, const BoxSum<1>& s) { *dst(x, y) = uint8_t(s[0] / area); });
+      [&](int32_t x, int32_t y, const BoxSum<1>& s) { *dst(x, y) = mean(s[0]); });
   return means;
 }
 
@@ -143,18 +190,20 @@ bool CImage::ShadowHighlight(const int32_t& shadowAmount, const int32_t& shadowT
       y0 = std::min(y0, r.Y), y1 = std::max(y1, r.Y);
     }
     // Every mean is read from the image before any pixel changes.
-    const std::vector<uint8_t> means = LocalMeans(*this, bpp, x0, x1, y0, y1, radius);
+    const std::unique_ptr<uint8_t[]> means = LocalMeans(*this, bpp, x0, x1, y0, y1, radius);
     const int32_t channels = bpp == 1 ? 1 : 3, boxW = x1 - x0 + 1;
-    const Params p{double(shadowAmount),  double(shadowSat),         double(highLightAmount), double(highLightSat),
-                   shadowToneRange * 1.1, double(highLightToneRange), colorAdjustRed,          colorAdjustGreen,
-                   colorAdjustBlue};
+    Params p{double(shadowAmount),  double(shadowSat),         double(highLightAmount), double(highLightSat),
+             shadowToneRange * 1.1, double(highLightToneRange), colorAdjustRed,          colorAdjustGreen,
+             colorAdjustBlue};
+    p.Prepare();
     uint8_t* const bits = Pointer();
     const int64_t stride = Stride();
     ForEachSelectedRow(*this, RowOrder::Bands, [&](int32_t y, int32_t rx0, int32_t rx1, const uint8_t* mask) {
       const int32_t n = rx1 - rx0 + 1;
       uint8_t* row = bits + y * stride + int64_t(rx0) * bpp;
-      const uint8_t* mean = means.data() + (size_t(y - y0) * size_t(boxW) + size_t(rx0 - x0)) * size_t(channels);
-      std::vector<uint8_t> result(size_t(n) * size_t(bpp));
+      const uint8_t* mean = means.get() + (size_t(y - y0) * size_t(boxW) + size_t(rx0 - x0)) * size_t(channels);
+      thread_local std::vector<uint8_t> result;
+      if (result.size() < size_t(n) * size_t(bpp)) result.resize(size_t(n) * size_t(bpp));
       for (int32_t i = 0; i < n; ++i) {
         const uint8_t* pix = row + int64_t(i) * bpp;
         uint8_t* out = result.data() + size_t(i) * size_t(bpp);
