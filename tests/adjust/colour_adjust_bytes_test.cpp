@@ -104,16 +104,21 @@ TEST(ColourAdjustBytes, LocalCorrectionsOnAMixedPicture) {
   struct Picture {
     int32_t Format;
     bool Feathered;
+    bool FullRowsToo;  // some feathered rows fully selected
     std::vector<Case> Cases;
   };
   const std::vector<Picture> pictures = {
-      {PixelFormat24bppRGB, false,
+      {PixelFormat24bppRGB, false, false,
        {{"shadows r0", shadows(0), 0x220e3bc595f9998bull}, {"shadows r3", shadows(3), 0x4818b5c04f167d41ull}, {"shadows r60", shadows(60), 0xddfc81a7247d3f4bull},
         {"shadows defaults", [](CImage& i) { i.ShadowHighlight(35, 50, 90, 0, 50, 0, 30, 100, 100, 100); }, 0xa7a15be9873e2a99ull},
         {"haze r0", haze(0), 0xf8774ea80f77ab53ull}, {"haze r3", haze(3), 0xc2abf11e86ce317cull}, {"haze r60", haze(60), 0x8934cb4edc0c8e61ull}}},
-      {PixelFormat24bppRGB, true, {{"shadows feathered", shadows(5), 0xeb1dd9145ef43ceaull}}},
-      {PixelFormat32bppARGB, false, {{"shadows 32", shadows(4), 0xc0add60540dd018bull}, {"haze 32", haze(4), 0x8858382f7d88aa16ull}}},
-      {PixelFormat8bppGray, false, {{"shadows grey", shadows(4), 0x909d3c4ee7c8d692ull}}},
+      {PixelFormat24bppRGB, true, false, {{"shadows feathered", shadows(5), 0xeb1dd9145ef43ceaull}}},
+      {PixelFormat24bppRGB, true, true,
+       {{"gradient dither feathered", [](CImage& i) {
+           i.GradientMap({int32_t(0xFF203040), int32_t(0xFFE0A010), -1}, {0.f, 0.4f, 1.f}, false, true);
+         }, 0x60c0abe2279f324cull}}},
+      {PixelFormat32bppARGB, false, false, {{"shadows 32", shadows(4), 0xc0add60540dd018bull}, {"haze 32", haze(4), 0x8858382f7d88aa16ull}}},
+      {PixelFormat8bppGray, false, false, {{"shadows grey", shadows(4), 0x909d3c4ee7c8d692ull}}},
   };
   for (const Picture& pic : pictures)
     for (const Case& c : pic.Cases) {
@@ -121,7 +126,7 @@ TEST(ColourAdjustBytes, LocalCorrectionsOnAMixedPicture) {
       ASSERT_TRUE(Make(img, pic.Format, 613, 401, Mixed));
       Selected sel(img);
       if (pic.Feathered)
-        for (int32_t y = 10; y < 390; y += 9) sel.Select(img, 20, y, 590, y + 6, uint8_t(y * 3));
+        for (int32_t y = 10; y < 390; y += 9) sel.Select(img, 20, y, 590, y + 6, uint8_t(pic.FullRowsToo && y % 4 == 0 ? 255 : y * 3));
       Check(img, c);
       img.SetSelection(nullptr);
     }
