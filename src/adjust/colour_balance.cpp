@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "adjust/hls_lanes.h"
 #include "adjust/hls_model.h"
 #include "adjust/tone_walk.h"
 
@@ -31,6 +32,11 @@ int32_t Shift(int32_t v, float curve, int32_t value) {
   const double d = std::floor(double(curve) * double(value));
   return int32_t(Clamp(double(v) + d, 0.0, 255.0));
 }
+
+// The balanced colours with the lightness they had, eight pixels at a time where the
+// processor has the wide lanes; the number of pixels done.
+int32_t KeepLightnessInLanes(const ToneTable& red, const ToneTable& green, const ToneTable& blue, const uint8_t* in,
+                             uint8_t* out, int32_t n, int32_t bpp);
 
 }  // namespace
 
@@ -71,9 +77,68 @@ bool CImage::ColorBalance(int32_t shadowCyanRed, int32_t shadowMagentaGreen, int
       if (preLum) MapPalette(*this, balance);
       else MapPaletteByTables(*this, red, green, blue);
     } else if (IsToneColour(format)) {
-      if (preLum) MapPixelColours(*this, balance);
-      else MapPixelsByTables(*this, false, red, green, blue, green);
+      if (!preLum) {
+        MapPixelsByTables(*this, false, red, green, blue, green);
+        return true;
+      }
+      const int32_t bpp = ToneBytesPerPixel(format);
+      MapPixels(*this, bpp, false, [&](const uint8_t* in, uint8_t* out, int32_t n) {
+        const int32_t done = KeepLightnessInLanes(red, green, blue, in, out, n, bpp);
+        in += size_t(done) * size_t(bpp);
+        out += size_t(done) * size_t(bpp);
+        for (int32_t i = done; i < n; ++i, in += bpp, out += bpp) {
+          uint8_t r = in[2], g = in[1], b = in[0];
+          balance(r, g, b);
+          out[0] = b;
+          out[1] = g;
+          out[2] = r;
+        }
+      });
     }
     return true;
   });
 }
+
+namespace {
+
+#if defined(__x86_64__)
+TL_HLS_LANES void KeepLightnessLanes(const ToneTable& red, const ToneTable& green, const ToneTable& blue,
+                                     const uint8_t* in, uint8_t* out, int32_t n, int32_t bpp) {
+  alignas(32) int32_t lane[6][8];
+  for (int32_t i = 0; i + 8 <= n; i += 8) {
+    const uint8_t* p = in + size_t(i) * size_t(bpp);
+    for (int32_t k = 0; k < 8; ++k, p += bpp) {
+      lane[0][k] = p[2], lane[1][k] = p[1], lane[2][k] = p[0];
+      lane[3][k] = red[p[2]], lane[4][k] = green[p[1]], lane[5][k] = blue[p[0]];
+    }
+    const auto load = [&](int32_t k) TL_HLS_LANES {
+      return _mm256_load_si256(reinterpret_cast<const __m256i*>(lane[k]));
+    };
+    const __m256i r0 = load(0), g0 = load(1), b0 = load(2);
+    const __m256i oldL2 = _mm256_add_epi32(_mm256_max_epi32(r0, _mm256_max_epi32(g0, b0)),
+                                           _mm256_min_epi32(r0, _mm256_min_epi32(g0, b0)));
+    const HlsLanes c = ToHlsLanes(load(3), load(4), load(5));
+    __m256i r, g, b;
+    FromHlsLanes(c.H, c.S, oldL2, r, g, b);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lane[0]), r);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lane[1]), g);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lane[2]), b);
+    uint8_t* q = out + size_t(i) * size_t(bpp);
+    for (int32_t k = 0; k < 8; ++k, q += bpp) q[2] = uint8_t(lane[0][k]), q[1] = uint8_t(lane[1][k]), q[0] = uint8_t(lane[2][k]);
+  }
+}
+#endif
+
+int32_t KeepLightnessInLanes(const ToneTable& red, const ToneTable& green, const ToneTable& blue, const uint8_t* in,
+                             uint8_t* out, int32_t n, int32_t bpp) {
+#if defined(__x86_64__)
+  if (!HasHlsLanes()) return 0;
+  KeepLightnessLanes(red, green, blue, in, out, n, bpp);
+  return n / 8 * 8;
+#else
+  (void)red, (void)green, (void)blue, (void)in, (void)out, (void)n, (void)bpp;
+  return 0;
+#endif
+}
+
+}  // namespace
