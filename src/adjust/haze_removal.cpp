@@ -2,6 +2,7 @@
 // channel estimates the haze, its greatest value the light scattered into the scene,
 // and each pixel is restored by taking that light out in proportion to its haze.
 #include <algorithm>
+#include <new>
 #include <vector>
 
 #include "adjust/haze_box_sums.h"
@@ -9,6 +10,7 @@
 #include "image/cimage.h"
 #include "image/ops/operation_frame.h"
 #include "image/pixel_format.h"
+#include "platform/working_memory.h"
 
 bool CImage::HazeRemoveal(const int32_t& radius) {
   OperationScope scope(*this, "一键去雾", ChangeKind::Pixels);
@@ -20,23 +22,25 @@ bool CImage::HazeRemoveal(const int32_t& radius) {
   if (bpp == 0 || !bits || w <= 0 || h <= 0) return false;
   const int64_t stride = Stride();
 
-  std::vector<uint8_t> dark(size_t(w) * size_t(h));
+  const platform::WorkingMemory darkMemory(size_t(w) * size_t(h)), hazeMemory(size_t(w) * size_t(h));
+  if (!darkMemory.Data() || !hazeMemory.Data()) throw std::bad_alloc();
+  uint8_t* const dark = darkMemory.Data();
+  uint8_t* const haze = hazeMemory.Data();
   ForEachRowBand(h, stride, [&](int32_t y0, int32_t y1) {
     for (int32_t y = y0; y < y1; ++y) {
       const uint8_t* p = bits + y * stride;
-      uint8_t* d = dark.data() + size_t(y) * size_t(w);
+      uint8_t* d = dark + size_t(y) * size_t(w);
       for (int32_t x = 0; x < w; ++x, p += bpp) d[x] = std::min({p[0], p[1], p[2]});
     }
   });
 
-  std::vector<uint8_t> haze(dark.size());
   const BoxMean mean(BoxArea(radius));
   ForEachBoxSum<1>(
       w, h, 0, w - 1, 0, h - 1, radius, w,
       [&](int32_t x, int32_t y, BoxSum<1>& v) { v[0] = dark[size_t(y) * size_t(w) + size_t(x)]; },
       [&](int32_t x, int32_t y, const BoxSum<1>& s) { haze[size_t(y) * size_t(w) + size_t(x)] = mean(s[0]); });
 
-  const int32_t light = *std::max_element(haze.begin(), haze.end());
+  const int32_t light = *std::max_element(haze, haze + size_t(w) * size_t(h));
   // No pixel has all three channels lit (a black or fully saturated picture): there is
   // no haze to measure, and the picture stays as it is.
   if (light == 0) return false;
@@ -52,7 +56,7 @@ bool CImage::HazeRemoveal(const int32_t& radius) {
   ForEachRowBand(h, stride, [&](int32_t y0, int32_t y1) {
     for (int32_t y = y0; y < y1; ++y) {
       uint8_t* p = bits + y * stride;
-      const uint8_t* d = haze.data() + size_t(y) * size_t(w);
+      const uint8_t* d = haze + size_t(y) * size_t(w);
       for (int32_t x = 0; x < w; ++x, p += bpp) {
         const uint8_t* out = restored.data() + size_t(d[x]) * 256;
         p[0] = out[p[0]];

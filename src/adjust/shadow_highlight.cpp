@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <memory>
+#include <new>
 #include <vector>
 
 #include "adjust/haze_box_sums.h"
@@ -12,6 +12,7 @@
 #include "image/cimage.h"
 #include "image/ops/operation_frame.h"
 #include "image/pixel_format.h"
+#include "platform/working_memory.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ double Coefficient(double distance, double tone) {
 // The local brightness l = o + (b - o) x 0.75 of offset values o and b (1..256) is a
 // quarter step, 4l = o + 3b; both coefficients are kept for every such step.
 constexpr int32_t kQuarterSteps = 4 * 256 + 1;
+constexpr int32_t kSmallWeights = 4;
 
 struct Params {
   double ShadowAmount, ShadowSat, HighLightAmount, HighLightSat;
@@ -34,17 +36,34 @@ struct Params {
   int64_t WeightRed, WeightGreen, WeightBlue;
   double ShadowSatShare = 0, HighLightSatShare = 0;  // the saturations over 100
   std::vector<double> ShadowK{}, HighLightK{};        // by 4l
+  // The lift factors kS w A / 100 + 1 of shadows and highlights by 4l, for the
+  // colour weights w that neutral corrections give (kSmallWeights of them).
+  std::vector<double> ShadowLift{}, HighLightLift{};
 
   void Prepare() {
     ShadowSatShare = ShadowSat / 100;
     HighLightSatShare = HighLightSat / 100;
     ShadowK.resize(kQuarterSteps);
     HighLightK.resize(kQuarterSteps);
+    ShadowLift.resize(size_t(kQuarterSteps) * kSmallWeights);
+    HighLightLift.resize(size_t(kQuarterSteps) * kSmallWeights);
     for (int32_t q = 0; q < kQuarterSteps; ++q) {
       const double l = q * 0.25;
       ShadowK[size_t(q)] = Coefficient(l, ShadowTone);
       HighLightK[size_t(q)] = Coefficient(255 - l, HighLightTone);
+      for (int32_t w = 0; w < kSmallWeights; ++w) {
+        ShadowLift[size_t(w * kQuarterSteps + q)] = ShadowK[size_t(q)] * double(w) * ShadowAmount / 100 + 1;
+        HighLightLift[size_t(w * kQuarterSteps + q)] = HighLightK[size_t(q)] * double(w) * HighLightAmount / 100 + 1;
+      }
     }
+  }
+  double ShadowLiftAt(int32_t q, double kS, double w) const {
+    return w >= 0 && w < kSmallWeights ? ShadowLift[size_t(int32_t(w) * kQuarterSteps + q)]
+                                       : kS * w * ShadowAmount / 100 + 1;
+  }
+  double HighLightLiftAt(int32_t q, double kH, double w) const {
+    return w >= 0 && w < kSmallWeights ? HighLightLift[size_t(int32_t(w) * kQuarterSteps + q)]
+                                       : kH * w * HighLightAmount / 100 + 1;
   }
 };
 
@@ -99,11 +118,12 @@ void ColourPixel(const Params& p, const uint8_t* pix, const uint8_t* mean, uint8
   // A whole number: the colour correction acts in steps of one hundred.
   const double w = double(TruncatedQuotient(p.WeightRed * b[2] + p.WeightGreen * b[1] + p.WeightBlue * b[0],
                                             int64_t(bAvg) * 300, WeightInverses()[size_t(bAvg)]));
-  const double kS = p.ShadowK[size_t(oAvg + 3 * bAvg)];
-  const double kH = p.HighLightK[size_t(oAvg + 3 * bAvg)];
+  const int32_t q = oAvg + 3 * bAvg;
+  const double kS = p.ShadowK[size_t(q)];
+  const double kH = p.HighLightK[size_t(q)];
   const int32_t d = 255 - oAvg;
-  const double hl = ((kH * w * p.HighLightAmount / 100 + 1) * d) - d;
-  const double m = kS * w * p.ShadowAmount / 100 + 1;
+  const double hl = (p.HighLightLiftAt(q, kH, w) * d) - d;
+  const double m = p.ShadowLiftAt(q, kS, w);
   for (int c = 0; c < 3; ++c) {
     const double s = p.ShadowAmount > 0 ? o[c] + (m - 1) * (oAvg + p.ShadowSatShare * (o[c] - oAvg))
                                         : o[c] + kS * w * p.ShadowSatShare * (o[c] - oAvg);
@@ -123,16 +143,15 @@ uint8_t GreyPixel(const Params& p, uint8_t pix, uint8_t mean) {
 }
 
 // The local means of the box x0..x1, y0..y1, `channels` bytes a pixel, row after row.
-// Every byte is written, so the buffer is not cleared first.
-std::unique_ptr<uint8_t[]> LocalMeans(const CImage& img, int32_t bpp, int32_t x0, int32_t x1, int32_t y0, int32_t y1,
-                                      int32_t radius) {
+// Every byte is written, so the memory is not cleared first.
+void LocalMeans(const CImage& img, int32_t bpp, int32_t x0, int32_t x1, int32_t y0, int32_t y1, int32_t radius,
+                uint8_t* means) {
   const int32_t boxW = x1 - x0 + 1, channels = bpp == 1 ? 1 : 3;
-  std::unique_ptr<uint8_t[]> means(new uint8_t[size_t(boxW) * size_t(y1 - y0 + 1) * size_t(channels)]);
   const uint8_t* bits = img.Pointer();
   const int64_t stride = img.Stride();
   const auto at = [&](int32_t x, int32_t y) { return bits + y * stride + int64_t(x) * bpp; };
   const auto dst = [&](int32_t x, int32_t y) {
-    return means.get() + (size_t(y - y0) * size_t(boxW) + size_t(x - x0)) * size_t(channels);
+    return means + (size_t(y - y0) * size_t(boxW) + size_t(x - x0)) * size_t(channels);
   };
   const int64_t rowBytes = int64_t(boxW) * bpp;
   if (bpp == 4) {
@@ -148,7 +167,7 @@ std::unique_ptr<uint8_t[]> LocalMeans(const CImage& img, int32_t bpp, int32_t x0
           const uint8_t* own = at(x, y);
           for (int c = 0; c < 3; ++c) out[c] = s[3] != 0 ? uint8_t(s[size_t(c)] / s[3]) : own[c];
         });
-    return means;
+    return;
   }
   const BoxMean mean(BoxArea(radius));
   if (bpp == 3) {
@@ -162,13 +181,12 @@ std::unique_ptr<uint8_t[]> LocalMeans(const CImage& img, int32_t bpp, int32_t x0
           uint8_t* out = dst(x, y);
           for (int c = 0; c < 3; ++c) out[c] = mean(s[size_t(c)]);
         });
-    return means;
+    return;
   }
   ForEachBoxSum<1>(
       img.Width(), img.Height(), x0, x1, y0, y1, radius, rowBytes,
       [&](int32_t x, int32_t y, BoxSum<1>& v) { v[0] = *at(x, y); },
       [&](int32_t x, int32_t y, const BoxSum<1>& s) { *dst(x, y) = mean(s[0]); });
-  return means;
 }
 
 }  // namespace
@@ -190,8 +208,10 @@ bool CImage::ShadowHighlight(const int32_t& shadowAmount, const int32_t& shadowT
       y0 = std::min(y0, r.Y), y1 = std::max(y1, r.Y);
     }
     // Every mean is read from the image before any pixel changes.
-    const std::unique_ptr<uint8_t[]> means = LocalMeans(*this, bpp, x0, x1, y0, y1, radius);
     const int32_t channels = bpp == 1 ? 1 : 3, boxW = x1 - x0 + 1;
+    const platform::WorkingMemory means(size_t(boxW) * size_t(y1 - y0 + 1) * size_t(channels));
+    if (!means.Data()) throw std::bad_alloc();
+    LocalMeans(*this, bpp, x0, x1, y0, y1, radius, means.Data());
     Params p{double(shadowAmount),  double(shadowSat),         double(highLightAmount), double(highLightSat),
              shadowToneRange * 1.1, double(highLightToneRange), colorAdjustRed,          colorAdjustGreen,
              colorAdjustBlue};
@@ -201,7 +221,7 @@ bool CImage::ShadowHighlight(const int32_t& shadowAmount, const int32_t& shadowT
     ForEachSelectedRow(*this, RowOrder::Bands, [&](int32_t y, int32_t rx0, int32_t rx1, const uint8_t* mask) {
       const int32_t n = rx1 - rx0 + 1;
       uint8_t* row = bits + y * stride + int64_t(rx0) * bpp;
-      const uint8_t* mean = means.get() + (size_t(y - y0) * size_t(boxW) + size_t(rx0 - x0)) * size_t(channels);
+      const uint8_t* mean = means.Data() + (size_t(y - y0) * size_t(boxW) + size_t(rx0 - x0)) * size_t(channels);
       thread_local std::vector<uint8_t> result;
       if (result.size() < size_t(n) * size_t(bpp)) result.resize(size_t(n) * size_t(bpp));
       for (int32_t i = 0; i < n; ++i) {
