@@ -111,13 +111,10 @@ TL_HLS_LANES void KeepLightnessLanes(const ToneTable& red, const ToneTable& gree
       lane[0][k] = p[2], lane[1][k] = p[1], lane[2][k] = p[0];
       lane[3][k] = red[p[2]], lane[4][k] = green[p[1]], lane[5][k] = blue[p[0]];
     }
-    const auto load = [&](int32_t k) TL_HLS_LANES {
-      return _mm256_load_si256(reinterpret_cast<const __m256i*>(lane[k]));
-    };
-    const __m256i r0 = load(0), g0 = load(1), b0 = load(2);
+    const __m256i r0 = HlsLaneLoad(lane[0]), g0 = HlsLaneLoad(lane[1]), b0 = HlsLaneLoad(lane[2]);
     const __m256i oldL2 = _mm256_add_epi32(_mm256_max_epi32(r0, _mm256_max_epi32(g0, b0)),
                                            _mm256_min_epi32(r0, _mm256_min_epi32(g0, b0)));
-    const HlsLanes c = ToHlsLanes(load(3), load(4), load(5));
+    const HlsLanes c = ToHlsLanes(HlsLaneLoad(lane[3]), HlsLaneLoad(lane[4]), HlsLaneLoad(lane[5]));
     __m256i r, g, b;
     FromHlsLanes(c.H, c.S, oldL2, r, g, b);
     _mm256_store_si256(reinterpret_cast<__m256i*>(lane[0]), r);

@@ -32,6 +32,12 @@ TL_HLS_LANES inline __m256i HlsLaneSelect(__m256i whereNot, __m256i where, __m25
   return _mm256_blendv_epi8(whereNot, where, mask);
 }
 
+TL_HLS_LANES inline __m256i HlsLaneLoad(const int32_t* eight) {
+  return _mm256_load_si256(reinterpret_cast<const __m256i*>(eight));
+}
+
+TL_HLS_LANES inline __m256i HlsLaneIs(__m256i v, int32_t k) { return _mm256_cmpeq_epi32(v, _mm256_set1_epi32(k)); }
+
 TL_HLS_LANES inline HlsLanes ToHlsLanes(__m256i r, __m256i g, __m256i b) {
   const __m256i one = _mm256_set1_epi32(1);
   const __m256i mx = _mm256_max_epi32(r, _mm256_max_epi32(g, b));
@@ -79,14 +85,12 @@ TL_HLS_LANES inline void FromHlsLanes(__m256i h, __m256i s, __m256i l2, __m256i&
       _mm256_add_epi32(m, _mm256_srli_epi32(_mm256_mullo_epi32(_mm256_mullo_epi32(t, _mm256_sub_epi32(M, m)),
                                                                _mm256_set1_epi32(69906)),
                                             24));
-  const auto is = [&](int32_t k) TL_HLS_LANES { return _mm256_cmpeq_epi32(sector, _mm256_set1_epi32(k)); };
-  const __m256i s0 = is(0), s1 = is(1), s2 = is(2), s3 = is(3), s4 = is(4), s5 = is(5);
-  const auto pick = [&](__m256i top, __m256i mixed) TL_HLS_LANES {
-    return HlsLaneSelect(HlsLaneSelect(m, x, mixed), M, top);
-  };
-  r = pick(_mm256_or_si256(s0, s5), _mm256_or_si256(s1, s4));
-  g = pick(_mm256_or_si256(s1, s2), _mm256_or_si256(s0, s3));
-  b = pick(_mm256_or_si256(s3, s4), _mm256_or_si256(s2, s5));
+  const __m256i s0 = HlsLaneIs(sector, 0), s1 = HlsLaneIs(sector, 1), s2 = HlsLaneIs(sector, 2);
+  const __m256i s3 = HlsLaneIs(sector, 3), s4 = HlsLaneIs(sector, 4), s5 = HlsLaneIs(sector, 5);
+  // Each channel is the largest value M, the rising or falling one x, or the smallest m.
+  r = HlsLaneSelect(HlsLaneSelect(m, x, _mm256_or_si256(s1, s4)), M, _mm256_or_si256(s0, s5));
+  g = HlsLaneSelect(HlsLaneSelect(m, x, _mm256_or_si256(s0, s3)), M, _mm256_or_si256(s1, s2));
+  b = HlsLaneSelect(HlsLaneSelect(m, x, _mm256_or_si256(s2, s5)), M, _mm256_or_si256(s3, s4));
   const __m256i grey = _mm256_cmpgt_epi32(_mm256_set1_epi32(1), s);
   r = HlsLaneSelect(r, half, grey);
   g = HlsLaneSelect(g, half, grey);
