@@ -1,9 +1,7 @@
 #include "adjust/percent_steps.h"
 #include "adjust/tone_walk.h"
 
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
+#include "adjust/pixel_lanes.h"
 
 namespace {
 
@@ -34,18 +32,17 @@ bool CImage::ChannelMixer(int32_t redCofOne, int32_t greenCofOne, int32_t blueCo
     const MixRow toRed = MakeRow(redCofOne, greenCofOne, blueCofOne, redConFactor);
     const MixRow toGreen = MakeRow(redCofTwo, greenCofTwo, blueCofTwo, greenConFactor);
     const MixRow toBlue = MakeRow(redCofThree, greenCofThree, blueCofThree, blueConFactor);
-    const int32_t bpp = ToneBytesPerPixel(format);
-    MapPixels(*this, bpp, false, [&](const uint8_t* in, uint8_t* out, int32_t n) {
-      const int32_t done = MixRowInLanes(toRed, toGreen, toBlue, in, out, n, bpp);
-      in += size_t(done) * size_t(bpp);
-      out += size_t(done) * size_t(bpp);
-      for (int32_t i = done; i < n; ++i, in += bpp, out += bpp) {
-        const int32_t r = in[2], g = in[1], b = in[0];
-        out[2] = toRed.Of(r, g, b);
-        out[1] = toGreen.Of(r, g, b);
-        out[0] = toBlue.Of(r, g, b);
-      }
-    });
+    MapPixelColours(
+        *this,
+        [&](uint8_t& r, uint8_t& g, uint8_t& b) {
+          const int32_t oldR = r, oldG = g, oldB = b;
+          r = toRed.Of(oldR, oldG, oldB);
+          g = toGreen.Of(oldR, oldG, oldB);
+          b = toBlue.Of(oldR, oldG, oldB);
+        },
+        [&](const uint8_t* in, uint8_t* out, int32_t n, int32_t bpp) {
+          return MixRowInLanes(toRed, toGreen, toBlue, in, out, n, bpp);
+        });
     return true;
   });
 }
@@ -53,7 +50,7 @@ bool CImage::ChannelMixer(int32_t redCofOne, int32_t greenCofOne, int32_t blueCo
 namespace {
 
 #if defined(__x86_64__)
-#define TL_LANES __attribute__((target("avx2")))
+#define TL_LANES TL_PIXEL_LANES
 
 TL_LANES inline __m256i MixLane(const MixRow& m, __m256i r, __m256i g, __m256i b) {
   __m256i sum = _mm256_add_epi32(_mm256_mullo_epi32(r, _mm256_set1_epi32(m.R)),
@@ -65,37 +62,24 @@ TL_LANES inline __m256i MixLane(const MixRow& m, __m256i r, __m256i g, __m256i b
 
 TL_LANES void MixLanes(const MixRow& toRed, const MixRow& toGreen, const MixRow& toBlue, const uint8_t* in,
                        uint8_t* out, int32_t n, int32_t bpp) {
-  alignas(32) int32_t lane[3][8];
   for (int32_t i = 0; i + 8 <= n; i += 8) {
-    const uint8_t* p = in + size_t(i) * size_t(bpp);
-    for (int32_t k = 0; k < 8; ++k, p += bpp) lane[0][k] = p[2], lane[1][k] = p[1], lane[2][k] = p[0];
-    const __m256i r = _mm256_load_si256(reinterpret_cast<const __m256i*>(lane[0]));
-    const __m256i g = _mm256_load_si256(reinterpret_cast<const __m256i*>(lane[1]));
-    const __m256i b = _mm256_load_si256(reinterpret_cast<const __m256i*>(lane[2]));
-    _mm256_store_si256(reinterpret_cast<__m256i*>(lane[0]), MixLane(toRed, r, g, b));
-    _mm256_store_si256(reinterpret_cast<__m256i*>(lane[1]), MixLane(toGreen, r, g, b));
-    _mm256_store_si256(reinterpret_cast<__m256i*>(lane[2]), MixLane(toBlue, r, g, b));
-    uint8_t* q = out + size_t(i) * size_t(bpp);
-    for (int32_t k = 0; k < 8; ++k, q += bpp) q[2] = uint8_t(lane[0][k]), q[1] = uint8_t(lane[1][k]), q[0] = uint8_t(lane[2][k]);
+    __m256i r, g, b;
+    LoadEightColours(in + size_t(i) * size_t(bpp), bpp, r, g, b);
+    StoreEightColours(out + size_t(i) * size_t(bpp), bpp, MixLane(toRed, r, g, b), MixLane(toGreen, r, g, b),
+                      MixLane(toBlue, r, g, b));
   }
-}
-
-bool HasLanes() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
 }
 #endif
 
 int32_t MixRowInLanes(const MixRow& toRed, const MixRow& toGreen, const MixRow& toBlue, const uint8_t* in, uint8_t* out,
                       int32_t n, int32_t bpp) {
+  const int32_t done = LanePixels(n);
 #if defined(__x86_64__)
-  if (!HasLanes()) return 0;
-  MixLanes(toRed, toGreen, toBlue, in, out, n, bpp);
-  return n / 8 * 8;
+  if (done > 0) MixLanes(toRed, toGreen, toBlue, in, out, done, bpp);
 #else
-  (void)toRed, (void)toGreen, (void)toBlue, (void)in, (void)out, (void)n, (void)bpp;
-  return 0;
+  (void)toRed, (void)toGreen, (void)toBlue, (void)in, (void)out, (void)bpp;
 #endif
+  return done;
 }
 
 }  // namespace

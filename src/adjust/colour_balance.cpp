@@ -77,23 +77,11 @@ bool CImage::ColorBalance(int32_t shadowCyanRed, int32_t shadowMagentaGreen, int
       if (preLum) MapPalette(*this, balance);
       else MapPaletteByTables(*this, red, green, blue);
     } else if (IsToneColour(format)) {
-      if (!preLum) {
-        MapPixelsByTables(*this, false, red, green, blue, green);
-        return true;
-      }
-      const int32_t bpp = ToneBytesPerPixel(format);
-      MapPixels(*this, bpp, false, [&](const uint8_t* in, uint8_t* out, int32_t n) {
-        const int32_t done = KeepLightnessInLanes(red, green, blue, in, out, n, bpp);
-        in += size_t(done) * size_t(bpp);
-        out += size_t(done) * size_t(bpp);
-        for (int32_t i = done; i < n; ++i, in += bpp, out += bpp) {
-          uint8_t r = in[2], g = in[1], b = in[0];
-          balance(r, g, b);
-          out[0] = b;
-          out[1] = g;
-          out[2] = r;
-        }
-      });
+      if (preLum)
+        MapPixelColours(*this, balance, [&](const uint8_t* in, uint8_t* out, int32_t n, int32_t bpp) {
+          return KeepLightnessInLanes(red, green, blue, in, out, n, bpp);
+        });
+      else MapPixelsByTables(*this, false, red, green, blue, green);
     }
     return true;
   });
@@ -104,38 +92,33 @@ namespace {
 #if defined(__x86_64__)
 TL_HLS_LANES void KeepLightnessLanes(const ToneTable& red, const ToneTable& green, const ToneTable& blue,
                                      const uint8_t* in, uint8_t* out, int32_t n, int32_t bpp) {
-  alignas(32) int32_t lane[6][8];
+  alignas(32) int32_t mapped[3][8];
   for (int32_t i = 0; i + 8 <= n; i += 8) {
     const uint8_t* p = in + size_t(i) * size_t(bpp);
-    for (int32_t k = 0; k < 8; ++k, p += bpp) {
-      lane[0][k] = p[2], lane[1][k] = p[1], lane[2][k] = p[0];
-      lane[3][k] = red[p[2]], lane[4][k] = green[p[1]], lane[5][k] = blue[p[0]];
-    }
-    const __m256i r0 = HlsLaneLoad(lane[0]), g0 = HlsLaneLoad(lane[1]), b0 = HlsLaneLoad(lane[2]);
+    __m256i r0, g0, b0;
+    LoadEightColours(p, bpp, r0, g0, b0);
+    for (int32_t k = 0; k < 8; ++k, p += bpp) mapped[0][k] = red[p[2]], mapped[1][k] = green[p[1]], mapped[2][k] = blue[p[0]];
     const __m256i oldL2 = _mm256_add_epi32(_mm256_max_epi32(r0, _mm256_max_epi32(g0, b0)),
                                            _mm256_min_epi32(r0, _mm256_min_epi32(g0, b0)));
-    const HlsLanes c = ToHlsLanes(HlsLaneLoad(lane[3]), HlsLaneLoad(lane[4]), HlsLaneLoad(lane[5]));
+    const HlsLanes c = ToHlsLanes(_mm256_load_si256(reinterpret_cast<const __m256i*>(mapped[0])),
+                                  _mm256_load_si256(reinterpret_cast<const __m256i*>(mapped[1])),
+                                  _mm256_load_si256(reinterpret_cast<const __m256i*>(mapped[2])));
     __m256i r, g, b;
     FromHlsLanes(c.H, c.S, oldL2, r, g, b);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(lane[0]), r);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(lane[1]), g);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(lane[2]), b);
-    uint8_t* q = out + size_t(i) * size_t(bpp);
-    for (int32_t k = 0; k < 8; ++k, q += bpp) q[2] = uint8_t(lane[0][k]), q[1] = uint8_t(lane[1][k]), q[0] = uint8_t(lane[2][k]);
+    StoreEightColours(out + size_t(i) * size_t(bpp), bpp, r, g, b);
   }
 }
 #endif
 
 int32_t KeepLightnessInLanes(const ToneTable& red, const ToneTable& green, const ToneTable& blue, const uint8_t* in,
                              uint8_t* out, int32_t n, int32_t bpp) {
+  const int32_t done = LanePixels(n);
 #if defined(__x86_64__)
-  if (!HasHlsLanes()) return 0;
-  KeepLightnessLanes(red, green, blue, in, out, n, bpp);
-  return n / 8 * 8;
+  if (done > 0) KeepLightnessLanes(red, green, blue, in, out, done, bpp);
 #else
-  (void)red, (void)green, (void)blue, (void)in, (void)out, (void)n, (void)bpp;
-  return 0;
+  (void)red, (void)green, (void)blue, (void)in, (void)out, (void)bpp;
 #endif
+  return done;
 }
 
 }  // namespace

@@ -5,15 +5,10 @@
 // divisions by 240 are an exact multiply and shift for the products that occur.
 #include <cstdint>
 
+#include "adjust/pixel_lanes.h"
+
 #if defined(__x86_64__)
-#include <immintrin.h>
-
-#define TL_HLS_LANES __attribute__((target("avx2")))
-
-inline bool HasHlsLanes() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-}
+#define TL_HLS_LANES TL_PIXEL_LANES
 
 // n / d truncated toward zero, lane by lane (d >= 1).
 TL_HLS_LANES inline __m256i HlsLaneQuotient(__m256i n, __m256i d) {
@@ -30,10 +25,6 @@ struct HlsLanes {
 
 TL_HLS_LANES inline __m256i HlsLaneSelect(__m256i whereNot, __m256i where, __m256i mask) {
   return _mm256_blendv_epi8(whereNot, where, mask);
-}
-
-TL_HLS_LANES inline __m256i HlsLaneLoad(const int32_t* eight) {
-  return _mm256_load_si256(reinterpret_cast<const __m256i*>(eight));
 }
 
 TL_HLS_LANES inline __m256i HlsLaneIs(__m256i v, int32_t k) { return _mm256_cmpeq_epi32(v, _mm256_set1_epi32(k)); }

@@ -53,20 +53,10 @@ bool CImage::AdjustHLS(int32_t hue, int32_t saturation, int32_t lightness, bool 
     const int32_t format = PixelFormat();
     if (IsPaletteImage(format)) {
       MapPalette(*this, [&](uint8_t& r, uint8_t& g, uint8_t& b) { shift.Apply(r, g, b); });
-    } else if (IsToneColour(format)) {
-      const int32_t bpp = ToneBytesPerPixel(format);
-      MapPixels(*this, bpp, false, [&](const uint8_t* in, uint8_t* out, int32_t n) {
-        const int32_t done = ShiftRowInLanes(shift, in, out, n, bpp);
-        in += size_t(done) * size_t(bpp);
-        out += size_t(done) * size_t(bpp);
-        for (int32_t i = done; i < n; ++i, in += bpp, out += bpp) {
-          uint8_t r = in[2], g = in[1], b = in[0];
-          shift.Apply(r, g, b);
-          out[0] = b;
-          out[1] = g;
-          out[2] = r;
-        }
-      });
+    } else {
+      MapPixelColours(
+          *this, [&](uint8_t& r, uint8_t& g, uint8_t& b) { shift.Apply(r, g, b); },
+          [&](const uint8_t* in, uint8_t* out, int32_t n, int32_t bpp) { return ShiftRowInLanes(shift, in, out, n, bpp); });
     }
     return true;
   });
@@ -82,11 +72,9 @@ TL_HLS_LANES void ShiftLanes(const HlsShift& shift, const uint8_t* in, uint8_t* 
   const __m256i offset = _mm256_set1_epi32(shift.HueOffset), sat = _mm256_set1_epi32(shift.SatOffset);
   const __m256i turn = _mm256_set1_epi32(1440), zero = _mm256_setzero_si256(), full = _mm256_set1_epi32(1024);
   for (int32_t i = 0; i + 8 <= n; i += 8) {
-    const uint8_t* p = in + size_t(i) * size_t(bpp);
-    for (int32_t k = 0; k < 8; ++k, p += bpp) lane[0][k] = p[2], lane[1][k] = p[1], lane[2][k] = p[0];
-    const HlsLanes c = ToHlsLanes(_mm256_load_si256(reinterpret_cast<const __m256i*>(lane[0])),
-                                  _mm256_load_si256(reinterpret_cast<const __m256i*>(lane[1])),
-                                  _mm256_load_si256(reinterpret_cast<const __m256i*>(lane[2])));
+    __m256i r0, g0, b0;
+    LoadEightColours(in + size_t(i) * size_t(bpp), bpp, r0, g0, b0);
+    const HlsLanes c = ToHlsLanes(r0, g0, b0);
     __m256i h;
     if (shift.Colorize) {
       h = _mm256_set1_epi32(colorizeHue);
@@ -112,14 +100,14 @@ TL_HLS_LANES void ShiftLanes(const HlsShift& shift, const uint8_t* in, uint8_t* 
 #endif
 
 int32_t ShiftRowInLanes(const HlsShift& shift, const uint8_t* in, uint8_t* out, int32_t n, int32_t bpp) {
+  if (shift.HueOffset <= -1440 || shift.HueOffset >= 1440) return 0;
+  const int32_t done = LanePixels(n);
 #if defined(__x86_64__)
-  if (!HasHlsLanes() || shift.HueOffset <= -1440 || shift.HueOffset >= 1440) return 0;
-  ShiftLanes(shift, in, out, n, bpp);
-  return n / 8 * 8;
+  if (done > 0) ShiftLanes(shift, in, out, done, bpp);
 #else
-  (void)shift, (void)in, (void)out, (void)n, (void)bpp;
-  return 0;
+  (void)in, (void)out, (void)bpp;
 #endif
+  return done;
 }
 
 }  // namespace

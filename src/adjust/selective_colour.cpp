@@ -5,9 +5,7 @@
 #include "adjust/percent_steps.h"
 #include "adjust/tone_walk.h"
 
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
+#include "adjust/pixel_lanes.h"
 
 namespace {
 
@@ -121,20 +119,15 @@ bool CImage::SelectiveColor(const SelectiveColorValues& values, bool absolute) {
     }
     if (!any) return true;
     const bool lanes = FitsLanes(adjust);
-    const int32_t bpp = ToneBytesPerPixel(format);
-    MapPixels(*this, bpp, false, [&](const uint8_t* in, uint8_t* out, int32_t n) {
-      const int32_t done = lanes ? SelectiveRowInLanes(adjust, absolute, in, out, n, bpp) : 0;
-      in += size_t(done) * size_t(bpp);
-      out += size_t(done) * size_t(bpp);
-      for (int32_t i = done; i < n; ++i, in += bpp, out += bpp) {
-        uint8_t r = in[2], g = in[1], b = in[0];
-        if (absolute) adjust.Pixel<true>(r, g, b);
-        else adjust.Pixel<false>(r, g, b);
-        out[0] = b;
-        out[1] = g;
-        out[2] = r;
-      }
-    });
+    MapPixelColours(
+        *this,
+        [&](uint8_t& r, uint8_t& g, uint8_t& b) {
+          if (absolute) adjust.Pixel<true>(r, g, b);
+          else adjust.Pixel<false>(r, g, b);
+        },
+        [&](const uint8_t* in, uint8_t* out, int32_t n, int32_t bpp) {
+          return lanes ? SelectiveRowInLanes(adjust, absolute, in, out, n, bpp) : 0;
+        });
     return true;
   });
 }
@@ -144,7 +137,7 @@ namespace {
 #if defined(__x86_64__)
 // The scalar rules above, lane for lane: a range that does not apply to a pixel gets
 // weight 0 there, which changes nothing, so every lane runs every step.
-#define TL_LANES __attribute__((target("avx2")))
+#define TL_LANES TL_PIXEL_LANES
 
 TL_LANES inline __m256i LaneLimit(__m256i v, __m256i lo, __m256i hi) {
   return _mm256_min_epi32(_mm256_max_epi32(v, lo), hi);
@@ -195,13 +188,9 @@ TL_LANES void SelectiveLanes(const SelectiveAdjust& adjust, const uint8_t* in, u
   LaneAmounts a[RangeCount];
   for (int32_t k = 0; k < RangeCount; ++k) a[k] = Splat(rg[size_t(k)]);
   const int64_t neutralRed = rg[Neutrals].Red;
-  alignas(32) int32_t lane[3][8];
   for (int32_t i = 0; i + 8 <= n; i += 8) {
-    const uint8_t* p = in + size_t(i) * size_t(bpp);
-    for (int32_t k = 0; k < 8; ++k, p += bpp) lane[0][k] = p[2], lane[1][k] = p[1], lane[2][k] = p[0];
-    const __m256i R = _mm256_load_si256(reinterpret_cast<const __m256i*>(lane[0]));
-    const __m256i G = _mm256_load_si256(reinterpret_cast<const __m256i*>(lane[1]));
-    const __m256i B = _mm256_load_si256(reinterpret_cast<const __m256i*>(lane[2]));
+    __m256i R, G, B;
+    LoadEightColours(in + size_t(i) * size_t(bpp), bpp, R, G, B);
     const __m256i zero = _mm256_setzero_si256();
     const __m256i mx = _mm256_max_epi32(R, _mm256_max_epi32(G, B));
     const __m256i mn = _mm256_min_epi32(R, _mm256_min_epi32(G, B));
@@ -250,31 +239,21 @@ TL_LANES void SelectiveLanes(const SelectiveAdjust& adjust, const uint8_t* in, u
       g = LaneStep(g, LaneChange<Absolute>(G, w, a[Neutrals].Green));
       b = LaneStep(b, LaneChange<Absolute>(B, w, a[Neutrals].Blue));
     }
-    _mm256_store_si256(reinterpret_cast<__m256i*>(lane[0]), r);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(lane[1]), g);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(lane[2]), b);
-    uint8_t* q = out + size_t(i) * size_t(bpp);
-    for (int32_t k = 0; k < 8; ++k, q += bpp) q[2] = uint8_t(lane[0][k]), q[1] = uint8_t(lane[1][k]), q[0] = uint8_t(lane[2][k]);
+    StoreEightColours(out + size_t(i) * size_t(bpp), bpp, r, g, b);
   }
-}
-
-bool HasLanes() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
 }
 #endif
 
 int32_t SelectiveRowInLanes(const SelectiveAdjust& adjust, bool absolute, const uint8_t* in, uint8_t* out, int32_t n,
                             int32_t bpp) {
+  const int32_t done = LanePixels(n);
 #if defined(__x86_64__)
-  if (!HasLanes()) return 0;
-  if (absolute) SelectiveLanes<true>(adjust, in, out, n, bpp);
-  else SelectiveLanes<false>(adjust, in, out, n, bpp);
-  return n / 8 * 8;
+  if (done > 0 && absolute) SelectiveLanes<true>(adjust, in, out, done, bpp);
+  else if (done > 0) SelectiveLanes<false>(adjust, in, out, done, bpp);
 #else
-  (void)adjust, (void)absolute, (void)in, (void)out, (void)n, (void)bpp;
-  return 0;
+  (void)adjust, (void)absolute, (void)in, (void)out, (void)bpp;
 #endif
+  return done;
 }
 
 }  // namespace
