@@ -2,7 +2,7 @@
 // channel estimates the haze, its greatest value the light scattered into the scene,
 // and each pixel is restored by taking that light out in proportion to its haze.
 #include <algorithm>
-#include <new>
+#include <memory>
 #include <vector>
 
 #include "adjust/haze_box_sums.h"
@@ -10,7 +10,6 @@
 #include "image/cimage.h"
 #include "image/ops/operation_frame.h"
 #include "image/pixel_format.h"
-#include "platform/working_memory.h"
 
 bool CImage::HazeRemoveal(const int32_t& radius) {
   OperationScope scope(*this, "一键去雾", ChangeKind::Pixels);
@@ -22,10 +21,11 @@ bool CImage::HazeRemoveal(const int32_t& radius) {
   if (bpp == 0 || !bits || w <= 0 || h <= 0) return false;
   const int64_t stride = Stride();
 
-  const platform::WorkingMemory darkMemory(size_t(w) * size_t(h)), hazeMemory(size_t(w) * size_t(h));
-  if (!darkMemory.Data() || !hazeMemory.Data()) throw std::bad_alloc();
-  uint8_t* const dark = darkMemory.Data();
-  uint8_t* const haze = hazeMemory.Data();
+  // Both planes are written whole before they are read, so they are not cleared first.
+  const std::unique_ptr<uint8_t[]> darkPlane(new uint8_t[size_t(w) * size_t(h)]);
+  const std::unique_ptr<uint8_t[]> hazePlane(new uint8_t[size_t(w) * size_t(h)]);
+  uint8_t* const dark = darkPlane.get();
+  uint8_t* const haze = hazePlane.get();
   ForEachRowBand(h, stride, [&](int32_t y0, int32_t y1) {
     for (int32_t y = y0; y < y1; ++y) {
       const uint8_t* p = bits + y * stride;

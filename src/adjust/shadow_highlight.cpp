@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <new>
+#include <memory>
 #include <vector>
 
 #include "adjust/haze_box_sums.h"
@@ -12,7 +12,6 @@
 #include "image/cimage.h"
 #include "image/ops/operation_frame.h"
 #include "image/pixel_format.h"
-#include "platform/working_memory.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -169,7 +168,6 @@ uint8_t GreyPixel(const Params& p, uint8_t pix, uint8_t mean) {
 }
 
 // The local means of the box x0..x1, y0..y1, `channels` bytes a pixel, row after row.
-// Every byte is written, so the memory is not cleared first.
 void LocalMeans(const CImage& img, int32_t bpp, int32_t x0, int32_t x1, int32_t y0, int32_t y1, int32_t radius,
                 uint8_t* means) {
   const int32_t boxW = x1 - x0 + 1, channels = bpp == 1 ? 1 : 3;
@@ -235,9 +233,9 @@ bool CImage::ShadowHighlight(const int32_t& shadowAmount, const int32_t& shadowT
     }
     // Every mean is read from the image before any pixel changes.
     const int32_t channels = bpp == 1 ? 1 : 3, boxW = x1 - x0 + 1;
-    const platform::WorkingMemory means(size_t(boxW) * size_t(y1 - y0 + 1) * size_t(channels));
-    if (!means.Data()) throw std::bad_alloc();
-    LocalMeans(*this, bpp, x0, x1, y0, y1, radius, means.Data());
+    // Every byte is written, so the memory is not cleared first.
+    const std::unique_ptr<uint8_t[]> means(new uint8_t[size_t(boxW) * size_t(y1 - y0 + 1) * size_t(channels)]);
+    LocalMeans(*this, bpp, x0, x1, y0, y1, radius, means.get());
     Params p{double(shadowAmount),  double(shadowSat),         double(highLightAmount), double(highLightSat),
              shadowToneRange * 1.1, double(highLightToneRange), colorAdjustRed,          colorAdjustGreen,
              colorAdjustBlue};
@@ -247,7 +245,7 @@ bool CImage::ShadowHighlight(const int32_t& shadowAmount, const int32_t& shadowT
     ForEachSelectedRow(*this, RowOrder::Bands, [&](int32_t y, int32_t rx0, int32_t rx1, const uint8_t* mask) {
       const int32_t n = rx1 - rx0 + 1;
       uint8_t* row = bits + y * stride + int64_t(rx0) * bpp;
-      const uint8_t* mean = means.Data() + (size_t(y - y0) * size_t(boxW) + size_t(rx0 - x0)) * size_t(channels);
+      const uint8_t* mean = means.get() + (size_t(y - y0) * size_t(boxW) + size_t(rx0 - x0)) * size_t(channels);
       thread_local std::vector<uint8_t> result;
       if (result.size() < size_t(n) * size_t(bpp)) result.resize(size_t(n) * size_t(bpp));
       const int32_t done = bpp == 1 ? 0 : ColourRowInLanes(p, row, mean, result.data(), n, bpp);
