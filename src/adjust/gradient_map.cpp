@@ -53,20 +53,28 @@ ToneTable AsToneTable(const std::array<int32_t, 256>& t) {
 }
 
 // One channel of the error diffusion: the error row of the pixels above and the error
-// carried from the pixel on the left.
+// carried from the pixel on the left. Every table entry and error is at least 0, so the
+// divisions and the remainder are shifts and a mask. The left neighbour's slot of the
+// error row is held in Left as well, so that no pixel waits for the store of the last.
 struct DitherChannel {
   std::vector<int32_t> Row;  // index 0 is column left - 1
   int32_t Carry = 0;
+  int32_t Left = 0;  // Row[k - 1] as it stands when pixel k comes
 
+  void StartRow() { Row[0] = Carry = Left = 0; }
   int32_t Next(int32_t entry, size_t k) {
-    const int32_t sum = entry + Row[k - 1] + Row[k] + 2 * Carry;
-    const int32_t v = std::min(sum / 1024, 255);
-    const int32_t e = (sum / 4) % 256;
-    Row[k - 1] += e;
+    const int32_t below = Row[k];
+    const uint32_t sum = uint32_t(entry + Left + below + 2 * Carry);
+    const int32_t v = std::min(int32_t(sum >> 10), 255);
+    const int32_t e = int32_t((sum >> 2) & 255);
+    Row[k - 1] = Left + e;
     Row[k] = e;
+    Left = e;
     Carry = e;
     return v;
   }
+  // A pixel outside the mask changes nothing; its slot comes next as it stands.
+  void Skip(size_t k) { Left = Row[k]; }
 };
 
 // Rows top to bottom and columns left to right over the box of the selected
@@ -93,14 +101,24 @@ void DitheredMap(CImage& img, const GradientMapTables& t) {
   const MaskReader mask = MaskReader::Of(img);
   std::vector<uint8_t> m(width);
   for (int32_t y = top; y <= bottom; ++y) {
-    cr.Row[0] = cg.Row[0] = cb.Row[0] = 0;
-    cr.Carry = cg.Carry = cb.Carry = 0;
+    cr.StartRow();
+    cg.StartRow();
+    cb.StartRow();
     mask.Row(y, left, right, m.data());
     uint8_t* p = img.Pointer() + int64_t(y) * img.Stride() + int64_t(left) * bpp;
     for (size_t k = 1; k <= width; ++k, p += bpp) {
       const uint8_t w = m[k - 1];
-      if (w == 0) continue;
+      if (w == 0) {
+        cr.Skip(k);
+        cg.Skip(k);
+        cb.Skip(k);
+        continue;
+      }
       const int32_t b = cb.Next(t.B[p[0]], k), g = cg.Next(t.G[p[1]], k), r = cr.Next(t.R[p[2]], k);
+      if (w == 255) {  // the blend would give the result itself
+        p[0] = uint8_t(b), p[1] = uint8_t(g), p[2] = uint8_t(r);
+        continue;
+      }
       p[0] = BlendByMask(p[0], b, w);
       p[1] = BlendByMask(p[1], g, w);
       p[2] = BlendByMask(p[2], r, w);

@@ -90,12 +90,18 @@ void ForEachBoxSum(int32_t width, int32_t height, int32_t x0, int32_t x1, int32_
       addCols(std::max<int64_t>(a, 0), std::min<int64_t>(b, width - 1), 1);
       if (b > width - 1) addCols(width - 1, width - 1, b - std::max<int64_t>(a, width) + 1);
       emit(x0, y, w);
-      for (int32_t x = x0 + 1; x <= x1; ++x) {
-        const BoxSum<C>& in = column(int64_t(x) + r);
-        const BoxSum<C>& out = column(int64_t(x) - r - 1);
+      const auto slide = [&](int32_t x, const BoxSum<C>& in, const BoxSum<C>& out) {
         for (int c = 0; c < C; ++c) w[size_t(c)] += in[size_t(c)] - out[size_t(c)];
         emit(x, y, w);
-      }
+      };
+      // Columns x + r and x - r - 1 both inside the image from x = r + 1 to
+      // width - 1 - r: there the window moves without clamping.
+      const int32_t midFrom = int32_t(std::clamp<int64_t>(int64_t(r) + 1, x0 + 1, int64_t(x1) + 1));
+      const int32_t midTo = int32_t(std::clamp<int64_t>(int64_t(width) - 1 - r, int64_t(midFrom) - 1, x1));
+      int32_t x = x0 + 1;
+      for (; x < midFrom; ++x) slide(x, column(int64_t(x) + r), column(int64_t(x) - r - 1));
+      for (; x <= midTo; ++x) slide(x, col[size_t(x + r - c0)], col[size_t(x - r - 1 - c0)]);
+      for (; x <= x1; ++x) slide(x, column(int64_t(x) + r), column(int64_t(x) - r - 1));
     }
   });
 }
@@ -105,3 +111,21 @@ inline int64_t BoxArea(int32_t radius) {
   const int64_t side = 2 * int64_t(BoxRadius(radius)) + 1;
   return side * side;
 }
+
+// sum / area for window sums of bytes (the quotient 0..255), without a 64-bit division a
+// pixel: the product with the reciprocal is within one of the quotient and is then
+// corrected, so the result is the truncated quotient exactly.
+class BoxMean {
+ public:
+  explicit BoxMean(int64_t area) : area_(area), inverse_(1.0 / double(area)) {}
+  uint8_t operator()(int64_t sum) const {
+    int64_t q = int64_t(double(sum) * inverse_);
+    if (q * area_ > sum) --q;
+    else if ((q + 1) * area_ <= sum) ++q;
+    return uint8_t(q);
+  }
+
+ private:
+  int64_t area_;
+  double inverse_;
+};

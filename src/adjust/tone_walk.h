@@ -57,14 +57,19 @@ void MapPixels(CImage& img, int32_t bpp, bool wholeImage, RowFn&& rowFn) {
 
 // Runs fn(r, g, b) on the colour of every selected pixel of a 24- or 32-bit image and
 // blends what it leaves into the pixel by the mask; alpha untouched. Other formats are
-// left alone.
-template <class ColourFn>
-void MapPixelColours(CImage& img, ColourFn&& fn) {
+// left alone. front(in, out, n, bpp), when given, may first do the front of each row
+// faster (writing the new bytes of its pixels to out as rowFn of MapPixels does) and
+// returns how many pixels it did; fn does the rest.
+template <class ColourFn, class FrontFn>
+void MapPixelColours(CImage& img, ColourFn&& fn, FrontFn&& front) {
   const int32_t format = img.PixelFormat();
   if (!IsToneColour(format)) return;
   const int32_t bpp = ToneBytesPerPixel(format);
   MapPixels(img, bpp, false, [&](const uint8_t* in, uint8_t* out, int32_t n) {
-    for (int32_t i = 0; i < n; ++i, in += bpp, out += bpp) {
+    const int32_t done = front(in, out, n, bpp);
+    in += size_t(done) * size_t(bpp);
+    out += size_t(done) * size_t(bpp);
+    for (int32_t i = done; i < n; ++i, in += bpp, out += bpp) {
       uint8_t r = in[2], g = in[1], b = in[0];
       fn(r, g, b);
       out[0] = b;
@@ -72,6 +77,11 @@ void MapPixelColours(CImage& img, ColourFn&& fn) {
       out[2] = r;
     }
   });
+}
+
+template <class ColourFn>
+void MapPixelColours(CImage& img, ColourFn&& fn) {
+  MapPixelColours(img, fn, [](const uint8_t*, uint8_t*, int32_t, int32_t) { return 0; });
 }
 
 // The selected pixels of a grey or colour image through one table per channel (grey
