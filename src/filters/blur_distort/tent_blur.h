@@ -14,6 +14,7 @@
 
 #include "filters/blur_distort/window_sums.h"
 #include "filters/filter_frame.h"
+#include "filters/scratch_bytes.h"
 #include "image/cimage.h"
 
 namespace TentBlur {
@@ -90,7 +91,11 @@ void ColumnPass(const CImage& img, const Geometry& g, int32_t first, int32_t end
     if constexpr (!kAlpha) {
       for (int32_t i = 0; i < lanes; ++i) out[i] = uint8_t(byN(S[size_t(i)]));
     } else {
-      for (int32_t i = 0; i < lanes; i += 4) WindowSums::EmitPixel<4, true>(S.data() + i, byN, out + i);
+      // An all-clear window leaves a clear pixel: the row pass weighs it by that alpha.
+      for (int32_t i = 0; i < lanes; i += 4) {
+        if (S[size_t(i) + 3] <= 0) std::memset(out + i, 0, 4);
+        else WindowSums::EmitPixel<4, true>(S.data() + i, byN, out + i);
+      }
     }
   }
 }
@@ -147,7 +152,7 @@ struct RowPass {
 template <class Acc, int kBpp, bool kAlpha, class Step>
 void Blur(CImage& img, const Geometry& g, Step& step) {
   const int32_t rows = g.Box.Bottom - g.Box.Top + 1;
-  std::vector<uint8_t> buffer(size_t(rows) * size_t(g.Lanes), 0);
+  ScratchBytes buffer(size_t(rows) * size_t(g.Lanes));
   ForEachWorkBoxBand(img, g.Box, g.Lanes, 2 * int64_t(g.R) + 2,
                      [&](int32_t first, int32_t end, const std::vector<SelectedRow>&, const MaskReader&) {
                        ColumnPass<Acc, kBpp, kAlpha>(img, g, first, end, buffer.data());

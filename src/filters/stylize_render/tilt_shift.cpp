@@ -19,11 +19,12 @@ int64_t RoundToLong(double v) {
   return RoundHalfEven64(v);
 }
 
-// The channel `old` moved toward the blurred q by the share dist / t, scaled by m.
+// The channel `old` moved toward the blurred q by the share dist / t, scaled by m. Below
+// t the move is less than 255 x 255, so the rounding needs no library call.
 uint8_t Mix(int32_t old, int32_t q, int32_t m, double dist, double t) {
   if (dist >= t) return m == 255 ? uint8_t(q) : BlendByMask(old, q, m);
-  if (m == 255) return ClampToByte(double(old) + double(q - old) * dist / t);
-  const int64_t k = RoundToLong(double(q - old) * dist / t * double(m));
+  if (m == 255) return ClampToByte(int32_t(RoundHalfEvenSmall(double(old) + double(q - old) * dist / t)));
+  const int64_t k = int64_t(RoundHalfEvenSmall(double(q - old) * dist / t * double(m)));
   return uint8_t(old + k / 255);
 }
 
