@@ -59,19 +59,21 @@ SourceCopy Bordered(const CImage& img, int32_t k) {
   c.Border = std::max(k, 0);
   c.Stride = int64_t(img.Stride()) + 2 * int64_t(c.Border) * c.Bpp;
   const int64_t h = img.Height(), b = c.Border;
-  c.Bytes.resize(size_t(c.Stride * (h + 2 * b)));
+  c.Bytes.Resize(size_t(c.Stride * (h + 2 * b)));
   // Only the border and the row padding are zeroed; the image rows are copied over.
   const size_t rowBytes = size_t(img.Width()) * size_t(c.Bpp);
   const size_t left = size_t(b * c.Bpp), right = size_t(c.Stride) - left - rowBytes;
   uint8_t* base = c.Bytes.data();
   std::memset(base, 0, size_t(b * c.Stride));
   std::memset(base + (h + b) * c.Stride, 0, size_t(b * c.Stride));
-  for (int64_t y = 0; y < h; ++y) {
-    uint8_t* row = base + (y + b) * c.Stride;
-    std::memset(row, 0, left);
-    std::memcpy(row + left, img.Pointer() + y * img.Stride(), rowBytes);
-    std::memset(row + left + rowBytes, 0, right);
-  }
+  ForEachRowBand(int32_t(h), c.Stride, [&](int32_t y0, int32_t y1) {
+    for (int64_t y = y0; y < y1; ++y) {
+      uint8_t* row = base + (y + b) * c.Stride;
+      std::memset(row, 0, left);
+      std::memcpy(row + left, img.Pointer() + y * img.Stride(), rowBytes);
+      std::memset(row + left + rowBytes, 0, right);
+    }
+  });
   return c;
 }
 
@@ -82,7 +84,10 @@ SourceCopy SourceCopy::Plain(const CImage& img) {
   c.Bpp = FilterBytesPerPixel(img);
   if (c.Bpp == 0) return c;
   c.Stride = img.Stride();
-  c.Bytes.assign(img.Pointer(), img.Pointer() + c.Stride * img.Height());
+  c.Bytes.Resize(size_t(c.Stride * img.Height()));
+  ForEachRowBand(img.Height(), c.Stride, [&](int32_t y0, int32_t y1) {
+    std::memcpy(c.Bytes.data() + y0 * c.Stride, img.Pointer() + y0 * c.Stride, size_t((y1 - y0) * c.Stride));
+  });
   return c;
 }
 
@@ -92,14 +97,16 @@ SourceCopy SourceCopy::Replicated(const CImage& img, int32_t k) {
   SourceCopy c = Bordered(img, k);
   if (c.Bpp == 0) return c;
   const int32_t w = img.Width(), h = img.Height(), b = c.Border, bpp = c.Bpp;
-  for (int32_t y = 0; y < h; ++y) {
-    uint8_t* first = const_cast<uint8_t*>(c.At(0, y));
-    uint8_t* last = const_cast<uint8_t*>(c.At(w - 1, y));
-    for (int32_t i = 1; i <= b; ++i) {
-      std::memcpy(first - int64_t(i) * bpp, first, size_t(bpp));
-      std::memcpy(last + int64_t(i) * bpp, last, size_t(bpp));
+  ForEachRowBand(h, c.Stride, [&](int32_t y0, int32_t y1) {
+    for (int32_t y = y0; y < y1; ++y) {
+      uint8_t* first = const_cast<uint8_t*>(c.At(0, y));
+      uint8_t* last = const_cast<uint8_t*>(c.At(w - 1, y));
+      for (int32_t i = 1; i <= b; ++i) {
+        std::memcpy(first - int64_t(i) * bpp, first, size_t(bpp));
+        std::memcpy(last + int64_t(i) * bpp, last, size_t(bpp));
+      }
     }
-  }
+  });
   const size_t row = size_t(c.Stride);
   uint8_t* top = c.Bytes.data() + int64_t(b) * c.Stride;
   uint8_t* bottom = c.Bytes.data() + (int64_t(h) + b - 1) * c.Stride;

@@ -171,6 +171,29 @@ TEST(BlurPins, AverageOfTwoPixelsRoundsHalvesToEven) {
   }
 }
 
+// Every channel's own mean, the pixels summed many at a time and one by one at the
+// ends of the rows (37 is no multiple of what is summed at once).
+TEST(BlurPins, AverageGivesEachChannelItsMean) {
+  for (int bits : {8, 24, 32}) {
+    Canvas c(37, 5, bits);
+    c.Noise(uint32_t(bits));
+    const std::vector<uint8_t> before = c.Bytes();
+    const int bpp = c.Bpp(), channels = bpp == 1 ? 1 : 3;
+    double mean[3] = {};
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 37; ++x)
+        for (int k = 0; k < channels; ++k) mean[k] += c.At(x, y)[k];
+    EXPECT_TRUE(c.Img.AverageBlur());
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 37; ++x) {
+        for (int k = 0; k < channels; ++k) EXPECT_EQ(c.At(x, y)[k], int(std::nearbyint(mean[k] / (37 * 5)))) << bits;
+        if (bpp == 4) {
+          EXPECT_EQ(c.At(x, y)[3], before[size_t(y * c.Img.Stride() + x * 4 + 3)]);
+        }
+      }
+  }
+}
+
 TEST(BlurPins, AverageOfALargeWhiteImageIsWhite) {
   // 12 million bright pixels: past the range of 32-bit channel sums.
   Canvas c(4000, 3000, 8);

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "base/pixel_math.h"
 #include "blur_fixture.h"
 #include "filters/stylize_render/deriche.h"
 
@@ -138,6 +139,15 @@ std::vector<uint8_t> Expected(Canvas& c, const std::vector<uint8_t>& before, con
   return out;
 }
 
+// Smooth shapes with edges of every direction, blocks and a ramp, under a soft selection
+// of the box {3, 2, 33, 28}.
+void PaintShapes(Canvas& c) {
+  for (int32_t y = 0; y < c.Img.Height(); ++y)
+    for (int32_t x = 0; x < c.Img.Width(); ++x)
+      for (int32_t k = 0; k < c.Bpp(); ++k) c.At(x, y)[k] = uint8_t(((x / 9 + y / 7 + k) % 3) * 60 + (x + y) % 40);
+  c.Select([](int32_t x, int32_t y) { return x < 3 || y < 2 || x > 33 ? 0 : std::min(255, (x * 31 + y * 17) % 400); });
+}
+
 // Within 4 levels of the exact kernel's result: the recursion fits each tap of it to
 // about 0.5 % of its peak, a window adds up a few of those and the gain amplifies them
 // (3 is the largest difference seen here); exact where the image stays.
@@ -145,12 +155,7 @@ TEST(NeonReference, CloseToTheExactDerivativeOfGaussian) {
   for (int32_t bits : {8, 24, 32})
     for (const auto& [radius, amount] : {std::pair{1, 0}, std::pair{4, 10}, std::pair{15, 0}}) {
       Canvas c(37, 29, bits);
-      // Smooth shapes with edges of every direction: blocks and a ramp.
-      for (int32_t y = 0; y < 29; ++y)
-        for (int32_t x = 0; x < 37; ++x)
-          for (int32_t k = 0; k < c.Bpp(); ++k)
-            c.At(x, y)[k] = uint8_t(((x / 9 + y / 7 + k) % 3) * 60 + (x + y) % 40);
-      c.Select([](int32_t x, int32_t y) { return x < 3 || y < 2 || x > 33 ? 0 : std::min(255, (x * 31 + y * 17) % 400); });
+      PaintShapes(c);
       const std::vector<uint8_t> before = c.Bytes();
       const platform::Rect box{3, 2, 33, 28};
       const std::vector<uint8_t> want = Expected(c, before, box, radius, amount);
@@ -161,6 +166,50 @@ TEST(NeonReference, CloseToTheExactDerivativeOfGaussian) {
       EXPECT_LE(worst, 4) << bits << " bits, radius " << radius << ", amount " << amount;
       for (int32_t y = 0; y < 29; ++y)
         for (int32_t x : {0, 1, 2, 34, 35, 36}) EXPECT_EQ(got[size_t(y * c.Img.Stride() + x * c.Bpp())], before[size_t(y * c.Img.Stride() + x * c.Bpp())]);
+    }
+}
+
+// The operation against the same recursion run on one line at a time, every column and
+// every row of the box alone: filtering many lines together changes no byte. The box's
+// 27 rows are not a whole number of the groups the rows are filtered in.
+TEST(NeonReference, SameBytesAsEachLineFilteredAlone) {
+  for (int32_t bits : {8, 24, 32})
+    for (int32_t radius : {1, 12}) {
+      Canvas c(37, 29, bits);
+      PaintShapes(c);
+      const std::vector<uint8_t> before = c.Bytes();
+      const platform::Rect box{3, 2, 33, 28};
+      const int32_t bpp = c.Bpp(), stride = c.Img.Stride(), w = box.Right - box.Left + 1, h = box.Bottom - box.Top + 1;
+      const DericheCoefficients k = GetDericheCoefficients(DericheSigma(radius));
+      std::vector<uint8_t> down(size_t(w * h * bpp)), along(down.size());
+      std::vector<double> p(64), q(64);
+      std::vector<uint8_t> line(64);
+      for (int32_t x = 0; x < w; ++x)
+        for (int32_t ch = 0; ch < bpp; ++ch) {
+          DericheLines(k, before.data() + box.Top * stride + (box.Left + x) * bpp + ch, stride, 1, h, p.data(), q.data(),
+                       line.data());
+          for (int32_t y = 0; y < h; ++y) down[size_t((y * w + x) * bpp + ch)] = line[size_t(y)];
+        }
+      for (int32_t y = 0; y < h; ++y)
+        for (int32_t ch = 0; ch < bpp; ++ch) {
+          DericheLines(k, before.data() + (box.Top + y) * stride + box.Left * bpp + ch, bpp, 1, w, p.data(), q.data(),
+                       line.data());
+          for (int32_t x = 0; x < w; ++x) along[size_t((y * w + x) * bpp + ch)] = line[size_t(x)];
+        }
+      std::vector<uint8_t> want = before;
+      const double gain = 10 * 9.0 / 100.0 + 1.0;
+      for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x)
+          for (int32_t ch = 0; ch < (bpp == 4 ? 3 : bpp); ++ch) {
+            const size_t i = size_t((y * w + x) * bpp + ch);
+            const double glow = std::sqrt(double(down[i] * down[i] + along[i] * along[i])) * gain;
+            const uint8_t g = glow >= 255 ? 255 : ClampToByte(glow);
+            const int32_t m = c.Sel.Pointer()[(box.Top + y) * c.Sel.Stride() + box.Left + x];
+            const size_t at = size_t((box.Top + y) * stride + (box.Left + x) * bpp + ch);
+            want[at] = BlendByMask(before[at], g, m);
+          }
+      c.Img.Neon(radius, 10);
+      EXPECT_EQ(c.Bytes(), want) << bits << " bits, radius " << radius;
     }
 }
 

@@ -5,24 +5,31 @@
 
 #include "filters/filter_frame.h"
 
-// kernel(up, here, down, at, c) gives channel c of the pixel whose bytes start at
-// here + at; up and down are the rows above and below, the neighbours at +-bpp.
-template <class Kernel>
-void ForEachNeighbourhoodRow(CImage& img, int32_t bpp, Kernel&& kernel) {
+// rowKernel(up, here, down, bytes, out) fills out[0 .. bytes) for the pixels whose bytes
+// start at here; up and down are the rows above and below, the neighbours at +-bpp. On
+// 32-bit images the alpha bytes it writes are left out of the blend.
+template <class RowKernel>
+void ForEachNeighbourhoodRowSpan(CImage& img, int32_t bpp, RowKernel&& rowKernel) {
   const SourceCopy src = SourceCopy::Replicated(img, 1);
   const int32_t channels = std::min(bpp, 3);
   ForEachSelectedRow(img, RowOrder::Bands, [&](int32_t y, int32_t x0, int32_t x1, const uint8_t* mask) {
     const int32_t count = x1 - x0 + 1;
     thread_local std::vector<uint8_t> out;
     out.resize(size_t(count) * size_t(bpp));
-    const uint8_t* up = src.At(x0, y - 1);
-    const uint8_t* here = src.At(x0, y);
-    const uint8_t* down = src.At(x0, y + 1);
-    for (int32_t i = 0; i < count; ++i) {
-      const int64_t at = int64_t(i) * bpp;
-      for (int32_t c = 0; c < channels; ++c) out[size_t(at + c)] = kernel(up, here, down, at, c);
-    }
+    rowKernel(src.At(x0, y - 1), src.At(x0, y), src.At(x0, y + 1), int64_t(count) * bpp, out.data());
     BlendRowByMask(img.Pointer() + int64_t(y) * img.Stride() + int64_t(x0) * bpp, out.data(), mask, count, bpp,
                    channels);
+  });
+}
+
+// kernel(up, here, down, at, c) gives channel c of the pixel whose bytes start at
+// here + at.
+template <class Kernel>
+void ForEachNeighbourhoodRow(CImage& img, int32_t bpp, Kernel&& kernel) {
+  const int32_t channels = std::min(bpp, 3);
+  ForEachNeighbourhoodRowSpan(img, bpp, [&](const uint8_t* up, const uint8_t* here, const uint8_t* down, int64_t bytes,
+                                            uint8_t* out) {
+    for (int64_t at = 0; at < bytes; at += bpp)
+      for (int32_t c = 0; c < channels; ++c) out[at + c] = kernel(up, here, down, at, c);
   });
 }

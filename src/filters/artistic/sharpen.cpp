@@ -5,19 +5,33 @@
 
 namespace {
 
+// One row's bytes, each channel against the same channel of its neighbours. A negative
+// sum divides to zero or below and clamps to 0, so max(v, 0) / 4 is the truncated
+// quotient wherever it matters; the plain integer loop vectorises.
+template <bool kMore, int kBpp>
+void SharpenRow(const uint8_t* __restrict up, const uint8_t* __restrict here, const uint8_t* __restrict down,
+                int64_t bytes, uint8_t* __restrict out) {
+  for (int64_t j = 0; j < bytes; ++j) {
+    int32_t v;
+    if constexpr (kMore) v = 8 * here[j] - up[j - kBpp] - up[j + kBpp] - down[j - kBpp] - down[j + kBpp];
+    else v = 6 * here[j] - up[j - kBpp] - down[j + kBpp];
+    v = v < 0 ? 0 : v >> 2;
+    out[j] = uint8_t(v > 255 ? 255 : v);
+  }
+}
+
 template <bool kMore>
 bool SharpenByKernel(CImage& img, const char* caption) {
   // No guard: the commands refuse an empty selection before they come here.
   OperationScope scope(img, caption, ChangeKind::Pixels);
   const int32_t bpp = FilterBytesPerPixel(img);
   if (bpp == 0 || img.DealRects().empty()) return true;
-  ForEachNeighbourhoodRow(img, bpp, [bpp](const uint8_t* up, const uint8_t* here, const uint8_t* down, int64_t at,
-                                           int32_t c) {
-    const int32_t ul = up[at - bpp + c], lr = down[at + bpp + c];
-    int32_t v;
-    if constexpr (kMore) v = (8 * here[at + c] - ul - up[at + bpp + c] - down[at - bpp + c] - lr) / 4;
-    else v = (6 * here[at + c] - ul - lr) / 4;
-    return ClampToByte(v);
+  ForEachNeighbourhoodRowSpan(img, bpp, [bpp](const uint8_t* up, const uint8_t* here, const uint8_t* down,
+                                              int64_t bytes, uint8_t* out) {
+    // One loop for each pixel size, so the offsets are constants.
+    if (bpp == 3) SharpenRow<kMore, 3>(up, here, down, bytes, out);
+    else if (bpp == 4) SharpenRow<kMore, 4>(up, here, down, bytes, out);
+    else SharpenRow<kMore, 1>(up, here, down, bytes, out);
   });
   return true;
 }

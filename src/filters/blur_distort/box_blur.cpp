@@ -7,6 +7,7 @@
 
 #include "filters/blur_distort/window_sums.h"
 #include "filters/filter_frame.h"
+#include "filters/scratch_bytes.h"
 #include "image/cimage.h"
 
 namespace {
@@ -58,13 +59,13 @@ struct Band {
 };
 
 template <class Acc, int kBpp, bool kAlpha>
-void Blur(CImage& img, const Geometry& g, const std::vector<uint8_t>& copy) {
+void Blur(CImage& img, const Geometry& g, const uint8_t* copy) {
   const int32_t w = img.Width(), left = g.Box.Left, right = g.Box.Right;
   const std::vector<Tap> start = WindowSums::BoxStart(g.R, left, w);
   const std::vector<int32_t> enter = WindowSums::AheadTable(left, right, g.R, w, g.X0, kBpp);
   const std::vector<int32_t> leave = WindowSums::BehindTable(left, right, int64_t(g.R) + 1, g.X0, kBpp);
   const int64_t stride = img.Stride();
-  const uint8_t* base = copy.data() + int64_t(g.X0) * kBpp;
+  const uint8_t* base = copy + int64_t(g.X0) * kBpp;
   ForEachWorkBoxBand(img, g.Box, g.Lanes, 2 * int64_t(g.R) + 1,
                      [&](int32_t first, int32_t end, const std::vector<SelectedRow>& rows, const MaskReader& mask) {
                        Band<Acc, kBpp, kAlpha> band{img, g, start, enter, leave,
@@ -74,7 +75,7 @@ void Blur(CImage& img, const Geometry& g, const std::vector<uint8_t>& copy) {
 }
 
 template <int kBpp, bool kAlpha>
-void BlurWithSums(CImage& img, const Geometry& g, const std::vector<uint8_t>& copy, int64_t largestSample) {
+void BlurWithSums(CImage& img, const Geometry& g, const uint8_t* copy, int64_t largestSample) {
   const int64_t side = 2 * int64_t(g.R) + 1;
   if (largestSample * side * side < (int64_t(1) << 31)) Blur<int32_t, kBpp, kAlpha>(img, g, copy);
   else Blur<int64_t, kBpp, kAlpha>(img, g, copy);
@@ -97,11 +98,12 @@ bool BoxMeanFilter(CImage& img, int32_t radius, const char* caption, bool alphaW
     g.CopyTop = int32_t(std::max<int64_t>(int64_t(box.Top) - g.R, 0));
     const int64_t copyEnd = std::min<int64_t>(int64_t(box.Bottom) + g.R, img.Height() - 1) + 1;
     const uint8_t* from = img.Pointer() + int64_t(g.CopyTop) * img.Stride();
-    const std::vector<uint8_t> copy(from, from + (copyEnd - g.CopyTop) * img.Stride());
-    if (bpp == 3) BlurWithSums<3, false>(img, g, copy, 255);
-    else if (bpp == 1) BlurWithSums<1, false>(img, g, copy, 255);
-    else if (alphaWeighted) BlurWithSums<4, true>(img, g, copy, 255 * 255);
-    else BlurWithSums<4, false>(img, g, copy, 255);
+    ScratchBytes copy(size_t((copyEnd - g.CopyTop) * img.Stride()));
+    std::memcpy(copy.data(), from, copy.size());
+    if (bpp == 3) BlurWithSums<3, false>(img, g, copy.data(), 255);
+    else if (bpp == 1) BlurWithSums<1, false>(img, g, copy.data(), 255);
+    else if (alphaWeighted) BlurWithSums<4, true>(img, g, copy.data(), 255 * 255);
+    else BlurWithSums<4, false>(img, g, copy.data(), 255);
     return true;
   });
 }

@@ -3,10 +3,13 @@
 // square's left and right columns (running sums down the columns), a row pass its top
 // and bottom rows (a running sum along the row), and the two halves are averaged. The
 // passes read the image and write a buffer, which is then blended into the selection.
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "filters/blur_distort/window_sums.h"
 #include "filters/filter_frame.h"
+#include "filters/scratch_bytes.h"
 #include "image/cimage.h"
 
 namespace {
@@ -46,20 +49,45 @@ struct Band {
     const FloorDivider byE(4 * int64_t(G.R) + 2);
     const int32_t count = x1 - x0 + 1;
     uint8_t* out = Buffer + int64_t(y - G.Box.Top) * G.BufferRow;
-    // Left and right sides.
+    // Left and right sides. Where both lie inside the image they stand at fixed
+    // offsets, and on 8- and 24-bit images the plain loop over bytes vectorises.
     const Acc* c = Columns.Sums();
-    for (int32_t i = 0; i < count; ++i) {
+    auto sides = [&](int32_t i) {
       Acc s[kBpp];
       for (int k = 0; k < kBpp; ++k) s[k] = c[T.Left[size_t(i)] + k] + c[T.Right[size_t(i)] + k];
-      WindowSums::EmitPixel<kBpp, kAlpha>(s, byE, out + int64_t(i) * kBpp);
+      uint8_t* px = out + int64_t(i) * kBpp;
+      // Clear sides leave a clear black pixel.
+      if (kAlpha && s[kBpp - 1] <= 0) std::memset(px, 0, kBpp);
+      else WindowSums::EmitPixel<kBpp, kAlpha>(s, byE, px);
+    };
+    const int32_t left = G.Box.Left, w = Img.Width();
+    const int32_t i0 = kAlpha ? count : std::clamp(G.R - left, 0, count);
+    const int32_t i1 = kAlpha ? count : std::clamp(int32_t(std::max<int64_t>(int64_t(w) - G.R - left, i0)), i0, count);
+    for (int32_t i = 0; i < i0; ++i) sides(i);
+    if (i1 > i0) {
+      const Acc* __restrict l = c + T.Left[size_t(i0)];
+      const Acc* __restrict r = c + T.Right[size_t(i0)];
+      uint8_t* __restrict o = out + int64_t(i0) * kBpp;
+      const double inverse = byE.Inverse;
+      const int64_t bytes = int64_t(i1 - i0) * kBpp;
+      for (int64_t j = 0; j < bytes; ++j) o[j] = uint8_t(int32_t((double(l[j] + r[j]) + 0.5) * inverse));
     }
+    for (int32_t i = i1; i < count; ++i) sides(i);
     // Top and bottom sides, averaged into the buffer.
     const int64_t stride = Img.Stride();
     const uint8_t* top = Img.Pointer() + std::max<int64_t>(int64_t(y) - G.R, 0) * stride;
     const uint8_t* bottom = Img.Pointer() + std::min<int64_t>(int64_t(y) + G.R, Img.Height() - 1) * stride;
-    auto pair = [&](int64_t offset, int k) {
-      return Acc(Sample<kAlpha>(top + offset, k) + Sample<kAlpha>(bottom + offset, k));
-    };
+    // The two sides' samples added once a column, over the columns the windows reach.
+    thread_local std::vector<Acc> pairs;
+    pairs.resize(size_t(w) * kBpp);
+    const int64_t first = std::max<int64_t>(int64_t(left) - G.R - 1, 0) * kBpp;
+    const int64_t last = (std::min<int64_t>(int64_t(G.Box.Right) + G.R, w - 1) + 1) * kBpp;
+    {
+      Acc* __restrict to = pairs.data();
+      for (int64_t j = first; j < last; ++j)
+        to[j] = Acc(Sample<kAlpha>(top, int32_t(j)) + Sample<kAlpha>(bottom, int32_t(j)));
+    }
+    auto pair = [&](int64_t offset, int k) { return pairs[size_t(offset + k)]; };
     Acc s[kBpp] = {};
     for (const Tap& t : Start)
       for (int k = 0; k < kBpp; ++k) s[k] += Acc(t.Weight) * pair(int64_t(t.Pos) * kBpp, k);
@@ -85,7 +113,7 @@ void Blur(CImage& img, const Geometry& g) {
   t.Enter = WindowSums::AheadTable(left, right, g.R, w, 0, kBpp);
   t.Leave = WindowSums::BehindTable(left, right, int64_t(g.R) + 1, 0, kBpp);
   const std::vector<Tap> start = WindowSums::BoxStart(g.R, left, w);
-  std::vector<uint8_t> buffer(size_t(g.Box.Bottom - g.Box.Top + 1) * size_t(g.BufferRow), 0);
+  ScratchBytes buffer(size_t(g.Box.Bottom - g.Box.Top + 1) * size_t(g.BufferRow));
   const uint8_t* base = img.Pointer() + int64_t(g.X0) * kBpp;
   ForEachWorkBoxBand(img, g.Box, g.Lanes, 2 * int64_t(g.R) + 1,
                      [&](int32_t first, int32_t end, const std::vector<SelectedRow>& rows, const MaskReader&) {

@@ -3,9 +3,11 @@
 // background and foreground colours through two soft ramps whose widths come from the
 // spread of the ratios below and above it. Alpha is left alone.
 #include <array>
+#include <cstring>
 #include <vector>
 
 #include "filters/filter_frame.h"
+#include "filters/scratch_bytes.h"
 #include "image/cimage.h"
 #include "image/ops/thread_pool.h"
 #include "image/pixel_format.h"
@@ -30,14 +32,14 @@ int32_t PhotoCopyBytes(const CImage& img) {
 
 struct Planes {
   int32_t W = 0, H = 0;
-  std::vector<uint8_t> Light, Strong;
+  ScratchBytes Light, Strong;
 };
 
 Planes GreyPlanes(const CImage& img, const platform::Rect& box, int32_t bpp, int32_t radius) {
   Planes p;
   p.W = box.Right - box.Left + 1;
   p.H = box.Bottom - box.Top + 1;
-  p.Light.resize(size_t(p.W) * size_t(p.H));
+  p.Light.Resize(size_t(p.W) * size_t(p.H));
   for (int32_t y = 0; y < p.H; ++y) {
     const uint8_t* s = img.Pointer() + int64_t(box.Top + y) * img.Stride() + int64_t(box.Left) * bpp;
     uint8_t* g = p.Light.data() + int64_t(y) * p.W;
@@ -47,11 +49,12 @@ Planes GreyPlanes(const CImage& img, const platform::Rect& box, int32_t bpp, int
       for (int32_t x = 0; x < p.W; ++x, s += bpp) g[x] = uint8_t((s[2] + 2 * s[1] + s[0]) >> 2);
     }
   }
-  p.Strong = p.Light;
+  p.Strong.Resize(p.Light.size());
+  std::memcpy(p.Strong.data(), p.Light.data(), p.Light.size());
   // The two blurs are independent: one on each of two threads.
   ThreadPool::Run(2, [&](int32_t i) {
-    if (i == 0) Utility::BlurGrayPlane(p.Light, p.W, p.W, p.H, 1);
-    else Utility::BlurGrayPlane(p.Strong, p.W, p.W, p.H, radius);
+    if (i == 0) Utility::BlurGrayPlane({p.Light.data(), p.Light.size()}, p.W, p.W, p.H, 1);
+    else Utility::BlurGrayPlane({p.Strong.data(), p.Strong.size()}, p.W, p.W, p.H, radius);
   });
   return p;
 }
@@ -75,22 +78,33 @@ int64_t FirstFifth(const std::vector<int64_t>& hist, int64_t from, int64_t to, i
   return -1;
 }
 
-Ramps RampWidths(const Planes& p, int64_t t) {
+// How many pixels have each pair of light (high byte) and strong (low byte) blurs: the
+// ratios and the colours depend on the pair alone, so each is worked out once a pair.
+std::vector<int64_t> PairCounts(const Planes& p) {
+  std::vector<int64_t> pairs(65536, 0);
+  const size_t n = p.Light.size();
+  const uint8_t* light = p.Light.data();
+  const uint8_t* strong = p.Strong.data();
+  for (size_t i = 0; i < n; ++i) ++pairs[size_t(light[i]) << 8 | strong[i]];
+  return pairs;
+}
+
+Ramps RampWidths(const std::vector<int64_t>& pairs, int64_t t) {
   std::vector<int64_t> low(kRatios, 0), high(kRatios, 0);
   int64_t j = 0, k = 0;
-  const size_t n = p.Light.size();
-  for (size_t i = 0; i < n; ++i) {
-    const int64_t s = p.Strong[i];
-    if (s == 0) continue;
-    const int64_t a = int64_t(p.Light[i]) * 1000 / s;
-    if (a < t) {
-      ++j;
-      if (a < kRatios) ++low[size_t(a)];
-    } else if (a < 2000) {
-      ++k;
-      ++high[size_t(a)];
+  for (int64_t w = 0; w < 256; ++w)
+    for (int64_t s = 1; s < 256; ++s) {
+      const int64_t count = pairs[size_t(w << 8 | s)];
+      if (count == 0) continue;
+      const int64_t a = w * 1000 / s;
+      if (a < t) {
+        j += count;
+        if (a < kRatios) low[size_t(a)] += count;
+      } else if (a < 2000) {
+        k += count;
+        high[size_t(a)] += count;
+      }
     }
-  }
   Ramps r;
   const int64_t k0 = FirstFifth(low, 0, 1000, j), l0 = FirstFifth(high, 1000, 2000, k);
   r.E = j == 0 ? 1000 : (k0 < 0 ? 0 : t - k0);
@@ -126,8 +140,16 @@ bool CImage::PhotoCopy(int32_t radius, int32_t threshold, COLORREF backColor, CO
     std::array<int32_t, 3> back{bb, bg, br}, fore{fb, fg, fr};
     if (bpp == 1) back[0] = (br + 2 * bg + bb) / 4, fore[0] = (fr + 2 * fg + fb) / 4;
     const Planes planes = GreyPlanes(*this, box, bpp, radius);
-    const Ramps ramps = RampWidths(planes, t);
+    const std::vector<int64_t> pairs = PairCounts(planes);
+    const Ramps ramps = RampWidths(pairs, t);
     const int32_t channels = bpp == 4 ? 3 : bpp;
+    // The bytes of every pair that occurs, `channels` of them a pair.
+    std::vector<uint8_t> inks(size_t(65536) * size_t(channels), 0);
+    for (int32_t pair = 0; pair < 65536; ++pair) {
+      if (pairs[size_t(pair)] == 0) continue;
+      for (int32_t c = 0; c < channels; ++c)
+        inks[size_t(pair) * channels + c] = uint8_t(Ink(back[size_t(c)], fore[size_t(c)], pair >> 8, pair & 255, t, ramps));
+    }
     ForEachWorkBoxBand(*this, box, int64_t(planes.W) * bpp, 1,
                        [&](int32_t first, int32_t end, const std::vector<SelectedRow>& rows, const MaskReader& mask) {
                          auto row = [&](int32_t y, int32_t x0, int32_t, const uint8_t* m) {
@@ -135,10 +157,11 @@ bool CImage::PhotoCopy(int32_t radius, int32_t threshold, COLORREF backColor, CO
                            uint8_t* px = Pointer() + int64_t(y) * Stride() + int64_t(x0) * bpp;
                            result.assign(px, px + int64_t(planes.W) * bpp);
                            const int64_t at = int64_t(y - box.Top) * planes.W;
+                           const uint8_t* light = planes.Light.data() + at;
+                           const uint8_t* strong = planes.Strong.data() + at;
                            for (int32_t x = 0; x < planes.W; ++x) {
-                             const int64_t w = planes.Light[size_t(at + x)], s = planes.Strong[size_t(at + x)];
-                             for (int32_t c = 0; c < channels; ++c)
-                               result[size_t(x) * bpp + c] = uint8_t(Ink(back[size_t(c)], fore[size_t(c)], w, s, t, ramps));
+                             const uint8_t* ink = inks.data() + (size_t(light[x]) << 8 | strong[x]) * channels;
+                             for (int32_t c = 0; c < channels; ++c) result[size_t(x) * bpp + c] = ink[c];
                            }
                            BlendRowByMask(px, result.data(), m, planes.W, bpp, channels);
                          };

@@ -7,6 +7,7 @@
 //
 // The row pass hands each row of blurred values to the caller's step, which makes the
 // result of its own operation from them (the blur itself, an unsharp mask, a high pass).
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -14,6 +15,7 @@
 
 #include "filters/blur_distort/window_sums.h"
 #include "filters/filter_frame.h"
+#include "filters/scratch_bytes.h"
 #include "image/cimage.h"
 
 namespace TentBlur {
@@ -56,16 +58,24 @@ using WindowSums::FloorDivider;
 using WindowSums::Sample;
 using WindowSums::Tap;
 
-// Column pass over box rows [first, end) (indices of the box's rows), all buffer
-// columns at once: row-major, so every step reads and writes whole rows.
+// Bytes of a buffer row that one column pass walks down together: wide enough that
+// each step reads whole runs of cache lines, narrow enough that the strips keep every
+// thread busy. A strip starts its sums once, so its cost does not grow with the radius.
+inline constexpr int32_t kStripBytes = 512;
+
+// Column pass down all rows of the box for the buffer bytes [l0, l1) (whole pixels):
+// row-major within the strip, so every step reads and writes runs of each row.
 template <class Acc, int kBpp, bool kAlpha>
-void ColumnPass(const CImage& img, const Geometry& g, int32_t first, int32_t end, uint8_t* buffer) {
-  const int32_t lanes = g.Lanes, h = img.Height();
+void ColumnPass(const CImage& img, const Geometry& g, int32_t l0, int32_t l1, uint8_t* buffer) {
+  const int32_t lanes = l1 - l0, h = img.Height();
   const int64_t stride = img.Stride();
-  const uint8_t* base = img.Pointer() + int64_t(g.X0) * kBpp;
+  const uint8_t* base = img.Pointer() + int64_t(g.X0) * kBpp + l0;
+  buffer += l0;
   const FloorDivider byN(int64_t(g.R + 1) * (g.R + 1));
-  std::vector<Acc> S(size_t(lanes), 0), D(size_t(lanes), 0);
-  const int32_t yFirst = g.Box.Top + first;
+  thread_local std::vector<Acc> S, D;
+  S.assign(size_t(lanes), 0);
+  D.assign(size_t(lanes), 0);
+  const int32_t yFirst = g.Box.Top;
   for (const Tap& t : WindowSums::TentStart(g.R, yFirst, h)) {
     const uint8_t* p = base + t.Pos * stride;
     for (int32_t i = 0; i < lanes; ++i) {
@@ -74,7 +84,7 @@ void ColumnPass(const CImage& img, const Geometry& g, int32_t first, int32_t end
       D[size_t(i)] += Acc(t.Step * v);
     }
   }
-  for (int32_t y = yFirst; y < g.Box.Top + end; ++y) {
+  for (int32_t y = yFirst; y <= g.Box.Bottom; ++y) {
     if (y > yFirst) {
       const uint8_t* enter = base + std::min<int64_t>(int64_t(y) + g.R + 1, h - 1) * stride;
       const uint8_t* leave = base + std::max<int64_t>(int64_t(y) - g.R - 1, 0) * stride;
@@ -86,11 +96,15 @@ void ColumnPass(const CImage& img, const Geometry& g, int32_t first, int32_t end
         d[i] += Acc(Sample<kAlpha>(enter, i) + Sample<kAlpha>(leave, i) - 2 * Sample<kAlpha>(here, i));
       }
     }
-    uint8_t* out = buffer + int64_t(y - g.Box.Top) * lanes;
+    uint8_t* out = buffer + int64_t(y - g.Box.Top) * g.Lanes;
     if constexpr (!kAlpha) {
       for (int32_t i = 0; i < lanes; ++i) out[i] = uint8_t(byN(S[size_t(i)]));
     } else {
-      for (int32_t i = 0; i < lanes; i += 4) WindowSums::EmitPixel<4, true>(S.data() + i, byN, out + i);
+      // An all-clear window leaves a clear pixel: the row pass weighs it by that alpha.
+      for (int32_t i = 0; i < lanes; i += 4) {
+        if (S[size_t(i) + 3] <= 0) std::memset(out + i, 0, 4);
+        else WindowSums::EmitPixel<4, true>(S.data() + i, byN, out + i);
+      }
     }
   }
 }
@@ -147,11 +161,12 @@ struct RowPass {
 template <class Acc, int kBpp, bool kAlpha, class Step>
 void Blur(CImage& img, const Geometry& g, Step& step) {
   const int32_t rows = g.Box.Bottom - g.Box.Top + 1;
-  std::vector<uint8_t> buffer(size_t(rows) * size_t(g.Lanes), 0);
-  ForEachWorkBoxBand(img, g.Box, g.Lanes, 2 * int64_t(g.R) + 2,
-                     [&](int32_t first, int32_t end, const std::vector<SelectedRow>&, const MaskReader&) {
-                       ColumnPass<Acc, kBpp, kAlpha>(img, g, first, end, buffer.data());
-                     });
+  ScratchBytes buffer(size_t(rows) * size_t(g.Lanes));
+  const int32_t strip = kStripBytes / kBpp * kBpp, strips = (g.Lanes + strip - 1) / strip;
+  ForEachRowBand(strips, int64_t(rows) * strip, [&](int32_t s0, int32_t s1) {
+    for (int32_t k = s0; k < s1; ++k)
+      ColumnPass<Acc, kBpp, kAlpha>(img, g, k * strip, std::min(g.Lanes, (k + 1) * strip), buffer.data());
+  });
   const int32_t w = img.Width(), left = g.Box.Left, right = g.Box.Right;
   const std::vector<Tap> start = WindowSums::TentStart(g.R, left, w);
   const std::vector<int32_t> enter = WindowSums::AheadTable(left, right, int64_t(g.R) + 1, w, g.X0, kBpp);

@@ -4,6 +4,7 @@
 // the transition distance `range` percent of the image's shorter side (at least one
 // pixel). Its normal and constant are whole numbers, so a pixel's distance from it is
 // one multiply-add whose row part is formed once per row.
+#include <cmath>
 #include <cstdint>
 
 struct FocusLine {
@@ -16,7 +17,9 @@ struct FocusLine {
 
   // Distance of pixel (x, y); rowPart is RowPart(y).
   int64_t RowPart(int32_t y) const { return int64_t(y) * Ny + C; }
-  double Distance(int32_t x, int64_t rowPart) const;
+  double Distance(int32_t x, int64_t rowPart) const {
+    return std::fabs(double(x) * (double(Nx) * U) + double(rowPart) * U);
+  }
 };
 
 FocusLine MakeFocusLine(int32_t width, int32_t height, int32_t angle, int32_t range, int32_t offset);

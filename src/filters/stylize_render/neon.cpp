@@ -3,9 +3,11 @@
 // a gradient magnitude and amplified. Lines end at the box; alpha is left alone.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "filters/filter_frame.h"
+#include "filters/scratch_bytes.h"
 #include "filters/stylize_render/deriche.h"
 #include "image/cimage.h"
 
@@ -17,10 +19,12 @@ constexpr const char* kCaption = "霓虹";
 constexpr int32_t kMaxRadius = 1000;
 // Columns filtered together: bytes of the box's rows.
 constexpr int32_t kStripBytes = 64;
+// Rows filtered together along the rows.
+constexpr int32_t kRowGroup = 16;
 
 // Column responses of the box into `vertical` (box rows of boxBytes bytes).
 void ColumnPass(const CImage& img, const platform::Rect& box, int32_t bpp, const DericheCoefficients& k,
-                std::vector<uint8_t>& vertical) {
+                uint8_t* vertical) {
   const int32_t rows = box.Bottom - box.Top + 1;
   const int32_t boxBytes = (box.Right - box.Left + 1) * bpp;
   const int32_t strips = (boxBytes + kStripBytes - 1) / kStripBytes;
@@ -30,12 +34,13 @@ void ColumnPass(const CImage& img, const platform::Rect& box, int32_t bpp, const
     thread_local std::vector<uint8_t> out;
     for (int32_t s = s0; s < s1; ++s) {
       const int32_t l0 = s * kStripBytes, lanes = std::min(kStripBytes, boxBytes - l0);
-      p.assign(size_t(rows) * size_t(lanes), 0.0);
-      q.assign(size_t(rows) * size_t(lanes), 0.0);
+      // Work space the recursions write before they read it.
+      p.resize(size_t(rows) * size_t(lanes));
+      q.resize(size_t(rows) * size_t(lanes));
       out.resize(size_t(rows) * size_t(lanes));
       DericheLines(k, first + l0, img.Stride(), lanes, rows, p.data(), q.data(), out.data());
       for (int32_t t = 0; t < rows; ++t)
-        std::copy_n(out.data() + int64_t(t) * lanes, lanes, vertical.data() + int64_t(t) * boxBytes + l0);
+        std::copy_n(out.data() + int64_t(t) * lanes, lanes, vertical + int64_t(t) * boxBytes + l0);
     }
   });
 }
@@ -48,31 +53,44 @@ bool CImage::Neon(int32_t radius, int32_t amount) {
     const double gain = double(amount) * 9.0 / 100.0 + 1.0;
     const int32_t width = box.Right - box.Left + 1, boxBytes = width * bpp;
     const int32_t channels = bpp == 4 ? 3 : bpp;
-    std::vector<uint8_t> vertical(size_t(box.Bottom - box.Top + 1) * size_t(boxBytes));
-    ColumnPass(*this, box, bpp, k, vertical);
-    // Each row reads its own pixels whole before writing them: every response comes
-    // from the image as it was.
-    ForEachWorkBoxBand(*this, box, int64_t(boxBytes) * 16, 1,
+    ScratchBytes vertical(size_t(box.Bottom - box.Top + 1) * size_t(boxBytes));
+    ColumnPass(*this, box, bpp, k, vertical.data());
+    // Rows are filtered kRowGroup at a time as the lanes of one pass: each group's rows
+    // are turned into columns, filtered, and turned back. A group is read whole before
+    // any of its rows is written, so every response comes from the image as it was.
+    ForEachWorkBoxBand(*this, box, kBandBytes / kRowGroup, 1,
                        [&](int32_t first, int32_t end, const std::vector<SelectedRow>& rows, const MaskReader& mask) {
-                         auto row = [&](int32_t y, int32_t x0, int32_t, const uint8_t* m) {
-                           thread_local std::vector<double> p, q;
-                           thread_local std::vector<uint8_t> horizontal, result;
-                           uint8_t* px = Pointer() + int64_t(y) * Stride() + int64_t(x0) * bpp;
-                           p.assign(size_t(boxBytes), 0.0);
-                           q.assign(size_t(boxBytes), 0.0);
-                           horizontal.resize(size_t(boxBytes));
-                           DericheLines(k, px, bpp, bpp, width, p.data(), q.data(), horizontal.data());
-                           const uint8_t* v = vertical.data() + int64_t(y - box.Top) * boxBytes;
-                           result.assign(px, px + boxBytes);
-                           for (int32_t i = 0; i < boxBytes; ++i) {
-                             if (bpp == 4 && (i & 3) == 3) continue;
-                             const int32_t sq = int32_t(v[i]) * v[i] + int32_t(horizontal[size_t(i)]) * horizontal[size_t(i)];
-                             const double glow = std::sqrt(double(sq)) * gain;
-                             result[size_t(i)] = glow >= 255 ? 255 : (glow <= 0 ? 0 : ClampToByte(glow));
+                         thread_local std::vector<double> p, q;
+                         thread_local std::vector<uint8_t> turned, response, result;
+                         for (int32_t g0 = first; g0 < end; g0 += kRowGroup) {
+                           const int32_t g1 = std::min(end, g0 + kRowGroup), lanes = (g1 - g0) * bpp;
+                           turned.resize(size_t(width) * size_t(lanes));
+                           response.resize(turned.size());
+                           p.resize(turned.size());
+                           q.resize(turned.size());
+                           for (int32_t r = g0; r < g1; ++r) {
+                             const uint8_t* px = Pointer() + int64_t(rows[size_t(r)].Y) * Stride() + int64_t(box.Left) * bpp;
+                             uint8_t* to = turned.data() + int64_t(r - g0) * bpp;
+                             for (int32_t x = 0; x < width; ++x, px += bpp, to += lanes) std::memcpy(to, px, size_t(bpp));
                            }
-                           BlendRowByMask(px, result.data(), m, width, bpp, channels);
-                         };
-                         RunSelectedRows(mask, rows.data(), first, end, row);
+                           DericheLines(k, turned.data(), lanes, lanes, width, p.data(), q.data(), response.data());
+                           auto row = [&](int32_t y, int32_t x0, int32_t, const uint8_t* m) {
+                             uint8_t* px = Pointer() + int64_t(y) * Stride() + int64_t(x0) * bpp;
+                             const uint8_t* v = vertical.data() + int64_t(y - box.Top) * boxBytes;
+                             const uint8_t* h = response.data() + int64_t(y - rows[size_t(g0)].Y) * bpp;
+                             result.assign(px, px + boxBytes);
+                             for (int32_t x = 0; x < width; ++x)
+                               for (int32_t c = 0; c < channels; ++c) {
+                                 const int64_t i = int64_t(x) * bpp + c;
+                                 const int32_t hi = h[int64_t(x) * lanes + c];
+                                 const int32_t sq = int32_t(v[i]) * v[i] + hi * hi;
+                                 const double glow = std::sqrt(double(sq)) * gain;
+                                 result[size_t(i)] = glow >= 255 ? 255 : (glow <= 0 ? 0 : ClampToByte(glow));
+                               }
+                             BlendRowByMask(px, result.data(), m, width, bpp, channels);
+                           };
+                           RunSelectedRows(mask, rows.data(), g0, g1, row);
+                         }
                        });
   });
 }

@@ -2,6 +2,7 @@
 // proportion to its distance from the focus line, all of it from the transition
 // distance on. On 32-bit images alpha is blurred and mixed like the colours.
 #include <cmath>
+#include <cstring>
 
 #include "filters/blur_distort/tent_blur.h"
 #include "filters/filter_frame.h"
@@ -19,19 +20,56 @@ int64_t RoundToLong(double v) {
   return RoundHalfEven64(v);
 }
 
-// The channel `old` moved toward the blurred q by the share dist / t, scaled by m.
+// The channel `old` moved toward the blurred q by the share dist / t, scaled by m. Below
+// t the move is less than 255 x 255, so the rounding needs no library call.
 uint8_t Mix(int32_t old, int32_t q, int32_t m, double dist, double t) {
   if (dist >= t) return m == 255 ? uint8_t(q) : BlendByMask(old, q, m);
-  if (m == 255) return ClampToByte(double(old) + double(q - old) * dist / t);
-  const int64_t k = RoundToLong(double(q - old) * dist / t * double(m));
+  if (m == 255) return ClampToByte(int32_t(RoundHalfEvenSmall(double(old) + double(q - old) * dist / t)));
+  const int64_t k = int64_t(RoundHalfEvenSmall(double(q - old) * dist / t * double(m)));
   return uint8_t(old + k / 255);
 }
 
-}  // namespace
+// The columns i of a row's [0, count) whose pixel x0 + i lies nearer the line than the
+// transition distance. The distance as computed falls and then rises along a row (each
+// step of it is monotonic in x), so these columns are one span, found by two binary
+// searches from the column nearest the line. False where that column is not near
+// (left to the pixel walk).
+struct Span {
+  int32_t First = 0, End = 0;
+};
 
-double FocusLine::Distance(int32_t x, int64_t rowPart) const {
-  return std::fabs(double(x) * (double(Nx) * U) + double(rowPart) * U);
+bool NearSpan(const FocusLine& line, int64_t rowPart, int32_t x0, int32_t count, Span& span) {
+  auto near = [&](int32_t i) { return line.Distance(x0 + i, rowPart) < line.T; };
+  const double slope = double(line.Nx) * line.U;
+  int32_t mid = 0;
+  bool edge = true;  // mid at an end of the row: the distance is monotonic over the row
+  if (slope != 0) {
+    const double at = -(double(rowPart) * line.U) / slope - double(x0);
+    edge = !(at > 0 && at < double(count - 1));
+    mid = at >= double(count - 1) ? count - 1 : (at > 0 ? int32_t(at) : 0);
+  }
+  if (!near(mid)) {
+    span = {};
+    return edge;
+  }
+  int32_t lo = 0, hi = mid;
+  while (lo < hi) {
+    const int32_t m = lo + (hi - lo) / 2;
+    if (near(m)) hi = m;
+    else lo = m + 1;
+  }
+  span.First = lo;
+  lo = mid + 1, hi = count;
+  while (lo < hi) {
+    const int32_t m = lo + (hi - lo) / 2;
+    if (near(m)) lo = m + 1;
+    else hi = m;
+  }
+  span.End = lo;
+  return true;
 }
+
+}  // namespace
 
 FocusLine MakeFocusLine(int32_t width, int32_t height, int32_t angle, int32_t range, int32_t offset) {
   FocusLine f;
@@ -61,10 +99,26 @@ bool CImage::TiltShift(int32_t radius, int32_t angle, int32_t range, int32_t off
     TentBlur::Run(*this, box, bpp, radius, [&](auto bytes, const TentBlur::Row& row) {
       constexpr int kBpp = decltype(bytes)::value;
       const int64_t rowPart = line.RowPart(row.Y);
-      TentBlur::ForEachBlurredPixel<kBpp>(row, [&](uint8_t* px, const uint8_t* q, int32_t m, int32_t x) {
+      auto mix = [&](uint8_t* px, const uint8_t* q, int32_t m, int32_t x) {
         const double dist = line.Distance(x, rowPart);
+        // Most pixels lie beyond the transition and take the blur whole.
+        if (m == 255 && dist >= line.T) {
+          std::memcpy(px, q, kBpp);
+          return;
+        }
         for (int c = 0; c < kBpp; ++c) px[c] = Mix(px[c], q[c], m, dist, line.T);
-      });
+      };
+      Span near;
+      if (row.Mask || row.Has || !NearSpan(line, rowPart, row.X0, row.Count, near)) {
+        TentBlur::ForEachBlurredPixel<kBpp>(row, mix);
+        return;
+      }
+      // Everything selected: the row takes the blur whole but for its span near the line.
+      std::memcpy(row.Pixels, row.Blurred, size_t(near.First) * kBpp);
+      for (int32_t i = near.First; i < near.End; ++i)
+        mix(row.Pixels + int64_t(i) * kBpp, row.Blurred + int64_t(i) * kBpp, 255, row.X0 + i);
+      const int64_t end = int64_t(near.End) * kBpp;
+      std::memcpy(row.Pixels + end, row.Blurred + end, size_t(int64_t(row.Count) * kBpp - end));
     });
     return false;
   });
