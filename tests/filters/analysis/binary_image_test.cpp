@@ -241,6 +241,10 @@ TEST(Thinning, LookingOnlyWhereThingsChangedGivesTheSameResult) {
         for (int x = cx - r; x <= cx + r; ++x)
           if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r) levels[size_t(y * 150 + x)] = uint8_t(gen() % 4 ? 0 : 100);
     }
+    // Grain over a third of the picture: many small shapes that thin over several passes.
+    for (int y = 0; y < 90; ++y)
+      for (int x = 100; x < 150; ++x)
+        if ((x / 3 + y / 4 + int(gen() % 3)) % 3 != 0) levels[size_t(y * 150 + x)] = uint8_t(gen() % 8 ? 0 : 127);
     levels[size_t(40 * 150 + 40)] = 254;
     for (const Op& op : {kIndex, kLangRui, kRosenfeld, kHilditch, kMedial}) {
       Picture skipping(150, 90, levels), full(150, 90, levels);
