@@ -1,9 +1,9 @@
 // Binary images on 4000 x 3000 grey pictures: the medial axis of a black disc of 2000 px
 // across, every thinning, speck removal and the outline on a binarised photograph, and
 // the Hough line space of a picture with 5 % white pixels on one thread and on all.
-// Beside them, when installed, the peer's Zhang-Suen thinning (its contrib module) and
-// its standard Hough transform with the same angle step. Each run starts from the same
-// picture: the copy back is not timed.
+// Beside them, when installed, the peer's two-step parallel thinning (its contrib
+// module) and its standard Hough transform with the same angle step. Each run starts
+// from the same picture: the copy back is not timed.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -161,13 +161,13 @@ int main(int argc, char** argv) {
   const std::string all = std::to_string(ThreadPool::ThreadCount()) + " threads";
   const char* const peerThin = "BM_PeerThinPhotograph/iterations:1/real_time";
   reporter.PrintRatios({
-      {"medial axis, disc / Zhang-Suen", "BM_MedialAxisDisc/iterations:2/real_time",
+      {"medial axis, disc / peer thinning", "BM_MedialAxisDisc/iterations:2/real_time",
        "BM_PeerThinDisc/iterations:1/real_time"},
-      {"index table, photograph / Zhang-Suen", "BM_ThinPhotograph/0/iterations:2/real_time", peerThin},
-      {"LangRui, photograph / Zhang-Suen", "BM_ThinPhotograph/1/iterations:2/real_time", peerThin},
-      {"Rosenfeld, photograph / Zhang-Suen", "BM_ThinPhotograph/2/iterations:2/real_time", peerThin},
-      {"Hilditch, photograph / Zhang-Suen", "BM_ThinPhotograph/3/iterations:2/real_time", peerThin},
-      {"medial axis, photograph / Zhang-Suen", "BM_ThinPhotograph/4/iterations:2/real_time", peerThin},
+      {"index table, photograph / peer thinning", "BM_ThinPhotograph/0/iterations:2/real_time", peerThin},
+      {"LangRui, photograph / peer thinning", "BM_ThinPhotograph/1/iterations:2/real_time", peerThin},
+      {"Rosenfeld, photograph / peer thinning", "BM_ThinPhotograph/2/iterations:2/real_time", peerThin},
+      {"Hilditch, photograph / peer thinning", "BM_ThinPhotograph/3/iterations:2/real_time", peerThin},
+      {"medial axis, photograph / peer thinning", "BM_ThinPhotograph/4/iterations:2/real_time", peerThin},
       {"Hough, 1 thread / HoughLines", "BM_Hough/1/iterations:2/real_time",
        "BM_PeerHoughLines/iterations:2/real_time"},
       {"Hough, " + all + " / HoughLines", "BM_Hough/0/iterations:2/real_time",
