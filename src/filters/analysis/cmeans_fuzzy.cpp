@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <vector>
 
 #include "base/pixel_math.h"
@@ -28,24 +29,44 @@ constexpr size_t kChunk = size_t(1) << 15;
 // Samples a thread takes within a chunk.
 constexpr size_t kChunkBand = size_t(1) << 11;
 
-// The degree of membership in class i from the sample's K distances: 1 on the centre,
+// Samples whose degrees are worked out side by side, in pairs.
+constexpr int32_t kLanes = 8;
+using Pair = double __attribute__((vector_size(16)));
+
+// The degrees of membership of up to kLanes samples in every class from their K
+// distances each (d[lane * K + class]; unused lanes hold zeros): 1 on a centre,
 // otherwise 1 / (1 + the terms of the other classes). The +1 keeps every division
-// defined, so the degrees of one sample need not add up to 1.
+// defined, so the degrees of one sample need not add up to 1. Each sample adds its terms
+// in class order; the lanes only run side by side. u is laid out as d; `scratch` holds
+// 2 x K x kLanes values.
 template <bool SquaredDistances>
-double Membership(const int32_t* d, int32_t k, int32_t i) {
-  if (d[i] == 0) return 1.0;
-  const double di = d[i];
-  double sum = 1.0;
-  for (int32_t j = 0; j < k; ++j) {
-    if (j == i) continue;
-    if constexpr (SquaredDistances) {
-      sum += di * di / (double(d[j]) * d[j] + 1);
-    } else {
-      const double q = di / (double(d[j]) + 1);
-      sum += q * q;
+void Memberships(const int32_t* d, int32_t k, double* scratch, double* u) {
+  constexpr int32_t kPairs = kLanes / 2;
+  double* top = scratch;
+  double* bottom = scratch + size_t(k) * kLanes;
+  for (int32_t i = 0; i < k; ++i)
+    for (int32_t b = 0; b < kLanes; ++b) {
+      const double di = d[b * k + i];
+      top[i * kLanes + b] = SquaredDistances ? di * di : di;
+      bottom[i * kLanes + b] = (SquaredDistances ? di * di : di) + 1;
     }
+  for (int32_t i = 0; i < k; ++i) {
+    Pair above[kPairs], acc[kPairs];
+    std::memcpy(above, top + size_t(i) * kLanes, sizeof above);
+    for (Pair& a : acc) a = Pair{1.0, 1.0};
+    for (int32_t j = 0; j < k; ++j) {
+      if (j == i) continue;
+      Pair below[kPairs];
+      std::memcpy(below, bottom + size_t(j) * kLanes, sizeof below);
+      for (int32_t h = 0; h < kPairs; ++h) {
+        const Pair q = above[h] / below[h];
+        acc[h] += SquaredDistances ? q : q * q;
+      }
+    }
+    double sums[kLanes];
+    std::memcpy(sums, acc, sizeof sums);
+    for (int32_t b = 0; b < kLanes; ++b) u[b * k + i] = d[b * k + i] == 0 ? 1.0 : 1.0 / sums[b];
   }
-  return 1.0 / sum;
 }
 
 // Chessboard and magic-wand distances enter the terms squared.
@@ -92,14 +113,20 @@ int32_t FuzzyPasses(const Setup& setup, const Samples& s, Centres& centres, CIma
       const size_t count = std::min(kChunk, s.Count - first);
       const int32_t bands = int32_t((count + kChunkBand - 1) / kChunkBand);
       ThreadPool::Run(bands, [&](int32_t b) {
-        std::vector<int32_t> d(static_cast<size_t>(k));
+        std::vector<int32_t> d(size_t(k) * kLanes);
+        std::vector<double> u(size_t(k) * kLanes), scratch(2 * size_t(k) * kLanes);
         const size_t end = std::min(count, size_t(b + 1) * kChunkBand);
-        for (size_t p = size_t(b) * kChunkBand; p < end; ++p) {
-          Distances<Channels, Method>(s, centres, first + p, d.data());
-          const double weight = s.WeightOf(first + p);
-          for (int32_t i = 0; i < k; ++i) {
-            const double u = Membership<squared>(d.data(), k, i);
-            weights[size_t(i) * count + p] = u * u * weight;
+        for (size_t p0 = size_t(b) * kChunkBand; p0 < end; p0 += kLanes) {
+          const size_t lanes = std::min(size_t(kLanes), end - p0);
+          std::fill(d.begin(), d.end(), 0);
+          for (size_t l = 0; l < lanes; ++l) Distances<Channels, Method>(s, centres, first + p0 + l, &d[l * size_t(k)]);
+          Memberships<squared>(d.data(), k, scratch.data(), u.data());
+          for (size_t l = 0; l < lanes; ++l) {
+            const double weight = s.WeightOf(first + p0 + l);
+            for (int32_t i = 0; i < k; ++i) {
+              const double ui = u[l * size_t(k) + size_t(i)];
+              weights[size_t(i) * count + p0 + l] = ui * ui * weight;
+            }
           }
         }
       });
@@ -136,13 +163,15 @@ int32_t FuzzyPasses(const Setup& setup, const Samples& s, Centres& centres, CIma
   std::vector<uint8_t> classOf(s.Count);
   const int32_t bands = int32_t((s.Count + kSampleBand - 1) / kSampleBand);
   ThreadPool::Run(bands, [&](int32_t b) {
-    std::vector<int32_t> d(static_cast<size_t>(k));
-    std::vector<double> u(static_cast<size_t>(k));
+    std::vector<int32_t> d(size_t(k) * kLanes);
+    std::vector<double> u(size_t(k) * kLanes), scratch(2 * size_t(k) * kLanes);
     const size_t end = std::min(s.Count, size_t(b + 1) * kSampleBand);
-    for (size_t p = size_t(b) * kSampleBand; p < end; ++p) {
-      Distances<Channels, Method>(s, measured, p, d.data());
-      for (int32_t i = 0; i < k; ++i) u[size_t(i)] = Membership<squared>(d.data(), k, i);
-      classOf[p] = uint8_t(ChooseClass(u.data(), k, rule));
+    for (size_t p0 = size_t(b) * kSampleBand; p0 < end; p0 += kLanes) {
+      const size_t lanes = std::min(size_t(kLanes), end - p0);
+      std::fill(d.begin(), d.end(), 0);
+      for (size_t l = 0; l < lanes; ++l) Distances<Channels, Method>(s, measured, p0 + l, &d[l * size_t(k)]);
+      Memberships<squared>(d.data(), k, scratch.data(), u.data());
+      for (size_t l = 0; l < lanes; ++l) classOf[p0 + l] = uint8_t(ChooseClass(&u[l * size_t(k)], k, rule));
     }
   });
   PaintClasses(img, s, classOf, centres);

@@ -28,11 +28,42 @@ HoughSize SizeOf(int32_t w, int32_t h) {
   return z;
 }
 
-// Nearest integer, halves to even, for |v| below 2^51: adding 1.5 x 2^52 leaves no
-// fraction bits, so the addition itself rounds as the arithmetic does.
-inline int64_t RoundFast(double v) {
+// The votes of the white pixels (xs, ys), relative to the centre, for the angles k0..k1 - 1,
+// each in its row of `cells`. A few angle rows at a time stay in the cache while the
+// points stream past in chunks; the distances of a chunk are worked out together before
+// they are counted.
+void CountVotes(const std::vector<int32_t>& xs, const std::vector<int32_t>& ys, const std::vector<double>& sines,
+                const std::vector<double>& cosines, int32_t rMax, int32_t distances, int32_t k0, int32_t k1,
+                int32_t* cells) {
+  constexpr int32_t kAngles = 4;
+  constexpr size_t kChunk = 1024;
+  // Adding 1.5 x 2^52 leaves no fraction bits, so the addition itself rounds to the
+  // nearest integer, halves to even, as the arithmetic does (|v| far below 2^51).
   constexpr double kShift = 6755399441055744.0;
-  return int64_t((v + kShift) - kShift);
+  const double centre = rMax;
+  const uint32_t size = uint32_t(distances);
+  double px[kChunk], py[kChunk];
+  int32_t rho[kAngles][kChunk];
+  for (int32_t a0 = k0; a0 < k1; a0 += kAngles) {
+    const int32_t angles = std::min(k1 - a0, kAngles);
+    int32_t* rows[kAngles];
+    for (int32_t j = 0; j < angles; ++j) rows[j] = cells + int64_t(a0 + j) * distances;
+    for (size_t first = 0; first < xs.size(); first += kChunk) {
+      const size_t n = std::min(kChunk, xs.size() - first);
+      for (size_t i = 0; i < n; ++i) px[i] = xs[first + i], py[i] = ys[first + i];
+      for (int32_t j = 0; j < angles; ++j) {
+        const double c = cosines[size_t(a0 + j)], s = sines[size_t(a0 + j)];
+        int32_t* r = rho[j];
+        for (size_t i = 0; i < n; ++i) r[i] = int32_t(((px[i] * c - py[i] * s + centre) + kShift) - kShift);
+      }
+      for (int32_t j = 0; j < angles; ++j) {
+        int32_t* row = rows[j];
+        const int32_t* r = rho[j];
+        for (size_t i = 0; i < n; ++i)
+          if (uint32_t(r[i]) < size) ++row[r[i]];
+      }
+    }
+  }
 }
 
 bool IsWhite(const uint8_t* p, int32_t bytes) {
@@ -72,25 +103,21 @@ bool CImage::HoughLineTransformation(int32_t BackColor, int32_t ForeColor) {
     sines[size_t(k)] = std::sin(k * step);
     cosines[size_t(k)] = std::cos(k * step);
   }
-  struct Point { int32_t X, Y; };
-  std::vector<Point> points;
+  // The white pixels, relative to the centre.
+  std::vector<int32_t> xs, ys;
   for (int32_t row = 0; row < H; ++row) {
     const uint8_t* p = Pointer() + int64_t(row) * Stride();
     for (int32_t col = 0; col < W; ++col)
-      if (IsWhite(p + int64_t(col) * bytes, bytes)) points.push_back({col - z.Cx, row - z.Cy});
+      if (IsWhite(p + int64_t(col) * bytes, bytes)) {
+        xs.push_back(col - z.Cx);
+        ys.push_back(row - z.Cy);
+      }
   }
   // Each angle row of the accumulator counts on its own, so bands of angles share out
   // the votes with the same counts.
   std::vector<int32_t> cells(size_t(z.Distances) * size_t(z.Angles), 0);
-  ForEachRowBand(z.Angles, int64_t(points.size()) * 8 + z.Distances * 4, [&](int32_t k0, int32_t k1) {
-    for (int32_t k = k0; k < k1; ++k) {
-      int32_t* row = cells.data() + int64_t(k) * z.Distances;
-      const double c = cosines[size_t(k)], s = sines[size_t(k)];
-      for (const Point& pt : points) {
-        const int64_t rho = RoundFast(pt.X * c - pt.Y * s + z.RMax);
-        if (rho >= 0 && rho < z.Distances) ++row[rho];
-      }
-    }
+  ForEachRowBand(z.Angles, int64_t(xs.size()) * 8 + z.Distances * 4, [&](int32_t k0, int32_t k1) {
+    CountVotes(xs, ys, sines, cosines, z.RMax, z.Distances, k0, k1, cells.data());
   });
   const int32_t most = std::max(1, *std::max_element(cells.begin(), cells.end()));
 

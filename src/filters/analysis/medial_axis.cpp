@@ -21,9 +21,8 @@ bool MedialDeletes(int32_t sub, const uint8_t* p, int64_t s) {
 bool CImage::BinaryzationMAT() {
   return RunOperation(*this, "中轴变换", ChangeKind::Pixels, [&](OperationScope&) {
     const int64_t s = Stride();
-    thinning::ChangeStamps stamps(Width(), Height(), -1, 1, -1, 1);
     // Passes repeat while either step deletes something.
-    thinning::RunParallelThinning(*this, 2, 2, true, stamps,
+    thinning::RunParallelThinning(*this, 2, 2, true, {-1, 1, -1, 1},
                                   [&](int32_t sub, const uint8_t* p) { return MedialDeletes(sub, p, s); });
     return true;
   });

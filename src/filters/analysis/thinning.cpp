@@ -88,8 +88,7 @@ bool HilditchMarks(const uint8_t* p, int64_t s) {
 bool CImage::BinaryzationThinByLangRui() {
   return RunOperation(*this, "郎锐细化", ChangeKind::Pixels, [&](OperationScope&) {
     const int64_t s = Stride();
-    thinning::ChangeStamps stamps(Width(), Height(), -2, 1, -1, 2);
-    thinning::RunParallelThinning(*this, 1, 2, true, stamps,
+    thinning::RunParallelThinning(*this, 1, 2, true, {-2, 1, -1, 2},
                                   [&](int32_t, const uint8_t* p) { return LangRuiDeletes(p, s); });
     return true;
   });
@@ -98,8 +97,7 @@ bool CImage::BinaryzationThinByLangRui() {
 bool CImage::BinaryzationThinRosenfeld() {
   return RunOperation(*this, "Rosenfeld细化", ChangeKind::Pixels, [&](OperationScope&) {
     const int64_t s = Stride();
-    thinning::ChangeStamps stamps(Width(), Height(), -1, 1, -1, 1);
-    thinning::RunParallelThinning(*this, 4, 1, false, stamps,
+    thinning::RunParallelThinning(*this, 4, 1, false, {-1, 1, -1, 1},
                                   [&](int32_t side, const uint8_t* p) { return RosenfeldDeletes(side, p, s); });
     return true;
   });

@@ -10,6 +10,7 @@
 #include "filters/analysis/thinning_index_table.h"
 #include "filters/analysis/thinning_support.h"
 #include "image/cimage.h"
+#include "image/ops/thread_pool.h"
 #include "image/selection/cselection.h"
 
 namespace {
@@ -241,6 +242,10 @@ TEST(Thinning, LookingOnlyWhereThingsChangedGivesTheSameResult) {
         for (int x = cx - r; x <= cx + r; ++x)
           if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r) levels[size_t(y * 150 + x)] = uint8_t(gen() % 4 ? 0 : 100);
     }
+    // Grain over a third of the picture: many small shapes that thin over several passes.
+    for (int y = 0; y < 90; ++y)
+      for (int x = 100; x < 150; ++x)
+        if ((x / 3 + y / 4 + int(gen() % 3)) % 3 != 0) levels[size_t(y * 150 + x)] = uint8_t(gen() % 8 ? 0 : 127);
     levels[size_t(40 * 150 + 40)] = 254;
     for (const Op& op : {kIndex, kLangRui, kRosenfeld, kHilditch, kMedial}) {
       Picture skipping(150, 90, levels), full(150, 90, levels);
@@ -332,6 +337,24 @@ TEST(Hough, DrawsTheLineSpaceOfTheWhitePixels) {
     for (uint8_t v : p.Levels()) darkest += v == 0;
     EXPECT_EQ(darkest, 1) << c.name;
   }
+}
+
+// The drawn line space of scattered points and two lines, pinned by its hash: every
+// vote in its cell, on one thread or many.
+TEST(Hough, ScatteredPointsGiveThePinnedPicture) {
+  std::mt19937 gen(21);
+  std::vector<uint8_t> levels(size_t(257) * 190, 0);
+  for (size_t i = 0; i < levels.size(); ++i) levels[i] = gen() % 12 == 0 ? 255 : 0;
+  for (int x = 0; x < 257; ++x) levels[size_t(77 * 257 + x)] = 255, levels[size_t((x * 189 / 256) * 257 + x)] = 255;
+  for (int32_t threads : {1, 4}) {
+    ThreadPool::SetThreadCount(threads);
+    Picture p(257, 190, levels);
+    p.img.HoughLineTransformation(0x00302010, 0x00F0E0D0);
+    uint32_t hash = 2166136261u;
+    for (uint8_t v : p.Levels()) hash = (hash ^ v) * 16777619u;
+    EXPECT_EQ(hash, 740394063u) << threads << " threads";
+  }
+  ThreadPool::SetThreadCount(0);
 }
 
 TEST(Hough, NoVoteLeavesBackColourAndOtherFormatsStay) {
