@@ -8,6 +8,7 @@
 #include "base/pixel_math.h"
 #include "image/cimage.h"
 #include "image/ops/operation_frame.h"
+#include "image/ops/recycled_bytes.h"
 #include "image/ops/row_bands.h"
 #include "platform/geometry.h"
 
@@ -95,7 +96,7 @@ inline uint8_t MaskBlendReal(int32_t old, double r, int32_t m) {
 // feed back. Pixel (x, y) of the image is At(x, y) for -Border <= x < Width + Border and
 // the same for y. Bordered copies have rows of the image's Stride plus the border.
 struct SourceCopy {
-  ByteBuffer Bytes;
+  RecycledBytes Bytes;
   int64_t Stride = 0;
   int32_t Border = 0, Bpp = 0;
 

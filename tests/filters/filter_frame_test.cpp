@@ -226,7 +226,7 @@ TEST(FilterFrame, BorderedCopiesOfASmallImage) {
           EXPECT_EQ(zero.At(-k, y)[i], 0) << bits << " k" << k << " row " << y << " byte " << i;
     }
     const SourceCopy plain = SourceCopy::Plain(c.Img);
-    EXPECT_EQ(std::vector<uint8_t>(plain.Bytes.begin(), plain.Bytes.end()), c.Bytes());
+    EXPECT_EQ(std::vector<uint8_t>(plain.Bytes.data(), plain.Bytes.data() + plain.Bytes.size()), c.Bytes());
   }
 }
 

@@ -8,6 +8,7 @@
 #include "base/pixel_math.h"
 #include "image/cimage.h"
 #include "image/ops/operation_frame.h"
+#include "image/ops/recycled_bytes.h"
 #include "image/ops/row_bands.h"
 
 // The frame the neighbourhood edge detectors share: refuse an empty selection, raise
@@ -26,7 +27,7 @@ struct EdgeBorder {
 
 // The image with its border. Pixel (x, y) of the image is at At(x, y).
 struct PaddedCopy {
-  std::vector<uint8_t> Bytes;
+  RecycledBytes Bytes;
   ptrdiff_t RowBytes = 0;  // Stride of the image plus the border's bytes
   int32_t Bpp = 1;
   EdgeBorder Border;

@@ -16,6 +16,7 @@
 #include "filters/blur_distort/result_rows.h"
 #include "filters/filter_frame.h"
 #include "image/cimage.h"
+#include "image/ops/recycled_bytes.h"
 #include "platform/rnd.h"
 
 namespace {
@@ -37,7 +38,8 @@ std::vector<int32_t> MovedTo(int32_t size, int32_t sample, Wave wave) {
 }
 
 struct Glass {
-  std::vector<uint8_t> Table, Copy;
+  std::vector<uint8_t> Table;
+  RecycledBytes Copy;
   std::vector<int32_t> ToX, ToY;
   int64_t Stride = 0;
 };

@@ -10,6 +10,7 @@
 #include "filters/filter_frame.h"
 #include "filters/stylize_render/outline_spread.h"
 #include "image/cimage.h"
+#include "image/ops/recycled_bytes.h"
 
 OutlinePercentiles OutlinePercentilesOf(int64_t count, int32_t intensity) {
   return {RoundHalfEven64((100.0 - intensity) * double(count) / 200.0),
@@ -52,7 +53,8 @@ bool CImage::OutLine(int32_t thickness, int32_t intensity) {
     if (box.Left > box.Right) return true;
     const int32_t w = Width(), h = Height();
     const int64_t stride = Stride();
-    const std::vector<uint8_t> copy(Pointer(), Pointer() + stride * h);
+    RecycledBytes copy;
+    copy.assign(Pointer(), Pointer() + stride * h);
     // A negative radius counts as none: the window is the pixel itself.
     const int64_t t = std::max(thickness, 0);
     const int32_t count = box.Right - box.Left + 1;
