@@ -55,6 +55,7 @@ void BM_PeerSobelMagnitude24(benchmark::State& s) {
   PeerThreads(s);
   const cv::Mat src = PeerPicture(CV_8UC3);
   cv::Mat gx, gy, mag;
+  bench::PeerSobelMagnitude(src, gx, gy, mag);  // the buffers made and faulted in, untimed
   for (auto _ : s) {
     benchmark::DoNotOptimize(bench::PeerSobelMagnitude(src, gx, gy, mag).data);
   }

@@ -6,10 +6,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "filter_bench.h"
+#include "ratio_report.h"
 #include "image/cimage.h"
 #include "image/ops/thread_pool.h"
 #include "image/selection/cselection.h"
@@ -46,6 +48,7 @@ void BM_PeerSobelMagnitude(benchmark::State& s) {
   const CImage& img = ThePicture().img;
   const cv::Mat src(img.Height(), img.Width(), CV_8UC3, const_cast<uint8_t*>(img.Pointer()), size_t(img.Stride()));
   cv::Mat gx, gy, mag;
+  bench::PeerSobelMagnitude(src, gx, gy, mag);  // the buffers made and faulted in, untimed
   for (auto _ : s) {
     benchmark::DoNotOptimize(bench::PeerSobelMagnitude(src, gx, gy, mag).data);
   }
@@ -84,4 +87,20 @@ BENCHMARK(ConvertSolarize)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterat
 
 }  // namespace
 
-int main(int argc, char** argv) { return bench::RunAndRemove(argc, argv, bench::RunFolder("stylize")); }
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  bench::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  std::vector<bench::RatioReporter::Pair> pairs;
+  for (const char* op : {"FindEdges", "Emboss", "Relief", "EdgeDetectEffects"})
+    for (const char* threads : {"1", "0"})
+      pairs.push_back({std::string(op) + "/" + threads + " / Sobel magnitude", std::string("BM_") + op + "/" + threads,
+                       std::string("BM_PeerSobelMagnitude/") + threads});
+  pairs.push_back({"FindEdges/0 / convert -edge 1", "BM_FindEdges/0", "ConvertEdge/iterations:1/real_time"});
+  pairs.push_back({"Emboss/0 / convert -emboss 1", "BM_Emboss/0", "ConvertEmboss/iterations:1/real_time"});
+  pairs.push_back({"Exposal/0 / convert -solarize", "BM_Exposal/0", "ConvertSolarize/iterations:1/real_time"});
+  reporter.PrintRatios(pairs);
+  std::filesystem::remove_all(bench::RunFolder("stylize"));
+  return 0;
+}

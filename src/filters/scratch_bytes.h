@@ -4,6 +4,7 @@
 // where a fresh block would cost a page fault every 4 KB. The bytes are not cleared.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "base/byte_buffer.h"
@@ -22,6 +23,11 @@ class ScratchBytes {
     if (n <= size_t(platform::kMaxSectionBytes) - 3)
       block_ = platform::DibSection::CreateUninitialized(int32_t(n), 1, 8);
     if (!block_) fallback_.resize(n);  // beyond what a section holds
+  }
+  // The bytes [first, last).
+  void Assign(const uint8_t* first, const uint8_t* last) {
+    Resize(size_t(last - first));
+    if (size_ != 0) std::memcpy(data(), first, size_);
   }
   uint8_t* data() { return block_ ? block_->Bits() : fallback_.data(); }
   const uint8_t* data() const { return block_ ? block_->Bits() : fallback_.data(); }

@@ -97,6 +97,30 @@ TEST(CloudNoise, TabulatedFieldMatchesTheStepByStepSum) {
   }
 }
 
+// A row summed a run of equal cells at a time gives every pixel's own sum, bit for bit,
+// from any first column, on both lattices, in both precisions, down to divisor 1.
+template <class Real>
+void ExpectRowsSumLikePixels(int32_t w, int32_t h, int32_t divisor, Real persistence, Lattice lattice) {
+  const NoiseField<Real> field(w, h, divisor, persistence, 13, lattice, Fade::Quintic);
+  auto offset = [](int32_t k) { return (k * 37 + 11) & 255; };
+  std::vector<Real> row(static_cast<size_t>(w));
+  for (int32_t y = 0; y < h; y += 3)
+    for (int32_t x0 : {0, 1, w / 3}) {
+      const int32_t n = w - x0 - (x0 == 1 ? 2 : 0);
+      field.RowTotals(y, x0, n, offset, row.data());
+      for (int32_t i = 0; i < n; ++i)
+        ASSERT_EQ(row[size_t(i)], field.Total(x0 + i, y, offset)) << divisor << " " << x0 + i << "," << y;
+    }
+}
+
+TEST(CloudNoise, RowsSumLikeTheirPixels) {
+  ExpectRowsSumLikePixels<double>(301, 40, 250, 0.5, Lattice::Clouds);
+  ExpectRowsSumLikePixels<double>(301, 40, 17, 0.9, Lattice::Fire);
+  ExpectRowsSumLikePixels<double>(97, 20, 1, 1.0, Lattice::Fire);
+  ExpectRowsSumLikePixels<float>(301, 40, 250, 0.5f, Lattice::Clouds);
+  ExpectRowsSumLikePixels<float>(97, 20, 3, 0.8f, Lattice::Clouds);
+}
+
 TEST(CloudNoise, SeedsAgreeingInTheLowByteGiveTheSameClouds) {
   const NoiseField<double> field(30, 20, 40, 0.6, kCloudOctaves, Lattice::Clouds, Fade::Cubic);
   int32_t differ = 0;

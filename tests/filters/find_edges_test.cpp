@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "filters/analysis/edge_frame.h"
 #include "stylize_fixture.h"
 
 namespace {
@@ -16,6 +19,13 @@ int32_t Expected(const Before& b, int32_t x, int32_t y, int32_t k) {
   const int32_t gy = s(-1, -1) + 2 * s(0, -1) + s(1, -1) - s(-1, 1) - 2 * s(0, 1) - s(1, 1);
   const int32_t v = std::min(gx * gx + gy * gy, 65025);
   return 255 - int32_t(std::nearbyint(std::sqrt(double(v))));
+}
+
+// The computed magnitude is the table's for every sum of squares a 3 x 3 Sobel can give.
+TEST(FindEdges, ComputedMagnitudeIsTheTables) {
+  const std::vector<int32_t> table = MagnitudeTable();
+  for (int32_t m = 0; m <= 2 * 1020 * 1020; ++m)
+    ASSERT_EQ(MagnitudeOf(m), table[size_t(std::min(m, kSquares255))]) << m;
 }
 
 TEST(FindEdges, MatchesTheSobelDefinitionInEveryFormatAndMask) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "filters/stylize_render/outline_spread.h"
 #include "stylize_fixture.h"
 
@@ -7,6 +10,12 @@ namespace {
 
 using stylizetest::Before;
 using stylizetest::Canvas;
+
+std::vector<int32_t> Groups(const int32_t* hist) {
+  std::vector<int32_t> groups(256 / kOutlineGroupBins);
+  for (int32_t v = 0; v < 256; ++v) groups[size_t(v / kOutlineGroupBins)] += hist[v];
+  return groups;
+}
 
 TEST(Outline, PercentilesAndSpreads) {
   EXPECT_EQ(OutlinePercentilesOf(49, 50).Low, 12);
@@ -32,6 +41,25 @@ TEST(Outline, PercentilesAndSpreads) {
     int64_t n = 0;
     for (const auto& [v, count] : k.Bins) hist[v] += count, n += count;
     EXPECT_EQ(OutlineValue(hist, OutlinePercentilesOf(n, k.Intensity)), k.Expected) << k.Intensity;
+    EXPECT_EQ(OutlineValueByGroups(hist, Groups(hist).data(), OutlinePercentilesOf(n, k.Intensity)), k.Expected)
+        << k.Intensity;
+  }
+}
+
+// The walk over groups of bins finds the bins the plain walk finds, for windows packed
+// in a few bins or spread over all, and intensities past both ends.
+TEST(Outline, GroupedWalkGivesThePlainWalksSpread) {
+  uint32_t s = 7;
+  auto next = [&s] { return s = s * 1664525u + 1013904223u, s >> 8; };
+  for (int32_t round = 0; round < 3000; ++round) {
+    int32_t hist[256] = {};
+    const int32_t n = 1 + int32_t(next() % 120), spread = 1 + int32_t(next() % 256), from = int32_t(next() % 256);
+    for (int32_t i = 0; i < n; ++i) ++hist[std::min(255, from + int32_t(next() % uint32_t(spread)))];
+    const std::vector<int32_t> groups = Groups(hist);
+    for (int32_t intensity : {-30, 0, 1, 37, 50, 99, 100, 140}) {
+      const OutlinePercentiles p = OutlinePercentilesOf(n, intensity);
+      ASSERT_EQ(OutlineValueByGroups(hist, groups.data(), p), OutlineValue(hist, p)) << round << " " << intensity;
+    }
   }
 }
 

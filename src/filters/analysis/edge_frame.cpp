@@ -14,18 +14,24 @@ bool MakePaddedCopy(const CImage& img, const EdgeBorder& border, PaddedCopy& cop
   copy.RowBytes = ptrdiff_t(img.Stride()) + ptrdiff_t(border.Left + border.Right) * b;
   const int64_t rows = int64_t(h) + border.Top + border.Bottom;
   try {
-    copy.Bytes.assign(size_t(rows) * size_t(copy.RowBytes), 0);
+    copy.Bytes.Resize(size_t(rows) * size_t(copy.RowBytes));
   } catch (const std::bad_alloc&) {
     copy.Bytes = {};
     return false;
   }
-  const size_t pixelBytes = size_t(w) * size_t(b);
+  const size_t pixelBytes = size_t(w) * size_t(b), left = size_t(border.Left) * size_t(b);
+  // Everything but the pixels starts black: the border rows, and in each image row the
+  // border columns and the alignment bytes, which are not pixels and are not copied.
+  const size_t topBytes = size_t(border.Top) * size_t(copy.RowBytes);
+  std::memset(copy.Bytes.data(), 0, topBytes);
+  std::memset(copy.Bytes.data() + topBytes + size_t(h) * size_t(copy.RowBytes), 0,
+              size_t(border.Bottom) * size_t(copy.RowBytes));
   for (int32_t y = 0; y < h; ++y) {
     const uint8_t* src = img.Pointer() + ptrdiff_t(y) * img.Stride();
     uint8_t* row = copy.Bytes.data() + ptrdiff_t(y + border.Top) * copy.RowBytes;
-    // A black border stays black on the right too: the image row's alignment bytes
-    // are not pixels and are not copied.
-    std::memcpy(row + ptrdiff_t(border.Left) * b, src, pixelBytes);
+    std::memset(row, 0, left);
+    std::memcpy(row + left, src, pixelBytes);
+    std::memset(row + left + pixelBytes, 0, size_t(copy.RowBytes) - left - pixelBytes);
     if (border.Black) continue;
     for (int32_t i = 0; i < border.Left; ++i) std::memcpy(row + ptrdiff_t(i) * b, src, size_t(b));
     uint8_t* right = row + ptrdiff_t(border.Left + w) * b;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/pixel_math.h"
+#include "filters/scratch_bytes.h"
 #include "image/cimage.h"
 #include "image/ops/operation_frame.h"
 #include "image/ops/row_bands.h"
@@ -26,7 +27,7 @@ struct EdgeBorder {
 
 // The image with its border. Pixel (x, y) of the image is at At(x, y).
 struct PaddedCopy {
-  std::vector<uint8_t> Bytes;
+  ScratchBytes Bytes;
   ptrdiff_t RowBytes = 0;  // Stride of the image plus the border's bytes
   int32_t Bpp = 1;
   EdgeBorder Border;
@@ -44,6 +45,12 @@ std::vector<int32_t> RoundedSqrtTable(int32_t entries, int32_t cap);
 // indexed by a sum of squares lowered to 65025.
 constexpr int32_t kSquares255 = 255 * 255;
 inline std::vector<int32_t> MagnitudeTable() { return RoundedSqrtTable(kSquares255 + 1, kSquares255); }
+// The magnitude table's entry m computed, for loops the vectoriser can take: the square
+// root of a whole number never lies within many single-precision steps of a half, so
+// adding a half and truncating rounds it as the table does.
+inline int32_t MagnitudeOf(int32_t m) {
+  return int32_t(__builtin_sqrtf(float(m < kSquares255 ? m : kSquares255)) + 0.5f);
+}
 
 // Bytes per pixel of the formats the detectors work on; 0 for every other format.
 int32_t EdgeBytesPerPixel(const CImage& img);

@@ -37,7 +37,8 @@ std::vector<int32_t> MovedTo(int32_t size, int32_t sample, Wave wave) {
 }
 
 struct Glass {
-  std::vector<uint8_t> Table, Copy;
+  std::vector<uint8_t> Table;
+  ScratchBytes Copy;
   std::vector<int32_t> ToX, ToY;
   int64_t Stride = 0;
 };
@@ -69,7 +70,7 @@ bool CImage::LookThroughGlass(int32_t sampleX, int32_t sampleY) {
     g.ToX = MovedTo(Width(), sampleX, [](double x) { return std::sin(x); });
     g.ToY = MovedTo(Height(), sampleY, [](double y) { return std::cos(y); });
     g.Stride = Stride();
-    g.Copy.assign(Pointer(), Pointer() + int64_t(Stride()) * Height());
+    g.Copy.Assign(Pointer(), Pointer() + int64_t(Stride()) * Height());
     if (bpp == 3) LookThrough<3>(*this, g);
     else if (bpp == 4) LookThrough<4>(*this, g);
     else LookThrough<1>(*this, g);

@@ -63,7 +63,7 @@ std::vector<int32_t> Shuffled(const Grid& g) {
 
 // Tile `s` of the copy laid with its top left corner at (x, y), cut at the box, each row
 // blended in by the mask of the place it lands on.
-void Lay(CImage& img, const std::vector<uint8_t>& copy, int32_t bpp, const MaskReader& mask, const Grid& g,
+void Lay(CImage& img, const ScratchBytes& copy, int32_t bpp, const MaskReader& mask, const Grid& g,
          const Grid::Tile& s, int64_t x, int64_t y) {
   const int64_t x1 = std::min<int64_t>(x + s.W - 1, g.Box.Right), y1 = std::min<int64_t>(y + s.H - 1, g.Box.Bottom);
   auto put = [&](int32_t dy, int32_t x0, int32_t last, const uint8_t* m) {
@@ -94,7 +94,8 @@ bool CImage::Jumble(int32_t hori, int32_t vert) {
     g.NY = RoundHalfEven64(double(bh) / g.TH + 0.5);
     // The order's entries are 32-bit.
     if (g.NX * g.NY > INT32_MAX) return false;
-    const std::vector<uint8_t> copy(Pointer(), Pointer() + int64_t(Stride()) * Height());
+    ScratchBytes copy;
+    copy.Assign(Pointer(), Pointer() + int64_t(Stride()) * Height());
     const std::vector<int32_t> order = Shuffled(g);
     const MaskReader mask = MaskReader::Of(*this);
     int64_t y = g.Box.Top;

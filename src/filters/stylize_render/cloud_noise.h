@@ -5,8 +5,11 @@
 // settings give the same clouds, and rows may be computed in any order on any thread.
 //
 // Every octave's lattice position along one axis depends only on the pixel's column (or
-// row), so LatticeAxis tabulates cell, fraction and fade once per call for each axis;
-// a pixel's octave is then a few table look-ups and four gradients.
+// row), so LatticeAxis tabulates cell, fraction and fade once per call for each axis.
+// Along a row the four corner gradients stay the same while the column's cell does, so
+// rows are summed a run of equal cells at a time (RowTotals): the hashing is done once a
+// run, and the pixels of a run take the same arithmetic, in the same order, as one
+// pixel alone (Total).
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -64,10 +67,14 @@ struct AxisSample {
 template <class Real>
 struct LatticeAxis {
   int32_t Length = 0;
-  std::vector<AxisSample<Real>> Samples;  // [octave * Length + p]
+  // Indexed [octave * Length + p], each field apart so that a row's loop reads them in order.
+  std::vector<int32_t> Cells;
+  std::vector<Real> Fracs, Fades;
 
   LatticeAxis(int32_t n, const std::vector<Octave<Real>>& octaves, Lattice lattice, Fade fade) : Length(n) {
-    Samples.resize(size_t(n) * octaves.size());
+    Cells.resize(size_t(n) * octaves.size());
+    Fracs.resize(Cells.size());
+    Fades.resize(Cells.size());
     const Real origin = lattice == Lattice::Clouds ? Real(128) : Real(65536);
     for (size_t o = 0; o < octaves.size(); ++o)
       for (int32_t p = 0; p < n; ++p) {
@@ -76,10 +83,17 @@ struct LatticeAxis {
         const Real frac = u - cell;
         const int32_t c = int32_t(cell);
         const int32_t index = lattice == Lattice::Clouds ? (c < 0 ? 0 : (c > 255 ? 255 : c)) : (c & 255);
-        Samples[o * size_t(n) + size_t(p)] = {index, frac, FadeOf(frac, fade)};
+        const size_t at = o * size_t(n) + size_t(p);
+        Cells[at] = index;
+        Fracs[at] = frac;
+        Fades[at] = FadeOf(frac, fade);
       }
   }
-  const AxisSample<Real>& At(size_t octave, int32_t p) const { return Samples[octave * size_t(Length) + size_t(p)]; }
+  size_t IndexOf(size_t octave, int32_t p) const { return octave * size_t(Length) + size_t(p); }
+  AxisSample<Real> At(size_t octave, int32_t p) const {
+    const size_t at = IndexOf(octave, p);
+    return {Cells[at], Fracs[at], Fades[at]};
+  }
 };
 
 // The gradient of code h (0 .. 15) as coefficients of dx and dy.
@@ -132,6 +146,42 @@ struct NoiseField {
       total = total + Octaves[k].Amplitude * OctaveNoise(Columns.At(k, x), Rows.At(k, y), offset(int32_t(k)), Gradients);
     return total;
   }
+
+  // Total(x, y, offset) for x = x0 .. x0 + n - 1 into total[0 .. n), bit for bit.
+  template <class Offset>
+  void RowTotals(int32_t y, int32_t x0, int32_t n, Offset&& offset, Real* total) const {
+    for (int32_t i = 0; i < n; ++i) total[i] = 0;
+    const int32_t* p = DoubledPermutation();
+    for (size_t k = 0; k < Octaves.size(); ++k) {
+      const AxisSample<Real> sy = Rows.At(k, y);
+      const Real amplitude = Octaves[k].Amplitude, fy = sy.Frac, fy1 = fy - Real(1), fadeY = sy.Fade;
+      const int32_t s = offset(int32_t(k));
+      const size_t at = Columns.IndexOf(k, x0);
+      const int32_t* cells = Columns.Cells.data() + at;
+      const Real* fracs = Columns.Fracs.data() + at;
+      const Real* fades = Columns.Fades.data() + at;
+      for (int32_t i = 0; i < n;) {
+        const int32_t cell = cells[i];
+        int32_t end = i + 1;
+        while (end < n && cells[end] == cell) ++end;
+        const int32_t a = p[s + cell] + sy.Cell, b = p[s + cell + 1] + sy.Cell;
+        const int32_t h00 = p[a] & 15, h10 = p[b] & 15, h01 = p[a + 1] & 15, h11 = p[b + 1] & 15;
+        const Real x00 = Real(Gradients.X[h00]), x10 = Real(Gradients.X[h10]);
+        const Real x01 = Real(Gradients.X[h01]), x11 = Real(Gradients.X[h11]);
+        const Real y00 = Real(Gradients.Y[h00]) * fy, y10 = Real(Gradients.Y[h10]) * fy;
+        const Real y01 = Real(Gradients.Y[h01]) * fy1, y11 = Real(Gradients.Y[h11]) * fy1;
+        for (int32_t j = i; j < end; ++j) {
+          const Real fx = fracs[j], fx1 = fx - Real(1);
+          const Real c00 = x00 * fx + y00, c10 = x10 * fx1 + y10;
+          const Real c01 = x01 * fx + y01, c11 = x11 * fx1 + y11;
+          const Real m0 = c00 + fades[j] * (c10 - c00);
+          const Real m1 = c01 + fades[j] * (c11 - c01);
+          total[j] = total[j] + amplitude * (m0 + fadeY * (m1 - m0));
+        }
+        i = end;
+      }
+    }
+  }
 };
 
 // The most octaves of the clouds' sums.
@@ -144,6 +194,14 @@ inline Real CloudValue(const NoiseField<Real>& field, int32_t x, int32_t y, int3
   const int32_t s = seed & 255;
   const Real total = field.Total(x, y, [s](int32_t k) { return s ^ k; });
   return (total + Real(1)) * Real(0.5);
+}
+
+// CloudValue(field, x, y, seed) for x = x0 .. x0 + n - 1 into t[0 .. n).
+template <class Real>
+inline void CloudValues(const NoiseField<Real>& field, int32_t y, int32_t x0, int32_t n, int32_t seed, Real* t) {
+  const int32_t s = seed & 255;
+  field.RowTotals(y, x0, n, [s](int32_t k) { return s ^ k; }, t);
+  for (int32_t i = 0; i < n; ++i) t[i] = (t[i] + Real(1)) * Real(0.5);
 }
 
 // The persistence of a caller's roughness: below 0 (or not a number) 0, above 1 1.

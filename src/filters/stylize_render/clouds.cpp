@@ -4,6 +4,7 @@
 #include "filters/filter_frame.h"
 #include "filters/stylize_render/blend_compositing.h"
 #include "filters/stylize_render/cloud_noise.h"
+#include "filters/stylize_render/render_rows.h"
 #include "image/cimage.h"
 
 using namespace cloudnoise;
@@ -21,8 +22,8 @@ bool CImage::Clouds(int32_t scaleFactor, float power, uint8_t seed, uint8_t tran
     // Grey clouds take the quintic fade, colour clouds the cubic one.
     const NoiseField<double> field(Width(), Height(), divisor, persistence, kCloudOctaves, Lattice::Clouds,
                                    bpp == 1 ? Fade::Quintic : Fade::Cubic);
-    ForEachSelectedPixel(*this, bpp, [&](int32_t x, int32_t y, uint8_t* p, int32_t m) {
-      const double t = CloudValue(field, x, y, seed);
+    auto values = [&](int32_t y, int32_t x0, int32_t n, double* t) { CloudValues(field, y, x0, n, seed, t); };
+    ForEachSelectedPixelOfRows<double>(*this, bpp, values, [&](double t, uint8_t* p, int32_t m) {
       if (bpp == 1)
         step.Grey(CloudChannel(t, back.B, fore.B), p, m);
       else

@@ -5,6 +5,7 @@
 
 #include "filters/filter_frame.h"
 #include "filters/stylize_render/cloud_noise.h"
+#include "filters/stylize_render/render_rows.h"
 #include "image/cimage.h"
 #include "image/pixel_format.h"
 
@@ -34,8 +35,9 @@ bool CImage::DifferentClouds(uint8_t seed, const COLORREF& backColor, const COLO
     if (bpp == 0) return true;
     const CloudRgb back = CloudRgbOf(backColor), fore = CloudRgbOf(foreColor);
     const NoiseField<float> field(Width(), Height(), 250, 0.5f, kCloudOctaves, Lattice::Clouds, Fade::Quintic);
-    ForEachSelectedPixel(*this, bpp, [&](int32_t x, int32_t y, uint8_t* p, int32_t m) {
-      const double t = CloudValue(field, x, y, seed);
+    auto values = [&](int32_t y, int32_t x0, int32_t n, float* t) { CloudValues(field, y, x0, n, seed, t); };
+    ForEachSelectedPixelOfRows<float>(*this, bpp, values, [&](float cloud, uint8_t* p, int32_t m) {
+      const double t = cloud;
       // One byte a pixel takes the blue components, like the grey clouds.
       p[0] = Difference(CloudChannel(t, back.B, fore.B), p[0], m);
       if (bpp == 1) return;
