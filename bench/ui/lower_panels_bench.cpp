@@ -206,14 +206,6 @@ std::vector<bench::RatioReporter::Pair> Pairs() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  StartUp::InitZoomLevels();
-  benchmark::Initialize(&argc, argv);
   bench::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios(Pairs());
-  benchmark::Shutdown();
-  DropFixtures();
-  return 0;
+  return RunViewBenchmarks(argc, argv, &reporter, [&reporter] { reporter.PrintRatios(Pairs()); });
 }

@@ -240,16 +240,9 @@ std::vector<bench::RatioReporter::Pair> Pairs() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  StartUp::InitZoomLevels();
   ThreadPool::SetThreadCount(1);  // beside peers on one thread
-  benchmark::Initialize(&argc, argv);
   bench::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios(Pairs());
-  benchmark::Shutdown();
-  DropFixtures();
+  const int result = RunViewBenchmarks(argc, argv, &reporter, [&reporter] { reporter.PrintRatios(Pairs()); });
   std::filesystem::remove_all(Folder());
-  return 0;
+  return result;
 }
