@@ -7,6 +7,8 @@
 #include <new>
 #include <vector>
 
+#include "platform/large_pages.h"
+
 namespace platform {
 
 int64_t SectionStride(int64_t width, int bits) {
@@ -52,7 +54,9 @@ void* TakeBlock(size_t bytes, size_t& capacity) {
     }
   }
   capacity = (bytes + 63) & ~size_t(63);
-  return std::aligned_alloc(64, capacity);
+  void* p = std::aligned_alloc(64, capacity);
+  AdviseLargePages(p, capacity);
+  return p;
 }
 
 void ReturnBlock(void* p, size_t capacity) {
