@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -7,7 +6,6 @@
 
 #include "image/cimage.h"
 #include "base/pixel_math.h"
-#include "image/ops/row_bands.h"
 
 namespace {
 
@@ -116,23 +114,18 @@ int32_t CImage::GetUsedColorAmount() const {
     case PixelFormat24bppRGB:
     case PixelFormat32bppARGB: {
       const int32_t bpp = pixelFormat_ == PixelFormat24bppRGB ? 3 : 4;
-      // One bit per RGB triple: 2 MB whatever the image holds, shared by the bands of
-      // rows; a bit already set costs a read only.
-      std::vector<std::atomic<uint64_t>> seen(size_t(1) << 18);
-      ForEachRowBand(height_, stride_, [&](int32_t y0, int32_t y1) {
-        for (int32_t y = y0; y < y1; ++y) {
-          const uint8_t* p = Pointer() + int64_t(y) * stride_;
-          const uint8_t* end = p + int64_t(width_) * bpp;
-          for (; p < end; p += bpp) {
-            const uint32_t key = (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
-            std::atomic<uint64_t>& word = seen[key >> 6];
-            const uint64_t bit = uint64_t(1) << (key & 63);
-            if (!(word.load(std::memory_order_relaxed) & bit)) word.fetch_or(bit, std::memory_order_relaxed);
-          }
+      // One bit per RGB triple: 2 MB whatever the image holds.
+      std::vector<uint64_t> seen(size_t(1) << 18, 0);
+      for (int32_t y = 0; y < height_; ++y) {
+        const uint8_t* p = Pointer() + int64_t(y) * stride_;
+        const uint8_t* end = p + int64_t(width_) * bpp;
+        for (; p < end; p += bpp) {
+          const uint32_t key = (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
+          seen[key >> 6] |= uint64_t(1) << (key & 63);
         }
-      });
+      }
       int32_t count = 0;
-      for (const std::atomic<uint64_t>& w : seen) count += std::popcount(w.load(std::memory_order_relaxed));
+      for (uint64_t w : seen) count += std::popcount(w);
       return count;
     }
     case PixelFormat8bppGray:

@@ -490,16 +490,7 @@ void DrawFiltered(const Job& job, gpfilter::Kernel kernel, bool widen) {
   if (wx.Taps == 0 || wy.Taps == 0) return;
   const int64_t n = job.i1 - job.i0;
   const bool allValid = std::all_of(validX.begin(), validX.end(), [](uint8_t v) { return v != 0; });
-  int64_t rowBytes = n * C, leastRows = kLeastFilteredRows;
-  const int64_t rows = job.j1 - job.j0, step = rows > 0 ? (wy.Hi - wy.Lo) / rows : 1;
-  if (step >= 2) {
-    // A shrinking draw filters `step` source rows for each destination row: its bands
-    // are sized by that work, and kept tall enough that the source rows a band filters
-    // again under its first row stay about a quarter of the rows it filters.
-    rowBytes = (wx.Hi - wx.Lo) * C * step;
-    leastRows = std::max<int64_t>(4, (4 * int64_t(wy.Taps) + step - 1) / step);
-  }
-  ForRowBands(job, rowBytes, leastRows, true, [&](int64_t k0, int64_t k1) {
+  ForRowBands(job, n * C, kLeastFilteredRows, true, [&](int64_t k0, int64_t k1) {
     FilteredBand<C, T, Max>(job, wx, wy, validX, validY, allValid, k0, k1);
   });
 }

@@ -10,7 +10,6 @@
 #include "image/cimage.h"
 #include "image/selection/cselection.h"
 #include "image/histogram_channel.h"
-#include "image/ops/thread_pool.h"
 #include "image/utility_pixel.h"
 #include "platform/rnd.h"
 
@@ -184,21 +183,6 @@ TEST(PixelQueriesUsedColors, ByFormat) {
       }
     EXPECT_EQ(img.GetUsedColorAmount(), int32_t(colours.size())) << bits;
   }
-
-  // Many bands of rows counted side by side: every band's colours counted once.
-  CImage tall;
-  ASSERT_TRUE(tall.CreateNewImage(300, 1200, 24, 0));
-  for (int32_t y = 0; y < 1200; ++y)
-    for (int32_t x = 0; x < 300; ++x) {
-      uint8_t* p = tall.Pointer() + int64_t(y) * tall.Stride() + x * 3;
-      const uint32_t key = uint32_t(y % 700) * 300 + uint32_t(x);  // rows 700 on repeat rows 0..499
-      p[0] = uint8_t(key), p[1] = uint8_t(key >> 8), p[2] = uint8_t(key >> 16);
-    }
-  for (int32_t threads : {1, 8}) {
-    ThreadPool::SetThreadCount(threads);
-    EXPECT_EQ(tall.GetUsedColorAmount(), 700 * 300) << threads;
-  }
-  ThreadPool::SetThreadCount(0);
 
   CImage grey;
   ASSERT_TRUE(grey.CreateNewImage(3, 2, 8, 0));
