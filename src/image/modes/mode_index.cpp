@@ -32,7 +32,6 @@ inline uint8_t PatternIndex(const PaletteLookup& lut, int32_t x, int32_t y, int3
   return lut.Lookup(r + shift, g + shift, b + shift);
 }
 
-// Dither 0 and 3 need no working copy: every pixel is mapped on its own.
 // The plain mapping of 24-bit rows; the table pointers are held apart from the output
 // bytes, which the compiler must otherwise assume may overwrite them.
 void MapRgbRows(const CImage& src, CImage& dst, const PaletteLookup& lut) {
@@ -48,6 +47,7 @@ void MapRgbRows(const CImage& src, CImage& dst, const PaletteLookup& lut) {
   });
 }
 
+// Dither 0 and 3 need no working copy: every pixel is mapped on its own.
 template <int Bpp, bool Patterned>
 void MapPixels(const CImage& src, CImage& dst, const IndexJob& job) {
   const PaletteLookup& lut = job.Lookup;
@@ -93,7 +93,7 @@ void MapPixels(const CImage& src, CImage& dst, const IndexJob& job) {
 template <int Bpp>
 void MapAs(const CImage& src, CImage& dst, const IndexJob& job) {
   if (job.Dither == IndexDitherMethod::Pattern) MapPixels<Bpp, true>(src, dst, job);
-  else if (Bpp == 3) MapRgbRows(src, dst, job.Lookup);
+  else if constexpr (Bpp == 3) MapRgbRows(src, dst, job.Lookup);
   else MapPixels<Bpp, false>(src, dst, job);
 }
 
