@@ -1,12 +1,20 @@
 // The image command dialog's costly paths on a 4000 x 3000 document: the indexed
-// preview after a change, the palettes it makes from the image, and OK of the image
-// size and rotate pages (which should cost what the operations alone cost).
+// preview after a change, beside Pillow's quantize and ImageMagick's -remap with the
+// same palette; the palettes it makes from the image; and OK of the image size and
+// rotate pages (which should cost what the operations alone cost).
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
 
+#include "../bench_support.h"
+#include "../pillow_peer.h"
+#include "../ratio_report.h"
 #include "controls/text_box.h"
 #include "controls/xp_combox.h"
 #include "dialogs/multi_use/frm_multi_use.h"
@@ -54,6 +62,21 @@ Document& Doc() {
   return d;
 }
 
+// The palette the preview benchmark maps to: the system palette of the list's row 2.
+const std::vector<uint32_t>& PreviewPalette() {
+  static const std::vector<uint32_t> palette = [] {
+    Document& d = Doc();
+    FrmMultiUse dlg(d.services, &d.window);
+    dlg.Load(*d.canvas, "ChangeToIndexMode");
+    dlg.Ui().ChkPreview->setChecked(false);
+    dlg.Ui().CmbPalette->SetListIndex(2);
+    std::vector<uint32_t> p = dlg.CurrentPalette();
+    dlg.reject();
+    return p;
+  }();
+  return palette;
+}
+
 void Threads(const benchmark::State& state) { ThreadPool::SetThreadCount(state.range(1) == 1 ? 1 : 0); }
 
 // The preview of 256 colours of the system palette, none or diffusion dithering.
@@ -75,6 +98,85 @@ BENCHMARK(BM_IndexedPreview)
     ->ArgNames({"dither", "one_thread"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// ---- peers: the same picture mapped to the same palette ----
+
+const std::string& PeerFolder() { return bench::RunFolder("multi_use"); }
+
+// The palette as a one-row picture, for -remap.
+std::string WritePalettePpm(const std::string& path) {
+  const std::vector<uint32_t>& pal = PreviewPalette();
+  if (FILE* f = std::fopen(path.c_str(), "wb")) {
+    std::fprintf(f, "P6\n%d 1\n255\n", int(pal.size()));
+    for (uint32_t c : pal) {
+      const uint8_t rgb[3] = {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)};
+      std::fwrite(rgb, 1, 3, f);
+    }
+    std::fclose(f);
+  }
+  return path;
+}
+
+const std::string& PicturePpm() {
+  static const std::string ppm = bench::WritePpm(*Doc().canvas->Cimg, PeerFolder() + "/picture.ppm");
+  return ppm;
+}
+
+// ImageMagick on one thread mapping its own cache of the picture, dither none or
+// Floyd-Steinberg.
+void BM_PeerMagickRemap(benchmark::State& state) {
+  static const std::string cache = bench::MagickCache(*Doc().canvas->Cimg, PeerFolder());
+  static const std::string palette = WritePalettePpm(PeerFolder() + "/palette.ppm");
+  const char* dither = state.range(0) == 0 ? "None" : "FloydSteinberg";
+  bench::RunMagickOnOneThread(state, cache, std::string("-dither ") + dither + " -remap " + palette);
+}
+BENCHMARK(BM_PeerMagickRemap)->Arg(0)->Arg(2)->ArgNames({"dither"})->Unit(benchmark::kMillisecond)->Iterations(2)
+    ->UseRealTime();
+
+// Pillow's quantize to the same palette, timed inside Python (reading the picture left out).
+const std::map<std::string, double>& PillowFigures() {
+  static const std::map<std::string, double> figures = [] {
+    std::string colours;
+    for (uint32_t c : PreviewPalette())
+      colours += std::to_string((c >> 16) & 255) + "," + std::to_string((c >> 8) & 255) + "," +
+                 std::to_string(c & 255) + ",";
+    const std::string script = std::string(bench::kPillowTiming) +
+        "rgb = Image.open(sys.argv[1]).convert('RGB')\n"
+        "colours = [int(v) for v in sys.argv[2].split(',') if v]\n"
+        "pal = Image.new('P', (1, 1))\n"
+        "pal.putpalette(colours + colours[-3:] * (256 - len(colours) // 3))\n"
+        "print('none', median(lambda: rgb.quantize(palette=pal, dither=Image.Dither.NONE), 3))\n"
+        "print('diffusion', median(lambda: rgb.quantize(palette=pal, dither=Image.Dither.FLOYDSTEINBERG), 3))\n";
+    return bench::RunPillowScript(script, PicturePpm() + " " + colours);
+  }();
+  return figures;
+}
+
+void RegisterPillowRows() {
+  for (const char* name : {"none", "diffusion"})
+    if (PillowFigures().count(name))
+      benchmark::RegisterBenchmark((std::string("BM_PeerPillowQuantize/") + name).c_str(),
+                                   [name](benchmark::State& s) {
+                                     for (auto _ : s) s.SetIterationTime(PillowFigures().at(name));
+                                   })
+          ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+  if (PillowFigures().empty()) std::printf("Pillow is not installed for %s: its rows are left out\n", bench::kSystemPython);
+}
+
+// The mapped bytes on one thread and on all, both dithers.
+void CheckSameBytesOnAllThreads() {
+  const CImage& img = *Doc().canvas->Cimg;
+  for (int32_t dither : {0, 2}) {
+    ThreadPool::SetThreadCount(1);
+    CImagePtr one = img.GetIndexedImage(PreviewPalette(), dither, false, false, 32);
+    ThreadPool::SetThreadCount(0);
+    CImagePtr all = img.GetIndexedImage(PreviewPalette(), dither, false, false, 32);
+    const bool same = one && all &&
+                      std::equal(one->Pointer(), one->Pointer() + int64_t(one->Stride()) * one->Height(), all->Pointer());
+    std::printf("dither %d: the same bytes on 1 and %d threads: %s\n", dither, ThreadPool::ThreadCount(),
+                same ? "yes" : "NO");
+  }
+}
 
 // The first choice of a palette made from the image: the octree from the 512 x 512 copy
 // (row 6) or the popularity count over the whole document (row 7).
@@ -125,8 +227,25 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   platform::SettingsStore::DeleteSection("IndexModeSetting");
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  RegisterPillowRows();
+  CheckSameBytesOnAllThreads();
+  bench::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const std::string all = std::to_string(ThreadPool::ThreadCount()) + " threads";
+  const std::string none1 = "BM_IndexedPreview/dither:0/one_thread:1/real_time";
+  const std::string noneAll = "BM_IndexedPreview/dither:0/one_thread:0/real_time";
+  const std::string fs1 = "BM_IndexedPreview/dither:2/one_thread:1/real_time";
+  const std::string fsAll = "BM_IndexedPreview/dither:2/one_thread:0/real_time";
+  reporter.PrintRatios({
+      {"preview, no dither, 1 thread / Pillow", none1, "BM_PeerPillowQuantize/none/iterations:1/manual_time"},
+      {"preview, no dither, " + all + " / Pillow", noneAll, "BM_PeerPillowQuantize/none/iterations:1/manual_time"},
+      {"preview, diffusion, 1 thread / Pillow", fs1, "BM_PeerPillowQuantize/diffusion/iterations:1/manual_time"},
+      {"preview, diffusion, " + all + " / Pillow", fsAll, "BM_PeerPillowQuantize/diffusion/iterations:1/manual_time"},
+      {"preview, no dither, 1 thread / ImageMagick", none1, "BM_PeerMagickRemap/dither:0/iterations:2/real_time"},
+      {"preview, diffusion, 1 thread / ImageMagick", fs1, "BM_PeerMagickRemap/dither:2/iterations:2/real_time"},
+  });
   benchmark::Shutdown();
   DropFixtures();
+  std::filesystem::remove_all(PeerFolder());
   return 0;
 }

@@ -37,18 +37,25 @@ void RgbToLab(uint8_t r, uint8_t g, uint8_t b, int32_t& l, int32_t& a, int32_t& 
 // The fixed-point approximation used per pixel: the channels enter without
 // linearisation and every step is integer arithmetic with one table read per
 // component. fS below is 1024 * f(S / 1024 / 255).
+// Its steps, for loops that tabulate them. The curve of one weighted sum S; below
+// 2312 (t <= 0.008856) it is the linear segment.
+inline int32_t LabFastCurve(int32_t s) {
+  return s > 2312 ? ColorTables::CubeRootTable[std::size_t(s / 1024)] : ((s / 1024) * 32020 + 144631) / 1024;
+}
+inline int32_t LabFastLightness(int32_t sy, int32_t fy) {
+  return sy > 2312 ? (fy * 302900 - 42781901) / 2673869 : (sy / 1024) * 9250 / 2611;
+}
+inline int32_t LabFastA(int32_t fx, int32_t fy) { return (fx - fy) * 500 / 1024; }
+inline int32_t LabFastB(int32_t fy, int32_t fz) { return (fy - fz) * 200 / 1024; }
+
 inline void RgbToLabFast(uint8_t r, uint8_t g, uint8_t b, int32_t& l, int32_t& a, int32_t& bb) {
   const int32_t sx = 444 * r + 385 * g + 195 * b;
   const int32_t sy = 218 * r + 732 * g + 74 * b;
   const int32_t sz = 18 * r + 112 * g + 894 * b;
-  // Below 2312 (t <= 0.008856) the curve is the linear segment.
-  auto f = [](int32_t s) {
-    return s > 2312 ? ColorTables::CubeRootTable[std::size_t(s / 1024)] : ((s / 1024) * 32020 + 144631) / 1024;
-  };
-  const int32_t fx = f(sx), fy = f(sy), fz = f(sz);
-  l = sy > 2312 ? (fy * 302900 - 42781901) / 2673869 : (sy / 1024) * 9250 / 2611;
-  a = (fx - fy) * 500 / 1024;
-  bb = (fy - fz) * 200 / 1024;
+  const int32_t fx = LabFastCurve(sx), fy = LabFastCurve(sy), fz = LabFastCurve(sz);
+  l = LabFastLightness(sy, fy);
+  a = LabFastA(fx, fy);
+  bb = LabFastB(fy, fz);
 }
 
 // L*a*b* -> R, G, B clamped to 0 to 255.

@@ -119,6 +119,17 @@ bool StretchBlt(Dc& dst, int32_t x, int32_t y, int32_t w, int32_t h, const Dc& s
   // sections average their raw bytes (alpha included); all others average colours.
   const bool rawAverage = raw && (sbits == 24 || sbits == 32);
   const int channels = rawAverage ? sbits / 8 : 3;
+  // An 8-bit source adds its table's colours as one word, each channel in a lane of
+  // its own wide enough for the sum of any block of up to kPackedLimit pixels.
+  constexpr int kPackedBits = 21;
+  constexpr uint64_t kPackedMask = (uint64_t(1) << kPackedBits) - 1, kPackedLimit = kPackedMask / 255;
+  const bool packedTable = !rawAverage && sbits == 8;
+  uint64_t packedColours[256] = {};
+  if (packedTable)
+    for (int k = 0; k < 256; ++k) {
+      const RgbQuad q = s.ColorTable()[k];
+      packedColours[k] = uint64_t(q.Blue) | uint64_t(q.Green) << kPackedBits | uint64_t(q.Red) << (2 * kPackedBits);
+    }
   std::vector<int64_t> colLo(size_t(i1 - i0)), colHi(size_t(i1 - i0));
   for (int64_t i = i0; i < i1; ++i) SourceSpan(ax, i, s.Width(), colLo[size_t(i - i0)], colHi[size_t(i - i0)]);
   for (int64_t j = j0; j < j1; ++j) {
@@ -130,16 +141,25 @@ bool StretchBlt(Dc& dst, int32_t x, int32_t y, int32_t w, int32_t h, const Dc& s
       const int64_t clo = colLo[size_t(i - i0)], chi = colHi[size_t(i - i0)];
       if (clo >= chi) continue;
       uint64_t sum[4] = {0, 0, 0, 0};
-      for (int64_t r = rlo; r < rhi; ++r) {
-        const uint8_t* in = srcRow(r);
-        for (int64_t c = clo; c < chi; ++c) {
-          uint8_t px[4];
-          if (rawAverage) std::memcpy(px, in + c * channels, size_t(channels));
-          else blit::ReadBgr(s, in, c, px);
-          for (int k = 0; k < channels; ++k) sum[k] += px[k];
+      const uint64_t n = uint64_t((rhi - rlo) * (chi - clo));
+      if (packedTable && n <= kPackedLimit) {
+        uint64_t packed = 0;
+        for (int64_t r = rlo; r < rhi; ++r) {
+          const uint8_t* in = srcRow(r);
+          for (int64_t c = clo; c < chi; ++c) packed += packedColours[in[c]];
+        }
+        for (int k = 0; k < 3; ++k) sum[k] = packed >> (kPackedBits * k) & kPackedMask;
+      } else {
+        for (int64_t r = rlo; r < rhi; ++r) {
+          const uint8_t* in = srcRow(r);
+          for (int64_t c = clo; c < chi; ++c) {
+            uint8_t px[4];
+            if (rawAverage) std::memcpy(px, in + c * channels, size_t(channels));
+            else blit::ReadBgr(s, in, c, px);
+            for (int k = 0; k < channels; ++k) sum[k] += px[k];
+          }
         }
       }
-      const uint64_t n = uint64_t((rhi - rlo) * (chi - clo));
       uint8_t avg[4];
       for (int k = 0; k < channels; ++k) avg[k] = uint8_t((sum[k] + n / 2) / n);
       const int64_t dx = ax.DestStart + i;

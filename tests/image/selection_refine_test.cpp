@@ -346,6 +346,53 @@ TEST_F(SelectionColourTest, SampledLabCurve) {
   EXPECT_EQ(At(sel, 3, 0), d == 0 ? 255 : (401 - 2 * d * d) * 255 / 401);
 }
 
+// The L*a*b* and brightness rows over a quarter of a million colours, against the
+// conversion called pixel by pixel and the curve written out.
+TEST_F(SelectionColourTest, LabAndBandRowsFollowTheirFormulasOnEveryColour) {
+  const int32_t w = 512, h = 512;
+  img = CImage::New();
+  ASSERT_TRUE(img->CreateNewImage(w, h, 24, 0));
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) {
+      uint8_t* p = img->Pointer() + int64_t(y) * img->Stride() + x * 3;
+      p[0] = uint8_t((x * 7 + y * 13) & 255), p[1] = uint8_t(y / 2), p[2] = uint8_t(x / 2);
+    }
+  Make(w, h);
+  auto curve = [](int32_t t, int32_t d) {
+    const int64_t a = std::abs(d), half = std::lround(std::nearbyint(t / 2.0)), denom = int64_t(t) * t + 1;
+    if (a < half) return int((denom - 2 * a * a) * 255 / denom);
+    if (a < t) return int(2 * (a - t) * (a - t) * 255 / denom);
+    return 0;
+  };
+  for (const int32_t t : {20, 200})
+    for (const auto& [px, py] : {std::pair{0, 0}, std::pair{300, 77}}) {
+      sel.ColorRange(*img, ColorRangeKind::SampledLab, t, px, py, false, true);
+      const uint8_t* s = img->Pointer() + int64_t(py) * img->Stride() + px * 3;
+      int32_t l0, a0, b0;
+      Utility::RgbToLabFast(s[2], s[1], s[0], l0, a0, b0);
+      for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+          const uint8_t* p = img->Pointer() + int64_t(y) * img->Stride() + x * 3;
+          int32_t l, a, b;
+          Utility::RgbToLabFast(p[2], p[1], p[0], l, a, b);
+          const int want = std::min({curve(t, int32_t(std::nearbyint(2.55 * (l - l0)))), curve(t, a - a0),
+                                     curve(t, b - b0)});
+          ASSERT_EQ(At(sel, x, y), want) << "T " << t << " at " << x << "," << y;
+        }
+    }
+  const std::pair<int32_t, int32_t> bands[] = {
+      {ColorRangeKind::Shadows, 0}, {ColorRangeKind::Midtones, 128}, {ColorRangeKind::Highlights, 255}};
+  for (const auto& [kind, centre] : bands) {
+    sel.ColorRange(*img, kind, 0, 0, 0, false, true);
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = 0; x < w; ++x) {
+        const uint8_t* p = img->Pointer() + int64_t(y) * img->Stride() + x * 3;
+        const int32_t luma = int32_t(std::nearbyint(0.299 * p[2] + 0.587 * p[1] + 0.114 * p[0]));
+        ASSERT_EQ(At(sel, x, y), curve(128, luma - centre)) << "row " << kind << " at " << x << "," << y;
+      }
+  }
+}
+
 TEST_F(SelectionColourTest, LuminanceBands) {
   // Greys of luma 0, 64, 128, 192 and 255, and a colour weighed by its luma:
   // (150, 30, 20) gives 44.85 + 17.61 + 2.28 = 64.74 -> 65.

@@ -71,6 +71,35 @@ TEST(StretchBlt, HalftoneAveragesWhatItShrinks) {
   EXPECT_EQ(RowOf(big, 8), (std::vector<int>{1, 1, 11, 11, 21, 21, 31, 31}));
 }
 
+// An 8-bit source shrunk onto 24 bits averages its table's colours channel by channel,
+// small blocks and blocks of more pixels than a packed sum can hold alike.
+TEST(StretchBlt, HalftoneOfAnEightBitSourceAveragesItsTableColours) {
+  struct Case { int32_t sw, sh, dw, dh; };
+  for (const Case& c : {Case{60, 40, 7, 3}, Case{100, 100, 1, 1}, Case{5, 5, 5, 5}}) {
+    Surface src(c.sw, c.sh, 8), dst(c.dw, c.dh, 24);
+    RgbQuad table[256];
+    for (int i = 0; i < 256; ++i) table[i] = {uint8_t(i * 7), uint8_t(255 - i), uint8_t(i * 13 + 5), 0};
+    src.section->SetColorTable(0, 256, table);
+    for (int32_t y = 0; y < c.sh; ++y)
+      for (int32_t x = 0; x < c.sw; ++x) src.Row(y)[x] = uint8_t((x * 31 + y * 17) ^ (x * y));
+    ASSERT_TRUE(StretchBlt(dst.dc, 0, 0, c.dw, c.dh, src.dc, 0, 0, c.sw, c.sh, StretchMode::Halftone));
+    for (int32_t j = 0; j < c.dh; ++j)
+      for (int32_t i = 0; i < c.dw; ++i) {
+        const int32_t x0 = i * c.sw / c.dw, x1 = (i + 1) * c.sw / c.dw;
+        const int32_t y0 = j * c.sh / c.dh, y1 = (j + 1) * c.sh / c.dh;
+        uint64_t sum[3] = {};
+        for (int32_t y = y0; y < y1; ++y)
+          for (int32_t x = x0; x < x1; ++x) {
+            const RgbQuad q = table[src.Row(y)[x]];
+            sum[0] += q.Blue, sum[1] += q.Green, sum[2] += q.Red;
+          }
+        const uint64_t n = uint64_t((x1 - x0) * (y1 - y0));
+        for (int k = 0; k < 3; ++k)
+          EXPECT_EQ(dst.Row(j)[i * 3 + k], (sum[k] + n / 2) / n) << c.sw << "x" << c.sh << " at " << i << "," << j;
+      }
+  }
+}
+
 TEST(StretchBlt, FormatsAndColourTables) {
   // 1-bit source through its colour table onto 24-bit; 32-bit gets alpha 0.
   Surface mono(2, 1, 1);

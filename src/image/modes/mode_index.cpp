@@ -32,20 +32,39 @@ inline uint8_t PatternIndex(const PaletteLookup& lut, int32_t x, int32_t y, int3
   return lut.Lookup(r + shift, g + shift, b + shift);
 }
 
+// The plain mapping of 24-bit rows; the table pointers are held apart from the output
+// bytes, which the compiler must otherwise assume may overwrite them.
+void MapRgbRows(const CImage& src, CImage& dst, const PaletteLookup& lut) {
+  const int32_t w = src.Width();
+  ForEachRowBand(src.Height(), src.Stride(), [&](int32_t y0, int32_t y1) {
+    const uint8_t* const cube = lut.CubeBytes();
+    const uint16_t *const placedR = lut.Placed(0), *const placedG = lut.Placed(1), *const placedB = lut.Placed(2);
+    for (int32_t y = y0; y < y1; ++y) {
+      const uint8_t* s = Row(src, y);
+      uint8_t* const d = MutableRow(dst, y);
+      for (int32_t x = 0; x < w; ++x, s += 3) d[x] = cube[placedR[s[2]] + placedG[s[1]] + placedB[s[0]]];
+    }
+  });
+}
+
 // Dither 0 and 3 need no working copy: every pixel is mapped on its own.
-void MapPixels(const CImage& src, CImage& dst, int bpp, const IndexJob& job) {
+template <int Bpp, bool Patterned>
+void MapPixels(const CImage& src, CImage& dst, const IndexJob& job) {
   const PaletteLookup& lut = job.Lookup;
   ForEachRowBand(src.Height(), src.Stride(), [&](int32_t y0, int32_t y1) {
+    const int32_t w = src.Width();
+    const bool opacity = job.UseOpacity, preserve = job.PreserveExactColors;
+    const uint8_t transparent = job.TransparentIndex;
     for (int32_t y = y0; y < y1; ++y) {
       const uint8_t* s = Row(src, y);
       uint8_t* d = MutableRow(dst, y);
-      for (int32_t x = 0; x < src.Width(); ++x, s += bpp) {
+      for (int32_t x = 0; x < w; ++x, s += Bpp) {
         int32_t b = s[0], g = s[1], r = s[2];
-        if (bpp == 4) {
+        if (Bpp == 4) {
           const int32_t a = s[3];
-          if (job.UseOpacity) {
+          if (opacity) {
             if (a < 127) {
-              d[x] = job.TransparentIndex;
+              d[x] = transparent;
               continue;
             }
           } else if (a != 255) {
@@ -54,12 +73,12 @@ void MapPixels(const CImage& src, CImage& dst, int bpp, const IndexJob& job) {
             r = OverWhite(r, a);
           }
         }
-        if (job.Dither == IndexDitherMethod::None) {
-          d[x] = lut.Lookup(r, g, b);
+        if (!Patterned) {
+          d[x] = lut.LookupByte(r, g, b);
           continue;
         }
-        if (job.PreserveExactColors) {
-          const uint8_t i = lut.Lookup(r, g, b);
+        if (preserve) {
+          const uint8_t i = lut.LookupByte(r, g, b);
           if (lut.Equals(i, r, g, b)) {
             d[x] = i;
             continue;
@@ -71,21 +90,53 @@ void MapPixels(const CImage& src, CImage& dst, int bpp, const IndexJob& job) {
   });
 }
 
-// Error diffusion on a working copy of the pixels, in scan order.
-void DiffusePixels(const CImage& src, CImage& dst, int bpp, const IndexJob& job) {
-  const PaletteLookup& lut = job.Lookup;
-  const int32_t w = src.Width(), h = src.Height(), stride = src.Stride();
-  std::vector<uint8_t> work(src.Pointer(), src.Pointer() + int64_t(stride) * h);
-  if (bpp == 4 && !job.UseOpacity) {
-    for (int32_t y = 0; y < h; ++y) {
-      uint8_t* p = work.data() + int64_t(y) * stride;
-      for (int32_t x = 0; x < w; ++x, p += 4) {
-        const int32_t a = p[3];
-        if (a == 255) continue;
-        for (int c = 0; c < 3; ++c) p[c] = OverWhite(p[c], a);
-      }
+template <int Bpp>
+void MapAs(const CImage& src, CImage& dst, const IndexJob& job) {
+  if (job.Dither == IndexDitherMethod::Pattern) MapPixels<Bpp, true>(src, dst, job);
+  else if constexpr (Bpp == 3) MapRgbRows(src, dst, job.Lookup);
+  else MapPixels<Bpp, false>(src, dst, job);
+}
+
+// The working rows of the diffusion: a row's pixels with the error spread into them
+// so far. Errors reach the next row only, so two rows serve in turn. Each row has one
+// spare pixel at its end, so the last pixel may read and spread past itself unchecked.
+class DiffusionRows {
+ public:
+  DiffusionRows(const CImage& src, int bpp, bool overWhite)
+      : src_(src), overWhite_(overWhite), rowBytes_(int64_t(src.Width()) * bpp), slotBytes_(rowBytes_ + bpp),
+        rows_(size_t(slotBytes_) * 2) {}
+  uint8_t* Slot(int32_t y) { return rows_.data() + int64_t(y & 1) * slotBytes_; }
+  // Fills the slot of row y with the source row, semi-transparent pixels over white
+  // unless alpha decides the index.
+  void Start(int32_t y) {
+    uint8_t* p = Slot(y);
+    std::memcpy(p, Row(src_, y), size_t(rowBytes_));
+    if (!overWhite_) return;
+    for (int64_t i = 0; i < rowBytes_; i += 4) {
+      const int32_t a = p[i + 3];
+      if (a == 255) continue;
+      for (int c = 0; c < 3; ++c) p[i + c] = OverWhite(p[i + c], a);
     }
   }
+
+ private:
+  const CImage& src_;
+  const bool overWhite_;
+  const int64_t rowBytes_, slotBytes_;
+  std::vector<uint8_t> rows_;
+};
+
+inline int32_t ClampChannel(int32_t v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+
+// Error diffusion in scan order: the right neighbour takes Amount % of a pixel's error,
+// the pixels below and below right (100 - Amount) / 2 % each. Every pixel waits on the
+// one before it, so the walk stays on one thread; the pixel in hand and the next are
+// kept in registers, the row below in memory.
+template <int Bpp, bool Preserve, bool Opacity>
+void DiffusePixels(const CImage& src, CImage& dst, const IndexJob& job) {
+  const PaletteLookup& lut = job.Lookup;
+  const int32_t w = src.Width(), h = src.Height();
+  DiffusionRows rows(src, Bpp, Bpp == 4 && !Opacity);
   // Every share of every possible error (-255..255), worked out once in 64 bits so no
   // Amount can overflow; a share beyond a byte only ever clamps.
   const int64_t right = job.Amount, down = (100 - int64_t(job.Amount)) / 2;
@@ -95,55 +146,73 @@ void DiffusePixels(const CImage& src, CImage& dst, int bpp, const IndexJob& job)
     rightShare[err + 255] = int16_t(r < -255 ? -255 : (r > 255 ? 255 : r));
     downShare[err + 255] = int16_t(d < -255 ? -255 : (d > 255 ? 255 : d));
   }
-  auto add = [](uint8_t* p, const int32_t* share) {
-    for (int c = 0; c < 3; ++c) {
-      const int32_t v = p[c] + share[c];
-      p[c] = uint8_t(v < 0 ? 0 : (v > 255 ? 255 : v));
-    }
-  };
+  const int16_t* const rs = rightShare + 255;
+  const int16_t* const ds = downShare + 255;
+  const uint32_t* const entries = lut.CubeEntries();
+  const uint16_t *const placedR = lut.Placed(0), *const placedG = lut.Placed(1), *const placedB = lut.Placed(2);
+  const uint8_t transparent = job.TransparentIndex;
+  rows.Start(0);
   for (int32_t y = 0; y < h; ++y) {
-    const uint8_t* s = Row(src, y);
-    uint8_t* wp = work.data() + int64_t(y) * stride;
-    uint8_t* d = MutableRow(dst, y);
-    for (int32_t x = 0; x < w; ++x, s += bpp, wp += bpp) {
-      if (bpp == 4 && job.UseOpacity && s[3] < 127) {
-        d[x] = job.TransparentIndex;
+    const bool last = y + 1 == h;
+    if (!last) rows.Start(y + 1);
+    const uint8_t* sp = Row(src, y);
+    const uint8_t* next = rows.Slot(y) + Bpp;
+    // The last row spreads downward into the other slot, which nothing reads again.
+    uint8_t* below = rows.Slot(y + 1);
+    uint8_t* const d = MutableRow(dst, y);
+    int32_t b = next[-Bpp], g = next[1 - Bpp], r = next[2 - Bpp];
+    for (int32_t x = 0; x < w; ++x, sp += Bpp, next += Bpp, below += Bpp) {
+      const int32_t nb = next[0], ng = next[1], nr = next[2];
+      if (Opacity && Bpp == 4 && sp[3] < 127) {
+        d[x] = transparent;
+        b = nb, g = ng, r = nr;
         continue;
       }
-      uint8_t i;
-      if (bpp == 3) {
-        if (job.PreserveExactColors) {
-          i = lut.Lookup(s[2], s[1], s[0]);
-          if (lut.Equals(i, s[2], s[1], s[0])) {
-            d[x] = i;  // the error gathered here is dropped
-            continue;
-          }
-        }
-        i = lut.Lookup(wp[2], wp[1], wp[0]);
-      } else {
-        i = lut.Lookup(wp[2], wp[1], wp[0]);
-        if (job.PreserveExactColors && lut.Equals(i, s[2], s[1], s[0])) {
-          d[x] = i;
+      if (Preserve && Bpp == 3) {
+        const uint8_t i = lut.LookupByte(sp[2], sp[1], sp[0]);
+        if (lut.Equals(i, sp[2], sp[1], sp[0])) {
+          d[x] = i;  // the error gathered here is dropped
+          b = nb, g = ng, r = nr;
           continue;
         }
       }
+      const uint32_t entry = entries[placedR[r] + placedG[g] + placedB[b]];
+      const uint8_t i = uint8_t(entry >> 24);
       d[x] = i;
-      const uint8_t* e = lut.Bgr(i);
-      const int32_t err[3] = {wp[0] - e[0], wp[1] - e[1], wp[2] - e[2]};
-      std::memcpy(wp, e, 3);
-      if (std::abs(err[0]) + std::abs(err[1]) + std::abs(err[2]) <= 3) continue;
-      const bool hasRight = x < w - 1;
-      if (hasRight) {
-        const int32_t r[3] = {rightShare[err[0] + 255], rightShare[err[1] + 255], rightShare[err[2] + 255]};
-        add(wp + bpp, r);
+      if (Preserve && Bpp == 4 && lut.Equals(i, sp[2], sp[1], sp[0])) {
+        b = nb, g = ng, r = nr;
+        continue;
       }
-      if (y < h - 1) {
-        const int32_t dn[3] = {downShare[err[0] + 255], downShare[err[1] + 255], downShare[err[2] + 255]};
-        uint8_t* below = wp + stride;
-        add(below, dn);
-        if (hasRight) add(below + bpp, dn);
+      const int32_t eb = b - int32_t(entry & 0xFF), eg = g - int32_t(entry >> 8 & 0xFF),
+                    er = r - int32_t(entry >> 16 & 0xFF);
+      if (std::abs(eb) + std::abs(eg) + std::abs(er) <= 3) {
+        b = nb, g = ng, r = nr;
+        continue;
+      }
+      b = ClampChannel(nb + rs[eb]);
+      g = ClampChannel(ng + rs[eg]);
+      r = ClampChannel(nr + rs[er]);
+      if (!last) {
+        const int32_t db = ds[eb], dg = ds[eg], dr = ds[er];
+        below[0] = uint8_t(ClampChannel(below[0] + db));
+        below[1] = uint8_t(ClampChannel(below[1] + dg));
+        below[2] = uint8_t(ClampChannel(below[2] + dr));
+        below[Bpp] = uint8_t(ClampChannel(below[Bpp] + db));
+        below[Bpp + 1] = uint8_t(ClampChannel(below[Bpp + 1] + dg));
+        below[Bpp + 2] = uint8_t(ClampChannel(below[Bpp + 2] + dr));
       }
     }
+  }
+}
+
+template <int Bpp>
+void DiffuseAs(const CImage& src, CImage& dst, const IndexJob& job) {
+  if (job.PreserveExactColors) {
+    if (job.UseOpacity) DiffusePixels<Bpp, true, true>(src, dst, job);
+    else DiffusePixels<Bpp, true, false>(src, dst, job);
+  } else {
+    if (job.UseOpacity) DiffusePixels<Bpp, false, true>(src, dst, job);
+    else DiffusePixels<Bpp, false, false>(src, dst, job);
   }
 }
 
@@ -184,8 +253,11 @@ CImagePtr CImage::GetIndexedImage(const std::vector<uint32_t>& palette, int32_t 
   if (bpp != 0 && ModePixels::PixelsMatchFormat(*this)) {
     const PaletteLookup lut(palette, searched);
     const IndexJob job{lut, dither, preserveExactColors, useOpacity, amount, uint8_t(n - 1)};
-    if (dither == IndexDitherMethod::None || dither == IndexDitherMethod::Pattern) MapPixels(*this, *out, bpp, job);
-    else if (dither == IndexDitherMethod::Diffusion) DiffusePixels(*this, *out, bpp, job);
+    const bool mapped = dither == IndexDitherMethod::None || dither == IndexDitherMethod::Pattern;
+    if (mapped && bpp == 3) MapAs<3>(*this, *out, job);
+    else if (mapped) MapAs<4>(*this, *out, job);
+    else if (dither == IndexDitherMethod::Diffusion && bpp == 3) DiffuseAs<3>(*this, *out, job);
+    else if (dither == IndexDitherMethod::Diffusion) DiffuseAs<4>(*this, *out, job);
   }
   ColorPalette record;
   record.Flags = 1;

@@ -21,6 +21,21 @@ constexpr std::array<uint8_t, 271> MakeLevels() {
 
 const std::array<uint8_t, 271> PaletteLookup::kLevels = MakeLevels();
 
+namespace {
+constexpr std::array<std::array<uint16_t, 256>, 3> MakePlaced() {
+  std::array<std::array<uint16_t, 256>, 3> p{};
+  const std::array<uint8_t, 271> levels = MakeLevels();
+  for (size_t v = 0; v < 256; ++v) {
+    p[0][v] = uint16_t(levels[v + 8] * 256);
+    p[1][v] = uint16_t(levels[v + 8] * 16);
+    p[2][v] = levels[v + 8];
+  }
+  return p;
+}
+}  // namespace
+
+const std::array<std::array<uint16_t, 256>, 3> PaletteLookup::kPlaced = MakePlaced();
+
 PaletteLookup::PaletteLookup(const std::vector<uint32_t>& palette, int32_t searched) {
   platform::RgbQuad table[256];
   const int32_t n = int32_t(palette.size() < 256 ? palette.size() : 256);
@@ -37,6 +52,10 @@ PaletteLookup::PaletteLookup(const std::vector<uint32_t>& palette, int32_t searc
       for (int32_t b = 0; b < 16; ++b)
         cube_[(r * 16 + g) * 16 + b] =
             uint8_t(platform::NearestColorIndex(table, searched, 17 * r, 17 * g, 17 * b));
+  for (int32_t k = 0; k < 4096; ++k) {
+    const uint8_t* e = bgr_[cube_[k]];
+    entries_[k] = uint32_t(e[0]) | uint32_t(e[1]) << 8 | uint32_t(e[2]) << 16 | uint32_t(cube_[k]) << 24;
+  }
 }
 
 }  // namespace ModeIndex

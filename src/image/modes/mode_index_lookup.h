@@ -25,6 +25,16 @@ class PaletteLookup {
   uint8_t Lookup(int32_t r, int32_t g, int32_t b) const {
     return Cube(ChannelLevel(r), ChannelLevel(g), ChannelLevel(b));
   }
+  // The same for channels of 0..255, each level read already placed in the cube.
+  uint8_t LookupByte(int32_t r, int32_t g, int32_t b) const {
+    return cube_[kPlaced[0][size_t(r)] + kPlaced[1][size_t(g)] + kPlaced[2][size_t(b)]];
+  }
+  const uint8_t* CubeBytes() const { return cube_; }
+  // Per cube cell the entry's blue, green and red in the low three bytes and its index
+  // in the top one, so that one read gives both.
+  const uint32_t* CubeEntries() const { return entries_; }
+  // Where each byte's level of channel c (0 red, 1 green, 2 blue) lies in the cube.
+  static const uint16_t* Placed(int c) { return kPlaced[size_t(c)].data(); }
   // The colour of an entry, split as blue, green, red.
   const uint8_t* Bgr(uint8_t index) const { return bgr_[index]; }
   bool Equals(uint8_t index, int32_t r, int32_t g, int32_t b) const {
@@ -33,7 +43,10 @@ class PaletteLookup {
 
  private:
   static const std::array<uint8_t, 271> kLevels;
+  // The level of a byte times 256 (red), 16 (green) and 1 (blue).
+  static const std::array<std::array<uint16_t, 256>, 3> kPlaced;
   uint8_t cube_[4096];
+  uint32_t entries_[4096];
   uint8_t bgr_[256][3] = {};
 };
 

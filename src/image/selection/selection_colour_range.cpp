@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "image/cimage.h"
 #include "image/selection/cselection.h"
@@ -40,13 +42,66 @@ class ToleranceCurve {
   std::array<uint8_t, 511> table_{};
 };
 
-// The pixel's luma, rounded, the brightness the highlight, midtone and shadow rows measure.
-int32_t Luma(int32_t r, int32_t g, int32_t b) { return RoundHalfEven(0.299 * r + 0.587 * g + 0.114 * b); }
+// The pixel's luma, rounded, the brightness the highlight, midtone and shadow rows
+// measure. The channel products come from tables and are added in the formula's order,
+// so the sum is the formula's to the last bit.
+class Luma {
+ public:
+  Luma() {
+    for (int32_t v = 0; v < 256; ++v) r_[v] = 0.299 * v, g_[v] = 0.587 * v, b_[v] = 0.114 * v;
+  }
+  int32_t operator()(int32_t r, int32_t g, int32_t b) const {
+    return int32_t(RoundHalfEvenSmall(r_[r] + g_[g] + b_[b]));
+  }
+
+ private:
+  double r_[256], g_[256], b_[256];
+};
 
 // The luma each band is centred on.
 int32_t BandCentre(int32_t kind) {
   return kind == ColorRangeKind::Highlights ? 255 : kind == ColorRangeKind::Midtones ? 128 : 0;
 }
+
+// The L*a*b* row's weight of a colour, the fixed-point conversion's steps read from
+// tables: its curve depends only on S / 1024 and on which side of 2312 S lies, L* and
+// so its weight only on that of Y, and a* and b* only on the differences of two curves.
+class LabWeights {
+ public:
+  LabWeights(const ToleranceCurve& curve, int32_t l0, int32_t a0, int32_t b0) {
+    for (int32_t k = 0; k < kKeys; ++k) {
+      // A sum S with this key: S / 1024 = k above 2312, k - 256 at or below it.
+      const int32_t s = k < 256 ? std::max(k * 1024, 2313) : (k - 256) * 1024;
+      curve_[size_t(k)] = Utility::LabFastCurve(s);
+      const int32_t dl = Utility::LabFastLightness(s, curve_[size_t(k)]) - l0;
+      light_[size_t(k)] = curve(RoundHalfEven(2.55 * dl));
+    }
+    const auto [lo, hi] = std::minmax_element(curve_.begin(), curve_.end());
+    least_ = *lo - *hi;
+    const int32_t span = 2 * (*hi - *lo) + 1;
+    a_.resize(size_t(span));
+    b_.resize(size_t(span));
+    for (int32_t d = 0; d < span; ++d) {
+      a_[size_t(d)] = curve(Utility::LabFastA(d + least_, 0) - a0);
+      b_[size_t(d)] = curve(Utility::LabFastB(d + least_, 0) - b0);
+    }
+  }
+  uint8_t operator()(int32_t r, int32_t g, int32_t b) const {
+    const int32_t ky = Key(218 * r + 732 * g + 74 * b);
+    const int32_t fx = curve_[size_t(Key(444 * r + 385 * g + 195 * b))], fy = curve_[size_t(ky)],
+                  fz = curve_[size_t(Key(18 * r + 112 * g + 894 * b))];
+    return std::min({light_[size_t(ky)], a_[size_t(fx - fy - least_)], b_[size_t(fy - fz - least_)]});
+  }
+
+ private:
+  // Keys 0..255 for sums above 2312, 256..258 for the linear segment.
+  static constexpr int32_t kKeys = 259;
+  static int32_t Key(int32_t s) { return s > 2312 ? s >> 10 : 256 + (s >> 10); }
+  std::array<int32_t, kKeys> curve_{};
+  std::array<uint8_t, kKeys> light_{};
+  int32_t least_ = 0;
+  std::vector<uint8_t> a_, b_;
+};
 
 // The weight of a pixel in a colour family, or 0 when it fails the family's condition.
 uint8_t FamilyWeight(int32_t kind, int32_t r, int32_t g, int32_t b) {
@@ -100,6 +155,8 @@ void ForEachPixel(CSelection& sel, const CImage& img, int32_t bytes, const Pixel
         }
         m[x] = last;
       }
+      // The rest of the row (past a narrower image, and the padding) holds nothing.
+      std::memset(m + w, 0, size_t(sel.Stride() - w));
     }
   });
 }
@@ -118,7 +175,11 @@ void CSelection::ColorRange(const CImage& img, int32_t selected, int32_t torlanc
   const int32_t b0 = sample[0], g0 = sample[1], r0 = sample[2];
   SetLeft(0);
   SetTop(0);
-  FillMask(*this, 0);
+  // The walk below writes every row the image covers; only rows below it need clearing.
+  if (Height() > img.Height()) {
+    const int64_t rows = Height() - img.Height();
+    std::memset(MaskRow(*this, img.Height()), 0, size_t(Stride()) * size_t(rows));
+  }
   const ToleranceCurve curve(torlance);
   if (selected == ColorRangeKind::SampledRgb) {
     ForEachPixel(*this, img, bytes, [&](int32_t r, int32_t g, int32_t b) {
@@ -127,11 +188,8 @@ void CSelection::ColorRange(const CImage& img, int32_t selected, int32_t torlanc
   } else if (selected == ColorRangeKind::SampledLab) {
     int32_t l0 = 0, a0 = 0, bb0 = 0;
     Utility::RgbToLabFast(uint8_t(r0), uint8_t(g0), uint8_t(b0), l0, a0, bb0);
-    ForEachPixel(*this, img, bytes, [&](int32_t r, int32_t g, int32_t b) {
-      int32_t l = 0, a = 0, bb = 0;
-      Utility::RgbToLabFast(uint8_t(r), uint8_t(g), uint8_t(b), l, a, bb);
-      return std::min({curve(RoundHalfEven(2.55 * (l - l0))), curve(a - a0), curve(bb - bb0)});
-    });
+    const LabWeights weights(curve, l0, a0, bb0);
+    ForEachPixel(*this, img, bytes, [&](int32_t r, int32_t g, int32_t b) { return weights(r, g, b); });
   } else if (selected >= ColorRangeKind::Reds && selected <= ColorRangeKind::Magentas) {
     ForEachPixel(*this, img, bytes,
                  [&](int32_t r, int32_t g, int32_t b) { return FamilyWeight(selected, r, g, b); });
@@ -139,7 +197,10 @@ void CSelection::ColorRange(const CImage& img, int32_t selected, int32_t torlanc
     // A band of brightness under the sampled rows' curve at a fixed, wide tolerance.
     const ToleranceCurve band(128);
     const int32_t centre = BandCentre(selected);
-    ForEachPixel(*this, img, bytes, [&](int32_t r, int32_t g, int32_t b) { return band(Luma(r, g, b) - centre); });
+    const Luma luma;
+    ForEachPixel(*this, img, bytes, [&](int32_t r, int32_t g, int32_t b) { return band(luma(r, g, b) - centre); });
+  } else {
+    FillMask(*this, 0);  // a separator row selects nothing
   }
   if (invert) platform::InvertRect(*Hdc(), {0, 0, Width(), Height()});
   StoreUseDefaultSetting(*this, false);
