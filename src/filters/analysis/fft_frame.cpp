@@ -1,5 +1,6 @@
 #include "filters/analysis/fft_frame.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/pixel_math.h"
@@ -50,27 +51,64 @@ void LoadChannels(const CImage& img, const ChannelLayout& layout, std::vector<Pl
   });
 }
 
+namespace {
+// Whether lane l starts at lines[0] + l, as the lanes of a column block do.
+template <class T>
+bool Adjacent(T* const* lines, size_t lanes) {
+  for (size_t l = 1; l < lanes; ++l)
+    if (lines[l] != lines[0] + l) return false;
+  return true;
+}
+}  // namespace
+
+// Rows are read lane by lane, each one straight along memory. Adjacent columns are read
+// a row at a time, all lanes of the row in one cache line, instead of one walk down the
+// whole column per lane.
 void GatherLanes(const float* const* src, size_t step, int32_t lanes, int32_t count, const int32_t* order,
                  int32_t length, float* buf) {
   const size_t L = size_t(lanes);
   if (count < length) std::memset(buf, 0, size_t(length) * L * sizeof(float));
-  for (int32_t l = 0; l < lanes; ++l) {
-    const float* s = src[l];
-    float* b = buf + l;
-    if (order) {
-      for (int32_t n = 0; n < count; ++n) b[size_t(order[n]) * L] = s[size_t(n) * step];
+  if (step != 1 && Adjacent(src, L)) {
+    if (L == kBlockLanes) {
+      for (int32_t n = 0; n < count; ++n)
+        std::memcpy(buf + (order ? size_t(order[n]) : size_t(n)) * kBlockLanes, src[0] + size_t(n) * step,
+                    kBlockLanes * sizeof(float));
     } else {
-      for (int32_t n = 0; n < count; ++n) b[size_t(n) * L] = s[size_t(n) * step];
+      for (int32_t n = 0; n < count; ++n)
+        std::memcpy(buf + (order ? size_t(order[n]) : size_t(n)) * L, src[0] + size_t(n) * step, L * sizeof(float));
+    }
+    return;
+  }
+  // In tiles of 16 elements, so the 16 groups a tile writes stay in the first-level cache
+  // while every lane adds its element to each of them.
+  constexpr int32_t kTile = 16;
+  for (int32_t n0 = 0; n0 < count; n0 += kTile) {
+    const int32_t n1 = std::min(count, n0 + kTile);
+    for (size_t l = 0; l < L; ++l) {
+      const float* s = src[l];
+      for (int32_t n = n0; n < n1; ++n) buf[(order ? size_t(order[n]) : size_t(n)) * L + l] = s[size_t(n) * step];
     }
   }
 }
 
 void ScatterLanes(const float* buf, int32_t lanes, int32_t count, float* const* dst, size_t step) {
   const size_t L = size_t(lanes);
-  for (int32_t l = 0; l < lanes; ++l) {
-    float* d = dst[l];
-    const float* b = buf + l;
-    for (int32_t n = 0; n < count; ++n) d[size_t(n) * step] = b[size_t(n) * L];
+  if (step != 1 && Adjacent(dst, L)) {
+    if (L == kBlockLanes) {
+      for (int32_t n = 0; n < count; ++n)
+        std::memcpy(dst[0] + size_t(n) * step, buf + size_t(n) * kBlockLanes, kBlockLanes * sizeof(float));
+    } else {
+      for (int32_t n = 0; n < count; ++n) std::memcpy(dst[0] + size_t(n) * step, buf + size_t(n) * L, L * sizeof(float));
+    }
+    return;
+  }
+  constexpr int32_t kTile = 16;
+  for (int32_t n0 = 0; n0 < count; n0 += kTile) {
+    const int32_t n1 = std::min(count, n0 + kTile);
+    for (size_t l = 0; l < L; ++l) {
+      float* d = dst[l];
+      for (int32_t n = n0; n < n1; ++n) d[size_t(n) * step] = buf[size_t(n) * L + l];
+    }
   }
 }
 

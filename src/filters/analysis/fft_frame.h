@@ -14,7 +14,7 @@ class CImage;
 // pool; each line's arithmetic is its own, so the bytes do not depend on the threads.
 namespace fft {
 
-inline constexpr int32_t kLanes = 16;
+inline constexpr int32_t kLanes = int32_t(kBlockLanes);
 
 // Which bytes of a pixel are worked: blue, green and red of 24- and 32-bit pixels
 // (alpha is never touched), else the one byte of each pixel. Channels is 0 for images

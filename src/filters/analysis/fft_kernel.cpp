@@ -55,9 +55,15 @@ Twiddles::Twiddles(int32_t count, bool inverse)
   }
 }
 
-void TransformLanes(const Twiddles& twiddles, float* re, float* im, int32_t lanes) {
+namespace {
+
+// The butterflies of every span over `lanes()` interleaved sequences. Written once and
+// compiled for a fixed lane count with and without the wider vector unit: each lane's
+// arithmetic is the same multiplications and sums in the same order either way.
+template <class Lanes>
+inline __attribute__((always_inline)) void Butterflies(const Twiddles& twiddles, float* re, float* im, Lanes lanes) {
   const int32_t count = twiddles.Count();
-  const size_t L = size_t(lanes);
+  const size_t L = lanes();
   for (int32_t half = 1; half < count; half *= 2) {
     const double* wRe = twiddles.Re(half);
     const double* wIm = twiddles.Im(half);
@@ -80,6 +86,43 @@ void TransformLanes(const Twiddles& twiddles, float* re, float* im, int32_t lane
         }
       }
     }
+  }
+}
+
+struct AnyLanes {
+  size_t n;
+  size_t operator()() const { return n; }
+};
+struct FullBlock {
+  constexpr size_t operator()() const { return kBlockLanes; }
+};
+
+void FullBlockButterflies(const Twiddles& t, float* re, float* im) { Butterflies(t, re, im, FullBlock{}); }
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void FullBlockButterfliesWide(const Twiddles& t, float* re, float* im) {
+  Butterflies(t, re, im, FullBlock{});
+}
+bool HasWideLanes() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+
+}  // namespace
+
+void TransformLanes(const Twiddles& twiddles, float* re, float* im, int32_t lanes) {
+  const int32_t count = twiddles.Count();
+  const size_t L = size_t(lanes);
+  if (L == kBlockLanes) {
+#if defined(__x86_64__)
+    if (HasWideLanes())
+      FullBlockButterfliesWide(twiddles, re, im);
+    else
+#endif
+      FullBlockButterflies(twiddles, re, im);
+  } else {
+    Butterflies(twiddles, re, im, AnyLanes{L});
   }
   if (twiddles.Inverse() && count > 1) {
     const float scale = float(1.0 / count);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -38,6 +39,9 @@ class Twiddles {
   bool inverse_;
   std::vector<double> re_, im_;
 };
+
+// The lane count of a full block of lines, the case the transform is tuned for.
+inline constexpr size_t kBlockLanes = 16;
 
 // Transforms `lanes` sequences at once, stored interleaved (element n of lane l at index
 // n * lanes + l), each input in bit-reversed order and each output in natural order.

@@ -1,5 +1,6 @@
 #include "filters/analysis/transform_view_dct.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -31,6 +32,8 @@ struct DctTables {
   }
 };
 
+constexpr int32_t kTile = 16;
+
 // Transforms `lanes` lines of N points (line l starts at line[l], elements `step`
 // apart; `count` of them stored, the rest zero), writing `count` results back.
 void DctLines(const DctTables& t, float* const* line, size_t step, int32_t lanes, int32_t count, bool inverse) {
@@ -39,33 +42,39 @@ void DctLines(const DctTables& t, float* const* line, size_t step, int32_t lanes
   float* im = LaneBuffer(1, length * kLanes);
   std::memset(re, 0, length * L * sizeof(float));
   std::memset(im, 0, length * L * sizeof(float));
-  for (int32_t l = 0; l < lanes; ++l) {
-    const float* src = line[l];
-    for (int32_t n = 0; n < count; ++n) {
-      const double v = src[size_t(n) * step];
-      const size_t at = size_t(t.Order[size_t(n)]) * L + size_t(l);
-      if (!inverse) {
-        re[at] = float(v);
-      } else if (n == 0) {
-        re[at] = float(v / t.RootN);
-      } else {
-        // The coefficient turned by its half angle: the forward FFT then sums the
-        // cosines of the DCT-III in its real part.
-        re[at] = float(double(t.C[size_t(n)]) * v);
-        im[at] = float(double(t.S[size_t(n)]) * v);
+  // In tiles of kTile elements of every lane, so that a tile's cache lines, of the lines
+  // and of the buffer, stay near while each lane is read or written.
+  for (int32_t n0 = 0; n0 < count; n0 += kTile) {
+    for (int32_t l = 0; l < lanes; ++l) {
+      const float* src = line[l];
+      for (int32_t n = n0; n < std::min(count, n0 + kTile); ++n) {
+        const double v = src[size_t(n) * step];
+        const size_t at = size_t(t.Order[size_t(n)]) * L + size_t(l);
+        if (!inverse) {
+          re[at] = float(v);
+        } else if (n == 0) {
+          re[at] = float(v / t.RootN);
+        } else {
+          // The coefficient turned by its half angle: the forward FFT then sums the
+          // cosines of the DCT-III in its real part.
+          re[at] = float(double(t.C[size_t(n)]) * v);
+          im[at] = float(double(t.S[size_t(n)]) * v);
+        }
       }
     }
   }
   TransformLanes(t.Tw, re, im, lanes);
-  for (int32_t l = 0; l < lanes; ++l) {
-    float* dst = line[l];
-    for (int32_t k = 0; k < count; ++k) {
-      const size_t at = size_t(k) * L + size_t(l);
-      float out;
-      if (inverse) out = re[at];
-      else if (k == 0) out = float(double(re[at]) / t.RootN);
-      else out = float(double(t.C[size_t(k)]) * re[at] - double(t.S[size_t(k)]) * im[at]);
-      dst[size_t(k) * step] = out;
+  for (int32_t k0 = 0; k0 < count; k0 += kTile) {
+    for (int32_t l = 0; l < lanes; ++l) {
+      float* dst = line[l];
+      for (int32_t k = k0; k < std::min(count, k0 + kTile); ++k) {
+        const size_t at = size_t(k) * L + size_t(l);
+        float out;
+        if (inverse) out = re[at];
+        else if (k == 0) out = float(double(re[at]) / t.RootN);
+        else out = float(double(t.C[size_t(k)]) * re[at] - double(t.S[size_t(k)]) * im[at]);
+        dst[size_t(k) * step] = out;
+      }
     }
   }
 }

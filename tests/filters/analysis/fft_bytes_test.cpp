@@ -1,0 +1,119 @@
+// The bytes of the spectra and the frequency-domain filters pinned on a picture whose
+// sides leave partial line blocks in both passes, at one thread and several. A faster
+// transform must give these bytes. TL_GOLDEN_PRINT=1 prints the rows instead.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include "image/cimage.h"
+#include "image/ops/thread_pool.h"
+#include "support/golden_table.h"
+
+namespace {
+
+using namespace golden;
+
+struct Case {
+  const char* name;
+  std::function<void(CImage&)> run;
+};
+
+const std::vector<Case>& Cases() {
+  static const std::vector<Case> cases = {
+      {"Fourier", [](CImage& i) { i.FourierTransform(false, false, 0, 0x00FFFFFF); }},
+      {"Fourier filled inverse", [](CImage& i) { i.FourierTransform(true, true, 0x00102030, 0x00F0E0D0); }},
+      {"Walsh", [](CImage& i) { i.Walsh(false, false, 0, 0x00FFFFFF); }},
+      {"DCT inverse", [](CImage& i) { i.DCT(true, true, 0x00203040, 0x00FFFFFF); }},
+      {"Low-pass 30", [](CImage& i) { i.FFTButterworthHighOrLowPass(30, false); }},
+      {"High-pass 250", [](CImage& i) { i.FFTButterworthHighOrLowPass(250, true); }},
+      {"Inverse filter", [](CImage& i) { i.FFTRetrorseFilter(40, 50, 30); }},
+      {"Wiener", [](CImage& i) { i.FFTWienerFilter(20, 5, false); }},
+      {"Power spectrum equalisation", [](CImage& i) { i.FFTWienerFilter(20, 5, true); }},
+      {"Least squares", [](CImage& i) { i.FFTMinPowerFilter(25); }},
+  };
+  return cases;
+}
+
+struct Expected {
+  const char* name;
+  Fmt format;
+  uint32_t checksum;
+};
+
+const std::vector<Expected> kExpected = {
+    {"Fourier", Grey8, 0x459E30BBu},
+    {"Fourier", Rgb24, 0xEF9D3E14u},
+    {"Fourier", Argb32, 0xE4C75C9Bu},
+    {"Fourier filled inverse", Grey8, 0xBB727BBBu},
+    {"Fourier filled inverse", Rgb24, 0x9185DFDCu},
+    {"Fourier filled inverse", Argb32, 0xD727D9C3u},
+    {"Walsh", Grey8, 0xF780F072u},
+    {"Walsh", Rgb24, 0xD09374C3u},
+    {"Walsh", Argb32, 0x26F803D6u},
+    {"DCT inverse", Grey8, 0x7A997554u},
+    {"DCT inverse", Rgb24, 0x87685A7Eu},
+    {"DCT inverse", Argb32, 0xAE5222ABu},
+    {"Low-pass 30", Grey8, 0x60B386BBu},
+    {"Low-pass 30", Rgb24, 0x7D7B1B8Au},
+    {"Low-pass 30", Argb32, 0x436DB948u},
+    {"High-pass 250", Grey8, 0x4FB1FFFCu},
+    {"High-pass 250", Rgb24, 0x2B34F02Au},
+    {"High-pass 250", Argb32, 0xEB29EADAu},
+    {"Inverse filter", Grey8, 0xA00E8828u},
+    {"Inverse filter", Rgb24, 0xC3800579u},
+    {"Inverse filter", Argb32, 0x884E8DE0u},
+    {"Wiener", Grey8, 0x8693FAF7u},
+    {"Wiener", Rgb24, 0x26511891u},
+    {"Wiener", Argb32, 0xB6E65399u},
+    {"Power spectrum equalisation", Grey8, 0x53737D8Cu},
+    {"Power spectrum equalisation", Rgb24, 0x92F05075u},
+    {"Power spectrum equalisation", Argb32, 0x89F924DEu},
+    {"Least squares", Grey8, 0x6E847849u},
+    {"Least squares", Rgb24, 0x06B6F8E4u},
+    {"Least squares", Argb32, 0x691C1E81u},
+};
+
+CImagePtr Picture(Fmt format) {
+  CImagePtr img = Fixture(format, 263, 71);
+  const int32_t bpp = format == Grey8 ? 1 : (format == Rgb24 ? 3 : 4);
+  uint32_t s = 777;
+  for (int32_t y = 0; y < img->Height(); ++y)
+    for (int32_t x = 0; x < img->Width(); ++x)
+      for (int32_t c = 0; c < bpp; ++c) {
+        s = s * 1664525u + 1013904223u;
+        img->Pointer()[int64_t(y) * img->Stride() + x * bpp + c] =
+            uint8_t(x * (2 + c) + y * (7 - c) + int32_t((s >> 24) & 63));
+      }
+  return img;
+}
+
+uint32_t ChecksumOf(const Case& c, Fmt format, int32_t threads) {
+  ThreadPool::SetThreadCount(threads);
+  CImagePtr img = Picture(format);
+  c.run(*img);
+  ThreadPool::SetThreadCount(0);
+  return Checksum(img);
+}
+
+TEST(FftBytes, EveryTransformAndFilterKeepsItsBytesAtAnyThreadCount) {
+  const Fmt formats[] = {Grey8, Rgb24, Argb32};
+  if (std::getenv("TL_GOLDEN_PRINT")) {
+    for (const Case& c : Cases())
+      for (Fmt f : formats) std::printf("    {\"%s\", %s, 0x%08Xu},\n", c.name, NameOf(f), ChecksumOf(c, f, 1));
+    return;
+  }
+  ASSERT_EQ(kExpected.size(), Cases().size() * 3);
+  size_t k = 0;
+  for (const Case& c : Cases())
+    for (Fmt f : formats) {
+      const Expected& e = kExpected[k++];
+      ASSERT_STREQ(e.name, c.name);
+      ASSERT_EQ(e.format, f);
+      for (int32_t threads : {1, 4}) EXPECT_EQ(ChecksumOf(c, f, threads), e.checksum) << c.name << " " << NameOf(f) << " at " << threads;
+    }
+}
+
+}  // namespace
