@@ -2,6 +2,9 @@
 
 #include <QMimeData>
 
+#include "app/frm_main.h"
+#include "app/shell_state.h"
+#include "controls/tab_header.h"
 #include "view/canvas.h"
 
 CanvasDocumentView::CanvasDocumentView(QWidget* parent, ICanvasHost* host) : canvas_(new Canvas(parent)) {
@@ -35,3 +38,11 @@ void CanvasDocumentView::DisposeAll() { canvas_->DisposeAll(); }
 bool CanvasDocumentView::ImageChanged() const { return canvas_->ImageChanged(); }
 void CanvasDocumentView::SetImageChanged(bool changed) { canvas_->SetImageChanged(changed); }
 void CanvasDocumentView::UpdateSelectionRange() { canvas_->UpdateSelectionRange(); }
+
+std::vector<Canvas*> OpenDocumentViews(FrmMain& window) {
+  std::vector<Canvas*> views;
+  for (int16_t i = window.TabDocument()->PanelCount() - 1; i >= 0; --i)
+    if (auto* v = dynamic_cast<CanvasDocumentView*>(window.Canvas(Shell::TabCanvasMap[size_t(i)])))
+      views.push_back(&v->View());
+  return views;
+}

@@ -1,9 +1,11 @@
 #pragma once
 #include <functional>
+#include <vector>
 
 #include "app/document_view.h"
 
 class Canvas;
+class FrmMain;
 class ICanvasHost;
 
 // The editor's document view as the main window sees it.
@@ -31,3 +33,6 @@ class CanvasDocumentView : public DocumentView {
   Canvas* canvas_;
   std::function<void(const QMimeData&)> dropHandler_;
 };
+
+// The views of the open documents, the last tab first.
+std::vector<Canvas*> OpenDocumentViews(FrmMain& window);

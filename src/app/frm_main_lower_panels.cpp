@@ -66,12 +66,7 @@ Canvas* LowerSidePanels::ActiveView() const {
 }
 
 std::vector<Canvas*> LowerSidePanels::OpenViews() const {
-  std::vector<Canvas*> views;
-  if (!window_) return views;
-  for (int16_t i = window_->TabDocument()->PanelCount() - 1; i >= 0; --i)
-    if (auto* v = dynamic_cast<CanvasDocumentView*>(window_->Canvas(Shell::TabCanvasMap[size_t(i)])))
-      views.push_back(&v->View());
-  return views;
+  return window_ ? OpenDocumentViews(*window_) : std::vector<Canvas*>();
 }
 
 COLORREF LowerSidePanels::PenColor() const { return window_ ? window_->PenColor : 0x0000FF; }

@@ -12,13 +12,7 @@ namespace {
 class WindowPreferences : public PreferencesServices {
  public:
   explicit WindowPreferences(FrmMain& w, MainWindowServices::SidePanels* panels) : w_(w), panels_(panels) {}
-  std::vector<Canvas*> OpenViews() override {
-    std::vector<Canvas*> views;
-    for (int16_t i = w_.TabDocument()->PanelCount() - 1; i >= 0; --i)
-      if (auto* v = dynamic_cast<CanvasDocumentView*>(w_.Canvas(Shell::TabCanvasMap[size_t(i)])))
-        views.push_back(&v->View());
-    return views;
-  }
+  std::vector<Canvas*> OpenViews() override { return OpenDocumentViews(w_); }
   void RefreshNavigator() override {
     if (!panels_) return;
     panels_->UpdatePlacementAndBuffer(true);
