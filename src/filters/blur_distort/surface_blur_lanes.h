@@ -1,0 +1,203 @@
+#pragma once
+// The surface blur in wide lanes: the image goes in strips of columns, and down each
+// strip every column keeps the histogram of its window's rows (one pixel in and one out
+// a row). A row's window histogram is the sum of 2R + 1 of them; it is kept in chunks of
+// 16 bins, and a chunk is brought up to the current column only when a centre value
+// needs it, so a step costs the chunks that can weigh, not all 256 bins. The weights of
+// the bins around the centre then sum as two dot products of 16-bit lanes: Sw = sum
+// n w and D = sum n w (g - c), so Sv = c Sw + D. Counts and products stay within 16 and
+// 32 bits for the radii and thresholds FitsLanes accepts; the bytes are those of the
+// plain histogram walk.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "filters/blur_distort/blur_lanes.h"
+#include "filters/blur_distort/window_histogram.h"
+#include "filters/filter_frame.h"
+#include "image/cimage.h"
+#include "image/ops/thread_pool.h"
+
+namespace SurfaceLanes {
+
+// The weights by offset j = g - c + reach of a bin from the centre value, as 16-bit lanes
+// (zero beyond the span, so a chunk of 16 bins reads its weights at any offset).
+struct Weights {
+  static constexpr int32_t kLead = 16;  // zeros before offset 0, for chunks that start below the span
+  std::array<int16_t, kLead + 512 + 16> W{}, WK{};  // weight, weight times (g - c)
+  int32_t Reach = 0;
+};
+
+// None when the counts of a window of radius r or the weighted differences would leave
+// 16 bits (the pair sums of the dot products then stay inside 32).
+inline bool Prepare(const std::array<int64_t, 256>& of, int32_t reach, int32_t r, Weights& lw) {
+  if (!HasBlurLanes() || r > 90) return false;  // (2 x 90 + 1)^2 = 32761 counts at most
+  lw.Reach = reach;
+  for (int32_t j = 0; j <= 2 * reach; ++j) {
+    const int64_t k = j - reach, wk = of[size_t(std::abs(k))] * k;
+    if (wk > 32767 || wk < -32767) return false;
+    lw.W[size_t(j + Weights::kLead)] = int16_t(of[size_t(std::abs(k))]);
+    lw.WK[size_t(j + Weights::kLead)] = int16_t(wk);
+  }
+  return true;
+}
+
+#if defined(__x86_64__)
+
+constexpr int32_t kStripColumns = 256;
+constexpr int32_t kUnsynced = INT32_MIN;
+
+// Memory a strip reuses from strip to strip on its thread: its pages stay mapped.
+struct StripMemory {
+  std::vector<uint16_t> Columns;
+  std::vector<double> WeightSums, ValueSums;
+  std::vector<uint8_t> Out, Mask;
+};
+
+template <int kChannels>
+class Strip {
+ public:
+  Strip(StripMemory& memory, const WindowHistogram::Source& src, int32_t w, int32_t h, int32_t r, const Weights& lw, int32_t x0, int32_t x1)
+      : columns_(memory.Columns), weightSums_(memory.WeightSums), valueSums_(memory.ValueSums), src_(src), h_(h), r_(r), lw_(lw), x0_(x0), x1_(x1), base_(x0 - r), first_(std::max(x0 - r, 0)),
+        last_(std::min(x1 + r, w - 1)) {
+    columns_.assign(size_t(x1 - x0 + 1 + 2 * r) * kChannels * 256, 0);
+    // Room for whole fours of quotients; the spare ones divide 0 by 1.
+    weightSums_.assign(size_t(x1 - x0 + 1) * kChannels + 4, 1.0);
+    valueSums_.assign(weightSums_.size(), 0.0);
+    std::memset(kernel_, 0, sizeof kernel_);
+  }
+
+  // The column histograms of row y's window, from those of row y - 1 unless y is the first.
+  void MoveTo(int32_t y, bool first) {
+    if (first) {
+      for (int32_t x = first_; x <= last_; ++x)
+        for (int32_t k = std::max(y - r_, 0); k <= std::min(y + r_, h_ - 1); ++k) Count(x, src_.At(x, k), 1);
+    } else {
+      const int32_t leave = y - r_ - 1, enter = y + r_;
+      for (int32_t x = first_; x <= last_; ++x) {
+        if (leave >= 0) Count(x, src_.At(x, leave), -1);
+        if (enter < h_) Count(x, src_.At(x, enter), 1);
+      }
+    }
+    for (auto& c : synced_) c.fill(kUnsynced);
+  }
+
+  // The results of row y's pixels x0 .. x1 into out (kBpp bytes a pixel).
+  template <int kBpp>
+  TL_BLUR_LANES void Row(int32_t y, uint8_t* out) {
+    const uint8_t* px = src_.At(x0_, y);
+    double* sw = weightSums_.data();
+    double* sv = valueSums_.data();
+    for (int32_t x = x0_; x <= x1_; ++x, px += src_.Bpp)
+      for (int c = 0; c < kChannels; ++c) Totals(c, x, px[c], *sw++, *sv++);
+    // The quotients four at a time; Sv and Sw lie far below 2^53, so each truncates as
+    // the integers divide.
+    const int32_t n = (x1_ - x0_ + 1) * kChannels;
+    alignas(16) int32_t q[4];
+    for (int32_t i = 0; i < n; i += 4) {
+      _mm_store_si128(reinterpret_cast<__m128i*>(q), _mm256_cvttpd_epi32(_mm256_div_pd(
+                                                         _mm256_loadu_pd(&valueSums_[size_t(i)]), _mm256_loadu_pd(&weightSums_[size_t(i)]))));
+      for (int32_t k = i; k < std::min(i + 4, n); ++k) out[(k / kChannels) * kBpp + k % kChannels] = uint8_t(q[k - i]);
+    }
+  }
+
+ private:
+  uint16_t* Column(int32_t x, int c) { return columns_.data() + (size_t(x - base_) * kChannels + size_t(c)) * 256; }
+  void Count(int32_t x, const uint8_t* p, int delta) {
+    for (int c = 0; c < kChannels; ++c) Column(x, c)[p[c]] = uint16_t(Column(x, c)[p[c]] + delta);
+  }
+
+  TL_BLUR_LANES __m256i Bins(int32_t col, int c, int32_t k) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Column(col, c) + 16 * k));
+  }
+
+  // Chunk k of channel c's window histogram brought to column x.
+  TL_BLUR_LANES __m256i Sync(int c, int32_t k, int32_t x) {
+    int32_t& at = synced_[size_t(c)][size_t(k)];
+    __m256i* chunk = reinterpret_cast<__m256i*>(kernel_[c] + 16 * k);
+    if (at == x) return _mm256_load_si256(chunk);
+    __m256i sum;
+    if (at == kUnsynced || int64_t(x - at) * 2 > 2 * r_ + 1) {
+      sum = _mm256_setzero_si256();
+      for (int32_t col = std::max(x - r_, first_); col <= std::min(x + r_, last_); ++col)
+        sum = _mm256_add_epi16(sum, Bins(col, c, k));
+    } else {
+      sum = _mm256_load_si256(chunk);
+      for (int32_t t = at + 1; t <= x; ++t) {
+        if (t + r_ <= last_) sum = _mm256_add_epi16(sum, Bins(t + r_, c, k));
+        if (t - r_ - 1 >= first_) sum = _mm256_sub_epi16(sum, Bins(t - r_ - 1, c, k));
+      }
+    }
+    _mm256_store_si256(chunk, sum);
+    at = x;
+    return sum;
+  }
+
+  // Sw and Sv of channel c at column x around centre value v: each chunk that can weigh
+  // against the weights at its offset from the centre.
+  TL_BLUR_LANES void Totals(int c, int32_t x, int32_t v, double& sw, double& sv) {
+    const int32_t reach = lw_.Reach;
+    __m256i w = _mm256_setzero_si256(), d = _mm256_setzero_si256();
+    for (int32_t k = std::max(v - reach, 0) >> 4; k <= std::min(v + reach, 255) >> 4; ++k) {
+      const __m256i n = Sync(c, k, x);
+      const size_t j = size_t(16 * k - v + reach + Weights::kLead);
+      w = _mm256_add_epi32(w, _mm256_madd_epi16(n, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&lw_.W[j]))));
+      d = _mm256_add_epi32(d, _mm256_madd_epi16(n, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&lw_.WK[j]))));
+    }
+    // Both totals at once: pairs, then quads, then the two halves.
+    __m256i t = _mm256_hadd_epi32(w, d);
+    t = _mm256_hadd_epi32(t, t);
+    const __m128i s = _mm_add_epi32(_mm256_castsi256_si128(t), _mm256_extracti128_si256(t, 1));
+    const int64_t totalW = _mm_cvtsi128_si32(s), totalD = _mm_extract_epi32(s, 1);
+    sw = totalW > 0 ? double(totalW) : 1.0;
+    sv = totalW > 0 ? double(int64_t(v) * totalW + totalD) : double(v);
+  }
+
+  std::vector<uint16_t>& columns_;
+  std::vector<double>& weightSums_;
+  std::vector<double>& valueSums_;
+  const WindowHistogram::Source& src_;
+  int32_t h_, r_;
+  const Weights& lw_;
+  int32_t x0_, x1_, base_, first_, last_;
+  alignas(32) uint16_t kernel_[kChannels][256];
+  std::array<std::array<int32_t, 16>, kChannels> synced_;
+};
+
+// The blur of the work box: strips of columns on the pool, each down the box's rows,
+// every row blended by the mask.
+template <int kBpp, int kChannels>
+void Blur(CImage& img, const WindowHistogram::Source& src, int32_t r, const Weights& lw) {
+  const platform::Rect box = WorkBoxOf(img);
+  const MaskReader mask = MaskReader::Of(img);
+  const int32_t strips = (box.Right - box.Left + kStripColumns) / kStripColumns;
+  ThreadPool::Run(strips, [&](int32_t i) {
+    const int32_t x0 = box.Left + i * kStripColumns, x1 = std::min(x0 + kStripColumns - 1, box.Right);
+    const int32_t n = x1 - x0 + 1;
+    thread_local StripMemory memory;
+    auto strip = std::make_unique<Strip<kChannels>>(memory, src, img.Width(), img.Height(), r, lw, x0, x1);
+    std::vector<uint8_t>& out = memory.Out;
+    std::vector<uint8_t>& maskRow = memory.Mask;
+    out.resize(size_t(n) * kBpp);
+    maskRow.resize(size_t(n));
+    for (int32_t y = box.Top; y <= box.Bottom; ++y) {
+      strip->MoveTo(y, y == box.Top);
+      uint8_t* dst = img.Pointer() + int64_t(y) * img.Stride() + int64_t(x0) * kBpp;
+      std::memcpy(out.data(), dst, out.size());
+      strip->template Row<kBpp>(y, out.data());
+      const uint8_t* m = nullptr;
+      if (!mask.UseDefault) {
+        m = mask.DirectRow(y, x0, x1);
+        if (!m) mask.Row(y, x0, x1, maskRow.data()), m = maskRow.data();
+      }
+      BlendRowByMask(dst, out.data(), m, n, kBpp, kChannels);
+    }
+  });
+}
+
+#endif
+
+}  // namespace SurfaceLanes
