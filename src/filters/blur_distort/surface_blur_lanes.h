@@ -57,16 +57,22 @@ struct StripMemory {
   std::vector<uint8_t> Out, Mask;
 };
 
+// One strip of columns x0 .. x1. The column histograms run from column x0 - R - 1 to
+// x1 + R; those outside the image, and the first (which no window of the strip holds),
+// stay empty, so a window step reads its entering and leaving columns without a test.
 template <int kChannels>
 class Strip {
  public:
-  Strip(StripMemory& memory, const WindowHistogram::Source& src, int32_t w, int32_t h, int32_t r, const Weights& lw, int32_t x0, int32_t x1)
-      : columns_(memory.Columns), weightSums_(memory.WeightSums), valueSums_(memory.ValueSums), src_(src), h_(h), r_(r), lw_(lw), x0_(x0), x1_(x1), base_(x0 - r), first_(std::max(x0 - r, 0)),
-        last_(std::min(x1 + r, w - 1)) {
-    columns_.assign(size_t(x1 - x0 + 1 + 2 * r) * kChannels * 256, 0);
+  static constexpr int64_t kColumn = int64_t(kChannels) * 256;  // counts a column holds
+
+  Strip(StripMemory& memory, const WindowHistogram::Source& src, int32_t w, int32_t h, int32_t r, const Weights& lw,
+        int32_t x0, int32_t x1)
+      : memory_(memory), src_(src), h_(h), r_(r), lw_(lw), x0_(x0), x1_(x1), base_(x0 - r - 1),
+        first_(std::max(x0 - r, 0)), last_(std::min(x1 + r, w - 1)) {
+    memory.Columns.assign(size_t(x1 - x0 + 2 + 2 * r) * size_t(kColumn), 0);
     // Room for whole fours of quotients; the spare ones divide 0 by 1.
-    weightSums_.assign(size_t(x1 - x0 + 1) * kChannels + 4, 1.0);
-    valueSums_.assign(weightSums_.size(), 0.0);
+    memory.WeightSums.assign(size_t(x1 - x0 + 1) * kChannels + 4, 1.0);
+    memory.ValueSums.assign(memory.WeightSums.size(), 0.0);
     std::memset(kernel_, 0, sizeof kernel_);
   }
 
@@ -85,80 +91,86 @@ class Strip {
     for (auto& c : synced_) c.fill(kUnsynced);
   }
 
-  // The results of row y's pixels x0 .. x1 into out (kBpp bytes a pixel).
+  // The results of row y's pixels x0 .. x1 into out (kBpp bytes a pixel, 4 spare bytes).
   template <int kBpp>
   TL_BLUR_LANES void Row(int32_t y, uint8_t* out) {
     const uint8_t* px = src_.At(x0_, y);
-    double* sw = weightSums_.data();
-    double* sv = valueSums_.data();
-    for (int32_t x = x0_; x <= x1_; ++x, px += src_.Bpp)
-      for (int c = 0; c < kChannels; ++c) Totals(c, x, px[c], *sw++, *sv++);
+    double* sw = memory_.WeightSums.data();
+    double* sv = memory_.ValueSums.data();
+    const int32_t reach = lw_.Reach;
+    for (int32_t x = x0_; x <= x1_; ++x, px += src_.Bpp) {
+      const uint16_t* enter = Column(x + r_);
+      const uint16_t* leave = Column(x - r_ - 1);
+      for (int c = 0; c < kChannels; ++c, ++sw, ++sv) {
+        const int32_t v = px[c];
+        __m256i w = _mm256_setzero_si256(), d = _mm256_setzero_si256();
+        for (int32_t k = std::max(v - reach, 0) >> 4; k <= std::min(v + reach, 255) >> 4; ++k) {
+          int32_t& at = synced_[size_t(c)][size_t(k)];
+          __m256i* chunk = reinterpret_cast<__m256i*>(kernel_[c] + 16 * k);
+          const int64_t bin = c * 256 + 16 * k;
+          __m256i n;
+          if (at == x - 1) {  // one step on: the usual case
+            n = _mm256_sub_epi16(_mm256_add_epi16(_mm256_load_si256(chunk), Bins(enter + bin)), Bins(leave + bin));
+          } else {
+            n = Catch(c, k, x, at);
+          }
+          _mm256_store_si256(chunk, n);
+          at = x;
+          const size_t j = size_t(16 * k - v + reach + Weights::kLead);
+          w = _mm256_add_epi32(w, _mm256_madd_epi16(n, Bins(&lw_.W[j])));
+          d = _mm256_add_epi32(d, _mm256_madd_epi16(n, Bins(&lw_.WK[j])));
+        }
+        // Both totals at once: pairs, then quads, then the two halves.
+        __m256i t = _mm256_hadd_epi32(w, d);
+        t = _mm256_hadd_epi32(t, t);
+        const __m128i s = _mm_add_epi32(_mm256_castsi256_si128(t), _mm256_extracti128_si256(t, 1));
+        const int64_t totalW = _mm_cvtsi128_si32(s), totalD = _mm_extract_epi32(s, 1);
+        *sw = totalW > 0 ? double(totalW) : 1.0;
+        *sv = totalW > 0 ? double(int64_t(v) * totalW + totalD) : double(v);
+      }
+    }
     // The quotients four at a time; Sv and Sw lie far below 2^53, so each truncates as
     // the integers divide.
     const int32_t n = (x1_ - x0_ + 1) * kChannels;
-    alignas(16) int32_t q[4];
     for (int32_t i = 0; i < n; i += 4) {
-      _mm_store_si128(reinterpret_cast<__m128i*>(q), _mm256_cvttpd_epi32(_mm256_div_pd(
-                                                         _mm256_loadu_pd(&valueSums_[size_t(i)]), _mm256_loadu_pd(&weightSums_[size_t(i)]))));
-      for (int32_t k = i; k < std::min(i + 4, n); ++k) out[(k / kChannels) * kBpp + k % kChannels] = uint8_t(q[k - i]);
+      const __m128i q = _mm256_cvttpd_epi32(
+          _mm256_div_pd(_mm256_loadu_pd(&memory_.ValueSums[size_t(i)]), _mm256_loadu_pd(&memory_.WeightSums[size_t(i)])));
+      if constexpr (kBpp == kChannels) {
+        const int32_t bytes = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packus_epi32(q, q), q));
+        std::memcpy(out + i, &bytes, 4);
+      } else {
+        alignas(16) int32_t lane[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lane), q);
+        for (int32_t k = i; k < std::min(i + 4, n); ++k) out[(k / kChannels) * kBpp + k % kChannels] = uint8_t(lane[k - i]);
+      }
     }
   }
 
  private:
-  uint16_t* Column(int32_t x, int c) { return columns_.data() + (size_t(x - base_) * kChannels + size_t(c)) * 256; }
+  uint16_t* Column(int32_t x) { return memory_.Columns.data() + int64_t(x - base_) * kColumn; }
   void Count(int32_t x, const uint8_t* p, int delta) {
-    for (int c = 0; c < kChannels; ++c) Column(x, c)[p[c]] = uint16_t(Column(x, c)[p[c]] + delta);
+    uint16_t* col = Column(x);
+    for (int c = 0; c < kChannels; ++c) col[c * 256 + p[c]] = uint16_t(col[c * 256 + p[c]] + delta);
   }
+  TL_BLUR_LANES static __m256i Bins(const void* p) { return _mm256_loadu_si256(static_cast<const __m256i*>(p)); }
 
-  TL_BLUR_LANES __m256i Bins(int32_t col, int c, int32_t k) {
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Column(col, c) + 16 * k));
-  }
-
-  // Chunk k of channel c's window histogram brought to column x.
-  TL_BLUR_LANES __m256i Sync(int c, int32_t k, int32_t x) {
-    int32_t& at = synced_[size_t(c)][size_t(k)];
-    __m256i* chunk = reinterpret_cast<__m256i*>(kernel_[c] + 16 * k);
-    if (at == x) return _mm256_load_si256(chunk);
+  // Chunk k of channel c's window histogram brought to column x from column `at` (or
+  // summed afresh when that is nearer or it was not yet made on this row).
+  TL_BLUR_LANES __m256i Catch(int c, int32_t k, int32_t x, int32_t at) {
+    const int64_t bin = c * 256 + 16 * k;
     __m256i sum;
-    if (at == kUnsynced || int64_t(x - at) * 2 > 2 * r_ + 1) {
+    if (at == kUnsynced || int64_t(x - at) * 2 > 2 * int64_t(r_) + 1) {
       sum = _mm256_setzero_si256();
-      for (int32_t col = std::max(x - r_, first_); col <= std::min(x + r_, last_); ++col)
-        sum = _mm256_add_epi16(sum, Bins(col, c, k));
-    } else {
-      sum = _mm256_load_si256(chunk);
-      for (int32_t t = at + 1; t <= x; ++t) {
-        if (t + r_ <= last_) sum = _mm256_add_epi16(sum, Bins(t + r_, c, k));
-        if (t - r_ - 1 >= first_) sum = _mm256_sub_epi16(sum, Bins(t - r_ - 1, c, k));
-      }
+      for (int32_t col = x - r_; col <= x + r_; ++col) sum = _mm256_add_epi16(sum, Bins(Column(col) + bin));
+      return sum;
     }
-    _mm256_store_si256(chunk, sum);
-    at = x;
+    sum = _mm256_load_si256(reinterpret_cast<const __m256i*>(kernel_[c] + 16 * k));
+    for (int32_t t = at + 1; t <= x; ++t)
+      sum = _mm256_sub_epi16(_mm256_add_epi16(sum, Bins(Column(t + r_) + bin)), Bins(Column(t - r_ - 1) + bin));
     return sum;
   }
 
-  // Sw and Sv of channel c at column x around centre value v: each chunk that can weigh
-  // against the weights at its offset from the centre.
-  TL_BLUR_LANES void Totals(int c, int32_t x, int32_t v, double& sw, double& sv) {
-    const int32_t reach = lw_.Reach;
-    __m256i w = _mm256_setzero_si256(), d = _mm256_setzero_si256();
-    for (int32_t k = std::max(v - reach, 0) >> 4; k <= std::min(v + reach, 255) >> 4; ++k) {
-      const __m256i n = Sync(c, k, x);
-      const size_t j = size_t(16 * k - v + reach + Weights::kLead);
-      w = _mm256_add_epi32(w, _mm256_madd_epi16(n, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&lw_.W[j]))));
-      d = _mm256_add_epi32(d, _mm256_madd_epi16(n, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&lw_.WK[j]))));
-    }
-    // Both totals at once: pairs, then quads, then the two halves.
-    __m256i t = _mm256_hadd_epi32(w, d);
-    t = _mm256_hadd_epi32(t, t);
-    const __m128i s = _mm_add_epi32(_mm256_castsi256_si128(t), _mm256_extracti128_si256(t, 1));
-    const int64_t totalW = _mm_cvtsi128_si32(s), totalD = _mm_extract_epi32(s, 1);
-    sw = totalW > 0 ? double(totalW) : 1.0;
-    sv = totalW > 0 ? double(int64_t(v) * totalW + totalD) : double(v);
-  }
-
-  std::vector<uint16_t>& columns_;
-  std::vector<double>& weightSums_;
-  std::vector<double>& valueSums_;
+  StripMemory& memory_;
   const WindowHistogram::Source& src_;
   int32_t h_, r_;
   const Weights& lw_;
@@ -181,12 +193,11 @@ void Blur(CImage& img, const WindowHistogram::Source& src, int32_t r, const Weig
     auto strip = std::make_unique<Strip<kChannels>>(memory, src, img.Width(), img.Height(), r, lw, x0, x1);
     std::vector<uint8_t>& out = memory.Out;
     std::vector<uint8_t>& maskRow = memory.Mask;
-    out.resize(size_t(n) * kBpp);
+    out.resize(size_t(n) * kBpp + 4);
     maskRow.resize(size_t(n));
     for (int32_t y = box.Top; y <= box.Bottom; ++y) {
       strip->MoveTo(y, y == box.Top);
       uint8_t* dst = img.Pointer() + int64_t(y) * img.Stride() + int64_t(x0) * kBpp;
-      std::memcpy(out.data(), dst, out.size());
       strip->template Row<kBpp>(y, out.data());
       const uint8_t* m = nullptr;
       if (!mask.UseDefault) {
