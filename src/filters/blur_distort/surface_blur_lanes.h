@@ -53,7 +53,6 @@ constexpr int32_t kUnsynced = INT32_MIN;
 // Memory a strip reuses from strip to strip on its thread: its pages stay mapped.
 struct StripMemory {
   std::vector<uint16_t> Columns;
-  std::vector<double> WeightSums, ValueSums;
   std::vector<uint8_t> Out, Mask;
 };
 
@@ -70,9 +69,6 @@ class Strip {
       : memory_(memory), src_(src), h_(h), r_(r), lw_(lw), x0_(x0), x1_(x1), base_(x0 - r - 1),
         first_(std::max(x0 - r, 0)), last_(std::min(x1 + r, w - 1)) {
     memory.Columns.assign(size_t(x1 - x0 + 2 + 2 * r) * size_t(kColumn), 0);
-    // Room for whole fours of quotients; the spare ones divide 0 by 1.
-    memory.WeightSums.assign(size_t(x1 - x0 + 1) * kChannels + 4, 1.0);
-    memory.ValueSums.assign(memory.WeightSums.size(), 0.0);
     std::memset(kernel_, 0, sizeof kernel_);
   }
 
@@ -91,62 +87,67 @@ class Strip {
     for (auto& c : synced_) c.fill(kUnsynced);
   }
 
-  // The results of row y's pixels x0 .. x1 into out (kBpp bytes a pixel, 4 spare bytes).
+  // The results of row y's pixels x0 .. x1 into out (kBpp bytes a pixel, a spare byte after).
   template <int kBpp>
   TL_BLUR_LANES void Row(int32_t y, uint8_t* out) {
     const uint8_t* px = src_.At(x0_, y);
-    double* sw = memory_.WeightSums.data();
-    double* sv = memory_.ValueSums.data();
-    const int32_t reach = lw_.Reach;
-    for (int32_t x = x0_; x <= x1_; ++x, px += src_.Bpp) {
+    for (int32_t x = x0_; x <= x1_; ++x, px += src_.Bpp, out += kBpp) {
       const uint16_t* enter = Column(x + r_);
       const uint16_t* leave = Column(x - r_ - 1);
-      for (int c = 0; c < kChannels; ++c, ++sw, ++sv) {
-        const int32_t v = px[c];
-        __m256i w = _mm256_setzero_si256(), d = _mm256_setzero_si256();
-        for (int32_t k = std::max(v - reach, 0) >> 4; k <= std::min(v + reach, 255) >> 4; ++k) {
-          int32_t& at = synced_[size_t(c)][size_t(k)];
-          __m256i* chunk = reinterpret_cast<__m256i*>(kernel_[c] + 16 * k);
-          const int64_t bin = c * 256 + 16 * k;
-          __m256i n;
-          if (at == x - 1) {  // one step on: the usual case
-            n = _mm256_sub_epi16(_mm256_add_epi16(_mm256_load_si256(chunk), Bins(enter + bin)), Bins(leave + bin));
-          } else {
-            n = Catch(c, k, x, at);
-          }
-          _mm256_store_si256(chunk, n);
-          at = x;
-          const size_t j = size_t(16 * k - v + reach + Weights::kLead);
-          w = _mm256_add_epi32(w, _mm256_madd_epi16(n, Bins(&lw_.W[j])));
-          d = _mm256_add_epi32(d, _mm256_madd_epi16(n, Bins(&lw_.WK[j])));
-        }
-        // Both totals at once: pairs, then quads, then the two halves.
-        __m256i t = _mm256_hadd_epi32(w, d);
+      __m256i w[kChannels], d[kChannels];
+      for (int c = 0; c < kChannels; ++c) Weigh(c, x, px[c], enter, leave, w[c], d[c]);
+      // The totals of every channel at once: pairs, then quads, then the two halves,
+      // giving Sw and D side by side.
+      if constexpr (kChannels == 3) {
+        const __m256i u0 = _mm256_hadd_epi32(_mm256_hadd_epi32(w[0], d[0]), _mm256_hadd_epi32(w[1], d[1]));
+        const __m256i t2 = _mm256_hadd_epi32(w[2], d[2]);
+        const __m256i u1 = _mm256_hadd_epi32(t2, t2);
+        const __m128 a = _mm_castsi128_ps(_mm_add_epi32(_mm256_castsi256_si128(u0), _mm256_extracti128_si256(u0, 1)));
+        const __m128 b = _mm_castsi128_ps(_mm_add_epi32(_mm256_castsi256_si128(u1), _mm256_extracti128_si256(u1, 1)));
+        const __m256d sw = _mm256_cvtepi32_pd(_mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0))));
+        const __m256d dv = _mm256_cvtepi32_pd(_mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1))));
+        const __m256d centre = _mm256_cvtepi32_pd(_mm_setr_epi32(px[0], px[1], px[2], px[2]));
+        // Sv = c Sw + D and Sw lie far below 2^53, so the product, the sum and the
+        // truncated quotient are those of the integers.
+        const __m128i q = _mm256_cvttpd_epi32(_mm256_div_pd(_mm256_add_pd(_mm256_mul_pd(centre, sw), dv), sw));
+        const int32_t bytes = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packus_epi32(q, q), q));
+        std::memcpy(out, &bytes, 3);
+      } else {
+        __m256i t = _mm256_hadd_epi32(w[0], d[0]);
         t = _mm256_hadd_epi32(t, t);
         const __m128i s = _mm_add_epi32(_mm256_castsi256_si128(t), _mm256_extracti128_si256(t, 1));
         const int64_t totalW = _mm_cvtsi128_si32(s), totalD = _mm_extract_epi32(s, 1);
-        *sw = totalW > 0 ? double(totalW) : 1.0;
-        *sv = totalW > 0 ? double(int64_t(v) * totalW + totalD) : double(v);
-      }
-    }
-    // The quotients four at a time; Sv and Sw lie far below 2^53, so each truncates as
-    // the integers divide.
-    const int32_t n = (x1_ - x0_ + 1) * kChannels;
-    for (int32_t i = 0; i < n; i += 4) {
-      const __m128i q = _mm256_cvttpd_epi32(
-          _mm256_div_pd(_mm256_loadu_pd(&memory_.ValueSums[size_t(i)]), _mm256_loadu_pd(&memory_.WeightSums[size_t(i)])));
-      if constexpr (kBpp == kChannels) {
-        const int32_t bytes = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packus_epi32(q, q), q));
-        std::memcpy(out + i, &bytes, 4);
-      } else {
-        alignas(16) int32_t lane[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(lane), q);
-        for (int32_t k = i; k < std::min(i + 4, n); ++k) out[(k / kChannels) * kBpp + k % kChannels] = uint8_t(lane[k - i]);
+        out[0] = uint8_t((int64_t(px[0]) * totalW + totalD) / totalW);
       }
     }
   }
 
  private:
+  // The weighted sums of channel c at column x around centre value v (the centre itself
+  // weighs 255, so Sw > 0): each chunk that can weigh against the weights at its offset
+  // from the centre, brought up to date first.
+  TL_BLUR_LANES void Weigh(int c, int32_t x, int32_t v, const uint16_t* enter, const uint16_t* leave, __m256i& w,
+                           __m256i& d) {
+    const int32_t reach = lw_.Reach;
+    w = _mm256_setzero_si256(), d = _mm256_setzero_si256();
+    for (int32_t k = std::max(v - reach, 0) >> 4; k <= std::min(v + reach, 255) >> 4; ++k) {
+      int32_t& at = synced_[size_t(c)][size_t(k)];
+      __m256i* chunk = reinterpret_cast<__m256i*>(kernel_[c] + 16 * k);
+      const int64_t bin = c * 256 + 16 * k;
+      __m256i n;
+      if (at == x - 1) {  // one step on: the usual case
+        n = _mm256_sub_epi16(_mm256_add_epi16(_mm256_load_si256(chunk), Bins(enter + bin)), Bins(leave + bin));
+      } else {
+        n = Catch(c, k, x, at);
+      }
+      _mm256_store_si256(chunk, n);
+      at = x;
+      const size_t j = size_t(16 * k - v + reach + Weights::kLead);
+      w = _mm256_add_epi32(w, _mm256_madd_epi16(n, Bins(&lw_.W[j])));
+      d = _mm256_add_epi32(d, _mm256_madd_epi16(n, Bins(&lw_.WK[j])));
+    }
+  }
+
   uint16_t* Column(int32_t x) { return memory_.Columns.data() + int64_t(x - base_) * kColumn; }
   void Count(int32_t x, const uint8_t* p, int delta) {
     uint16_t* col = Column(x);
