@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -88,13 +86,6 @@ const std::vector<Case>& Cases() {
   return cases;
 }
 
-struct Expected {
-  const char* name;
-  Fmt format;
-  Sel selection;
-  uint32_t checksum;
-};
-
 uint32_t ChecksumOf(const Case& c, Fmt format, Sel selection, int32_t threads) {
   CImagePtr img = Picture(format);
   CSelection sel;
@@ -105,7 +96,7 @@ uint32_t ChecksumOf(const Case& c, Fmt format, Sel selection, int32_t threads) {
   return Checksum(img);
 }
 
-const std::vector<Expected> kExpected = {
+const std::vector<Pinned> kExpected = {
     {"Surface 10 10", Grey8, Whole, 0x5AEC005Du},
     {"Surface 10 10", Grey8, SoftEllipse, 0xBE7FE4CAu},
     {"Surface 10 10", Rgb24, Whole, 0x1679E069u},
@@ -211,29 +202,13 @@ const std::vector<Expected> kExpected = {
 };
 
 TEST(BlurDistortChecksums, BytesStayTheSameOnAnyThreadCount) {
-  const bool print = std::getenv("TL_GOLDEN_PRINT") != nullptr;
-  const Fmt formats[] = {Grey8, Rgb24, Argb32};
-  const Sel selections[] = {Whole, SoftEllipse};
-  size_t next = 0;
-  for (const Case& c : Cases())
-    for (Fmt f : formats)
-      for (Sel s : selections) {
-        const uint32_t got = ChecksumOf(c, f, s, 1);
-        if (print) {
-          std::printf("    {\"%s\", %s, %s, 0x%08Xu},\n", c.name, NameOf(f), NameOf(s), got);
-          continue;
-        }
-        ASSERT_LT(next, kExpected.size()) << "no pinned row for " << c.name;
-        const Expected& e = kExpected[next++];
-        EXPECT_EQ(std::string(e.name), c.name);
-        EXPECT_EQ(e.format, f);
-        EXPECT_EQ(e.selection, s);
-        EXPECT_EQ(e.checksum, got) << c.name << " " << NameOf(f) << " " << NameOf(s);
-        EXPECT_EQ(e.checksum, ChecksumOf(c, f, s, 5)) << c.name << " " << NameOf(f) << " " << NameOf(s) << " 5 threads";
-      }
-  if (!print) {
-    EXPECT_EQ(next, kExpected.size());
-  }
+  std::vector<const char*> names;
+  for (const Case& c : Cases()) names.push_back(c.name);
+  CheckPinned(names, {Grey8, Rgb24, Argb32}, {Whole, SoftEllipse}, kExpected, [](size_t i, Fmt f, Sel s) {
+    const uint32_t one = ChecksumOf(Cases()[i], f, s, 1);
+    EXPECT_EQ(one, ChecksumOf(Cases()[i], f, s, 5)) << Cases()[i].name << " " << NameOf(f) << " " << NameOf(s);
+    return one;
+  });
 }
 
 }  // namespace
