@@ -23,14 +23,6 @@ TL_BLUR_LANES inline __m256i DivPow2(__m256i x) {
   return _mm256_srai_epi32(_mm256_add_epi32(x, bias), kShift);
 }
 
-// The sum of the eight lanes.
-TL_BLUR_LANES inline int32_t Total(__m256i v) {
-  __m128i s = _mm_add_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
-  s = _mm_add_epi32(s, _mm_shuffle_epi32(s, 0x4E));
-  s = _mm_add_epi32(s, _mm_shuffle_epi32(s, 0xB1));
-  return _mm_cvtsi128_si32(s);
-}
-
 }  // namespace BlurLanes
 
 #else
