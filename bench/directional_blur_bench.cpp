@@ -1,7 +1,8 @@
 // The edge-preserving and directional blurs on the 4000 x 3000 24-bit picture, on one
 // thread and on all (argument 1 and 0), beside the peer library's bilateral filter and
 // a 1 x 11 line filter, and the converter's rotational and motion blur (one thread, from
-// its own pixel cache). Each iteration starts from the untouched picture, untimed.
+// its own pixel cache). Each iteration starts from the untouched picture, untimed; one
+// untimed run first, on either side, touches the working memory the runs reuse.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -32,6 +33,8 @@ void Ours(benchmark::State& state, Op op) {
   CImage& img = Working();
   const CImage& from = bench::ColourPicture();
   ThreadPool::SetThreadCount(int32_t(state.range(0)));
+  std::memcpy(img.Pointer(), from.Pointer(), size_t(from.Stride()) * size_t(from.Height()));
+  op(img);
   for (auto _ : state) {
     state.PauseTiming();
     std::memcpy(img.Pointer(), from.Pointer(), size_t(from.Stride()) * size_t(from.Height()));
@@ -69,12 +72,14 @@ const cv::Mat& PeerPicture() {
 void PeerBilateral21(benchmark::State& s) {
   cv::setNumThreads(s.range(0) == 1 ? 1 : -1);
   cv::Mat out;
+  cv::bilateralFilter(PeerPicture(), out, 21, 10.0, 10.0, cv::BORDER_REPLICATE);
   for (auto _ : s) cv::bilateralFilter(PeerPicture(), out, 21, 10.0, 10.0, cv::BORDER_REPLICATE);
 }
 void PeerLine1x11(benchmark::State& s) {
   cv::setNumThreads(s.range(0) == 1 ? 1 : -1);
   const cv::Mat kernel = cv::Mat::ones(1, 11, CV_32F) / 11.0;
   cv::Mat out;
+  cv::filter2D(PeerPicture(), out, CV_8U, kernel, cv::Point(10, 0), 0, cv::BORDER_REPLICATE);
   for (auto _ : s) cv::filter2D(PeerPicture(), out, CV_8U, kernel, cv::Point(10, 0), 0, cv::BORDER_REPLICATE);
 }
 TL_THREADS(PeerBilateral21);

@@ -64,12 +64,7 @@ const std::vector<Case>& Cases() {
   return cases;
 }
 
-struct Expected {
-  const char* name;
-  Fmt format;
-  Sel selection;
-  uint32_t checksum;
-};
+using Expected = Pinned;
 
 // A 263 x 71 picture of the format: ramps that wrap round (sharp edges among smooth
 // areas) with noise in every byte, alpha included.
@@ -289,28 +284,10 @@ const std::vector<Expected> kExpected = {
 };
 
 TEST(StylizeRenderChecksums, BytesStayTheSame) {
-  const bool print = std::getenv("TL_GOLDEN_PRINT") != nullptr;
-  const Fmt formats[] = {Grey8, Rgb24, Argb32};
-  const Sel selections[] = {Whole, SoftEllipse};
-  size_t next = 0;
-  for (const Case& c : Cases())
-    for (Fmt f : formats)
-      for (Sel s : selections) {
-        const uint32_t got = ChecksumOf(c, f, s);
-        if (print) {
-          std::printf("    {\"%s\", %s, %s, 0x%08Xu},\n", c.name, NameOf(f), NameOf(s), got);
-          continue;
-        }
-        ASSERT_LT(next, kExpected.size()) << "no pinned row for " << c.name;
-        const Expected& e = kExpected[next++];
-        EXPECT_EQ(std::string(e.name), c.name);
-        EXPECT_EQ(e.format, f);
-        EXPECT_EQ(e.selection, s);
-        EXPECT_EQ(e.checksum, got) << c.name << " " << NameOf(f) << " " << NameOf(s);
-      }
-  if (!print) {
-    EXPECT_EQ(next, kExpected.size());
-  }
+  std::vector<const char*> names;
+  for (const Case& c : Cases()) names.push_back(c.name);
+  CheckPinned(names, {Grey8, Rgb24, Argb32}, {Whole, SoftEllipse}, kExpected,
+              [](size_t i, Fmt f, Sel s) { return ChecksumOf(Cases()[i], f, s); });
 }
 
 }  // namespace

@@ -333,4 +333,29 @@ void RunTable(const std::vector<Operation>& ops, const std::vector<Row>& rows) {
   }
 }
 
+void CheckPinned(const std::vector<const char*>& names, const std::vector<Fmt>& formats,
+                 const std::vector<Sel>& selections, const std::vector<Pinned>& pinned,
+                 const std::function<uint32_t(size_t, Fmt, Sel)>& checksum) {
+  const bool print = std::getenv("TL_GOLDEN_PRINT") != nullptr;
+  size_t next = 0;
+  for (size_t i = 0; i < names.size(); ++i)
+    for (Fmt f : formats)
+      for (Sel s : selections) {
+        const uint32_t got = checksum(i, f, s);
+        if (print) {
+          std::printf("    {\"%s\", %s, %s, 0x%08Xu},\n", names[i], NameOf(f), NameOf(s), got);
+          continue;
+        }
+        ASSERT_LT(next, pinned.size()) << "no pinned row for " << names[i];
+        const Pinned& e = pinned[next++];
+        EXPECT_EQ(std::string(e.name), names[i]);
+        EXPECT_EQ(e.format, f);
+        EXPECT_EQ(e.selection, s);
+        EXPECT_EQ(e.checksum, got) << names[i] << " " << NameOf(f) << " " << NameOf(s);
+      }
+  if (!print) {
+    EXPECT_EQ(next, pinned.size());
+  }
+}
+
 }  // namespace golden

@@ -111,4 +111,19 @@ uint32_t Run(const Operation& op, const std::string& params, Fmt format, Sel sel
 // prints the full rows of the table instead and fails nothing.
 void RunTable(const std::vector<Operation>& ops, const std::vector<Row>& rows);
 
+// A checksum pinned for one case of a test, made on a format under a selection.
+struct Pinned {
+  const char* name;
+  Fmt format;
+  Sel selection;
+  uint32_t checksum;
+};
+
+// Checks checksum(i, format, selection) for every case i (named names[i]), every format
+// and every selection, in that order, against the pinned rows; with TL_GOLDEN_PRINT set
+// it prints the rows instead and fails nothing.
+void CheckPinned(const std::vector<const char*>& names, const std::vector<Fmt>& formats,
+                 const std::vector<Sel>& selections, const std::vector<Pinned>& pinned,
+                 const std::function<uint32_t(size_t, Fmt, Sel)>& checksum);
+
 }  // namespace golden

@@ -5,9 +5,11 @@
 #include <array>
 
 #include "filters/blur_distort/result_rows.h"
+#include "filters/blur_distort/surface_blur_lanes.h"
 #include "filters/blur_distort/window_histogram.h"
 #include "filters/blur_distort/window_sums.h"
 #include "filters/filter_frame.h"
+#include "filters/scratch_bytes.h"
 #include "image/cimage.h"
 #include "image/utility_pixel.h"
 
@@ -69,8 +71,18 @@ bool CImage::SurfaceBlur(int32_t radius, int32_t threshold) {
     // only equal values, as 1 does.
     const int32_t r = int32_t(std::clamp<int64_t>(radius, 0, std::max(Width(), Height())));
     const Weights weights = WeightTable(std::max(threshold, 1));
-    const std::vector<uint8_t> copy(Pointer(), Pointer() + int64_t(Stride()) * Height());
+    ScratchBytes copy;  // pages that stay mapped from run to run
+    copy.Assign(Pointer(), Pointer() + int64_t(Stride()) * Height());
     const Source src{copy.data(), Stride(), bpp};
+#if defined(__x86_64__)
+    SurfaceLanes::Weights lanes;
+    if (SurfaceLanes::Prepare(weights.Of, weights.Reach, r, lanes)) {
+      if (bpp == 3) SurfaceLanes::Blur<3, 3>(*this, src, r, lanes);
+      else if (bpp == 4) SurfaceLanes::Blur<4, 3>(*this, src, r, lanes);
+      else SurfaceLanes::Blur<1, 1>(*this, src, r, lanes);
+      return true;
+    }
+#endif
     if (bpp == 3) Blur<3, 3>(*this, src, r, weights);
     else if (bpp == 4) Blur<4, 3>(*this, src, r, weights);
     else Blur<1, 1>(*this, src, r, weights);

@@ -1,0 +1,30 @@
+#pragma once
+// Wide integer lanes for the blurs whose per-pixel work runs faster side by side: eight
+// 32-bit lanes, or sixteen 16-bit ones, where the processor has them (asked at run time;
+// elsewhere the plain loops serve alone and give the same bytes).
+#include <cstdint>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+
+#define TL_BLUR_LANES __attribute__((target("avx2")))
+
+inline bool HasBlurLanes() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+
+namespace BlurLanes {
+
+// x / 2^k in each lane, truncated toward zero as the language divides.
+template <int kShift>
+TL_BLUR_LANES inline __m256i DivPow2(__m256i x) {
+  const __m256i bias = _mm256_srli_epi32(_mm256_srai_epi32(x, 31), 32 - kShift);
+  return _mm256_srai_epi32(_mm256_add_epi32(x, bias), kShift);
+}
+
+}  // namespace BlurLanes
+
+#else
+inline bool HasBlurLanes() { return false; }
+#endif

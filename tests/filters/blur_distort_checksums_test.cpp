@@ -1,0 +1,214 @@
+// The bytes of the surface, radial, zoom and variable blurs pinned on a picture wide
+// enough for every strip and lane loop's full and partial parts, whole and under a soft
+// selection, on one thread and on several. A faster loop must give these bytes.
+// TL_GOLDEN_PRINT=1 prints the rows instead of checking them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "image/cimage.h"
+#include "image/ops/thread_pool.h"
+#include "image/selection/cselection.h"
+#include "map_filters_fixture.h"
+#include "support/golden_table.h"
+
+namespace {
+
+using namespace golden;
+
+// A radius map with dark and bright patches, so radii change from pixel to pixel.
+CImagePtr RadiusMap() {
+  return maptest::MakeMap(37, 23, 24, [](int32_t x, int32_t y, int32_t ch) {
+    return uint8_t(((x / 5 + y / 4) % 3) * 90 + (x * 7 + y * 13 + ch * 31) % 60);
+  });
+}
+
+// A 263 x 71 picture of the format like a photograph's texture: each byte a walk along
+// its row that mostly creeps by a level or two and now and then jumps, the rows seeded
+// apart, alpha walking too.
+CImagePtr Picture(Fmt format) {
+  CImagePtr img = Fixture(format, 263, 71);
+  const int32_t bpp = format == Argb32 ? 4 : (format == Rgb24 ? 3 : 1);
+  uint32_t s = 2463534242u;
+  auto next = [&s] {
+    s ^= s << 13, s ^= s >> 17, s ^= s << 5;
+    return s;
+  };
+  for (int32_t y = 0; y < img->Height(); ++y) {
+    uint8_t* p = img->Pointer() + int64_t(y) * img->Stride();
+    int32_t level[4] = {int32_t(next() & 255), int32_t(next() & 255), int32_t(next() & 255), int32_t(next() & 255)};
+    for (int32_t i = 0; i < img->Width() * bpp; ++i) {
+      const uint32_t r = next();
+      int32_t& v = level[i % bpp];
+      v = (r & 63) == 0 ? int32_t(r >> 24) : std::clamp(v + int32_t((r >> 8) % 5) - 2, 0, 255);
+      p[i] = uint8_t(v);
+    }
+  }
+  return img;
+}
+
+struct Case {
+  const char* name;
+  std::function<void(CImage&)> run;
+};
+
+const std::vector<Case>& Cases() {
+  static const std::vector<Case> cases = {
+      {"Surface 10 10", [](CImage& i) { i.SurfaceBlur(10, 10); }},
+      {"Surface 3 2", [](CImage& i) { i.SurfaceBlur(3, 2); }},
+      {"Surface 25 60", [](CImage& i) { i.SurfaceBlur(25, 60); }},
+      {"Surface 90 255", [](CImage& i) { i.SurfaceBlur(90, 255); }},
+      {"Surface 6 1000", [](CImage& i) { i.SurfaceBlur(6, 1000); }},
+      {"Surface 140 30", [](CImage& i) { i.SurfaceBlur(140, 30); }},
+      {"Radial 45 20", [](CImage& i) { i.RadialBlur(45, 20, 130, 35); }},
+      {"Radial 300 4 off the image", [](CImage& i) { i.RadialBlur(300, 4, -30, 40); }},
+      {"Radial -90 7", [](CImage& i) { i.RadialBlur(-90, 7, 250, 3); }},
+      {"Radial 360 1", [](CImage& i) { i.RadialBlur(360, 1, 100, 30); }},
+      {"Zoom 50 50", [](CImage& i) { i.ZoomBlur(50, 50, 130, 35); }},
+      {"Zoom 2000 7 far off", [](CImage& i) { i.ZoomBlur(2000, 7, -500, 900); }},
+      {"Zoom 300 30", [](CImage& i) { i.ZoomBlur(300, 30, 10, 60); }},
+      {"Zoom 32768 3", [](CImage& i) { i.ZoomBlur(32768, 3, 200, 20); }},
+      {"Variable stretched 20 40",
+       [](CImage& i) {
+         CImagePtr map = RadiusMap();
+         i.VariableBlur(*map, 20, 40, true);
+       }},
+      {"Variable tiled 150 0",
+       [](CImage& i) {
+         CImagePtr map = RadiusMap();
+         i.VariableBlur(*map, 150, 0, false);
+       }},
+      {"Box 7", [](CImage& i) { i.BoxBlur(7); }},
+  };
+  return cases;
+}
+
+uint32_t ChecksumOf(const Case& c, Fmt format, Sel selection, int32_t threads) {
+  CImagePtr img = Picture(format);
+  CSelection sel;
+  Select(*img, sel, selection);
+  ThreadPool::SetThreadCount(threads);
+  c.run(*img);
+  ThreadPool::SetThreadCount(0);
+  return Checksum(img);
+}
+
+const std::vector<Pinned> kExpected = {
+    {"Surface 10 10", Grey8, Whole, 0x5AEC005Du},
+    {"Surface 10 10", Grey8, SoftEllipse, 0xBE7FE4CAu},
+    {"Surface 10 10", Rgb24, Whole, 0x1679E069u},
+    {"Surface 10 10", Rgb24, SoftEllipse, 0xD957A4EEu},
+    {"Surface 10 10", Argb32, Whole, 0xE74370B5u},
+    {"Surface 10 10", Argb32, SoftEllipse, 0xD75F30B5u},
+    {"Surface 3 2", Grey8, Whole, 0xE700DDE6u},
+    {"Surface 3 2", Grey8, SoftEllipse, 0xCCC8C90Du},
+    {"Surface 3 2", Rgb24, Whole, 0xC0479739u},
+    {"Surface 3 2", Rgb24, SoftEllipse, 0x0AAD6289u},
+    {"Surface 3 2", Argb32, Whole, 0x77B2127Cu},
+    {"Surface 3 2", Argb32, SoftEllipse, 0xCD51E5D1u},
+    {"Surface 25 60", Grey8, Whole, 0x1880B240u},
+    {"Surface 25 60", Grey8, SoftEllipse, 0x01F1AB79u},
+    {"Surface 25 60", Rgb24, Whole, 0xBC310BA4u},
+    {"Surface 25 60", Rgb24, SoftEllipse, 0x3FAC5B6Cu},
+    {"Surface 25 60", Argb32, Whole, 0xAB5D636Du},
+    {"Surface 25 60", Argb32, SoftEllipse, 0xA65613AAu},
+    {"Surface 90 255", Grey8, Whole, 0x06B9B614u},
+    {"Surface 90 255", Grey8, SoftEllipse, 0x64AD76AEu},
+    {"Surface 90 255", Rgb24, Whole, 0xF673436Au},
+    {"Surface 90 255", Rgb24, SoftEllipse, 0x12042C99u},
+    {"Surface 90 255", Argb32, Whole, 0x951960D8u},
+    {"Surface 90 255", Argb32, SoftEllipse, 0x689BDCBDu},
+    {"Surface 6 1000", Grey8, Whole, 0x4AC3B426u},
+    {"Surface 6 1000", Grey8, SoftEllipse, 0x19C377B2u},
+    {"Surface 6 1000", Rgb24, Whole, 0x30701103u},
+    {"Surface 6 1000", Rgb24, SoftEllipse, 0x744F18B6u},
+    {"Surface 6 1000", Argb32, Whole, 0x41A6A6E5u},
+    {"Surface 6 1000", Argb32, SoftEllipse, 0xC9688728u},
+    {"Surface 140 30", Grey8, Whole, 0x71443248u},
+    {"Surface 140 30", Grey8, SoftEllipse, 0x0B2D7AE9u},
+    {"Surface 140 30", Rgb24, Whole, 0x01F796C5u},
+    {"Surface 140 30", Rgb24, SoftEllipse, 0x8BB88855u},
+    {"Surface 140 30", Argb32, Whole, 0xD715AA75u},
+    {"Surface 140 30", Argb32, SoftEllipse, 0xE000BC2Cu},
+    {"Radial 45 20", Grey8, Whole, 0x0E0017A1u},
+    {"Radial 45 20", Grey8, SoftEllipse, 0x89D2C978u},
+    {"Radial 45 20", Rgb24, Whole, 0xEAB28E29u},
+    {"Radial 45 20", Rgb24, SoftEllipse, 0x92B8A091u},
+    {"Radial 45 20", Argb32, Whole, 0x527A640Cu},
+    {"Radial 45 20", Argb32, SoftEllipse, 0xB1E9C4E0u},
+    {"Radial 300 4 off the image", Grey8, Whole, 0x1DFC67E4u},
+    {"Radial 300 4 off the image", Grey8, SoftEllipse, 0x3ECCB415u},
+    {"Radial 300 4 off the image", Rgb24, Whole, 0xFF5CBCE2u},
+    {"Radial 300 4 off the image", Rgb24, SoftEllipse, 0xC4C4505Du},
+    {"Radial 300 4 off the image", Argb32, Whole, 0x7F2B5BCCu},
+    {"Radial 300 4 off the image", Argb32, SoftEllipse, 0xB6CD83C6u},
+    {"Radial -90 7", Grey8, Whole, 0x38CE8C51u},
+    {"Radial -90 7", Grey8, SoftEllipse, 0xA8AA7EC5u},
+    {"Radial -90 7", Rgb24, Whole, 0x2C419C27u},
+    {"Radial -90 7", Rgb24, SoftEllipse, 0xFB47673Du},
+    {"Radial -90 7", Argb32, Whole, 0xF8AF2EDFu},
+    {"Radial -90 7", Argb32, SoftEllipse, 0x469FDB6Fu},
+    {"Radial 360 1", Grey8, Whole, 0xB53AD8B4u},
+    {"Radial 360 1", Grey8, SoftEllipse, 0xAAA66F82u},
+    {"Radial 360 1", Rgb24, Whole, 0x28CED91Cu},
+    {"Radial 360 1", Rgb24, SoftEllipse, 0xD21B7266u},
+    {"Radial 360 1", Argb32, Whole, 0xEABB133Cu},
+    {"Radial 360 1", Argb32, SoftEllipse, 0xE5C8A46Au},
+    {"Zoom 50 50", Grey8, Whole, 0xA2ECF56Eu},
+    {"Zoom 50 50", Grey8, SoftEllipse, 0x4502A228u},
+    {"Zoom 50 50", Rgb24, Whole, 0xCA3B83EEu},
+    {"Zoom 50 50", Rgb24, SoftEllipse, 0xCB93A1ECu},
+    {"Zoom 50 50", Argb32, Whole, 0x509A1F70u},
+    {"Zoom 50 50", Argb32, SoftEllipse, 0x513EE5F3u},
+    {"Zoom 2000 7 far off", Grey8, Whole, 0x47F454A3u},
+    {"Zoom 2000 7 far off", Grey8, SoftEllipse, 0xCDC5192Du},
+    {"Zoom 2000 7 far off", Rgb24, Whole, 0x5323B4CBu},
+    {"Zoom 2000 7 far off", Rgb24, SoftEllipse, 0xAFC66A3Au},
+    {"Zoom 2000 7 far off", Argb32, Whole, 0xEC62D981u},
+    {"Zoom 2000 7 far off", Argb32, SoftEllipse, 0x16F87B27u},
+    {"Zoom 300 30", Grey8, Whole, 0xF4A34226u},
+    {"Zoom 300 30", Grey8, SoftEllipse, 0xF81137CBu},
+    {"Zoom 300 30", Rgb24, Whole, 0xA050DB50u},
+    {"Zoom 300 30", Rgb24, SoftEllipse, 0x7110B96Au},
+    {"Zoom 300 30", Argb32, Whole, 0xB9675BDDu},
+    {"Zoom 300 30", Argb32, SoftEllipse, 0x8BDE87FCu},
+    {"Zoom 32768 3", Grey8, Whole, 0x2E63C4C5u},
+    {"Zoom 32768 3", Grey8, SoftEllipse, 0xABAEC946u},
+    {"Zoom 32768 3", Rgb24, Whole, 0x6D6A25E7u},
+    {"Zoom 32768 3", Rgb24, SoftEllipse, 0x7F92E0CFu},
+    {"Zoom 32768 3", Argb32, Whole, 0x683AF4F3u},
+    {"Zoom 32768 3", Argb32, SoftEllipse, 0x8A15B341u},
+    {"Variable stretched 20 40", Grey8, Whole, 0x9CEDC39Fu},
+    {"Variable stretched 20 40", Grey8, SoftEllipse, 0x6D5137FAu},
+    {"Variable stretched 20 40", Rgb24, Whole, 0xB221118Cu},
+    {"Variable stretched 20 40", Rgb24, SoftEllipse, 0x8B576D5Cu},
+    {"Variable stretched 20 40", Argb32, Whole, 0x105EEEC4u},
+    {"Variable stretched 20 40", Argb32, SoftEllipse, 0x10889C85u},
+    {"Variable tiled 150 0", Grey8, Whole, 0x16639915u},
+    {"Variable tiled 150 0", Grey8, SoftEllipse, 0x8A5AFE24u},
+    {"Variable tiled 150 0", Rgb24, Whole, 0x83DCC64Eu},
+    {"Variable tiled 150 0", Rgb24, SoftEllipse, 0x0B2672FBu},
+    {"Variable tiled 150 0", Argb32, Whole, 0x9F02BEA9u},
+    {"Variable tiled 150 0", Argb32, SoftEllipse, 0xC9DEB5FBu},
+    {"Box 7", Grey8, Whole, 0xFBC9F0F2u},
+    {"Box 7", Grey8, SoftEllipse, 0xD86993EFu},
+    {"Box 7", Rgb24, Whole, 0xF86E9932u},
+    {"Box 7", Rgb24, SoftEllipse, 0xB0D7A9B6u},
+    {"Box 7", Argb32, Whole, 0x3FE238BAu},
+    {"Box 7", Argb32, SoftEllipse, 0x66FE79D2u},
+};
+
+TEST(BlurDistortChecksums, BytesStayTheSameOnAnyThreadCount) {
+  std::vector<const char*> names;
+  for (const Case& c : Cases()) names.push_back(c.name);
+  CheckPinned(names, {Grey8, Rgb24, Argb32}, {Whole, SoftEllipse}, kExpected, [](size_t i, Fmt f, Sel s) {
+    const uint32_t one = ChecksumOf(Cases()[i], f, s, 1);
+    EXPECT_EQ(one, ChecksumOf(Cases()[i], f, s, 5)) << Cases()[i].name << " " << NameOf(f) << " " << NameOf(s);
+    return one;
+  });
+}
+
+}  // namespace
