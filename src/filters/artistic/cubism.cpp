@@ -85,41 +85,52 @@ class TilePainter {
     for (int64_t y = ya; y < yb; ++y, x += slope) {
       if (y < first || y >= end) continue;
       const size_t i = size_t(y - first);
-      if (double(spanLeft_[i]) > x) spanLeft_[i] = Nearest(x);
-      if (double(spanRight_[i]) < x) spanRight_[i] = Nearest(x);
+      if (double(spanLeft_[i]) > x) spanLeft_[i] = int64_t(RoundHalfEvenSmall(x));
+      if (double(spanRight_[i]) < x) spanRight_[i] = int64_t(RoundHalfEvenSmall(x));
     }
   }
 
-  // Four quarter rows a pixel row: their spans summed per quarter column by a running
-  // difference, 255 a covered quarter, then the four quarters of each pixel together.
+  // Four quarter rows a pixel row, each covering the quarter columns [left, right): a
+  // pixel's coverage is 255 for each of its 16 quarters that a span covers. Between the
+  // spans' inner ends every quarter is covered; only the pixels at the ends are counted.
   void Fill() {
     const int64_t q0 = colLo_ * 4, q1 = (colHi_ + 1) * 4;
-    const size_t width = size_t(q1 - q0);
-    diff_.assign(width + 1, 0);
     for (int64_t py = rowLo_; py <= rowHi_; ++py) {
-      std::fill(diff_.begin(), diff_.end(), 0);
+      int64_t left[4], right[4];
+      int32_t spans = 0;
+      int64_t outerL = q1, outerR = q0, innerL = q0, innerR = q1;
       for (int32_t s = 0; s < 4; ++s) {
         const size_t i = size_t((py - rowLo_) * 4 + s);
         const int64_t l = std::max(spanLeft_[i], q0), r = std::min(spanRight_[i], q1);
         if (l >= r) continue;
-        diff_[size_t(l - q0)] += 255;
-        diff_[size_t(r - q0)] -= 255;
+        left[spans] = l, right[spans] = r, ++spans;
+        outerL = std::min(outerL, l), outerR = std::max(outerR, r);
+        innerL = std::max(innerL, l), innerR = std::min(innerR, r);
       }
+      if (spans == 0) continue;
+      const int64_t first = outerL >> 2, last = (outerR - 1) >> 2;
+      // Pixels [fullFrom, fullTo) lie wholly inside all four spans.
+      int64_t fullFrom = 0, fullTo = 0;
+      if (spans == 4 && innerL < innerR) fullFrom = (innerL + 3) >> 2, fullTo = innerR >> 2;
+      if (fullFrom >= fullTo) fullFrom = fullTo = last + 1;
       uint8_t* row = copy_.Bytes.data() + py * copy_.Stride;
-      int32_t coverage = 0;
-      for (int64_t px = colLo_; px <= colHi_; ++px) {
-        int32_t sum = 0;
-        for (int32_t k = 0; k < 4; ++k) {
-          coverage += diff_[size_t((px - colLo_) * 4 + k)];
-          sum += coverage;
-        }
-        if (sum <= 0) continue;
+      const double rowTerm = (double(py) - y0_) * gy_;
+      auto paint = [&](int64_t px, int32_t sum) {
         double f = 1.0;
-        if (shaded_) f = std::clamp((double(px) - x0_) * gx_ + (double(py) - y0_) * gy_, 0.2, 1.0);
-        const int32_t a = int32_t(Nearest(f * sum) / 16);
+        if (shaded_) f = std::clamp((double(px) - x0_) * gx_ + rowTerm, 0.2, 1.0);
+        const int32_t a = int32_t(RoundHalfEvenSmall(f * sum)) / 16;
         uint8_t* p = row + px * bpp_;
         for (int32_t k = 0; k < channels_; ++k) p[k] = uint8_t((tile_[k] * a + p[k] * (256 - a)) / 256);
-      }
+      };
+      auto partial = [&](int64_t px) {
+        int32_t quarters = 0;
+        for (int32_t s = 0; s < spans; ++s)
+          quarters += int32_t(std::max<int64_t>(0, std::min(right[s], px * 4 + 4) - std::max(left[s], px * 4)));
+        if (quarters > 0) paint(px, quarters * 255);
+      };
+      for (int64_t px = first; px < std::min(fullFrom, last + 1); ++px) partial(px);
+      for (int64_t px = fullFrom; px < fullTo; ++px) paint(px, 4080);
+      for (int64_t px = std::max(fullTo, first); px <= last; ++px) partial(px);
     }
   }
 
@@ -133,7 +144,6 @@ class TilePainter {
   int64_t minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0;
   int64_t rowLo_ = 0, rowHi_ = -1, colLo_ = 0, colHi_ = -1;
   std::vector<int64_t> spanLeft_, spanRight_;
-  std::vector<int32_t> diff_;
 };
 
 // Tiles beyond this many pixels across, or more tile slots than four a pixel (or than

@@ -46,14 +46,15 @@ bool CImage::Illusion(int32_t& division, int32_t& centerX, int32_t& centerY) {
       const double dx = (double(x) - centerX) / r, dy = (double(y) - centerY) / r;
       const double theta = Angle(dx, dy) + phi;
       const double weight = std::min(256.0, 256 * std::sqrt(dx * dx + dy * dy));
-      double wrapped = theta - std::floor(theta * 0.1591549430918955) * kTurn;
+      // Every value rounded here stays small: no library call is needed to round it.
+      double wrapped = theta - FloorSmall(theta * 0.1591549430918955) * kTurn;
       if (wrapped < 0) wrapped += kTurn;
-      const size_t k = size_t(std::clamp(RoundHalfEven(wrapped * 5215.189175235232), 0, kSteps));
-      const int32_t sx = std::clamp(RoundHalfEven(x - d * cosines[k]), 0, w - 1);
-      const int32_t sy = std::clamp(RoundHalfEven(y - d * sines[k]), 0, h - 1);
+      const size_t k = size_t(std::clamp(int32_t(RoundHalfEvenSmall(wrapped * 5215.189175235232)), 0, kSteps));
+      const int32_t sx = std::clamp(int32_t(RoundHalfEvenSmall(x - d * cosines[k])), 0, w - 1);
+      const int32_t sy = std::clamp(int32_t(RoundHalfEvenSmall(y - d * sines[k])), 0, h - 1);
       const uint8_t* s = src.At(sx, sy);
       for (int32_t c = 0; c < channels; ++c) {
-        const int32_t v = RoundHalfEven(s[c] * weight + (256 - weight) * px[c]) / 256;
+        const int32_t v = int32_t(RoundHalfEvenSmall(s[c] * weight + (256 - weight) * px[c])) / 256;
         px[c] = BlendByMask(px[c], v, m);
       }
     });

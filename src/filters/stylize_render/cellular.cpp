@@ -178,7 +178,7 @@ double Cellular::TestGridCellPoints(double localX, double localY, int32_t cellX,
 
 int32_t Cellular::GridCellOf(double u, double& offset) {
   // u - 0.5 to even: floor(u), except on odd whole numbers, which go one cell down.
-  const double cell = std::nearbyint(u - 0.5);
+  const double cell = std::fabs(u) < 1e15 ? RoundHalfEvenSmall(u - 0.5) : std::nearbyint(u - 0.5);
   offset = u - cell;
   return int32_t(cell);
 }
