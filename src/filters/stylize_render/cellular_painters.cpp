@@ -78,13 +78,19 @@ class CrystalPoints {
 // left, up, right, down, up-left, down-right, down-left, up-right.
 constexpr int32_t kAround[9][2] = {{0, 0}, {-1, 0}, {0, -1}, {1, 0}, {0, 1}, {-1, -1}, {1, 1}, {-1, 1}, {1, -1}};
 
+// The nine points around a cell and the source pixels under them (`colourOf(x, y)`).
 struct Neighbourhood {
   int32_t CellX = INT32_MIN, CellY = INT32_MIN;
   double X[9], Y[9];
-  void Fill(const CrystalPoints& points, int32_t cx, int32_t cy) {
+  const uint8_t* Colour[9];
+  template <class ColourOf>
+  void Fill(const CrystalPoints& points, int32_t cx, int32_t cy, ColourOf&& colourOf) {
     if (cx == CellX && cy == CellY) return;
     CellX = cx, CellY = cy;
-    for (int32_t i = 0; i < 9; ++i) points.PointOf(cx + kAround[i][0], cy + kAround[i][1], X[i], Y[i]);
+    for (int32_t i = 0; i < 9; ++i) {
+      points.PointOf(cx + kAround[i][0], cy + kAround[i][1], X[i], Y[i]);
+      Colour[i] = colourOf(X[i], Y[i]);
+    }
   }
 };
 
@@ -145,8 +151,8 @@ void Cellular::PaintCrystalize(CImage& img, int32_t cellSize, uint32_t tickCount
   const double reach = 2 * std::sqrt(0.5 * 0.5 + 0.4 * 0.4) * inv * (1 + 1e-9) + 1e-12;
   const int32_t w = img.Width(), h = img.Height();
   const int64_t stride = img.Stride();
-  auto colourOf = [&](const Neighbourhood& n, int32_t i) {
-    return src.At(ClampedCoordinate(cellSize * n.X[i], w), ClampedCoordinate(cellSize * n.Y[i], h));
+  auto colourOf = [&](double px, double py) {
+    return src.At(ClampedCoordinate(cellSize * px, w), ClampedCoordinate(cellSize * py, h));
   };
   ForEachSelectedRow(img, RowOrder::Bands, [&](int32_t y, int32_t x0, int32_t x1, const uint8_t* mask) {
     Neighbourhood own, other;
@@ -158,13 +164,13 @@ void Cellular::PaintCrystalize(CImage& img, int32_t cellSize, uint32_t tickCount
       if (m == 0) continue;
       const double qx = x * inv;
       const int32_t cx = int32_t(FloorSmall(qx));
-      own.Fill(points, cx, cy);
+      own.Fill(points, cx, cy, colourOf);
       double d[9];
       DistancesOf(own, qx, qy, d);
       const CrystalHit hit = SearchNine(d, cx, cy, qx, qy);
       uint8_t out[4];
       if (std::sqrt(hit.F2) - std::sqrt(hit.F1) > threshold) {
-        const uint8_t* c = colourOf(own, hit.Nearest);
+        const uint8_t* c = own.Colour[hit.Nearest];
         for (int32_t k = 0; k < bpp; ++k) out[k] = c[k];
       } else {
         const double limit = (std::sqrt(hit.F1) + reach) * (std::sqrt(hit.F1) + reach);
@@ -176,10 +182,10 @@ void Cellular::PaintCrystalize(CImage& img, int32_t cellSize, uint32_t tickCount
           const int32_t scx = int32_t(FloorSmall(sx)), scy = int32_t(FloorSmall(sy));
           const uint8_t* c;
           if (scx == cx && scy == cy) {
-            c = colourOf(own, NearestAmong(own, candidates, sx, sy));
+            c = own.Colour[NearestAmong(own, candidates, sx, sy)];
           } else {
-            other.Fill(points, scx, scy);
-            c = colourOf(other, NearestAmong(other, 511u, sx, sy));
+            other.Fill(points, scx, scy, colourOf);
+            c = other.Colour[NearestAmong(other, 511u, sx, sy)];
           }
           if (bpp == 4) {
             for (int32_t k = 0; k < 3; ++k) sum[k] += c[k] * c[3];
