@@ -25,9 +25,11 @@ double DotCoverage(double r, double d) {
   return 1 - t * t * (3 - 2 * t);
 }
 
-// CImage::ModuloReal without the library call: the quotient is small here.
-double ModuloSmall(double a, double b) {
-  const double r = a - RoundHalfEvenSmall(a / b) * b;
+// CImage::ModuloReal without the library call (the quotient is small here) and, where
+// the product by 1 / b rounds like the quotient surely does, without the division.
+double ModuloSmall(double a, double b, double inverse) {
+  const double guess = a * inverse, q = RoundHalfEvenSmall(guess);
+  const double r = a - (std::abs(guess - q) < 0.4999 ? q : RoundHalfEvenSmall(a / b)) * b;
   return r < 0 ? r + b : r;
 }
 
@@ -36,7 +38,8 @@ double ModuloSmall(double a, double b) {
 // inside the rim (coverage 0); between them the exact test decides.
 struct Dot {
   int32_t X, Y;
-  double R, OutsideSq, InsideSq;
+  int64_t OutsideSq, InsideSq;  // whole squared distances: beyond, and below
+  double R;
 };
 
 // The five dots of one screen cell, kept while consecutive pixels snap to the same cell
@@ -55,7 +58,7 @@ bool CImage::ColorHalftone(int32_t dotRadius, int32_t cyanScreenAngle, int32_t m
   return RunPixelFilter(*this, "彩色半调", [] {}, [&](int32_t bpp, const platform::Rect&) {
     // A radius below 1 has no grid to snap to; grey pictures have no colour to screen.
     if (dotRadius < 1 || bpp == 1) return;
-    const double g = dotRadius * 2.0 * 1.414, half = g / 2;
+    const double g = dotRadius * 2.0 * 1.414, half = g / 2, inverseG = 1 / g;
     std::array<Screen, 3> screens{};
     const int32_t angles[3] = {cyanScreenAngle, magentaScreenAngle, yellowScreenAngle};
     for (int l = 0; l < 3; ++l) {
@@ -77,33 +80,34 @@ bool CImage::ColorHalftone(int32_t dotRadius, int32_t cyanScreenAngle, int32_t m
         dot.Y = int32_t(Clamp<int64_t>(RoundHalfEven64(s.S * cx + s.C * cy), 0, h - 1));
         dot.R = radius[src.At(dot.X, dot.Y)[l]];
         // Margins far beyond the rounding of a square root keep the quick answers exact.
-        dot.OutsideSq = dot.R * dot.R * (1 + 1e-9) + 1e-9;
-        dot.InsideSq = dot.R > 1 ? (dot.R - 1) * (dot.R - 1) * (1 - 1e-9) - 1e-9 : -1;
+        dot.OutsideSq = int64_t(std::floor(dot.R * dot.R * (1 + 1e-9) + 1e-9));
+        dot.InsideSq = dot.R > 1 ? int64_t(std::ceil((dot.R - 1) * (dot.R - 1) * (1 - 1e-9) - 1e-9)) : -1;
       }
     };
     ForEachSelectedRow(*this, RowOrder::Bands, [&](int32_t y, int32_t x0, int32_t x1, const uint8_t* mask) {
       DotCell cells[3];
       uint8_t* p = Pointer() + y * stride + int64_t(x0) * bpp;
+      double rowTerms[3][2];
+      for (int l = 0; l < 3; ++l) rowTerms[l][0] = screens[size_t(l)].S * y, rowTerms[l][1] = screens[size_t(l)].C * y;
       for (int32_t x = x0; x <= x1; ++x, p += bpp) {
         const int32_t m = mask ? mask[x - x0] : 255;
         if (m == 0) continue;
         for (int l = 0; l < 3; ++l) {
           const Screen& s = screens[size_t(l)];
-          double tx = s.C * x + s.S * y, ty = -s.S * x + s.C * y;
-          tx = tx - ModuloSmall(tx - half, g) + half;
-          ty = ty - ModuloSmall(ty - half, g) + half;
+          double tx = s.C * x + rowTerms[l][0], ty = -s.S * x + rowTerms[l][1];
+          tx = tx - ModuloSmall(tx - half, g, inverseG) + half;
+          ty = ty - ModuloSmall(ty - half, g, inverseG) + half;
           DotCell& cell = cells[l];
           if (!SameBits(cell.Tx, tx) || !SameBits(cell.Ty, ty)) fillCell(cell, s, l, tx, ty);
           double f = 1.0;
           for (const Dot& dot : cell.Dots) {
-            const double dy = double(y - dot.Y), dx = double(x - dot.X);
-            const double sq = dy * dy + dx * dx;
+            const int64_t dy = y - dot.Y, dx = x - dot.X, sq = dy * dy + dx * dx;
             if (sq > dot.OutsideSq) continue;
             if (sq < dot.InsideSq) {
               f = 0;
               break;
             }
-            f = std::min(f, DotCoverage(dot.R, std::sqrt(sq)));
+            f = std::min(f, DotCoverage(dot.R, std::sqrt(double(sq))));
           }
           p[l] = MaskBlendReal(p[l], 255 * f, m);
         }
