@@ -19,10 +19,7 @@ namespace {
 
 using namespace golden;
 
-struct Case {
-  const char* name;
-  std::function<void(CImage&)> run;
-};
+using Case = PinnedCase;
 
 constexpr COLORREF kWhite = 0x00FFFFFF, kTeal = 0x00A08020;
 
@@ -251,9 +248,7 @@ const std::vector<Expected> kExpected = {
 };
 
 TEST(CellPaintingChecksums, BytesStayTheSame) {
-  std::vector<std::string> names;
-  for (const Case& c : Cases()) names.push_back(c.name);
-  CheckPinnedChecksums(names, kExpected, [](size_t c, Fmt f, Sel s) { return ChecksumOf(Cases()[c], f, s, 1); });
+  CheckPinnedChecksums(Cases(), kExpected, [](const Case& c, Fmt f, Sel s) { return ChecksumOf(c, f, s, 1); });
 }
 
 // A picture of several row bands: four threads give the bytes of one.

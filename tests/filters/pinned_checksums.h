@@ -14,6 +14,12 @@
 
 namespace golden {
 
+// A named run of an operation on a picture.
+struct PinnedCase {
+  const char* name;
+  std::function<void(CImage&)> run;
+};
+
 struct PinnedChecksum {
   const char* name;
   Fmt format;
@@ -37,26 +43,27 @@ inline CImagePtr NoisyRamps(Fmt format, int32_t width = 263, int32_t height = 71
   return img;
 }
 
-// checksumOf(case, format, selection) for every case name on 8-, 24- and 32-bit pictures,
+// checksumOf(case, format, selection) for every case on 8-, 24- and 32-bit pictures,
 // whole and under a soft ellipse, against `expected`.
-inline void CheckPinnedChecksums(const std::vector<std::string>& names, const std::vector<PinnedChecksum>& expected,
-                                 const std::function<uint32_t(size_t, Fmt, Sel)>& checksumOf) {
+inline void CheckPinnedChecksums(const std::vector<PinnedCase>& cases, const std::vector<PinnedChecksum>& expected,
+                                 const std::function<uint32_t(const PinnedCase&, Fmt, Sel)>& checksumOf) {
   const bool print = std::getenv("TL_GOLDEN_PRINT") != nullptr;
   size_t next = 0;
-  for (size_t c = 0; c < names.size(); ++c)
+  for (const PinnedCase& c : cases)
     for (Fmt f : {Grey8, Rgb24, Argb32})
       for (Sel s : {Whole, SoftEllipse}) {
+        const std::string name = c.name;
         const uint32_t got = checksumOf(c, f, s);
         if (print) {
-          std::printf("    {\"%s\", %s, %s, 0x%08Xu},\n", names[c].c_str(), NameOf(f), NameOf(s), got);
+          std::printf("    {\"%s\", %s, %s, 0x%08Xu},\n", name.c_str(), NameOf(f), NameOf(s), got);
           continue;
         }
-        ASSERT_LT(next, expected.size()) << "no pinned row for " << names[c];
+        ASSERT_LT(next, expected.size()) << "no pinned row for " << name;
         const PinnedChecksum& e = expected[next++];
-        EXPECT_EQ(std::string(e.name), names[c]);
+        EXPECT_EQ(std::string(e.name), name);
         EXPECT_EQ(e.format, f);
         EXPECT_EQ(e.selection, s);
-        EXPECT_EQ(e.checksum, got) << names[c] << " " << NameOf(f) << " " << NameOf(s);
+        EXPECT_EQ(e.checksum, got) << name << " " << NameOf(f) << " " << NameOf(s);
       }
   if (!print) {
     EXPECT_EQ(next, expected.size());

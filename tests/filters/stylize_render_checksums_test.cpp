@@ -18,10 +18,7 @@ namespace {
 
 using namespace golden;
 
-struct Case {
-  const char* name;
-  std::function<void(CImage&)> run;
-};
+using Case = PinnedCase;
 
 constexpr COLORREF kBlack = 0, kWhite = 0x00FFFFFF;
 
@@ -266,9 +263,7 @@ const std::vector<Expected> kExpected = {
 };
 
 TEST(StylizeRenderChecksums, BytesStayTheSame) {
-  std::vector<std::string> names;
-  for (const Case& c : Cases()) names.push_back(c.name);
-  CheckPinnedChecksums(names, kExpected, [](size_t c, Fmt f, Sel s) { return ChecksumOf(Cases()[c], f, s); });
+  CheckPinnedChecksums(Cases(), kExpected, [](const Case& c, Fmt f, Sel s) { return ChecksumOf(c, f, s); });
 }
 
 }  // namespace
