@@ -1,7 +1,7 @@
 // The pixelate and cell filters on the 4000 x 3000 24-bit picture (argument: the thread
 // count, 0 all): crystallize, stained glass and pointillize at cell size 10, colour
-// halftone at its defaults, cubism at saturations 5 and 10 (its tiles on one thread,
-// whatever the argument) and fragment with 50 copies beside a plain copy of the pixels.
+// halftone at its defaults, cubism at saturations 5 and 10 (its draws on one thread, its
+// painting in bands) and fragment with 50 copies beside a plain copy of the pixels.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -47,8 +47,8 @@ BENCHMARK(BM_Crystalize)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StainedGlass)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pointillize)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColorHalftone)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CubismSaturation5)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CubismSaturation10)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_CubismSaturation5)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CubismSaturation10)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Fragment50)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond);
 

@@ -87,8 +87,9 @@ bool RunPixelFilter(CImage& img, const std::string& caption, ClampFn&& clamp, Bo
 // toward zero. Rounding is to even.
 inline uint8_t MaskBlendReal(int32_t old, double r, int32_t m) {
   r = r < 0 ? 0.0 : (r > 255 ? 255.0 : r);
-  if (m >= 255) return uint8_t(RoundHalfEven(r));
-  return uint8_t(old + RoundHalfEven((r - old) * m) / 255);
+  // Both values stay far below 2^51: the rounding needs no library call.
+  if (m >= 255) return uint8_t(RoundHalfEvenSmall(r));
+  return uint8_t(old + int32_t(RoundHalfEvenSmall((r - old) * m)) / 255);
 }
 
 // A copy of the pixels made before an operation writes them, so that its writes never

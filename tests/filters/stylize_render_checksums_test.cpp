@@ -4,8 +4,6 @@
 // TL_GOLDEN_PRINT=1 prints the rows instead of checking them.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,16 +12,13 @@
 #include "image/selection/cselection.h"
 #include "platform/clock.h"
 #include "platform/rnd.h"
-#include "support/golden_table.h"
+#include "pinned_checksums.h"
 
 namespace {
 
 using namespace golden;
 
-struct Case {
-  const char* name;
-  std::function<void(CImage&)> run;
-};
+using Case = PinnedCase;
 
 constexpr COLORREF kBlack = 0, kWhite = 0x00FFFFFF;
 
@@ -64,27 +59,11 @@ const std::vector<Case>& Cases() {
   return cases;
 }
 
-using Expected = Pinned;
-
-// A 263 x 71 picture of the format: ramps that wrap round (sharp edges among smooth
-// areas) with noise in every byte, alpha included.
-CImagePtr Picture(Fmt format) {
-  CImagePtr img = Fixture(format, 263, 71);
-  const int32_t bpp = format == Grey8 ? 1 : (format == Rgb24 ? 3 : 4);
-  uint32_t s = 12345;
-  for (int32_t y = 0; y < img->Height(); ++y)
-    for (int32_t x = 0; x < img->Width(); ++x)
-      for (int32_t c = 0; c < bpp; ++c) {
-        s = s * 1664525u + 1013904223u;
-        img->Pointer()[int64_t(y) * img->Stride() + x * bpp + c] =
-            uint8_t(x * (3 + c) + y * (5 - c) + int32_t((s >> 24) & 31));
-      }
-  return img;
-}
+using Expected = PinnedChecksum;
 
 // The bytes of one case, the generator and clock fixed.
 uint32_t ChecksumOf(const Case& c, Fmt format, Sel selection) {
-  CImagePtr img = Picture(format);
+  CImagePtr img = NoisyRamps(format);
   CSelection sel;
   Select(*img, sel, selection);
   platform::Clock::FreezeSecondsSinceMidnight(5000.25f);
@@ -284,10 +263,7 @@ const std::vector<Expected> kExpected = {
 };
 
 TEST(StylizeRenderChecksums, BytesStayTheSame) {
-  std::vector<const char*> names;
-  for (const Case& c : Cases()) names.push_back(c.name);
-  CheckPinned(names, {Grey8, Rgb24, Argb32}, {Whole, SoftEllipse}, kExpected,
-              [](size_t i, Fmt f, Sel s) { return ChecksumOf(Cases()[i], f, s); });
+  CheckPinnedChecksums(Cases(), kExpected, [](const Case& c, Fmt f, Sel s) { return ChecksumOf(c, f, s); });
 }
 
 }  // namespace

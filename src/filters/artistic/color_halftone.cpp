@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "filters/filter_frame.h"
@@ -24,6 +25,32 @@ double DotCoverage(double r, double d) {
   return 1 - t * t * (3 - 2 * t);
 }
 
+// CImage::ModuloReal without the library call (the quotient is small here) and, where
+// the product by 1 / b rounds like the quotient surely does, without the division.
+double ModuloSmall(double a, double b, double inverse) {
+  const double guess = a * inverse, q = RoundHalfEvenSmall(guess);
+  const double r = a - (std::abs(guess - q) < 0.4999 ? q : RoundHalfEvenSmall(a / b)) * b;
+  return r < 0 ? r + b : r;
+}
+
+// One of the five dots a pixel looks at: its centre on the picture and its radius, with
+// squared distances beyond which the pixel surely lies outside (coverage 1) or surely
+// inside the rim (coverage 0); between them the exact test decides.
+struct Dot {
+  int32_t X, Y;
+  int64_t OutsideSq, InsideSq;  // whole squared distances: beyond, and below
+  double R;
+};
+
+// The five dots of one screen cell, kept while consecutive pixels snap to the same cell
+// centre (bit for bit, so the dots are the ones the pixel would compute).
+struct DotCell {
+  double Tx = std::nan(""), Ty = 0;
+  Dot Dots[5];
+};
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
 }  // namespace
 
 bool CImage::ColorHalftone(int32_t dotRadius, int32_t cyanScreenAngle, int32_t magentaScreenAngle,
@@ -31,7 +58,7 @@ bool CImage::ColorHalftone(int32_t dotRadius, int32_t cyanScreenAngle, int32_t m
   return RunPixelFilter(*this, "彩色半调", [] {}, [&](int32_t bpp, const platform::Rect&) {
     // A radius below 1 has no grid to snap to; grey pictures have no colour to screen.
     if (dotRadius < 1 || bpp == 1) return;
-    const double g = dotRadius * 2.0 * 1.414, half = g / 2;
+    const double g = dotRadius * 2.0 * 1.414, half = g / 2, inverseG = 1 / g;
     std::array<Screen, 3> screens{};
     const int32_t angles[3] = {cyanScreenAngle, magentaScreenAngle, yellowScreenAngle};
     for (int l = 0; l < 3; ++l) {
@@ -44,26 +71,43 @@ bool CImage::ColorHalftone(int32_t dotRadius, int32_t cyanScreenAngle, int32_t m
     const SourceCopy src = SourceCopy::Plain(*this);
     const int32_t w = Width(), h = Height();
     const int64_t stride = Stride();
+    auto fillCell = [&](DotCell& cell, const Screen& s, int32_t l, double tx, double ty) {
+      cell.Tx = tx, cell.Ty = ty;
+      for (int32_t i = 0; i < 5; ++i) {
+        const double cx = tx + kCells[i][0] * g, cy = ty + kCells[i][1] * g;
+        Dot& dot = cell.Dots[i];
+        dot.X = int32_t(Clamp<int64_t>(RoundHalfEven64(s.C * cx - s.S * cy), 0, w - 1));
+        dot.Y = int32_t(Clamp<int64_t>(RoundHalfEven64(s.S * cx + s.C * cy), 0, h - 1));
+        dot.R = radius[src.At(dot.X, dot.Y)[l]];
+        // Margins far beyond the rounding of a square root keep the quick answers exact.
+        dot.OutsideSq = int64_t(std::floor(dot.R * dot.R * (1 + 1e-9) + 1e-9));
+        dot.InsideSq = dot.R > 1 ? int64_t(std::ceil((dot.R - 1) * (dot.R - 1) * (1 - 1e-9) - 1e-9)) : -1;
+      }
+    };
     ForEachSelectedRow(*this, RowOrder::Bands, [&](int32_t y, int32_t x0, int32_t x1, const uint8_t* mask) {
+      DotCell cells[3];
       uint8_t* p = Pointer() + y * stride + int64_t(x0) * bpp;
+      double rowTerms[3][2];
+      for (int l = 0; l < 3; ++l) rowTerms[l][0] = screens[size_t(l)].S * y, rowTerms[l][1] = screens[size_t(l)].C * y;
       for (int32_t x = x0; x <= x1; ++x, p += bpp) {
         const int32_t m = mask ? mask[x - x0] : 255;
         if (m == 0) continue;
         for (int l = 0; l < 3; ++l) {
           const Screen& s = screens[size_t(l)];
-          double tx = s.C * x + s.S * y, ty = -s.S * x + s.C * y, mod = 0;
-          CImage::ModuloReal(tx - half, g, mod);
-          tx = tx - mod + half;
-          CImage::ModuloReal(ty - half, g, mod);
-          ty = ty - mod + half;
+          double tx = s.C * x + rowTerms[l][0], ty = -s.S * x + rowTerms[l][1];
+          tx = tx - ModuloSmall(tx - half, g, inverseG) + half;
+          ty = ty - ModuloSmall(ty - half, g, inverseG) + half;
+          DotCell& cell = cells[l];
+          if (!SameBits(cell.Tx, tx) || !SameBits(cell.Ty, ty)) fillCell(cell, s, l, tx, ty);
           double f = 1.0;
-          for (const auto& cell : kCells) {
-            const double cx = tx + cell[0] * g, cy = ty + cell[1] * g;
-            const int32_t nx = int32_t(Clamp<int64_t>(RoundHalfEven64(s.C * cx - s.S * cy), 0, w - 1));
-            const int32_t ny = int32_t(Clamp<int64_t>(RoundHalfEven64(s.S * cx + s.C * cy), 0, h - 1));
-            const double r = radius[src.At(nx, ny)[l]];
-            const double d = std::sqrt(double(y - ny) * (y - ny) + double(x - nx) * (x - nx));
-            f = std::min(f, DotCoverage(r, d));
+          for (const Dot& dot : cell.Dots) {
+            const int64_t dy = y - dot.Y, dx = x - dot.X, sq = dy * dy + dx * dx;
+            if (sq > dot.OutsideSq) continue;
+            if (sq < dot.InsideSq) {
+              f = 0;
+              break;
+            }
+            f = std::min(f, DotCoverage(dot.R, std::sqrt(double(sq))));
           }
           p[l] = MaskBlendReal(p[l], 255 * f, m);
         }

@@ -2,7 +2,7 @@
 // grid in random order into a copy of the picture, each anti-aliased by a quarter-pixel
 // span rasteriser and shaded by an opacity ramp across its width; the copy then goes
 // back over the selection by the mask. The random draws come in a fixed order (the cell
-// order first, then five a tile), so the tiles are painted on one thread.
+// order first, then five a tile) on one thread; the painting goes in bands of rows.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -10,6 +10,7 @@
 
 #include "filters/filter_frame.h"
 #include "image/cimage.h"
+#include "image/ops/thread_pool.h"
 #include "platform/rnd.h"
 
 namespace {
@@ -30,48 +31,66 @@ struct Corner {
   double X, Y;
 };
 
+// One tile as drawn: its corners, the colour under its centre (held to the box), its
+// opacity ramp and the box part it covers, rows rowLo .. rowHi and columns colLo .. colHi.
+struct CubeTile {
+  Corner C[4];
+  int32_t Colour[3] = {0, 0, 0};
+  bool Shaded = false;
+  double Gx = 0, Gy = 0;
+  int64_t MinX = 0, MaxX = 0;
+  int64_t RowLo = 0, RowHi = -1, ColLo = 0, ColHi = -1;
+};
+
+CubeTile TileOf(const CImage& img, const Box& box, int32_t bpp, int64_t cx, int64_t cy, int64_t hw, int64_t hh,
+            double angle) {
+  CubeTile t;
+  const double co = std::cos(angle), si = std::sin(angle);
+  Corner* c = t.C;
+  c[0] = {cx - co * hw + si * hh, cy - si * hw - co * hh};
+  c[1] = {cx + co * hw + si * hh, cy + si * hw - co * hh};
+  c[2] = {cx + co * hw - si * hh, cy + si * hw + co * hh};
+  c[3] = {cx - co * hw - si * hh, cy - si * hw + co * hh};
+  const int64_t colourX = std::clamp(cx, box.MinLeft, box.MaxRight);
+  const int64_t colourY = std::clamp(cy, box.MinTop, box.MaxBottom);
+  const uint8_t* colour = img.Pointer() + colourY * img.Stride() + colourX * bpp;
+  for (int32_t k = 0; k < (bpp == 1 ? 1 : 3); ++k) t.Colour[k] = colour[k];
+
+  const double len = std::hypot(c[1].X - c[0].X, c[1].Y - c[0].Y);
+  t.Shaded = len > 0;
+  t.Gx = t.Shaded ? (c[1].X - c[0].X) / (len * len) : 0;
+  t.Gy = t.Shaded ? (c[1].Y - c[0].Y) / (len * len) : 0;
+
+  int64_t minX = Nearest(c[0].X), maxX = minX, minY = Nearest(c[0].Y), maxY = minY;
+  for (int i = 1; i < 4; ++i) {
+    if (c[i].X < double(minX)) minX = Nearest(c[i].X);
+    else if (c[i].X > double(maxX)) maxX = Nearest(c[i].X);
+    if (c[i].Y < double(minY)) minY = Nearest(c[i].Y);
+    else if (c[i].Y > double(maxY)) maxY = Nearest(c[i].Y);
+  }
+  // The tile covers pixel rows minY .. maxY - 1 and columns minX .. maxX - 1; only the
+  // part on the box is rasterised, which gives the same pixels with bounded memory.
+  t.MinX = minX, t.MaxX = maxX;
+  t.RowLo = std::max(minY, box.MinTop), t.RowHi = std::min(maxY - 1, box.MaxBottom);
+  t.ColLo = std::max(minX, box.MinLeft), t.ColHi = std::min(maxX - 1, box.MaxRight);
+  if (t.ColLo > t.ColHi) t.RowHi = t.RowLo - 1;
+  return t;
+}
+
 class TilePainter {
  public:
-  TilePainter(SourceCopy& copy, const CImage& img, const Box& box, int32_t bpp)
-      : copy_(copy), img_(img), box_(box), bpp_(bpp), channels_(bpp == 1 ? 1 : 3) {}
+  TilePainter(SourceCopy& copy, int32_t bpp) : copy_(copy), bpp_(bpp), channels_(bpp == 1 ? 1 : 3) {}
 
-  void Paint(int64_t cx, int64_t cy, int64_t hw, int64_t hh, double angle) {
-    const double co = std::cos(angle), si = std::sin(angle);
-    const Corner c[4] = {{cx - co * hw + si * hh, cy - si * hw - co * hh},
-                         {cx + co * hw + si * hh, cy + si * hw - co * hh},
-                         {cx + co * hw - si * hh, cy + si * hw + co * hh},
-                         {cx - co * hw - si * hh, cy - si * hw + co * hh}};
-    // The colour under the centre, held to the box.
-    const int64_t colourX = std::clamp(cx, box_.MinLeft, box_.MaxRight);
-    const int64_t colourY = std::clamp(cy, box_.MinTop, box_.MaxBottom);
-    const uint8_t* colour = img_.Pointer() + colourY * img_.Stride() + colourX * bpp_;
-    for (int32_t k = 0; k < channels_; ++k) tile_[k] = colour[k];
-
-    const double len = std::hypot(c[1].X - c[0].X, c[1].Y - c[0].Y);
-    shaded_ = len > 0;
-    gx_ = shaded_ ? (c[1].X - c[0].X) / (len * len) : 0;
-    gy_ = shaded_ ? (c[1].Y - c[0].Y) / (len * len) : 0;
-    x0_ = c[0].X, y0_ = c[0].Y;
-
-    minX_ = maxX_ = Nearest(c[0].X);
-    minY_ = maxY_ = Nearest(c[0].Y);
-    for (int i = 1; i < 4; ++i) {
-      if (c[i].X < double(minX_)) minX_ = Nearest(c[i].X);
-      else if (c[i].X > double(maxX_)) maxX_ = Nearest(c[i].X);
-      if (c[i].Y < double(minY_)) minY_ = Nearest(c[i].Y);
-      else if (c[i].Y > double(maxY_)) maxY_ = Nearest(c[i].Y);
-    }
-    // The tile covers pixel rows minY .. maxY - 1 and columns minX .. maxX - 1; only the
-    // part on the box is rasterised, which gives the same pixels with bounded memory.
-    rowLo_ = std::max(minY_, box_.MinTop), rowHi_ = std::min(maxY_ - 1, box_.MaxBottom);
-    colLo_ = std::max(minX_, box_.MinLeft), colHi_ = std::min(maxX_ - 1, box_.MaxRight);
-    if (rowLo_ > rowHi_ || colLo_ > colHi_) return;
+  // Paints the tile's rows that lie in top .. bottom.
+  void Paint(const CubeTile& t, int64_t top, int64_t bottom) {
+    rowLo_ = std::max(t.RowLo, top), rowHi_ = std::min(t.RowHi, bottom);
+    if (rowLo_ > rowHi_) return;
     const size_t quarterRows = size_t(rowHi_ - rowLo_ + 1) * 4;
-    spanLeft_.assign(quarterRows, maxX_ * 4);
-    spanRight_.assign(quarterRows, minX_ * 4);
+    spanLeft_.assign(quarterRows, t.MaxX * 4);
+    spanRight_.assign(quarterRows, t.MinX * 4);
     const int order[4][2] = {{3, 0}, {0, 1}, {1, 2}, {2, 3}};
-    for (const auto& e : order) Edge(c[e[0]], c[e[1]]);
-    Fill();
+    for (const auto& e : order) Edge(t.C[e[0]], t.C[e[1]]);
+    Fill(t);
   }
 
  private:
@@ -82,58 +101,89 @@ class TilePainter {
     const double slope = double(xb - xa) / double(yb - ya);
     double x = double(Nearest(slope) / 2 + xa);
     const int64_t first = rowLo_ * 4, end = (rowHi_ + 1) * 4;
-    for (int64_t y = ya; y < yb; ++y, x += slope) {
-      if (y < first || y >= end) continue;
+    // x runs from the edge's start on every call, so it takes the same values.
+    for (int64_t y = ya; y < std::min(yb, end); ++y, x += slope) {
+      if (y < first) continue;
       const size_t i = size_t(y - first);
-      if (double(spanLeft_[i]) > x) spanLeft_[i] = Nearest(x);
-      if (double(spanRight_[i]) < x) spanRight_[i] = Nearest(x);
+      if (double(spanLeft_[i]) > x) spanLeft_[i] = int64_t(RoundHalfEvenSmall(x));
+      if (double(spanRight_[i]) < x) spanRight_[i] = int64_t(RoundHalfEvenSmall(x));
     }
   }
 
-  // Four quarter rows a pixel row: their spans summed per quarter column by a running
-  // difference, 255 a covered quarter, then the four quarters of each pixel together.
-  void Fill() {
-    const int64_t q0 = colLo_ * 4, q1 = (colHi_ + 1) * 4;
-    const size_t width = size_t(q1 - q0);
-    diff_.assign(width + 1, 0);
+  // Four quarter rows a pixel row, each covering the quarter columns [left, right): a
+  // pixel's coverage is 255 for each of its 16 quarters that a span covers. Between the
+  // spans' inner ends every quarter is covered; only the pixels at the ends are counted.
+  void Fill(const CubeTile& t) {
+    const int64_t q0 = t.ColLo * 4, q1 = (t.ColHi + 1) * 4;
     for (int64_t py = rowLo_; py <= rowHi_; ++py) {
-      std::fill(diff_.begin(), diff_.end(), 0);
+      int64_t left[4], right[4];
+      int32_t spans = 0;
+      int64_t outerL = q1, outerR = q0, innerL = q0, innerR = q1;
       for (int32_t s = 0; s < 4; ++s) {
         const size_t i = size_t((py - rowLo_) * 4 + s);
         const int64_t l = std::max(spanLeft_[i], q0), r = std::min(spanRight_[i], q1);
         if (l >= r) continue;
-        diff_[size_t(l - q0)] += 255;
-        diff_[size_t(r - q0)] -= 255;
+        left[spans] = l, right[spans] = r, ++spans;
+        outerL = std::min(outerL, l), outerR = std::max(outerR, r);
+        innerL = std::max(innerL, l), innerR = std::min(innerR, r);
       }
-      uint8_t* row = copy_.Bytes.data() + py * copy_.Stride;
-      int32_t coverage = 0;
-      for (int64_t px = colLo_; px <= colHi_; ++px) {
-        int32_t sum = 0;
-        for (int32_t k = 0; k < 4; ++k) {
-          coverage += diff_[size_t((px - colLo_) * 4 + k)];
-          sum += coverage;
+      if (spans == 0) continue;
+      const int64_t first = outerL >> 2, last = (outerR - 1) >> 2;
+      // Pixels [fullFrom, fullTo) lie wholly inside all four spans.
+      int64_t fullFrom = 0, fullTo = 0;
+      if (spans == 4 && innerL < innerR) fullFrom = (innerL + 3) >> 2, fullTo = innerR >> 2;
+      if (fullFrom >= fullTo) fullFrom = fullTo = last + 1;
+      // The coverage sums of the row's pixels first, then their opacities (a loop the
+      // compiler can run several pixels at a time), then the blend.
+      const int32_t n = int32_t(last - first + 1);
+      sums_.resize(size_t(n));
+      alpha_.resize(size_t(n));
+      auto partial = [&](int64_t px) {
+        int32_t quarters = 0;
+        for (int32_t s = 0; s < spans; ++s)
+          quarters += int32_t(std::max<int64_t>(0, std::min(right[s], px * 4 + 4) - std::max(left[s], px * 4)));
+        sums_[size_t(px - first)] = quarters * 255;
+      };
+      for (int64_t px = first; px < std::min(fullFrom, last + 1); ++px) partial(px);
+      std::fill(sums_.begin() + (fullFrom - first), sums_.begin() + (fullTo - first), 4080);
+      for (int64_t px = std::max(fullTo, first); px <= last; ++px) partial(px);
+      if (t.Shaded) {
+        const double rowTerm = (double(py) - t.C[0].Y) * t.Gy, x0 = t.C[0].X, gx = t.Gx;
+        const int32_t px0 = int32_t(first);
+        for (int32_t i = 0; i < n; ++i) {
+          double f = (double(px0 + i) - x0) * gx + rowTerm;
+          f = f < 0.2 ? 0.2 : (1.0 < f ? 1.0 : f);
+          alpha_[size_t(i)] = uint32_t(int32_t(RoundHalfEvenSmall(f * sums_[size_t(i)]))) / 16;
         }
-        if (sum <= 0) continue;
-        double f = 1.0;
-        if (shaded_) f = std::clamp((double(px) - x0_) * gx_ + (double(py) - y0_) * gy_, 0.2, 1.0);
-        const int32_t a = int32_t(Nearest(f * sum) / 16);
-        uint8_t* p = row + px * bpp_;
-        for (int32_t k = 0; k < channels_; ++k) p[k] = uint8_t((tile_[k] * a + p[k] * (256 - a)) / 256);
+      } else {
+        for (int32_t i = 0; i < n; ++i) alpha_[size_t(i)] = uint32_t(sums_[size_t(i)]) / 16;
+      }
+      // An uncovered pixel has opacity 0, which leaves it as it is.
+      uint8_t* p = copy_.Bytes.data() + py * copy_.Stride + first * bpp_;
+      if (channels_ == 3) {
+        const uint32_t c0 = uint32_t(t.Colour[0]), c1 = uint32_t(t.Colour[1]), c2 = uint32_t(t.Colour[2]);
+        for (int32_t i = 0; i < n; ++i, p += bpp_) {
+          const uint32_t a = alpha_[size_t(i)], b = 256 - a;
+          p[0] = uint8_t((c0 * a + p[0] * b) >> 8);
+          p[1] = uint8_t((c1 * a + p[1] * b) >> 8);
+          p[2] = uint8_t((c2 * a + p[2] * b) >> 8);
+        }
+      } else {
+        const uint32_t c0 = uint32_t(t.Colour[0]);
+        for (int32_t i = 0; i < n; ++i, ++p) {
+          const uint32_t a = alpha_[size_t(i)];
+          p[0] = uint8_t((c0 * a + p[0] * (256 - a)) >> 8);
+        }
       }
     }
   }
 
   SourceCopy& copy_;
-  const CImage& img_;
-  Box box_;
   int32_t bpp_, channels_;
-  int32_t tile_[3] = {0, 0, 0};
-  bool shaded_ = false;
-  double gx_ = 0, gy_ = 0, x0_ = 0, y0_ = 0;
-  int64_t minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0;
-  int64_t rowLo_ = 0, rowHi_ = -1, colLo_ = 0, colHi_ = -1;
+  int64_t rowLo_ = 0, rowHi_ = -1;
   std::vector<int64_t> spanLeft_, spanRight_;
-  std::vector<int32_t> diff_;
+  std::vector<int32_t> sums_;
+  std::vector<uint32_t> alpha_;
 };
 
 // Tiles beyond this many pixels across, or more tile slots than four a pixel (or than
@@ -158,16 +208,48 @@ bool CImage::Cubism(double tileSize, double tileSaturation) {
     std::vector<int32_t> order(static_cast<size_t>(slotCount));
     for (int32_t& k : order) k = int32_t(std::floor(platform::Rnd::Next() * double(slotCount)));
     SourceCopy copy = SourceCopy::Plain(*this);
-    TilePainter painter(copy, *this, box, bpp);
-    for (const int32_t k : order) {
-      const int64_t c = k % (cols + 1), r = k / (cols + 1);
-      double draws[5];
-      for (double& d : draws) d = SingleDraw();
-      const int64_t cx = Nearest(c * tileSize + tileSize / 4 - tileSize / 2 * draws[0] + box.MinLeft);
-      const int64_t cy = Nearest(r * tileSize + tileSize / 4 - tileSize / 2 * draws[1] + box.MinTop);
-      const int64_t hw = Nearest((tileSize / 4 * draws[2] + tileSize - tileSize / 8) * tileSaturation / 2);
-      const int64_t hh = Nearest((tileSize / 4 * draws[3] + tileSize - tileSize / 8) * tileSaturation / 2);
-      painter.Paint(cx, cy, hw, hh, draws[4] * 3.1415926);
+    // The tiles go down in chunks of the draw order; each chunk is painted band by band
+    // of rows, every band taking the chunk's tiles that reach it in their order. A pixel
+    // thus sees its tiles in draw order, and a band stays in the cache while its tiles
+    // go down; bands hold different rows, so they run on the pool.
+    const int64_t boxRows = box.MaxBottom - box.MinTop + 1;
+    const int64_t bandRows = RowsPerBand(Stride()) * 4;
+    const int32_t bands = int32_t((boxRows + bandRows - 1) / bandRows);
+    constexpr size_t kChunk = size_t(1) << 15;
+    std::vector<CubeTile> tiles;
+    std::vector<int32_t> firstOfBand(size_t(bands) + 1), inBand;
+    for (size_t done = 0; done < order.size();) {
+      const size_t count = std::min(kChunk, order.size() - done);
+      tiles.clear();
+      for (size_t n = 0; n < count; ++n) {
+        const int32_t k = order[done + n];
+        const int64_t c = k % (cols + 1), r = k / (cols + 1);
+        double draws[5];
+        for (double& d : draws) d = SingleDraw();
+        const int64_t cx = Nearest(c * tileSize + tileSize / 4 - tileSize / 2 * draws[0] + box.MinLeft);
+        const int64_t cy = Nearest(r * tileSize + tileSize / 4 - tileSize / 2 * draws[1] + box.MinTop);
+        const int64_t hw = Nearest((tileSize / 4 * draws[2] + tileSize - tileSize / 8) * tileSaturation / 2);
+        const int64_t hh = Nearest((tileSize / 4 * draws[3] + tileSize - tileSize / 8) * tileSaturation / 2);
+        const CubeTile t = TileOf(*this, box, bpp, cx, cy, hw, hh, draws[4] * 3.1415926);
+        if (t.RowLo <= t.RowHi) tiles.push_back(t);
+      }
+      done += count;
+      // The tiles of each band, in order: counted, then placed.
+      auto bandOf = [&](int64_t row) { return size_t((row - box.MinTop) / bandRows); };
+      std::fill(firstOfBand.begin(), firstOfBand.end(), 0);
+      for (const CubeTile& t : tiles)
+        for (size_t b = bandOf(t.RowLo); b <= bandOf(t.RowHi); ++b) ++firstOfBand[b + 1];
+      for (size_t b = 0; b < size_t(bands); ++b) firstOfBand[b + 1] += firstOfBand[b];
+      inBand.resize(size_t(firstOfBand[size_t(bands)]));
+      std::vector<int32_t> next(firstOfBand.begin(), firstOfBand.end() - 1);
+      for (size_t i = 0; i < tiles.size(); ++i)
+        for (size_t b = bandOf(tiles[i].RowLo); b <= bandOf(tiles[i].RowHi); ++b) inBand[size_t(next[b]++)] = int32_t(i);
+      ThreadPool::Run(bands, [&](int32_t band) {
+        TilePainter painter(copy, bpp);
+        const int64_t top = box.MinTop + band * bandRows, bottom = std::min(box.MaxBottom, top + bandRows - 1);
+        for (int32_t i = firstOfBand[size_t(band)]; i < firstOfBand[size_t(band) + 1]; ++i)
+          painter.Paint(tiles[size_t(inBand[size_t(i)])], top, bottom);
+      });
     }
 
     const int32_t channels = bpp == 1 ? 1 : 3;

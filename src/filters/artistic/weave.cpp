@@ -62,7 +62,7 @@ bool CImage::Weave(int32_t& distX, int32_t& distY, int32_t& gapX, int32_t& gapY,
         const bool verticalOnTop = ((col.Cell + row.Cell) & 1) != 0;
         for (int32_t k = 0; k < channels; ++k) {
           const int32_t c = px[k];
-          auto mix = [&](int32_t from, double f) { return RoundHalfEven(from + (back[k] - from) * f); };
+          auto mix = [&](int32_t from, double f) { return int32_t(RoundHalfEvenSmall(from + (back[k] - from) * f)); };
           int32_t v;
           if (col.InThread && row.InThread) {
             v = mix(c, verticalOnTop ? col.Round : row.Round);

@@ -178,13 +178,14 @@ double Cellular::TestGridCellPoints(double localX, double localY, int32_t cellX,
 
 int32_t Cellular::GridCellOf(double u, double& offset) {
   // u - 0.5 to even: floor(u), except on odd whole numbers, which go one cell down.
-  const double cell = std::nearbyint(u - 0.5);
+  const double cell = std::fabs(u) < 1e15 ? RoundHalfEvenSmall(u - 0.5) : std::nearbyint(u - 0.5);
   offset = u - cell;
   return int32_t(cell);
 }
 
-void Cellular::SearchGrid(int32_t x, int32_t y, int32_t cellSize, double cosA, double sinA,
-                          CellNearest& nearest) const {
+// Run for every pixel of the grid painters: the cell tests are inlined into it.
+__attribute__((flatten)) void Cellular::SearchGrid(int32_t x, int32_t y, int32_t cellSize, double cosA, double sinA,
+                                                   CellNearest& nearest) const {
   for (CellPoint& p : nearest) p.Distance = 2147483647.0;
   const double u = (x * cosA + y * sinA) / cellSize, v = (y * cosA - x * sinA) / cellSize;
   double fu = 0, fv = 0;
