@@ -64,6 +64,12 @@ struct RankHistogram {
   }
 };
 
+// The lifted value of one rank count: m = v x cum / n, then v + (v - m) x 26 / 512 up to 255.
+inline uint8_t RankLift(int32_t v, int32_t cum, int32_t n) {
+  const int32_t m = int32_t(int64_t(v) * cum / n);
+  return uint8_t(std::min(255, v + (v - m) * 26 / 512));
+}
+
 // One row of the rank smoothing: the window reads `src`, the results go to `dst`.
 void RankSmoothRow(const uint8_t* src, uint8_t* dst, int64_t stride, int32_t w, int32_t h, int32_t y, int32_t bpp,
                    int32_t radius) {
@@ -88,17 +94,10 @@ void RankSmoothRow(const uint8_t* src, uint8_t* dst, int64_t stride, int32_t w, 
       if (int64_t(x) + radius < w) column(x + radius, 1);
     }
     for (int32_t c = 0; c < channels; ++c) {
-      const int32_t v = s[int64_t(x) * bpp + c];
-      const int32_t m = int32_t(int64_t(v) * hist[c].CountUpTo(uint8_t(v)) / n);
-      d[int64_t(x) * bpp + c] = uint8_t(std::min(255, v + (v - m) * 26 / 512));
+      const uint8_t v = s[int64_t(x) * bpp + c];
+      d[int64_t(x) * bpp + c] = RankLift(v, hist[c].CountUpTo(v), n);
     }
   }
-}
-
-// The lifted value of one rank count: m = v x cum / n, then v + (v - m) x 26 / 512 up to 255.
-inline uint8_t RankLift(int32_t v, int32_t cum, int32_t n) {
-  const int32_t m = int32_t(int64_t(v) * cum / n);
-  return uint8_t(std::min(255, v + (v - m) * 26 / 512));
 }
 
 // For small radii the window is counted directly, 32 bytes at a time, which beats the
