@@ -4,6 +4,9 @@
 #include <bit>
 #include <vector>
 
+#include "image/ops/row_bands.h"
+#include "image/ops/thread_pool.h"
+
 // Each pass keeps, per line, a running total (the weighted window sum) and a running
 // slope (the total's next change); one step costs three pixel reads whatever the
 // radius. The totals are exact integers, so the result is the triangular filter
@@ -108,30 +111,51 @@ void BlurRow(const uint8_t* src, uint8_t* dst, int32_t width, int64_t r, const D
   for (int64_t x = middleTo + 1; x < width; ++x) clamped(x);
 }
 
+// Columns are independent, so the vertical pass runs in strips of columns and the
+// horizontal one in bands of rows, on the pool; the bytes do not depend on the split.
+constexpr int32_t kStripColumns = 256;
+
 template <class Acc, class Div>
-void Blur(uint8_t* plane, int32_t stride, int32_t width, int32_t height, int64_t r, const Div& div) {
-  std::vector<uint8_t> temporary(size_t(int64_t(stride) * (height - 1) + width));
-  VerticalPass<Acc>(plane, temporary.data(), stride, width, height, r, div);
-  for (int32_t y = 0; y < height; ++y)
-    BlurRow<Acc>(temporary.data() + int64_t(y) * stride, plane + int64_t(y) * stride, width, r, div);
+void Blur(uint8_t* plane, int32_t stride, int32_t width, int32_t height, int64_t r, const Div& div,
+          uint8_t* temporary) {
+  const int32_t strips = (width + kStripColumns - 1) / kStripColumns;
+  ThreadPool::Run(strips, [&](int32_t i) {
+    const int32_t x0 = i * kStripColumns, n = std::min(kStripColumns, width - x0);
+    VerticalPass<Acc>(plane + x0, temporary + x0, stride, n, height, r, div);
+  });
+  ForEachRowBand(height, width, [&](int32_t first, int32_t end) {
+    for (int32_t y = first; y < end; ++y)
+      BlurRow<Acc>(temporary + int64_t(y) * stride, plane + int64_t(y) * stride, width, r, div);
+  });
 }
 
 }  // namespace
 
-void BlurGrayPlane(std::span<uint8_t> plane, int32_t stride, int32_t width, int32_t height, int32_t radius) {
+void BlurGrayPlane(std::span<uint8_t> plane, int32_t stride, int32_t width, int32_t height, int32_t radius,
+                   std::span<uint8_t> scratch) {
   if (width <= 0 || height <= 0 || stride < width || radius < 0) return;
-  if (int64_t(plane.size()) < int64_t(stride) * (height - 1) + width) return;
+  const int64_t planeBytes = int64_t(stride) * (height - 1) + width;
+  if (int64_t(plane.size()) < planeBytes) return;
   if (radius == 0) return;  // the weight sum is 1: every pixel stays
+  std::vector<uint8_t> own;
+  if (int64_t(scratch.size()) < planeBytes) {
+    own.resize(size_t(planeBytes));
+    scratch = own;
+  }
   const int64_t r = radius;
   const int64_t weightSum = (r + 1) * (r + 1);
   // The largest total is 255 times the weight sum.
   if (weightSum <= INT32_MAX / 255) {
-    Blur<int32_t>(plane.data(), stride, width, height, r, ExactDivider(uint32_t(weightSum)));
+    Blur<int32_t>(plane.data(), stride, width, height, r, ExactDivider(uint32_t(weightSum)), scratch.data());
   } else if (weightSum <= INT64_MAX / 255) {
-    Blur<int64_t>(plane.data(), stride, width, height, r, PlainDivider<int64_t>(weightSum));
+    Blur<int64_t>(plane.data(), stride, width, height, r, PlainDivider<int64_t>(weightSum), scratch.data());
   } else {
-    Blur<__int128>(plane.data(), stride, width, height, r, PlainDivider<__int128>(weightSum));
+    Blur<__int128>(plane.data(), stride, width, height, r, PlainDivider<__int128>(weightSum), scratch.data());
   }
+}
+
+void BlurGrayPlane(std::span<uint8_t> plane, int32_t stride, int32_t width, int32_t height, int32_t radius) {
+  BlurGrayPlane(plane, stride, width, height, radius, {});
 }
 
 }  // namespace Utility

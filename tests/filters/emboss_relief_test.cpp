@@ -50,12 +50,12 @@ struct Samples {
 TEST(EmbossRelief, MatchTheirDefinitionsInEveryFormatAndMask) {
   const struct {
     int32_t Angle, Radius, Amount;
-  } cases[] = {{135, 3, 100}, {0, 2, 100}, {90, 3, 250}, {-37, 20, 40}, {170, 1, 500}};
+  } cases[] = {{135, 3, 100}, {0, 2, 100}, {90, 3, 250}, {-37, 20, 40}, {170, 1, 500}, {45, 4, -300}, {135, 3, 8421504}};
   for (const auto& p : cases)
     for (int32_t bits : stylizetest::kBits)
       for (bool soft : {false, true})
         for (bool relief : {false, true}) {
-          Canvas c(15, 10, bits);
+          Canvas c(61, 10, bits);  // wide enough for the 32-byte lanes and their tails
           c.Noise(uint32_t(p.Angle + bits + soft));
           if (soft) c.Select(stylizetest::SoftMask);
           const Before old(c);

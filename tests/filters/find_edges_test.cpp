@@ -31,7 +31,7 @@ TEST(FindEdges, ComputedMagnitudeIsTheTables) {
 TEST(FindEdges, MatchesTheSobelDefinitionInEveryFormatAndMask) {
   for (int32_t bits : stylizetest::kBits)
     for (bool soft : {false, true}) {
-      Canvas c(15, 10, bits);
+      Canvas c(61, 10, bits);  // wide enough for the 32-byte lanes and their tails
       c.Noise(uint32_t(bits + soft));
       if (soft) c.Select(stylizetest::SoftMask);
       const Before old(c);

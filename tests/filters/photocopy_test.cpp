@@ -7,6 +7,7 @@
 #include <array>
 #include <vector>
 
+#include "image/ops/thread_pool.h"
 #include "tent_reference.h"
 
 namespace {
@@ -105,6 +106,22 @@ TEST(PhotoCopyReference, MatchesTheStepsWrittenOut) {
     EXPECT_FALSE(c.Img.PhotoCopy(k.Radius, k.Threshold, k.Back, k.Fore));
     EXPECT_TRUE(c.Bytes() == want) << k.Bits << " bits, radius " << k.Radius << ", threshold " << k.Threshold;
   }
+}
+
+// A picture of more than two million pixels, so the pair counts are taken in several
+// parts: the same bytes on one thread and on four.
+TEST(PhotoCopyReference, SameBytesWhenTheCountsAreSplit) {
+  std::vector<uint8_t> results[2];
+  for (int32_t t = 0; t < 2; ++t) {
+    ThreadPool::SetThreadCount(t == 0 ? 1 : 4);
+    Canvas c(1500, 1450, 24);
+    c.Noise(5);
+    c.Img.GaussianBlur(2);
+    EXPECT_FALSE(c.Img.PhotoCopy(9, 30, 0x204080, 0xF0E0D0));
+    results[t] = c.Bytes();
+  }
+  ThreadPool::SetThreadCount(0);
+  EXPECT_TRUE(results[0] == results[1]);
 }
 
 TEST(PhotoCopyPins, DarkAreasTakeTheBackgroundAndFlatOnesTheForeground) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "blur_fixture.h"
+#include "image/ops/thread_pool.h"
 
 namespace {
 
@@ -65,30 +66,50 @@ TEST(SkinRetouch, PinnedValuesOnFlatPicturesWithTheirEvents) {
 }
 
 TEST(SkinRetouch, RankSmoothingMatchesAPlainWindowCount) {
-  for (int32_t radius : {0, 2, 5, 40}) {
-    SCOPED_TRACE(radius);
-    Canvas c(17, 11, 24);
-    c.Noise(uint32_t(radius + 3));
+  // Pictures wide enough for the 32-byte lanes, their tails and the clipped border
+  // columns; radii on both sides of the switch from direct counts to sliding
+  // histograms; one thread and several.
+  const struct {
+    int32_t W, H, Bits, Radius, Threads;
+  } cases[] = {
+      {17, 11, 24, 0, 1},  {17, 11, 24, 2, 1},  {17, 11, 24, 5, 1},  {17, 11, 24, 40, 1}, {83, 29, 24, 5, 1},
+      {83, 29, 24, 7, 4},  {83, 29, 24, 8, 4},  {83, 29, 32, 5, 4},  {83, 29, 32, 3, 1},  {97, 23, 8, 5, 4},
+      {97, 23, 8, 1, 1},   {9, 40, 24, 6, 4},   {2, 2, 32, 5, 1},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(testing::Message() << t.W << "x" << t.H << " bits " << t.Bits << " radius " << t.Radius);
+    ThreadPool::SetThreadCount(t.Threads);
+    Canvas c(t.W, t.H, t.Bits);
+    c.Noise(uint32_t(t.Radius * 7 + t.Bits + t.W));
+    const int32_t bpp = c.Bpp(), channels = std::min(bpp, 3), stride = c.Img.Stride();
     // The brightening first, then each value against the brightened window.
-    std::vector<uint8_t> lifted = c.Bytes();
-    for (uint8_t& v : lifted) {
-      const double d = v;
-      v = uint8_t(std::nearbyint((d - double(v * v) / 255.0) * 0.2 + d));
-    }
-    int32_t r = radius;
+    const std::vector<uint8_t> before = c.Bytes();
+    std::vector<uint8_t> lifted = before;
+    for (int32_t y = 0; y < t.H; ++y)
+      for (int32_t x = 0; x < t.W; ++x)
+        for (int32_t k = 0; k < channels; ++k) {
+          uint8_t& v = lifted[size_t(y * stride + x * bpp + k)];
+          const double d = v;
+          v = uint8_t(std::nearbyint((d - double(v * v) / 255.0) * 0.2 + d));
+        }
+    int32_t r = t.Radius;
     c.Img.SmoothSkinByReduceNosie(r);
-    const int32_t stride = c.Img.Stride();
-    for (int32_t y = 0; y < 11; ++y)
-      for (int32_t x = 0; x < 17; ++x)
-        for (int32_t k = 0; k < 3; ++k) {
-          const int32_t v = lifted[size_t(y * stride + x * 3 + k)];
+    ThreadPool::SetThreadCount(0);
+    for (int32_t y = 0; y < t.H; ++y)
+      for (int32_t x = 0; x < t.W; ++x) {
+        for (int32_t k = 0; k < channels; ++k) {
+          const int32_t v = lifted[size_t(y * stride + x * bpp + k)];
           int32_t below = 0, n = 0;
-          for (int32_t wy = std::max(0, y - radius); wy <= std::min(10, y + radius); ++wy)
-            for (int32_t wx = std::max(0, x - radius); wx <= std::min(16, x + radius); ++wx, ++n)
-              below += lifted[size_t(wy * stride + wx * 3 + k)] <= v;
+          for (int32_t wy = std::max(0, y - r); wy <= std::min(t.H - 1, y + r); ++wy)
+            for (int32_t wx = std::max(0, x - r); wx <= std::min(t.W - 1, x + r); ++wx, ++n)
+              below += lifted[size_t(wy * stride + wx * bpp + k)] <= v;
           const int32_t m = v * below / n;
           ASSERT_EQ(c.At(x, y)[k], std::min(255, v + (v - m) * 26 / 512)) << x << "," << y << " " << k;
         }
+        if (bpp == 4) {
+          ASSERT_EQ(c.At(x, y)[3], before[size_t(y * stride + x * 4 + 3)]) << x << "," << y;
+        }
+      }
   }
 }
 

@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "image/ops/thread_pool.h"
 #include "image/utility_plane_blur.h"
 
 namespace {
@@ -42,7 +43,10 @@ TEST(UtilityPlaneBlur, MatchesTheDirectTriangularFilter) {
   const struct { int width, height, stride, radius; } cases[] = {
       {17, 13, 20, 1}, {17, 13, 20, 3}, {9, 31, 12, 8},  {9, 31, 12, 30},
       {5, 4, 8, 12},   {40, 1, 40, 4},  {1, 25, 4, 6},   {7, 5, 8, 3000},
+      // Wider than one strip of columns, with a part strip at the end; run on several threads.
+      {600, 37, 604, 5}, {513, 9, 520, 40},
   };
+  ThreadPool::SetThreadCount(4);
   for (const auto& c : cases) {
     std::vector<uint8_t> plane = RandomPlane(size_t(c.stride * c.height), uint32_t(c.width * 131 + c.radius));
     const std::vector<uint8_t> expect = Reference(plane, c.stride, c.width, c.height, c.radius);
@@ -50,6 +54,7 @@ TEST(UtilityPlaneBlur, MatchesTheDirectTriangularFilter) {
     // Padding bytes past the width are untouched as well.
     EXPECT_EQ(plane, expect) << c.width << "x" << c.height << " radius " << c.radius;
   }
+  ThreadPool::SetThreadCount(0);
 }
 
 TEST(UtilityPlaneBlur, RadiusZeroAndConstantPlanesStay) {

@@ -26,17 +26,20 @@ bool MakePaddedCopy(const CImage& img, const EdgeBorder& border, PaddedCopy& cop
   std::memset(copy.Bytes.data(), 0, topBytes);
   std::memset(copy.Bytes.data() + topBytes + size_t(h) * size_t(copy.RowBytes), 0,
               size_t(border.Bottom) * size_t(copy.RowBytes));
-  for (int32_t y = 0; y < h; ++y) {
-    const uint8_t* src = img.Pointer() + ptrdiff_t(y) * img.Stride();
-    uint8_t* row = copy.Bytes.data() + ptrdiff_t(y + border.Top) * copy.RowBytes;
-    std::memset(row, 0, left);
-    std::memcpy(row + left, src, pixelBytes);
-    std::memset(row + left + pixelBytes, 0, size_t(copy.RowBytes) - left - pixelBytes);
-    if (border.Black) continue;
-    for (int32_t i = 0; i < border.Left; ++i) std::memcpy(row + ptrdiff_t(i) * b, src, size_t(b));
-    uint8_t* right = row + ptrdiff_t(border.Left + w) * b;
-    for (int32_t i = 0; i < border.Right; ++i) std::memcpy(right + ptrdiff_t(i) * b, src + pixelBytes - b, size_t(b));
-  }
+  // Rows are copied in bands on the pool: each writes only its own row of the copy.
+  ForEachRowBand(h, int64_t(copy.RowBytes), [&](int32_t firstRow, int32_t endRow) {
+    for (int32_t y = firstRow; y < endRow; ++y) {
+      const uint8_t* src = img.Pointer() + ptrdiff_t(y) * img.Stride();
+      uint8_t* row = copy.Bytes.data() + ptrdiff_t(y + border.Top) * copy.RowBytes;
+      std::memset(row, 0, left);
+      std::memcpy(row + left, src, pixelBytes);
+      std::memset(row + left + pixelBytes, 0, size_t(copy.RowBytes) - left - pixelBytes);
+      if (border.Black) continue;
+      for (int32_t i = 0; i < border.Left; ++i) std::memcpy(row + ptrdiff_t(i) * b, src, size_t(b));
+      uint8_t* right = row + ptrdiff_t(border.Left + w) * b;
+      for (int32_t i = 0; i < border.Right; ++i) std::memcpy(right + ptrdiff_t(i) * b, src + pixelBytes - b, size_t(b));
+    }
+  });
   if (!border.Black && h > 0) {
     const uint8_t* first = copy.Bytes.data() + ptrdiff_t(border.Top) * copy.RowBytes;
     const uint8_t* last = copy.Bytes.data() + ptrdiff_t(border.Top + h - 1) * copy.RowBytes;

@@ -2,6 +2,7 @@
 // the light blur's ratio to the strong one, in per mille, against a threshold mixes the
 // background and foreground colours through two soft ramps whose widths come from the
 // spread of the ratios below and above it. Alpha is left alone.
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "filters/filter_frame.h"
 #include "filters/scratch_bytes.h"
 #include "image/cimage.h"
+#include "image/ops/row_bands.h"
 #include "image/ops/thread_pool.h"
 #include "image/pixel_format.h"
 #include "image/utility_color.h"
@@ -40,22 +42,23 @@ Planes GreyPlanes(const CImage& img, const platform::Rect& box, int32_t bpp, int
   p.W = box.Right - box.Left + 1;
   p.H = box.Bottom - box.Top + 1;
   p.Light.Resize(size_t(p.W) * size_t(p.H));
-  for (int32_t y = 0; y < p.H; ++y) {
-    const uint8_t* s = img.Pointer() + int64_t(box.Top + y) * img.Stride() + int64_t(box.Left) * bpp;
-    uint8_t* g = p.Light.data() + int64_t(y) * p.W;
-    if (bpp == 1) {
-      std::copy_n(s, p.W, g);
-    } else {
-      for (int32_t x = 0; x < p.W; ++x, s += bpp) g[x] = uint8_t((s[2] + 2 * s[1] + s[0]) >> 2);
-    }
-  }
   p.Strong.Resize(p.Light.size());
-  std::memcpy(p.Strong.data(), p.Light.data(), p.Light.size());
-  // The two blurs are independent: one on each of two threads.
-  ThreadPool::Run(2, [&](int32_t i) {
-    if (i == 0) Utility::BlurGrayPlane({p.Light.data(), p.Light.size()}, p.W, p.W, p.H, 1);
-    else Utility::BlurGrayPlane({p.Strong.data(), p.Strong.size()}, p.W, p.W, p.H, radius);
+  ForEachRowBand(p.H, int64_t(p.W) * (bpp + 2), [&](int32_t first, int32_t end) {
+    for (int32_t y = first; y < end; ++y) {
+      const uint8_t* s = img.Pointer() + int64_t(box.Top + y) * img.Stride() + int64_t(box.Left) * bpp;
+      uint8_t* g = p.Light.data() + int64_t(y) * p.W;
+      if (bpp == 1) {
+        std::copy_n(s, p.W, g);
+      } else {
+        for (int32_t x = 0; x < p.W; ++x, s += bpp) g[x] = uint8_t((s[2] + 2 * s[1] + s[0]) >> 2);
+      }
+      std::memcpy(p.Strong.data() + int64_t(y) * p.W, g, size_t(p.W));
+    }
   });
+  // Each blur runs on the whole pool; one working plane serves both.
+  ScratchBytes work(p.Light.size());
+  Utility::BlurGrayPlane({p.Light.data(), p.Light.size()}, p.W, p.W, p.H, 1, {work.data(), work.size()});
+  Utility::BlurGrayPlane({p.Strong.data(), p.Strong.size()}, p.W, p.W, p.H, radius, {work.data(), work.size()});
   return p;
 }
 
@@ -80,12 +83,25 @@ int64_t FirstFifth(const std::vector<int64_t>& hist, int64_t from, int64_t to, i
 
 // How many pixels have each pair of light (high byte) and strong (low byte) blurs: the
 // ratios and the colours depend on the pair alone, so each is worked out once a pair.
+// The plane is counted in parts on the pool and the parts' counts added: whole numbers,
+// so the totals do not depend on the split.
 std::vector<int64_t> PairCounts(const Planes& p) {
-  std::vector<int64_t> pairs(65536, 0);
   const size_t n = p.Light.size();
+  constexpr size_t kLeastPart = size_t(1) << 20;
+  const int32_t parts = int32_t(std::clamp<size_t>(n / kLeastPart, 1, size_t(ThreadPool::ThreadCount())));
+  std::vector<std::vector<uint32_t>> counts(static_cast<size_t>(parts));
   const uint8_t* light = p.Light.data();
   const uint8_t* strong = p.Strong.data();
-  for (size_t i = 0; i < n; ++i) ++pairs[size_t(light[i]) << 8 | strong[i]];
+  ThreadPool::Run(parts, [&](int32_t i) {
+    std::vector<uint32_t>& c = counts[size_t(i)];
+    c.assign(65536, 0);
+    // A part of at most 2^32 - 1 pixels, so its counts fit 32 bits.
+    const size_t from = n * size_t(i) / size_t(parts), to = n * size_t(i + 1) / size_t(parts);
+    for (size_t k = from; k < to; ++k) ++c[size_t(light[k]) << 8 | strong[k]];
+  });
+  std::vector<int64_t> pairs(65536, 0);
+  for (const std::vector<uint32_t>& c : counts)
+    for (size_t k = 0; k < 65536; ++k) pairs[k] += c[k];
   return pairs;
 }
 
@@ -143,25 +159,35 @@ bool CImage::PhotoCopy(int32_t radius, int32_t threshold, COLORREF backColor, CO
     const std::vector<int64_t> pairs = PairCounts(planes);
     const Ramps ramps = RampWidths(pairs, t);
     const int32_t channels = bpp == 4 ? 3 : bpp;
-    // The bytes of every pair that occurs, `channels` of them a pair.
-    std::vector<uint8_t> inks(size_t(65536) * size_t(channels), 0);
-    for (int32_t pair = 0; pair < 65536; ++pair) {
-      if (pairs[size_t(pair)] == 0) continue;
-      for (int32_t c = 0; c < channels; ++c)
-        inks[size_t(pair) * channels + c] = uint8_t(Ink(back[size_t(c)], fore[size_t(c)], pair >> 8, pair & 255, t, ramps));
-    }
+    // The bytes of every pair that occurs, packed from the low byte up.
+    std::vector<uint32_t> inks(65536, 0);
+    ThreadPool::Run(256, [&](int32_t w) {
+      for (int32_t pair = w << 8; pair < (w + 1) << 8; ++pair) {
+        if (pairs[size_t(pair)] == 0) continue;
+        uint32_t ink = 0;
+        for (int32_t c = 0; c < channels; ++c)
+          ink |= uint32_t(uint8_t(Ink(back[size_t(c)], fore[size_t(c)], pair >> 8, pair & 255, t, ramps))) << (8 * c);
+        inks[size_t(pair)] = ink;
+      }
+    });
     ForEachWorkBoxBand(*this, box, int64_t(planes.W) * bpp, 1,
                        [&](int32_t first, int32_t end, const std::vector<SelectedRow>& rows, const MaskReader& mask) {
                          auto row = [&](int32_t y, int32_t x0, int32_t, const uint8_t* m) {
                            thread_local std::vector<uint8_t> result;
+                           // One spare byte: a pixel's four ink bytes are stored at once. The
+                           // blend takes the colour channels only, so what lands on alpha is
+                           // never used.
+                           result.resize(size_t(planes.W) * size_t(bpp) + 1);
                            uint8_t* px = Pointer() + int64_t(y) * Stride() + int64_t(x0) * bpp;
-                           result.assign(px, px + int64_t(planes.W) * bpp);
                            const int64_t at = int64_t(y - box.Top) * planes.W;
                            const uint8_t* light = planes.Light.data() + at;
                            const uint8_t* strong = planes.Strong.data() + at;
-                           for (int32_t x = 0; x < planes.W; ++x) {
-                             const uint8_t* ink = inks.data() + (size_t(light[x]) << 8 | strong[x]) * channels;
-                             for (int32_t c = 0; c < channels; ++c) result[size_t(x) * bpp + c] = ink[c];
+                           uint8_t* r = result.data();
+                           if (bpp == 1) {
+                             for (int32_t x = 0; x < planes.W; ++x) r[x] = uint8_t(inks[size_t(light[x]) << 8 | strong[x]]);
+                           } else {
+                             for (int32_t x = 0; x < planes.W; ++x, r += bpp)
+                               std::memcpy(r, &inks[size_t(light[x]) << 8 | strong[x]], 4);
                            }
                            BlendRowByMask(px, result.data(), m, planes.W, bpp, channels);
                          };
