@@ -54,9 +54,11 @@ struct Source {
   void Add(double sx, double sy, int32_t* acc) const {
     sx = ClampTo(sx, W);
     sy = ClampTo(sy, H);
-    const int32_t ix = kCells == Cells::Centred ? RoundHalfEven(sx - 0.5) : int32_t(sx);
-    const int32_t iy = kCells == Cells::Centred ? RoundHalfEven(sy - 0.5) : int32_t(sy);
-    const int32_t fx = RoundHalfEven((sx - ix) * 1024), fy = RoundHalfEven((sy - iy) * 1024);
+    // Clamped positions are small enough for the rounding without a library call.
+    const int32_t ix = kCells == Cells::Centred ? int32_t(RoundHalfEvenSmall(sx - 0.5)) : int32_t(sx);
+    const int32_t iy = kCells == Cells::Centred ? int32_t(RoundHalfEvenSmall(sy - 0.5)) : int32_t(sy);
+    const int32_t fx = int32_t(RoundHalfEvenSmall((sx - ix) * 1024));
+    const int32_t fy = int32_t(RoundHalfEvenSmall((sy - iy) * 1024));
     const uint8_t* p00 = Copy.At(ix, iy);
     const uint8_t* p01 = p00 + Copy.Stride;
     for (int c = 0; c < kBpp; ++c) {
@@ -85,7 +87,11 @@ void ResampleRows(CImage& img, const Source& src, MapFn& map) {
       if (taps.Count <= 0) continue;
       int32_t acc[kBpp] = {};
       for (int32_t k = 0; k < taps.Count; ++k) src.Add<kBpp, kCells>(taps.X[k], taps.Y[k], acc);
-      for (int c = 0; c < kBpp; ++c) out[c] = uint8_t(acc[c] / taps.Count);
+      if (taps.Count == 4) {  // sums are never negative: the quarter is a shift
+        for (int c = 0; c < kBpp; ++c) out[c] = uint8_t(acc[c] >> 2);
+      } else {
+        for (int c = 0; c < kBpp; ++c) out[c] = uint8_t(acc[c] / taps.Count);
+      }
     }
   });
 }

@@ -3,6 +3,7 @@
 // from it; unwrapping, an output column is an angle and an output row a radius.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "filters/blur_distort/distortion_resampler.h"
 
@@ -29,6 +30,9 @@ bool CImage::Polar(int32_t angle, bool rectangularToPolar) {
   const Distortion::Offsets& o = Distortion::SupersampleOffsets();
   int32_t l = 0, t = 0, cx = 0, cy = 0, rx = 0, ry = 0, ws = 0, m = 0;
   const double theta0 = (double(angle) + 270) / 180 * kPi;
+  // Unwrapping, the angle of a sample depends on its column alone: its cosine and sine
+  // are made once per column and offset, four to a column.
+  std::vector<double> columnCos, columnSin;
   auto prepare = [&] {
     const platform::Rect box = WorkBoxOf(*this);
     l = box.Left, t = box.Top;
@@ -38,6 +42,16 @@ bool CImage::Polar(int32_t angle, bool rectangularToPolar) {
     ry = (box.Bottom - box.Top) / 2;
     ws = box.Right - box.Left;
     m = std::max(cx, cy);
+    if (!rectangularToPolar && ws != 0) {
+      columnCos.resize(size_t(ws + 1) * 4);
+      columnSin.resize(size_t(ws + 1) * 4);
+      for (int32_t x = l; x <= box.Right; ++x)
+        for (int32_t i = 0; i < 4; ++i) {
+          const double phi = (x + o.X[i] - l) * 6.28318530717959 / ws + theta0;
+          columnCos[size_t(x - l) * 4 + size_t(i)] = std::cos(phi);
+          columnSin[size_t(x - l) * 4 + size_t(i)] = std::sin(phi);
+        }
+    }
     // A box one pixel wide has no angle to spread, one at the origin no radius to
     // normalise: both leave the picture as it is.
     return ws != 0 && m != 0;
@@ -54,11 +68,12 @@ bool CImage::Polar(int32_t angle, bool rectangularToPolar) {
   };
   auto toRectangular = [&](int32_t x, int32_t y, Distortion::Taps& taps) {
     taps.Count = 4;
+    const double* c = &columnCos[size_t(x - l) * 4];
+    const double* s = &columnSin[size_t(x - l) * 4];
     for (int32_t i = 0; i < 4; ++i) {
-      const double u = x + o.X[i], v = y - o.Y[i];
-      const double phi = (u - l) * 6.28318530717959 / ws + theta0;
-      taps.X[i] = l + rx + 0.5 * v * std::cos(phi);
-      taps.Y[i] = t + ry - 0.5 * v * std::sin(phi);
+      const double v = y - o.Y[i];
+      taps.X[i] = l + rx + 0.5 * v * c[i];
+      taps.Y[i] = t + ry - 0.5 * v * s[i];
     }
   };
   auto map = [&](int32_t x, int32_t y, Distortion::Taps& taps) {
