@@ -4,11 +4,13 @@
 // at one position or at four supersample positions round the pixel, with a bilinear
 // sampler in 10-bit fixed point; the average of the samples is blended in by the mask.
 // An operation supplies only its mapping.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "filters/blur_distort/lane_math.h"
 #include "filters/blur_distort/result_rows.h"
 #include "filters/filter_frame.h"
 #include "image/cimage.h"
@@ -59,6 +61,12 @@ struct Source {
     const int32_t iy = kCells == Cells::Centred ? int32_t(RoundHalfEvenSmall(sy - 0.5)) : int32_t(sy);
     const int32_t fx = int32_t(RoundHalfEvenSmall((sx - ix) * 1024));
     const int32_t fy = int32_t(RoundHalfEvenSmall((sy - iy) * 1024));
+    AddCell<kBpp>(ix, iy, fx, fy, acc);
+  }
+
+  // The bilinear value of cells (ix, iy) .. (ix + 1, iy + 1) with fractions fx, fy.
+  template <int kBpp>
+  void AddCell(int32_t ix, int32_t iy, int32_t fx, int32_t fy, int32_t* acc) const {
     const uint8_t* p00 = Copy.At(ix, iy);
     const uint8_t* p01 = p00 + Copy.Stride;
     for (int c = 0; c < kBpp; ++c) {
@@ -67,6 +75,28 @@ struct Source {
       acc[c] += (top * (1024 - fy) + bottom * fy) >> 20;
     }
   }
+
+#ifdef TL_HAVE_LANES
+  // The clamp, cells and fractions of Add for the four positions of each of n pixels:
+  // cells[16 i + k] is ix, then iy, fx and fy at 16 i + 4 + k, 8 + k and 12 + k.
+  TL_LANES void CellsOf(const double* sx, const double* sy, int32_t n, int32_t* cells) const {
+    using namespace Lanes;
+    const D4 zero = Splat(0), wMax = Splat(W), hMax = Splat(H);
+    for (int32_t i = 0; i < n; ++i, cells += 16) {
+      D4 x = Load(sx + 4 * i), y = Load(sy + 4 * i);
+      x = Select(x >= zero, Select(x >= wMax, wMax - 1, x), zero);
+      y = Select(y >= zero, Select(y >= hMax, hMax - 1, y), zero);
+      const D4 ix = Round(x - 0.5), iy = Round(y - 0.5);
+      const D4 fx = Round((x - ix) * 1024), fy = Round((y - iy) * 1024);
+      for (int k = 0; k < 4; ++k) {
+        cells[k] = int32_t(ix[k]);
+        cells[4 + k] = int32_t(iy[k]);
+        cells[8 + k] = int32_t(fx[k]);
+        cells[12 + k] = int32_t(fy[k]);
+      }
+    }
+  }
+#endif
 };
 
 // s reduced by whole sizes into 0 <= s < size; NaN, infinities and positions too far out
@@ -110,6 +140,85 @@ bool Resample(CImage& img, const std::string& caption, Prepare&& prepare, MapFn&
     else ResampleRows<1, kCells>(img, src, map);
   });
 }
+
+// How many pixels ahead the row loop asks for the cells it will read.
+constexpr int32_t kPrefetchPixels = 8;
+
+// Rows mapped whole: mapRow(y, x0, x1, sx, sy) writes the four sample positions of
+// every pixel x of the row to sx[4 (x - x0) + k] and sy[4 (x - x0) + k], k = 0 .. 3, so
+// that a mapping can work on the four samples of a pixel side by side.
+template <int kBpp, class RowMap>
+void ResampleMappedRows(CImage& img, const Source& src, RowMap& mapRow) {
+  ResultRows::Blend(img, kBpp, kBpp, ResultRows::Walk::Rectangles, [&](int32_t y, int32_t x0, int32_t x1, uint8_t* out) {
+    thread_local std::vector<double> sx, sy;
+    sx.resize(size_t(x1 - x0 + 1) * 4);
+    sy.resize(sx.size());
+    mapRow(y, x0, x1, sx.data(), sy.data());
+#ifdef TL_HAVE_LANES
+    if (Lanes::Available()) {
+      thread_local std::vector<int32_t> cells;
+      cells.resize(sx.size() * 4);
+      src.CellsOf(sx.data(), sy.data(), x1 - x0 + 1, cells.data());
+      const int32_t* q = cells.data();
+      const int32_t* ahead = q + 16 * std::min(kPrefetchPixels, x1 - x0 + 1);
+      const int32_t* last = q + 16 * (x1 - x0 + 1);
+      for (int32_t x = x0; x <= x1; ++x, out += kBpp, q += 16) {
+        // Scattered mappings read all over the copy: its cells are asked for ahead.
+        if (ahead < last) {
+          for (int32_t k = 0; k < 4; ++k) {
+            const uint8_t* p = src.Copy.At(ahead[k], ahead[4 + k]);
+            __builtin_prefetch(p);
+            __builtin_prefetch(p + src.Copy.Stride);
+          }
+          ahead += 16;
+        }
+        int32_t acc[kBpp] = {};
+        for (int32_t k = 0; k < 4; ++k) src.AddCell<kBpp>(q[k], q[4 + k], q[8 + k], q[12 + k], acc);
+        for (int c = 0; c < kBpp; ++c) out[c] = uint8_t(acc[c] >> 2);
+      }
+      return;
+    }
+#endif
+    const double* px = sx.data();
+    const double* py = sy.data();
+    for (int32_t x = x0; x <= x1; ++x, out += kBpp, px += 4, py += 4) {
+      int32_t acc[kBpp] = {};
+      for (int32_t k = 0; k < 4; ++k) src.Add<kBpp, Cells::Centred>(px[k], py[k], acc);
+      for (int c = 0; c < kBpp; ++c) out[c] = uint8_t(acc[c] >> 2);
+    }
+  });
+}
+
+// Resample with the four-sample sampler, the mapping taking whole rows.
+template <class Prepare, class RowMap>
+bool ResampleByRows(CImage& img, const std::string& caption, Prepare&& prepare, RowMap&& mapRow) {
+  return RunPixelFilter(img, caption, [] {}, [&](int32_t bpp, const platform::Rect&) {
+    if (!prepare()) return;
+    const Source src(img);
+    if (bpp == 3) ResampleMappedRows<3>(img, src, mapRow);
+    else if (bpp == 4) ResampleMappedRows<4>(img, src, mapRow);
+    else ResampleMappedRows<1>(img, src, mapRow);
+  });
+}
+
+// Whether a position known only to within `error` pixels of the true one could sample
+// differently from it: the four-sample sampler's fraction steps where s x 1024 is an odd
+// multiple of one half, and positions off the copy (size wide) are held at its edge, which
+// samples the same as the position at the edge. error is taken at least a few hundred
+// times above the rounding of s itself.
+inline bool MaySampleDifferently(double s, int32_t size, double error) {
+  if (!(s >= -error && s <= size + error)) return false;
+  const double g = s * 1024, f = g - std::floor(g);
+  return std::fabs(f - 0.5) <= error * 1024;
+}
+
+#ifdef TL_HAVE_LANES
+// MaySampleDifferently for four positions at once.
+TL_LANES inline Lanes::M4 MaySampleDifferently(Lanes::D4 s, int32_t size, double error) {
+  const Lanes::D4 g = s * 1024, f = g - Lanes::Floor(g);
+  return (s >= -error) & (s <= size + error) & (Lanes::Abs(f - 0.5) <= error * 1024);
+}
+#endif
 
 // Sine and cosine of 32769 steps of one turn, index i for angle i / 32768 of a turn.
 struct TurnTable {
