@@ -94,18 +94,16 @@ TL_LANES inline D4 Sin(D4 a) {
   return Select(q >= 2, -v, v);
 }
 
-// Arc tangent of any finite v: |v| > 1 by pi / 2 - atan(1 / |v|), then above tan(pi / 8)
-// by pi / 4 + atan((t - 1) / (t + 1)), the series of what is left (|t| < 7 / 16).
-TL_LANES inline D4 Atan(D4 v) {
-  const D4 t0 = Abs(v);
-  const M4 big = t0 > 1;
-  const D4 t1 = Select(big, -1.0 / Select(big, t0, Splat(1)), t0);
-  D4 base = Select(big, Splat(1.57079632679489655800e+00), Splat(0));
-  const M4 mid = Abs(t1) > 0.41421356237309503;
-  // -1 <= t1 <= 1; for |t1| above tan(pi / 8) the turn by pi / 4 goes toward t1's sign.
-  const D4 sign = Select(t1 < 0, Splat(-1), Splat(1));
-  const D4 t = Select(mid, (t1 - sign) / (1.0 + t1 * sign), t1);
-  base = base + Select(mid, sign * 7.85398163397448278999e-01, Splat(0));
+// atan(|a| / |b|) in [0, pi / 2] for a, b not both 0, with one division: the smaller
+// over the larger, above tan(pi / 8) taken as pi / 4 + atan((lo - hi) / (lo + hi)), the
+// series of what is left (|t| < 7 / 16), and pi / 2 less that where |a| > |b|.
+TL_LANES inline D4 AtanOfRatio(D4 a, D4 b) {
+  a = Abs(a);
+  b = Abs(b);
+  const M4 swap = a > b;
+  const D4 lo = Select(swap, b, a), hi = Select(swap, a, b);
+  const M4 mid = lo > 0.41421356237309503 * hi;
+  const D4 t = Select(mid, lo - hi, lo) / Select(mid, lo + hi, hi);
   const D4 z = t * t, w = z * z;
   const D4 s1 = z * (3.33333333333329318027e-01 +
                      w * (1.42857142725034663711e-01 +
@@ -114,18 +112,21 @@ TL_LANES inline D4 Atan(D4 v) {
   const D4 s2 = w * (-1.99999999998764832476e-01 +
                      w * (-1.11111104054623557880e-01 +
                           w * (-7.69187620504482999495e-02 + w * (-5.83357013379057348645e-02 + w * -3.65315727442169155270e-02))));
-  const D4 r = base + (t - t * (s1 + s2));
-  return Select(v < 0, -r, r);
+  const D4 r = Select(mid, Splat(7.85398163397448278999e-01), Splat(0)) + (t - t * (s1 + s2));
+  return Select(swap, 1.57079632679489655800e+00 - r, r);
+}
+
+// atan(n / d), d not 0.
+TL_LANES inline D4 AtanOf(D4 n, D4 d) {
+  const D4 r = AtanOfRatio(n, d);
+  return Select((n < 0) ^ (d < 0), -r, r);
 }
 
 // atan2(y, x) for finite y, x not both 0.
 TL_LANES inline D4 Atan2(D4 y, D4 x) {
-  const M4 zero = x == 0;
-  const D4 a = Atan(y / Select(zero, Splat(1), x));
-  const D4 pi = Splat(3.14159265358979311600e+00);
-  const D4 left = Select(y < 0, a - pi, a + pi);
-  const D4 halfTurn = Select(y < 0, -0.5 * pi, 0.5 * pi);
-  return Select(zero, halfTurn, Select(x < 0, left, a));
+  D4 r = AtanOfRatio(y, x);
+  r = Select(x < 0, 3.14159265358979311600e+00 - r, r);
+  return Select(y < 0, -r, r);
 }
 
 #endif
