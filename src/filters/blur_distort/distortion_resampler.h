@@ -36,6 +36,9 @@ struct Taps {
 // four-sample sampler), Floor rounds down (the one-sample distortions).
 enum class Cells { Centred, Floor };
 
+// How many pixels ahead the row loop asks for the cells it will read.
+constexpr int32_t kPrefetchPixels = 8;
+
 // The unchanged image with one replicated pixel round it: pixel (x, y) for -1 <= x <=
 // Width and -1 <= y <= Height.
 struct Source {
@@ -77,6 +80,59 @@ struct Source {
   }
 
 #ifdef TL_HAVE_LANES
+  // The average of the four samples of each of n pixels, from CellsOf's cells, into out.
+  // Colour pixels take their channels side by side: each pair of neighbours' bytes is
+  // weighed in one step; the sums are the scalar ones exactly.
+  template <int kBpp>
+  TL_LANES void SampleRow(const int32_t* cells, int32_t n, uint8_t* out) const {
+    const int32_t* ahead = cells + 16 * std::min(kPrefetchPixels, n);
+    const int32_t* last = cells + 16 * n;
+    // Byte pairs (cell, right neighbour) of each channel as 16-bit lanes.
+    const __m128i pairs = kBpp == 4 ? _mm_setr_epi8(0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1)
+                                    : _mm_setr_epi8(0, -1, 3, -1, 1, -1, 4, -1, 2, -1, 5, -1, -1, -1, -1, -1);
+    for (const int32_t* q = cells; q < last; q += 16, out += kBpp) {
+      // Scattered mappings read all over the copy: its cells are asked for ahead.
+      if (ahead < last) {
+        for (int32_t k = 0; k < 4; ++k) {
+          const uint8_t* p = Copy.At(ahead[k], ahead[4 + k]);
+          __builtin_prefetch(p);
+          __builtin_prefetch(p + Copy.Stride);
+        }
+        ahead += 16;
+      }
+      if (kBpp == 1) {
+        int32_t acc[1] = {};
+        for (int32_t k = 0; k < 4; ++k) AddCell<1>(q[k], q[4 + k], q[8 + k], q[12 + k], acc);
+        out[0] = uint8_t(acc[0] >> 2);
+        continue;
+      }
+      __m128i acc = _mm_setzero_si128();
+      for (int32_t k = 0; k < 4; ++k) {
+        const int32_t ix = q[k], iy = q[4 + k], fx = q[8 + k], fy = q[12 + k];
+        // Eight bytes from a cell: on the copy's last row, past its last three-byte
+        // cell, they would run off the copy.
+        if (kBpp == 3 && iy >= H - 1) {
+          alignas(16) int32_t one[4] = {};
+          AddCell<kBpp>(ix, iy, fx, fy, one);
+          acc = _mm_add_epi32(acc, _mm_load_si128(reinterpret_cast<const __m128i*>(one)));
+          continue;
+        }
+        const uint8_t* p = Copy.At(ix, iy);
+        const __m128i across = _mm_set1_epi32(int32_t(uint32_t(fx) << 16 | uint32_t(1024 - fx)));
+        const __m128i top = _mm_madd_epi16(
+            _mm_shuffle_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), pairs), across);
+        const __m128i bottom = _mm_madd_epi16(
+            _mm_shuffle_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + Copy.Stride)), pairs), across);
+        const __m128i v = _mm_add_epi32(_mm_mullo_epi32(top, _mm_set1_epi32(1024 - fy)),
+                                        _mm_mullo_epi32(bottom, _mm_set1_epi32(fy)));
+        acc = _mm_add_epi32(acc, _mm_srli_epi32(v, 20));
+      }
+      alignas(16) int32_t sum[4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(sum), acc);
+      for (int c = 0; c < kBpp; ++c) out[c] = uint8_t(sum[c] >> 2);
+    }
+  }
+
   // The clamp, cells and fractions of Add for the four positions of each of n pixels:
   // cells[16 i + k] is ix, then iy, fx and fy at 16 i + 4 + k, 8 + k and 12 + k.
   TL_LANES void CellsOf(const double* sx, const double* sy, int32_t n, int32_t* cells) const {
@@ -141,9 +197,6 @@ bool Resample(CImage& img, const std::string& caption, Prepare&& prepare, MapFn&
   });
 }
 
-// How many pixels ahead the row loop asks for the cells it will read.
-constexpr int32_t kPrefetchPixels = 8;
-
 // Rows mapped whole: mapRow(y, x0, x1, sx, sy) writes the four sample positions of
 // every pixel x of the row to sx[4 (x - x0) + k] and sy[4 (x - x0) + k], k = 0 .. 3, so
 // that a mapping can work on the four samples of a pixel side by side.
@@ -159,23 +212,7 @@ void ResampleMappedRows(CImage& img, const Source& src, RowMap& mapRow) {
       thread_local std::vector<int32_t> cells;
       cells.resize(sx.size() * 4);
       src.CellsOf(sx.data(), sy.data(), x1 - x0 + 1, cells.data());
-      const int32_t* q = cells.data();
-      const int32_t* ahead = q + 16 * std::min(kPrefetchPixels, x1 - x0 + 1);
-      const int32_t* last = q + 16 * (x1 - x0 + 1);
-      for (int32_t x = x0; x <= x1; ++x, out += kBpp, q += 16) {
-        // Scattered mappings read all over the copy: its cells are asked for ahead.
-        if (ahead < last) {
-          for (int32_t k = 0; k < 4; ++k) {
-            const uint8_t* p = src.Copy.At(ahead[k], ahead[4 + k]);
-            __builtin_prefetch(p);
-            __builtin_prefetch(p + src.Copy.Stride);
-          }
-          ahead += 16;
-        }
-        int32_t acc[kBpp] = {};
-        for (int32_t k = 0; k < 4; ++k) src.AddCell<kBpp>(q[k], q[4 + k], q[8 + k], q[12 + k], acc);
-        for (int c = 0; c < kBpp; ++c) out[c] = uint8_t(acc[c] >> 2);
-      }
+      src.SampleRow<kBpp>(cells.data(), x1 - x0 + 1, out);
       return;
     }
 #endif

@@ -9,6 +9,10 @@
 #include <cstring>
 
 #if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+#if defined(__x86_64__)
 #define TL_LANES __attribute__((target("avx2")))
 #define TL_HAVE_LANES 1
 #endif
