@@ -159,7 +159,8 @@ struct Source {
 // for an exact reduction give 0.
 inline double WrapInto(double s, int32_t size) {
   if (!std::isfinite(s)) return 0;
-  double r = s - double(size) * std::floor(s / size);
+  const double turns = s / size;
+  double r = s - double(size) * (std::fabs(turns) < 1e15 ? FloorSmall(turns) : std::floor(turns));
   if (r >= size) r -= size;  // a tiny negative s reduces to size itself
   return r >= 0 && r < size ? r : 0;
 }
