@@ -239,19 +239,12 @@ bool ResampleByRows(CImage& img, const std::string& caption, Prepare&& prepare, 
   });
 }
 
-// Whether a position known only to within `error` pixels of the true one could sample
-// differently from it: the four-sample sampler's fraction steps where s x 1024 is an odd
-// multiple of one half, and positions off the copy (size wide) are held at its edge, which
-// samples the same as the position at the edge. error is taken at least a few hundred
-// times above the rounding of s itself.
-inline bool MaySampleDifferently(double s, int32_t size, double error) {
-  if (!(s >= -error && s <= size + error)) return false;
-  const double g = s * 1024, f = g - std::floor(g);
-  return std::fabs(f - 0.5) <= error * 1024;
-}
-
 #ifdef TL_HAVE_LANES
-// MaySampleDifferently for four positions at once.
+// Whether each of four positions, known only to within `error` pixels of the true ones,
+// could sample differently from them: the sampler's fraction steps where s x 1024 is an
+// odd multiple of one half, and positions off the copy (size wide) are held at its edge,
+// which samples the same as the position at the edge. Callers take error a few hundred
+// times above the rounding of s itself.
 TL_LANES inline Lanes::M4 MaySampleDifferently(Lanes::D4 s, int32_t size, double error) {
   const Lanes::D4 g = s * 1024, f = g - Lanes::Floor(g);
   return (s >= -error) & (s <= size + error) & (Lanes::Abs(f - 0.5) <= error * 1024);

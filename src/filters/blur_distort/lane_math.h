@@ -19,11 +19,18 @@
 
 namespace Lanes {
 
+// Whether the lanes may serve; tests turn them off to compare them with the scalar
+// paths.
+inline bool& Enabled() {
+  static bool enabled = true;
+  return enabled;
+}
+
 // The lanes run where the processor has the wide registers.
 inline bool Available() {
 #ifdef TL_HAVE_LANES
   static const bool has = __builtin_cpu_supports("avx2");
-  return has;
+  return has && Enabled();
 #else
   return false;
 #endif
