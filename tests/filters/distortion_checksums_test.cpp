@@ -1,31 +1,21 @@
 // The bytes of the resampled distortions pinned on a picture wide enough for every row
 // loop's full and partial strides, whole and under a soft selection, on one thread and
 // on four. A faster mapping or sampler must give these bytes.
-// TL_GOLDEN_PRINT=1 prints the rows instead of checking them.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <functional>
-#include <string>
 #include <vector>
 
 #include "image/cimage.h"
 #include "image/ops/thread_pool.h"
 #include "image/selection/cselection.h"
-#include "support/golden_table.h"
+#include "support/pinned_checksums.h"
 
 namespace {
 
 using namespace golden;
 
-struct Case {
-  const char* name;
-  std::function<void(CImage&)> run;
-};
-
-const std::vector<Case>& Cases() {
-  static const std::vector<Case> cases = {
+const std::vector<PinnedCase>& Cases() {
+  static const std::vector<PinnedCase> cases = {
       {"Wave 10 10 0", [](CImage& i) { i.Wave(10, 10, 0, false, 130, 35); }},
       {"Wave 37 3 200 off-centre", [](CImage& i) { i.Wave(37, 3, 200, false, -40, 90); }},
       {"Wave reflective 2 10 0", [](CImage& i) { i.Wave(2, 10, 0, true, 130, 35); }},
@@ -53,38 +43,15 @@ const std::vector<Case>& Cases() {
   return cases;
 }
 
-struct Expected {
-  const char* name;
-  Fmt format;
-  Sel selection;
-  uint32_t checksum;
-};
-
-// A 263 x 71 picture of the format: ramps that wrap round (sharp edges among smooth
-// areas) with noise in every byte, alpha included.
-CImagePtr Picture(Fmt format) {
-  CImagePtr img = Fixture(format, 263, 71);
-  const int32_t bpp = format == Grey8 ? 1 : (format == Rgb24 ? 3 : 4);
-  uint32_t s = 12345;
-  for (int32_t y = 0; y < img->Height(); ++y)
-    for (int32_t x = 0; x < img->Width(); ++x)
-      for (int32_t c = 0; c < bpp; ++c) {
-        s = s * 1664525u + 1013904223u;
-        img->Pointer()[int64_t(y) * img->Stride() + x * bpp + c] =
-            uint8_t(x * (3 + c) + y * (5 - c) + int32_t((s >> 24) & 31));
-      }
-  return img;
-}
-
-uint32_t ChecksumOf(const Case& c, Fmt format, Sel selection) {
-  CImagePtr img = Picture(format);
+uint32_t ChecksumOf(const PinnedCase& c, Fmt format, Sel selection) {
+  CImagePtr img = NoisyRamps(format, 263, 71, 12345, 3, 5, 31);
   CSelection sel;
   Select(*img, sel, selection);
   c.run(*img);
   return Checksum(img);
 }
 
-const std::vector<Expected> kExpected = {
+const std::vector<PinnedRow> kExpected = {
     {"Wave 10 10 0", Grey8, Whole, 0xE9AA1A07u},
     {"Wave 10 10 0", Grey8, SoftEllipse, 0x6C0D57ACu},
     {"Wave 10 10 0", Rgb24, Whole, 0x2F01762Eu},
@@ -226,30 +193,10 @@ const std::vector<Expected> kExpected = {
 };
 
 TEST(DistortionChecksums, BytesStayTheSameOnAnyThreadCount) {
-  const bool print = std::getenv("TL_GOLDEN_PRINT") != nullptr;
-  const Fmt formats[] = {Grey8, Rgb24, Argb32};
-  const Sel selections[] = {Whole, SoftEllipse};
   for (int32_t threads : {1, 4}) {
+    SCOPED_TRACE(threads);
     ThreadPool::SetThreadCount(threads);
-    size_t next = 0;
-    for (const Case& c : Cases())
-      for (Fmt f : formats)
-        for (Sel s : selections) {
-          const uint32_t got = ChecksumOf(c, f, s);
-          if (print) {
-            if (threads == 1) std::printf("    {\"%s\", %s, %s, 0x%08Xu},\n", c.name, NameOf(f), NameOf(s), got);
-            continue;
-          }
-          ASSERT_LT(next, kExpected.size()) << "no pinned row for " << c.name;
-          const Expected& e = kExpected[next++];
-          EXPECT_EQ(std::string(e.name), c.name);
-          EXPECT_EQ(e.format, f);
-          EXPECT_EQ(e.selection, s);
-          EXPECT_EQ(e.checksum, got) << c.name << " " << NameOf(f) << " " << NameOf(s) << " threads " << threads;
-        }
-    if (!print) {
-      EXPECT_EQ(next, kExpected.size());
-    }
+    ExpectPinned(Cases(), {Grey8, Rgb24, Argb32}, {Whole, SoftEllipse}, ChecksumOf, kExpected);
   }
   ThreadPool::SetThreadCount(0);
 }

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -13,7 +12,7 @@
 #include "filters/blur_distort/lane_math.h"
 #include "image/cimage.h"
 #include "image/selection/cselection.h"
-#include "support/golden_table.h"
+#include "support/pinned_checksums.h"
 
 namespace {
 
@@ -56,30 +55,9 @@ TEST(DistortionLanes, TrigonometryStaysWithinTheBoundOfTheChecks) {
 #endif
 }
 
-// A 517 x 389 picture: smooth ramps with noise, so that a sample moved across a step
-// changes its bytes.
-CImagePtr Picture(Fmt format) {
-  CImagePtr img = Fixture(format, 517, 389);
-  const int32_t bpp = format == Grey8 ? 1 : (format == Rgb24 ? 3 : 4);
-  uint32_t s = 99;
-  for (int32_t y = 0; y < img->Height(); ++y)
-    for (int32_t x = 0; x < img->Width(); ++x)
-      for (int32_t c = 0; c < bpp; ++c) {
-        s = s * 1664525u + 1013904223u;
-        img->Pointer()[int64_t(y) * img->Stride() + x * bpp + c] =
-            uint8_t(x * (2 + c) + y * (3 - c) + int32_t((s >> 24) & 63));
-      }
-  return img;
-}
-
-struct Case {
-  const char* name;
-  std::function<void(CImage&)> run;
-};
-
 TEST(DistortionLanes, LanesGiveTheBytesOfTheScalarPaths) {
   if (!Lanes::Available()) GTEST_SKIP() << "no lanes on this processor";
-  const std::vector<Case> cases = {
+  const std::vector<PinnedCase> cases = {
       {"Wave", [](CImage& i) { i.Wave(10, 10, 0, false, 258, 194); }},
       {"Wave far", [](CImage& i) { i.Wave(100, 1, 359, false, -3000, 9000); }},
       {"Wave reflective", [](CImage& i) { i.Wave(2, 10, 0, true, 258, 194); }},
@@ -93,13 +71,14 @@ TEST(DistortionLanes, LanesGiveTheBytesOfTheScalarPaths) {
       {"Lens", [](CImage& i) { i.LensDistortion(40, 30, 4, 0, 0, 0x00FFFFFF); }},
       {"Lens far", [](CImage& i) { i.LensDistortion(-100, 100, -100, 517, 389, 0x00102030); }},
   };
-  for (const Case& c : cases)
+  for (const PinnedCase& c : cases)
     for (Fmt f : {Grey8, Rgb24, Argb32})
       for (Sel s : {Whole, SoftEllipse}) {
         uint32_t sums[2];
         for (int32_t lanes = 0; lanes < 2; ++lanes) {
           Lanes::Enabled() = lanes == 1;
-          CImagePtr img = Picture(f);
+          // Smooth ramps with noise, so that a sample moved across a step changes bytes.
+          CImagePtr img = NoisyRamps(f, 517, 389, 99, 2, 3, 63);
           CSelection sel;
           Select(*img, sel, s);
           c.run(*img);
