@@ -37,7 +37,7 @@ struct Taps {
 enum class Cells { Centred, Floor };
 
 // How many pixels ahead the row loop asks for the cells it will read.
-constexpr int32_t kPrefetchPixels = 8;
+constexpr int32_t kPrefetchPixels = 16;
 
 // The unchanged image with one replicated pixel round it: pixel (x, y) for -1 <= x <=
 // Width and -1 <= y <= Height.
