@@ -1,29 +1,24 @@
 // The bytes of the scatter, stylize and cloud operations pinned on a picture wide enough
 // for every row loop's full and partial strides, whole and under a soft selection, with
 // the generator seeded and the clock frozen. A faster loop must give these bytes.
-// TL_GOLDEN_PRINT=1 prints the rows instead of checking them.
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <string>
 #include <vector>
 
 #include "image/cimage.h"
 #include "image/selection/cselection.h"
 #include "platform/clock.h"
 #include "platform/rnd.h"
-#include "pinned_checksums.h"
+#include "support/pinned_checksums.h"
 
 namespace {
 
 using namespace golden;
 
-using Case = PinnedCase;
-
 constexpr COLORREF kBlack = 0, kWhite = 0x00FFFFFF;
 
-const std::vector<Case>& Cases() {
-  static const std::vector<Case> cases = {
+const std::vector<PinnedCase>& Cases() {
+  static const std::vector<PinnedCase> cases = {
       {"Glass 10 10", [](CImage& i) { i.LookThroughGlass(10, 10); }},
       {"Glass 3 7", [](CImage& i) { i.LookThroughGlass(3, 7); }},
       {"Shift rows", [](CImage& i) { i.Shift(5, 0); }},
@@ -59,11 +54,9 @@ const std::vector<Case>& Cases() {
   return cases;
 }
 
-using Expected = PinnedChecksum;
-
 // The bytes of one case, the generator and clock fixed.
-uint32_t ChecksumOf(const Case& c, Fmt format, Sel selection) {
-  CImagePtr img = NoisyRamps(format);
+uint32_t ChecksumOf(const PinnedCase& c, Fmt format, Sel selection) {
+  CImagePtr img = NoisyRamps(format, 263, 71, 12345, 3, 5, 31);
   CSelection sel;
   Select(*img, sel, selection);
   platform::Clock::FreezeSecondsSinceMidnight(5000.25f);
@@ -73,7 +66,7 @@ uint32_t ChecksumOf(const Case& c, Fmt format, Sel selection) {
   return Checksum(img);
 }
 
-const std::vector<Expected> kExpected = {
+const std::vector<PinnedRow> kExpected = {
     {"Glass 10 10", Grey8, Whole, 0x0A75577Au},
     {"Glass 10 10", Grey8, SoftEllipse, 0x448E7AD4u},
     {"Glass 10 10", Rgb24, Whole, 0x022B10CCu},
@@ -263,7 +256,7 @@ const std::vector<Expected> kExpected = {
 };
 
 TEST(StylizeRenderChecksums, BytesStayTheSame) {
-  CheckPinnedChecksums(Cases(), kExpected, [](const Case& c, Fmt f, Sel s) { return ChecksumOf(c, f, s); });
+  ExpectPinned(Cases(), {Grey8, Rgb24, Argb32}, {Whole, SoftEllipse}, ChecksumOf, kExpected);
 }
 
 }  // namespace

@@ -35,10 +35,11 @@ const TurnTable& TurnTable::Get() {
 
 int32_t TurnTable::IndexOf(double a) {
   if (!std::isfinite(a)) return 0;
-  a -= std::floor(a * 0.1591549430918955) * 6.28318530717958;
+  const double turns = a * 0.1591549430918955;
+  a -= (std::fabs(turns) < 1e15 ? FloorSmall(turns) : std::floor(turns)) * 6.28318530717958;
   if (a < 0) a += 6.28318530717958;
   // Far from zero the reduction is inexact: the index is held to the table.
-  return Clamp(RoundHalfEven(Clamp(a, 0.0, 6.3) * 5215.189175235232), 0, kSteps);
+  return Clamp(int32_t(RoundHalfEvenSmall(Clamp(a, 0.0, 6.3) * 5215.189175235232)), 0, kSteps);
 }
 
 }  // namespace Distortion

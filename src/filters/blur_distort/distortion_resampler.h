@@ -4,11 +4,13 @@
 // at one position or at four supersample positions round the pixel, with a bilinear
 // sampler in 10-bit fixed point; the average of the samples is blended in by the mask.
 // An operation supplies only its mapping.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "filters/blur_distort/lane_math.h"
 #include "filters/blur_distort/result_rows.h"
 #include "filters/filter_frame.h"
 #include "image/cimage.h"
@@ -34,6 +36,9 @@ struct Taps {
 // four-sample sampler), Floor rounds down (the one-sample distortions).
 enum class Cells { Centred, Floor };
 
+// How many pixels ahead the row loop asks for the cells it will read.
+constexpr int32_t kPrefetchPixels = 16;
+
 // The unchanged image with one replicated pixel round it: pixel (x, y) for -1 <= x <=
 // Width and -1 <= y <= Height.
 struct Source {
@@ -54,9 +59,17 @@ struct Source {
   void Add(double sx, double sy, int32_t* acc) const {
     sx = ClampTo(sx, W);
     sy = ClampTo(sy, H);
-    const int32_t ix = kCells == Cells::Centred ? RoundHalfEven(sx - 0.5) : int32_t(sx);
-    const int32_t iy = kCells == Cells::Centred ? RoundHalfEven(sy - 0.5) : int32_t(sy);
-    const int32_t fx = RoundHalfEven((sx - ix) * 1024), fy = RoundHalfEven((sy - iy) * 1024);
+    // Clamped positions are small enough for the rounding without a library call.
+    const int32_t ix = kCells == Cells::Centred ? int32_t(RoundHalfEvenSmall(sx - 0.5)) : int32_t(sx);
+    const int32_t iy = kCells == Cells::Centred ? int32_t(RoundHalfEvenSmall(sy - 0.5)) : int32_t(sy);
+    const int32_t fx = int32_t(RoundHalfEvenSmall((sx - ix) * 1024));
+    const int32_t fy = int32_t(RoundHalfEvenSmall((sy - iy) * 1024));
+    AddCell<kBpp>(ix, iy, fx, fy, acc);
+  }
+
+  // The bilinear value of cells (ix, iy) .. (ix + 1, iy + 1) with fractions fx, fy.
+  template <int kBpp>
+  void AddCell(int32_t ix, int32_t iy, int32_t fx, int32_t fy, int32_t* acc) const {
     const uint8_t* p00 = Copy.At(ix, iy);
     const uint8_t* p01 = p00 + Copy.Stride;
     for (int c = 0; c < kBpp; ++c) {
@@ -65,13 +78,89 @@ struct Source {
       acc[c] += (top * (1024 - fy) + bottom * fy) >> 20;
     }
   }
+
+#ifdef TL_HAVE_LANES
+  // The average of the four samples of each of n pixels, from CellsOf's cells, into out.
+  // Colour pixels take their channels side by side: each pair of neighbours' bytes is
+  // weighed in one step; the sums are the scalar ones exactly.
+  template <int kBpp>
+  TL_LANES void SampleRow(const int32_t* cells, int32_t n, uint8_t* out) const {
+    const int32_t* ahead = cells + 16 * std::min(kPrefetchPixels, n);
+    const int32_t* last = cells + 16 * n;
+    // Byte pairs (cell, right neighbour) of each channel as 16-bit lanes.
+    const __m128i pairs = kBpp == 4 ? _mm_setr_epi8(0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1)
+                                    : _mm_setr_epi8(0, -1, 3, -1, 1, -1, 4, -1, 2, -1, 5, -1, -1, -1, -1, -1);
+    for (const int32_t* q = cells; q < last; q += 16, out += kBpp) {
+      // Scattered mappings read all over the copy: its cells are asked for ahead.
+      if (ahead < last) {
+        for (int32_t k = 0; k < 4; ++k) {
+          const uint8_t* p = Copy.At(ahead[k], ahead[4 + k]);
+          __builtin_prefetch(p);
+          __builtin_prefetch(p + Copy.Stride);
+        }
+        ahead += 16;
+      }
+      if (kBpp == 1) {
+        int32_t acc[1] = {};
+        for (int32_t k = 0; k < 4; ++k) AddCell<1>(q[k], q[4 + k], q[8 + k], q[12 + k], acc);
+        out[0] = uint8_t(acc[0] >> 2);
+        continue;
+      }
+      __m128i acc = _mm_setzero_si128();
+      for (int32_t k = 0; k < 4; ++k) {
+        const int32_t ix = q[k], iy = q[4 + k], fx = q[8 + k], fy = q[12 + k];
+        // Eight bytes from a cell: on the copy's last row, past its last three-byte
+        // cell, they would run off the copy.
+        if (kBpp == 3 && iy >= H - 1) {
+          alignas(16) int32_t one[4] = {};
+          AddCell<kBpp>(ix, iy, fx, fy, one);
+          acc = _mm_add_epi32(acc, _mm_load_si128(reinterpret_cast<const __m128i*>(one)));
+          continue;
+        }
+        const uint8_t* p = Copy.At(ix, iy);
+        const __m128i across = _mm_set1_epi32(int32_t(uint32_t(fx) << 16 | uint32_t(1024 - fx)));
+        const __m128i top = _mm_madd_epi16(
+            _mm_shuffle_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), pairs), across);
+        const __m128i bottom = _mm_madd_epi16(
+            _mm_shuffle_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + Copy.Stride)), pairs), across);
+        const __m128i v = _mm_add_epi32(_mm_mullo_epi32(top, _mm_set1_epi32(1024 - fy)),
+                                        _mm_mullo_epi32(bottom, _mm_set1_epi32(fy)));
+        acc = _mm_add_epi32(acc, _mm_srli_epi32(v, 20));
+      }
+      alignas(16) int32_t sum[4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(sum), acc);
+      for (int c = 0; c < kBpp; ++c) out[c] = uint8_t(sum[c] >> 2);
+    }
+  }
+
+  // The clamp, cells and fractions of Add for the four positions of each of n pixels:
+  // cells[16 i + k] is ix, then iy, fx and fy at 16 i + 4 + k, 8 + k and 12 + k.
+  TL_LANES void CellsOf(const double* sx, const double* sy, int32_t n, int32_t* cells) const {
+    using namespace Lanes;
+    const D4 zero = Splat(0), wMax = Splat(W), hMax = Splat(H);
+    for (int32_t i = 0; i < n; ++i, cells += 16) {
+      D4 x = Load(sx + 4 * i), y = Load(sy + 4 * i);
+      x = Select(x >= zero, Select(x >= wMax, wMax - 1, x), zero);
+      y = Select(y >= zero, Select(y >= hMax, hMax - 1, y), zero);
+      const D4 ix = Round(x - 0.5), iy = Round(y - 0.5);
+      const D4 fx = Round((x - ix) * 1024), fy = Round((y - iy) * 1024);
+      for (int k = 0; k < 4; ++k) {
+        cells[k] = int32_t(ix[k]);
+        cells[4 + k] = int32_t(iy[k]);
+        cells[8 + k] = int32_t(fx[k]);
+        cells[12 + k] = int32_t(fy[k]);
+      }
+    }
+  }
+#endif
 };
 
 // s reduced by whole sizes into 0 <= s < size; NaN, infinities and positions too far out
 // for an exact reduction give 0.
 inline double WrapInto(double s, int32_t size) {
   if (!std::isfinite(s)) return 0;
-  double r = s - double(size) * std::floor(s / size);
+  const double turns = s / size;
+  double r = s - double(size) * (std::fabs(turns) < 1e15 ? FloorSmall(turns) : std::floor(turns));
   if (r >= size) r -= size;  // a tiny negative s reduces to size itself
   return r >= 0 && r < size ? r : 0;
 }
@@ -85,7 +174,11 @@ void ResampleRows(CImage& img, const Source& src, MapFn& map) {
       if (taps.Count <= 0) continue;
       int32_t acc[kBpp] = {};
       for (int32_t k = 0; k < taps.Count; ++k) src.Add<kBpp, kCells>(taps.X[k], taps.Y[k], acc);
-      for (int c = 0; c < kBpp; ++c) out[c] = uint8_t(acc[c] / taps.Count);
+      if (taps.Count == 4) {  // sums are never negative: the quarter is a shift
+        for (int c = 0; c < kBpp; ++c) out[c] = uint8_t(acc[c] >> 2);
+      } else {
+        for (int c = 0; c < kBpp; ++c) out[c] = uint8_t(acc[c] / taps.Count);
+      }
     }
   });
 }
@@ -104,6 +197,59 @@ bool Resample(CImage& img, const std::string& caption, Prepare&& prepare, MapFn&
     else ResampleRows<1, kCells>(img, src, map);
   });
 }
+
+// Rows mapped whole: mapRow(y, x0, x1, sx, sy) writes the four sample positions of
+// every pixel x of the row to sx[4 (x - x0) + k] and sy[4 (x - x0) + k], k = 0 .. 3, so
+// that a mapping can work on the four samples of a pixel side by side.
+template <int kBpp, class RowMap>
+void ResampleMappedRows(CImage& img, const Source& src, RowMap& mapRow) {
+  ResultRows::Blend(img, kBpp, kBpp, ResultRows::Walk::Rectangles, [&](int32_t y, int32_t x0, int32_t x1, uint8_t* out) {
+    thread_local std::vector<double> sx, sy;
+    sx.resize(size_t(x1 - x0 + 1) * 4);
+    sy.resize(sx.size());
+    mapRow(y, x0, x1, sx.data(), sy.data());
+#ifdef TL_HAVE_LANES
+    if (Lanes::Available()) {
+      thread_local std::vector<int32_t> cells;
+      cells.resize(sx.size() * 4);
+      src.CellsOf(sx.data(), sy.data(), x1 - x0 + 1, cells.data());
+      src.SampleRow<kBpp>(cells.data(), x1 - x0 + 1, out);
+      return;
+    }
+#endif
+    const double* px = sx.data();
+    const double* py = sy.data();
+    for (int32_t x = x0; x <= x1; ++x, out += kBpp, px += 4, py += 4) {
+      int32_t acc[kBpp] = {};
+      for (int32_t k = 0; k < 4; ++k) src.Add<kBpp, Cells::Centred>(px[k], py[k], acc);
+      for (int c = 0; c < kBpp; ++c) out[c] = uint8_t(acc[c] >> 2);
+    }
+  });
+}
+
+// Resample with the four-sample sampler, the mapping taking whole rows.
+template <class Prepare, class RowMap>
+bool ResampleByRows(CImage& img, const std::string& caption, Prepare&& prepare, RowMap&& mapRow) {
+  return RunPixelFilter(img, caption, [] {}, [&](int32_t bpp, const platform::Rect&) {
+    if (!prepare()) return;
+    const Source src(img);
+    if (bpp == 3) ResampleMappedRows<3>(img, src, mapRow);
+    else if (bpp == 4) ResampleMappedRows<4>(img, src, mapRow);
+    else ResampleMappedRows<1>(img, src, mapRow);
+  });
+}
+
+#ifdef TL_HAVE_LANES
+// Whether each of four positions, known only to within `error` pixels of the true ones,
+// could sample differently from them: the sampler's fraction steps where s x 1024 is an
+// odd multiple of one half, and positions off the copy (size wide) are held at its edge,
+// which samples the same as the position at the edge. Callers take error a few hundred
+// times above the rounding of s itself.
+TL_LANES inline Lanes::M4 MaySampleDifferently(Lanes::D4 s, int32_t size, double error) {
+  const Lanes::D4 g = s * 1024, f = g - Lanes::Floor(g);
+  return (s >= -error) & (s <= size + error) & (Lanes::Abs(f - 0.5) <= error * 1024);
+}
+#endif
 
 // Sine and cosine of 32769 steps of one turn, index i for angle i / 32768 of a turn.
 struct TurnTable {

@@ -4,7 +4,9 @@
 // take the background colour (opaque on 32-bit images).
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
+#include "filters/blur_distort/lane_math.h"
 #include "filters/blur_distort/result_rows.h"
 #include "image/utility_color.h"
 
@@ -30,22 +32,84 @@ struct Lens {
   double Cx, Cy, A, C2, C4, Z;
 };
 
+// The byte of a weighed sum; the sums of sixteen bytes under these weights stay far
+// below the range where rounding needs the library.
+uint8_t ByteOf(double v) { return ClampToByte(int32_t(RoundHalfEvenSmall(v))); }
+
+// The two passes over the taps, for one channel.
+template <int kBpp>
+uint8_t Weigh(const uint8_t* const (&taps)[4][4], const double* wx, const double* wy, int ch) {
+  double v = 0;
+  for (int c = 0; c < 4; ++c) {
+    const double q = taps[0][c][ch] * wy[0] + taps[1][c][ch] * wy[1] + taps[2][c][ch] * wy[2] + taps[3][c][ch] * wy[3];
+    v += q * wx[c];
+  }
+  return ByteOf(v);
+}
+
+#ifdef TL_HAVE_LANES
+// The same sums for the channels of a colour pixel side by side (each lane one channel,
+// in the scalar order).
+template <int kBpp>
+TL_LANES inline Lanes::D4 Channels(const uint8_t* p) {
+  // Three bytes one by one: the last pixel has no fourth after it.
+  uint32_t bytes = 0;
+  if (kBpp == 4) std::memcpy(&bytes, p, 4);
+  else bytes = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
+  return Lanes::D4(_mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(int32_t(bytes)))));
+}
+
+template <int kBpp>
+TL_LANES void WeighLanes(const uint8_t* const (&taps)[4][4], const double* wx, const double* wy, uint8_t* out) {
+  using namespace Lanes;
+  D4 v = Splat(0);
+  for (int c = 0; c < 4; ++c) {
+    const D4 q = Channels<kBpp>(taps[0][c]) * wy[0] + Channels<kBpp>(taps[1][c]) * wy[1] +
+                 Channels<kBpp>(taps[2][c]) * wy[2] + Channels<kBpp>(taps[3][c]) * wy[3];
+    v += q * wx[c];
+  }
+  for (int ch = 0; ch < kBpp; ++ch) out[ch] = ByteOf(v[ch]);
+}
+
+// WeighLanes for the four by four pixels from p on, rows stride bytes apart.
+template <int kBpp>
+TL_LANES void WeighBlockLanes(const uint8_t* p, int64_t stride, const double* wx, const double* wy, uint8_t* out) {
+  using namespace Lanes;
+  D4 v = Splat(0);
+  for (int c = 0; c < 4; ++c, p += kBpp) {
+    const D4 q = Channels<kBpp>(p) * wy[0] + Channels<kBpp>(p + stride) * wy[1] +
+                 Channels<kBpp>(p + 2 * stride) * wy[2] + Channels<kBpp>(p + 3 * stride) * wy[3];
+    v += q * wx[c];
+  }
+  for (int ch = 0; ch < kBpp; ++ch) out[ch] = ByteOf(v[ch]);
+}
+#endif
+
 template <int kBpp>
 void LensRows(CImage& img, const SourceCopy& src, const Lens& lens, const uint8_t* back) {
   const int32_t w = img.Width(), h = img.Height();
+  const bool lanes = Lanes::Available();
   ResultRows::Blend(img, kBpp, kBpp, ResultRows::Walk::Rectangles, [&](int32_t y, int32_t x0, int32_t x1, uint8_t* out) {
-    const double dy = std::nearbyint(y - lens.Cy);
+    // The centre lies within half the range of a 32-bit offset of the middle: small
+    // enough for the rounding without a library call.
+    const double dy = RoundHalfEvenSmall(y - lens.Cy);
     for (int32_t x = x0; x <= x1; ++x, out += kBpp) {
-      const double dx = std::nearbyint(x - lens.Cx);
+      const double dx = RoundHalfEvenSmall(x - lens.Cx);
       const double u = (dx * dx + dy * dy) * lens.A;
       const double k = lens.Z * (lens.C4 * u * u + lens.C2 * u + 1);
       const double sx = HeldOff(lens.Cx + dx * k, w), sy = HeldOff(lens.Cy + dy * k, h);
       // Rounded down, so that a position just left of or above the image does not
       // extrapolate with a negative fraction.
-      const int32_t ix = int32_t(std::floor(sx)), iy = int32_t(std::floor(sy));
+      const int32_t ix = int32_t(FloorSmall(sx)), iy = int32_t(FloorSmall(sy));
       double wx[4], wy[4];
       CubicWeights(sx - ix, wx);
       CubicWeights(sy - iy, wy);
+#ifdef TL_HAVE_LANES
+      if (kBpp > 1 && lanes && ix >= 1 && ix + 2 < w && iy >= 1 && iy + 2 < h) {  // all sixteen on the image
+        WeighBlockLanes<kBpp>(src.At(ix - 1, iy - 1), src.Stride, wx, wy, out);
+        continue;
+      }
+#endif
       const uint8_t* taps[4][4];
       for (int r = 0; r < 4; ++r) {
         const int32_t ty = iy - 1 + r;
@@ -54,14 +118,13 @@ void LensRows(CImage& img, const SourceCopy& src, const Lens& lens, const uint8_
           taps[r][c] = tx >= 0 && tx < w && ty >= 0 && ty < h ? src.At(tx, ty) : back;
         }
       }
-      for (int ch = 0; ch < kBpp; ++ch) {
-        double v = 0;
-        for (int c = 0; c < 4; ++c) {
-          const double q = taps[0][c][ch] * wy[0] + taps[1][c][ch] * wy[1] + taps[2][c][ch] * wy[2] + taps[3][c][ch] * wy[3];
-          v += q * wx[c];
-        }
-        out[ch] = ClampToByte(v);
+#ifdef TL_HAVE_LANES
+      if (kBpp > 1 && lanes) {
+        WeighLanes<kBpp>(taps, wx, wy, out);
+        continue;
       }
+#endif
+      for (int ch = 0; ch < kBpp; ++ch) out[ch] = Weigh<kBpp>(taps, wx, wy, ch);
     }
   });
 }

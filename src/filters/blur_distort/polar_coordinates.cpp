@@ -3,6 +3,7 @@
 // from it; unwrapping, an output column is an angle and an output row a radius.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "filters/blur_distort/distortion_resampler.h"
 
@@ -23,47 +24,111 @@ double AngleFromUp(int32_t x, int32_t y, int32_t cx, int32_t cy, double dx, doub
   return 4.7123889;
 }
 
+struct PolarMap {
+  int32_t L = 0, T = 0, Cx = 0, Cy = 0, Rx = 0, Ry = 0, Ws = 0, M = 0;
+  double Theta0 = 0;
+  // Unwrapping, the angle of a sample depends on its column alone: its cosine and sine
+  // are made once per column and offset, four to a column.
+  std::vector<double> ColumnCos, ColumnSin;
+  // How far a column position made with the lanes' arc tangent may lie from the
+  // library's; 0 when the lanes do not serve.
+  double Error = 0;
+
+  void ToPolar(int32_t x, int32_t y, double* sx, double* sy) const {
+    const Distortion::Offsets& o = Distortion::SupersampleOffsets();
+    for (int32_t i = 0; i < 4; ++i) {
+      const double dx = (x - Cx) + o.X[i], dy = (y - Cy) - o.Y[i];
+      double a = AngleFromUp(x, y, Cx, Cy, dx, dy) + Theta0;
+      a -= 2 * kPi * std::floor(a * kInvTurn);
+      sx[i] = L + (Ws - 1) * kInvTurn * a;
+      sy[i] = T + 2 * std::sqrt((dx * Cy) * (dx * Cy) + (dy * Cx) * (dy * Cx)) / M;
+    }
+  }
+
+  void ToRectangularRow(int32_t y, int32_t x0, int32_t x1, double* sx, double* sy) const {
+    const Distortion::Offsets& o = Distortion::SupersampleOffsets();
+    for (int32_t x = x0; x <= x1; ++x, sx += 4, sy += 4) {
+      const double* c = &ColumnCos[size_t(x - L) * 4];
+      const double* s = &ColumnSin[size_t(x - L) * 4];
+      for (int32_t i = 0; i < 4; ++i) {
+        const double v = y - o.Y[i];
+        sx[i] = L + Rx + 0.5 * v * c[i];
+        sy[i] = T + Ry - 0.5 * v * s[i];
+      }
+    }
+  }
+
+#ifdef TL_HAVE_LANES
+  // ToPolar four samples at a time; a pixel whose column position could sample
+  // differently, or whose angle lies near a whole turn, is made again with the library.
+  TL_LANES void ToPolarLanes(int32_t y, int32_t x0, int32_t x1, int32_t w, double* sx, double* sy) const {
+    using namespace Lanes;
+    const Distortion::Offsets& o = Distortion::SupersampleOffsets();
+    const D4 ox = Load(o.X), oy = Load(o.Y);
+    const D4 dy = (y - Cy) - oy;
+    const D4 dyCx = dy * Cx, dyCx2 = dyCx * dyCx;
+    const double turnError = Error / ((Ws - 1) * kInvTurn) * kInvTurn;
+    for (int32_t x = x0; x <= x1; ++x, sx += 4, sy += 4) {
+      const D4 dx = (x - Cx) + ox;
+      D4 a;
+      if (y == Cy) a = Splat(x >= Cx ? kPi / 2 : 4.7123889);
+      else if (x >= Cx) a = y > Cy ? kPi - AtanOf(dx, dy) : AtanOf(-dx, dy);
+      else a = y < Cy ? 6.2831852 - AtanOf(dx, dy) : AtanOf(-dx, dy) + kPi;
+      a += Theta0;
+      const D4 turns = a * kInvTurn;
+      a -= 2 * kPi * Floor(turns);
+      const D4 px = L + (Ws - 1) * kInvTurn * a;
+      const D4 dxCy = dx * Cy;
+      Store(sx, px);
+      Store(sy, T + 2 * Sqrt(dxCy * dxCy + dyCx2) / M);
+      if (y != Cy && Any(Distortion::MaySampleDifferently(px, w, Error) | (Abs(turns - Round(turns)) <= turnError)))
+        ToPolar(x, y, sx, sy);
+    }
+  }
+#endif
+};
+
 }  // namespace
 
 bool CImage::Polar(int32_t angle, bool rectangularToPolar) {
-  const Distortion::Offsets& o = Distortion::SupersampleOffsets();
-  int32_t l = 0, t = 0, cx = 0, cy = 0, rx = 0, ry = 0, ws = 0, m = 0;
-  const double theta0 = (double(angle) + 270) / 180 * kPi;
+  PolarMap map;
+  map.Theta0 = (double(angle) + 270) / 180 * kPi;
   auto prepare = [&] {
     const platform::Rect box = WorkBoxOf(*this);
-    l = box.Left, t = box.Top;
-    cx = RoundHalfEven((box.Left + box.Right) / 2.0);
-    cy = RoundHalfEven((box.Top + box.Bottom) / 2.0);
-    rx = (box.Right - box.Left) / 2;
-    ry = (box.Bottom - box.Top) / 2;
-    ws = box.Right - box.Left;
-    m = std::max(cx, cy);
+    map.L = box.Left, map.T = box.Top;
+    map.Cx = RoundHalfEven((box.Left + box.Right) / 2.0);
+    map.Cy = RoundHalfEven((box.Top + box.Bottom) / 2.0);
+    map.Rx = (box.Right - box.Left) / 2;
+    map.Ry = (box.Bottom - box.Top) / 2;
+    map.Ws = box.Right - box.Left;
+    map.M = std::max(map.Cx, map.Cy);
     // A box one pixel wide has no angle to spread, one at the origin no radius to
     // normalise: both leave the picture as it is.
-    return ws != 0 && m != 0;
-  };
-  auto toPolar = [&](int32_t x, int32_t y, Distortion::Taps& taps) {
-    taps.Count = 4;
-    for (int32_t i = 0; i < 4; ++i) {
-      const double dx = (x - cx) + o.X[i], dy = (y - cy) - o.Y[i];
-      double a = AngleFromUp(x, y, cx, cy, dx, dy) + theta0;
-      a -= 2 * kPi * std::floor(a * kInvTurn);
-      taps.X[i] = l + (ws - 1) * kInvTurn * a;
-      taps.Y[i] = t + 2 * std::sqrt((dx * cy) * (dx * cy) + (dy * cx) * (dy * cx)) / m;
+    if (map.Ws == 0 || map.M == 0) return false;
+    if (!rectangularToPolar) {
+      const Distortion::Offsets& o = Distortion::SupersampleOffsets();
+      map.ColumnCos.resize(size_t(map.Ws + 1) * 4);
+      map.ColumnSin.resize(size_t(map.Ws + 1) * 4);
+      for (int32_t x = map.L; x <= box.Right; ++x)
+        for (int32_t i = 0; i < 4; ++i) {
+          const double phi = (x + o.X[i] - map.L) * 6.28318530717959 / map.Ws + map.Theta0;
+          map.ColumnCos[size_t(x - map.L) * 4 + size_t(i)] = std::cos(phi);
+          map.ColumnSin[size_t(x - map.L) * 4 + size_t(i)] = std::sin(phi);
+        }
     }
+    // The angle is within a few radians plus the start angle; its error, and the
+    // rounding of numbers that large, spread over the box's width.
+    const double reach = std::fabs(map.Theta0) + 8;
+    if (Lanes::Available() && reach < 1e6)
+      map.Error = 4 * ((map.Ws + 1) * kInvTurn * (Lanes::kTrigError + reach * 1e-15) + (map.L + map.Ws + 2) * 1e-15);
+    return true;
   };
-  auto toRectangular = [&](int32_t x, int32_t y, Distortion::Taps& taps) {
-    taps.Count = 4;
-    for (int32_t i = 0; i < 4; ++i) {
-      const double u = x + o.X[i], v = y - o.Y[i];
-      const double phi = (u - l) * 6.28318530717959 / ws + theta0;
-      taps.X[i] = l + rx + 0.5 * v * std::cos(phi);
-      taps.Y[i] = t + ry - 0.5 * v * std::sin(phi);
-    }
+  auto mapRow = [&](int32_t y, int32_t x0, int32_t x1, double* sx, double* sy) {
+    if (!rectangularToPolar) return map.ToRectangularRow(y, x0, x1, sx, sy);
+#ifdef TL_HAVE_LANES
+    if (map.Error > 0) return map.ToPolarLanes(y, x0, x1, Width(), sx, sy);
+#endif
+    for (int32_t x = x0; x <= x1; ++x, sx += 4, sy += 4) map.ToPolar(x, y, sx, sy);
   };
-  auto map = [&](int32_t x, int32_t y, Distortion::Taps& taps) {
-    if (rectangularToPolar) toPolar(x, y, taps);
-    else toRectangular(x, y, taps);
-  };
-  return Distortion::Resample<Distortion::Cells::Centred>(*this, "极坐标", prepare, map);
+  return Distortion::ResampleByRows(*this, "极坐标", prepare, mapRow);
 }

@@ -68,8 +68,10 @@ struct Taps4 {
 Taps4 TapsAt(double s) {
   const CubicTable& k = Kernel();
   Taps4 t;
-  t.I = int32_t(std::floor(s));
-  const int32_t f = RoundHalfEven((s - t.I) * 1024);
+  // s lies on the image (or just before it): small enough for the rounding without a
+  // library call.
+  t.I = int32_t(FloorSmall(s));
+  const int32_t f = int32_t(RoundHalfEvenSmall((s - t.I) * 1024));
   t.W[0] = k.At(f + 1024);
   t.W[1] = k.At(f);
   t.W[2] = k.At(f - 1024);

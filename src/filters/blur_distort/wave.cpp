@@ -6,38 +6,98 @@
 
 #include "filters/blur_distort/distortion_resampler.h"
 
-bool CImage::Wave(int32_t amplitude, int32_t waveLength, int32_t phase, bool reflective, int32_t centerX,
-                  int32_t centerY) {
-  const Distortion::Offsets& o = Distortion::SupersampleOffsets();
-  const double cx = centerX, cy = centerY, amp = amplitude;
-  double xScale = 1, yScale = 1, k = 0, phi = 0;
-  auto prepare = [&] {
-    const double hw = Width() / 2.0, hh = Height() / 2.0;
-    if (hw < hh) xScale = hw / hh;
-    if (hw > hh) yScale = hh / hw;
-    // A stored length below one pixel would divide by zero.
-    k = 6.2831852 / (2.0 * std::max(waveLength, 1));
-    phi = phase * 3.141592653589793 / 180.0;
-    return true;
-  };
+namespace {
+
+struct WaveMap {
+  double Cx, Cy, Amp, XScale = 1, YScale = 1, K = 0, Phi = 0;
+  bool Reflective;
+  // How far a position made with the lanes' sine may lie from the library's; 0 when the
+  // lanes do not serve.
+  double Error = 0;
+
   // The aspect factors enter the distance only: the displacement applies to the pixel's
   // own offset from the centre, so w = 0 (shift) or w = 1 (scale) leaves it in place.
-  auto map = [&](int32_t x, int32_t y, Distortion::Taps& taps) {
-    const double ux = x - cx, uy = y - cy, rx = ux * xScale, ry = uy * yScale;
-    taps.Count = 4;
+  void Pixel(int32_t x, int32_t y, double* sx, double* sy) const {
+    const Distortion::Offsets& o = Distortion::SupersampleOffsets();
+    const double ux = x - Cx, uy = y - Cy, rx = ux * XScale, ry = uy * YScale;
     for (int32_t i = 0; i < 4; ++i) {
       const double dx = rx + o.X[i], dy = ry + o.Y[i], ex = ux + o.X[i], ey = uy + o.Y[i];
-      const double s = std::sin(k * std::sqrt(dx * dx + dy * dy) + phi);
-      if (reflective) {
-        const double w = std::fabs(s) * amp;
-        taps.X[i] = cx + w * ex;
-        taps.Y[i] = cy + w * ey;
+      const double s = std::sin(K * std::sqrt(dx * dx + dy * dy) + Phi);
+      if (Reflective) {
+        const double w = std::fabs(s) * Amp;
+        sx[i] = Cx + w * ex;
+        sy[i] = Cy + w * ey;
       } else {
-        const double w = s * amp;
-        taps.X[i] = cx + ex + w;
-        taps.Y[i] = cy + ey + w;
+        const double w = s * Amp;
+        sx[i] = Cx + ex + w;
+        sy[i] = Cy + ey + w;
       }
     }
+  }
+
+  void Row(int32_t y, int32_t x0, int32_t x1, double* sx, double* sy) const {
+    for (int32_t x = x0; x <= x1; ++x, sx += 4, sy += 4) Pixel(x, y, sx, sy);
+  }
+
+#ifdef TL_HAVE_LANES
+  // The same arithmetic four samples at a time; a pixel whose positions could sample
+  // differently from the library's sine is made again with it.
+  TL_LANES void LaneRow(int32_t y, int32_t x0, int32_t x1, int32_t w, int32_t h, double* sx, double* sy) const {
+    using namespace Lanes;
+    const Distortion::Offsets& o = Distortion::SupersampleOffsets();
+    const D4 ox = Load(o.X), oy = Load(o.Y);
+    const double uy = y - Cy, ry = uy * YScale;
+    const D4 dy = ry + oy, ey = uy + oy, dy2 = dy * dy;
+    for (int32_t x = x0; x <= x1; ++x, sx += 4, sy += 4) {
+      const double ux = x - Cx, rx = ux * XScale;
+      const D4 dx = rx + ox, ex = ux + ox;
+      const D4 s = Sin(K * Sqrt(dx * dx + dy2) + Phi);
+      D4 px, py;
+      if (Reflective) {
+        const D4 k = Abs(s) * Amp;
+        px = Cx + k * ex;
+        py = Cy + k * ey;
+      } else {
+        const D4 k = s * Amp;
+        px = (Cx + ex) + k;
+        py = (Cy + ey) + k;
+      }
+      Store(sx, px);
+      Store(sy, py);
+      if (Any(Distortion::MaySampleDifferently(px, w, Error) | Distortion::MaySampleDifferently(py, h, Error)))
+        Pixel(x, y, sx, sy);
+    }
+  }
+#endif
+};
+
+}  // namespace
+
+bool CImage::Wave(int32_t amplitude, int32_t waveLength, int32_t phase, bool reflective, int32_t centerX,
+                  int32_t centerY) {
+  WaveMap map{double(centerX), double(centerY), double(amplitude), 1, 1, 0, 0, reflective, 0};
+  auto prepare = [&] {
+    const double hw = Width() / 2.0, hh = Height() / 2.0;
+    if (hw < hh) map.XScale = hw / hh;
+    if (hw > hh) map.YScale = hh / hw;
+    // A stored length below one pixel would divide by zero.
+    map.K = 6.2831852 / (2.0 * std::max(waveLength, 1));
+    map.Phi = phase * 3.141592653589793 / 180.0;
+    // The lanes' sine serves where its arguments stay in its range and the positions'
+    // error is far below the sampler's steps: the farthest offset from the centre, the
+    // amplitude and the size of the numbers bound it.
+    const double reach = std::fabs(map.Cx) + std::fabs(map.Cy) + Width() + Height() + 2;
+    const double error = 4 * (std::fabs(map.Amp) * (reach + 1) * (Lanes::kTrigError + 1e-15) +
+                              (reach + std::fabs(map.Amp) * reach) * 1e-15);
+    if (Lanes::Available() && map.K * reach + std::fabs(map.Phi) <= Lanes::kSinRange && error < 1e-4)
+      map.Error = error;
+    return true;
   };
-  return Distortion::Resample<Distortion::Cells::Centred>(*this, "水波", prepare, map);
+  auto mapRow = [&](int32_t y, int32_t x0, int32_t x1, double* sx, double* sy) {
+#ifdef TL_HAVE_LANES
+    if (map.Error > 0) return map.LaneRow(y, x0, x1, Width(), Height(), sx, sy);
+#endif
+    map.Row(y, x0, x1, sx, sy);
+  };
+  return Distortion::ResampleByRows(*this, "水波", prepare, mapRow);
 }
