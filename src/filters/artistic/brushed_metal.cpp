@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "filters/blur_distort/window_sums.h"
 #include "filters/filter_frame.h"
 #include "image/cimage.h"
 #include "platform/colors.h"
@@ -34,21 +35,23 @@ bool CImage::BrushedMetal(int32_t color, int32_t radius, int32_t amount, int32_t
   const int32_t grey = (base[0] + 2 * base[1] + base[2]) / 4;
   const int32_t channels = bpp == 1 ? 1 : 3;
   const MaskReader mask = MaskReader::Of(*this);
+  // The box means by one multiplication each: every sum lies within 0 .. 255 boxWidth.
+  const WindowSums::FloorDivider byWidth(boxWidth);
   ForEachRowBand(int32_t(rows.size()), SelectedRowBytes(*this, rows), [&](int32_t first, int32_t end) {
     std::vector<int32_t> row(size_t(w) * size_t(channels));
     for (int32_t i = first; i < end; ++i) {
       const int32_t e = starts[size_t(i)];
       // The whole width, whatever part of it the row segment covers: the box wraps.
-      for (int32_t x = 0; x < w; ++x) {
-        int32_t* v = &row[size_t(x) * size_t(channels)];
-        if (bpp == 1) {
-          v[0] = Clamp(noise[size_t(e + x)] + sheen[size_t(x)] + grey, 0, 255);
-          continue;
-        }
-        for (int32_t c = 0; c < 3; ++c) {
-          const int32_t n = monochrome ? noise[size_t(e + x)] : noise[size_t(e + x * bpp + c)];
-          v[c] = Clamp(base[c] + n + sheen[size_t(x)], 0, 255);
-        }
+      const int32_t* n = noise.data() + e;
+      if (bpp == 1) {
+        for (int32_t x = 0; x < w; ++x) row[size_t(x)] = Clamp(n[x] + sheen[size_t(x)] + grey, 0, 255);
+      } else if (monochrome) {
+        for (int32_t x = 0; x < w; ++x)
+          for (int32_t c = 0; c < 3; ++c) row[size_t(x) * 3 + size_t(c)] = Clamp(base[c] + n[x] + sheen[size_t(x)], 0, 255);
+      } else {
+        for (int32_t x = 0; x < w; ++x)
+          for (int32_t c = 0; c < 3; ++c)
+            row[size_t(x) * 3 + size_t(c)] = Clamp(base[c] + n[x * bpp + c] + sheen[size_t(x)], 0, 255);
       }
       auto segment = [&](int32_t y, int32_t x0, int32_t x1, const uint8_t* m) {
         int32_t first0, last0;
@@ -70,7 +73,7 @@ bool CImage::BrushedMetal(int32_t color, int32_t radius, int32_t amount, int32_t
           }
           const int32_t mw = m ? m[x - x0] : 255;
           if (mw == 0) continue;
-          for (int32_t c = 0; c < channels; ++c) p[c] = BlendByMask(p[c], sum[c] / boxWidth, mw);
+          for (int32_t c = 0; c < channels; ++c) p[c] = BlendByMask(p[c], byWidth(sum[c]), mw);
         }
       };
       RunSelectedRows(mask, rows.data(), i, i + 1, segment);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "filters/filter_frame.h"
+#include "filters/scratch_bytes.h"
 #include "filters/stylize_render/blend_compositing.h"
 #include "filters/stylize_render/plasma_subdivision.h"
 #include "image/cimage.h"
@@ -15,13 +16,14 @@ namespace {
 
 constexpr int32_t kTableSize = 10001;
 
-// The box's pixels as they were, row after row.
+// The box's pixels as they were, row after row, in scratch memory: a repeated run finds
+// its pages mapped.
 struct BoxCopy {
-  ByteBuffer Bytes;
+  ScratchBytes Bytes;
   int64_t RowBytes = 0;
   BoxCopy(const CImage& img, const platform::Rect& box, int32_t bpp)
       : RowBytes(int64_t(box.Right - box.Left + 1) * bpp) {
-    Bytes.resize(size_t(RowBytes * (box.Bottom - box.Top + 1)));
+    Bytes.Resize(size_t(RowBytes * (box.Bottom - box.Top + 1)));
     for (int32_t y = box.Top; y <= box.Bottom; ++y)
       std::memcpy(Bytes.data() + int64_t(y - box.Top) * RowBytes,
                   img.Pointer() + int64_t(y) * img.Stride() + int64_t(box.Left) * bpp, size_t(RowBytes));
