@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/pixel_math.h"
+#include "filters/row_lanes.h"
 #include "image/utility_color.h"
 #include "platform/rnd.h"
 
@@ -109,11 +110,9 @@ void NovaRow(const Spokes& spokes, int32_t x0, int32_t x1, double centerX, doubl
   thread_local std::vector<double> scratch;
   scratch.resize(size_t(count) * 3);
   double *u = scratch.data(), *core = u + count, *angle = core + count;
-  for (int32_t i = 0; i < count; ++i) {
-    u[i] = (double(x0 + i) - centerX) / radius;
-    const double l = std::sqrt(u[i] * u[i] + v * v);
-    core[i] = 0.9 / (l + 0.001);
-  }
+  // u = (x - centerX) / radius, and the core weight 0.9 / (l + 0.001) of the distance l.
+  rowlanes::AffineQuotients(x0, count, 1, -centerX, radius, u);
+  rowlanes::InverseDistances(u, count, v * v, 0.9, 0.001, core);
   RowAngles(u, count, v, angle);
 
   const float* brightness = spokes.Brightness.data();
