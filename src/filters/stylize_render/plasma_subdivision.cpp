@@ -1,5 +1,6 @@
 #include "filters/stylize_render/plasma_subdivision.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/pixel_math.h"
@@ -71,6 +72,18 @@ bool Midpoints(PlasmaWalk& w, int32_t x1, int32_t y1, int32_t x2, int32_t y2, in
   return x2 - x1 < 3 && y2 - y1 < 3;
 }
 
+// Asks for the rows of box (x1, y1)-(x2, y2) ahead of its walk. The deep levels visit
+// the boxes in a quadrant order that the processor's own prefetching does not follow, so
+// each new row of a box would otherwise be a wait for memory.
+constexpr int32_t kPrefetchDepth = 4;
+void PrefetchBox(const PlasmaPixels& px, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  const int64_t bytes = int64_t(x2 - x1 + 1) * px.Bpp;
+  for (int32_t y = y1; y <= y2; ++y) {
+    const uint8_t* row = px.At(x1, y);
+    for (int64_t b = 0; b < bytes + 63; b += 64) __builtin_prefetch(row + std::min(b, bytes - 1), 1);
+  }
+}
+
 template <int32_t C>
 bool Subdivide(PlasmaWalk& w, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t depth, int32_t scale) {
   if (depth < 0) {
@@ -80,8 +93,14 @@ bool Subdivide(PlasmaWalk& w, int32_t x1, int32_t y1, int32_t x2, int32_t y2, in
   if (depth == 0) return Midpoints<C>(w, x1, y1, x2, y2, scale);
   if (!(x1 < x2 || y1 < y2)) return false;
   const int32_t xm = (x1 + x2) / 2, ym = (y1 + y2) / 2;
+  // Each quarter's rows are asked for while the one before it is walked.
+  const bool prefetch = depth == kPrefetchDepth + 1;
+  if (prefetch) PrefetchBox(w.Pixels, x1, y1, xm, ym);
+  if (prefetch) PrefetchBox(w.Pixels, x1, ym, xm, y2);
   Subdivide<C>(w, x1, y1, xm, ym, depth - 1, scale + 1);
+  if (prefetch) PrefetchBox(w.Pixels, xm, y1, x2, ym);
   Subdivide<C>(w, x1, ym, xm, y2, depth - 1, scale + 1);
+  if (prefetch) PrefetchBox(w.Pixels, xm, ym, x2, y2);
   Subdivide<C>(w, xm, y1, x2, ym, depth - 1, scale + 1);
   return Subdivide<C>(w, xm, ym, x2, y2, depth - 1, scale + 1);
 }
