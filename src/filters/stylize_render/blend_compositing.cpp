@@ -32,6 +32,14 @@ BlendCompositing::BlendCompositing(int32_t blend, uint8_t opacity, bool grey) : 
   Utility::BuildBlendTable(table_, blend);
 }
 
+bool BlendCompositing::KeepsTheRender() const {
+  if (kind_ != Kind::Table || opacity_ != 255) return false;
+  for (int32_t top = 0; top < 256; ++top)
+    for (int32_t base = 0; base < 256; ++base)
+      if (table_[size_t(Utility::BlendTableIndex(top, base))] != top) return false;
+  return true;
+}
+
 void BlendCompositing::WholeColour(int32_t r, int32_t g, int32_t b, uint8_t* px, int32_t m) const {
   const int32_t oldB = px[0], oldG = px[1], oldR = px[2];
   int32_t rr = r, rg = g, rb = b;

@@ -17,6 +17,9 @@ class BlendCompositing {
 
   // Separator and unknown codes have no result: the render then leaves the pixels alone.
   bool ChangesNothing() const { return kind_ == Kind::None || opacity_ == 0; }
+  // True when a full mask byte takes the rendered value itself (the normal mode at full
+  // opacity): a render can then leave its pixels as they are, with no copy of the old ones.
+  bool KeepsTheRender() const;
 
   // Writes new red, green, blue over a blue-green-red pixel with mask byte m. The table
   // modes, the common ones, are inline: the renders call this for every pixel.

@@ -42,9 +42,15 @@ bool CImage::Plasma(double turbulence, int32_t transparency, int32_t blend) {
     const platform::Rect box = WorkBoxOf(*this);
     // Pixels of less than a byte have no place for a channel value: they stay as they are.
     if (bpp == 0 || box.Left > box.Right || step.ChangesNothing()) return false;
-    const BoxCopy old(*this, box, bpp);
     const plasma::PlasmaPixels pixels{Pointer(), Stride(), bpp, bpp == 1 ? 1 : 3};
     plasma::PlasmaWalk walk{pixels, table, plasma::TurbulenceSize(turbulence)};
+    // The common case: the whole picture in the normal mode at full opacity keeps the
+    // plasma as it is drawn, so the old pixels are not needed.
+    if (MaskReader::Of(*this).UseDefault && step.KeepsTheRender()) {
+      plasma::RunPlasma(walk, box.Left, box.Top, box.Right, box.Bottom);
+      return false;
+    }
+    const BoxCopy old(*this, box, bpp);
     plasma::RunPlasma(walk, box.Left, box.Top, box.Right, box.Bottom);
 
     const int32_t channels = pixels.Channels;
