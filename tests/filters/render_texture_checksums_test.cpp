@@ -2,30 +2,14 @@
 // brushed metal and texturize pinned on a picture of a few row bands, whole, in a box off
 // the corner and under a soft selection, with the generator seeded and the clock frozen,
 // on one thread and on several. A faster loop must give these bytes.
-// TL_GOLDEN_PRINT=1 prints the rows instead of checking them.
-#include <gtest/gtest.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <functional>
-#include <string>
 #include <vector>
 
+#include "checksum_table.h"
 #include "image/cimage.h"
-#include "image/ops/thread_pool.h"
-#include "image/selection/cselection.h"
-#include "platform/clock.h"
-#include "platform/rnd.h"
-#include "support/golden_table.h"
 
 namespace {
 
 using namespace golden;
-
-struct Case {
-  const char* name;
-  std::function<void(CImage&)> run;
-};
 
 // A small texture of stripes and noise, so every relief direction sees differences.
 const CImage& Tile() {
@@ -44,8 +28,8 @@ const CImage& Tile() {
   return tile;
 }
 
-const std::vector<Case>& Cases() {
-  static const std::vector<Case> cases = {
+const std::vector<checksums::Case>& Cases() {
+  static const std::vector<checksums::Case> cases = {
       {"Plasma 2 normal", [](CImage& i) { i.Plasma(2, 255, 0); }},
       {"Plasma 0.3 screen half", [](CImage& i) { i.Plasma(0.3, 128, 5); }},
       {"LenFlares inside 100", [](CImage& i) { i.LenFlares(200, 60, 100); }},
@@ -70,41 +54,7 @@ const std::vector<Case>& Cases() {
   return cases;
 }
 
-struct Expected {
-  const char* name;
-  Fmt format;
-  Sel selection;
-  uint32_t checksum;
-};
-
-// A 301 x 307 picture of the format (more than one row band at 24 and 32 bits): ramps
-// that wrap round with noise in every byte, alpha included.
-CImagePtr Picture(Fmt format) {
-  CImagePtr img = Fixture(format, 301, 307);
-  const int32_t bpp = format == Grey8 ? 1 : (format == Rgb24 ? 3 : 4);
-  uint32_t s = 12345;
-  for (int32_t y = 0; y < img->Height(); ++y)
-    for (int32_t x = 0; x < img->Width(); ++x)
-      for (int32_t c = 0; c < bpp; ++c) {
-        s = s * 1664525u + 1013904223u;
-        img->Pointer()[int64_t(y) * img->Stride() + x * bpp + c] =
-            uint8_t(x * (3 + c) + y * (5 - c) + int32_t((s >> 24) & 31));
-      }
-  return img;
-}
-
-uint32_t ChecksumOf(const Case& c, Fmt format, Sel selection) {
-  CImagePtr img = Picture(format);
-  CSelection sel;
-  Select(*img, sel, selection);
-  platform::Clock::FreezeSecondsSinceMidnight(5000.25f);
-  platform::Rnd::Seed(1234);
-  c.run(*img);
-  platform::Clock::UnfreezeSecondsSinceMidnight();
-  return Checksum(img);
-}
-
-const std::vector<Expected> kExpected = {
+const std::vector<checksums::Expected> kExpected = {
     {"Plasma 2 normal", Grey8, Whole, 0x1E4A7948u},
     {"Plasma 2 normal", Grey8, Box, 0x648EBFA6u},
     {"Plasma 2 normal", Grey8, SoftEllipse, 0x498FD187u},
@@ -288,33 +238,9 @@ const std::vector<Expected> kExpected = {
 };
 
 TEST(RenderTextureChecksums, BytesStayTheSameOnAnyThreadCount) {
-  const bool print = std::getenv("TL_GOLDEN_PRINT") != nullptr;
-  const Fmt formats[] = {Grey8, Rgb24, Argb32};
-  const Sel selections[] = {Whole, Box, SoftEllipse};
-  size_t next = 0;
-  for (const Case& c : Cases())
-    for (Fmt f : formats)
-      for (Sel s : selections) {
-        ThreadPool::SetThreadCount(1);
-        const uint32_t got = ChecksumOf(c, f, s);
-        if (print) {
-          std::printf("    {\"%s\", %s, %s, 0x%08Xu},\n", c.name, NameOf(f), NameOf(s), got);
-          continue;
-        }
-        ThreadPool::SetThreadCount(3);
-        const uint32_t many = ChecksumOf(c, f, s);
-        ASSERT_LT(next, kExpected.size()) << "no pinned row for " << c.name;
-        const Expected& e = kExpected[next++];
-        EXPECT_EQ(std::string(e.name), c.name);
-        EXPECT_EQ(e.format, f);
-        EXPECT_EQ(e.selection, s);
-        EXPECT_EQ(e.checksum, got) << c.name << " " << NameOf(f) << " " << NameOf(s) << " on one thread";
-        EXPECT_EQ(e.checksum, many) << c.name << " " << NameOf(f) << " " << NameOf(s) << " on three threads";
-      }
-  ThreadPool::SetThreadCount(0);
-  if (!print) {
-    EXPECT_EQ(next, kExpected.size());
-  }
+  // 301 x 307: more than one row band at 24 and 32 bits.
+  checksums::CheckTable(Cases(), kExpected,
+                        {301, 307, {Grey8, Rgb24, Argb32}, {Whole, Box, SoftEllipse}, {1, 3}});
 }
 
 }  // namespace

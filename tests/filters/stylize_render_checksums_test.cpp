@@ -1,34 +1,19 @@
 // The bytes of the scatter, stylize and cloud operations pinned on a picture wide enough
 // for every row loop's full and partial strides, whole and under a soft selection, with
 // the generator seeded and the clock frozen. A faster loop must give these bytes.
-// TL_GOLDEN_PRINT=1 prints the rows instead of checking them.
-#include <gtest/gtest.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <functional>
-#include <string>
 #include <vector>
 
+#include "checksum_table.h"
 #include "image/cimage.h"
-#include "image/selection/cselection.h"
-#include "platform/clock.h"
-#include "platform/rnd.h"
-#include "support/golden_table.h"
 
 namespace {
 
 using namespace golden;
 
-struct Case {
-  const char* name;
-  std::function<void(CImage&)> run;
-};
-
 constexpr COLORREF kBlack = 0, kWhite = 0x00FFFFFF;
 
-const std::vector<Case>& Cases() {
-  static const std::vector<Case> cases = {
+const std::vector<checksums::Case>& Cases() {
+  static const std::vector<checksums::Case> cases = {
       {"Glass 10 10", [](CImage& i) { i.LookThroughGlass(10, 10); }},
       {"Glass 3 7", [](CImage& i) { i.LookThroughGlass(3, 7); }},
       {"Shift rows", [](CImage& i) { i.Shift(5, 0); }},
@@ -64,42 +49,7 @@ const std::vector<Case>& Cases() {
   return cases;
 }
 
-struct Expected {
-  const char* name;
-  Fmt format;
-  Sel selection;
-  uint32_t checksum;
-};
-
-// A 263 x 71 picture of the format: ramps that wrap round (sharp edges among smooth
-// areas) with noise in every byte, alpha included.
-CImagePtr Picture(Fmt format) {
-  CImagePtr img = Fixture(format, 263, 71);
-  const int32_t bpp = format == Grey8 ? 1 : (format == Rgb24 ? 3 : 4);
-  uint32_t s = 12345;
-  for (int32_t y = 0; y < img->Height(); ++y)
-    for (int32_t x = 0; x < img->Width(); ++x)
-      for (int32_t c = 0; c < bpp; ++c) {
-        s = s * 1664525u + 1013904223u;
-        img->Pointer()[int64_t(y) * img->Stride() + x * bpp + c] =
-            uint8_t(x * (3 + c) + y * (5 - c) + int32_t((s >> 24) & 31));
-      }
-  return img;
-}
-
-// The bytes of one case, the generator and clock fixed.
-uint32_t ChecksumOf(const Case& c, Fmt format, Sel selection) {
-  CImagePtr img = Picture(format);
-  CSelection sel;
-  Select(*img, sel, selection);
-  platform::Clock::FreezeSecondsSinceMidnight(5000.25f);
-  platform::Rnd::Seed(1234);
-  c.run(*img);
-  platform::Clock::UnfreezeSecondsSinceMidnight();
-  return Checksum(img);
-}
-
-const std::vector<Expected> kExpected = {
+const std::vector<checksums::Expected> kExpected = {
     {"Glass 10 10", Grey8, Whole, 0x0A75577Au},
     {"Glass 10 10", Grey8, SoftEllipse, 0x448E7AD4u},
     {"Glass 10 10", Rgb24, Whole, 0x022B10CCu},
@@ -289,28 +239,8 @@ const std::vector<Expected> kExpected = {
 };
 
 TEST(StylizeRenderChecksums, BytesStayTheSame) {
-  const bool print = std::getenv("TL_GOLDEN_PRINT") != nullptr;
-  const Fmt formats[] = {Grey8, Rgb24, Argb32};
-  const Sel selections[] = {Whole, SoftEllipse};
-  size_t next = 0;
-  for (const Case& c : Cases())
-    for (Fmt f : formats)
-      for (Sel s : selections) {
-        const uint32_t got = ChecksumOf(c, f, s);
-        if (print) {
-          std::printf("    {\"%s\", %s, %s, 0x%08Xu},\n", c.name, NameOf(f), NameOf(s), got);
-          continue;
-        }
-        ASSERT_LT(next, kExpected.size()) << "no pinned row for " << c.name;
-        const Expected& e = kExpected[next++];
-        EXPECT_EQ(std::string(e.name), c.name);
-        EXPECT_EQ(e.format, f);
-        EXPECT_EQ(e.selection, s);
-        EXPECT_EQ(e.checksum, got) << c.name << " " << NameOf(f) << " " << NameOf(s);
-      }
-  if (!print) {
-    EXPECT_EQ(next, kExpected.size());
-  }
+  // A 263 x 71 picture, wide enough for every row loop's full and partial strides.
+  checksums::CheckTable(Cases(), kExpected, {263, 71, {Grey8, Rgb24, Argb32}, {Whole, SoftEllipse}, {}});
 }
 
 }  // namespace
