@@ -101,7 +101,8 @@ bool CImage::AddTexture(const CImage& texture, int32_t zoom, int32_t level, int3
   CImage work, canvas;
   const bool fits = cw > 0 && ch > 0 && cw <= INT32_MAX && ch <= INT32_MAX &&
                     (available <= 0 || need <= available) &&
-                    (oneToOne || (work.CreateNewImage(w, h, 24, 0) && canvas.CreateNewImage(int32_t(cw), int32_t(ch), 32, 0)));
+                    (oneToOne || (work.CreateNewImage(w, h, 24, 0) &&
+                                  canvas.CreateNewImage(int32_t(cw), int32_t(ch), 32, 0)));
   if (!fits) {
     MessageBox::ShowMessageBox(std::string("不能完成\"\"") + kCaption + "\"\"命令,因为内存不足.", 0, "", 5, 0, "");
     return false;

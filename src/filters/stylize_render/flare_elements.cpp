@@ -68,12 +68,16 @@ Reflections DrawFlareElement(int64_t pointX, int64_t pointY, int64_t width, int6
   return out;
 }
 
+namespace {
+
 // How far from its point reflection e can light a pixel: inside its size, or for the thin
 // ring within 1.04 of it; with room to spare, so that no pixel it lights is left out.
 double ReachOf(const Reflection& e) {
   const double s = double(e.Size);
   return (e.Kind == 4 ? 1.05 * s : 1.0001 * s) + 2;
 }
+
+}  // namespace
 
 RowReflections ReflectionsOfRow(const Reflections& refl, int64_t y) {
   RowReflections row;
@@ -93,7 +97,8 @@ RowReflections ReflectionsOfRow(const Reflections& refl, int64_t y) {
 }
 
 double RingReach2(const RingSizes& z) {
-  const double reach = double(std::max({int64_t(0), z.Centre, z.Glow, z.Inner, z.Outer, z.Halo + z.Halo / 10 + 1})) * 1.001 + 2;
+  const int64_t widest = std::max({int64_t(0), z.Centre, z.Glow, z.Inner, z.Outer, z.Halo + z.Halo / 10 + 1});
+  const double reach = double(widest) * 1.001 + 2;
   return reach * reach;
 }
 

@@ -31,7 +31,7 @@ Reflections DrawFlareElement(int64_t pointX, int64_t pointY, int64_t width, int6
 
 // The reflections that can reach a row, in their order, each with the columns it can
 // reach and its squared vertical offset (reflection row - y). Most reflections light a
-// small part of the picture: the others are left out of the row's pixels.
+// small area of the picture: the others are left out of the row's pixels.
 struct RowReflections {
   int32_t Count = 0;
   int32_t Index[kReflectionCount] = {};

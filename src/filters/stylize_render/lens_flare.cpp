@@ -19,7 +19,8 @@ bool CImage::LenFlares(int32_t pointX, int32_t pointY, int32_t scaleXY) {
     const Reflections refl = DrawFlareElement(pointX, pointY, Width(), Height(), rings.Reflections);
     // Past this squared distance no ring reaches: the pixel's distance need not be taken.
     const double ringReach2 = RingReach2(rings);
-    const int64_t beyondRings = std::max({int64_t(0), rings.Centre, rings.Glow, rings.Inner, rings.Outer, rings.Halo}) * 2 + 8;
+    const int64_t beyondRings =
+        std::max({int64_t(0), rings.Centre, rings.Glow, rings.Inner, rings.Outer, rings.Halo}) * 2 + 8;
     ForEachSelectedRow(*this, RowOrder::Bands, [&](int32_t y, int32_t x0, int32_t x1, const uint8_t* mask) {
       const RowReflections row = ReflectionsOfRow(refl, y);
       const double ly = double(y) - pointY;
