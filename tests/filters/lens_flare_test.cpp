@@ -51,7 +51,8 @@ TEST(LensFlare, SizesAndReflectionPlaces) {
 
 TEST(LensFlare, ElementsBrightenOnly) {
   const flare::Reflections none{};  // every size 0: no reflection adds anything
-  const double dy2[flare::kReflectionCount] = {};
+  const flare::RowReflections noRow = flare::ReflectionsOfRow(none, 0);
+  EXPECT_EQ(noRow.Count, 0);
   struct Case {
     const char* What;
     flare::RingSizes Rings;
@@ -72,7 +73,7 @@ TEST(LensFlare, ElementsBrightenOnly) {
   };
   for (const Case& k : cases) {
     uint8_t px[3] = {k.Old[0], k.Old[1], k.Old[2]};
-    flare::LightPixel(px, 0, k.Dist, k.Rings, none, dy2);
+    flare::LightPixel(px, 0, k.Dist, k.Rings, none, noRow);
     for (int32_t c = 0; c < 3; ++c) EXPECT_EQ(px[c], k.Want[c]) << k.What << " channel " << c;
   }
 }

@@ -5,6 +5,7 @@
 // selected pixels from the selection's top-left corner.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "filters/filter_frame.h"
 #include "image/cimage.h"
@@ -46,6 +47,40 @@ bool TileCanvas(const CImage& texture, CImage& canvas) {
   return true;
 }
 
+// The relief of the tiled picture multiplied into the selected pixels, anchored at
+// (left, top): sample(X, Y) gives the blue-green-red bytes of the tiled picture at X, Y,
+// each of which may lie one pixel off the picture (its border pixels repeat there).
+template <class Sample>
+void MultiplyRelief(CImage& img, int32_t left, int32_t top, const Neighbours& d, int32_t level, bool invert,
+                    Sample&& sample) {
+  const int32_t bpp = FilterBytesPerPixel(img);
+  if (bpp == 0) return;
+  ForEachSelectedPixel(img, bpp, [&](int32_t x, int32_t y, uint8_t* p, int32_t m) {
+    const int32_t rx = x - left, ry = y - top;
+    const uint8_t* a = sample(rx + d.Px, ry + d.Py);
+    const uint8_t* b = sample(rx + d.Qx, ry + d.Qy);
+    int32_t relief[3];
+    for (int32_t c = 0; c < 3; ++c) {
+      const int32_t v = int32_t(Clamp<int64_t>(int64_t(a[c] - b[c]) * level / 100 + 127, 0, 255));
+      relief[c] = invert ? 255 - v : v;
+    }
+    auto apply = [](int32_t o, int32_t r) { return ClampToByte(o * r / 128 + r - 128); };
+    if (bpp == 1) {
+      p[0] = BlendByMask(p[0], apply(p[0], (relief[2] + 2 * relief[1] + relief[0]) / 4), m);
+      return;
+    }
+    for (int32_t c = 0; c < 3; ++c) p[c] = BlendByMask(p[c], apply(p[c], relief[c]), m);
+  });
+}
+
+// Positions -1 .. n of a line of n pixels, clamped onto it and taken modulo the tile's
+// size, times the bytes of a step.
+std::vector<int64_t> TiledPositions(int32_t n, int32_t tile, int64_t step) {
+  std::vector<int64_t> at(size_t(n) + 2);
+  for (int32_t i = -1; i <= n; ++i) at[size_t(i + 1)] = int64_t(Clamp(i, 0, n - 1) % tile) * step;
+  return at;
+}
+
 }  // namespace
 
 bool CImage::AddTexture(const CImage& texture, int32_t zoom, int32_t level, int32_t direction, bool invert) {
@@ -54,6 +89,10 @@ bool CImage::AddTexture(const CImage& texture, int32_t zoom, int32_t level, int3
   const int32_t w = Width(), h = Height();
   const int32_t z = std::max(zoom, 1);
   const int64_t cw = RoundHalfEven64(double(int64_t(w) * 100) / z), ch = RoundHalfEven64(double(int64_t(h) * 100) / z);
+  // At the image's own size both draws are 1:1 at pixel centres: the nearest tiling and
+  // the bicubic draw copy the bytes of an opaque texture, so the relief reads the texture
+  // itself and neither the canvas nor the work picture is needed.
+  const bool oneToOne = cw == w && ch == h && texture.PixelFormat() == PixelFormat24bppRGB;
   // The canvas and the work picture are the large blocks: refuse before anything is
   // announced when they cannot be had.
   const int64_t need = cw * ch * 4 + 2 * int64_t(w) * h * 3;
@@ -62,49 +101,34 @@ bool CImage::AddTexture(const CImage& texture, int32_t zoom, int32_t level, int3
   CImage work, canvas;
   const bool fits = cw > 0 && ch > 0 && cw <= INT32_MAX && ch <= INT32_MAX &&
                     (available <= 0 || need <= available) &&
-                    work.CreateNewImage(w, h, 24, 0) && canvas.CreateNewImage(int32_t(cw), int32_t(ch), 32, 0);
+                    (oneToOne || (work.CreateNewImage(w, h, 24, 0) &&
+                                  canvas.CreateNewImage(int32_t(cw), int32_t(ch), 32, 0)));
   if (!fits) {
     MessageBox::ShowMessageBox(std::string("不能完成\"\"") + kCaption + "\"\"命令,因为内存不足.", 0, "", 5, 0, "");
     return false;
   }
   OperationScope scope(*this, kCaption, ChangeKind::Pixels);
-  if (TileCanvas(texture, canvas))
-    canvas.Render(*work.Hdc(), 0, 0, w, h, 0, 0, int32_t(cw), int32_t(ch),
-                  platform::InterpolationMode::HighQualityBicubic, platform::PixelOffsetMode::Half, 255, 0, true);
-  canvas.DisposeResource();
-
-  const SourceCopy bordered = SourceCopy::Replicated(work, 1);
   int32_t minLeft = 100000, minTop = 100000;
   for (const platform::Rect& r : DealRects()) {
     minLeft = std::min(minLeft, r.Left);
     minTop = std::min(minTop, r.Top);
   }
   const Neighbours d = kDirections[direction >= 0 && direction < 8 ? direction : 0];
-  ForEachRowBand(h, int64_t(w) * 6, [&](int32_t y0, int32_t y1) {
-    for (int32_t y = y0; y < y1; ++y) {
-      uint8_t* out = work.Pointer() + int64_t(y) * work.Stride();
-      for (int32_t x = 0; x < w; ++x) {
-        const uint8_t* p = bordered.At(x + d.Px, y + d.Py);
-        const uint8_t* q = bordered.At(x + d.Qx, y + d.Qy);
-        for (int32_t c = 0; c < 3; ++c) {
-          const int32_t relief = int32_t(Clamp<int64_t>(int64_t(p[c] - q[c]) * level / 100 + 127, 0, 255));
-          out[x * 3 + c] = uint8_t(invert ? 255 - relief : relief);
-        }
-      }
-    }
-  });
-
-  const int32_t bpp = FilterBytesPerPixel(*this);
-  if (bpp != 0)
-    ForEachSelectedPixel(*this, bpp, [&](int32_t x, int32_t y, uint8_t* p, int32_t m) {
-      const uint8_t* a = work.Pointer() + int64_t(y - minTop) * work.Stride() + int64_t(x - minLeft) * 3;
-      auto apply = [](int32_t o, int32_t relief) { return ClampToByte(o * relief / 128 + relief - 128); };
-      if (bpp == 1) {
-        p[0] = BlendByMask(p[0], apply(p[0], (a[2] + 2 * a[1] + a[0]) / 4), m);
-        return;
-      }
-      for (int32_t c = 0; c < 3; ++c) p[c] = BlendByMask(p[c], apply(p[c], a[c]), m);
+  if (oneToOne) {
+    const std::vector<int64_t> columns = TiledPositions(w, texture.Width(), 3);
+    const std::vector<int64_t> rows = TiledPositions(h, texture.Height(), texture.Stride());
+    const uint8_t* bits = texture.Pointer();
+    MultiplyRelief(*this, minLeft, minTop, d, level, invert, [&](int32_t x, int32_t y) {
+      return bits + rows[size_t(y + 1)] + columns[size_t(x + 1)];
     });
+    return true;
+  }
+  if (TileCanvas(texture, canvas))
+    canvas.Render(*work.Hdc(), 0, 0, w, h, 0, 0, int32_t(cw), int32_t(ch),
+                  platform::InterpolationMode::HighQualityBicubic, platform::PixelOffsetMode::Half, 255, 0, true);
+  canvas.DisposeResource();
+  const SourceCopy bordered = SourceCopy::Replicated(work, 1);
   work.DisposeResource();
+  MultiplyRelief(*this, minLeft, minTop, d, level, invert, [&](int32_t x, int32_t y) { return bordered.At(x, y); });
   return true;
 }

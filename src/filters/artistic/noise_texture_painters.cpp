@@ -2,6 +2,7 @@
 // on the noise (and for marble on a copy of the old pixels) alone, so rows run in bands.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "base/pixel_math.h"
 #include "filters/filter_frame.h"
@@ -112,28 +113,48 @@ bool PerlinNoise::PaintMarble(CImage& image, int32_t scaleXY, int32_t turbulence
     }
     return std::max(int32_t(RoundHalfEvenSmall(q - 0.5)), 0);
   };
-  ForEachSelectedPixel(image, bpp, [&](int32_t x, int32_t y, uint8_t* p, int32_t m) {
-    const uint8_t* sample[4];
+  // The noise coordinates of the sub-samples, by column and by row: the divisions are
+  // made once, not once a sample.
+  std::vector<double> columnX(size_t(w) * 4), columnU(size_t(w) * 4);
+  for (int32_t x = 0; x < w; ++x)
     for (int32_t j = 0; j < 4; ++j) {
-      const double px = x + ox[j], py = y + oy[j];
-      const double n = SmoothNoise2D(px / scaleXY + 1000, py / scaleXY + 1000);
-      const int32_t idx = Clamp(int32_t(RoundHalfEvenSmall((n + 1) * 127)), 0, 255);
-      sample[j] = src.At(onImage(px + dx[idx], w), onImage(py + dy[idx], h));
+      const double px = x + ox[j];
+      columnX[size_t(x) * 4 + size_t(j)] = px;
+      columnU[size_t(x) * 4 + size_t(j)] = px / scaleXY + 1000;
     }
-    if (bpp != 4) {
-      for (int32_t k = 0; k < bpp; ++k)
-        p[k] = BlendByMask(p[k], (sample[0][k] + sample[1][k] + sample[2][k] + sample[3][k]) / 4, m);
-      return;
+  ForEachSelectedRow(image, RowOrder::Bands, [&](int32_t y, int32_t x0, int32_t x1, const uint8_t* mask) {
+    double rowY[4], rowV[4];
+    for (int32_t j = 0; j < 4; ++j) {
+      rowY[j] = y + oy[j];
+      rowV[j] = rowY[j] / scaleXY + 1000;
     }
-    // Colours weighted by their alpha; fully clear samples leave the pixel as it was.
-    const int32_t alphaSum = sample[0][3] + sample[1][3] + sample[2][3] + sample[3][3];
-    if (alphaSum == 0) return;
-    for (int32_t k = 0; k < 3; ++k) {
-      int32_t sum = 0;
-      for (int32_t j = 0; j < 4; ++j) sum += sample[j][k] * sample[j][3];
-      p[k] = BlendByMask(p[k], sum / alphaSum, m);
+    uint8_t* p = image.Pointer() + int64_t(y) * image.Stride() + int64_t(x0) * bpp;
+    for (int32_t x = x0; x <= x1; ++x, p += bpp) {
+      const int32_t m = mask ? mask[x - x0] : 255;
+      if (m == 0) continue;
+      const double* px = &columnX[size_t(x) * 4];
+      const double* pu = &columnU[size_t(x) * 4];
+      const uint8_t* sample[4];
+      for (int32_t j = 0; j < 4; ++j) {
+        const double n = SmoothNoise2D(pu[j], rowV[j]);
+        const int32_t idx = Clamp(int32_t(RoundHalfEvenSmall((n + 1) * 127)), 0, 255);
+        sample[j] = src.At(onImage(px[j] + dx[idx], w), onImage(rowY[j] + dy[idx], h));
+      }
+      if (bpp != 4) {
+        for (int32_t k = 0; k < bpp; ++k)
+          p[k] = BlendByMask(p[k], (sample[0][k] + sample[1][k] + sample[2][k] + sample[3][k]) / 4, m);
+        continue;
+      }
+      // Colours weighted by their alpha; fully clear samples leave the pixel as it was.
+      const int32_t alphaSum = sample[0][3] + sample[1][3] + sample[2][3] + sample[3][3];
+      if (alphaSum == 0) continue;
+      for (int32_t k = 0; k < 3; ++k) {
+        int32_t sum = 0;
+        for (int32_t j = 0; j < 4; ++j) sum += sample[j][k] * sample[j][3];
+        p[k] = BlendByMask(p[k], sum / alphaSum, m);
+      }
+      p[3] = BlendByMask(p[3], alphaSum / 4, m);
     }
-    p[3] = BlendByMask(p[3], alphaSum / 4, m);
   });
   return true;
 }

@@ -32,20 +32,18 @@ BlendCompositing::BlendCompositing(int32_t blend, uint8_t opacity, bool grey) : 
   Utility::BuildBlendTable(table_, blend);
 }
 
-uint8_t BlendCompositing::Weighted(int32_t old, int32_t res, int32_t m) const {
-  if (opacity_ == 255) return BlendByMask(old, res, m);
-  return uint8_t(old + (res - old) * opacity_ * m / 65025);
+bool BlendCompositing::KeepsTheRender() const {
+  if (kind_ != Kind::Table || opacity_ != 255) return false;
+  for (int32_t top = 0; top < 256; ++top)
+    for (int32_t base = 0; base < 256; ++base)
+      if (table_[size_t(Utility::BlendTableIndex(top, base))] != top) return false;
+  return true;
 }
 
-void BlendCompositing::Colour(int32_t r, int32_t g, int32_t b, uint8_t* px, int32_t m) const {
+void BlendCompositing::WholeColour(int32_t r, int32_t g, int32_t b, uint8_t* px, int32_t m) const {
   const int32_t oldB = px[0], oldG = px[1], oldR = px[2];
   int32_t rr = r, rg = g, rb = b;
   switch (kind_) {
-    case Kind::Table:
-      rr = table_[size_t(Utility::BlendTableIndex(r, oldR))];
-      rg = table_[size_t(Utility::BlendTableIndex(g, oldG))];
-      rb = table_[size_t(Utility::BlendTableIndex(b, oldB))];
-      break;
     case Kind::DarkerColour:
       if (ColourWeight(oldR, oldG, oldB) < ColourWeight(r, g, b)) rr = oldR, rg = oldG, rb = oldB;
       break;
@@ -56,14 +54,10 @@ void BlendCompositing::Colour(int32_t r, int32_t g, int32_t b, uint8_t* px, int3
     case Kind::Saturation: Utility::BlendSaturation(oldR, oldG, oldB, r, g, b, rr, rg, rb); break;
     case Kind::Color: Utility::BlendColor(r, g, b, oldR, oldG, oldB, rr, rg, rb); break;
     case Kind::Luminosity: Utility::BlendColor(oldR, oldG, oldB, r, g, b, rr, rg, rb); break;
+    case Kind::Table:  // inline in the header
     case Kind::None: return;
   }
   px[0] = Weighted(oldB, rb, m);
   px[1] = Weighted(oldG, rg, m);
   px[2] = Weighted(oldR, rr, m);
-}
-
-void BlendCompositing::Grey(int32_t v, uint8_t* px, int32_t m) const {
-  if (kind_ != Kind::Table) return;
-  px[0] = Weighted(px[0], table_[size_t(Utility::BlendTableIndex(v, px[0]))], m);
 }

@@ -1,5 +1,7 @@
 #include "filters/stylize_render/flare_elements.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "base/pixel_math.h"
@@ -66,8 +68,42 @@ Reflections DrawFlareElement(int64_t pointX, int64_t pointY, int64_t width, int6
   return out;
 }
 
+namespace {
+
+// How far from its point reflection e can light a pixel: inside its size, or for the thin
+// ring within 1.04 of it; with room to spare, so that no pixel it lights is left out.
+double ReachOf(const Reflection& e) {
+  const double s = double(e.Size);
+  return (e.Kind == 4 ? 1.05 * s : 1.0001 * s) + 2;
+}
+
+}  // namespace
+
+RowReflections ReflectionsOfRow(const Reflections& refl, int64_t y) {
+  RowReflections row;
+  for (int32_t i = 0; i < kReflectionCount; ++i) {
+    const Reflection& e = refl.Item[i];
+    if (e.Size <= 0) continue;  // a reflection of size 0 adds nothing
+    const double dy = double(e.Y - y), dy2 = dy * dy, reach = ReachOf(e), left = reach * reach - dy2;
+    if (!(left > 0)) continue;
+    const double half = std::ceil(std::sqrt(left)) + 1;
+    const int32_t n = row.Count++;
+    row.Index[n] = i;
+    row.Dy2[n] = dy2;
+    row.First[n] = half >= 4e18 ? INT64_MIN : e.X - int64_t(half);
+    row.Last[n] = half >= 4e18 ? INT64_MAX : e.X + int64_t(half);
+  }
+  return row;
+}
+
+double RingReach2(const RingSizes& z) {
+  const int64_t widest = std::max({int64_t(0), z.Centre, z.Glow, z.Inner, z.Outer, z.Halo + z.Halo / 10 + 1});
+  const double reach = double(widest) * 1.001 + 2;
+  return reach * reach;
+}
+
 void LightPixel(uint8_t* px, int64_t x, int64_t dist, const RingSizes& rings, const Reflections& refl,
-                const double* dy2) {
+                const RowReflections& row) {
   int32_t c[3] = {px[0], px[1], px[2]};
   const RingSizes& z = rings;
   if (dist < z.Centre)
@@ -89,11 +125,11 @@ void LightPixel(uint8_t* px, int64_t x, int64_t dist, const RingSizes& rings, co
     if (d < 1)
       for (int32_t k = 0; k < 3; ++k) c[k] = AddShare(c[k], float(1 - d), kHalo[k]);
   }
-  for (int32_t i = 0; i < kReflectionCount; ++i) {
-    const Reflection& e = refl.Item[i];
-    if (e.Size <= 0) continue;  // a reflection of size 0 adds nothing
+  for (int32_t n = 0; n < row.Count; ++n) {
+    if (x < row.First[n] || x > row.Last[n]) continue;
+    const Reflection& e = refl.Item[row.Index[n]];
     const double ex = double(e.X - x), s = double(e.Size);
-    const double d = std::sqrt(ex * ex + dy2[i]);
+    const double d = std::sqrt(ex * ex + row.Dy2[n]);
     float f;
     if (e.Kind == 4) {
       const double ring = std::fabs(25 - 25 * d / s);

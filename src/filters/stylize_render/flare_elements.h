@@ -29,9 +29,23 @@ struct Reflections {
 // Places the reflections for the light at (pointX, pointY) on a width x height image.
 Reflections DrawFlareElement(int64_t pointX, int64_t pointY, int64_t width, int64_t height, int64_t m);
 
-// Lights one blue-green-red pixel: dist the rounded distance to the light point and dy2
-// the squared vertical offsets (reflection row - y) of its row.
+// The reflections that can reach a row, in their order, each with the columns it can
+// reach and its squared vertical offset (reflection row - y). Most reflections light a
+// small area of the picture: the others are left out of the row's pixels.
+struct RowReflections {
+  int32_t Count = 0;
+  int32_t Index[kReflectionCount] = {};
+  int64_t First[kReflectionCount] = {}, Last[kReflectionCount] = {};
+  double Dy2[kReflectionCount] = {};
+};
+RowReflections ReflectionsOfRow(const Reflections& refl, int64_t y);
+
+// The squared distance from the light point beyond which no ring adds anything.
+double RingReach2(const RingSizes& rings);
+
+// Lights one blue-green-red pixel at column x of the row: dist the rounded distance to
+// the light point (any value past the ring reach when none of them reaches the pixel).
 void LightPixel(uint8_t* px, int64_t x, int64_t dist, const RingSizes& rings, const Reflections& refl,
-                const double* dy2);
+                const RowReflections& row);
 
 }  // namespace flare

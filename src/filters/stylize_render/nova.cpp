@@ -23,10 +23,9 @@ bool CImage::Nova(COLORREF color, int32_t radius, int32_t spokeAmount, int32_t r
     if (bpp != 3 && bpp != 4) return false;
     const nova::Spokes spokes = nova::DrawSpokes(color, Clamp(spokeAmount, 1, kMostSpokes), randomHue);
     const double r = std::max(radius, 1);
-    ForEachSelectedPixel(*this, bpp, [&](int32_t x, int32_t y, uint8_t* p, int32_t m) {
-      uint8_t out[3];
-      nova::NovaPixel(spokes, (double(x) - centerX) / r, (double(y) - centerY) / r, p, out);
-      for (int32_t k = 0; k < 3; ++k) p[k] = BlendByMask(p[k], out[k], m);
+    ForEachSelectedRow(*this, RowOrder::Bands, [&](int32_t y, int32_t x0, int32_t x1, const uint8_t* mask) {
+      uint8_t* p = Pointer() + int64_t(y) * Stride() + int64_t(x0) * bpp;
+      nova::NovaRow(spokes, x0, x1, centerX, r, (double(y) - centerY) / r, mask, p, bpp);
     });
     return false;
   });

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/pixel_math.h"
+#include "filters/row_lanes.h"
 #include "image/utility_color.h"
 #include "platform/rnd.h"
 
@@ -82,21 +83,63 @@ double SpokeAngle(double u, double v) {
   return (u > 0 ? 1 : -1) * (kPi - std::atan(std::fabs(u) / std::fabs(v)));
 }
 
-void NovaPixel(const Spokes& spokes, double u, double v, const uint8_t* old, uint8_t* out) {
+namespace {
+
+// The angles of the offsets (u[i], v) of one row, as SpokeAngle gives them: the row
+// decides the branch once, and the arctangents of a row run back to back.
+void RowAngles(const double* u, int32_t count, double v, double* angle) {
+  if (v > 0) {
+    for (int32_t i = 0; i < count; ++i) angle[i] = u[i] == 0 ? 0 : std::atan(u[i] / v);
+  } else if (v == 0) {
+    for (int32_t i = 0; i < count; ++i) angle[i] = u[i] > 0 ? kPi / 2 : (u[i] < 0 ? -kPi / 2 : 0);
+  } else {
+    for (int32_t i = 0; i < count; ++i)
+      angle[i] = u[i] == 0 ? kPi : (u[i] > 0 ? 1 : -1) * (kPi - std::atan(std::fabs(u[i]) / std::fabs(v)));
+  }
+}
+
+}  // namespace
+
+// The row in three passes (offsets and distances, angles, pixels), each a loop of
+// independent steps: the divisions and roots of one pass overlap from pixel to pixel,
+// where a pixel at a time waits for each in turn.
+void NovaRow(const Spokes& spokes, int32_t x0, int32_t x1, double centerX, double radius, double v,
+             const uint8_t* mask, uint8_t* p, int32_t bpp) {
+  const int32_t count = x1 - x0 + 1;
+  if (count <= 0) return;
+  thread_local std::vector<double> scratch;
+  scratch.resize(size_t(count) * 3);
+  double *u = scratch.data(), *core = u + count, *angle = core + count;
+  // u = (x - centerX) / radius, and the core weight 0.9 / (l + 0.001) of the distance l.
+  rowlanes::AffineQuotients(x0, count, 1, -centerX, radius, u);
+  rowlanes::InverseDistances(u, count, v * v, 0.9, 0.001, core);
+  RowAngles(u, count, v, angle);
+
+  const float* brightness = spokes.Brightness.data();
+  const SpokeColour* colour = spokes.Colour.data();
   const int64_t n = int64_t(spokes.Brightness.size());
-  const double l = std::sqrt(u * u + v * v);
-  const double t = (SpokeAngle(u, v) / 6.2831852 + 0.51) * double(n);
-  const double e = std::nearbyint(t - 0.5);
-  const double fr = t - e;
-  const size_t i = size_t(int64_t(e) % n), j = size_t((int64_t(i) + 1) % n);
-  const double w1 = spokes.Brightness[i] * (1 - fr) + spokes.Brightness[j] * fr;
-  const SpokeColour &ci = spokes.Colour[i], &cj = spokes.Colour[j];
-  const double c[3] = {ci.B * (1 - fr) + cj.B * fr, ci.G * (1 - fr) + cj.G * fr, ci.R * (1 - fr) + cj.R * fr};
-  const double w = 0.9 / (l + 0.001), alpha = Clamp01(w);
-  const double light = Clamp01(w * w1 * w1);
-  for (int32_t k = 0; k < 3; ++k) {
-    const double core = w > 1 ? Clamp01(w * c[k]) : (1 - alpha) * old[k] / 255 + alpha * c[k];
-    out[k] = ClampToByte((core + light) * 255);
+  for (int32_t x = 0; x < count; ++x, p += bpp) {
+    const int32_t m = mask ? mask[x] : 255;
+    if (m == 0) continue;
+    const double t = (angle[x] / 6.2831852 + 0.51) * double(n);
+    // t lies within 0.01 n - 0.5 .. 1.01 n + 0.5, so its rounding is small.
+    const double e = RoundHalfEvenSmall(t - 0.5);
+    const double fr = t - e;
+    int64_t i = int64_t(e);
+    if (i >= n) i -= n;
+    if (i < 0 || i >= n) i = int64_t(e) % n;
+    const int64_t j = i + 1 == n ? 0 : i + 1;
+    const double w1 = brightness[i] * (1 - fr) + brightness[j] * fr;
+    const SpokeColour &ci = colour[i], &cj = colour[j];
+    const double c[3] = {ci.B * (1 - fr) + cj.B * fr, ci.G * (1 - fr) + cj.G * fr, ci.R * (1 - fr) + cj.R * fr};
+    const double w = core[x], alpha = Clamp01(w);
+    const double light = Clamp01(w * w1 * w1);
+    for (int32_t k = 0; k < 3; ++k) {
+      const double lit = w > 1 ? Clamp01(w * c[k]) : (1 - alpha) * p[k] / 255 + alpha * c[k];
+      // At most 2 x 255: the rounding needs no library call.
+      const uint8_t out = ClampToByte(int32_t(RoundHalfEvenSmall((lit + light) * 255)));
+      p[k] = BlendByMask(p[k], out, m);
+    }
   }
 }
 

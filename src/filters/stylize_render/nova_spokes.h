@@ -25,8 +25,10 @@ Spokes DrawSpokes(COLORREF colour, int32_t n, int32_t randomHue);
 // horizontal offset first).
 double SpokeAngle(double u, double v);
 
-// The new blue, green, red bytes of a pixel at (u, v) radii from the centre over the
-// old ones.
-void NovaPixel(const Spokes& spokes, double u, double v, const uint8_t* old, uint8_t* out);
+// One row segment of the nova: columns x0 .. x1 of a row that lies v radii below the
+// centre, the pixels at `p` (`bpp` bytes apart) lit over their old values and weighted
+// by the mask bytes (nullptr: all 255).
+void NovaRow(const Spokes& spokes, int32_t x0, int32_t x1, double centerX, double radius, double v,
+             const uint8_t* mask, uint8_t* p, int32_t bpp);
 
 }  // namespace nova

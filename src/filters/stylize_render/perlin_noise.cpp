@@ -8,19 +8,9 @@
 
 namespace {
 
-// The cell of t: round(t - 0.5), the floor except that a whole number may take the cell
-// below with a local coordinate of 1 (the value is the same either way). The rounding is
-// inline: it stands on the hottest line of every noise function.
-struct Cell {
-  int32_t Index;  // AND 255
-  double Local;   // t - cell, in [0, 1]
-};
-inline Cell CellOf(double t) {
-  const double a = RoundHalfEvenSmall(t - 0.5);
-  return {int32_t(uint32_t(int64_t(a)) & 255u), t - a};
-}
-
-inline double L(double w, double u, double v) { return u + w * (v - u); }
+using perlin::Cell;
+using perlin::CellOf;
+using perlin::L;
 
 // One component of a drawn gradient: ((r mod 512) - 256) / 256.
 inline double GradientComponent(int32_t r) { return double((r & 511) - 256) / 256.0; }
@@ -79,21 +69,6 @@ double PerlinNoise::Noise1D(double x) const {
   const double u = r0 * gradient1_[size_t(permutation_[size_t(b0)])];
   const double v = r1 * gradient1_[size_t(permutation_[size_t(b1)])];
   return Lerp(u, v, SCurve(r0)) * 2.3;
-}
-
-double PerlinNoise::SmoothNoise2D(double x, double y) const {
-  const Cell cx = CellOf(x + 4096), cy = CellOf(y + 4096);
-  const int32_t bx0 = cx.Index, bx1 = (bx0 + 1) & 255, by0 = cy.Index, by1 = (by0 + 1) & 255;
-  const double rx0 = cx.Local, rx1 = rx0 - 1, ry0 = cy.Local, ry1 = ry0 - 1;
-  const int32_t i = permutation_[size_t(bx0)], j = permutation_[size_t(bx1)];
-  const GradientPair& g00 = gradient2_[size_t(permutation_[size_t(i + by0)])];
-  const GradientPair& g10 = gradient2_[size_t(permutation_[size_t(j + by0)])];
-  const GradientPair& g01 = gradient2_[size_t(permutation_[size_t(i + by1)])];
-  const GradientPair& g11 = gradient2_[size_t(permutation_[size_t(j + by1)])];
-  const double sx = SCurve(rx0), sy = SCurve(ry0);
-  const double a = L(sx, rx0 * g00.X + ry0 * g00.Y, rx1 * g10.X + ry0 * g10.Y);
-  const double b = L(sx, rx0 * g01.X + ry1 * g01.Y, rx1 * g11.X + ry1 * g11.Y);
-  return L(sy, a, b);
 }
 
 double PerlinNoise::SmoothNoise3D(double x, double y, double z) const {

@@ -7,7 +7,27 @@
 #include <array>
 #include <cstdint>
 
+#include "base/pixel_math.h"
+
 class CImage;
+
+namespace perlin {
+
+// The cell of t: round(t - 0.5), the floor except that a whole number may take the cell
+// below with a local coordinate of 1 (the value is the same either way). The rounding is
+// inline: it stands on the hottest line of every noise function.
+struct Cell {
+  int32_t Index;  // AND 255
+  double Local;   // t - cell, in [0, 1]
+};
+inline Cell CellOf(double t) {
+  const double a = RoundHalfEvenSmall(t - 0.5);
+  return {int32_t(uint32_t(int64_t(a)) & 255u), t - a};
+}
+
+inline double L(double w, double u, double v) { return u + w * (v - u); }
+
+}  // namespace perlin
 
 class PerlinNoise {
  public:
@@ -27,8 +47,23 @@ class PerlinNoise {
   // Sum over octaves i = 1 .. octaves of |SmoothNoise2D(i x, i y)| / 2^(i - 1).
   double Turbulence2(double x, double y, int32_t octaves) const;
   double Noise1D(double x) const;
-  // 0 wherever both coordinates are whole numbers; not scaled.
-  double SmoothNoise2D(double x, double y) const;
+  // 0 wherever both coordinates are whole numbers; not scaled. Inline: the painters call
+  // it several times a pixel.
+  double SmoothNoise2D(double x, double y) const {
+    using perlin::L;
+    const perlin::Cell cx = perlin::CellOf(x + 4096), cy = perlin::CellOf(y + 4096);
+    const int32_t bx0 = cx.Index, bx1 = (bx0 + 1) & 255, by0 = cy.Index, by1 = (by0 + 1) & 255;
+    const double rx0 = cx.Local, rx1 = rx0 - 1, ry0 = cy.Local, ry1 = ry0 - 1;
+    const int32_t i = permutation_[size_t(bx0)], j = permutation_[size_t(bx1)];
+    const GradientPair& g00 = gradient2_[size_t(permutation_[size_t(i + by0)])];
+    const GradientPair& g10 = gradient2_[size_t(permutation_[size_t(j + by0)])];
+    const GradientPair& g01 = gradient2_[size_t(permutation_[size_t(i + by1)])];
+    const GradientPair& g11 = gradient2_[size_t(permutation_[size_t(j + by1)])];
+    const double sx = SCurve(rx0), sy = SCurve(ry0);
+    const double a = L(sx, rx0 * g00.X + ry0 * g00.Y, rx1 * g10.X + ry0 * g10.Y);
+    const double b = L(sx, rx0 * g01.X + ry1 * g01.Y, rx1 * g11.X + ry1 * g11.Y);
+    return L(sy, a, b);
+  }
   double SmoothNoise3D(double x, double y, double z) const;
 
   // The painters: the selected area of `image`, no events (the operation raises them).

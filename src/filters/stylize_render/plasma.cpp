@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "filters/filter_frame.h"
+#include "filters/scratch_bytes.h"
 #include "filters/stylize_render/blend_compositing.h"
 #include "filters/stylize_render/plasma_subdivision.h"
 #include "image/cimage.h"
@@ -15,13 +16,14 @@ namespace {
 
 constexpr int32_t kTableSize = 10001;
 
-// The box's pixels as they were, row after row.
+// The box's pixels as they were, row after row, in scratch memory: a repeated run finds
+// its pages mapped.
 struct BoxCopy {
-  ByteBuffer Bytes;
+  ScratchBytes Bytes;
   int64_t RowBytes = 0;
   BoxCopy(const CImage& img, const platform::Rect& box, int32_t bpp)
       : RowBytes(int64_t(box.Right - box.Left + 1) * bpp) {
-    Bytes.resize(size_t(RowBytes * (box.Bottom - box.Top + 1)));
+    Bytes.Resize(size_t(RowBytes * (box.Bottom - box.Top + 1)));
     for (int32_t y = box.Top; y <= box.Bottom; ++y)
       std::memcpy(Bytes.data() + int64_t(y - box.Top) * RowBytes,
                   img.Pointer() + int64_t(y) * img.Stride() + int64_t(box.Left) * bpp, size_t(RowBytes));
@@ -40,9 +42,15 @@ bool CImage::Plasma(double turbulence, int32_t transparency, int32_t blend) {
     const platform::Rect box = WorkBoxOf(*this);
     // Pixels of less than a byte have no place for a channel value: they stay as they are.
     if (bpp == 0 || box.Left > box.Right || step.ChangesNothing()) return false;
-    const BoxCopy old(*this, box, bpp);
     const plasma::PlasmaPixels pixels{Pointer(), Stride(), bpp, bpp == 1 ? 1 : 3};
     plasma::PlasmaWalk walk{pixels, table, plasma::TurbulenceSize(turbulence)};
+    // The common case: the whole picture in the normal mode at full opacity keeps the
+    // plasma as it is drawn, so the old pixels are not needed.
+    if (MaskReader::Of(*this).UseDefault && step.KeepsTheRender()) {
+      plasma::RunPlasma(walk, box.Left, box.Top, box.Right, box.Bottom);
+      return false;
+    }
+    const BoxCopy old(*this, box, bpp);
     plasma::RunPlasma(walk, box.Left, box.Top, box.Right, box.Bottom);
 
     const int32_t channels = pixels.Channels;

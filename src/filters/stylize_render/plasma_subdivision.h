@@ -24,6 +24,12 @@ struct PlasmaWalk {
   const std::vector<int32_t>& Table;  // 10001 values 0 .. 255
   int64_t Turbulence64;                // round(Turbulence x 64), at least 0
   int32_t K = 0;                       // the running index
+  // The displacement each table entry gives at the level being set (filled by RunPlasma
+  // or on the first box of a level): the level is the same for every box of a pass, so
+  // the division and the products are made once a level instead of once a point.
+  int32_t Level = 0;
+  bool Displaces = false;
+  std::vector<int32_t> Displacement{};
 };
 
 // One box at `depth` (-1 seeds, 0 sets the midpoints, more recurses into the quarters);
