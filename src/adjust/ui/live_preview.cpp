@@ -15,21 +15,6 @@ bool SameLayout(const CImage& a, const CImage& b) {
          a.Width() == b.Width() && a.PixelFormat() == b.PixelFormat();
 }
 
-// Exchanges the pixel blocks of two images of one layout, a slice at a time.
-void SwapPixels(CImage& a, CImage& b) {
-  constexpr size_t kSlice = 64 * 1024;
-  uint8_t slice[kSlice];
-  uint8_t* pa = a.Pointer();
-  uint8_t* pb = b.Pointer();
-  const size_t bytes = size_t(a.Stride()) * size_t(a.Height());
-  for (size_t done = 0; done < bytes; done += kSlice) {
-    const size_t n = std::min(kSlice, bytes - done);
-    std::memcpy(slice, pa + done, n);
-    std::memcpy(pa + done, pb + done, n);
-    std::memcpy(pb + done, slice, n);
-  }
-}
-
 }  // namespace
 
 LivePreview::~LivePreview() { Close(); }
@@ -50,6 +35,7 @@ bool LivePreview::Open(Canvas& canvas, bool paletteOnly) {
   backup_ = std::move(backup);
   paletteOnly_ = paletteOnly;
   committed_ = false;
+  backupInHistory_ = false;
   canvas.SetNeedWriteToHistory(false);
   return true;
 }
@@ -103,25 +89,25 @@ void LivePreview::ShowOriginal() {
 
 bool LivePreview::Commit(const std::string& stepName) {
   if (!working_ || !canvas_ || committed_) return false;
-  CImagePtr result;
   if (paletteOnly_) {
-    result = working_->CloneImage();
+    const CImagePtr result = working_->CloneImage();
     if (!result || !SameLayout(*result, *working_)) return false;
     Restore(true);
+    // The step's snapshot is taken when the operation starts: the image as it was.
+    canvas_->SetNeedWriteToHistory(true);
+    working_->VirtualExecute(*result, stepName);
+    result->DisposeResource();
   } else {
     if (!SameLayout(*working_, *backup_)) return false;
-    // The backup takes the result and the document its old pixels back in one pass,
-    // without a third image of this size.
-    SwapPixels(*working_, *backup_);
-    const ColorPalette kept = working_->Palette();
-    working_->SetPalette(backup_->Palette());
-    backup_->SetPalette(kept);
-    result = backup_;
+    // The document holds the result already and the backup is the image as it was, so
+    // the backup serves as the history's first entry when one is due: nothing is copied
+    // back and forth to make the step.
+    UndoHistory& history = canvas_->History();
+    history.OfferBaseSnapshot(backup_);
+    canvas_->SetNeedWriteToHistory(true);
+    working_->VirtualExecute(*working_, stepName);
+    backupInHistory_ = history.HoldsSnapshot(backup_.get());
   }
-  // The step's snapshot is taken when the operation starts: the image as it was.
-  canvas_->SetNeedWriteToHistory(true);
-  working_->VirtualExecute(*result, stepName);
-  if (paletteOnly_) result->DisposeResource();
   committed_ = true;
   return true;
 }
@@ -134,7 +120,7 @@ void LivePreview::Close() {
     Redraw();
   }
   working_.reset();
-  if (backup_) backup_->DisposeResource();
+  if (backup_ && !backupInHistory_) backup_->DisposeResource();
   backup_.reset();
   canvas_ = nullptr;
 }
