@@ -75,15 +75,12 @@ void UndoHistory::ProgressStart(bool innerCall, const std::string&, int32_t) {
   if (needWriteToHistory_ && ImageSnapshots_.empty() && maxHistoryStep_ > 0) {
     // A base that cannot be made is reported once, when the step is to be written.
     if (CImage* img = Image()) {
-      CImagePtr base = TakeOfferedBase(*img);
-      if (!base) base = TakeImageSnapshot(*img);
-      if (base) {
+      if (CImagePtr base = TakeImageSnapshot(*img)) {
         ImageSnapshots_.push_back(std::move(base));
         ImageSnapshotIndex_ = 1;
       }
     }
   }
-  DropOfferedBase();
   OperationStartTime_ = int64_t(std::nearbyint(NowMs()));
 }
 
@@ -196,24 +193,6 @@ CImagePtr UndoHistory::TakeImageSnapshot(const CImage& img) {
   }
 }
 
-CImagePtr UndoHistory::TakeOfferedBase(const CImage& img) {
-  if (!offeredBase_) return nullptr;
-  const CImage& b = *offeredBase_;
-  // A copy of another layout is not the image as it stands; a fresh copy is made then.
-  if (b.Width() != img.Width() || b.Height() != img.Height() || b.Stride() != img.Stride() ||
-      b.PixelFormat() != img.PixelFormat() || (img.Pointer() && !b.Pointer()))
-    return nullptr;
-  if (!MakeRoom(SnapshotBytes(b))) return nullptr;
-  return offeredBase_;
-}
-
-void UndoHistory::DropOfferedBase() { offeredBase_.reset(); }
-
-bool UndoHistory::HoldsSnapshot(const CImage* img) const {
-  return img && std::any_of(ImageSnapshots_.begin(), ImageSnapshots_.end(),
-                            [img](const CImagePtr& s) { return s.get() == img; });
-}
-
 CSelectionPtr UndoHistory::SelectionSnapshotOf(const CSelection& sel) const {
   // No selection needs no mask.
   if (sel.UseDefaultSetting()) return std::make_shared<CSelection>();
@@ -302,7 +281,6 @@ bool UndoHistory::WriteSelectionHistory() {
 }
 
 void UndoHistory::PurgeHistory() {
-  DropOfferedBase();
   DisposeLastFirst(SelectionSnapshots_, 0);
   DisposeLastFirst(ImageSnapshots_, 0);
   ImageSnapshotIndex_ = SelectionSnapshotIndex_ = 0;

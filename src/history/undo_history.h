@@ -63,13 +63,6 @@ class UndoHistory : private IImageEvents, private ISelectionEvents {
   // Appends the image after an operation of this ChangeKind. False when nothing was
   // recorded.
   bool WriteImageHistory(int32_t reserved);
-  // The image as it stands before the next outer operation, as a copy the caller made
-  // already (a dialog's backup of the document): it becomes the first entry when one is
-  // due, instead of a copy of its own. Taken, it belongs to the history and is never to
-  // be written or disposed by the caller (see HoldsSnapshot); otherwise the history lets
-  // go of its reference when that operation starts, and the copy stays the caller's.
-  void OfferBaseSnapshot(CImagePtr before) { offeredBase_ = std::move(before); }
-  bool HoldsSnapshot(const CImage* img) const;
 
   // ---- The step operations: each moves its index and restores that entry; false
   // (nothing changed) when the entry is missing or cannot be copied ----
@@ -127,9 +120,6 @@ class UndoHistory : private IImageEvents, private ISelectionEvents {
   // The step just written: one position up, its kind, the new top.
   void RecordStep(int32_t kind);
   void RecordNothing();
-  // The offered base, when there is one, fits the budget and the image's layout.
-  CImagePtr TakeOfferedBase(const CImage& img);
-  void DropOfferedBase();
   // The undo (or redo) operation of a step kind.
   bool RunStepOperation(int32_t kind, bool undo, int32_t& restoredAs);
   // Counts whole milliseconds of the clock.
@@ -143,7 +133,6 @@ class UndoHistory : private IImageEvents, private ISelectionEvents {
   SnapshotMaker maker_;
   std::function<int64_t()> timeStamp_;
 
-  CImagePtr offeredBase_;
   std::vector<CImagePtr> ImageSnapshots_;
   std::vector<CSelectionPtr> SelectionSnapshots_;
   std::vector<int32_t> HistoryStepKinds_;

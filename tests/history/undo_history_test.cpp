@@ -257,55 +257,6 @@ TEST(History, PreviewRunsLeaveNoStepAndTheirCommitOne) {
   EXPECT_TRUE(doc.Now() == before);
 }
 
-// A commit that offers its backup as the state before: taken as the first entry when
-// one is due (8-bit, so the palette comes back too), passed over when the history has
-// its entry already or the copy no longer fits the image, and then left unharmed.
-TEST(History, AnOfferedBaseServesOnlyWhenOneIsDueAndFits) {
-  test::MessageBoxes().Clear();
-  Document doc(4, 8);
-  const State before = doc.Now();
-  auto previewAndCommit = [&doc](CImagePtr offer) {
-    doc.History->SetNeedWriteToHistory(false);
-    doc.PixelOperation(9);
-    doc.History->SetNeedWriteToHistory(true);
-    doc.History->OfferBaseSnapshot(offer);
-    doc.Img->VirtualExecute(*doc.Img, "预览");
-  };
-  CImagePtr backup = doc.Img->CloneImage();
-  previewAndCommit(backup);
-  const State committed = doc.Now();
-  EXPECT_NE(committed, before);
-  ASSERT_EQ(doc.History->HistoryTop(), 1);
-  EXPECT_TRUE(doc.History->HoldsSnapshot(backup.get()));
-  ASSERT_EQ(doc.History->ImageSnapshots().size(), 2u);
-  EXPECT_NE(doc.History->ImageSnapshots()[1].get(), doc.Img.get());  // the state after is a copy
-  doc.History->Undo();
-  EXPECT_EQ(doc.Now(), before);
-  doc.History->Redo();
-  EXPECT_EQ(doc.Now(), committed);
-
-  CImagePtr second = doc.Img->CloneImage();
-  previewAndCommit(second);
-  EXPECT_EQ(doc.History->HistoryTop(), 2);
-  EXPECT_FALSE(doc.History->HoldsSnapshot(second.get()));
-  EXPECT_NE(second->Pointer(), nullptr);  // still the caller's, whole
-  doc.History->Undo();
-  EXPECT_EQ(doc.Now(), committed);
-
-  // A copy of another size is no state of this image: the entry is a copy of the image
-  // as it stands when the operation starts.
-  doc.History->PurgeHistory();
-  const State purged = doc.Now();
-  CImagePtr otherSize = CImage::New();
-  ASSERT_TRUE(otherSize->CreateNewImage(5, 3, 8, 0));
-  doc.History->OfferBaseSnapshot(otherSize);
-  doc.Commit();
-  EXPECT_FALSE(doc.History->HoldsSnapshot(otherSize.get()));
-  doc.History->Undo();
-  EXPECT_EQ(doc.Now(), purged);
-  EXPECT_TRUE(test::MessageBoxes().Shown.empty());
-}
-
 TEST(History, PurgeEmptiesTheListsButKeepsTheDirtyFlag) {
   Document doc(4, 24);
   doc.Run("PSP");

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
+#include "history/snapshot_memory.h"
 #include "view/canvas.h"
 
 namespace adjust_ui {
@@ -13,6 +16,11 @@ namespace {
 bool SameLayout(const CImage& a, const CImage& b) {
   return a.Pointer() && b.Pointer() && a.Stride() == b.Stride() && a.Height() == b.Height() &&
          a.Width() == b.Width() && a.PixelFormat() == b.PixelFormat();
+}
+
+bool HeldByHistory(const Canvas& canvas, const CImage* img) {
+  const std::vector<CImagePtr>& held = canvas.History().ImageSnapshots();
+  return std::any_of(held.begin(), held.end(), [img](const CImagePtr& s) { return s.get() == img; });
 }
 
 }  // namespace
@@ -35,7 +43,6 @@ bool LivePreview::Open(Canvas& canvas, bool paletteOnly) {
   backup_ = std::move(backup);
   paletteOnly_ = paletteOnly;
   committed_ = false;
-  backupInHistory_ = false;
   canvas.SetNeedWriteToHistory(false);
   return true;
 }
@@ -99,14 +106,20 @@ bool LivePreview::Commit(const std::string& stepName) {
     result->DisposeResource();
   } else {
     if (!SameLayout(*working_, *backup_)) return false;
-    // The document holds the result already and the backup is the image as it was, so
-    // the backup serves as the history's first entry when one is due: nothing is copied
+    // The document holds the result already and the backup is the image as it was: the
+    // backup itself is the history's first entry when one is due, so nothing is copied
     // back and forth to make the step.
     UndoHistory& history = canvas_->History();
-    history.OfferBaseSnapshot(backup_);
+    if (history.ImageSnapshots().empty()) {
+      history.SetSnapshotMaker({[base = backup_](const CImage& img) mutable -> CImagePtr {
+                                  if (base) return std::exchange(base, nullptr);
+                                  return CloneImageSnapshot(img);
+                                },
+                                nullptr});
+    }
     canvas_->SetNeedWriteToHistory(true);
     working_->VirtualExecute(*working_, stepName);
-    backupInHistory_ = history.HoldsSnapshot(backup_.get());
+    history.SetSnapshotMaker({});
   }
   committed_ = true;
   return true;
@@ -120,7 +133,8 @@ void LivePreview::Close() {
     Redraw();
   }
   working_.reset();
-  if (backup_ && !backupInHistory_) backup_->DisposeResource();
+  // A backup the history took as its first entry is the history's to let go.
+  if (backup_ && !HeldByHistory(*canvas_, backup_.get())) backup_->DisposeResource();
   backup_.reset();
   canvas_ = nullptr;
 }

@@ -41,9 +41,9 @@ class LivePreview {
   void Redraw();
 
   // The working image's present state becomes one step of the history (an empty step
-  // name for the adjustment dialogs), one operation with the history on whose first
-  // entry, when one is due, is the backup itself. False (nothing recorded, the history
-  // still off) when the result could not be kept.
+  // name for the adjustment dialogs): the backup's pixels go back into the document, and
+  // the result is handed over as one operation with the history on. False (nothing
+  // recorded, the history still off) when the result could not be kept.
   bool Commit(const std::string& stepName);
   // History on; without a commit the backup is put back and the view redrawn; the
   // document and the backup are let go. Safe to call more than once.
@@ -61,8 +61,6 @@ class LivePreview {
   CImagePtr backup_;
   bool paletteOnly_ = false;
   bool committed_ = false;
-  // The history took the backup as its first entry: it is the history's to let go.
-  bool backupInHistory_ = false;
 };
 
 }  // namespace adjust_ui
