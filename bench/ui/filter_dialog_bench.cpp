@@ -166,18 +166,23 @@ void BM_RefreshCycle(benchmark::State& state) {
 }
 
 // OK of the do-nothing filter: the result committed as one step and the values stored.
+// One untimed OK first touches the memory blocks the step needs, as the plain copy
+// touches its pages before timing.
 void BM_Ok(benchmark::State& state) {
   BenchView& f = Fixture(int(state.range(0)));
   FilterState::CurrentFilterKey = "BenchStub";
-  for (auto _ : state) {
-    state.PauseTiming();
+  auto ok = [&f](benchmark::State* timed) {
     f.canvas->PurgeHistory();
     auto dlg = std::make_unique<FrmPreViewFilters>(*f.canvas, kStub);
     dlg->Load();
-    state.ResumeTiming();
+    if (timed) timed->ResumeTiming();
     dlg->CmdOk()->click();
+    if (timed) timed->PauseTiming();
+  };
+  ok(nullptr);
+  for (auto _ : state) {
     state.PauseTiming();
-    dlg.reset();
+    ok(&state);
     state.ResumeTiming();
   }
 }

@@ -197,23 +197,28 @@ void BM_ImagePalette(benchmark::State& state) {
 BENCHMARK(BM_ImagePalette)->Arg(6)->Arg(7)->ArgNames({"row"})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // OK of the image size page (half size, high-quality bicubic) and of the rotate page (30
-// degrees), each on a fresh copy of the document.
+// degrees), each on a fresh copy of the document. One untimed OK first touches the
+// memory blocks the step needs, as the geometry benchmark touches those of its operation.
 void BM_OkOfGeometryPage(benchmark::State& state) {
   Document& d = Doc();
   CImagePtr original = d.canvas->Cimg->CloneImage();
   const bool size = state.range(0) == 0;
-  for (auto _ : state) {
-    state.PauseTiming();
+  auto ok = [&](benchmark::State* timed) {
     d.canvas->Cimg->AdoptPixelMemory(*original->CloneImage(), true);
     d.canvas->PurgeHistory();
     auto* dlg = new FrmMultiUse(d.services, &d.window);
     dlg->Load(*d.canvas, size ? "ImageSize" : "Rotate");
     if (size) dlg->Ui().CmbQuick->SetListIndex(2);
     else dlg->Ui().TxtAngle->SetText("30");
-    state.ResumeTiming();
+    if (timed) timed->ResumeTiming();
     dlg->Ui().CmdOk->click();
-    state.PauseTiming();
+    if (timed) timed->PauseTiming();
     delete dlg;
+  };
+  ok(nullptr);
+  for (auto _ : state) {
+    state.PauseTiming();
+    ok(&state);
     state.ResumeTiming();
   }
   d.canvas->Cimg->AdoptPixelMemory(*original, true);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "image/ops/block_copy.h"
 #include "image/utility_pixel.h"
 
 CImage::CImage() = default;
@@ -59,7 +60,7 @@ CImagePtr CImage::CloneImage() const {
   // Every byte is copied over at once, so the new memory need not be cleared first.
   clone->MakePixels(width_, height_, bits, 0, section_ == nullptr);
   if (section_ && clone->section_ && clone->section_->ByteSize() == section_->ByteSize())
-    std::memcpy(clone->Pointer(), Pointer(), size_t(section_->ByteSize()));
+    CopyPixelBlock(clone->Pointer(), Pointer(), size_t(section_->ByteSize()));
   if (bits <= 8) clone->SetPalette(palette_);
   clone->resolution_ = resolution_;
   clone->pixelFormat_ = pixelFormat_;
@@ -82,7 +83,7 @@ CImagePtr CImage::CloneImage() const {
 void CImage::CloneToImage(CImage& img) const {
   // A target of another size would be written past its end; such a call copies nothing.
   if (!section_ || !img.section_ || img.stride_ != stride_ || img.height_ != height_) return;
-  std::memcpy(img.Pointer(), Pointer(), size_t(section_->ByteSize()));
+  CopyPixelBlock(img.Pointer(), Pointer(), size_t(section_->ByteSize()));
 }
 
 void CImage::CopyPaletteTo(CImage& img) const {

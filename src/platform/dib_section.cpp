@@ -26,8 +26,8 @@ struct CachedBlock {
   size_t capacity;
 };
 constexpr size_t kSmallestCached = size_t(1) << 20;
-constexpr size_t kMostCachedBytes = size_t(256) << 20;
-constexpr size_t kMostCachedBlocks = 8;
+constexpr size_t kMostCachedBytes = size_t(768) << 20;
+constexpr size_t kMostCachedBlocks = 16;
 std::mutex cacheMutex;
 size_t cachedBytes = 0;
 

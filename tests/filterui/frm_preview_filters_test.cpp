@@ -235,6 +235,32 @@ TEST_P(CommitFormats, OkLeavesOneStepAndEveryOtherWayOutNone) {
   }
 }
 
+// The first OK's step starts from the dialog's own copy of the document, the second's
+// from the history as it stands; each step undoes and redoes to its exact bytes.
+TEST_P(CommitFormats, OksInARowUndoAndRedoStepByStep) {
+  Document(30, 20, GetParam());
+  std::vector<std::vector<uint8_t>> states{before};
+  for (const char* amount : {"7", "3"}) {
+    Open("StubPlain");
+    dlg->TxtAt(0)->SetText(amount);
+    Tick(1);
+    dlg->CmdOk()->click();
+    dlg.reset();
+    states.push_back(Bytes());
+  }
+  EXPECT_EQ(states[1], Plus(7));
+  EXPECT_EQ(states[2], Plus(10));
+  ASSERT_EQ(Steps(), 2);
+  canvas->Undo();
+  EXPECT_EQ(Bytes(), states[1]);
+  canvas->Undo();
+  EXPECT_EQ(Bytes(), states[0]);
+  canvas->Redo();
+  EXPECT_EQ(Bytes(), states[1]);
+  canvas->Redo();
+  EXPECT_EQ(Bytes(), states[2]);
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, CommitFormats, ::testing::Values(24, 32, 8));
 
 TEST_F(FilterDialogTest, OkRunsAPendingChangeFirstAndThePreviewBoxOnlyChangesTheView) {

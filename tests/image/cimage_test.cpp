@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "image/cimage.h"
+#include "image/ops/thread_pool.h"
 #include "image/utility_pixel.h"
 
 namespace {
@@ -141,6 +142,26 @@ TEST(CImageClone, CopiesPixelsPaletteAndProperties) {
   CImagePtr emptyClone = empty.CloneImage();
   EXPECT_EQ(emptyClone->Handle(), 0u);
   EXPECT_EQ(emptyClone->Width(), 0);
+}
+
+// Blocks large enough to be copied in slices on the pool, the last slice a short one:
+// every byte lands where it was, on one thread and on several.
+TEST(CImageClone, LargeBlocksCopyWholeAtAnyThreadCount) {
+  CImage src;
+  ASSERT_TRUE(src.CreateNewImage(2999, 1001, 24, 0));
+  const size_t bytes = size_t(src.Stride()) * size_t(src.Height());
+  for (size_t i = 0; i < bytes; ++i) src.Pointer()[i] = uint8_t(i * 131 + (i >> 12));
+  for (int32_t threads : {1, 3, 0}) {
+    SCOPED_TRACE(threads);
+    ThreadPool::SetThreadCount(threads);
+    CImagePtr clone = src.CloneImage();
+    ASSERT_TRUE(clone->Pointer());
+    EXPECT_EQ(std::memcmp(clone->Pointer(), src.Pointer(), bytes), 0);
+    clone->ClearImage();
+    src.CloneToImage(*clone);
+    EXPECT_EQ(std::memcmp(clone->Pointer(), src.Pointer(), bytes), 0);
+  }
+  ThreadPool::SetThreadCount(0);
 }
 
 TEST(CImagePalette, CopyToZeroesTailCopyFromKeepsIt) {

@@ -277,6 +277,61 @@ TEST_F(SelectionMagicWandTest, ContiguousStopsAtDiagonalGap) {
   EXPECT_EQ(MaskRows(sel), (std::vector<std::string>{"........", "#.......", "##......"}));
 }
 
+// The contiguous wand against a plain search of its own: the seed's 4-connected
+// component of the pixels the global wand weighs above 0, each with that weight. Blotchy
+// pictures of few colours give runs of every length, rows not a multiple of 8 wide.
+TEST_F(SelectionMagicWandTest, ContiguousIsTheSeedsComponentOfTheGlobalWeights) {
+  std::mt19937 rnd(7);
+  for (const int bits : {24, 32, 8}) {
+    for (const int32_t w : {61, 8, 1}) {
+      const int32_t h = 37;
+      CImage pic;
+      ASSERT_TRUE(pic.CreateNewImage(w, h, bits, 0));
+      const int32_t bpp = bits / 8;
+      for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+          // Mostly one of three colours, in blobs; now and then a stray.
+          const int blob = ((x / 5 + y / 4) ^ (x * y / 37)) % 3;
+          const uint8_t level = rnd() % 9 == 0 ? uint8_t(rnd()) : uint8_t(60 + 50 * blob + rnd() % 12);
+          uint8_t* px = pic.Pointer() + int64_t(y) * pic.Stride() + int64_t(x) * bpp;
+          for (int32_t c = 0; c < bpp; ++c) px[c] = c == 3 ? uint8_t(rnd() % 5 == 0 ? 0 : 255) : uint8_t(level + c);
+        }
+      for (const bool soft : {false, true})
+        for (const int32_t tolerance : {0, 8, 30})
+          for (const auto& [sx, sy] : {std::pair{0, 0}, std::pair{w / 2, h / 2}, std::pair{w - 1, h - 1}}) {
+            SCOPED_TRACE(::testing::Message() << bits << "-bit " << w << " wide, soft " << soft << ", tolerance "
+                                              << tolerance << ", seed " << sx << "," << sy);
+            CSelection global, contiguous;
+            ASSERT_TRUE(global.CreateNewSelection(w, h));
+            ASSERT_TRUE(contiguous.CreateNewSelection(w, h));
+            global.SetAntiAlias(soft);
+            contiguous.SetAntiAlias(soft);
+            global.FillMagicWandRegion(pic, sx, sy, tolerance, false);
+            contiguous.FillMagicWandRegion(pic, sx, sy, tolerance, true);
+            std::vector<uint8_t> expected(size_t(w) * size_t(h), 0);
+            std::deque<std::pair<int32_t, int32_t>> queue{{sx, sy}};
+            expected[size_t(sy) * size_t(w) + size_t(sx)] = 255;
+            while (!queue.empty()) {
+              const auto [x, y] = queue.front();
+              queue.pop_front();
+              for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+                const int32_t nx = x + dx, ny = y + dy;
+                if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                uint8_t& e = expected[size_t(ny) * size_t(w) + size_t(nx)];
+                const uint8_t weight = At(global, nx, ny);
+                if (e != 0 || weight == 0) continue;
+                e = weight;
+                queue.emplace_back(nx, ny);
+              }
+            }
+            for (int32_t y = 0; y < h; ++y)
+              for (int32_t x = 0; x < w; ++x)
+                ASSERT_EQ(At(contiguous, x, y), expected[size_t(y) * size_t(w) + size_t(x)]) << x << "," << y;
+          }
+    }
+  }
+}
+
 TEST_F(SelectionMagicWandTest, TransparentSeedWeighsOthersByAlpha) {
   CImage argb;
   ASSERT_TRUE(argb.CreateNewImage(4, 1, 32, 0));

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
+#include "history/snapshot_memory.h"
 #include "view/canvas.h"
 
 namespace adjust_ui {
@@ -15,19 +18,9 @@ bool SameLayout(const CImage& a, const CImage& b) {
          a.Width() == b.Width() && a.PixelFormat() == b.PixelFormat();
 }
 
-// Exchanges the pixel blocks of two images of one layout, a slice at a time.
-void SwapPixels(CImage& a, CImage& b) {
-  constexpr size_t kSlice = 64 * 1024;
-  uint8_t slice[kSlice];
-  uint8_t* pa = a.Pointer();
-  uint8_t* pb = b.Pointer();
-  const size_t bytes = size_t(a.Stride()) * size_t(a.Height());
-  for (size_t done = 0; done < bytes; done += kSlice) {
-    const size_t n = std::min(kSlice, bytes - done);
-    std::memcpy(slice, pa + done, n);
-    std::memcpy(pa + done, pb + done, n);
-    std::memcpy(pb + done, slice, n);
-  }
+bool HeldByHistory(const Canvas& canvas, const CImage* img) {
+  const std::vector<CImagePtr>& held = canvas.History().ImageSnapshots();
+  return std::any_of(held.begin(), held.end(), [img](const CImagePtr& s) { return s.get() == img; });
 }
 
 }  // namespace
@@ -103,25 +96,31 @@ void LivePreview::ShowOriginal() {
 
 bool LivePreview::Commit(const std::string& stepName) {
   if (!working_ || !canvas_ || committed_) return false;
-  CImagePtr result;
   if (paletteOnly_) {
-    result = working_->CloneImage();
+    const CImagePtr result = working_->CloneImage();
     if (!result || !SameLayout(*result, *working_)) return false;
     Restore(true);
+    // The step's snapshot is taken when the operation starts: the image as it was.
+    canvas_->SetNeedWriteToHistory(true);
+    working_->VirtualExecute(*result, stepName);
+    result->DisposeResource();
   } else {
     if (!SameLayout(*working_, *backup_)) return false;
-    // The backup takes the result and the document its old pixels back in one pass,
-    // without a third image of this size.
-    SwapPixels(*working_, *backup_);
-    const ColorPalette kept = working_->Palette();
-    working_->SetPalette(backup_->Palette());
-    backup_->SetPalette(kept);
-    result = backup_;
+    // The document holds the result already and the backup is the image as it was: the
+    // backup itself is the history's first entry when one is due, so nothing is copied
+    // back and forth to make the step.
+    UndoHistory& history = canvas_->History();
+    if (history.ImageSnapshots().empty()) {
+      history.SetSnapshotMaker({[base = backup_](const CImage& img) mutable -> CImagePtr {
+                                  if (base) return std::exchange(base, nullptr);
+                                  return CloneImageSnapshot(img);
+                                },
+                                nullptr});
+    }
+    canvas_->SetNeedWriteToHistory(true);
+    working_->VirtualExecute(*working_, stepName);
+    history.SetSnapshotMaker({});
   }
-  // The step's snapshot is taken when the operation starts: the image as it was.
-  canvas_->SetNeedWriteToHistory(true);
-  working_->VirtualExecute(*result, stepName);
-  if (paletteOnly_) result->DisposeResource();
   committed_ = true;
   return true;
 }
@@ -134,7 +133,8 @@ void LivePreview::Close() {
     Redraw();
   }
   working_.reset();
-  if (backup_) backup_->DisposeResource();
+  // A backup the history took as its first entry is the history's to let go.
+  if (backup_ && !HeldByHistory(*canvas_, backup_.get())) backup_->DisposeResource();
   backup_.reset();
   canvas_ = nullptr;
 }

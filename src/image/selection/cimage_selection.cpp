@@ -115,7 +115,7 @@ void CImage::VirtualExecute(const CImage& img, const std::string& filterName) {
   OperationScope scope(*this, filterName, ChangeKind::Commit);
   // Only a result of this very size and format can be taken over; anything else would
   // be copied past the end of one of the two blocks.
-  if (section_ && img.section_ && img.stride_ == stride_ && img.height_ == height_ &&
+  if (&img != this && section_ && img.section_ && img.stride_ == stride_ && img.height_ == height_ &&
       img.width_ == width_ && img.section_->BitCount() == section_->BitCount())
     std::memcpy(Pointer(), img.Pointer(), size_t(section_->ByteSize()));
   img.GetPalette(palette_);

@@ -2,6 +2,8 @@
 // contiguous with the seed or anywhere, with a soft edge when anti-aliasing.
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <vector>
 
 #include "image/cimage.h"
@@ -89,6 +91,18 @@ void FillContiguous(CSelection& sel, const CImage& img, int32_t w, int32_t h, in
   struct Run {
     int32_t y, xl, xr;
   };
+  // Most of a run's neighbours are taken already, by the run they belong to: the search
+  // passes over them eight at a time.
+  auto nextFree = [](const uint8_t* m, int32_t x, int32_t end) {
+    for (; x + 8 <= end; x += 8) {
+      uint64_t v;
+      std::memcpy(&v, m + x, 8);
+      const uint64_t zero = (v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull;
+      if (zero) return x + int32_t(std::countr_zero(zero) >> 3);
+    }
+    while (x < end && m[x] != 0) ++x;
+    return x;
+  };
   std::vector<Run> pending;
   uint8_t* seedRow = MaskRow(sel, sy);
   seedRow[sx] = 255;
@@ -101,17 +115,14 @@ void FillContiguous(CSelection& sel, const CImage& img, int32_t w, int32_t h, in
     for (const int32_t ny : {run.y - 1, run.y + 1}) {
       if (ny < 0 || ny >= h) continue;
       uint8_t* n = MaskRow(sel, ny);
-      const uint8_t* p = pixel(run.xl, ny);
-      for (int32_t nx = run.xl; nx <= run.xr; ++nx, p += Weight::kBytes) {
-        if (n[nx] != 0) continue;
-        const uint8_t v = weight(p);
+      for (int32_t nx = nextFree(n, run.xl, run.xr + 1); nx <= run.xr; nx = nextFree(n, nx + 1, run.xr + 1)) {
+        const uint8_t v = weight(pixel(nx, ny));
         if (v == 0) continue;
         n[nx] = v;
         Run found{ny, nx, nx};
         fillRun(n, ny, nx, found.xl, found.xr);
         pending.push_back(found);
         // The byte after the run is taken or not selected; the search goes on beyond it.
-        p += int64_t(found.xr + 1 - nx) * Weight::kBytes;
         nx = found.xr + 1;
       }
     }
