@@ -43,6 +43,28 @@ bool CImage::Median(int32_t radius, int32_t percentile) {
 
 namespace {
 
+inline uint8_t Middle(uint8_t a, uint8_t b, uint8_t c) { return std::max(std::min(a, b), std::min(std::max(a, b), c)); }
+
+void SortColumns(const uint8_t* __restrict a, const uint8_t* __restrict b, const uint8_t* __restrict c, int64_t n,
+                 uint8_t* __restrict lo, uint8_t* __restrict mid, uint8_t* __restrict hi) {
+  for (int64_t i = 0; i < n; ++i) {
+    const uint8_t l = std::min(a[i], b[i]), h = std::max(a[i], b[i]);
+    lo[i] = std::min(l, c[i]);
+    hi[i] = std::max(h, c[i]);
+    mid[i] = std::max(l, std::min(h, c[i]));
+  }
+}
+
+// lo, mid and hi of lane i at i - bpp, i and i + bpp.
+void MiddleOfColumns(const uint8_t* __restrict lo, const uint8_t* __restrict mid, const uint8_t* __restrict hi,
+                     int64_t lanes, int32_t bpp, uint8_t* __restrict out) {
+  for (int64_t i = 0; i < lanes; ++i) {
+    const uint8_t low = std::max({lo[i - bpp], lo[i], lo[i + bpp]});
+    const uint8_t high = std::min({hi[i - bpp], hi[i], hi[i + bpp]});
+    out[i] = Middle(low, Middle(mid[i - bpp], mid[i], mid[i + bpp]), high);
+  }
+}
+
 // One pixel's value by sorting its clipped window (the border pixels of the network).
 void SortedWindowPixel(const SourceCopy& src, int32_t w, int32_t h, int32_t x, int32_t y, int32_t channels,
                        Rank rank, uint8_t* out) {
@@ -55,6 +77,19 @@ void SortedWindowPixel(const SourceCopy& src, int32_t w, int32_t h, int32_t x, i
       for (int32_t j = i; j > 0 && v[j - 1] > v[j]; --j) std::swap(v[j - 1], v[j]);
     out[c] = v[rank(n) - 1];
   }
+}
+
+// The fifth of nine without sorting them: with each column of three sorted, it is the
+// middle of the largest low, the middle middle and the smallest high of the three
+// columns. A column serves three windows, so it is sorted once, for the whole row.
+void MedianOfNine(const uint8_t* up, const uint8_t* here, const uint8_t* down, int64_t lanes, int32_t bpp,
+                  uint8_t* out) {
+  thread_local std::vector<uint8_t> sorted;
+  const int64_t n = lanes + 2 * int64_t(bpp);
+  sorted.resize(size_t(3 * n));
+  SortColumns(up - bpp, here - bpp, down - bpp, n, sorted.data(), sorted.data() + n, sorted.data() + 2 * n);
+  const uint8_t* lo = sorted.data() + bpp;
+  MiddleOfColumns(lo, lo + n, lo + 2 * n, lanes, bpp, out);
 }
 
 // Whole 3 x 3 windows sorted by a 25-comparator network, byte lane by byte lane: all
@@ -74,7 +109,12 @@ void NetworkMedian(CImage& img, const SourceCopy& src, int32_t bpp, Rank rank) {
     const int32_t in0 = edgeRow ? x1 + 1 : std::max(x0, 1), in1 = edgeRow ? x1 : std::min(x1, w - 2);
     for (int32_t x = x0; x <= x1; ++x)
       if (x < in0 || x > in1) SortedWindowPixel(src, w, h, x, y, channels, rank, &out[size_t(x - x0) * size_t(bpp)]);
-    const int64_t lanes = std::max<int64_t>(int64_t(in1 - in0 + 1) * bpp, 0);
+    int64_t lanes = std::max<int64_t>(int64_t(in1 - in0 + 1) * bpp, 0);
+    if (u == 4 && lanes > 0) {
+      MedianOfNine(src.At(in0, y - 1), src.At(in0, y), src.At(in0, y + 1), lanes, bpp,
+                   out.data() + int64_t(in0 - x0) * bpp);
+      lanes = 0;
+    }
     for (int64_t at = 0; at < lanes; at += kLanes) {
       const uint8_t* rows[3] = {src.At(in0, y - 1), src.At(in0, y), src.At(in0, y + 1)};
       uint8_t* dst = out.data() + int64_t(in0 - x0) * bpp;
