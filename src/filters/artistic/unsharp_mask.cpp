@@ -10,15 +10,17 @@
 namespace {
 
 // A row where every pixel is selected and has a blurred value, every byte at once.
+// Amount x diff / 100 splits into whole hundreds and the rest, (100 q + p) d / 100 =
+// q d + trunc(p d / 100) (both parts share the sign of d), which keeps every term in
+// 16 bits, where the division by a constant runs on vectors.
 void SharpenBytes(uint8_t* __restrict px, const uint8_t* __restrict blur, int64_t n, int32_t amount,
                   int32_t threshold) {
+  const int16_t hundreds = int16_t(amount / 100), rest = int16_t(amount % 100), least = int16_t(threshold);
   for (int64_t j = 0; j < n; ++j) {
-    const int32_t old = px[j], diff = old - blur[j];
-    // |amount x diff| < 2^24, so the single-precision quotient truncates to the exact
-    // integer one, and runs on vectors where the integer division does not.
-    const int32_t v = old + int32_t(float(amount * diff) / 100.0f);
-    const uint8_t sharpened = uint8_t(v < 0 ? 0 : (v > 255 ? 255 : v));
-    px[j] = (diff < 0 ? -diff : diff) >= threshold ? sharpened : uint8_t(old);
+    const int16_t old = px[j], diff = int16_t(old - blur[j]);
+    const int16_t v = int16_t(old + hundreds * diff + int16_t(rest * diff) / 100);
+    const int16_t sharpened = v < 0 ? 0 : (v > 255 ? 255 : v);
+    px[j] = uint8_t((diff < 0 ? -diff : diff) >= least ? sharpened : old);
   }
 }
 
