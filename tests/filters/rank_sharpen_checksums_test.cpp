@@ -5,8 +5,6 @@
 // checking them.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,16 +12,15 @@
 #include "frame_checks.h"
 #include "image/cimage.h"
 #include "image/selection/cselection.h"
+#include "pinned_checksums.h"
 #include "support/golden_table.h"
 
 namespace {
 
 using namespace golden;
 
-struct Case {
-  const char* name;
-  std::function<void(CImage&)> run;
-};
+using pinned::Case;
+using pinned::Expected;
 
 void Kernel(CImage& img, const int32_t (&values)[25], int32_t offset, int32_t divider) {
   int32_t m[5][5];
@@ -65,13 +62,6 @@ const std::vector<Case>& Cases() {
   };
   return cases;
 }
-
-struct Expected {
-  const char* name;
-  Fmt format;
-  Sel selection;
-  uint32_t checksum;
-};
 
 // A 263 x 71 picture of the format: noisy ramps that wrap round, with patches of flat
 // colour and of stair-stepped diagonals (what the edge smoothing and the rank windows
@@ -242,30 +232,7 @@ const std::vector<Expected> kExpected = {
     {"UnsharpMask 37 1 2", Argb32, SoftEllipse, 0x84530FEDu},
 };
 
-TEST(RankSharpenChecksums, BytesStayTheSame) {
-  const bool print = std::getenv("TL_GOLDEN_PRINT") != nullptr;
-  const Fmt formats[] = {Grey8, Rgb24, Argb32};
-  const Sel selections[] = {Whole, SoftEllipse};
-  size_t next = 0;
-  for (const Case& c : Cases())
-    for (Fmt f : formats)
-      for (Sel s : selections) {
-        const uint32_t got = ChecksumOf(c, f, s);
-        if (print) {
-          std::printf("    {\"%s\", %s, %s, 0x%08Xu},\n", c.name, NameOf(f), NameOf(s), got);
-          continue;
-        }
-        ASSERT_LT(next, kExpected.size()) << "no pinned row for " << c.name;
-        const Expected& e = kExpected[next++];
-        EXPECT_EQ(std::string(e.name), c.name);
-        EXPECT_EQ(e.format, f);
-        EXPECT_EQ(e.selection, s);
-        EXPECT_EQ(e.checksum, got) << c.name << " " << NameOf(f) << " " << NameOf(s);
-      }
-  if (!print) {
-    EXPECT_EQ(next, kExpected.size());
-  }
-}
+TEST(RankSharpenChecksums, BytesStayTheSame) { pinned::ExpectPinnedChecksums(Cases(), kExpected, ChecksumOf); }
 
 TEST(RankSharpenChecksums, SameBytesOnAnyThreadCount) {
   for (const Case& c : Cases())

@@ -4,8 +4,6 @@
 // TL_GOLDEN_PRINT=1 prints the rows instead of checking them.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,16 +12,15 @@
 #include "image/selection/cselection.h"
 #include "platform/clock.h"
 #include "platform/rnd.h"
+#include "pinned_checksums.h"
 #include "support/golden_table.h"
 
 namespace {
 
 using namespace golden;
 
-struct Case {
-  const char* name;
-  std::function<void(CImage&)> run;
-};
+using pinned::Case;
+using pinned::Expected;
 
 constexpr COLORREF kBlack = 0, kWhite = 0x00FFFFFF;
 
@@ -63,13 +60,6 @@ const std::vector<Case>& Cases() {
   };
   return cases;
 }
-
-struct Expected {
-  const char* name;
-  Fmt format;
-  Sel selection;
-  uint32_t checksum;
-};
 
 // A 263 x 71 picture of the format: ramps that wrap round (sharp edges among smooth
 // areas) with noise in every byte, alpha included.
@@ -288,29 +278,6 @@ const std::vector<Expected> kExpected = {
     {"Fires 40 2", Argb32, SoftEllipse, 0xAFCD819Eu},
 };
 
-TEST(StylizeRenderChecksums, BytesStayTheSame) {
-  const bool print = std::getenv("TL_GOLDEN_PRINT") != nullptr;
-  const Fmt formats[] = {Grey8, Rgb24, Argb32};
-  const Sel selections[] = {Whole, SoftEllipse};
-  size_t next = 0;
-  for (const Case& c : Cases())
-    for (Fmt f : formats)
-      for (Sel s : selections) {
-        const uint32_t got = ChecksumOf(c, f, s);
-        if (print) {
-          std::printf("    {\"%s\", %s, %s, 0x%08Xu},\n", c.name, NameOf(f), NameOf(s), got);
-          continue;
-        }
-        ASSERT_LT(next, kExpected.size()) << "no pinned row for " << c.name;
-        const Expected& e = kExpected[next++];
-        EXPECT_EQ(std::string(e.name), c.name);
-        EXPECT_EQ(e.format, f);
-        EXPECT_EQ(e.selection, s);
-        EXPECT_EQ(e.checksum, got) << c.name << " " << NameOf(f) << " " << NameOf(s);
-      }
-  if (!print) {
-    EXPECT_EQ(next, kExpected.size());
-  }
-}
+TEST(StylizeRenderChecksums, BytesStayTheSame) { pinned::ExpectPinnedChecksums(Cases(), kExpected, ChecksumOf); }
 
 }  // namespace

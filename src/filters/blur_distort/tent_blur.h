@@ -140,38 +140,33 @@ struct RowPass {
         D[c] += Acc(t.Step * v);
       }
     }
-    const uint8_t* here = src + (x0 - G.X0) * kBpp;
-    if constexpr (!kAlpha) {
-      // The running sums first, then every quotient of the row at once (on vectors).
-      thread_local std::vector<Acc> sums;
-      sums.resize(size_t(count) * kBpp);
-      Acc* sum = sums.data();
-      for (int c = 0; c < kBpp; ++c) sum[c] = S[c];
-      for (int32_t i = 1; i < count; ++i) {
-        here += kBpp;
-        const uint8_t* enter = src + Enter[size_t(i)];
-        const uint8_t* leave = src + Leave[size_t(i)];
-        for (int c = 0; c < kBpp; ++c) {
-          S[c] += D[c];
-          D[c] += Acc(Sample<kAlpha>(enter, c) + Sample<kAlpha>(leave, c) - 2 * Sample<kAlpha>(here, c));
-          sum[int64_t(i) * kBpp + c] = S[c];
-        }
-      }
-      for (int64_t j = 0; j < int64_t(count) * kBpp; ++j) out[j] = uint8_t(byN(sum[j]));
-    } else {
-      WindowSums::EmitPixel<kBpp, kAlpha>(S, byN, out);
-      has[0] = S[3] > 0;
-      for (int32_t i = 1; i < count; ++i) {
-        here += kBpp;
-        const uint8_t* enter = src + Enter[size_t(i)];
-        const uint8_t* leave = src + Leave[size_t(i)];
-        for (int c = 0; c < kBpp; ++c) {
-          S[c] += D[c];
-          D[c] += Acc(Sample<kAlpha>(enter, c) + Sample<kAlpha>(leave, c) - 2 * Sample<kAlpha>(here, c));
-        }
+    // Without alpha the running sums come first and then every quotient of the row at
+    // once (on vectors); with alpha each pixel's quotients as its sums come.
+    thread_local std::vector<Acc> sums;
+    if constexpr (!kAlpha) sums.resize(size_t(count) * kBpp);
+    auto keep = [&](int32_t i) {
+      if constexpr (kAlpha) {
         WindowSums::EmitPixel<kBpp, kAlpha>(S, byN, out + int64_t(i) * kBpp);
         has[size_t(i)] = S[3] > 0;
+      } else {
+        for (int c = 0; c < kBpp; ++c) sums[size_t(i) * kBpp + size_t(c)] = S[c];
       }
+    };
+    keep(0);
+    const uint8_t* here = src + (x0 - G.X0) * kBpp;
+    for (int32_t i = 1; i < count; ++i) {
+      here += kBpp;
+      const uint8_t* enter = src + Enter[size_t(i)];
+      const uint8_t* leave = src + Leave[size_t(i)];
+      for (int c = 0; c < kBpp; ++c) {
+        S[c] += D[c];
+        D[c] += Acc(Sample<kAlpha>(enter, c) + Sample<kAlpha>(leave, c) - 2 * Sample<kAlpha>(here, c));
+      }
+      keep(i);
+    }
+    if constexpr (!kAlpha) {
+      const Acc* sum = sums.data();
+      for (int64_t j = 0; j < int64_t(count) * kBpp; ++j) out[j] = uint8_t(byN(sum[j]));
     }
     Fn(std::integral_constant<int, kBpp>{}, Row{y, x0, count, mask, out, kAlpha ? has.data() : nullptr, dst});
   }
