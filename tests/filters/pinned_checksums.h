@@ -30,6 +30,23 @@ struct Expected {
 // The checksum of a case run on the test's picture of a format with a selection.
 using ChecksumOf = std::function<uint32_t(const Case&, golden::Fmt, golden::Sel)>;
 
+// A 263 x 71 picture of the format (wide enough for every row loop's full and partial
+// strides): byte c of pixel (x, y) is value(x, y, c, noise), noise 0 .. 31 drawn in order
+// from `seed`.
+using PictureByte = std::function<int32_t(int32_t x, int32_t y, int32_t c, int32_t noise)>;
+inline CImagePtr Picture(golden::Fmt format, uint32_t seed, const PictureByte& value) {
+  CImagePtr img = golden::Fixture(format, 263, 71);
+  const int32_t bpp = format == golden::Grey8 ? 1 : (format == golden::Rgb24 ? 3 : 4);
+  uint32_t s = seed;
+  for (int32_t y = 0; y < img->Height(); ++y)
+    for (int32_t x = 0; x < img->Width(); ++x)
+      for (int32_t c = 0; c < bpp; ++c) {
+        s = s * 1664525u + 1013904223u;
+        img->Pointer()[int64_t(y) * img->Stride() + x * bpp + c] = uint8_t(value(x, y, c, int32_t((s >> 24) & 31)));
+      }
+  return img;
+}
+
 // Rows in the order case, format (grey, 24-bit, 32-bit), selection (whole, soft).
 inline void ExpectPinnedChecksums(const std::vector<Case>& cases, const std::vector<Expected>& expected,
                                   const ChecksumOf& checksumOf) {

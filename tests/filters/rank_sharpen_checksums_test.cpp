@@ -67,20 +67,12 @@ const std::vector<Case>& Cases() {
 // colour and of stair-stepped diagonals (what the edge smoothing and the rank windows
 // treat apart), alpha included.
 CImagePtr Picture(Fmt format) {
-  CImagePtr img = Fixture(format, 263, 71);
-  const int32_t bpp = format == Grey8 ? 1 : (format == Rgb24 ? 3 : 4);
-  uint32_t s = 777;
-  for (int32_t y = 0; y < img->Height(); ++y)
-    for (int32_t x = 0; x < img->Width(); ++x)
-      for (int32_t c = 0; c < bpp; ++c) {
-        s = s * 1664525u + 1013904223u;
-        const int32_t patch = (x / 23 + y / 17) % 3;
-        int32_t v = x * (3 + c) + y * (5 - c) + int32_t((s >> 24) & 31);
-        if (patch == 1) v = ((x + y / 2) / 4 + c) % 2 ? 230 - 40 * c : 20 + 30 * c;
-        else if (patch == 2 && (x / 5) % 2) v = 90 + 50 * c;
-        img->Pointer()[int64_t(y) * img->Stride() + x * bpp + c] = uint8_t(v);
-      }
-  return img;
+  return pinned::Picture(format, 777, [](int32_t x, int32_t y, int32_t c, int32_t noise) {
+    const int32_t patch = (x / 23 + y / 17) % 3;
+    if (patch == 1) return ((x + y / 2) / 4 + c) % 2 ? 230 - 40 * c : 20 + 30 * c;
+    if (patch == 2 && (x / 5) % 2) return 90 + 50 * c;
+    return x * (3 + c) + y * (5 - c) + noise;
+  });
 }
 
 uint32_t ChecksumOf(const Case& c, Fmt format, Sel selection) {
