@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "image/cimage.h"
+#include "image/selection/cselection.h"
+#include "platform/clock.h"
+#include "platform/rnd.h"
 #include "support/golden_table.h"
 
 namespace pinned {
@@ -45,6 +48,21 @@ inline CImagePtr Picture(golden::Fmt format, uint32_t seed, const PictureByte& v
         img->Pointer()[int64_t(y) * img->Stride() + x * bpp + c] = uint8_t(value(x, y, c, int32_t((s >> 24) & 31)));
       }
   return img;
+}
+
+// The checksum of a case run on picture(format) under the selection, with the generator
+// seeded and the clock frozen.
+inline ChecksumOf SeededChecksums(CImagePtr (*picture)(golden::Fmt)) {
+  return [picture](const Case& c, golden::Fmt format, golden::Sel selection) {
+    CImagePtr img = picture(format);
+    CSelection sel;
+    golden::Select(*img, sel, selection);
+    platform::Clock::FreezeSecondsSinceMidnight(5000.25f);
+    platform::Rnd::Seed(1234);
+    c.run(*img);
+    platform::Clock::UnfreezeSecondsSinceMidnight();
+    return golden::Checksum(img);
+  };
 }
 
 // Rows in the order case, format (grey, 24-bit, 32-bit), selection (whole, soft).

@@ -75,14 +75,6 @@ CImagePtr Picture(Fmt format) {
   });
 }
 
-uint32_t ChecksumOf(const Case& c, Fmt format, Sel selection) {
-  CImagePtr img = Picture(format);
-  CSelection sel;
-  Select(*img, sel, selection);
-  c.run(*img);
-  return Checksum(img);
-}
-
 const std::vector<Expected> kExpected = {
     {"Median 1 50", Grey8, Whole, 0x69D4C5C3u},
     {"Median 1 50", Grey8, SoftEllipse, 0x46EFC62Eu},
@@ -224,7 +216,9 @@ const std::vector<Expected> kExpected = {
     {"UnsharpMask 37 1 2", Argb32, SoftEllipse, 0x84530FEDu},
 };
 
-TEST(RankSharpenChecksums, BytesStayTheSame) { pinned::ExpectPinnedChecksums(Cases(), kExpected, ChecksumOf); }
+TEST(RankSharpenChecksums, BytesStayTheSame) {
+  pinned::ExpectPinnedChecksums(Cases(), kExpected, pinned::SeededChecksums(Picture));
+}
 
 TEST(RankSharpenChecksums, SameBytesOnAnyThreadCount) {
   for (const Case& c : Cases())

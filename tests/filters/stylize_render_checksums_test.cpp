@@ -68,18 +68,6 @@ CImagePtr Picture(Fmt format) {
                          [](int32_t x, int32_t y, int32_t c, int32_t noise) { return x * (3 + c) + y * (5 - c) + noise; });
 }
 
-// The bytes of one case, the generator and clock fixed.
-uint32_t ChecksumOf(const Case& c, Fmt format, Sel selection) {
-  CImagePtr img = Picture(format);
-  CSelection sel;
-  Select(*img, sel, selection);
-  platform::Clock::FreezeSecondsSinceMidnight(5000.25f);
-  platform::Rnd::Seed(1234);
-  c.run(*img);
-  platform::Clock::UnfreezeSecondsSinceMidnight();
-  return Checksum(img);
-}
-
 const std::vector<Expected> kExpected = {
     {"Glass 10 10", Grey8, Whole, 0x0A75577Au},
     {"Glass 10 10", Grey8, SoftEllipse, 0x448E7AD4u},
@@ -269,6 +257,8 @@ const std::vector<Expected> kExpected = {
     {"Fires 40 2", Argb32, SoftEllipse, 0xAFCD819Eu},
 };
 
-TEST(StylizeRenderChecksums, BytesStayTheSame) { pinned::ExpectPinnedChecksums(Cases(), kExpected, ChecksumOf); }
+TEST(StylizeRenderChecksums, BytesStayTheSame) {
+  pinned::ExpectPinnedChecksums(Cases(), kExpected, pinned::SeededChecksums(Picture));
+}
 
 }  // namespace
