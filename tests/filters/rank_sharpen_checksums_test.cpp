@@ -34,7 +34,8 @@ void Unsharp(CImage& img, int32_t amount, int32_t radius, int32_t threshold) {
 
 const std::vector<Case>& Cases() {
   static const int32_t kMixed[25] = {1, 0, -2, 0, 1, 0, 3, 0, -1, 0, -2, 4, 9, 4, -2, 0, -1, 0, 3, 0, 1, 0, -2, 0, 1};
-  static const int32_t kEdges[25] = {0, 0, -1, 0, 0, 0, -1, -2, -1, 0, -1, -2, 16, -2, -1, 0, -1, -2, -1, 0, 0, 0, -1, 0, 0};
+  static const int32_t kEdges[25] = {0,  0,  -1, 0,  0,  0, -1, -2, -1, 0, -1, -2, 16,
+                                     -2, -1, 0,  -1, -2, -1, 0, 0,  0,  -1, 0, 0};
   static const std::vector<Case> cases = {
       {"Median 1 50", [](CImage& i) { i.Median(1, 50); }},
       {"Median 1 30", [](CImage& i) { i.Median(1, 30); }},

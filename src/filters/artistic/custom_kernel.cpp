@@ -16,8 +16,8 @@ struct Tap {
 // written), then the quotient: a sum is below 2^53 in magnitude, so the truncated
 // double quotient is the exact integer one.
 template <class Acc>
-void KernelRow(const SourceCopy& src, const std::vector<Tap>& taps, int32_t y, int32_t x0, int64_t bytes, double divider,
-               int32_t offset, uint8_t* out) {
+void KernelRow(const SourceCopy& src, const std::vector<Tap>& taps, int32_t y, int32_t x0, int64_t bytes,
+               double divider, int32_t offset, uint8_t* out) {
   thread_local std::vector<Acc> sums;
   sums.assign(size_t(bytes), 0);
   Acc* s = sums.data();

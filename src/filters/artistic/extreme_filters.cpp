@@ -33,8 +33,10 @@ constexpr int64_t kStripBufferBytes = int64_t(256) << 10;
 template <bool kLargest>
 void ColumnExtremes(const CImage& img, int32_t ry, int32_t yA, int32_t yB, int64_t l0, int64_t l1, uint8_t* out,
                     int64_t outStride) {
-  const int32_t h = img.Height(), k = 2 * ry + 1;
-  const int32_t in0 = std::max(yA - ry, 0), in1 = std::min(yB + ry, h - 1), n = in1 - in0 + 1;
+  const int32_t h = img.Height();
+  const int64_t k = 2 * int64_t(ry) + 1;
+  const int32_t in0 = int32_t(std::max<int64_t>(int64_t(yA) - ry, 0));
+  const int32_t in1 = int32_t(std::min<int64_t>(int64_t(yB) + ry, h - 1)), n = in1 - in0 + 1;
   const int64_t stride = img.Stride();
   const int64_t strip = std::max<int64_t>(64, kStripBufferBytes / (2 * int64_t(n)) / 64 * 64);
   thread_local std::vector<uint8_t> fromTop, fromBottom;
@@ -42,19 +44,20 @@ void ColumnExtremes(const CImage& img, int32_t ry, int32_t yA, int32_t yB, int64
     const int64_t lanes = std::min(strip, l1 - s0);
     fromTop.resize(size_t(n) * size_t(lanes));
     fromBottom.resize(size_t(n) * size_t(lanes));
-    auto row = [&](int32_t y) { return img.Pointer() + int64_t(y) * stride + s0; };
-    auto top = [&](int32_t j) { return fromTop.data() + int64_t(j) * lanes; };
-    auto bottom = [&](int32_t j) { return fromBottom.data() + int64_t(j) * lanes; };
+    auto row = [&](int64_t y) { return img.Pointer() + int64_t(y) * stride + s0; };
+    auto top = [&](int64_t j) { return fromTop.data() + int64_t(j) * lanes; };
+    auto bottom = [&](int64_t j) { return fromBottom.data() + int64_t(j) * lanes; };
     // Blocks of k rows from in0; the last ends at in1.
-    for (int32_t b0 = 0; b0 < n; b0 += k) {
-      const int32_t b1 = std::min(b0 + k, n) - 1;
+    for (int64_t b0 = 0; b0 < n; b0 += k) {
+      const int32_t b1 = int32_t(std::min<int64_t>(b0 + k, n) - 1);
       std::memcpy(top(b0), row(in0 + b0), size_t(lanes));
-      for (int32_t j = b0 + 1; j <= b1; ++j) PickRows<kLargest>(top(j), top(j - 1), row(in0 + j), lanes);
+      for (int32_t j = int32_t(b0) + 1; j <= b1; ++j) PickRows<kLargest>(top(j), top(j - 1), row(in0 + j), lanes);
       std::memcpy(bottom(b1), row(in0 + b1), size_t(lanes));
-      for (int32_t j = b1 - 1; j >= b0; --j) PickRows<kLargest>(bottom(j), bottom(j + 1), row(in0 + j), lanes);
+      for (int32_t j = b1 - 1; j >= int32_t(b0); --j) PickRows<kLargest>(bottom(j), bottom(j + 1), row(in0 + j), lanes);
     }
     for (int32_t y = yA; y <= yB; ++y) {
-      const int32_t lo = std::max(y - ry, 0) - in0, hi = std::min(y + ry, h - 1) - in0;
+      const int64_t lo = std::max<int64_t>(int64_t(y) - ry, 0) - in0;
+      const int64_t hi = std::min<int64_t>(int64_t(y) + ry, h - 1) - in0;
       uint8_t* dst = out + int64_t(y - yA) * outStride + (s0 - l0);
       if (lo / k != hi / k) PickRows<kLargest>(dst, bottom(lo), top(hi), lanes);
       else if (lo % k == 0) std::memcpy(dst, top(hi), size_t(lanes));  // from a block's start
@@ -68,7 +71,7 @@ void ColumnExtremes(const CImage& img, int32_t ry, int32_t yA, int32_t yB, int64
 // and spare (as long) are overwritten. Pixel i of the result goes to out.
 template <bool kLargest>
 void RowExtremes(uint8_t* span, uint8_t* spare, int32_t pixels, int32_t rx, int32_t bpp, uint8_t* out) {
-  const int64_t k = 2 * int64_t(rx) + 1, total = (int64_t(pixels) + 2 * rx) * bpp;
+  const int64_t k = 2 * int64_t(rx) + 1, total = (int64_t(pixels) + 2 * int64_t(rx)) * bpp;
   // After the step to width s every pixel holds the extreme of the s pixels from it
   // (those near the end, whose run would leave the row, are never read again).
   int64_t width = 1;
@@ -87,7 +90,8 @@ void ExtremeBox(CImage& img, int32_t bpp, const platform::Rect& box, int32_t rx,
   // A window past the image on both sides covers it whole.
   rx = std::min(rx, w);
   ry = std::min(ry, h);
-  const int32_t c0 = std::max(box.Left - rx, 0), c1 = std::min(box.Right + rx, w - 1);
+  const int32_t c0 = int32_t(std::max<int64_t>(int64_t(box.Left) - rx, 0));
+  const int32_t c1 = int32_t(std::min<int64_t>(int64_t(box.Right) + rx, w - 1));
   const int32_t pixels = box.Right - box.Left + 1, rows = box.Bottom - box.Top + 1;
   const int64_t lanes = int64_t(c1 - c0 + 1) * bpp;
   ScratchBytes columns(size_t(rows) * size_t(lanes));
@@ -100,7 +104,7 @@ void ExtremeBox(CImage& img, int32_t bpp, const platform::Rect& box, int32_t rx,
                                                 lanes);
                      });
   const uint8_t neutral = kLargest ? 0 : 255;
-  const int64_t lead = int64_t(c0 - (box.Left - rx)) * bpp;  // neutral bytes before column c0
+  const int64_t lead = (int64_t(c0) - (int64_t(box.Left) - rx)) * bpp;  // neutral bytes before column c0
   ForEachWorkBoxBand(img, box, lanes, 1,
                      [&](int32_t first, int32_t end, const std::vector<SelectedRow>& boxRows, const MaskReader& mask) {
                        const size_t spanBytes = size_t(pixels + 2 * int64_t(rx)) * size_t(bpp);

@@ -104,11 +104,12 @@ inline int64_t ColumnBytes(int32_t r, int32_t channels) {
 // The strip's width in pixels of the box.
 inline int32_t StripWidth(int32_t r, int32_t channels) {
   const int64_t budget = kStripHistogramBytes / ColumnBytes(r, channels);
-  return int32_t(std::max<int64_t>({budget - 2 * int64_t(r), 2 * int64_t(r), 32}));
+  return int32_t(std::min<int64_t>(std::max<int64_t>({budget - 2 * int64_t(r), 2 * int64_t(r), 32}), INT32_MAX / 4));
 }
 inline bool Fits(const CImage& img, int32_t r, int32_t channels) {
+  const int64_t columns = std::min<int64_t>(int64_t(StripWidth(r, channels)) + 2 * int64_t(r), img.Width());
   return std::min<int64_t>(2 * int64_t(r) + 1, img.Height()) <= 65535 &&
-         (int64_t(StripWidth(r, channels)) + 2 * int64_t(r)) * ColumnBytes(r, channels) <= kMostHistogramBytes;
+         columns * ColumnBytes(r, channels) <= kMostHistogramBytes;
 }
 
 // window[i] += column[i] or -= for n bins (byte counts alias anything: the restrict
@@ -132,20 +133,23 @@ void Walk(CImage& img, const SourceCopy& src, const platform::Rect& box, int32_t
   // A band starts its column histograms over up to 2r + 1 rows.
   const int64_t minRows = std::max<int64_t>(64, 4 * std::min<int64_t>(2 * int64_t(r) + 1, h));
   const int64_t rowBytes = int64_t(box.Right - box.Left + 1) * bpp;
-  ForEachWorkBoxBand(img, box, rowBytes, minRows, [&](int32_t firstRow, int32_t endRow,
-                                                      const std::vector<SelectedRow>& rows, const MaskReader& maskReader) {
+  auto band = [&](int32_t firstRow, int32_t endRow, const std::vector<SelectedRow>& rows,
+                  const MaskReader& maskReader) {
     std::vector<ColT> fine, coarse;
     std::vector<WinT> windowFine(size_t(channels) * 256), windowCoarse(static_cast<size_t>(planes));
     std::vector<int32_t> segLo(static_cast<size_t>(planes)), segHi(static_cast<size_t>(planes));
     std::vector<uint8_t> out;
-    for (int32_t sx0 = box.Left; sx0 <= box.Right; sx0 += strip) {
+    for (int64_t stripLeft = box.Left; stripLeft <= box.Right; stripLeft += strip) {
+      const int32_t sx0 = int32_t(stripLeft);
       const int32_t sx1 = int32_t(std::min<int64_t>(int64_t(sx0) + strip - 1, box.Right));
       const int32_t first = int32_t(std::max<int64_t>(int64_t(sx0) - r, 0));
       const int32_t last = int32_t(std::min<int64_t>(int64_t(sx1) + r, w - 1));
       const size_t columns = size_t(last - first + 1);
       fine.assign(columns * size_t(channels) * 256, 0);
       coarse.assign(columns * size_t(planes), 0);
-      auto fineOf = [&](int32_t col, int32_t c) { return &fine[(size_t(col - first) * size_t(channels) + size_t(c)) * 256]; };
+      auto fineOf = [&](int32_t col, int32_t c) {
+        return &fine[(size_t(col - first) * size_t(channels) + size_t(c)) * 256];
+      };
       auto coarseOf = [&](int32_t col) { return &coarse[size_t(col - first) * size_t(planes)]; };
       auto addRow = [&](int32_t y) {
         const uint8_t* p = src.At(first, y);
@@ -228,7 +232,8 @@ void Walk(CImage& img, const SourceCopy& src, const platform::Rect& box, int32_t
       };
       RunSelectedRows(maskReader, rows.data(), firstRow, endRow, row);
     }
-  });
+  };
+  ForEachWorkBoxBand(img, box, rowBytes, minRows, band);
 }
 
 }  // namespace rank_columns
@@ -241,6 +246,8 @@ template <class RankFn, class ValueFn>
 bool ForEachColumnHistogramRank(CImage& img, const SourceCopy& src, const platform::Rect& box, int32_t bpp, int32_t r,
                                 RankFn rank, ValueFn value) {
   const int32_t channels = std::min(bpp, 3);
+  // A window past the image on every side covers it whole: a larger radius is the same.
+  r = std::min(r, std::max(img.Width(), img.Height()));
   if (!rank_columns::Fits(img, r, channels)) return false;
   if (2 * int64_t(r) + 1 <= 255) rank_columns::Walk<uint8_t, uint16_t>(img, src, box, bpp, r, rank, value);
   else rank_columns::Walk<uint16_t, uint32_t>(img, src, box, bpp, r, rank, value);
