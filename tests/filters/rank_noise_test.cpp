@@ -46,6 +46,31 @@ TEST(Median, IsTheRankedValueOfTheClippedWindow) {
       }
 }
 
+// Wide windows: the walk in strips of columns (24- and 32-bit at radius 40 on a picture
+// 280 wide) and the 16-bit column counts of radii past 127, under a mask over the whole
+// width with holes.
+TEST(Median, StripsAndWideColumnsGiveTheRankedValue) {
+  auto wide = [](int32_t x, int32_t y) { return (x / 9 + y) % 5 == 0 ? 0 : std::min(255, 60 + x % 230); };
+  struct Run {
+    int32_t bits, r, pct;
+  };
+  for (const Run& run : {Run{24, 40, 50}, Run{32, 40, 30}, Run{8, 130, 50}, Run{24, 128, 90}}) {
+    Canvas c(280, 8, run.bits);
+    c.Noise(uint32_t(run.r + run.bits));
+    c.Select(wide);
+    const Before old(c);
+    EXPECT_TRUE(c.Img.Median(run.r, run.pct));
+    stylizetest::ExpectResult(
+        c, old, Channels(c),
+        [&](int32_t x, int32_t y, int32_t k) {
+          const std::vector<int32_t> v = Window(old, x, y, run.r, k);
+          const int32_t u = std::max<int32_t>(1, int32_t(std::ceil(v.size() * run.pct / 100.0)));
+          return v[size_t(u - 1)];
+        },
+        wide, "median");
+  }
+}
+
 TEST(Median, PinnedRanks) {
   Canvas c(5, 5, 8);
   for (int32_t y = 0; y < 5; ++y)

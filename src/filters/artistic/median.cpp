@@ -12,7 +12,6 @@ namespace {
 
 // From this radius on the column histograms cost less than sliding the window.
 constexpr int32_t kColumnHistogramRadius = 4;
-constexpr int64_t kColumnHistogramBytes = int64_t(64) << 20;
 
 struct Rank {
   int64_t Percent;
@@ -20,8 +19,6 @@ struct Rank {
 };
 
 void NetworkMedian(CImage& img, const SourceCopy& src, int32_t bpp, Rank rank);
-void ColumnHistogramMedian(CImage& img, const SourceCopy& src, const platform::Rect& box, int32_t bpp, int32_t r,
-                           Rank rank);
 
 }  // namespace
 
@@ -31,15 +28,10 @@ bool CImage::Median(int32_t radius, int32_t percentile) {
     // Beyond 100 % the rank would exceed the window: the maximum.
     const Rank rank{Clamp(percentile, 0, 100)};
     const SourceCopy src = SourceCopy::Plain(*this);
-    // The column counts must fit the 16-bit bins, and the histograms of a band (one per
-    // column and channel) a modest block of memory.
-    const bool columnsFit = std::min<int64_t>(2 * int64_t(r) + 1, Height()) <= 65535 &&
-                            int64_t(Width()) * channels * 272 * 2 <= kColumnHistogramBytes;
+    auto level = [](int32_t, int32_t value, int32_t) { return uint8_t(value); };
     if (r == 1) {
       NetworkMedian(*this, src, bpp, rank);
-    } else if (r >= kColumnHistogramRadius && columnsFit) {
-      ColumnHistogramMedian(*this, src, box, bpp, r, rank);
-    } else {
+    } else if (r < kColumnHistogramRadius || !ForEachColumnHistogramRank(*this, src, box, bpp, r, rank, level)) {
       ForEachRankWindow(*this, src, box, bpp, r, [&](uint8_t* px, RankHistogram* hist, int32_t samples, int32_t m) {
         if (m == 0) return;
         const int32_t u = rank(samples);
@@ -50,6 +42,28 @@ bool CImage::Median(int32_t radius, int32_t percentile) {
 }
 
 namespace {
+
+inline uint8_t Middle(uint8_t a, uint8_t b, uint8_t c) { return std::max(std::min(a, b), std::min(std::max(a, b), c)); }
+
+void SortColumns(const uint8_t* __restrict a, const uint8_t* __restrict b, const uint8_t* __restrict c, int64_t n,
+                 uint8_t* __restrict lo, uint8_t* __restrict mid, uint8_t* __restrict hi) {
+  for (int64_t i = 0; i < n; ++i) {
+    const uint8_t l = std::min(a[i], b[i]), h = std::max(a[i], b[i]);
+    lo[i] = std::min(l, c[i]);
+    hi[i] = std::max(h, c[i]);
+    mid[i] = std::max(l, std::min(h, c[i]));
+  }
+}
+
+// lo, mid and hi of lane i at i - bpp, i and i + bpp.
+void MiddleOfColumns(const uint8_t* __restrict lo, const uint8_t* __restrict mid, const uint8_t* __restrict hi,
+                     int64_t lanes, int32_t bpp, uint8_t* __restrict out) {
+  for (int64_t i = 0; i < lanes; ++i) {
+    const uint8_t low = std::max({lo[i - bpp], lo[i], lo[i + bpp]});
+    const uint8_t high = std::min({hi[i - bpp], hi[i], hi[i + bpp]});
+    out[i] = Middle(low, Middle(mid[i - bpp], mid[i], mid[i + bpp]), high);
+  }
+}
 
 // One pixel's value by sorting its clipped window (the border pixels of the network).
 void SortedWindowPixel(const SourceCopy& src, int32_t w, int32_t h, int32_t x, int32_t y, int32_t channels,
@@ -63,6 +77,19 @@ void SortedWindowPixel(const SourceCopy& src, int32_t w, int32_t h, int32_t x, i
       for (int32_t j = i; j > 0 && v[j - 1] > v[j]; --j) std::swap(v[j - 1], v[j]);
     out[c] = v[rank(n) - 1];
   }
+}
+
+// The fifth of nine without sorting them: with each column of three sorted, it is the
+// middle of the largest low, the middle middle and the smallest high of the three
+// columns. A column serves three windows, so it is sorted once, for the whole row.
+void MedianOfNine(const uint8_t* up, const uint8_t* here, const uint8_t* down, int64_t lanes, int32_t bpp,
+                  uint8_t* out) {
+  thread_local std::vector<uint8_t> sorted;
+  const int64_t n = lanes + 2 * int64_t(bpp);
+  sorted.resize(size_t(3 * n));
+  SortColumns(up - bpp, here - bpp, down - bpp, n, sorted.data(), sorted.data() + n, sorted.data() + 2 * n);
+  const uint8_t* lo = sorted.data() + bpp;
+  MiddleOfColumns(lo, lo + n, lo + 2 * n, lanes, bpp, out);
 }
 
 // Whole 3 x 3 windows sorted by a 25-comparator network, byte lane by byte lane: all
@@ -82,7 +109,12 @@ void NetworkMedian(CImage& img, const SourceCopy& src, int32_t bpp, Rank rank) {
     const int32_t in0 = edgeRow ? x1 + 1 : std::max(x0, 1), in1 = edgeRow ? x1 : std::min(x1, w - 2);
     for (int32_t x = x0; x <= x1; ++x)
       if (x < in0 || x > in1) SortedWindowPixel(src, w, h, x, y, channels, rank, &out[size_t(x - x0) * size_t(bpp)]);
-    const int64_t lanes = std::max<int64_t>(int64_t(in1 - in0 + 1) * bpp, 0);
+    int64_t lanes = std::max<int64_t>(int64_t(in1 - in0 + 1) * bpp, 0);
+    if (u == 4 && lanes > 0) {
+      MedianOfNine(src.At(in0, y - 1), src.At(in0, y), src.At(in0, y + 1), lanes, bpp,
+                   out.data() + int64_t(in0 - x0) * bpp);
+      lanes = 0;
+    }
     for (int64_t at = 0; at < lanes; at += kLanes) {
       const uint8_t* rows[3] = {src.At(in0, y - 1), src.At(in0, y), src.At(in0, y + 1)};
       uint8_t* dst = out.data() + int64_t(in0 - x0) * bpp;
@@ -102,121 +134,6 @@ void NetworkMedian(CImage& img, const SourceCopy& src, int32_t bpp, Rank rank) {
     }
     BlendRowByMask(img.Pointer() + int64_t(y) * img.Stride() + int64_t(x0) * bpp, out.data(), mask, count, bpp,
                    channels);
-  });
-}
-
-// Histograms of every column over the window's rows, carried down a band of rows, and
-// the window's histogram slid along each row by whole columns (Perreault and Hebert):
-// 16 coarse bins of 16 levels find the bin of the rank, and only that bin's 16 fine
-// levels are brought up to the window, lazily, from the columns.
-void ColumnHistogramMedian(CImage& img, const SourceCopy& src, const platform::Rect& box, int32_t bpp, int32_t r,
-                           Rank rank) {
-  const int32_t w = img.Width(), h = img.Height(), channels = std::min(bpp, 3);
-  const int32_t first = int32_t(std::max<int64_t>(int64_t(box.Left) - r, 0));
-  const int32_t last = int32_t(std::min<int64_t>(int64_t(box.Right) + r, w - 1));
-  const int32_t columns = last - first + 1;
-  // A band starts its column histograms over up to 2r + 1 rows.
-  const int64_t minRows = std::max<int64_t>(64, 4 * std::min<int64_t>(2 * int64_t(r) + 1, h));
-  const int64_t rowBytes = int64_t(box.Right - box.Left + 1) * bpp;
-  ForEachWorkBoxBand(img, box, rowBytes, minRows, [&](int32_t firstRow, int32_t endRow,
-                                                      const std::vector<SelectedRow>& rows, const MaskReader& maskReader) {
-    const size_t planes = size_t(channels) * size_t(columns);
-    std::vector<uint16_t> fine(planes * 256), coarse(planes * 16);
-    auto fineOf = [&](int32_t c, int32_t col) { return &fine[(size_t(c) * size_t(columns) + size_t(col - first)) * 256]; };
-    auto coarseOf = [&](int32_t c, int32_t col) {
-      return &coarse[(size_t(c) * size_t(columns) + size_t(col - first)) * 16];
-    };
-    auto addRow = [&](int32_t y, int32_t sign) {
-      for (int32_t col = first; col <= last; ++col) {
-        const uint8_t* p = src.At(col, y);
-        for (int32_t c = 0; c < channels; ++c) {
-          fineOf(c, col)[p[c]] = uint16_t(fineOf(c, col)[p[c]] + sign);
-          coarseOf(c, col)[p[c] >> 4] = uint16_t(coarseOf(c, col)[p[c] >> 4] + sign);
-        }
-      }
-    };
-    int32_t previous = -1;
-    std::vector<uint32_t> windowFine(size_t(channels) * 256), windowCoarse(size_t(channels) * 16);
-    std::vector<int32_t> segLo(size_t(channels) * 16), segHi(size_t(channels) * 16);
-    std::vector<uint8_t> out;
-    auto row = [&](int32_t y, int32_t x0, int32_t x1, const uint8_t* mask) {
-      const int32_t top = int32_t(std::max<int64_t>(int64_t(y) - r, 0));
-      const int32_t bottom = int32_t(std::min<int64_t>(int64_t(y) + r, h - 1));
-      if (previous < 0) {
-        for (int32_t yy = top; yy <= bottom; ++yy) addRow(yy, 1);
-      } else {
-        if (int64_t(y) - r - 1 >= 0) addRow(int32_t(y - r - 1), -1);
-        if (int64_t(y) + r < h) addRow(int32_t(y + r), 1);
-      }
-      previous = y;
-      const int64_t tall = bottom - top + 1;
-      int32_t lo = int32_t(std::max<int64_t>(int64_t(x0) - r, 0));
-      int32_t hi = int32_t(std::min<int64_t>(int64_t(x0) + r, w - 1));
-      std::fill(windowCoarse.begin(), windowCoarse.end(), 0u);
-      for (int32_t c = 0; c < channels; ++c)
-        for (int32_t col = lo; col <= hi; ++col) {
-          const uint16_t* cc = coarseOf(c, col);
-          uint32_t* wc = &windowCoarse[size_t(c) * 16];
-          for (int32_t k = 0; k < 16; ++k) wc[k] += cc[k];
-        }
-      std::fill(segHi.begin(), segHi.end(), -1);  // every fine segment out of date
-      std::fill(segLo.begin(), segLo.end(), 0);
-      out.assign(img.Pointer() + int64_t(y) * img.Stride() + int64_t(x0) * bpp,
-                 img.Pointer() + int64_t(y) * img.Stride() + int64_t(x1 + 1) * bpp);
-      for (int32_t x = x0; x <= x1; ++x) {
-        if (x > x0) {
-          const int32_t newLo = int32_t(std::max<int64_t>(int64_t(x) - r, 0));
-          const int32_t newHi = int32_t(std::min<int64_t>(int64_t(x) + r, w - 1));
-          for (int32_t c = 0; c < channels; ++c) {
-            uint32_t* wc = &windowCoarse[size_t(c) * 16];
-            if (newLo > lo) {
-              const uint16_t* cc = coarseOf(c, lo);
-              for (int32_t k = 0; k < 16; ++k) wc[k] -= cc[k];
-            }
-            if (newHi > hi) {
-              const uint16_t* cc = coarseOf(c, newHi);
-              for (int32_t k = 0; k < 16; ++k) wc[k] += cc[k];
-            }
-          }
-          lo = newLo;
-          hi = newHi;
-        }
-        if (mask && mask[x - x0] == 0) continue;
-        const uint32_t u = uint32_t(rank(int64_t(hi - lo + 1) * tall));
-        uint8_t* px = &out[size_t(x - x0) * size_t(bpp)];
-        for (int32_t c = 0; c < channels; ++c) {
-          const uint32_t* wc = &windowCoarse[size_t(c) * 16];
-          uint32_t below = 0;
-          int32_t k = 0;
-          while (k < 15 && below + wc[k] < u) below += wc[k++];
-          // Bring the fine levels of bin k to the columns lo .. hi.
-          uint32_t* wf = &windowFine[size_t(c) * 256 + size_t(k) * 16];
-          int32_t& sl = segLo[size_t(c) * 16 + size_t(k)];
-          int32_t& sh = segHi[size_t(c) * 16 + size_t(k)];
-          if (sh < lo) {
-            std::fill_n(wf, 16, 0u);
-            sh = lo - 1;
-          } else {
-            for (int32_t col = sl; col < lo; ++col) {
-              const uint16_t* f = fineOf(c, col) + k * 16;
-              for (int32_t i = 0; i < 16; ++i) wf[i] -= f[i];
-            }
-          }
-          for (int32_t col = sh + 1; col <= hi; ++col) {
-            const uint16_t* f = fineOf(c, col) + k * 16;
-            for (int32_t i = 0; i < 16; ++i) wf[i] += f[i];
-          }
-          sl = lo;
-          sh = hi;
-          int32_t v = 0;
-          while (v < 15 && below + wf[v] < u) below += wf[v++];
-          px[c] = uint8_t(k * 16 + v);
-        }
-      }
-      BlendRowByMask(img.Pointer() + int64_t(y) * img.Stride() + int64_t(x0) * bpp, out.data(), mask, x1 - x0 + 1,
-                     bpp, channels);
-    };
-    RunSelectedRows(maskReader, rows.data(), firstRow, endRow, row);
   });
 }
 

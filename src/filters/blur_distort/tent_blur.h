@@ -140,8 +140,19 @@ struct RowPass {
         D[c] += Acc(t.Step * v);
       }
     }
-    WindowSums::EmitPixel<kBpp, kAlpha>(S, byN, out);
-    if constexpr (kAlpha) has[0] = S[3] > 0;
+    // Without alpha the running sums come first and then every quotient of the row at
+    // once (on vectors); with alpha each pixel's quotients as its sums come.
+    thread_local std::vector<Acc> sums;
+    if constexpr (!kAlpha) sums.resize(size_t(count) * kBpp);
+    auto keep = [&](int32_t i) {
+      if constexpr (kAlpha) {
+        WindowSums::EmitPixel<kBpp, kAlpha>(S, byN, out + int64_t(i) * kBpp);
+        has[size_t(i)] = S[3] > 0;
+      } else {
+        for (int c = 0; c < kBpp; ++c) sums[size_t(i) * kBpp + size_t(c)] = S[c];
+      }
+    };
+    keep(0);
     const uint8_t* here = src + (x0 - G.X0) * kBpp;
     for (int32_t i = 1; i < count; ++i) {
       here += kBpp;
@@ -151,8 +162,11 @@ struct RowPass {
         S[c] += D[c];
         D[c] += Acc(Sample<kAlpha>(enter, c) + Sample<kAlpha>(leave, c) - 2 * Sample<kAlpha>(here, c));
       }
-      WindowSums::EmitPixel<kBpp, kAlpha>(S, byN, out + int64_t(i) * kBpp);
-      if constexpr (kAlpha) has[size_t(i)] = S[3] > 0;
+      keep(i);
+    }
+    if constexpr (!kAlpha) {
+      const Acc* sum = sums.data();
+      for (int64_t j = 0; j < int64_t(count) * kBpp; ++j) out[j] = uint8_t(byN(sum[j]));
     }
     Fn(std::integral_constant<int, kBpp>{}, Row{y, x0, count, mask, out, kAlpha ? has.data() : nullptr, dst});
   }
