@@ -12,7 +12,7 @@
 #include "frame_checks.h"
 #include "image/cimage.h"
 #include "image/selection/cselection.h"
-#include "pinned_checksums.h"
+#include "seeded_checksums.h"
 #include "support/golden_table.h"
 
 namespace {
