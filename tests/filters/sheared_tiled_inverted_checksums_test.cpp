@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "filters/blur_distort/sample_cells.h"
 #include "image/cimage.h"
 #include "image/ops/thread_pool.h"
 #include "image/selection/cselection.h"
@@ -175,6 +176,32 @@ TEST(ShearTileInversionChecksums, BytesStayTheSameOnAnyThreadCount) {
     }
   }
   ThreadPool::SetThreadCount(0);
+}
+
+// The wide lanes settle most samples with a tangent series and leave the rest to the
+// library; on a larger picture with tangents near their poles everywhere, both paths
+// must give the same bytes.
+TEST(ShearTileInversionChecksums, LanesGiveTheBytesOfTheOneAtATimePath) {
+  const std::function<void(CImage&)> runs[] = {
+      [](CImage& i) { i.Tile(30, 40, 8); },   [](CImage& i) { i.Tile(77, 3, 100); },
+      [](CImage& i) { i.Tile(180, 1, -100); }, [](CImage& i) { i.Tile(301, 9, 45); },
+  };
+  for (const auto& run : runs)
+    for (Fmt f : {Grey8, Rgb24, Argb32}) {
+      CImagePtr a = Fixture(f, 613, 419), b = Fixture(f, 613, 419);
+      const int64_t bytes = int64_t(a->Stride()) * a->Height();
+      for (int64_t i = 0; i < bytes; ++i) a->Pointer()[i] = b->Pointer()[i] = uint8_t(i * 7 + i / 613 * 3);
+      CSelection sa, sb;
+      Select(*a, sa, SoftEllipse);
+      Select(*b, sb, SoftEllipse);
+      const uint32_t before = Checksum(a);
+      run(*a);
+      Distortion::SampleLanesOn = false;
+      run(*b);
+      Distortion::SampleLanesOn = true;
+      EXPECT_EQ(Checksum(a), Checksum(b)) << NameOf(f);
+      EXPECT_NE(Checksum(a), before);
+    }
 }
 
 }  // namespace

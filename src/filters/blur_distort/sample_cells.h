@@ -14,10 +14,13 @@
 
 namespace Distortion {
 
+// Off: every sample takes the one-at-a-time path (tests compare the two).
+inline bool SampleLanesOn = true;
+
 inline bool HasSampleLanes() {
 #if defined(__x86_64__)
   static const bool has = __builtin_cpu_supports("avx2");
-  return has;
+  return has && SampleLanesOn;
 #else
   return false;
 #endif
