@@ -178,13 +178,18 @@ TEST(ShearTileInversionChecksums, BytesStayTheSameOnAnyThreadCount) {
   ThreadPool::SetThreadCount(0);
 }
 
-// The wide lanes settle most samples with a tangent series and leave the rest to the
-// library; on a larger picture with tangents near their poles everywhere, both paths
-// must give the same bytes.
+// The wide lanes settle most samples on their own and leave the rest to the one-at-a-time
+// path (tiles: a tangent series with the library's where it cannot decide; polar
+// inversion: wraps of far positions); on a larger picture with tangents near their poles
+// and positions far off the image, both paths must give the same bytes.
 TEST(ShearTileInversionChecksums, LanesGiveTheBytesOfTheOneAtATimePath) {
   const std::function<void(CImage&)> runs[] = {
       [](CImage& i) { i.Tile(30, 40, 8); },   [](CImage& i) { i.Tile(77, 3, 100); },
       [](CImage& i) { i.Tile(180, 1, -100); }, [](CImage& i) { i.Tile(301, 9, 45); },
+      [](CImage& i) { i.PolarInversion(100, 5, 1, 0, 0); },
+      [](CImage& i) { i.PolarInversion(200, 3, 1, 2000, -900); },
+      [](CImage& i) { i.PolarInversion(-200, 2, 0, -50, 30); },
+      [](CImage& i) { i.PolarInversion(2000000000, 2, 1, 7, 3); },
   };
   for (const auto& run : runs)
     for (Fmt f : {Grey8, Rgb24, Argb32}) {
