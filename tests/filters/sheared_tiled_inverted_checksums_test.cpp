@@ -179,7 +179,7 @@ TEST(ShearTileInversionChecksums, BytesStayTheSameOnAnyThreadCount) {
 }
 
 // The wide lanes settle most samples on their own and leave the rest to the one-at-a-time
-// path (tiles: a tangent series with the library's where it cannot decide; polar
+// path (shear: nothing; tiles: a tangent series with the library's where it cannot decide; polar
 // inversion: wraps of far positions); on a larger picture with tangents near their poles
 // and positions far off the image, both paths must give the same bytes.
 TEST(ShearTileInversionChecksums, LanesGiveTheBytesOfTheOneAtATimePath) {
@@ -190,6 +190,8 @@ TEST(ShearTileInversionChecksums, LanesGiveTheBytesOfTheOneAtATimePath) {
       [](CImage& i) { i.PolarInversion(200, 3, 1, 2000, -900); },
       [](CImage& i) { i.PolarInversion(-200, 2, 0, -50, 30); },
       [](CImage& i) { i.PolarInversion(2000000000, 2, 1, 7, 3); },
+      [](CImage& i) { i.Shear({{255, 0}, {0, 255}}, false); },
+      [](CImage& i) { i.Shear({{0, 0}, {250, 60}, {3, 200}, {255, 255}}, true); },
   };
   for (const auto& run : runs)
     for (Fmt f : {Grey8, Rgb24, Argb32}) {
