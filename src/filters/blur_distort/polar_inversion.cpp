@@ -69,8 +69,8 @@ TL_SAMPLE_LANES inline __m128i LaneIndices(__m256d s, int32_t size, bool wrap, i
   const __m256d zero = _mm256_setzero_pd(), top = _mm256_set1_pd(size - 1);
   slow = 0;
   if (wrap) {
-    const __m256d inside = _mm256_and_pd(_mm256_cmp_pd(r, zero, _CMP_GE_OQ), _mm256_cmp_pd(r, top, _CMP_LE_OQ));
-    if (_mm256_movemask_pd(inside) == 15) return _mm256_cvtpd_epi32(r);
+    // Without a branch on the lanes inside, which WrapLanes keeps as they are: inside and
+    // outside alternate too often for a guess to pay.
     const __m256d absMask = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFF));
     const __m256d near = _mm256_cmp_pd(_mm256_and_pd(r, absMask), _mm256_set1_pd(1099511627776.0), _CMP_LT_OQ);
     slow = ~_mm256_movemask_pd(near) & 15;
