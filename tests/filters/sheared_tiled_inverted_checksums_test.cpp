@@ -50,24 +50,9 @@ struct Expected {
   uint32_t checksum;
 };
 
-// A 263 x 71 picture of the format: ramps that wrap round (sharp edges among smooth
-// areas) with noise in every byte, alpha included.
-CImagePtr Picture(Fmt format) {
-  CImagePtr img = Fixture(format, 263, 71);
-  const int32_t bpp = format == Grey8 ? 1 : (format == Rgb24 ? 3 : 4);
-  uint32_t s = 12345;
-  for (int32_t y = 0; y < img->Height(); ++y)
-    for (int32_t x = 0; x < img->Width(); ++x)
-      for (int32_t c = 0; c < bpp; ++c) {
-        s = s * 1664525u + 1013904223u;
-        img->Pointer()[int64_t(y) * img->Stride() + x * bpp + c] =
-            uint8_t(x * (3 + c) + y * (5 - c) + int32_t((s >> 24) & 31));
-      }
-  return img;
-}
 
 uint32_t ChecksumOf(const Case& c, Fmt format, Sel selection) {
-  CImagePtr img = Picture(format);
+  CImagePtr img = WrappingRamps(format, 263, 71);
   CSelection sel;
   Select(*img, sel, selection);
   c.run(*img);

@@ -57,6 +57,14 @@ using Cells = Distortion::SampleCells<kTaps * kChunk>;
 #if defined(__x86_64__)
 #define TL_TILE_LANES TL_SAMPLE_LANES
 
+// The polynomial with coefficients k (highest first) at z, by Horner's rule.
+template <size_t kTerms>
+TL_TILE_LANES inline __m256d SeriesLanes(__m256d z, const double (&k)[kTerms]) {
+  __m256d v = _mm256_set1_pd(k[0]);
+  for (size_t i = 1; i < kTerms; ++i) v = _mm256_add_pd(_mm256_mul_pd(v, z), _mm256_set1_pd(k[i]));
+  return v;
+}
+
 // tan(x) of four lanes and a bound on its distance from the true tangent. Reduced by
 // multiples of pi/2 (three-part constant, exact products for |x| below 1e6), then sine
 // and cosine series to r^17 and r^16 on |r| <= pi/4. `outside` marks lanes beyond the
@@ -70,29 +78,20 @@ TL_TILE_LANES inline __m256d TanLanes(__m256d x, __m256d& bound, __m256d& outsid
   const __m256d r = _mm256_sub_pd(_mm256_sub_pd(_mm256_sub_pd(x, _mm256_mul_pd(k, p1)), _mm256_mul_pd(k, p2)),
                                   _mm256_mul_pd(k, p3));
   const __m256d r2 = _mm256_mul_pd(r, r);
-  __m256d s = _mm256_set1_pd(1.0 / 355687428096000.0);  // 1 / 17!
-  s = _mm256_add_pd(_mm256_mul_pd(s, r2), _mm256_set1_pd(-1.0 / 1307674368000.0));
-  s = _mm256_add_pd(_mm256_mul_pd(s, r2), _mm256_set1_pd(1.0 / 6227020800.0));
-  s = _mm256_add_pd(_mm256_mul_pd(s, r2), _mm256_set1_pd(-1.0 / 39916800.0));
-  s = _mm256_add_pd(_mm256_mul_pd(s, r2), _mm256_set1_pd(1.0 / 362880.0));
-  s = _mm256_add_pd(_mm256_mul_pd(s, r2), _mm256_set1_pd(-1.0 / 5040.0));
-  s = _mm256_add_pd(_mm256_mul_pd(s, r2), _mm256_set1_pd(1.0 / 120.0));
-  s = _mm256_add_pd(_mm256_mul_pd(s, r2), _mm256_set1_pd(-1.0 / 6.0));
-  s = _mm256_add_pd(_mm256_mul_pd(_mm256_mul_pd(s, r2), r), r);
-  __m256d c = _mm256_set1_pd(1.0 / 20922789888000.0);  // 1 / 16!
-  c = _mm256_add_pd(_mm256_mul_pd(c, r2), _mm256_set1_pd(-1.0 / 87178291200.0));
-  c = _mm256_add_pd(_mm256_mul_pd(c, r2), _mm256_set1_pd(1.0 / 479001600.0));
-  c = _mm256_add_pd(_mm256_mul_pd(c, r2), _mm256_set1_pd(-1.0 / 3628800.0));
-  c = _mm256_add_pd(_mm256_mul_pd(c, r2), _mm256_set1_pd(1.0 / 40320.0));
-  c = _mm256_add_pd(_mm256_mul_pd(c, r2), _mm256_set1_pd(-1.0 / 720.0));
-  c = _mm256_add_pd(_mm256_mul_pd(c, r2), _mm256_set1_pd(1.0 / 24.0));
-  c = _mm256_add_pd(_mm256_mul_pd(c, r2), _mm256_set1_pd(-0.5));
-  c = _mm256_add_pd(_mm256_mul_pd(c, r2), _mm256_set1_pd(1.0));
+  // Taylor coefficients of sin(r) / r and cos(r) in r^2, highest first.
+  static constexpr double kSin[] = {1.0 / 355687428096000.0, -1.0 / 1307674368000.0, 1.0 / 6227020800.0,
+                                    -1.0 / 39916800.0,       1.0 / 362880.0,         -1.0 / 5040.0,
+                                    1.0 / 120.0,             -1.0 / 6.0,             1.0};
+  static constexpr double kCos[] = {1.0 / 20922789888000.0, -1.0 / 87178291200.0, 1.0 / 479001600.0,
+                                    -1.0 / 3628800.0,       1.0 / 40320.0,        -1.0 / 720.0,
+                                    1.0 / 24.0,             -0.5,                 1.0};
+  const __m256d s = _mm256_mul_pd(SeriesLanes(r2, kSin), r), c = SeriesLanes(r2, kCos);
   // Odd multiples of pi/2 turn the tangent into minus the cotangent.
   const __m256i kInt = _mm256_cvtepi32_epi64(_mm256_cvtpd_epi32(k));
   const __m256d odd = _mm256_castsi256_pd(
       _mm256_cmpeq_epi64(_mm256_and_si256(kInt, _mm256_set1_epi64x(1)), _mm256_set1_epi64x(1)));
-  const __m256d tan = _mm256_blendv_pd(_mm256_div_pd(s, c), _mm256_div_pd(_mm256_sub_pd(_mm256_setzero_pd(), c), s), odd);
+  const __m256d tan = _mm256_div_pd(_mm256_blendv_pd(s, _mm256_sub_pd(_mm256_setzero_pd(), c), odd),
+                                    _mm256_blendv_pd(c, s, odd));
   const __m256d at = _mm256_and_pd(tan, absMask);
   // Relative error of series, reduction and division well below 1e-14; the reduction's
   // absolute error (far below 1e-28) grows by the derivative 1 + tan^2.
