@@ -66,7 +66,7 @@ TL_TILE_LANES inline __m256d SeriesLanes(__m256d z, const double (&k)[kTerms]) {
 }
 
 // tan(x) of four lanes and a bound on its distance from the true tangent. Reduced by
-// multiples of pi/2 (three-part constant, exact products for |x| below 1e6), then sine
+// multiples of pi/2 (pi/2 split in three summands, exact products for |x| below 1e6), then sine
 // and cosine series to r^17 and r^16 on |r| <= pi/4. `outside` marks lanes beyond the
 // range of the reduction or near enough to a pole to overflow.
 TL_TILE_LANES inline __m256d TanLanes(__m256d x, __m256d& bound, __m256d& outside) {
