@@ -74,6 +74,20 @@ int32_t PixelFormatOf(Fmt f) { return kFormats[f].code; }
 const char* NameOf(Fmt f) { return f >= 0 && f < kFormatCount ? kFormats[f].name : "kNoFormat"; }
 const char* NameOf(Sel s) { return kSelectionNames[s]; }
 
+CImagePtr WrappingRamps(Fmt f, int32_t w, int32_t h) {
+  CImagePtr img = Fixture(f, w, h);
+  const int32_t bpp = f == Grey8 ? 1 : (f == Rgb24 ? 3 : 4);
+  uint32_t s = 12345;
+  for (int32_t y = 0; y < img->Height(); ++y)
+    for (int32_t x = 0; x < img->Width(); ++x)
+      for (int32_t c = 0; c < bpp; ++c) {
+        s = s * 1664525u + 1013904223u;
+        img->Pointer()[int64_t(y) * img->Stride() + x * bpp + c] =
+            uint8_t(x * (3 + c) + y * (5 - c) + int32_t((s >> 24) & 31));
+      }
+  return img;
+}
+
 CImagePtr Fixture(Fmt f, int32_t w, int32_t h) {
   const FormatInfo& info = kFormats[f];
   CImagePtr img = CImage::New();

@@ -50,6 +50,10 @@ constexpr int32_t kFixtureWidth = 13, kFixtureHeight = 9;
 // (the 8-bit one with a transparent entry that the pixels use).
 CImagePtr Fixture(Fmt f, int32_t width = kFixtureWidth, int32_t height = kFixtureHeight);
 
+// A wider picture of the format (Grey8, Rgb24 or Argb32) for byte checksums: ramps that
+// wrap round (sharp edges among smooth areas) with noise in every byte, alpha included.
+CImagePtr WrappingRamps(Fmt f, int32_t width, int32_t height);
+
 // Gives the image the selection (made in `sel` at the image's size).
 void Select(CImage& img, CSelection& sel, Sel kind);
 

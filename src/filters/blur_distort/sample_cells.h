@@ -1,0 +1,93 @@
+#pragma once
+// The bilinear sampler of the distortions split in two steps, for the ones that take
+// many samples a pixel: source positions become cells and 10-bit fractions (four at a
+// time in wide lanes where the processor has them), and the bilinear sums then run over
+// the prepared cells. Both steps give exactly the values of Distortion::Source::Add.
+#include <cstdint>
+
+#include "filters/blur_distort/distortion_resampler.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define TL_SAMPLE_LANES __attribute__((target("avx2")))
+#endif
+
+namespace Distortion {
+
+// Off: every sample takes the one-at-a-time path (tests compare the two).
+inline bool SampleLanesOn = true;
+
+inline bool HasSampleLanes() {
+#if defined(__x86_64__)
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has && SampleLanesOn;
+#else
+  return false;
+#endif
+}
+
+// Cells and fractions of up to kCount samples, in lanes of their own.
+template <int32_t kCount>
+struct SampleCells {
+  alignas(32) int32_t Ix[kCount], Iy[kCount], Fx[kCount], Fy[kCount];
+
+  // Sample i at (sx, sy): the source clamp, the cell (sx - 1/2 rounded) and the fraction.
+  void Put(int32_t i, const Source& src, double sx, double sy) {
+    sx = Source::ClampTo(sx, src.W);
+    sy = Source::ClampTo(sy, src.H);
+    // After the clamp the positions are small, so the rounding needs no library call.
+    const double ix = RoundHalfEvenSmall(sx - 0.5), iy = RoundHalfEvenSmall(sy - 0.5);
+    Ix[i] = int32_t(ix);
+    Iy[i] = int32_t(iy);
+    Fx[i] = int32_t(RoundHalfEvenSmall((sx - ix) * 1024));
+    Fy[i] = int32_t(RoundHalfEvenSmall((sy - iy) * 1024));
+  }
+
+#if defined(__x86_64__)
+  // Samples i .. i + 3 at the positions of the lanes; NaN is taken as 0 like Put does.
+  TL_SAMPLE_LANES void Put4(int32_t i, __m256d w, __m256d h, __m256d sx, __m256d sy) {
+    const __m256d zero = _mm256_setzero_pd(), half = _mm256_set1_pd(0.5), scale = _mm256_set1_pd(1024);
+    const __m256d one = _mm256_set1_pd(1);
+    sx = _mm256_blendv_pd(zero, sx, _mm256_cmp_pd(sx, zero, _CMP_GE_OQ));
+    sx = _mm256_blendv_pd(sx, _mm256_sub_pd(w, one), _mm256_cmp_pd(sx, w, _CMP_GE_OQ));
+    sy = _mm256_blendv_pd(zero, sy, _mm256_cmp_pd(sy, zero, _CMP_GE_OQ));
+    sy = _mm256_blendv_pd(sy, _mm256_sub_pd(h, one), _mm256_cmp_pd(sy, h, _CMP_GE_OQ));
+    constexpr int kNearest = _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC;
+    const __m256d ix = _mm256_round_pd(_mm256_sub_pd(sx, half), kNearest);
+    const __m256d iy = _mm256_round_pd(_mm256_sub_pd(sy, half), kNearest);
+    const __m256d fx = _mm256_round_pd(_mm256_mul_pd(_mm256_sub_pd(sx, ix), scale), kNearest);
+    const __m256d fy = _mm256_round_pd(_mm256_mul_pd(_mm256_sub_pd(sy, iy), scale), kNearest);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Ix + i), _mm256_cvtpd_epi32(ix));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Iy + i), _mm256_cvtpd_epi32(iy));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Fx + i), _mm256_cvtpd_epi32(fx));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Fy + i), _mm256_cvtpd_epi32(fy));
+  }
+#endif
+
+  // Asks for the cache lines of sample i ahead of its use: samples near tile borders and
+  // poles land anywhere in the picture.
+  void Prefetch(const Source& src, int32_t i) const {
+    const uint8_t* p00 = src.Copy.At(0, 0) + Iy[i] * src.Copy.Stride + int64_t(Ix[i]) * src.Copy.Bpp;
+    __builtin_prefetch(p00);
+    __builtin_prefetch(p00 + src.Copy.Stride);
+  }
+
+  // Adds the bilinear values of samples first .. first + n - 1 to acc, channel by channel.
+  template <int kBpp>
+  void Add(const Source& src, int32_t first, int32_t n, int32_t* acc) const {
+    const uint8_t* base = src.Copy.At(0, 0);
+    const int64_t stride = src.Copy.Stride;
+    for (int32_t i = first; i < first + n; ++i) {
+      const uint8_t* p00 = base + Iy[i] * stride + int64_t(Ix[i]) * kBpp;
+      const uint8_t* p01 = p00 + stride;
+      const int32_t fx = Fx[i], fy = Fy[i];
+      for (int c = 0; c < kBpp; ++c) {
+        const int32_t top = p00[c] * (1024 - fx) + p00[kBpp + c] * fx;
+        const int32_t bottom = p01[c] * (1024 - fx) + p01[kBpp + c] * fx;
+        acc[c] += (top * (1024 - fy) + bottom * fy) >> 20;
+      }
+    }
+  }
+};
+
+}  // namespace Distortion

@@ -1,0 +1,199 @@
+// The bytes of the shear, the glass tiles and the polar inversion pinned on a picture
+// wide enough for every row loop's full and partial strides, whole and under a soft
+// selection, on one thread and on several. A faster loop must give these bytes.
+// TL_GOLDEN_PRINT=1 prints the rows instead of checking them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "filters/blur_distort/sample_cells.h"
+#include "image/cimage.h"
+#include "image/ops/thread_pool.h"
+#include "image/selection/cselection.h"
+#include "support/golden_table.h"
+
+namespace {
+
+using namespace golden;
+
+struct Case {
+  const char* name;
+  std::function<void(CImage&)> run;
+};
+
+const std::vector<Case>& Cases() {
+  static const std::vector<Case> cases = {
+      {"Shear diagonal wrap", [](CImage& i) { i.Shear({{255, 0}, {0, 255}}, false); }},
+      {"Shear curve wrap", [](CImage& i) { i.Shear({{255, 0}, {90, 120}, {0, 255}}, false); }},
+      {"Shear curve repeat", [](CImage& i) { i.Shear({{60, 0}, {200, 100}, {127, 180}, {20, 255}}, true); }},
+      {"Shear tiny shift repeat", [](CImage& i) { i.Shear({{127, 0}, {128, 255}}, true); }},
+      {"Tile 30 40 8", [](CImage& i) { i.Tile(30, 40, 8); }},
+      {"Tile 180 13 -20", [](CImage& i) { i.Tile(180, 13, -20); }},
+      {"Tile 90 7 100", [](CImage& i) { i.Tile(90, 7, 100); }},
+      {"Tile 0 1 0", [](CImage& i) { i.Tile(0, 1, 0); }},
+      {"PolarInversion 100 5 wrap", [](CImage& i) { i.PolarInversion(100, 5, 1, 0, 0); }},
+      {"PolarInversion -70 3 repeat", [](CImage& i) { i.PolarInversion(-70, 3, 0, 10, -5); }},
+      {"PolarInversion 200 2 wrap far", [](CImage& i) { i.PolarInversion(200, 2, 1, -300, 90); }},
+      {"PolarInversion 0 1 repeat", [](CImage& i) { i.PolarInversion(0, 1, 0, 0, 0); }},
+  };
+  return cases;
+}
+
+struct Expected {
+  const char* name;
+  Fmt format;
+  Sel selection;
+  uint32_t checksum;
+};
+
+
+uint32_t ChecksumOf(const Case& c, Fmt format, Sel selection) {
+  CImagePtr img = WrappingRamps(format, 263, 71);
+  CSelection sel;
+  Select(*img, sel, selection);
+  c.run(*img);
+  return Checksum(img);
+}
+
+const std::vector<Expected> kExpected = {
+    {"Shear diagonal wrap", Grey8, Whole, 0xE3C48F7Cu},
+    {"Shear diagonal wrap", Grey8, SoftEllipse, 0x3F67BCA8u},
+    {"Shear diagonal wrap", Rgb24, Whole, 0x63B6C76Bu},
+    {"Shear diagonal wrap", Rgb24, SoftEllipse, 0x5C41584Bu},
+    {"Shear diagonal wrap", Argb32, Whole, 0x8CE4AF4Cu},
+    {"Shear diagonal wrap", Argb32, SoftEllipse, 0xD8438D61u},
+    {"Shear curve wrap", Grey8, Whole, 0x743FEE23u},
+    {"Shear curve wrap", Grey8, SoftEllipse, 0x80451622u},
+    {"Shear curve wrap", Rgb24, Whole, 0xC1BFBA32u},
+    {"Shear curve wrap", Rgb24, SoftEllipse, 0x01FB0979u},
+    {"Shear curve wrap", Argb32, Whole, 0xFEA3B23Au},
+    {"Shear curve wrap", Argb32, SoftEllipse, 0x41B09B7Fu},
+    {"Shear curve repeat", Grey8, Whole, 0x3F003D6Fu},
+    {"Shear curve repeat", Grey8, SoftEllipse, 0xCA43C5DAu},
+    {"Shear curve repeat", Rgb24, Whole, 0x5BDCC30Fu},
+    {"Shear curve repeat", Rgb24, SoftEllipse, 0xA4E06F2Du},
+    {"Shear curve repeat", Argb32, Whole, 0x4C27BB44u},
+    {"Shear curve repeat", Argb32, SoftEllipse, 0x80F3AC61u},
+    {"Shear tiny shift repeat", Grey8, Whole, 0xC960CAC2u},
+    {"Shear tiny shift repeat", Grey8, SoftEllipse, 0xC054C80Bu},
+    {"Shear tiny shift repeat", Rgb24, Whole, 0xFC060F81u},
+    {"Shear tiny shift repeat", Rgb24, SoftEllipse, 0x01C2429Au},
+    {"Shear tiny shift repeat", Argb32, Whole, 0xFFBB93ACu},
+    {"Shear tiny shift repeat", Argb32, SoftEllipse, 0x42A6EB0Au},
+    {"Tile 30 40 8", Grey8, Whole, 0xC2AA1A45u},
+    {"Tile 30 40 8", Grey8, SoftEllipse, 0x14DF331Au},
+    {"Tile 30 40 8", Rgb24, Whole, 0x6E210AB6u},
+    {"Tile 30 40 8", Rgb24, SoftEllipse, 0x92DCB2C8u},
+    {"Tile 30 40 8", Argb32, Whole, 0x6880499Bu},
+    {"Tile 30 40 8", Argb32, SoftEllipse, 0x0781AB16u},
+    {"Tile 180 13 -20", Grey8, Whole, 0xDE851D41u},
+    {"Tile 180 13 -20", Grey8, SoftEllipse, 0x39CC2585u},
+    {"Tile 180 13 -20", Rgb24, Whole, 0xBE77DCFAu},
+    {"Tile 180 13 -20", Rgb24, SoftEllipse, 0x080108B3u},
+    {"Tile 180 13 -20", Argb32, Whole, 0x0F02C9C6u},
+    {"Tile 180 13 -20", Argb32, SoftEllipse, 0x4963281Cu},
+    {"Tile 90 7 100", Grey8, Whole, 0x7536F783u},
+    {"Tile 90 7 100", Grey8, SoftEllipse, 0xC93659EAu},
+    {"Tile 90 7 100", Rgb24, Whole, 0x89C8B0C8u},
+    {"Tile 90 7 100", Rgb24, SoftEllipse, 0x2F273AC1u},
+    {"Tile 90 7 100", Argb32, Whole, 0x2A38649Eu},
+    {"Tile 90 7 100", Argb32, SoftEllipse, 0xB3C9387Eu},
+    {"Tile 0 1 0", Grey8, Whole, 0x5A2D7A61u},
+    {"Tile 0 1 0", Grey8, SoftEllipse, 0x61CEE410u},
+    {"Tile 0 1 0", Rgb24, Whole, 0x111B76C0u},
+    {"Tile 0 1 0", Rgb24, SoftEllipse, 0x64881C66u},
+    {"Tile 0 1 0", Argb32, Whole, 0xBA21ADBFu},
+    {"Tile 0 1 0", Argb32, SoftEllipse, 0x0FBD771Au},
+    {"PolarInversion 100 5 wrap", Grey8, Whole, 0x7C5C031Fu},
+    {"PolarInversion 100 5 wrap", Grey8, SoftEllipse, 0x1514C282u},
+    {"PolarInversion 100 5 wrap", Rgb24, Whole, 0xD0FEE386u},
+    {"PolarInversion 100 5 wrap", Rgb24, SoftEllipse, 0x2D8591FCu},
+    {"PolarInversion 100 5 wrap", Argb32, Whole, 0x43013DBCu},
+    {"PolarInversion 100 5 wrap", Argb32, SoftEllipse, 0x5AB443E7u},
+    {"PolarInversion -70 3 repeat", Grey8, Whole, 0x72414319u},
+    {"PolarInversion -70 3 repeat", Grey8, SoftEllipse, 0xC375C0B0u},
+    {"PolarInversion -70 3 repeat", Rgb24, Whole, 0xE70A8298u},
+    {"PolarInversion -70 3 repeat", Rgb24, SoftEllipse, 0x48820B61u},
+    {"PolarInversion -70 3 repeat", Argb32, Whole, 0x3014560Au},
+    {"PolarInversion -70 3 repeat", Argb32, SoftEllipse, 0x7E658AF8u},
+    {"PolarInversion 200 2 wrap far", Grey8, Whole, 0xAC8664C5u},
+    {"PolarInversion 200 2 wrap far", Grey8, SoftEllipse, 0x745A3832u},
+    {"PolarInversion 200 2 wrap far", Rgb24, Whole, 0x22A2368Du},
+    {"PolarInversion 200 2 wrap far", Rgb24, SoftEllipse, 0x3BDB77DBu},
+    {"PolarInversion 200 2 wrap far", Argb32, Whole, 0xFB4588C4u},
+    {"PolarInversion 200 2 wrap far", Argb32, SoftEllipse, 0xCAABD399u},
+    {"PolarInversion 0 1 repeat", Grey8, Whole, 0x2418E58Fu},
+    {"PolarInversion 0 1 repeat", Grey8, SoftEllipse, 0x2418E58Fu},
+    {"PolarInversion 0 1 repeat", Rgb24, Whole, 0x23952147u},
+    {"PolarInversion 0 1 repeat", Rgb24, SoftEllipse, 0x23952147u},
+    {"PolarInversion 0 1 repeat", Argb32, Whole, 0x36552B08u},
+    {"PolarInversion 0 1 repeat", Argb32, SoftEllipse, 0x36552B08u},
+};
+
+TEST(ShearTileInversionChecksums, BytesStayTheSameOnAnyThreadCount) {
+  const bool print = std::getenv("TL_GOLDEN_PRINT") != nullptr;
+  const Fmt formats[] = {Grey8, Rgb24, Argb32};
+  const Sel selections[] = {Whole, SoftEllipse};
+  for (int32_t threads : {1, 4}) {
+    ThreadPool::SetThreadCount(threads);
+    size_t next = 0;
+    for (const Case& c : Cases())
+      for (Fmt f : formats)
+        for (Sel s : selections) {
+          const uint32_t got = ChecksumOf(c, f, s);
+          if (print) {
+            if (threads == 1) std::printf("    {\"%s\", %s, %s, 0x%08Xu},\n", c.name, NameOf(f), NameOf(s), got);
+            continue;
+          }
+          ASSERT_LT(next, kExpected.size()) << "no pinned row for " << c.name;
+          const Expected& e = kExpected[next++];
+          EXPECT_EQ(std::string(e.name), c.name);
+          EXPECT_EQ(e.format, f);
+          EXPECT_EQ(e.selection, s);
+          EXPECT_EQ(e.checksum, got) << c.name << " " << NameOf(f) << " " << NameOf(s) << " on " << threads;
+        }
+    if (!print) {
+      EXPECT_EQ(next, kExpected.size());
+    }
+  }
+  ThreadPool::SetThreadCount(0);
+}
+
+// The wide lanes settle most samples on their own and leave the rest to the one-at-a-time
+// path (shear: nothing; tiles: a tangent series with the library's where it cannot decide; polar
+// inversion: wraps of far positions); on a larger picture with tangents near their poles
+// and positions far off the image, both paths must give the same bytes.
+TEST(ShearTileInversionChecksums, LanesGiveTheBytesOfTheOneAtATimePath) {
+  const std::function<void(CImage&)> runs[] = {
+      [](CImage& i) { i.Tile(30, 40, 8); },   [](CImage& i) { i.Tile(77, 3, 100); },
+      [](CImage& i) { i.Tile(180, 1, -100); }, [](CImage& i) { i.Tile(301, 9, 45); },
+      [](CImage& i) { i.PolarInversion(100, 5, 1, 0, 0); },
+      [](CImage& i) { i.PolarInversion(200, 3, 1, 2000, -900); },
+      [](CImage& i) { i.PolarInversion(-200, 2, 0, -50, 30); },
+      [](CImage& i) { i.PolarInversion(2000000000, 2, 1, 7, 3); },
+      [](CImage& i) { i.Shear({{255, 0}, {0, 255}}, false); },
+      [](CImage& i) { i.Shear({{0, 0}, {250, 60}, {3, 200}, {255, 255}}, true); },
+  };
+  for (const auto& run : runs)
+    for (Fmt f : {Grey8, Rgb24, Argb32}) {
+      CImagePtr a = Fixture(f, 613, 419), b = Fixture(f, 613, 419);
+      const int64_t bytes = int64_t(a->Stride()) * a->Height();
+      for (int64_t i = 0; i < bytes; ++i) a->Pointer()[i] = b->Pointer()[i] = uint8_t(i * 7 + i / 613 * 3);
+      CSelection sa, sb;
+      Select(*a, sa, SoftEllipse);
+      Select(*b, sb, SoftEllipse);
+      const uint32_t before = Checksum(a);
+      run(*a);
+      Distortion::SampleLanesOn = false;
+      run(*b);
+      Distortion::SampleLanesOn = true;
+      EXPECT_EQ(Checksum(a), Checksum(b)) << NameOf(f);
+      EXPECT_NE(Checksum(a), before);
+    }
+}
+
+}  // namespace
