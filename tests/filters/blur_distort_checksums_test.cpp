@@ -6,14 +6,11 @@
 
 #include <algorithm>
 #include <functional>
-#include <string>
 #include <vector>
 
 #include "image/cimage.h"
-#include "image/ops/thread_pool.h"
-#include "image/selection/cselection.h"
 #include "map_filters_fixture.h"
-#include "support/golden_table.h"
+#include "support/pinned_checksums.h"
 
 namespace {
 
@@ -50,13 +47,8 @@ CImagePtr Picture(Fmt format) {
   return img;
 }
 
-struct Case {
-  const char* name;
-  std::function<void(CImage&)> run;
-};
-
-const std::vector<Case>& Cases() {
-  static const std::vector<Case> cases = {
+const std::vector<PinnedCase>& Cases() {
+  static const std::vector<PinnedCase> cases = {
       {"Surface 10 10", [](CImage& i) { i.SurfaceBlur(10, 10); }},
       {"Surface 3 2", [](CImage& i) { i.SurfaceBlur(3, 2); }},
       {"Surface 25 60", [](CImage& i) { i.SurfaceBlur(25, 60); }},
@@ -86,17 +78,7 @@ const std::vector<Case>& Cases() {
   return cases;
 }
 
-uint32_t ChecksumOf(const Case& c, Fmt format, Sel selection, int32_t threads) {
-  CImagePtr img = Picture(format);
-  CSelection sel;
-  Select(*img, sel, selection);
-  ThreadPool::SetThreadCount(threads);
-  c.run(*img);
-  ThreadPool::SetThreadCount(0);
-  return Checksum(img);
-}
-
-const std::vector<Pinned> kExpected = {
+const std::vector<PinnedRow> kExpected = {
     {"Surface 10 10", Grey8, Whole, 0x5AEC005Du},
     {"Surface 10 10", Grey8, SoftEllipse, 0xBE7FE4CAu},
     {"Surface 10 10", Rgb24, Whole, 0x1679E069u},
@@ -202,13 +184,10 @@ const std::vector<Pinned> kExpected = {
 };
 
 TEST(BlurDistortChecksums, BytesStayTheSameOnAnyThreadCount) {
-  std::vector<const char*> names;
-  for (const Case& c : Cases()) names.push_back(c.name);
-  CheckPinned(names, {Grey8, Rgb24, Argb32}, {Whole, SoftEllipse}, kExpected, [](size_t i, Fmt f, Sel s) {
-    const uint32_t one = ChecksumOf(Cases()[i], f, s, 1);
-    EXPECT_EQ(one, ChecksumOf(Cases()[i], f, s, 5)) << Cases()[i].name << " " << NameOf(f) << " " << NameOf(s);
-    return one;
-  });
+  ExpectPinned(
+      Cases(), kExpected,
+      [](const PinnedCase& c, Fmt f, Sel s) { return ChecksumAfter(Picture(f), s, c.run); },
+      {.threadCounts = {1, 5}});
 }
 
 }  // namespace

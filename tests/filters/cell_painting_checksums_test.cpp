@@ -10,10 +10,9 @@
 
 #include "image/cimage.h"
 #include "image/ops/thread_pool.h"
-#include "image/selection/cselection.h"
 #include "platform/clock.h"
 #include "platform/rnd.h"
-#include "pinned_checksums.h"
+#include "support/pinned_checksums.h"
 
 namespace {
 
@@ -77,24 +76,21 @@ const std::vector<Case>& Cases() {
   return cases;
 }
 
-using Expected = PinnedChecksum;
-
 // The bytes of one case on `threads` pool threads, the generator and clock fixed.
 uint32_t ChecksumOf(const Case& c, Fmt format, Sel selection, int32_t threads, int32_t width = 263,
                     int32_t height = 71) {
-  CImagePtr img = NoisyRamps(format, width, height);
-  CSelection sel;
-  Select(*img, sel, selection);
   ThreadPool::SetThreadCount(threads);
-  platform::Clock::FreezeTickCount(7);
-  platform::Rnd::Seed(1234);
-  c.run(*img);
-  platform::Clock::UnfreezeTickCount();
+  const uint32_t sum = ChecksumAfter(NoisyRamps(format, width, height), selection, [&c](CImage& i) {
+    platform::Clock::FreezeTickCount(7);
+    platform::Rnd::Seed(1234);
+    c.run(i);
+    platform::Clock::UnfreezeTickCount();
+  });
   ThreadPool::SetThreadCount(0);
-  return Checksum(img);
+  return sum;
 }
 
-const std::vector<Expected> kExpected = {
+const std::vector<PinnedRow> kExpected = {
     {"Crystalize 10", Grey8, Whole, 0x827281A5u},
     {"Crystalize 10", Grey8, SoftEllipse, 0x911A95B8u},
     {"Crystalize 10", Rgb24, Whole, 0x918DF7B3u},
@@ -248,7 +244,7 @@ const std::vector<Expected> kExpected = {
 };
 
 TEST(CellPaintingChecksums, BytesStayTheSame) {
-  CheckPinnedChecksums(Cases(), kExpected, [](const Case& c, Fmt f, Sel s) { return ChecksumOf(c, f, s, 1); });
+  ExpectPinned(Cases(), kExpected, [](const Case& c, Fmt f, Sel s) { return ChecksumOf(c, f, s, 1); });
 }
 
 // A picture of several row bands: four threads give the bytes of one.

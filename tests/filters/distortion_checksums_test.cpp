@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "image/cimage.h"
-#include "image/ops/thread_pool.h"
-#include "image/selection/cselection.h"
 #include "support/pinned_checksums.h"
 
 namespace {
@@ -44,11 +42,7 @@ const std::vector<PinnedCase>& Cases() {
 }
 
 uint32_t ChecksumOf(const PinnedCase& c, Fmt format, Sel selection) {
-  CImagePtr img = NoisyRamps(format, 263, 71, 12345, 3, 5, 31);
-  CSelection sel;
-  Select(*img, sel, selection);
-  c.run(*img);
-  return Checksum(img);
+  return ChecksumAfter(NoisyRamps(format), selection, c.run);
 }
 
 const std::vector<PinnedRow> kExpected = {
@@ -193,12 +187,7 @@ const std::vector<PinnedRow> kExpected = {
 };
 
 TEST(DistortionChecksums, BytesStayTheSameOnAnyThreadCount) {
-  for (int32_t threads : {1, 4}) {
-    SCOPED_TRACE(threads);
-    ThreadPool::SetThreadCount(threads);
-    ExpectPinned(Cases(), {Grey8, Rgb24, Argb32}, {Whole, SoftEllipse}, ChecksumOf, kExpected);
-  }
-  ThreadPool::SetThreadCount(0);
+  ExpectPinned(Cases(), kExpected, ChecksumOf, {.threadCounts = {1, 4}});
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 
 #include "filters/blur_distort/lane_math.h"
 #include "image/cimage.h"
-#include "image/selection/cselection.h"
 #include "support/pinned_checksums.h"
 
 namespace {
@@ -78,11 +77,7 @@ TEST(DistortionLanes, LanesGiveTheBytesOfTheScalarPaths) {
         for (int32_t lanes = 0; lanes < 2; ++lanes) {
           Lanes::Enabled() = lanes == 1;
           // Smooth ramps with noise, so that a sample moved across a step changes bytes.
-          CImagePtr img = NoisyRamps(f, 517, 389, 99, 2, 3, 63);
-          CSelection sel;
-          Select(*img, sel, s);
-          c.run(*img);
-          sums[lanes] = Checksum(img);
+          sums[lanes] = ChecksumAfter(NoisyRamps(f, 517, 389, 99, 2, 3, 63), s, c.run);
         }
         Lanes::Enabled() = true;
         EXPECT_EQ(sums[0], sums[1]) << c.name << " " << NameOf(f) << " " << NameOf(s);

@@ -11,16 +11,13 @@
 
 #include "frame_checks.h"
 #include "image/cimage.h"
-#include "image/selection/cselection.h"
-#include "seeded_checksums.h"
-#include "support/golden_table.h"
+#include "support/pinned_checksums.h"
 
 namespace {
 
 using namespace golden;
 
-using pinned::Case;
-using pinned::Expected;
+using Case = PinnedCase;
 
 void Kernel(CImage& img, const int32_t (&values)[25], int32_t offset, int32_t divider) {
   int32_t m[5][5];
@@ -68,15 +65,15 @@ const std::vector<Case>& Cases() {
 // colour and of stair-stepped diagonals (what the edge smoothing and the rank windows
 // treat apart), alpha included.
 CImagePtr Picture(Fmt format) {
-  return pinned::Picture(format, 777, [](int32_t x, int32_t y, int32_t c, int32_t noise) {
+  return SeededPicture(format, 263, 71, 777, [](int32_t x, int32_t y, int32_t c, int32_t draw) {
     const int32_t patch = (x / 23 + y / 17) % 3;
     if (patch == 1) return ((x + y / 2) / 4 + c) % 2 ? 230 - 40 * c : 20 + 30 * c;
     if (patch == 2 && (x / 5) % 2) return 90 + 50 * c;
-    return x * (3 + c) + y * (5 - c) + noise;
+    return x * (3 + c) + y * (5 - c) + (draw & 31);
   });
 }
 
-const std::vector<Expected> kExpected = {
+const std::vector<PinnedRow> kExpected = {
     {"Median 1 50", Grey8, Whole, 0x69D4C5C3u},
     {"Median 1 50", Grey8, SoftEllipse, 0x46EFC62Eu},
     {"Median 1 50", Rgb24, Whole, 0x43ADD5C9u},
@@ -218,7 +215,8 @@ const std::vector<Expected> kExpected = {
 };
 
 TEST(RankSharpenChecksums, BytesStayTheSame) {
-  pinned::ExpectPinnedChecksums(Cases(), kExpected, pinned::SeededChecksums(Picture));
+  ExpectPinned(Cases(), kExpected,
+               [](const Case& c, Fmt f, Sel s) { return SeededChecksumAfter(Picture(f), s, c.run); });
 }
 
 TEST(RankSharpenChecksums, SameBytesOnAnyThreadCount) {

@@ -2,10 +2,12 @@
 // brushed metal and texturize pinned on a picture of a few row bands, whole, in a box off
 // the corner and under a soft selection, with the generator seeded and the clock frozen,
 // on one thread and on several. A faster loop must give these bytes.
+#include <gtest/gtest.h>
+
 #include <vector>
 
-#include "checksum_table.h"
 #include "image/cimage.h"
+#include "support/pinned_checksums.h"
 
 namespace {
 
@@ -28,8 +30,8 @@ const CImage& Tile() {
   return tile;
 }
 
-const std::vector<checksums::Case>& Cases() {
-  static const std::vector<checksums::Case> cases = {
+const std::vector<PinnedCase>& Cases() {
+  static const std::vector<PinnedCase> cases = {
       {"Plasma 2 normal", [](CImage& i) { i.Plasma(2, 255, 0); }},
       {"Plasma 0.3 screen half", [](CImage& i) { i.Plasma(0.3, 128, 5); }},
       {"LenFlares inside 100", [](CImage& i) { i.LenFlares(200, 60, 100); }},
@@ -54,7 +56,7 @@ const std::vector<checksums::Case>& Cases() {
   return cases;
 }
 
-const std::vector<checksums::Expected> kExpected = {
+const std::vector<PinnedRow> kExpected = {
     {"Plasma 2 normal", Grey8, Whole, 0x1E4A7948u},
     {"Plasma 2 normal", Grey8, Box, 0x648EBFA6u},
     {"Plasma 2 normal", Grey8, SoftEllipse, 0x498FD187u},
@@ -239,8 +241,10 @@ const std::vector<checksums::Expected> kExpected = {
 
 TEST(RenderTextureChecksums, BytesStayTheSameOnAnyThreadCount) {
   // 301 x 307: more than one row band at 24 and 32 bits.
-  checksums::CheckTable(Cases(), kExpected,
-                        {301, 307, {Grey8, Rgb24, Argb32}, {Whole, Box, SoftEllipse}, {1, 3}});
+  ExpectPinned(
+      Cases(), kExpected,
+      [](const PinnedCase& c, Fmt f, Sel s) { return SeededChecksumAfter(NoisyRamps(f, 301, 307), s, c.run); },
+      {{Grey8, Rgb24, Argb32}, {Whole, Box, SoftEllipse}, {1, 3}});
 }
 
 }  // namespace

@@ -4,29 +4,20 @@
 // TL_GOLDEN_PRINT=1 prints the rows instead of checking them.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
-#include <string>
 #include <vector>
 
 #include "filters/blur_distort/sample_cells.h"
 #include "image/cimage.h"
-#include "image/ops/thread_pool.h"
 #include "image/selection/cselection.h"
-#include "support/golden_table.h"
+#include "support/pinned_checksums.h"
 
 namespace {
 
 using namespace golden;
 
-struct Case {
-  const char* name;
-  std::function<void(CImage&)> run;
-};
-
-const std::vector<Case>& Cases() {
-  static const std::vector<Case> cases = {
+const std::vector<PinnedCase>& Cases() {
+  static const std::vector<PinnedCase> cases = {
       {"Shear diagonal wrap", [](CImage& i) { i.Shear({{255, 0}, {0, 255}}, false); }},
       {"Shear curve wrap", [](CImage& i) { i.Shear({{255, 0}, {90, 120}, {0, 255}}, false); }},
       {"Shear curve repeat", [](CImage& i) { i.Shear({{60, 0}, {200, 100}, {127, 180}, {20, 255}}, true); }},
@@ -43,23 +34,11 @@ const std::vector<Case>& Cases() {
   return cases;
 }
 
-struct Expected {
-  const char* name;
-  Fmt format;
-  Sel selection;
-  uint32_t checksum;
-};
-
-
-uint32_t ChecksumOf(const Case& c, Fmt format, Sel selection) {
-  CImagePtr img = WrappingRamps(format, 263, 71);
-  CSelection sel;
-  Select(*img, sel, selection);
-  c.run(*img);
-  return Checksum(img);
+uint32_t ChecksumOf(const PinnedCase& c, Fmt format, Sel selection) {
+  return ChecksumAfter(NoisyRamps(format), selection, c.run);
 }
 
-const std::vector<Expected> kExpected = {
+const std::vector<PinnedRow> kExpected = {
     {"Shear diagonal wrap", Grey8, Whole, 0xE3C48F7Cu},
     {"Shear diagonal wrap", Grey8, SoftEllipse, 0x3F67BCA8u},
     {"Shear diagonal wrap", Rgb24, Whole, 0x63B6C76Bu},
@@ -135,32 +114,7 @@ const std::vector<Expected> kExpected = {
 };
 
 TEST(ShearTileInversionChecksums, BytesStayTheSameOnAnyThreadCount) {
-  const bool print = std::getenv("TL_GOLDEN_PRINT") != nullptr;
-  const Fmt formats[] = {Grey8, Rgb24, Argb32};
-  const Sel selections[] = {Whole, SoftEllipse};
-  for (int32_t threads : {1, 4}) {
-    ThreadPool::SetThreadCount(threads);
-    size_t next = 0;
-    for (const Case& c : Cases())
-      for (Fmt f : formats)
-        for (Sel s : selections) {
-          const uint32_t got = ChecksumOf(c, f, s);
-          if (print) {
-            if (threads == 1) std::printf("    {\"%s\", %s, %s, 0x%08Xu},\n", c.name, NameOf(f), NameOf(s), got);
-            continue;
-          }
-          ASSERT_LT(next, kExpected.size()) << "no pinned row for " << c.name;
-          const Expected& e = kExpected[next++];
-          EXPECT_EQ(std::string(e.name), c.name);
-          EXPECT_EQ(e.format, f);
-          EXPECT_EQ(e.selection, s);
-          EXPECT_EQ(e.checksum, got) << c.name << " " << NameOf(f) << " " << NameOf(s) << " on " << threads;
-        }
-    if (!print) {
-      EXPECT_EQ(next, kExpected.size());
-    }
-  }
-  ThreadPool::SetThreadCount(0);
+  ExpectPinned(Cases(), kExpected, ChecksumOf, {.threadCounts = {1, 4}});
 }
 
 // The wide lanes settle most samples on their own and leave the rest to the one-at-a-time

@@ -6,9 +6,6 @@
 #include <vector>
 
 #include "image/cimage.h"
-#include "image/selection/cselection.h"
-#include "platform/clock.h"
-#include "platform/rnd.h"
 #include "support/pinned_checksums.h"
 
 namespace {
@@ -56,14 +53,7 @@ const std::vector<PinnedCase>& Cases() {
 
 // The bytes of one case, the generator and clock fixed.
 uint32_t ChecksumOf(const PinnedCase& c, Fmt format, Sel selection) {
-  CImagePtr img = NoisyRamps(format, 263, 71, 12345, 3, 5, 31);
-  CSelection sel;
-  Select(*img, sel, selection);
-  platform::Clock::FreezeSecondsSinceMidnight(5000.25f);
-  platform::Rnd::Seed(1234);
-  c.run(*img);
-  platform::Clock::UnfreezeSecondsSinceMidnight();
-  return Checksum(img);
+  return SeededChecksumAfter(NoisyRamps(format), selection, c.run);
 }
 
 const std::vector<PinnedRow> kExpected = {
@@ -256,7 +246,7 @@ const std::vector<PinnedRow> kExpected = {
 };
 
 TEST(StylizeRenderChecksums, BytesStayTheSame) {
-  ExpectPinned(Cases(), {Grey8, Rgb24, Argb32}, {Whole, SoftEllipse}, ChecksumOf, kExpected);
+  ExpectPinned(Cases(), kExpected, ChecksumOf);
 }
 
 }  // namespace

@@ -74,20 +74,6 @@ int32_t PixelFormatOf(Fmt f) { return kFormats[f].code; }
 const char* NameOf(Fmt f) { return f >= 0 && f < kFormatCount ? kFormats[f].name : "kNoFormat"; }
 const char* NameOf(Sel s) { return kSelectionNames[s]; }
 
-CImagePtr WrappingRamps(Fmt f, int32_t w, int32_t h) {
-  CImagePtr img = Fixture(f, w, h);
-  const int32_t bpp = f == Grey8 ? 1 : (f == Rgb24 ? 3 : 4);
-  uint32_t s = 12345;
-  for (int32_t y = 0; y < img->Height(); ++y)
-    for (int32_t x = 0; x < img->Width(); ++x)
-      for (int32_t c = 0; c < bpp; ++c) {
-        s = s * 1664525u + 1013904223u;
-        img->Pointer()[int64_t(y) * img->Stride() + x * bpp + c] =
-            uint8_t(x * (3 + c) + y * (5 - c) + int32_t((s >> 24) & 31));
-      }
-  return img;
-}
-
 CImagePtr Fixture(Fmt f, int32_t w, int32_t h) {
   const FormatInfo& info = kFormats[f];
   CImagePtr img = CImage::New();
@@ -344,31 +330,6 @@ void RunTable(const std::vector<Operation>& ops, const std::vector<Row>& rows) {
           EXPECT_EQ(Hex(cell->second), Hex(actual)) << "now " << row;
         }
       }
-  }
-}
-
-void CheckPinned(const std::vector<const char*>& names, const std::vector<Fmt>& formats,
-                 const std::vector<Sel>& selections, const std::vector<Pinned>& pinned,
-                 const std::function<uint32_t(size_t, Fmt, Sel)>& checksum) {
-  const bool print = std::getenv("TL_GOLDEN_PRINT") != nullptr;
-  size_t next = 0;
-  for (size_t i = 0; i < names.size(); ++i)
-    for (Fmt f : formats)
-      for (Sel s : selections) {
-        const uint32_t got = checksum(i, f, s);
-        if (print) {
-          std::printf("    {\"%s\", %s, %s, 0x%08Xu},\n", names[i], NameOf(f), NameOf(s), got);
-          continue;
-        }
-        ASSERT_LT(next, pinned.size()) << "no pinned row for " << names[i];
-        const Pinned& e = pinned[next++];
-        EXPECT_EQ(std::string(e.name), names[i]);
-        EXPECT_EQ(e.format, f);
-        EXPECT_EQ(e.selection, s);
-        EXPECT_EQ(e.checksum, got) << names[i] << " " << NameOf(f) << " " << NameOf(s);
-      }
-  if (!print) {
-    EXPECT_EQ(next, pinned.size());
   }
 }
 

@@ -50,10 +50,6 @@ constexpr int32_t kFixtureWidth = 13, kFixtureHeight = 9;
 // (the 8-bit one with a transparent entry that the pixels use).
 CImagePtr Fixture(Fmt f, int32_t width = kFixtureWidth, int32_t height = kFixtureHeight);
 
-// A wider picture of the format (Grey8, Rgb24 or Argb32) for byte checksums: ramps that
-// wrap round (sharp edges among smooth areas) with noise in every byte, alpha included.
-CImagePtr WrappingRamps(Fmt f, int32_t width, int32_t height);
-
 // Gives the image the selection (made in `sel` at the image's size).
 void Select(CImage& img, CSelection& sel, Sel kind);
 
@@ -114,20 +110,5 @@ uint32_t Run(const Operation& op, const std::string& params, Fmt format, Sel sel
 // has exactly one row per accepted format and selection. With TL_GOLDEN_PRINT set it
 // prints the full rows of the table instead and fails nothing.
 void RunTable(const std::vector<Operation>& ops, const std::vector<Row>& rows);
-
-// A checksum pinned for one case of a test, made on a format under a selection.
-struct Pinned {
-  const char* name;
-  Fmt format;
-  Sel selection;
-  uint32_t checksum;
-};
-
-// Checks checksum(i, format, selection) for every case i (named names[i]), every format
-// and every selection, in that order, against the pinned rows; with TL_GOLDEN_PRINT set
-// it prints the rows instead and fails nothing.
-void CheckPinned(const std::vector<const char*>& names, const std::vector<Fmt>& formats,
-                 const std::vector<Sel>& selections, const std::vector<Pinned>& pinned,
-                 const std::function<uint32_t(size_t, Fmt, Sel)>& checksum);
 
 }  // namespace golden

@@ -3,26 +3,17 @@
 // transform must give these bytes. TL_GOLDEN_PRINT=1 prints the rows instead.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <functional>
 #include <vector>
 
 #include "image/cimage.h"
-#include "image/ops/thread_pool.h"
-#include "support/golden_table.h"
+#include "support/pinned_checksums.h"
 
 namespace {
 
 using namespace golden;
 
-struct Case {
-  const char* name;
-  std::function<void(CImage&)> run;
-};
-
-const std::vector<Case>& Cases() {
-  static const std::vector<Case> cases = {
+const std::vector<PinnedCase>& Cases() {
+  static const std::vector<PinnedCase> cases = {
       {"Fourier", [](CImage& i) { i.FourierTransform(false, false, 0, 0x00FFFFFF); }},
       {"Fourier filled inverse", [](CImage& i) { i.FourierTransform(true, true, 0x00102030, 0x00F0E0D0); }},
       {"Walsh", [](CImage& i) { i.Walsh(false, false, 0, 0x00FFFFFF); }},
@@ -37,13 +28,8 @@ const std::vector<Case>& Cases() {
   return cases;
 }
 
-struct Expected {
-  const char* name;
-  Fmt format;
-  uint32_t checksum;
-};
-
-const std::vector<Expected> kExpected = {
+// The transforms run on the whole picture alone: one row a case and format.
+const std::vector<PinnedRow> kExpected = {
     {"Fourier", Grey8, 0x459E30BBu},
     {"Fourier", Rgb24, 0xEF9D3E14u},
     {"Fourier", Argb32, 0xE4C75C9Bu},
@@ -76,44 +62,15 @@ const std::vector<Expected> kExpected = {
     {"Least squares", Argb32, 0x691C1E81u},
 };
 
-CImagePtr Picture(Fmt format) {
-  CImagePtr img = Fixture(format, 263, 71);
-  const int32_t bpp = format == Grey8 ? 1 : (format == Rgb24 ? 3 : 4);
-  uint32_t s = 777;
-  for (int32_t y = 0; y < img->Height(); ++y)
-    for (int32_t x = 0; x < img->Width(); ++x)
-      for (int32_t c = 0; c < bpp; ++c) {
-        s = s * 1664525u + 1013904223u;
-        img->Pointer()[int64_t(y) * img->Stride() + x * bpp + c] =
-            uint8_t(x * (2 + c) + y * (7 - c) + int32_t((s >> 24) & 63));
-      }
-  return img;
-}
-
-uint32_t ChecksumOf(const Case& c, Fmt format, int32_t threads) {
-  ThreadPool::SetThreadCount(threads);
-  CImagePtr img = Picture(format);
+// The bytes of one case on a picture that carries no selection.
+uint32_t ChecksumOf(const PinnedCase& c, Fmt format, Sel) {
+  CImagePtr img = NoisyRamps(format, 263, 71, 777, 2, 7, 63);
   c.run(*img);
-  ThreadPool::SetThreadCount(0);
   return Checksum(img);
 }
 
 TEST(FftBytes, EveryTransformAndFilterKeepsItsBytesAtAnyThreadCount) {
-  const Fmt formats[] = {Grey8, Rgb24, Argb32};
-  if (std::getenv("TL_GOLDEN_PRINT")) {
-    for (const Case& c : Cases())
-      for (Fmt f : formats) std::printf("    {\"%s\", %s, 0x%08Xu},\n", c.name, NameOf(f), ChecksumOf(c, f, 1));
-    return;
-  }
-  ASSERT_EQ(kExpected.size(), Cases().size() * 3);
-  size_t k = 0;
-  for (const Case& c : Cases())
-    for (Fmt f : formats) {
-      const Expected& e = kExpected[k++];
-      ASSERT_STREQ(e.name, c.name);
-      ASSERT_EQ(e.format, f);
-      for (int32_t threads : {1, 4}) EXPECT_EQ(ChecksumOf(c, f, threads), e.checksum) << c.name << " " << NameOf(f) << " at " << threads;
-    }
+  ExpectPinned(Cases(), kExpected, ChecksumOf, {.selections = {Whole}, .threadCounts = {1, 4}});
 }
 
 }  // namespace
