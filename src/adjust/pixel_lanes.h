@@ -4,18 +4,15 @@
 // them; LanePixels says how much of a row they take.
 #include <cstdint>
 
+#include "base/cpu_features.h"
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 
 #define TL_PIXEL_LANES __attribute__((target("avx2")))
 
-inline bool HasPixelLanes() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-}
-
 // The pixels of a row of n that go through the lanes: all but the last n % 8, or none.
-inline int32_t LanePixels(int32_t n) { return HasPixelLanes() ? n / 8 * 8 : 0; }
+inline int32_t LanePixels(int32_t n) { return HasAvx2() ? n / 8 * 8 : 0; }
 
 // Red, green and blue of the eight pixels at p (bpp bytes each) as 32-bit lanes.
 TL_PIXEL_LANES inline void LoadEightColours(const uint8_t* p, int32_t bpp, __m256i& r, __m256i& g, __m256i& b) {

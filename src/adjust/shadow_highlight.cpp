@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "adjust/haze_box_sums.h"
+#include "base/cpu_features.h"
 #include "base/pixel_math.h"
 #include "image/cimage.h"
 #include "image/ops/operation_frame.h"
@@ -316,16 +317,12 @@ TL_LANES void ColourLanes(const Params& p, const uint8_t* row, const uint8_t* me
   }
 }
 
-bool HasLanes() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-}
 #endif
 
 int32_t ColourRowInLanes(const Params& p, const uint8_t* row, const uint8_t* mean, uint8_t* out, int32_t n,
                          int32_t bpp) {
 #if defined(__x86_64__)
-  if (!HasLanes()) return 0;
+  if (!HasAvx2()) return 0;
   ColourLanes(p, row, mean, out, n, bpp);
   return n / 4 * 4;
 #else

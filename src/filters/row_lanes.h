@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "base/cpu_features.h"
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #define TL_ROW_LANES __attribute__((target("avx")))
@@ -14,11 +16,6 @@
 namespace rowlanes {
 
 #if defined(__x86_64__)
-inline bool HasWideLanes() {
-  static const bool has = __builtin_cpu_supports("avx");
-  return has;
-}
-
 TL_ROW_LANES inline int32_t AffineQuotientsWide(int32_t x0, int32_t n, double k, double b, double d, double* out) {
   const __m256d vk = _mm256_set1_pd(k), vb = _mm256_set1_pd(b), vd = _mm256_set1_pd(d);
   int32_t i = 0;
@@ -47,7 +44,7 @@ TL_ROW_LANES inline int32_t InverseDistancesWide(const double* u, int32_t n, dou
 inline void AffineQuotients(int32_t x0, int32_t n, double k, double b, double d, double* out) {
   int32_t i = 0;
 #if defined(__x86_64__)
-  if (HasWideLanes()) i = AffineQuotientsWide(x0, n, k, b, d, out);
+  if (HasAvx()) i = AffineQuotientsWide(x0, n, k, b, d, out);
 #endif
   for (; i < n; ++i) out[i] = (double(x0 + i) * k + b) / d;
 }
@@ -56,7 +53,7 @@ inline void AffineQuotients(int32_t x0, int32_t n, double k, double b, double d,
 inline void InverseDistances(const double* u, int32_t n, double v2, double num, double eps, double* out) {
   int32_t i = 0;
 #if defined(__x86_64__)
-  if (HasWideLanes()) i = InverseDistancesWide(u, n, v2, num, eps, out);
+  if (HasAvx()) i = InverseDistancesWide(u, n, v2, num, eps, out);
 #endif
   for (; i < n; ++i) out[i] = num / (std::sqrt(u[i] * u[i] + v2) + eps);
 }

@@ -5,16 +5,13 @@
 // side.
 #include <cstdint>
 
+#include "base/cpu_features.h"
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 
 #define TL_WIDE_LANES __attribute__((target("avx2")))
 #define TL_HAVE_WIDE_LANES 1
-
-inline bool HasWideLanes() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-}
 
 // Sixteen bytes from p widened to 16-bit lanes.
 TL_WIDE_LANES inline __m256i WidenSixteen(const uint8_t* p) {
@@ -27,6 +24,4 @@ TL_WIDE_LANES inline void StoreThirtyTwo(uint8_t* q, __m256i low, __m256i high) 
   const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(low, high), 0xD8);
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(q), packed);
 }
-#else
-inline bool HasWideLanes() { return false; }
 #endif

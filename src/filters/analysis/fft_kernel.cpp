@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "base/cpu_features.h"
+
 namespace fft {
 
 int32_t ReverseBits(int32_t value, int bitCount) {
@@ -103,10 +105,6 @@ void FullBlockButterflies(const Twiddles& t, float* re, float* im) { Butterflies
 __attribute__((target("avx2"))) void FullBlockButterfliesWide(const Twiddles& t, float* re, float* im) {
   Butterflies(t, re, im, FullBlock{});
 }
-bool HasWideLanes() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-}
 #endif
 
 }  // namespace
@@ -116,7 +114,7 @@ void TransformLanes(const Twiddles& twiddles, float* re, float* im, int32_t lane
   const size_t L = size_t(lanes);
   if (L == kBlockLanes) {
 #if defined(__x86_64__)
-    if (HasWideLanes())
+    if (HasAvx2())
       FullBlockButterfliesWide(twiddles, re, im);
     else
 #endif

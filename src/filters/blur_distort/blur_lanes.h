@@ -4,15 +4,12 @@
 // elsewhere the plain loops serve alone and give the same bytes).
 #include <cstdint>
 
+#include "base/cpu_features.h"
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 
 #define TL_BLUR_LANES __attribute__((target("avx2")))
-
-inline bool HasBlurLanes() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-}
 
 namespace BlurLanes {
 
@@ -25,6 +22,4 @@ TL_BLUR_LANES inline __m256i DivPow2(__m256i x) {
 
 }  // namespace BlurLanes
 
-#else
-inline bool HasBlurLanes() { return false; }
 #endif

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/cpu_features.h"
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -28,12 +30,7 @@ inline bool& Enabled() {
 
 // The lanes run where the processor has the wide registers.
 inline bool Available() {
-#ifdef TL_HAVE_LANES
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has && Enabled();
-#else
-  return false;
-#endif
+  return HasAvx2() && Enabled();
 }
 
 #ifdef TL_HAVE_LANES

@@ -69,7 +69,7 @@ struct SpinSteps {
 // truncations of every step on top), and every product and position then stays inside
 // a lane.
 bool SpinFitsLanes(const Picture& p, const SpinSteps& s) {
-  if (!HasBlurLanes() || std::abs(s.D) > 16384 || s.Steps > kMaxLaneSteps) return false;
+  if (!HasAvx2() || std::abs(s.D) > 16384 || s.Steps > kMaxLaneSteps) return false;
   const double bound = 2.0 * (FarthestOffset(p, s.Cx, s.Cy) + double(s.Steps) * double(std::abs(s.D) + s.F + 2));
   const double centre = double(std::max(std::abs(s.Cx), std::abs(s.Cy))) * double(kOne) + kOne;
   return bound / 256.0 * double(std::abs(s.D)) < kLaneLimit && bound * (1.0 + double(s.F) / 16384.0) < kLaneLimit &&
@@ -101,7 +101,7 @@ struct ZoomSteps {
 // The zoom's offsets only shrink (the amount is at most 32768), so the farthest pixel
 // bounds them.
 bool ZoomFitsLanes(const Picture& p, const ZoomSteps& s) {
-  if (!HasBlurLanes() || s.Steps > kMaxLaneSteps) return false;
+  if (!HasAvx2() || s.Steps > kMaxLaneSteps) return false;
   const double bound = FarthestOffset(p, s.Cx, s.Cy) + 1.0;
   const double centre = double(std::max(std::abs(s.Cx), std::abs(s.Cy))) * double(kOne) + kOne;
   return (bound / 16.0 + 1.0) * double(s.Amount) < kLaneLimit && centre + bound < kLaneLimit;

@@ -5,6 +5,7 @@
 // the prepared cells. Both steps give exactly the values of Distortion::Source::Add.
 #include <cstdint>
 
+#include "base/cpu_features.h"
 #include "filters/blur_distort/distortion_resampler.h"
 
 #if defined(__x86_64__)
@@ -18,12 +19,7 @@ namespace Distortion {
 inline bool SampleLanesOn = true;
 
 inline bool HasSampleLanes() {
-#if defined(__x86_64__)
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has && SampleLanesOn;
-#else
-  return false;
-#endif
+  return HasAvx2() && SampleLanesOn;
 }
 
 // Cells and fractions of up to kCount samples, in lanes of their own.

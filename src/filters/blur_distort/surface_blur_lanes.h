@@ -34,7 +34,7 @@ struct Weights {
 // None when the counts of a window of radius r or the weighted differences would leave
 // 16 bits (the pair sums of the dot products then stay inside 32).
 inline bool Prepare(const std::array<int64_t, 256>& of, int32_t reach, int32_t r, Weights& lw) {
-  if (!HasBlurLanes() || r > 90) return false;  // (2 x 90 + 1)^2 = 32761 counts at most
+  if (!HasAvx2() || r > 90) return false;  // (2 x 90 + 1)^2 = 32761 counts at most
   lw.Reach = reach;
   for (int32_t j = 0; j <= 2 * reach; ++j) {
     const int64_t k = j - reach, wk = of[size_t(std::abs(k))] * k;

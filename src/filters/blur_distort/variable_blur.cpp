@@ -63,7 +63,7 @@ inline uint8_t WindowMean(const Acc* sums, int64_t step, int64_t o, int64_t r, i
 constexpr int64_t kLaneRadius = 4096;
 
 bool UseLanes(const CImage& img, int32_t bpp, const Radii& a, const Radii& b) {
-  return HasBlurLanes() && bpp >= 3 && a.R[255] <= kLaneRadius && b.R[255] <= kLaneRadius &&
+  return HasAvx2() && bpp >= 3 && a.R[255] <= kLaneRadius && b.R[255] <= kLaneRadius &&
          int64_t(std::max(img.Width(), img.Height())) * 255 < (int64_t(1) << 31) - 1;
 }
 

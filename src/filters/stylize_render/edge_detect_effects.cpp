@@ -63,7 +63,7 @@ bool CImage::EdgeDetectEffects(int32_t angle) {
                         const int32_t bytes = n * copy.Bpp;
                         int32_t j = 0;
 #ifdef TL_HAVE_WIDE_LANES
-                        if (HasWideLanes()) j = EnhanceRowLanes(p, b, s, bytes, out, k);
+                        if (HasAvx2()) j = EnhanceRowLanes(p, b, s, bytes, out, k);
 #endif
                         for (; j < bytes; ++j) out[j] = ClampToByte(weighted(p + j, b, s));
                       });

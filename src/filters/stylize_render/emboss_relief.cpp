@@ -198,7 +198,7 @@ bool CImage::Emboss(int32_t angle, int32_t radius, int32_t amount) {
       [amount](const uint8_t* plus, const uint8_t* minus, const SampleOffsets& o, int32_t bpp, int32_t g, int32_t f,
                int32_t bytes, uint8_t* out) {
 #ifdef TL_HAVE_WIDE_LANES
-        if (HasWideLanes() && amount >= -INT32_MAX / 255 && amount <= INT32_MAX / 255)
+        if (HasAvx2() && amount >= -INT32_MAX / 255 && amount <= INT32_MAX / 255)
           return EmbossLanes(plus, minus, o, bpp, g, f, bytes, out, amount);
 #endif
         return 0;
@@ -214,7 +214,7 @@ bool CImage::Relief(int32_t angle, int32_t radius) {
       [](const uint8_t* plus, const uint8_t* minus, const SampleOffsets& o, int32_t bpp, int32_t g, int32_t f,
          int32_t bytes, uint8_t* out) {
 #ifdef TL_HAVE_WIDE_LANES
-        if (HasWideLanes()) return ReliefLanes(plus, minus, o, bpp, g, f, bytes, out);
+        if (HasAvx2()) return ReliefLanes(plus, minus, o, bpp, g, f, bytes, out);
 #endif
         return 0;
       });

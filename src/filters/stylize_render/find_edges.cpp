@@ -56,7 +56,7 @@ bool CImage::FindEdges() {
                         const int32_t bytes = n * copy.Bpp;
                         int32_t j = 0;
 #ifdef TL_HAVE_WIDE_LANES
-                        if (HasWideLanes()) j = EdgeRowLanes(p, b, s, bytes, out);
+                        if (HasAvx2()) j = EdgeRowLanes(p, b, s, bytes, out);
 #endif
                         for (; j < bytes; ++j) out[j] = EdgeByte(p + j, b, s);
                       });

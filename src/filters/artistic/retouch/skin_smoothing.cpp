@@ -212,7 +212,7 @@ void DirectRankRow(const uint8_t* biased, uint8_t* dst, int64_t stride, int32_t 
   pixels(0, plainFrom);
   int64_t j = int64_t(plainFrom) * bpp;
 #ifdef TL_HAVE_WIDE_LANES
-  if (HasWideLanes()) j = DirectRankLanes(biased, dst, stride, h, y, bpp, r, j, int64_t(plainTo) * bpp);
+  if (HasAvx2()) j = DirectRankLanes(biased, dst, stride, h, y, bpp, r, j, int64_t(plainTo) * bpp);
 #endif
   // The rest of the plain columns from the pixel the lanes stopped in.
   pixels(int32_t(j / bpp), w);
@@ -249,7 +249,7 @@ bool CImage::SmoothSkinByReduceNosie(int32_t& radius) {
     lift[v] = uint8_t(RoundHalfEven((v - double(v * v) / 255.0) * 20.0 / 100.0 + v));
   uint8_t* bits = img.Pointer();
   const int64_t stride = img.Stride();
-  const bool direct = HasWideLanes() && r <= kDirectRadius && bpp <= 4;
+  const bool direct = HasAvx2() && r <= kDirectRadius && bpp <= 4;
   // The brightening, and the copy the windows read (biased for the direct count).
   const uint8_t bias = direct ? kBias : 0;
   ScratchBytes copy(size_t(stride * h));

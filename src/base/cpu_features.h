@@ -1,0 +1,25 @@
+#pragma once
+
+// What the processor offers beyond the baseline the build targets, asked once at run
+// time: code built for the wider instructions runs only where these say so, and the
+// plain loops serve elsewhere with the same results.
+
+// The 256-bit floating-point lanes.
+inline bool HasAvx() {
+#if defined(__x86_64__)
+  static const bool has = __builtin_cpu_supports("avx");
+  return has;
+#else
+  return false;
+#endif
+}
+
+// The 256-bit integer lanes (and the floating-point ones with them).
+inline bool HasAvx2() {
+#if defined(__x86_64__)
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+#else
+  return false;
+#endif
+}
