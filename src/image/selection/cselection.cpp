@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "image/ops/row_bands.h"
+#include "image/selection/mask_runs.h"
 #include "platform/message_box.h"
 #include "image/utility_pixel.h"
 
@@ -61,56 +63,30 @@ void CSelection::DisposeResource() {
   useDefaultSetting_ = true;
 }
 
+using maskruns::RunEnd;
+
 namespace {
 
-// The first x in [x, end) whose byte is above (want true) or at most (want false) the
-// threshold. Mask rows are mostly long runs of 0 and 255, so threshold 0 skips 32 bytes
-// at a time through runs of 0 or of 255, then eight at a time.
-int32_t RunEnd(const uint8_t* row, int32_t x, int32_t end, int32_t threshold, bool want) {
-  if (threshold == 0) {
-    constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
-    auto word = [row](int32_t at) {
-      uint64_t v;
-      std::memcpy(&v, row + at, 8);
-      return v;
-    };
-    if (want) {
-      while (x + 32 <= end && (word(x) | word(x + 8) | word(x + 16) | word(x + 24)) == 0) x += 32;
-    } else {
-      while (x + 32 <= end && (word(x) & word(x + 8) & word(x + 16) & word(x + 24)) == ~uint64_t(0)) x += 32;
-    }
-    for (; x + 8 <= end; x += 8) {
-      const uint64_t v = word(x);
-      // want: some byte is not 0; else: some byte is 0.
-      const bool found = want ? v != 0 : ((v - kOnes) & ~v & kHighs) != 0;
-      if (found) break;
-    }
-  }
-  while (x < end && (row[x] > threshold) != want) ++x;
-  return x;
-}
-
-}  // namespace
-
-platform::Region CSelection::SelectionToRegion(int32_t threshold) const {
-  if (useDefaultSetting_) return platform::Region(platform::Rect{0, 0, width_ - 1, height_ - 1});
-  if (!mask_) return platform::Region();
-  // Each band of rows becomes a region of its own on the pool; the bands are then joined
-  // in pairs. A region is kept normalised, so the result is the same however it is built.
-  const uint8_t* bits = mask_->Bits();
-  const int32_t per = std::max(32, RowsPerBand(stride_));
-  const int32_t bands = (height_ + per - 1) / per;
+// The region of the bytes above the threshold. Each band of rows becomes a region of its
+// own on the pool, after rewrite (if any) has passed over the band's rows, so that they
+// are read while still in the cache; the bands are then joined in pairs. A region is
+// kept normalised, so the result is the same however it is built.
+platform::Region RegionOfBands(uint8_t* bits, int32_t stride, int32_t width, int32_t height, int32_t threshold,
+                               const std::function<void(int32_t, int32_t)>* rewrite) {
+  const int32_t per = std::max(32, RowsPerBand(stride));
+  const int32_t bands = (height + per - 1) / per;
   std::vector<platform::Region> parts(size_t(std::max(bands, 0)));
   ThreadPool::Run(bands, [&](int32_t band) {
+    const int32_t y0 = band * per, y1 = std::min(height, y0 + per);
+    if (rewrite) (*rewrite)(y0, y1);
     std::vector<platform::Rect> rects;
-    const int32_t y0 = band * per, y1 = std::min(height_, y0 + per);
     for (int32_t y = y0; y < y1; ++y) {
-      const uint8_t* row = bits + int64_t(y) * stride_;
-      for (int32_t x = RunEnd(row, 0, width_, threshold, true); x < width_;) {
+      const uint8_t* row = bits + int64_t(y) * stride;
+      for (int32_t x = RunEnd(row, 0, width, threshold, true); x < width;) {
         const int32_t start = x;
-        x = RunEnd(row, x, width_, threshold, false);
+        x = RunEnd(row, x, width, threshold, false);
         rects.push_back({start, y, x, y + 1});
-        x = RunEnd(row, x, width_, threshold, true);
+        x = RunEnd(row, x, width, threshold, true);
       }
     }
     parts[size_t(band)] = platform::Region::FromRects(rects);
@@ -119,6 +95,20 @@ platform::Region CSelection::SelectionToRegion(int32_t threshold) const {
     for (size_t i = 0; i + step < parts.size(); i += 2 * step)
       parts[i].Combine(parts[i], parts[i + step], platform::RegionCombine::Or);
   return parts.empty() ? platform::Region() : std::move(parts[0]);
+}
+
+}  // namespace
+
+platform::Region CSelection::SelectionToRegion(int32_t threshold) const {
+  if (useDefaultSetting_) return platform::Region(platform::Rect{0, 0, width_ - 1, height_ - 1});
+  if (!mask_) return platform::Region();
+  return RegionOfBands(mask_->Bits(), stride_, width_, height_, threshold, nullptr);
+}
+
+void CSelection::RewriteMaskAndRegion(const std::function<void(int32_t, int32_t)>& rewrite) {
+  if (!mask_) return;
+  region_ = RegionOfBands(mask_->Bits(), stride_, width_, height_, 0, &rewrite);
+  if (useDefaultSetting_) UpdateSelectionRegion();
 }
 
 void CSelection::UpdateSelectionRegion() { region_ = SelectionToRegion(0); }
@@ -215,19 +205,21 @@ bool CSelection::IsPtInSelection(int32_t x, int32_t y, uint8_t threshold) const 
 
 void CSelection::CheckSeletion(bool showWarning) {
   if (!mask_) return;
-  uint8_t largest = 0;
-  for (int32_t y = 0; y < height_ && largest <= 126; ++y) {
+  // Rows up to the first byte above 126; without one, whether any byte is above 0.
+  bool overHalf = false, any = false;
+  for (int32_t y = 0; y < height_ && !overHalf; ++y) {
     const uint8_t* row = mask_->Bits() + int64_t(y) * stride_;
-    for (int32_t x = 0; x < width_; ++x) largest = std::max(largest, row[x]);
+    overHalf = RunEnd(row, 0, width_, 126, true) < width_;
+    any = any || overHalf || RunEnd(row, 0, width_, 0, true) < width_;
   }
-  if (largest == 0) {
+  if (!any) {
     if (showWarning) MessageBox::ShowMessageBox("警告，未选择任何像素。", 16, "", 0, 0, "");
     std::memset(mask_->Bits(), 255, size_t(mask_->ByteSize()));
     useDefaultSetting_ = true;
     left_ = 0;
     top_ = 0;
     visible_ = false;
-  } else if (largest <= 126) {
+  } else if (!overHalf) {
     MessageBox::ShowMessageBox("警告，任何像素都不大于50%选择，选区边缘将不可见。", 16, "", 0, 0, "");
   }
 }

@@ -8,17 +8,15 @@
 
 #include "image/selection/cselection.h"
 #include "image/ops/row_bands.h"
+#include "image/selection/mask_extremes.h"
 #include "image/selection/selection_protocol.h"
 
 using namespace SelectionSteps;
 
 namespace {
 
-template <bool kMax>
-inline uint8_t Pick(uint8_t a, uint8_t b) {
-  if constexpr (kMax) return a > b ? a : b;
-  else return a < b ? a : b;
-}
+using maskextremes::Pair;
+using maskextremes::Triple;
 
 // Positions off the mask: nothing for a growth, selected for a shrink, so the edge
 // of the image neither adds to a selection nor eats into one.
@@ -50,10 +48,9 @@ void RoundExtreme(CSelection& sel, int32_t r) {
     uint8_t* d = to + r;
     const uint8_t* f = from + r;
     if (a && b) {
-      for (int32_t x = 0; x < n; ++x) d[x] = Pick<kMax>(Pick<kMax>(f[x], a[x]), b[x]);
+      Triple<kMax>(d, f, a, b, n);
     } else if (a || b) {
-      const uint8_t* c = a ? a : b;
-      for (int32_t x = 0; x < n; ++x) d[x] = Pick<kMax>(f[x], c[x]);
+      Pair<kMax>(d, f, a ? a : b, n);
     } else if (d != f) {
       std::memcpy(d, f, size_t(n));
     }
@@ -77,13 +74,18 @@ void RoundExtreme(CSelection& sel, int32_t r) {
         for (int32_t k = r; k >= 1; --k) fold(extRow(k), extRow(k - 1), row(int64_t(y) + k - 1), row(int64_t(y) + k));
         if (const uint8_t* m = row(y)) std::memcpy(extRow(0) + r, m, size_t(n));
       }
-      uint8_t* a = acc.data();
-      std::memset(a, off, size_t(n));
+      // The extreme so far passes between the mask row and the scratch row, one shifted
+      // column at a time; the 2r + 1 columns end on the mask row.
+      uint8_t* out = MaskRow(sel, y);
+      uint8_t* to = out;
+      const uint8_t* from = nullptr;
       for (int32_t dx = -r; dx <= r; ++dx) {
         const uint8_t* src = extRow(half[size_t(dx + r)]) + r + dx;
-        for (int32_t x = 0; x < n; ++x) a[x] = Pick<kMax>(a[x], src[x]);
+        if (from) Pair<kMax>(to, from, src, n);
+        else std::memcpy(to, src, size_t(n));
+        from = to;
+        to = to == out ? acc.data() : out;
       }
-      std::memcpy(MaskRow(sel, y), a, size_t(n));
     }
   });
 }
@@ -107,11 +109,11 @@ void RowExtreme(const uint8_t* in, uint8_t* out, int32_t n, int32_t r, std::vect
   int64_t p = 1, valid = len;  // src[i] holds the extreme of [i, i + p) for i < valid
   for (; 2 * p <= window; p *= 2) {
     valid -= p;
-    for (int64_t i = 0; i < valid; ++i) dst[i] = Pick<kMax>(src[i], src[i + p]);
+    Pair<kMax>(dst, src, src + p, valid);
     std::swap(src, dst);
   }
   const int64_t second = window - p;
-  for (int32_t i = 0; i < n; ++i) out[i] = Pick<kMax>(src[i], src[i + second]);
+  Pair<kMax>(out, src, src + second, n);
 }
 
 // Extreme over the (2r + 1)-square: down the columns in bands of rows on the pool
@@ -138,7 +140,7 @@ void SquareExtreme(CSelection& sel, int32_t r) {
       if (s) std::memcpy(to, s, size_t(n));
       else std::memset(to, off, size_t(n));
     } else if (s) {
-      for (int32_t x = 0; x < n; ++x) to[x] = Pick<kMax>(from[x], s[x]);
+      Pair<kMax>(to, from, s, n);
     } else {
       std::memcpy(to, from, size_t(n));
     }
@@ -167,7 +169,7 @@ void SquareExtreme(CSelection& sel, int32_t r) {
       const uint8_t* s = suffix.data() + (int64_t(y) - rv - sFirst) * n;
       const uint8_t* p = prefix.data() + (int64_t(y) + rv - pStart) * n;
       uint8_t* c = columns.get() + int64_t(y) * n;
-      for (int32_t x = 0; x < n; ++x) c[x] = Pick<kMax>(s[x], p[x]);
+      Pair<kMax>(c, s, p, n);
     }
   });
   ForEachRowBand(h, int64_t(w) * 6, [&](int32_t y0, int32_t y1) {

@@ -26,9 +26,11 @@ void ClampShapeEdges(CSelection& target, bool fresh, const std::vector<platform:
   }
 }
 
-// The protocol of the rectangle, ellipse and polygon: draw(target, brush) paints the
-// shape on a selection's mask and returns where its partly covered bytes lie (null:
-// anywhere); ellipses get their nearly-full and nearly-empty edge bytes clamped.
+// The protocol of the rectangle, ellipse and polygon: draw(target, brush, clear) paints
+// the shape on a selection's mask, with clear set on a mask it clears first (a shape
+// may clear and paint each row in one go), and returns where its partly covered bytes
+// lie (null: anywhere); ellipses get their nearly-full and nearly-empty edge bytes
+// clamped.
 template <class Draw>
 bool AddShape(CSelection& sel, bool clampEdges, Draw draw) {
   sel.RaiseBeforeSelectionChanged();
@@ -43,7 +45,7 @@ bool AddShape(CSelection& sel, bool clampEdges, Draw draw) {
         return false;
       }
       shape.SetAntiAlias(sel.AntiAlias());
-      const auto* edge = draw(shape, shape.SelectBrush());
+      const auto* edge = draw(shape, shape.SelectBrush(), false);
       if (clampEdges) ClampShapeEdges(shape, true, edge);
       int32_t radius = sel.FeatherRadius();
       shape.Feather(radius);
@@ -53,12 +55,11 @@ bool AddShape(CSelection& sel, bool clampEdges, Draw draw) {
       if (!shape.Visible()) FillMask(shape, 0);
       sel.CombineMask(shape, mode);
     } else if (mode == SelectionCombineMode::Add || mode == SelectionCombineMode::Subtract) {
-      draw(sel, mode == SelectionCombineMode::Add ? sel.SelectBrush() : sel.DeselectBrush());
+      draw(sel, mode == SelectionCombineMode::Add ? sel.SelectBrush() : sel.DeselectBrush(), false);
       if (clampEdges) sel.ClampMaskEdges();
     }
   } else {
-    FillMask(sel, 0);
-    const auto* edge = draw(sel, sel.SelectBrush());
+    const auto* edge = draw(sel, sel.SelectBrush(), true);
     if (clampEdges) ClampShapeEdges(sel, true, edge);
     sel.SetLeft(0);
     sel.SetTop(0);
@@ -74,21 +75,32 @@ bool AddShape(CSelection& sel, bool clampEdges, Draw draw) {
 using EdgeRects = std::vector<platform::Rect>;
 
 // A large ellipse in one brush: the wholly covered run of each row is filled on the
-// pool and only the band along the outline goes through the painter, which gives
-// those bytes what a fill of the whole ellipse gives them.
-const EdgeRects* DrawEllipse(CSelection& target, uint32_t brush, double x, double y, double w, double h,
+// pool (with the rest of the row cleared, where asked) and only the band along the
+// outline goes through the painter, which gives those bytes what a fill of the whole
+// ellipse gives them.
+const EdgeRects* DrawEllipse(CSelection& target, uint32_t brush, bool clear, double x, double y, double w, double h,
                              platform::EllipseRows& rows) {
   platform::GpGraphics& g = *target.Graphics();
   if (!platform::SplitEllipse(g, x, y, w, h, rows)) {
+    if (clear) FillMask(target, 0);
     platform::FillEllipse(g, brush, x, y, w, h);
     return nullptr;
   }
   // The brushes are opaque grey: on the mask a covered byte is the brush's own value.
   const uint8_t value = uint8_t(brush & 0xFF);
+  const size_t stride = size_t(target.Stride());
   ForEachRowBand(target.Height(), target.Stride(), [&](int32_t y0, int32_t y1) {
     for (int32_t j = y0; j < y1; ++j) {
       const platform::EllipseRows::Run run = rows.Inside[size_t(j)];
-      if (run.First < run.End) std::memset(MaskRow(target, j) + run.First, value, size_t(run.End - run.First));
+      uint8_t* row = MaskRow(target, j);
+      const size_t first = size_t(run.First), end = size_t(run.End);
+      if (first < end) {
+        if (clear) std::memset(row, 0, first);
+        std::memset(row + first, value, end - first);
+        if (clear) std::memset(row + end, 0, stride - end);
+      } else if (clear) {
+        std::memset(row, 0, stride);
+      }
     }
   });
   platform::FillEllipseWithin(g, brush, x, y, w, h, rows.Edge);
@@ -101,7 +113,8 @@ bool CSelection::AddRectangle(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2
   if (!Pointer()) return false;
   Utility::NormalizeRect(x1, y1, x2, y2);
   const double x = x1, y = y1, w = double(x2) - x1, h = double(y2) - y1;
-  return AddShape(*this, false, [&](CSelection& target, uint32_t brush) -> const EdgeRects* {
+  return AddShape(*this, false, [&](CSelection& target, uint32_t brush, bool clear) -> const EdgeRects* {
+    if (clear) FillMask(target, 0);
     platform::FillRectangle(*target.Graphics(), brush, x, y, w, h);
     return nullptr;
   });
@@ -113,8 +126,8 @@ bool CSelection::AddEllipse(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2) 
   const double x = x1, y = y1, w = double(x2) - x1, h = double(y2) - y1;
   // The selection's brushes are opaque black and white, the mask 8-bit grey.
   platform::EllipseRows rows;
-  return AddShape(*this, true, [&](CSelection& target, uint32_t brush) {
-    return DrawEllipse(target, brush, x, y, w, h, rows);
+  return AddShape(*this, true, [&](CSelection& target, uint32_t brush, bool clear) {
+    return DrawEllipse(target, brush, clear, x, y, w, h, rows);
   });
 }
 
@@ -123,7 +136,8 @@ bool CSelection::AddPolygon(const platform::Point* point, int32_t count, int32_t
   // The caller's array may change while we draw; fewer than three points fill nothing.
   std::vector<platform::Point> points;
   if (point && count > 0) points.assign(point, point + count);
-  return AddShape(*this, false, [&](CSelection& target, uint32_t brush) -> const EdgeRects* {
+  return AddShape(*this, false, [&](CSelection& target, uint32_t brush, bool clear) -> const EdgeRects* {
+    if (clear) FillMask(target, 0);
     platform::FillPolygon(*target.Graphics(), brush, points.data(), int32_t(points.size()), mode);
     return nullptr;
   });
@@ -176,10 +190,11 @@ void CSelection::InvertSelect() {
   if (!Pointer()) return;
   RaiseBeforeSelectionChanged();
   ResetSelectionPosoition();
-  // Every mask byte complemented, as inverting the mask's rectangle does, in bands.
+  // Every mask byte complemented, as inverting the mask's rectangle does, in bands, each
+  // band's region taken while its rows are in the cache.
   uint8_t* bits = Pointer();
   const int32_t width = Width(), stride = Stride();
-  ForEachRowBand(Height(), stride, [&](int32_t y0, int32_t y1) {
+  RewriteMaskAndRegion([bits, width, stride](int32_t y0, int32_t y1) {
     // Local copies: byte stores could change anything reached through the closure, and
     // the loop would then reload its bound for every byte instead of running on vectors.
     const int32_t n = width;
@@ -188,5 +203,8 @@ void CSelection::InvertSelect() {
       for (int32_t x = 0; x < n; ++x) row[x] = uint8_t(~row[x]);
     }
   });
-  FinishChange(*this, true);
+  // The check may find nothing selected and select everything; the region then follows.
+  CheckSeletion(true);
+  if (UseDefaultSetting()) UpdateSelectionRegion();
+  RaiseSelectionChanged();
 }

@@ -1,0 +1,67 @@
+#pragma once
+// Byte by byte maximum (kMax) or minimum of mask rows, the loops of the growth and
+// shrink passes: compiled twice, for the 32-byte lanes where the processor has them
+// and for the baseline ones. An extreme is exact, so both give the same bytes.
+#include <cstdint>
+
+#include "base/cpu_features.h"
+
+#if defined(__x86_64__)
+#define TL_MASK_EXTREMES_WIDE __attribute__((target("avx2")))
+#endif
+
+namespace maskextremes {
+
+template <bool kMax>
+inline uint8_t Pick(uint8_t a, uint8_t b) {
+  if constexpr (kMax) return a > b ? a : b;
+  else return a < b ? a : b;
+}
+
+namespace detail {
+
+// d = op(a, b); d apart from a and b.
+template <bool kMax>
+inline void PairLoop(uint8_t* __restrict d, const uint8_t* __restrict a, const uint8_t* __restrict b, int64_t n) {
+  for (int64_t i = 0; i < n; ++i) d[i] = Pick<kMax>(a[i], b[i]);
+}
+
+// d = op(a, b, c); d apart from the others.
+template <bool kMax>
+inline void TripleLoop(uint8_t* __restrict d, const uint8_t* __restrict a, const uint8_t* __restrict b,
+                       const uint8_t* __restrict c, int64_t n) {
+  for (int64_t i = 0; i < n; ++i) d[i] = Pick<kMax>(Pick<kMax>(a[i], b[i]), c[i]);
+}
+
+#if defined(__x86_64__)
+template <bool kMax>
+TL_MASK_EXTREMES_WIDE void PairWide(uint8_t* __restrict d, const uint8_t* __restrict a, const uint8_t* __restrict b,
+                                    int64_t n) {
+  PairLoop<kMax>(d, a, b, n);
+}
+template <bool kMax>
+TL_MASK_EXTREMES_WIDE void TripleWide(uint8_t* __restrict d, const uint8_t* __restrict a,
+                                      const uint8_t* __restrict b, const uint8_t* __restrict c, int64_t n) {
+  TripleLoop<kMax>(d, a, b, c, n);
+}
+#endif
+
+}  // namespace detail
+
+template <bool kMax>
+inline void Pair(uint8_t* d, const uint8_t* a, const uint8_t* b, int64_t n) {
+#if defined(__x86_64__)
+  if (HasAvx2()) return detail::PairWide<kMax>(d, a, b, n);
+#endif
+  detail::PairLoop<kMax>(d, a, b, n);
+}
+
+template <bool kMax>
+inline void Triple(uint8_t* d, const uint8_t* a, const uint8_t* b, const uint8_t* c, int64_t n) {
+#if defined(__x86_64__)
+  if (HasAvx2()) return detail::TripleWide<kMax>(d, a, b, c, n);
+#endif
+  detail::TripleLoop<kMax>(d, a, b, c, n);
+}
+
+}  // namespace maskextremes
