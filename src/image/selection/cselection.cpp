@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <vector>
 
 #include "image/ops/row_bands.h"
@@ -65,50 +64,10 @@ void CSelection::DisposeResource() {
 
 using maskruns::RunEnd;
 
-namespace {
-
-// The region of the bytes above the threshold. Each band of rows becomes a region of its
-// own on the pool, after rewrite (if any) has passed over the band's rows, so that they
-// are read while still in the cache; the bands are then joined in pairs. A region is
-// kept normalised, so the result is the same however it is built.
-platform::Region RegionOfBands(uint8_t* bits, int32_t stride, int32_t width, int32_t height, int32_t threshold,
-                               const std::function<void(int32_t, int32_t)>* rewrite) {
-  const int32_t per = std::max(32, RowsPerBand(stride));
-  const int32_t bands = (height + per - 1) / per;
-  std::vector<platform::Region> parts(size_t(std::max(bands, 0)));
-  ThreadPool::Run(bands, [&](int32_t band) {
-    const int32_t y0 = band * per, y1 = std::min(height, y0 + per);
-    if (rewrite) (*rewrite)(y0, y1);
-    std::vector<platform::Rect> rects;
-    for (int32_t y = y0; y < y1; ++y) {
-      const uint8_t* row = bits + int64_t(y) * stride;
-      for (int32_t x = RunEnd(row, 0, width, threshold, true); x < width;) {
-        const int32_t start = x;
-        x = RunEnd(row, x, width, threshold, false);
-        rects.push_back({start, y, x, y + 1});
-        x = RunEnd(row, x, width, threshold, true);
-      }
-    }
-    parts[size_t(band)] = platform::Region::FromRects(rects);
-  });
-  for (size_t step = 1; step < parts.size(); step *= 2)
-    for (size_t i = 0; i + step < parts.size(); i += 2 * step)
-      parts[i].Combine(parts[i], parts[i + step], platform::RegionCombine::Or);
-  return parts.empty() ? platform::Region() : std::move(parts[0]);
-}
-
-}  // namespace
-
 platform::Region CSelection::SelectionToRegion(int32_t threshold) const {
   if (useDefaultSetting_) return platform::Region(platform::Rect{0, 0, width_ - 1, height_ - 1});
   if (!mask_) return platform::Region();
-  return RegionOfBands(mask_->Bits(), stride_, width_, height_, threshold, nullptr);
-}
-
-void CSelection::RewriteMaskAndRegion(const std::function<void(int32_t, int32_t)>& rewrite) {
-  if (!mask_) return;
-  region_ = RegionOfBands(mask_->Bits(), stride_, width_, height_, 0, &rewrite);
-  if (useDefaultSetting_) UpdateSelectionRegion();
+  return maskruns::RegionOfBands(mask_->Bits(), stride_, width_, height_, threshold, [](int32_t, int32_t) {});
 }
 
 void CSelection::UpdateSelectionRegion() { region_ = SelectionToRegion(0); }

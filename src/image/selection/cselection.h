@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,10 +71,6 @@ class CSelection {
   bool IsSelectionValidToCanvas() const;
   platform::Region SelectionToRegion(int32_t threshold) const;
   void UpdateSelectionRegion();
-  // Passes rewrite(firstRow, endRow) over the mask band by band on the pool and takes the
-  // region of each band's rows right after it, while they are in the cache; the region
-  // is the one UpdateSelectionRegion would then build.
-  void RewriteMaskAndRegion(const std::function<void(int32_t, int32_t)>& rewrite);
   void GetSelectionBound(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom,
                          int32_t threshold) const;
   CSelectionPtr CloneSelection() const;

@@ -3,12 +3,18 @@
 // of a row, the others the gaps between them. Mask rows are mostly long runs of 0 and
 // 255, so the search compares 64 bytes at a time and finds the first change from the
 // bits of the comparison.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+
+#include "image/ops/row_bands.h"
+#include "image/ops/thread_pool.h"
+#include "platform/region.h"
 
 namespace maskruns {
 
@@ -37,6 +43,38 @@ inline int32_t RunEnd(const uint8_t* row, int32_t x, int32_t end, int32_t thresh
 #endif
   while (x < end && (row[x] > threshold) != want) ++x;
   return x;
+}
+
+// The region of the bytes above the threshold of a mask. Each band of rows becomes a
+// region of its own on the pool, right after rewrite(firstRow, endRow) has passed over
+// the band, so that the rows are read while still in the cache; the bands are then
+// joined in pairs. A region is kept normalised, so the result is the same however it is
+// built.
+template <class Rewrite>
+platform::Region RegionOfBands(uint8_t* bits, int32_t stride, int32_t width, int32_t height, int32_t threshold,
+                               Rewrite&& rewrite) {
+  const int32_t per = std::max(32, RowsPerBand(stride));
+  const int32_t bands = (height + per - 1) / per;
+  std::vector<platform::Region> parts(size_t(std::max(bands, 0)));
+  ThreadPool::Run(bands, [&](int32_t band) {
+    const int32_t y0 = band * per, y1 = std::min(height, y0 + per);
+    rewrite(y0, y1);
+    std::vector<platform::Rect> rects;
+    for (int32_t y = y0; y < y1; ++y) {
+      const uint8_t* row = bits + int64_t(y) * stride;
+      for (int32_t x = RunEnd(row, 0, width, threshold, true); x < width;) {
+        const int32_t start = x;
+        x = RunEnd(row, x, width, threshold, false);
+        rects.push_back({start, y, x, y + 1});
+        x = RunEnd(row, x, width, threshold, true);
+      }
+    }
+    parts[size_t(band)] = platform::Region::FromRects(rects);
+  });
+  for (size_t step = 1; step < parts.size(); step *= 2)
+    for (size_t i = 0; i + step < parts.size(); i += 2 * step)
+      parts[i].Combine(parts[i], parts[i + step], platform::RegionCombine::Or);
+  return parts.empty() ? platform::Region() : std::move(parts[0]);
 }
 
 }  // namespace maskruns

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "image/selection/cselection.h"
+#include "image/selection/mask_runs.h"
 #include "image/selection/selection_codes.h"
 #include "image/selection/selection_protocol.h"
 #include "image/ops/row_bands.h"
@@ -194,7 +195,7 @@ void CSelection::InvertSelect() {
   // band's region taken while its rows are in the cache.
   uint8_t* bits = Pointer();
   const int32_t width = Width(), stride = Stride();
-  RewriteMaskAndRegion([bits, width, stride](int32_t y0, int32_t y1) {
+  region_ = maskruns::RegionOfBands(bits, stride, width, Height(), 0, [bits, width, stride](int32_t y0, int32_t y1) {
     // Local copies: byte stores could change anything reached through the closure, and
     // the loop would then reload its bound for every byte instead of running on vectors.
     const int32_t n = width;
@@ -203,7 +204,8 @@ void CSelection::InvertSelect() {
       for (int32_t x = 0; x < n; ++x) row[x] = uint8_t(~row[x]);
     }
   });
-  // The check may find nothing selected and select everything; the region then follows.
+  // The region as UpdateSelectionRegion builds it, also when the check finds nothing
+  // selected and selects everything.
   CheckSeletion(true);
   if (UseDefaultSetting()) UpdateSelectionRegion();
   RaiseSelectionChanged();
