@@ -20,6 +20,7 @@
 #include "dialogs/multi_use/frm_multi_use.h"
 #include "image/ops/thread_pool.h"
 #include "platform/settings_store.h"
+#include "settings/app_settings.h"
 #include "view/canvas.h"
 #include "view_bench_main.h"
 
@@ -225,6 +226,24 @@ void BM_OkOfGeometryPage(benchmark::State& state) {
 }
 BENCHMARK(BM_OkOfGeometryPage)->Arg(0)->Arg(1)->ArgNames({"rotate"})->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The operations those OKs run, alone on a copy of the document with no view or history
+// listening (as the geometry benchmark runs them): what the OKs are measured against.
+void BM_GeometryOperationAlone(benchmark::State& state) {
+  const CImage& picture = *Doc().canvas->Cimg;
+  const bool size = state.range(0) == 0;
+  // The dialog's defaults: high-quality bilinear at half size; 30 degrees clockwise.
+  auto run = [size](CImage& img) { size ? img.Resample(kW / 2, kH / 2, 6) : img.Rotate(330, AppSettings::SystemBackColor); };
+  run(*picture.CloneImage());
+  for (auto _ : state) {
+    state.PauseTiming();
+    CImagePtr img = picture.CloneImage();
+    state.ResumeTiming();
+    run(*img);
+    benchmark::DoNotOptimize(img->Pointer());
+  }
+}
+BENCHMARK(BM_GeometryOperationAlone)->Arg(0)->Arg(1)->ArgNames({"rotate"})->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -248,6 +267,10 @@ int main(int argc, char** argv) {
       {"preview, diffusion, " + all + " / Pillow", fsAll, "BM_PeerPillowQuantize/diffusion/iterations:1/manual_time"},
       {"preview, no dither, 1 thread / ImageMagick", none1, "BM_PeerMagickRemap/dither:0/iterations:2/real_time"},
       {"preview, diffusion, 1 thread / ImageMagick", fs1, "BM_PeerMagickRemap/dither:2/iterations:2/real_time"},
+      {"OK of image size / the resample alone", "BM_OkOfGeometryPage/rotate:0/real_time",
+       "BM_GeometryOperationAlone/rotate:0/real_time"},
+      {"OK of rotate / the turn alone", "BM_OkOfGeometryPage/rotate:1/real_time",
+       "BM_GeometryOperationAlone/rotate:1/real_time"},
   });
   benchmark::Shutdown();
   DropFixtures();

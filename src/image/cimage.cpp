@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "image/ops/block_copy.h"
+#include "image/released_pixels.h"
 #include "image/utility_pixel.h"
 
 CImage::CImage() = default;
@@ -54,6 +55,29 @@ bool CImage::MakePixels(int32_t width, int32_t height, int32_t colorBits, COLORR
   return true;
 }
 
+namespace {
+
+// The records a clone carries besides its pixels and palette.
+void CopyCloneRecords(const CImage& from, CImage& to) {
+  to.SetResolution(from.Resolution());
+  to.SetPixelFormat(from.PixelFormat());
+  to.SetLeft(from.Left());
+  to.SetTop(from.Top());
+  to.SetFileName(from.FileName());
+  to.SetRawPixelFormat(from.RawPixelFormat());
+  to.SetRleCompress(from.RleCompress());
+  to.SetBmpFlipRow(from.BmpFlipRow());
+  to.SetBmpFileSystem(from.BmpFileSystem());
+  to.SetFileComment(from.FileComment());
+  to.SetAuthorInformation(from.AuthorInformation());
+  to.SetRawDdsFileFormat(from.RawDdsFileFormat());
+  to.SetPnmStoreWay(from.PnmStoreWay());
+  to.SetPropertyCount(from.PropertyCount());
+  to.SetPropertyBuffer(from.GetPropertyBuffer());
+}
+
+}  // namespace
+
 CImagePtr CImage::CloneImage() const {
   CImagePtr clone = CImage::New();
   const int32_t bits = Utility::GetPixelFormatBits(pixelFormat_);
@@ -62,21 +86,7 @@ CImagePtr CImage::CloneImage() const {
   if (section_ && clone->section_ && clone->section_->ByteSize() == section_->ByteSize())
     CopyPixelBlock(clone->Pointer(), Pointer(), size_t(section_->ByteSize()));
   if (bits <= 8) clone->SetPalette(palette_);
-  clone->resolution_ = resolution_;
-  clone->pixelFormat_ = pixelFormat_;
-  clone->left_ = left_;
-  clone->top_ = top_;
-  clone->fileName_ = fileName_;
-  clone->rawPixelFormat_ = rawPixelFormat_;
-  clone->rleCompress_ = rleCompress_;
-  clone->bmpFlipRow_ = bmpFlipRow_;
-  clone->bmpFileSystem_ = bmpFileSystem_;
-  clone->fileComment_ = fileComment_;
-  clone->authorInformation_ = authorInformation_;
-  clone->rawDdsFileFormat_ = rawDdsFileFormat_;
-  clone->pnmStoreWay_ = pnmStoreWay_;
-  clone->propertyCount_ = propertyCount_;
-  clone->propertyBuffer_ = propertyBuffer_;
+  CopyCloneRecords(*this, *clone);
   return clone;
 }
 
@@ -142,6 +152,23 @@ void CImage::FillAlpha() {
 
 void CImage::DisposeResource() {
   if (!hdc_) return;
+  if (section_) {
+    if (const CImagePtr keeper = ReleasedPixels::Claim(*this)) {
+      // The keeper becomes what CloneImage would have given, with this very memory.
+      keeper->DisposeResource();
+      keeper->section_ = std::move(section_);
+      keeper->hdc_ = std::move(hdc_);
+      keeper->image_ = std::move(image_);
+      keeper->width_ = width_;
+      keeper->height_ = height_;
+      keeper->stride_ = stride_;
+      keeper->SetPalette(Utility::GetPixelFormatBits(pixelFormat_) <= 8 ? palette_ : ColorPalette{});
+      CopyCloneRecords(*this, *keeper);
+      width_ = 0;
+      height_ = 0;
+      return;
+    }
+  }
   hdc_->Select(nullptr);
   hdc_.reset();
   image_.reset();

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "history/kept_old_pixels.h"
 #include "history/snapshot_memory.h"
 #include "history/undo_history.h"
 #include "image/ops/operation_frame.h"
@@ -393,6 +395,55 @@ TEST(History, APixelStepOfAnotherGeometryIsRestoredWhole) {
   EXPECT_EQ(doc.Img->Width(), 4);
   doc.History->Redo();
   EXPECT_EQ(doc.Img->Width(), 3);
+}
+
+TEST(History, AnOperationIntoNewMemoryLeavesItsOldMemoryAsTheFirstEntry) {
+  struct Case {
+    const char* name;
+    std::function<bool(CImage&)> run;
+    bool letsGo;  // whether it lets its old memory go
+  };
+  const Case cases[] = {
+      {"quarter turn", [](CImage& i) { return i.Rotate90(); }, true},
+      {"turn by 30", [](CImage& i) { return i.Rotate(30, 0x00FF8040); }, true},
+      {"resample", [](CImage& i) { return i.Resample(i.Width() + 5, i.Height() + 2, 7); }, true},
+      {"announced, nothing done",
+       [](CImage& i) {
+         OperationScope scope(i, "测试", ChangeKind::Size);
+         return false;
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    for (const int32_t bits : {24, 8}) {
+      SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(bits) + " bits");
+      Document doc(8, bits);
+      const State before = doc.Now();
+      const uint8_t* old = doc.Img->Pointer();
+      RunKeepingOldPixelsForHistory(*doc.History, *doc.Img, [&] { return c.run(*doc.Img); });
+      const State after = doc.Now();
+      ASSERT_EQ(doc.History->ImageSnapshots().size(), 2u);
+      ASSERT_TRUE(doc.History->ImageSnapshots()[0]->Pointer());
+      // The entry is the old memory itself, not a copy of it.
+      EXPECT_EQ(doc.History->ImageSnapshots()[0]->Pointer() == old, c.letsGo);
+      // Memory let go later is the image's own business again.
+      doc.PixelOperation(7);
+      const State later = doc.Now();
+      doc.History->Undo();
+      EXPECT_EQ(doc.Now(), after);
+      doc.History->Undo();
+      EXPECT_EQ(doc.Now(), before);
+      doc.History->Redo();
+      EXPECT_EQ(doc.Now(), after);
+      doc.History->Redo();
+      EXPECT_EQ(doc.Now(), later);
+      // With a first entry there, the operation runs as any other.
+      RunKeepingOldPixelsForHistory(*doc.History, *doc.Img, [&] { return c.run(*doc.Img); });
+      EXPECT_EQ(doc.History->ImageSnapshots().size(), 4u);
+      doc.History->Undo();
+      EXPECT_EQ(doc.Now(), later);
+    }
+  }
 }
 
 }  // namespace

@@ -150,19 +150,20 @@ void FrmMultiUse::OnOk() {
   if (page_ && page_->Panel == Panel::ImageSize && RefuseImageSize()) return;
   hide();
   QCoreApplication::processEvents();
-  if (page_) {
-    switch (page_->Panel) {
-      case Panel::Fill: RunFill(); break;
-      case Panel::Bitmap: RunBitmap(); break;
-      case Panel::Rotate: RunRotate(); break;
-      case Panel::IndexMode: RunIndexMode(); break;
-      case Panel::ImageSize: RunImageSize(); break;
-      case Panel::Trim: RunTrim(); break;
-      default: break;
-    }
-  }
   {
+    // The page's values and the place go to the settings file in one write.
     SS::Batch batch;
+    if (page_) {
+      switch (page_->Panel) {
+        case Panel::Fill: RunFill(); break;
+        case Panel::Bitmap: RunBitmap(); break;
+        case Panel::Rotate: RunRotate(); break;
+        case Panel::IndexMode: RunIndexMode(); break;
+        case Panel::ImageSize: RunImageSize(); break;
+        case Panel::Trim: RunTrim(); break;
+        default: break;
+      }
+    }
     SS::SaveSetting(key_, "FormLeft", services_.PositionText(x()));
     SS::SaveSetting(key_, "FormTop", services_.PositionText(y()));
   }

@@ -128,6 +128,8 @@ class FrmMultiUse : public QDialog {
   bool PreviewPending() const;
   bool PreviewRunning() const { return previewJob_.valid(); }
   void RunPendingPreview();
+  // How many previews have been set going (off the window's thread or at once).
+  int32_t PreviewsMade() const { return previewsMade_; }
   // The controls of the indexed page as GetIndexedImage takes them.
   int32_t DitherChoice() const;
   bool PreserveExactColors() const;
@@ -241,5 +243,6 @@ class FrmMultiUse : public QDialog {
   QTimer* previewTimer_ = nullptr;
   std::future<void> previewJob_;
   uint64_t previewGeneration_ = 0;
+  int32_t previewsMade_ = 0;
   bool previewAgain_ = false;
 };

@@ -6,8 +6,11 @@
 #include "controls/xp_combox.h"
 #include "dialogs/multi_use/frm_multi_use.h"
 #include "dialogs/multi_use/page_widgets.h"
+#include "history/kept_old_pixels.h"
+#include "image/geometry/rotate_memory.h"
 #include "platform/settings_store.h"
 #include "settings/app_settings.h"
+#include "view/canvas.h"
 
 namespace SS = platform::SettingsStore;
 using namespace multi_use;
@@ -51,7 +54,15 @@ void FrmMultiUse::RunRotate() {
   const bool counterClockwise = ui_.OptRotation[1]->isChecked();
   const std::optional<int32_t> degrees = StoredNumber(text, 0, 359);
   // Rotate does nothing, and records no step, for 0.
-  if (degrees) image_->Rotate(RotationAngle(*degrees, counterClockwise), AppSettings::SystemBackColor);
+  if (degrees) {
+    const int32_t angle = RotationAngle(*degrees, counterClockwise);
+    const auto rotate = [&] { return image_->Rotate(angle, AppSettings::SystemBackColor); };
+    // A turn into new memory leaves the old to be the history's entry as it is.
+    if (canvas_ && RotateMakesNewPixels(*image_, angle))
+      RunKeepingOldPixelsForHistory(canvas_->History(), *image_, rotate);
+    else
+      rotate();
+  }
   SS::Batch batch;
   SS::SaveSetting(kRotateSection, "RotateAngle", text);
   SS::SaveSetting(kRotateSection, "Rotation", counterClockwise ? "1" : "0");

@@ -11,8 +11,10 @@
 #include "controls/xp_combox.h"
 #include "dialogs/multi_use/frm_multi_use.h"
 #include "dialogs/multi_use/page_widgets.h"
+#include "history/kept_old_pixels.h"
 #include "image/utility_text.h"
 #include "platform/message_box.h"
+#include "view/canvas.h"
 
 using namespace multi_use;
 
@@ -267,6 +269,9 @@ bool FrmMultiUse::RefuseImageSize() {
 
 void FrmMultiUse::RunImageSize() {
   const int32_t row = std::clamp(ui_.CmbResample->ListIndex(), 0, 4);
-  image_->Resample(targetWidth_, targetHeight_, kResampleCodes[row]);
+  const auto resample = [&] { return image_->Resample(targetWidth_, targetHeight_, kResampleCodes[row]); };
+  // The resample draws into new memory: the old can be the history's entry as it is.
+  if (canvas_) RunKeepingOldPixelsForHistory(canvas_->History(), *image_, resample);
+  else resample();
   image_->SetResolution(float(targetResolution_));
 }

@@ -265,6 +265,7 @@ void FrmMultiUse::RunPendingPreview() {
 
 void FrmMultiUse::RunPreview() {
   if (!canvas_ || !indexSource_ || !ui_.ChkPreview->isChecked()) return;
+  ++previewsMade_;
   ShowPreview(indexSource_->GetIndexedImage(currentPalette_, DitherChoice(), PreserveExactColors(), UseOpacity(),
                                             DitherAmountValue()));
 }
@@ -284,6 +285,7 @@ void FrmMultiUse::StartPreviewJob() {
     return;
   }
   const uint64_t generation = ++previewGeneration_;
+  ++previewsMade_;
   previewJob_ = std::async(std::launch::async, [this, generation, source = indexSource_, palette = currentPalette_,
                                                 dither = DitherChoice(), preserve = PreserveExactColors(),
                                                 opacity = UseOpacity(), amount = DitherAmountValue()] {

@@ -8,6 +8,7 @@
 
 #include "image/cimage.h"
 #include "image/geometry/geometry_pixels.h"
+#include "image/geometry/rotate_memory.h"
 #include "image/modes/mode_codes.h"
 #include "image/ops/operation_frame.h"
 #include "image/ops/row_bands.h"
@@ -199,6 +200,14 @@ bool CImage::Rotate(int32_t angle, COLORREF backColor) {
     case PixelFormat16bppRGB555: return TurnSixteenBit(angle, backColor);
     default: return IsIndexed(pixelFormat_) ? TurnThroughTrueColour(angle, backColor) : false;
   }
+}
+
+bool RotateMakesNewPixels(const CImage& img, int32_t angle) {
+  if (angle == 0 || angle == 180) return false;
+  if (angle == 90 || angle == 270) return img.Width() != img.Height();
+  // A turn onto a canvas of the same size (a tiny picture) writes in place.
+  const TurnGeometry g = GeometryOf(angle, img.Width(), img.Height());
+  return g.newW != img.Width() || g.newH != img.Height();
 }
 
 bool CImage::TurnTrueColour(int32_t angle, COLORREF backColor) {

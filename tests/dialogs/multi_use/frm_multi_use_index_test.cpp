@@ -1,5 +1,7 @@
 #include "multi_use_fixture.h"
 
+#include <QWheelEvent>
+
 #include "dialogs/dialog_test_support.h"
 
 namespace test {
@@ -188,6 +190,140 @@ TEST_F(IndexPage, IndexedDocumentsGoThroughOneTrueColourCopy) {
       EXPECT_EQ(canvas->Cimg->Palette().Count, 256u);
     }
   }
+}
+
+// The index a plain search of the palette gives a pixel without dithering: each channel
+// taken to the nearest of the sixteen levels 0, 17, ..., 255, then the entry at the least
+// squared distance, the first of equals. With the transparent entry (the last) it takes
+// no part in the search and takes every pixel less than half opaque; without it, a pixel
+// not fully opaque is first laid over white.
+uint8_t PlainNearest(const std::vector<uint32_t>& pal, bool useOpacity, int32_t r, int32_t g, int32_t b,
+                     int32_t a) {
+  if (useOpacity && a < 127) return uint8_t(pal.size() - 1);
+  if (!useOpacity && a != 255) {
+    r = r * a / 255 + 255 - a;
+    g = g * a / 255 + 255 - a;
+    b = b * a / 255 + 255 - a;
+  }
+  const int32_t lr = (r + 8) / 17 * 17, lg = (g + 8) / 17 * 17, lb = (b + 8) / 17 * 17;
+  const size_t searched = useOpacity ? pal.size() - 1 : pal.size();
+  size_t best = 0;
+  int64_t bestDistance = INT64_MAX;
+  for (size_t i = 0; i < searched; ++i) {
+    const int32_t dr = int32_t(pal[i] >> 16 & 255) - lr, dg = int32_t(pal[i] >> 8 & 255) - lg,
+                  db = int32_t(pal[i] & 255) - lb;
+    const int64_t d = int64_t(dr) * dr + int64_t(dg) * dg + int64_t(db) * db;
+    if (d < bestDistance) bestDistance = d, best = i;
+  }
+  return uint8_t(best);
+}
+
+TEST_F(IndexPage, UnditheredMappingIsThePlainNearestColourSearch) {
+  struct Case {
+    const char* name;
+    int32_t row;
+    const char* count;  // typed when the row takes a count
+    int32_t force;
+    bool opacity;
+  };
+  const Case cases[] = {
+      {"windows system", 2, nullptr, 0, false}, {"mac system", 1, nullptr, 0, false},
+      {"web, transparent", 3, nullptr, 0, true}, {"uniform 27", 4, "27", 0, false},
+      {"uniform 64, transparent", 4, "64", 0, true}, {"octree 16, black and white", 6, "16", 2, false},
+      {"popularity 40, transparent", 7, "40", 4, true},
+  };
+  for (const int32_t bits : {24, 32}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(bits) + " bits");
+      // Every byte from a generator, alpha too: all opacities, over white or transparent.
+      constexpr int32_t w = 61, h = 47;
+      Load(w, h, bits);
+      CImage& doc = *canvas->Cimg;
+      uint32_t seed = 2024;
+      const int32_t bpp = bits / 8;
+      for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w * bpp; ++x) {
+          seed = seed * 1664525u + 1013904223u;
+          doc.Pointer()[y * doc.Stride() + x] = uint8_t(seed >> 24);
+        }
+      Redraw();
+      Open("ChangeToIndexMode");
+      ui().CmbPalette->SetListIndex(c.row);
+      if (c.count) TypeInto(ui().TxtColorAmount, c.count);
+      if (c.force) ui().CmbForce->SetListIndex(c.force);
+      if (c.opacity) ui().ChkUseOpacity->click();
+      ASSERT_EQ(dlg->UseOpacity(), c.opacity);
+      ASSERT_EQ(dlg->DitherChoice(), 0);
+      const std::vector<uint32_t> pal = dlg->CurrentPalette();
+      ASSERT_GE(pal.size(), 2u);
+
+      CImagePtr mapped = dlg->IndexSource()->GetIndexedImage(pal, 0, false, c.opacity, 32);
+      ASSERT_TRUE(mapped);
+      dlg->RunPendingPreview();
+      const view::CanvasGeometry& g = canvas->Geometry();
+      int32_t wrong = 0, wrongOnView = 0, seenOnView = 0;
+      for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+          const uint8_t* p = doc.Pointer() + y * doc.Stride() + x * bpp;
+          const uint8_t want = PlainNearest(pal, c.opacity, p[2], p[1], p[0], bpp == 4 ? p[3] : 255);
+          if (mapped->Pointer()[y * mapped->Stride() + x] != want && ++wrong <= 3)
+            ADD_FAILURE() << "pixel " << x << "," << y << " index " << int(mapped->Pointer()[y * mapped->Stride() + x])
+                          << " instead of " << int(want);
+          // The view shows the entry's colour wherever it is opaque.
+          if (pal[want] >> 24 != 255) continue;
+          ++seenOnView;
+          if (Buffer(g.PlacementX + x, g.PlacementY + y) != (pal[want] & 0xFFFFFF)) ++wrongOnView;
+        }
+      EXPECT_EQ(wrong, 0);
+      EXPECT_GT(seenOnView, w * h / 3);
+      EXPECT_EQ(wrongOnView, 0);
+      Cancel();
+    }
+  }
+}
+
+// A wheel notch on a box's edit window, as the window system sends it.
+void WheelNotch(controls::TextBox* box, bool away) {
+  QWidget* edit = box->EditWindow();
+  QWheelEvent e(QPointF(3, 3), QPointF(edit->mapToGlobal(QPoint(3, 3))), QPoint(), QPoint(0, away ? 120 : -120),
+                Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(edit, &e);
+}
+
+TEST_F(IndexPage, TypingAndTheWheelGoOnWhileATwelveMegapixelPreviewIsMade) {
+  Load(4000, 3000, 24);
+  Open("ChangeToIndexMode");
+  ui().CmbPalette->SetListIndex(4);
+  ui().CmbDither->SetListIndex(2);  // diffusion, the slowest, with its amount box
+  TypeInto(ui().TxtColorAmount, "64");
+  // The quiet spell ends and a preview is being made off the window's thread.
+  ASSERT_TRUE(dialog_test::WaitFor([&] { return dlg->PreviewRunning(); }, 30000));
+  const int32_t made = dlg->PreviewsMade();
+
+  // Twenty keys and notches, each taken at once: the box changes, the quiet spell starts
+  // again, and the preview being made is neither waited for nor made again meanwhile.
+  // (Its result comes back through the event loop, which does not run in between.)
+  QLineEdit* count = ui().TxtColorAmount->EditWindow();
+  for (int32_t i = 0; i < 10; ++i) {
+    SCOPED_TRACE(i);
+    if (i % 2 == 0) Key(count, Qt::Key_Backspace, QString());
+    else Type(count, "4");
+    EXPECT_EQ(ui().TxtColorAmount->Text(), i % 2 == 0 ? "6" : "64");
+    EXPECT_TRUE(dlg->PreviewPending());
+    EXPECT_TRUE(dlg->PreviewRunning());
+    EXPECT_EQ(dlg->PreviewsMade(), made);
+
+    WheelNotch(ui().TxtDitherAmount, true);
+    EXPECT_EQ(ui().TxtDitherAmount->Text(), std::to_string(33 + i));
+    EXPECT_TRUE(dlg->PreviewPending());
+    EXPECT_TRUE(dlg->PreviewRunning());
+    EXPECT_EQ(dlg->PreviewsMade(), made);
+  }
+  // Once the typing stops, one preview more, of the last controls.
+  ASSERT_TRUE(dialog_test::WaitFor([&] { return !dlg->PreviewPending() && !dlg->PreviewRunning(); }, 60000));
+  EXPECT_EQ(dlg->PreviewsMade(), made + 1);
+  EXPECT_EQ(dlg->CurrentPalette().size(), 64u);
+  EXPECT_EQ(dlg->DitherAmountValue(), 42);
 }
 
 }  // namespace

@@ -277,6 +277,70 @@ TEST_F(GeometryPages, RotationDirectionsAndTheZeroTurn) {
   EXPECT_TRUE(ui().OptRotation[1]->isChecked());
 }
 
+// Everything of an image that an undo or redo of a step must give back.
+struct ImageState {
+  int32_t width, height, stride, format;
+  float resolution;
+  std::vector<uint32_t> palette;
+  std::vector<uint8_t> bytes;
+  explicit ImageState(const CImage& img)
+      : width(img.Width()), height(img.Height()), stride(img.Stride()), format(img.PixelFormat()),
+        resolution(img.Resolution()),
+        palette(img.Palette().Entries, img.Palette().Entries + std::min<uint32_t>(img.Palette().Count, 256)),
+        bytes(img.Pointer(), img.Pointer() + int64_t(img.Stride()) * img.Height()) {}
+  bool operator==(const ImageState&) const = default;
+};
+
+TEST_F(GeometryPages, OkOfSizeAndTurnUndoesAndRedoesToTheExactImage) {
+  struct Case {
+    const char* key;
+    int32_t angle, way;  // rotate: the angle typed and the direction
+  };
+  const Case cases[] = {{"ImageSize", 0, 0}, {"Rotate", 30, 0}, {"Rotate", 90, 1}, {"Rotate", 1, 1}};
+  for (const Case& c : cases) {
+    for (const int32_t bits : {8, 24, 32, 108}) {  // 108: 8-bit indexed
+      for (const bool emptyHistory : {true, false}) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.angle) + ", " + std::to_string(bits) +
+                     (emptyHistory ? " bits, empty history" : " bits, after a step"));
+        Load(c.angle == 1 ? 1 : 40, c.angle == 1 ? 1 : 30, bits == 108 ? 8 : bits, 200);
+        if (bits == 108) {
+          ColorPalette pal{};
+          pal.Count = 256;
+          for (uint32_t i = 0; i < 256; ++i) pal.Entries[i] = 0xFF000000u | (i * 0x010305u & 0xFFFFFF);
+          canvas->Cimg->SetPalette(pal);
+          canvas->Cimg->SetPixelFormat(PixelFormat8bppIndexed);
+        }
+        canvas->PurgeHistory();
+        if (!emptyHistory) canvas->Cimg->FlipHorizontal();
+        const int32_t steps = Steps();
+        const ImageState before(*canvas->Cimg);
+        CImagePtr expected = canvas->Cimg->CloneImage();
+        Open(c.key);
+        if (c.angle == 0) {
+          ui().CmbQuick->SetListIndex(2);     // 50 %
+          ui().CmbResample->SetListIndex(4);  // high-quality bicubic
+          ASSERT_TRUE(expected->Resample(20, 15, 7));
+        } else {
+          ui().TxtAngle->SetText(std::to_string(c.angle));
+          ui().OptRotation[size_t(c.way)]->setChecked(true);
+          ASSERT_TRUE(expected->Rotate(c.way ? c.angle : 360 - c.angle, AppSettings::SystemBackColor));
+        }
+        Ok();
+        ASSERT_EQ(Steps(), steps + 1);
+        if (c.angle == 0) expected->SetResolution(canvas->Cimg->Resolution());
+        const ImageState after(*expected);
+        EXPECT_TRUE(ImageState(*canvas->Cimg) == after);
+        canvas->Undo();
+        EXPECT_TRUE(ImageState(*canvas->Cimg) == before);
+        canvas->Redo();
+        EXPECT_TRUE(ImageState(*canvas->Cimg) == after);
+        canvas->Undo();
+        EXPECT_TRUE(ImageState(*canvas->Cimg) == before);
+      }
+    }
+  }
+}
+
 TEST_F(GeometryPages, TrimByTransparencyOnlyWhereThereIsSome) {
   struct Case {
     int32_t bits;
