@@ -81,17 +81,23 @@ void FillContiguous(CSelection& sel, const CImage& img, int32_t w, int32_t h, in
   }
 }
 
-// Every pixel by its weight, rows in bands on the pool.
+// Every pixel by its weight, rows in bands on the pool; the rest of each row's bytes 0.
 void FillGlobal(CSelection& sel, const CImage& img, int32_t w, int32_t h, const wand::PixelWeights& weights) {
   ForEachRowBand(h, int64_t(img.Stride()) + sel.Stride(), [&](int32_t y0, int32_t y1) {
-    for (int32_t y = y0; y < y1; ++y) weights.Row(img.Pointer() + int64_t(y) * img.Stride(), w, MaskRow(sel, y));
+    for (int32_t y = y0; y < y1; ++y) {
+      uint8_t* m = MaskRow(sel, y);
+      weights.Row(img.Pointer() + int64_t(y) * img.Stride(), w, m);
+      std::memset(m + w, 0, size_t(sel.Stride() - w));
+    }
   });
 }
 
 void Fill(CSelection& sel, const CImage& img, int32_t x, int32_t y, bool contiguous, const wand::PixelWeights& weights) {
   const int32_t w = std::min(sel.Width(), img.Width()), h = std::min(sel.Height(), img.Height());
-  FillMask(sel, 0);
-  if (x >= w || y >= h) return;  // the seed lies beyond the mask
+  const bool seedOnMask = x < w && y < h;
+  // The global mode writes every byte of a mask no taller than the image itself.
+  if (contiguous || !seedOnMask || h < sel.Height()) FillMask(sel, 0);
+  if (!seedOnMask) return;  // the seed lies beyond the mask
   if (contiguous) FillContiguous(sel, img, w, h, x, y, weights);
   else FillGlobal(sel, img, w, h, weights);
 }
