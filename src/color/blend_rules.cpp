@@ -1,7 +1,9 @@
 #include "color/blend_rules.h"
 
 #include <cstddef>
+#include <cstring>
 
+#include "base/byte_lanes.h"
 #include "base/pixel_math.h"
 
 namespace BlendRules {
@@ -31,48 +33,62 @@ std::vector<int32_t> GrayTable(int32_t code) {
 
 namespace {
 
-// dst[j] = BlendByMaskFast(dst[j], blended[j], w[j]), sixteen bytes at a time where the
-// compiler can.
-void BlendBytes(uint8_t* dst, const uint8_t* blended, const uint8_t* w, std::size_t bytes) {
-  for (std::size_t j = 0; j < bytes; ++j) dst[j] = BlendByMaskFast(dst[j], blended[j], w[j]);
+// The per-pixel weights spread over the bytes of each pixel (0 for bytes left alone).
+template <int Bpp, int Channels>
+const uint8_t* SpreadWeights(const uint8_t* one, int32_t n, std::vector<uint8_t>& bytes) {
+  if (Bpp == 1) return one;
+  if (bytes.size() < std::size_t(n) * Bpp) bytes.resize(std::size_t(n) * Bpp);
+  if (Bpp == 3) ByteLanes::SpreadThree(one, n, bytes.data());
+  else ByteLanes::SpreadFour(one, n, Channels == 4 ? 0x01010101u : 0x00010101u, bytes.data());
+  return bytes.data();
 }
 
 template <int Bpp, int Channels>
 void WeighRowOf(uint8_t* dst, const uint8_t* blended, const uint8_t* mask, const uint8_t* alpha, int32_t constAlpha,
                 int32_t n) {
-  // One weight per byte: a product with a factor 255 is the other factor over 255,
+  // One weight a pixel: a product with a factor 255 is the other factor over 255,
   // which the 16-bit blend gives exactly; the few pixels where both factors are
   // partial are written here and weighted 0 below.
-  thread_local std::vector<uint8_t> weights;
-  const std::size_t bytes = std::size_t(n) * Bpp;
-  if (weights.size() < bytes) weights.resize(bytes);
-  uint8_t* w = weights.data();
-  auto put = [&](int32_t i, int32_t one) {
-    uint8_t* wp = w + std::size_t(i) * Bpp;
-    for (int c = 0; c < Channels; ++c) wp[c] = uint8_t(one);
-    for (int c = Channels; c < Bpp; ++c) wp[c] = 0;
+  thread_local std::vector<uint8_t> ones, spread;
+  auto partial = [&](int32_t i, int32_t w) {
+    uint8_t* d = dst + std::size_t(i) * Bpp;
+    const uint8_t* b = blended + std::size_t(i) * Bpp;
+    for (int c = 0; c < Channels; ++c) d[c] = uint8_t(Weigh(d[c], b[c], w));
   };
-  if (!mask) {
-    if (alpha)
-      for (int32_t i = 0; i < n; ++i) put(i, alpha[i]);
-    else
-      for (int32_t i = 0; i < n; ++i) put(i, constAlpha);
-    BlendBytes(dst, blended, w, bytes);
-    return;
-  }
-  for (int32_t i = 0; i < n; ++i) {
-    const int32_t m = mask[i], a = alpha ? alpha[i] : constAlpha;
-    int32_t one = 0;
-    if (m == 255) one = a;
-    else if (a == 255) one = m;
-    else if (m != 0 && a != 0) {
-      uint8_t* d = dst + std::size_t(i) * Bpp;
-      const uint8_t* b = blended + std::size_t(i) * Bpp;
-      for (int c = 0; c < Channels; ++c) d[c] = uint8_t(Weigh(d[c], b[c], m * a));
+  const uint8_t* one = nullptr;
+  if (!alpha && constAlpha == 0) return;  // every weight 0
+  if (!alpha && (!mask || constAlpha == 255)) {
+    if (mask) {
+      one = mask;
+    } else {
+      if (ones.size() < std::size_t(n)) ones.resize(std::size_t(n));
+      std::memset(ones.data(), constAlpha, std::size_t(n));
+      one = ones.data();
     }
-    put(i, one);
+  } else {
+    if (ones.size() < std::size_t(n)) ones.resize(std::size_t(n));
+    uint8_t* o = ones.data();
+    if (!mask) {
+      std::memcpy(o, alpha, std::size_t(n));
+    } else if (!alpha) {
+      // A constant opacity: full pixels take it, partial ones are done here.
+      const uint8_t a = uint8_t(constAlpha);
+      for (int32_t i = 0; i < n; ++i) o[i] = mask[i] == 255 ? a : 0;
+      for (int32_t i = 0; i < n; ++i)
+        if (mask[i] != 0 && mask[i] != 255) partial(i, mask[i] * constAlpha);
+    } else {
+      for (int32_t i = 0; i < n; ++i) {
+        const int32_t m = mask[i], a = alpha[i];
+        int32_t w = 0;
+        if (m == 255) w = a;
+        else if (a == 255) w = m;
+        else if (m != 0 && a != 0) partial(i, m * a);
+        o[i] = uint8_t(w);
+      }
+    }
+    one = o;
   }
-  BlendBytes(dst, blended, w, bytes);
+  ByteLanes::BlendBytes(dst, blended, SpreadWeights<Bpp, Channels>(one, n, spread), std::size_t(n) * Bpp);
 }
 
 }  // namespace

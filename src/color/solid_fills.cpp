@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "color/blend_rules.h"
@@ -103,12 +104,25 @@ class WholeColorBlend {
 
 // The fill over the selected rows, rows in bands on several threads (every pixel is
 // filled on its own). topAt(x, y) gives the blue, green, red bytes of the top colour of
-// a pixel, grayTopAt(x, y) its grey level on grey images.
+// a pixel, grayTopAt(x, y) its grey level on grey images; `uniform` says they are the
+// same for every pixel.
 template <class TopAt, class GrayTopAt>
-void FillPixels(CImage& img, const FillSetup& s, TopAt topAt, GrayTopAt grayTopAt) {
+void FillPixels(CImage& img, const FillSetup& s, TopAt topAt, GrayTopAt grayTopAt, bool uniform) {
   const int32_t format = img.PixelFormat();
   const int32_t bpp = format == PixelFormat8bppGray ? 1 : (format == PixelFormat24bppRGB ? 3 : 4);
   const bool layOver = bpp == 4 && !s.PreserveOpacity;
+  // The normal mode blends toward the top colour itself: with one top colour every row
+  // blends toward the same bytes, made once.
+  std::vector<uint8_t> plainTop;
+  if (uniform && s.Code == 0 && !layOver) {
+    plainTop.assign(size_t(img.Width()) * size_t(bpp), 0);
+    const uint8_t* t = topAt(0, 0);
+    const uint8_t grey = uint8_t(grayTopAt(0, 0));
+    for (size_t i = 0; i < plainTop.size(); i += size_t(bpp)) {
+      if (bpp == 1) plainTop[i] = grey;
+      else std::memcpy(&plainTop[i], t, 3);
+    }
+  }
   ForEachSelectedRow(img, RowOrder::Bands, [&](int32_t y, int32_t x0, int32_t x1, const uint8_t* mask) {
     uint8_t* px = img.Pointer() + int64_t(y) * img.Stride() + int64_t(x0) * bpp;
     const int32_t n = x1 - x0 + 1;
@@ -117,6 +131,10 @@ void FillPixels(CImage& img, const FillSetup& s, TopAt topAt, GrayTopAt grayTopA
         const int32_t m = mask ? mask[i] : 255;
         if (m != 0) FillColorPixel(s, px + int64_t(i) * 4, topAt(x0 + i, y), m, true);
       }
+      return;
+    }
+    if (!plainTop.empty()) {
+      BlendRules::WeighRow(px, plainTop.data(), mask, nullptr, s.C, n, bpp, bpp == 4 ? 3 : bpp);
       return;
     }
     thread_local std::vector<uint8_t> blended;
@@ -198,7 +216,7 @@ bool CImage::FillWithColor(COLORREF color, uint8_t transparency, int32_t blend, 
   const uint8_t top[3] = {uint8_t(c.B), uint8_t(c.G), uint8_t(c.R)};
   // A grey image takes the grey the colour shows there, as Clear does.
   const int32_t grayTop = GrayLevelOf(c.R, c.G, c.B);
-  FillPixels(*this, s, [&](int32_t, int32_t) { return top; }, [&](int32_t, int32_t) { return grayTop; });
+  FillPixels(*this, s, [&](int32_t, int32_t) { return top; }, [&](int32_t, int32_t) { return grayTop; }, true);
   return true;
 }
 
@@ -220,6 +238,6 @@ bool CImage::FillWithPattern(const CImage& pattern, uint8_t transparency, int32_
     const uint8_t* t = topAt(x, y);
     return (t[2] + 2 * t[1] + t[0]) / 4;
   };
-  FillPixels(*this, s, topAt, grayTopAt);
+  FillPixels(*this, s, topAt, grayTopAt, false);
   return true;
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <random>
 
+#include "base/byte_lanes.h"
 #include "image/cimage.h"
 #include "image/selection/cselection.h"
 #include "image/selection/selection_codes.h"
@@ -277,30 +278,40 @@ TEST_F(SelectionMagicWandTest, ContiguousStopsAtDiagonalGap) {
   EXPECT_EQ(MaskRows(sel), (std::vector<std::string>{"........", "#.......", "##......"}));
 }
 
+// A blotchy picture of few colours, runs of every length: mostly one of three levels in
+// blobs, now and then a stray, a fifth of the 32-bit pixels clear.
+CImagePtr Blotches(int bits, int32_t w, int32_t h, std::mt19937& rnd) {
+  CImagePtr pic = CImage::New();
+  if (!pic->CreateNewImage(w, h, bits, 0)) return nullptr;
+  const int32_t bpp = bits / 8;
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) {
+      const int blob = ((x / 5 + y / 4) ^ (x * y / 37)) % 3;
+      const uint8_t level = rnd() % 9 == 0 ? uint8_t(rnd()) : uint8_t(60 + 50 * blob + rnd() % 12);
+      uint8_t* px = pic->Pointer() + int64_t(y) * pic->Stride() + int64_t(x) * bpp;
+      for (int32_t c = 0; c < bpp; ++c) px[c] = c == 3 ? uint8_t(rnd() % 5 == 0 ? 0 : 255) : uint8_t(level + c);
+    }
+  return pic;
+}
+
 // The contiguous wand against a plain search of its own: the seed's 4-connected
-// component of the pixels the global wand weighs above 0, each with that weight. Blotchy
-// pictures of few colours give runs of every length, rows not a multiple of 8 wide.
+// component of the pixels the global wand weighs above 0, each with that weight, with
+// the wide lanes and without. Rows not a multiple of 8 or 32 wide.
 TEST_F(SelectionMagicWandTest, ContiguousIsTheSeedsComponentOfTheGlobalWeights) {
   std::mt19937 rnd(7);
+  for (const bool lanes : {true, false})
   for (const int bits : {24, 32, 8}) {
-    for (const int32_t w : {61, 8, 1}) {
+    ByteLanes::Enabled() = lanes;
+    for (const int32_t w : {100, 61, 8, 1}) {
       const int32_t h = 37;
-      CImage pic;
-      ASSERT_TRUE(pic.CreateNewImage(w, h, bits, 0));
-      const int32_t bpp = bits / 8;
-      for (int32_t y = 0; y < h; ++y)
-        for (int32_t x = 0; x < w; ++x) {
-          // Mostly one of three colours, in blobs; now and then a stray.
-          const int blob = ((x / 5 + y / 4) ^ (x * y / 37)) % 3;
-          const uint8_t level = rnd() % 9 == 0 ? uint8_t(rnd()) : uint8_t(60 + 50 * blob + rnd() % 12);
-          uint8_t* px = pic.Pointer() + int64_t(y) * pic.Stride() + int64_t(x) * bpp;
-          for (int32_t c = 0; c < bpp; ++c) px[c] = c == 3 ? uint8_t(rnd() % 5 == 0 ? 0 : 255) : uint8_t(level + c);
-        }
+      const CImagePtr blotches = Blotches(bits, w, h, rnd);
+      ASSERT_TRUE(blotches);
+      const CImage& pic = *blotches;
       for (const bool soft : {false, true})
         for (const int32_t tolerance : {0, 8, 30})
           for (const auto& [sx, sy] : {std::pair{0, 0}, std::pair{w / 2, h / 2}, std::pair{w - 1, h - 1}}) {
             SCOPED_TRACE(::testing::Message() << bits << "-bit " << w << " wide, soft " << soft << ", tolerance "
-                                              << tolerance << ", seed " << sx << "," << sy);
+                                              << tolerance << ", seed " << sx << "," << sy << ", lanes " << lanes);
             CSelection global, contiguous;
             ASSERT_TRUE(global.CreateNewSelection(w, h));
             ASSERT_TRUE(contiguous.CreateNewSelection(w, h));
@@ -329,6 +340,42 @@ TEST_F(SelectionMagicWandTest, ContiguousIsTheSeedsComponentOfTheGlobalWeights) 
                 ASSERT_EQ(At(contiguous, x, y), expected[size_t(y) * size_t(w) + size_t(x)]) << x << "," << y;
           }
     }
+  }
+  ByteLanes::Enabled() = true;
+}
+
+// The weights made in the wide lanes are those of the plain loop: every format, hard and
+// soft edges, tolerances from none to all, seeds on each level and on a clear pixel.
+TEST_F(SelectionMagicWandTest, WeightsInLanesEqualThePlainOnes) {
+  std::mt19937 rnd(11);
+  for (const int bits : {24, 32, 8}) {
+    const int32_t w = 263, h = 9;
+    const CImagePtr pic = Blotches(bits, w, h, rnd);
+    ASSERT_TRUE(pic);
+    if (bits == 32) {
+      // Partial alphas, and a clear seed at x 37.
+      for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; x += 7) pic->Pointer()[int64_t(y) * pic->Stride() + x * 4 + 3] = uint8_t(x * 3 + y);
+      pic->Pointer()[4 * int64_t(pic->Stride()) + 37 * 4 + 3] = 0;
+    }
+    for (const bool soft : {false, true})
+      for (const int32_t tolerance : {0, 1, 8, 30, 200, 255})
+        for (const int32_t sx : {0, 37, 131, 262})
+          for (const bool contiguous : {false, true}) {
+            std::vector<uint8_t> masks[2];
+            for (const bool lanes : {true, false}) {
+              ByteLanes::Enabled() = lanes;
+              CSelection s;
+              ASSERT_TRUE(s.CreateNewSelection(w, h));
+              s.SetAntiAlias(soft);
+              s.FillMagicWandRegion(*pic, sx, 4, tolerance, contiguous);
+              for (int32_t y = 0; y < h; ++y)
+                for (int32_t x = 0; x < w; ++x) masks[lanes].push_back(At(s, x, y));
+            }
+            ByteLanes::Enabled() = true;
+            EXPECT_EQ(masks[0], masks[1]) << bits << "-bit, soft " << soft << ", tolerance " << tolerance << ", seed "
+                                          << sx << ", contiguous " << contiguous;
+          }
   }
 }
 

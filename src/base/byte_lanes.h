@@ -1,0 +1,127 @@
+#pragma once
+// Byte rows 32 at a time in the wide integer lanes, where the processor has them, and
+// byte by byte elsewhere. A lane takes the same integer steps as the plain loop, so both
+// give the same bytes; a switch turns the lanes off so that tests can compare the two.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "base/cpu_features.h"
+#include "base/pixel_math.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define TL_BYTE_LANES __attribute__((target("avx2")))
+#define TL_HAVE_BYTE_LANES 1
+#endif
+
+namespace ByteLanes {
+
+// Whether the lanes may serve; tests turn them off to compare them with the plain loops.
+inline bool& Enabled() {
+  static bool enabled = true;
+  return enabled;
+}
+
+inline bool Available() { return HasAvx2() && Enabled(); }
+
+#ifdef TL_HAVE_BYTE_LANES
+TL_BYTE_LANES inline __m256i Load(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+TL_BYTE_LANES inline void Store(uint8_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+
+// d x w / 255 in 16-bit lanes, as (p + 1 + (p >> 8)) >> 8 for p = d x w up to 65025.
+TL_BYTE_LANES inline __m256i StepOf(__m256i d, __m256i w) {
+  const __m256i p = _mm256_mullo_epi16(d, w);
+  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(p, _mm256_set1_epi16(1)), _mm256_srli_epi16(p, 8)), 8);
+}
+
+// BlendByMaskFast of 32 bytes: old moves toward new by |new - old| x m / 255.
+TL_BYTE_LANES inline __m256i BlendByMask(__m256i old, __m256i now, __m256i m) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i diff = _mm256_or_si256(_mm256_subs_epu8(now, old), _mm256_subs_epu8(old, now));
+  const __m256i up = _mm256_cmpeq_epi8(_mm256_max_epu8(now, old), now);
+  const __m256i qlo = StepOf(_mm256_unpacklo_epi8(diff, zero), _mm256_unpacklo_epi8(m, zero));
+  const __m256i qhi = StepOf(_mm256_unpackhi_epi8(diff, zero), _mm256_unpackhi_epi8(m, zero));
+  const __m256i q = _mm256_packus_epi16(qlo, qhi);
+  return _mm256_blendv_epi8(_mm256_subs_epu8(old, q), _mm256_adds_epu8(old, q), up);
+}
+
+// Byte j of 32 bytes k of the spread of 32 pixels over three bytes each: the index of
+// its pixel in the 16 bytes its lane is given (the low half, both halves, the high half).
+struct SpreadShuffles {
+  alignas(32) uint8_t m[3][32];
+};
+constexpr SpreadShuffles MakeSpreadShuffles() {
+  SpreadShuffles s{};
+  for (int k = 0; k < 3; ++k)
+    for (int j = 0; j < 32; ++j) {
+      const int pixel = (32 * k + j) / 3;
+      const bool high = k == 2 || (k == 1 && j >= 16);
+      s.m[k][j] = uint8_t(high ? pixel - 16 : pixel);
+    }
+  return s;
+}
+inline constexpr SpreadShuffles kSpreadShuffles = MakeSpreadShuffles();
+
+TL_BYTE_LANES inline int32_t SpreadThreeWide(const uint8_t* one, int32_t n, uint8_t* out) {
+  const __m256i* m = reinterpret_cast<const __m256i*>(kSpreadShuffles.m);
+  int32_t i = 0;
+  for (; i + 32 <= n; i += 32, out += 96) {
+    const __m256i v = Load(one + i);
+    const __m256i low = _mm256_permute2x128_si256(v, v, 0x00), high = _mm256_permute2x128_si256(v, v, 0x11);
+    Store(out, _mm256_shuffle_epi8(low, _mm256_load_si256(m)));
+    Store(out + 32, _mm256_shuffle_epi8(v, _mm256_load_si256(m + 1)));
+    Store(out + 64, _mm256_shuffle_epi8(high, _mm256_load_si256(m + 2)));
+  }
+  return i;
+}
+
+TL_BYTE_LANES inline int32_t SpreadFourWide(const uint8_t* one, int32_t n, uint32_t pattern, uint8_t* out) {
+  const __m256i times = _mm256_set1_epi32(int32_t(pattern));
+  int32_t i = 0;
+  for (; i + 8 <= n; i += 8, out += 32) {
+    const __m256i v = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(one + i)));
+    Store(out, _mm256_mullo_epi32(v, times));
+  }
+  return i;
+}
+
+TL_BYTE_LANES inline size_t BlendBytesWide(uint8_t* dst, const uint8_t* blended, const uint8_t* w, size_t n) {
+  size_t j = 0;
+  for (; j + 32 <= n; j += 32) Store(dst + j, BlendByMask(Load(dst + j), Load(blended + j), Load(w + j)));
+  return j;
+}
+#endif
+
+// dst[j] = BlendByMaskFast(dst[j], blended[j], w[j]) for j < n.
+inline void BlendBytes(uint8_t* dst, const uint8_t* blended, const uint8_t* w, size_t n) {
+  size_t j = 0;
+#ifdef TL_HAVE_BYTE_LANES
+  if (Available()) j = BlendBytesWide(dst, blended, w, n);
+#endif
+  for (; j < n; ++j) dst[j] = BlendByMaskFast(dst[j], blended[j], w[j]);
+}
+
+// One byte a pixel spread over the three bytes of each of n pixels.
+inline void SpreadThree(const uint8_t* one, int32_t n, uint8_t* out) {
+  int32_t i = 0;
+#ifdef TL_HAVE_BYTE_LANES
+  if (Available()) i = SpreadThreeWide(one, n, out);
+#endif
+  for (; i < n; ++i) out[3 * i] = out[3 * i + 1] = out[3 * i + 2] = one[i];
+}
+
+// One byte a pixel times `pattern` (0x00010101: the colour bytes, 0x01010101: all four)
+// over the four bytes of each of n pixels.
+inline void SpreadFour(const uint8_t* one, int32_t n, uint32_t pattern, uint8_t* out) {
+  int32_t i = 0;
+#ifdef TL_HAVE_BYTE_LANES
+  if (Available()) i = SpreadFourWide(one, n, pattern, out);
+#endif
+  for (; i < n; ++i) {
+    const uint32_t v = uint32_t(one[i]) * pattern;
+    std::memcpy(out + size_t(i) * 4, &v, 4);
+  }
+}
+
+}  // namespace ByteLanes
