@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "filters/blur_distort/lane_math.h"
 #include "image/cimage.h"
 #include "image/ops/thread_pool.h"
 #include "platform/clock.h"
@@ -40,9 +41,14 @@ const std::vector<Case>& Cases() {
       {"Pointillize oct sharp", [](CImage& i) { i.Pointillize(11, 0.3, 0, -20, false, 3, kTeal); }},
       {"ColorHalftone 8", [](CImage& i) { i.ColorHalftone(8, 108, 162, 90); }},
       {"ColorHalftone 3", [](CImage& i) { i.ColorHalftone(3, 0, 45, -30); }},
+      {"ColorHalftone 1", [](CImage& i) { i.ColorHalftone(1, 200, -17, 359); }},
+      {"ColorHalftone 40", [](CImage& i) { i.ColorHalftone(40, 30, 60, 75); }},
       {"Cubism 5 5", [](CImage& i) { i.Cubism(5, 5); }},
       {"Cubism 5 10", [](CImage& i) { i.Cubism(5, 10); }},
       {"Cubism 9.5 2.5", [](CImage& i) { i.Cubism(9.5, 2.5); }},
+      {"Cubism 1 1", [](CImage& i) { i.Cubism(1, 1); }},
+      {"Cubism 3 0.7", [](CImage& i) { i.Cubism(3, 0.7); }},
+      {"Cubism 100 10", [](CImage& i) { i.Cubism(100, 10); }},
       {"Fragment 50 8 0", [](CImage& i) { i.Fragment(50, 8, 0); }},
       {"Fragment 4 10 90", [](CImage& i) { i.Fragment(4, 10, 90); }},
       {"Illusion 10", [](CImage& i) {
@@ -157,6 +163,18 @@ const std::vector<PinnedRow> kExpected = {
     {"ColorHalftone 3", Rgb24, SoftEllipse, 0x4907E60Du},
     {"ColorHalftone 3", Argb32, Whole, 0x1A2CB8A6u},
     {"ColorHalftone 3", Argb32, SoftEllipse, 0x9D26BCCEu},
+    {"ColorHalftone 1", Grey8, Whole, 0x2418E58Fu},
+    {"ColorHalftone 1", Grey8, SoftEllipse, 0x2418E58Fu},
+    {"ColorHalftone 1", Rgb24, Whole, 0x81B5A113u},
+    {"ColorHalftone 1", Rgb24, SoftEllipse, 0x9BF0DCAEu},
+    {"ColorHalftone 1", Argb32, Whole, 0xAEB80798u},
+    {"ColorHalftone 1", Argb32, SoftEllipse, 0xCF4E222Eu},
+    {"ColorHalftone 40", Grey8, Whole, 0x2418E58Fu},
+    {"ColorHalftone 40", Grey8, SoftEllipse, 0x2418E58Fu},
+    {"ColorHalftone 40", Rgb24, Whole, 0xE40FCF2Bu},
+    {"ColorHalftone 40", Rgb24, SoftEllipse, 0x1700938Eu},
+    {"ColorHalftone 40", Argb32, Whole, 0x84068181u},
+    {"ColorHalftone 40", Argb32, SoftEllipse, 0x905E677Fu},
     {"Cubism 5 5", Grey8, Whole, 0xD926F404u},
     {"Cubism 5 5", Grey8, SoftEllipse, 0xD070F343u},
     {"Cubism 5 5", Rgb24, Whole, 0x25F99EC1u},
@@ -175,6 +193,24 @@ const std::vector<PinnedRow> kExpected = {
     {"Cubism 9.5 2.5", Rgb24, SoftEllipse, 0x18F4A8DAu},
     {"Cubism 9.5 2.5", Argb32, Whole, 0xF4E5118Cu},
     {"Cubism 9.5 2.5", Argb32, SoftEllipse, 0x90DD6C32u},
+    {"Cubism 1 1", Grey8, Whole, 0x0CBA882Au},
+    {"Cubism 1 1", Grey8, SoftEllipse, 0xDCDB5436u},
+    {"Cubism 1 1", Rgb24, Whole, 0x9186A431u},
+    {"Cubism 1 1", Rgb24, SoftEllipse, 0x504C128Bu},
+    {"Cubism 1 1", Argb32, Whole, 0x485EF679u},
+    {"Cubism 1 1", Argb32, SoftEllipse, 0xE90BBD16u},
+    {"Cubism 3 0.7", Grey8, Whole, 0xBE8F0840u},
+    {"Cubism 3 0.7", Grey8, SoftEllipse, 0x716CF420u},
+    {"Cubism 3 0.7", Rgb24, Whole, 0x954EE708u},
+    {"Cubism 3 0.7", Rgb24, SoftEllipse, 0x5B78B065u},
+    {"Cubism 3 0.7", Argb32, Whole, 0x17FF84D5u},
+    {"Cubism 3 0.7", Argb32, SoftEllipse, 0x3611949Eu},
+    {"Cubism 100 10", Grey8, Whole, 0x15E1DF61u},
+    {"Cubism 100 10", Grey8, SoftEllipse, 0xDBACFC5Fu},
+    {"Cubism 100 10", Rgb24, Whole, 0x1BA79782u},
+    {"Cubism 100 10", Rgb24, SoftEllipse, 0xD7F2377Fu},
+    {"Cubism 100 10", Argb32, Whole, 0x6C777EFDu},
+    {"Cubism 100 10", Argb32, SoftEllipse, 0xE5C0CA9Fu},
     {"Fragment 50 8 0", Grey8, Whole, 0xCFEB66A7u},
     {"Fragment 50 8 0", Grey8, SoftEllipse, 0x9BAB740Au},
     {"Fragment 50 8 0", Rgb24, Whole, 0xEBC310AFu},
@@ -247,6 +283,13 @@ TEST(CellPaintingChecksums, BytesStayTheSame) {
   ExpectPinned(Cases(), kExpected, [](const Case& c, Fmt f, Sel s) { return ChecksumOf(c, f, s, 1); });
 }
 
+// The plain loops give the bytes of the wide lanes.
+TEST(CellPaintingChecksums, BytesStayTheSameWithoutTheLanes) {
+  Lanes::Enabled() = false;
+  ExpectPinned(Cases(), kExpected, [](const Case& c, Fmt f, Sel s) { return ChecksumOf(c, f, s, 1); });
+  Lanes::Enabled() = true;
+}
+
 // A picture of several row bands: four threads give the bytes of one.
 TEST(CellPaintingChecksums, SameBytesOnOneThreadAndOnFour) {
   for (const Case& c : Cases())
@@ -254,6 +297,28 @@ TEST(CellPaintingChecksums, SameBytesOnOneThreadAndOnFour) {
       for (Sel s : {Whole, SoftEllipse})
         EXPECT_EQ(ChecksumOf(c, f, s, 1, 400, 300), ChecksumOf(c, f, s, 4, 400, 300))
             << c.name << " " << NameOf(f) << " " << NameOf(s);
+}
+
+// Rows wide enough for several bands, whose tiles and screens cross the bands' borders.
+TEST(CellPaintingChecksums, PictureOfSeveralBands) {
+  const std::vector<Case> cases = {
+      {"ColorHalftone 8", [](CImage& i) { i.ColorHalftone(8, 108, 162, 90); }},
+      {"Cubism 9.5 2.5", [](CImage& i) { i.Cubism(9.5, 2.5); }},
+  };
+  const std::vector<PinnedRow> rows = {
+      {"ColorHalftone 8", Rgb24, Whole, 0x489BF6EAu},
+      {"ColorHalftone 8", Rgb24, SoftEllipse, 0x2A9F6CDAu},
+      {"ColorHalftone 8", Argb32, Whole, 0x15825A18u},
+      {"ColorHalftone 8", Argb32, SoftEllipse, 0x66B347F2u},
+      {"Cubism 9.5 2.5", Rgb24, Whole, 0x17536423u},
+      {"Cubism 9.5 2.5", Rgb24, SoftEllipse, 0x05B2EE6Au},
+      {"Cubism 9.5 2.5", Argb32, Whole, 0xE27ADF35u},
+      {"Cubism 9.5 2.5", Argb32, SoftEllipse, 0xA627F2B4u},
+  };
+  for (int32_t threads : {1, 4})
+    ExpectPinned(
+        cases, rows, [&](const Case& c, Fmt f, Sel s) { return ChecksumOf(c, f, s, threads, 3000, 240); },
+        PinnedRuns{{Rgb24, Argb32}, {Whole, SoftEllipse}});
 }
 
 }  // namespace

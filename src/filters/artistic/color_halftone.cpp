@@ -4,10 +4,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <numbers>
 
+#include "filters/blur_distort/lane_math.h"
 #include "filters/filter_frame.h"
+#include "filters/wide_lanes.h"
 #include "image/cimage.h"
 
 namespace {
@@ -33,6 +34,33 @@ double ModuloSmall(double a, double b, double inverse) {
   return r < 0 ? r + b : r;
 }
 
+// A pixel's place on a screen snapped to the centre of its cell, x and y in turn.
+double Snap(double t, double half, double g, double inverseG) { return t - ModuloSmall(t - half, g, inverseG) + half; }
+
+#ifdef TL_HAVE_WIDE_LANES
+// ModuloSmall four at a time, the doubtful quotients by division.
+TL_WIDE_LANES inline __m256d ModuloFour(__m256d a, double b, double inverse) {
+  constexpr int kNearest = _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC;
+  const __m256d vb = _mm256_set1_pd(b), guess = _mm256_mul_pd(a, _mm256_set1_pd(inverse));
+  __m256d q = _mm256_round_pd(guess, kNearest);
+  const __m256d off = _mm256_andnot_pd(_mm256_set1_pd(-0.0), _mm256_sub_pd(guess, q));
+  const __m256d doubtful = _mm256_cmp_pd(off, _mm256_set1_pd(0.4999), _CMP_NLT_UQ);
+  if (_mm256_movemask_pd(doubtful)) q = _mm256_blendv_pd(q, _mm256_round_pd(_mm256_div_pd(a, vb), kNearest), doubtful);
+  const __m256d r = _mm256_sub_pd(a, _mm256_mul_pd(q, vb));
+  return _mm256_blendv_pd(r, _mm256_add_pd(r, vb), _mm256_cmp_pd(r, _mm256_setzero_pd(), _CMP_LT_OQ));
+}
+
+// The snapped centres of pixels x .. x + 3 of a row on one screen: t = c x + rowTerm
+// for tx (c = C) and ty (c = -S), as Snap takes them.
+TL_WIDE_LANES inline void SnapFour(double c, int32_t x, double rowTerm, double half, double g, double inverseG,
+                                   double* out) {
+  const __m256d xs = _mm256_add_pd(_mm256_set1_pd(double(x)), _mm256_setr_pd(0, 1, 2, 3));
+  const __m256d t = _mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(c), xs), _mm256_set1_pd(rowTerm));
+  const __m256d h = _mm256_set1_pd(half);
+  _mm256_storeu_pd(out, _mm256_add_pd(_mm256_sub_pd(t, ModuloFour(_mm256_sub_pd(t, h), g, inverseG)), h));
+}
+#endif
+
 // One of the five dots a pixel looks at: its centre on the picture and its radius, with
 // squared distances beyond which the pixel surely lies outside (coverage 1) or surely
 // inside the rim (coverage 0); between them the exact test decides.
@@ -42,14 +70,19 @@ struct Dot {
   double R;
 };
 
-// The five dots of one screen cell, kept while consecutive pixels snap to the same cell
-// centre (bit for bit, so the dots are the ones the pixel would compute).
+// The five dots of one screen cell, kept while consecutive pixels snap to its centre.
+// The snapped centre of a pixel may differ from the kept one in its last bits; the dots
+// stay the same while the difference, with room for the rounding of the turn back, is
+// less than the margin, the least distance of a dot's unrounded position from a
+// rounding boundary.
 struct DotCell {
-  double Tx = std::nan(""), Ty = 0;
+  double Tx = std::nan(""), Ty = 0, Margin = -1;
   Dot Dots[5];
-};
 
-bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+  bool Holds(double tx, double ty, double slop) const {
+    return std::abs(tx - Tx) + std::abs(ty - Ty) + slop < Margin;
+  }
+};
 
 }  // namespace
 
@@ -71,13 +104,22 @@ bool CImage::ColorHalftone(int32_t dotRadius, int32_t cyanScreenAngle, int32_t m
     const SourceCopy src = SourceCopy::Plain(*this);
     const int32_t w = Width(), h = Height();
     const int64_t stride = Stride();
+    // Far above the rounding error of the turn back (a few units in the last place of
+    // the largest coordinate), twice: for the kept centre and for the pixel's.
+    const double slop = 1e-14 * (2.0 * (double(w) + h) + 4 * g + 1);
     auto fillCell = [&](DotCell& cell, const Screen& s, int32_t l, double tx, double ty) {
-      cell.Tx = tx, cell.Ty = ty;
+      cell.Tx = tx, cell.Ty = ty, cell.Margin = 0.5;
+      // Rounding without the library (the positions are far below 2^51).
+      auto nearest = [&cell](double v) {
+        const double r = RoundHalfEvenSmall(v);
+        cell.Margin = std::min(cell.Margin, 0.5 - std::abs(v - r));
+        return int64_t(r);
+      };
       for (int32_t i = 0; i < 5; ++i) {
         const double cx = tx + kCells[i][0] * g, cy = ty + kCells[i][1] * g;
         Dot& dot = cell.Dots[i];
-        dot.X = int32_t(Clamp<int64_t>(RoundHalfEven64(s.C * cx - s.S * cy), 0, w - 1));
-        dot.Y = int32_t(Clamp<int64_t>(RoundHalfEven64(s.S * cx + s.C * cy), 0, h - 1));
+        dot.X = int32_t(Clamp<int64_t>(nearest(s.C * cx - s.S * cy), 0, w - 1));
+        dot.Y = int32_t(Clamp<int64_t>(nearest(s.S * cx + s.C * cy), 0, h - 1));
         dot.R = radius[src.At(dot.X, dot.Y)[l]];
         // Margins far beyond the rounding of a square root keep the quick answers exact.
         dot.OutsideSq = int64_t(std::floor(dot.R * dot.R * (1 + 1e-9) + 1e-9));
@@ -89,27 +131,45 @@ bool CImage::ColorHalftone(int32_t dotRadius, int32_t cyanScreenAngle, int32_t m
       uint8_t* p = Pointer() + y * stride + int64_t(x0) * bpp;
       double rowTerms[3][2];
       for (int l = 0; l < 3; ++l) rowTerms[l][0] = screens[size_t(l)].S * y, rowTerms[l][1] = screens[size_t(l)].C * y;
-      for (int32_t x = x0; x <= x1; ++x, p += bpp) {
-        const int32_t m = mask ? mask[x - x0] : 255;
-        if (m == 0) continue;
+      // Four pixels at a time: their snapped centres on each screen, then their dots.
+      const bool wide = Lanes::Available();
+      for (int32_t x4 = x0; x4 <= x1; x4 += 4) {
+        const int32_t count = std::min(4, x1 - x4 + 1);
+        double centres[3][2][4];
         for (int l = 0; l < 3; ++l) {
           const Screen& s = screens[size_t(l)];
-          double tx = s.C * x + rowTerms[l][0], ty = -s.S * x + rowTerms[l][1];
-          tx = tx - ModuloSmall(tx - half, g, inverseG) + half;
-          ty = ty - ModuloSmall(ty - half, g, inverseG) + half;
-          DotCell& cell = cells[l];
-          if (!SameBits(cell.Tx, tx) || !SameBits(cell.Ty, ty)) fillCell(cell, s, l, tx, ty);
-          double f = 1.0;
-          for (const Dot& dot : cell.Dots) {
-            const int64_t dy = y - dot.Y, dx = x - dot.X, sq = dy * dy + dx * dx;
-            if (sq > dot.OutsideSq) continue;
-            if (sq < dot.InsideSq) {
-              f = 0;
-              break;
-            }
-            f = std::min(f, DotCoverage(dot.R, std::sqrt(double(sq))));
+#ifdef TL_HAVE_WIDE_LANES
+          if (wide && count == 4) {
+            SnapFour(s.C, x4, rowTerms[l][0], half, g, inverseG, centres[l][0]);
+            SnapFour(-s.S, x4, rowTerms[l][1], half, g, inverseG, centres[l][1]);
+            continue;
           }
-          p[l] = MaskBlendReal(p[l], 255 * f, m);
+#endif
+          for (int32_t k = 0; k < count; ++k) {
+            const int32_t x = x4 + k;
+            centres[l][0][k] = Snap(s.C * x + rowTerms[l][0], half, g, inverseG);
+            centres[l][1][k] = Snap(-s.S * x + rowTerms[l][1], half, g, inverseG);
+          }
+        }
+        for (int32_t k = 0; k < count; ++k, p += bpp) {
+          const int32_t x = x4 + k, m = mask ? mask[x - x0] : 255;
+          if (m == 0) continue;
+          for (int l = 0; l < 3; ++l) {
+            const double tx = centres[l][0][k], ty = centres[l][1][k];
+            DotCell& cell = cells[l];
+            if (!cell.Holds(tx, ty, slop)) fillCell(cell, screens[size_t(l)], l, tx, ty);
+            double f = 1.0;
+            for (const Dot& dot : cell.Dots) {
+              const int64_t dy = y - dot.Y, dx = x - dot.X, sq = dy * dy + dx * dx;
+              if (sq > dot.OutsideSq) continue;
+              if (sq < dot.InsideSq) {
+                f = 0;
+                break;
+              }
+              f = std::min(f, DotCoverage(dot.R, std::sqrt(double(sq))));
+            }
+            p[l] = MaskBlendReal(p[l], 255 * f, m);
+          }
         }
       }
     });

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "filters/artistic/tile_rows.h"
 #include "filters/filter_frame.h"
 #include "image/cimage.h"
 #include "image/ops/thread_pool.h"
@@ -79,7 +80,7 @@ CubeTile TileOf(const CImage& img, const Box& box, int32_t bpp, int64_t cx, int6
 
 class TilePainter {
  public:
-  TilePainter(SourceCopy& copy, int32_t bpp) : copy_(copy), bpp_(bpp), channels_(bpp == 1 ? 1 : 3) {}
+  TilePainter(SourceCopy& copy, int32_t bpp) : copy_(copy), bpp_(bpp) {}
 
   // Paints the tile's rows that lie in top .. bottom.
   void Paint(const CubeTile& t, int64_t top, int64_t bottom) {
@@ -114,6 +115,7 @@ class TilePainter {
   // pixel's coverage is 255 for each of its 16 quarters that a span covers. Between the
   // spans' inner ends every quarter is covered; only the pixels at the ends are counted.
   void Fill(const CubeTile& t) {
+    const tilerows::Colour colour(t.Colour, bpp_);
     const int64_t q0 = t.ColLo * 4, q1 = (t.ColHi + 1) * 4;
     for (int64_t py = rowLo_; py <= rowHi_; ++py) {
       int64_t left[4], right[4];
@@ -137,7 +139,7 @@ class TilePainter {
       // compiler can run several pixels at a time), then the blend.
       const int32_t n = int32_t(last - first + 1);
       sums_.resize(size_t(n));
-      alpha_.resize(size_t(n));
+      alpha_.resize(size_t(n) + tilerows::kOpacityPad);
       auto partial = [&](int64_t px) {
         int32_t quarters = 0;
         for (int32_t s = 0; s < spans; ++s)
@@ -147,43 +149,19 @@ class TilePainter {
       for (int64_t px = first; px < std::min(fullFrom, last + 1); ++px) partial(px);
       std::fill(sums_.begin() + (fullFrom - first), sums_.begin() + (fullTo - first), 4080);
       for (int64_t px = std::max(fullTo, first); px <= last; ++px) partial(px);
-      if (t.Shaded) {
-        const double rowTerm = (double(py) - t.C[0].Y) * t.Gy, x0 = t.C[0].X, gx = t.Gx;
-        const int32_t px0 = int32_t(first);
-        for (int32_t i = 0; i < n; ++i) {
-          double f = (double(px0 + i) - x0) * gx + rowTerm;
-          f = f < 0.2 ? 0.2 : (1.0 < f ? 1.0 : f);
-          alpha_[size_t(i)] = uint32_t(int32_t(RoundHalfEvenSmall(f * sums_[size_t(i)]))) / 16;
-        }
-      } else {
-        for (int32_t i = 0; i < n; ++i) alpha_[size_t(i)] = uint32_t(sums_[size_t(i)]) / 16;
-      }
+      const tilerows::Shade shade{t.Shaded, t.C[0].X, t.Gx, (double(py) - t.C[0].Y) * t.Gy};
+      tilerows::Opacities(sums_.data(), n, int32_t(first), shade, alpha_.data());
       // An uncovered pixel has opacity 0, which leaves it as it is.
-      uint8_t* p = copy_.Bytes.data() + py * copy_.Stride + first * bpp_;
-      if (channels_ == 3) {
-        const uint32_t c0 = uint32_t(t.Colour[0]), c1 = uint32_t(t.Colour[1]), c2 = uint32_t(t.Colour[2]);
-        for (int32_t i = 0; i < n; ++i, p += bpp_) {
-          const uint32_t a = alpha_[size_t(i)], b = 256 - a;
-          p[0] = uint8_t((c0 * a + p[0] * b) >> 8);
-          p[1] = uint8_t((c1 * a + p[1] * b) >> 8);
-          p[2] = uint8_t((c2 * a + p[2] * b) >> 8);
-        }
-      } else {
-        const uint32_t c0 = uint32_t(t.Colour[0]);
-        for (int32_t i = 0; i < n; ++i, ++p) {
-          const uint32_t a = alpha_[size_t(i)];
-          p[0] = uint8_t((c0 * a + p[0] * (256 - a)) >> 8);
-        }
-      }
+      tilerows::BlendColour(copy_.Bytes.data() + py * copy_.Stride + first * bpp_, alpha_.data(), n, colour);
     }
   }
 
   SourceCopy& copy_;
-  int32_t bpp_, channels_;
+  int32_t bpp_;
   int64_t rowLo_ = 0, rowHi_ = -1;
   std::vector<int64_t> spanLeft_, spanRight_;
   std::vector<int32_t> sums_;
-  std::vector<uint32_t> alpha_;
+  std::vector<uint8_t> alpha_;
 };
 
 // Tiles beyond this many pixels across, or more tile slots than four a pixel (or than

@@ -1,0 +1,154 @@
+#pragma once
+// One pixel row of a cubism tile painted over the working copy: the opacity of each
+// pixel from its coverage sum (0 .. 4080, sixteen quarters of 255) and the tile's
+// shading ramp, then the tile's colour blended over the pixels by those opacities. The
+// wide lanes take the plain loops' steps side by side: the ramp in double precision
+// with the products and sums unfused and the rounding to even, the blend in 16-bit
+// integers, so both give the same bytes.
+#include <cstdint>
+#include <cstring>
+
+#include "base/pixel_math.h"
+#include "filters/blur_distort/lane_math.h"
+#include "filters/wide_lanes.h"
+
+namespace tilerows {
+
+// The ramp across a tile: f = (x - X0) Gx + RowTerm held to 0.2 .. 1; none when off.
+struct Shade {
+  bool On = false;
+  double X0 = 0, Gx = 0, RowTerm = 0;
+};
+
+// Room after the opacities of a row that the wide blend may read (never uses).
+constexpr int32_t kOpacityPad = 16;
+
+inline uint8_t OpacityOf(int32_t sum, int32_t px, const Shade& s) {
+  if (!s.On) return uint8_t(uint32_t(sum) / 16);
+  double f = (double(px) - s.X0) * s.Gx + s.RowTerm;
+  f = f < 0.2 ? 0.2 : (1.0 < f ? 1.0 : f);
+  return uint8_t(uint32_t(int32_t(RoundHalfEvenSmall(f * sum))) / 16);
+}
+
+inline uint8_t BlendOver(uint32_t colour, uint32_t old, uint32_t a) {
+  return uint8_t((colour * a + old * (256 - a)) >> 8);
+}
+
+#ifdef TL_HAVE_WIDE_LANES
+// The opacities of pixels i .. i + 3.
+TL_WIDE_LANES inline void FourOpacities(const int32_t* sums, int32_t i, int32_t px0, const Shade& s, uint8_t* alpha) {
+  const __m256d px = _mm256_add_pd(_mm256_set1_pd(double(px0 + i)), _mm256_setr_pd(0, 1, 2, 3));
+  __m256d f = _mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(px, _mm256_set1_pd(s.X0)), _mm256_set1_pd(s.Gx)),
+                            _mm256_set1_pd(s.RowTerm));
+  f = _mm256_min_pd(_mm256_max_pd(f, _mm256_set1_pd(0.2)), _mm256_set1_pd(1.0));
+  const __m256d sum = _mm256_cvtepi32_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + i)));
+  const __m256d a = _mm256_round_pd(_mm256_mul_pd(f, sum), _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+  __m128i q = _mm_srli_epi32(_mm256_cvtpd_epi32(a), 4);
+  q = _mm_packus_epi16(_mm_packus_epi32(q, q), q);
+  const int32_t bytes = _mm_cvtsi128_si32(q);
+  std::memcpy(alpha + i, &bytes, 4);
+}
+
+// Opacities four pixels at a time, the last four again where n is no multiple of four
+// (the same values where they overlap); returns how many it made.
+TL_WIDE_LANES inline int32_t OpacitiesWide(const int32_t* sums, int32_t n, int32_t px0, const Shade& s,
+                                           uint8_t* alpha) {
+  if (!s.On || n < 4) return 0;
+  for (int32_t i = 0; i + 4 <= n; i += 4) FourOpacities(sums, i, px0, s, alpha);
+  FourOpacities(sums, n - 4, px0, s, alpha);
+  return n;
+}
+
+TL_WIDE_LANES inline void StoreSixteen(uint8_t* q, __m256i sum) {
+  const __m128i packed = _mm_packus_epi16(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(q), packed);
+}
+
+TL_WIDE_LANES inline __m256i BlendSixteen(const uint8_t* p, const uint8_t* alpha, __m128i spread, __m128i colour8) {
+  const __m256i a = _mm256_cvtepu8_epi16(_mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(alpha)), spread));
+  const __m256i keep = _mm256_sub_epi16(_mm256_set1_epi16(256), a);
+  const __m256i sum =
+      _mm256_add_epi16(_mm256_mullo_epi16(_mm256_cvtepu8_epi16(colour8), a), _mm256_mullo_epi16(WidenSixteen(p), keep));
+  return _mm256_srli_epi16(sum, 8);
+}
+#endif
+
+// A tile's colour as the blend takes it: its bytes, and for the wide lanes, for a chunk
+// of sixteen bytes starting `phase` bytes into a pixel, the shuffle of the opacities
+// (from the chunk's first pixel on) onto its bytes and the colour's bytes in the same
+// places. A pixel's fourth byte (alpha) gets opacity 0, which keeps it.
+struct Colour {
+  int32_t Bpp = 3;
+  uint32_t Bytes[3] = {0, 0, 0};
+#ifdef TL_HAVE_WIDE_LANES
+  __m128i Spread[3], Pattern[3];
+#endif
+  Colour(const int32_t bytes[3], int32_t bpp) : Bpp(bpp) {
+    for (int32_t k = 0; k < 3; ++k) Bytes[k] = uint32_t(bytes[bpp == 1 ? 0 : k]);
+#ifdef TL_HAVE_WIDE_LANES
+    for (int32_t phase = 0; phase < 3; ++phase) {
+      uint8_t spread[16], pattern[16];
+      for (int32_t j = 0; j < 16; ++j) {
+        const int32_t at = phase % bpp + j, channel = at % bpp;
+        spread[j] = channel == 3 ? uint8_t(0x80) : uint8_t(at / bpp);
+        pattern[j] = channel == 3 ? 0 : uint8_t(Bytes[channel]);
+      }
+      std::memcpy(&Spread[phase], spread, 16);
+      std::memcpy(&Pattern[phase], pattern, 16);
+    }
+#endif
+  }
+};
+
+#ifdef TL_HAVE_WIDE_LANES
+// The blend over the row in chunks of 32 and 16 bytes, the last 16 bytes blended first
+// from the old bytes and stored last over what the chunks left there (the same values);
+// returns the bytes it painted.
+TL_WIDE_LANES inline int64_t BlendWide(uint8_t* p, const uint8_t* alpha, int64_t bytes, const Colour& c) {
+  if (bytes < 16) return 0;
+  const int32_t bpp = c.Bpp;
+  const int64_t lastAt = bytes - 16;
+  const __m256i last = BlendSixteen(p + lastAt, alpha + lastAt / bpp, c.Spread[lastAt % bpp], c.Pattern[lastAt % bpp]);
+  int64_t b = 0;
+  for (; b + 32 <= bytes; b += 32) {
+    const int64_t second = b + 16, k0 = b % bpp, k1 = second % bpp;
+    const __m256i low = BlendSixteen(p + b, alpha + b / bpp, c.Spread[k0], c.Pattern[k0]);
+    const __m256i high = BlendSixteen(p + second, alpha + second / bpp, c.Spread[k1], c.Pattern[k1]);
+    StoreThirtyTwo(p + b, low, high);
+  }
+  if (b + 16 <= bytes) {
+    const int64_t k = b % bpp;
+    StoreSixteen(p + b, BlendSixteen(p + b, alpha + b / bpp, c.Spread[k], c.Pattern[k]));
+    b += 16;
+  }
+  StoreSixteen(p + lastAt, last);
+  return bytes;
+}
+#endif
+
+// alpha[i] for pixels px0 .. px0 + n - 1 from their sums; alpha holds n + kOpacityPad.
+inline void Opacities(const int32_t* sums, int32_t n, int32_t px0, const Shade& s, uint8_t* alpha) {
+  int32_t i = 0;
+#ifdef TL_HAVE_WIDE_LANES
+  if (Lanes::Available()) i = OpacitiesWide(sums, n, px0, s, alpha);
+#endif
+  for (; i < n; ++i) alpha[i] = OpacityOf(sums[i], px0 + i, s);
+}
+
+// The colour blended over n pixels at p by their opacities; alpha bytes stay.
+inline void BlendColour(uint8_t* p, const uint8_t* alpha, int32_t n, const Colour& c) {
+  const int32_t bpp = c.Bpp;
+  const int64_t bytes = int64_t(n) * bpp;
+  int64_t b = 0;
+#ifdef TL_HAVE_WIDE_LANES
+  if (Lanes::Available()) b = BlendWide(p, alpha, bytes, c);
+#endif
+  // Byte by byte from where the lanes stopped, which may be inside a pixel.
+  int64_t px = b / bpp;
+  for (int32_t channel = int32_t(b % bpp); b < bytes; ++b) {
+    if (channel < 3) p[b] = BlendOver(c.Bytes[channel], p[b], alpha[px]);
+    if (++channel == bpp) channel = 0, ++px;
+  }
+}
+
+}  // namespace tilerows
