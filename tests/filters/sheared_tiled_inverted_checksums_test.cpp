@@ -240,11 +240,16 @@ TEST(ShearTileInversionChecksums, NarrowPicturesGiveTheBytesOfTheOneAtATimePath)
         CImagePtr a = Fixture(f, w, 37), b = Fixture(f, w, 37);
         const int64_t bytes = int64_t(a->Stride()) * a->Height();
         for (int64_t i = 0; i < bytes; ++i) a->Pointer()[i] = b->Pointer()[i] = uint8_t(i * 29 + 11);
+        CSelection sa, sb;
+        Select(*a, sa, Whole);
+        Select(*b, sb, Whole);
+        const uint32_t before = Checksum(a);
         run(*a);
         Distortion::SampleLanesOn = false;
         run(*b);
         Distortion::SampleLanesOn = true;
         EXPECT_EQ(Checksum(a), Checksum(b)) << NameOf(f) << " " << w;
+        EXPECT_NE(Checksum(a), before) << NameOf(f) << " " << w;
       }
 }
 
