@@ -83,24 +83,23 @@ void InversionPixels(const SourceCopy& src, const Inversion& inv, int32_t w, int
 constexpr double kNearWrap = 4194304.0;  // 2^22
 
 // The source columns and rows of InversionIndex for four positions each, columns in the
-// low half, rows in the high half; `slowX`, `slowY` mark the lanes left to it.
+// low half, rows in the high half; `slow` is set where a lane is left to InversionIndex.
 //
 // The wrap in one step: with mod the true modulo, a position r >= 0 becomes mod(r) and a
 // negative one r + (1 - r / size, truncated) size - 1 = size - 1 - mod(-r), which is
 // mod(r - 1). Whole numbers below 2^22 and their products with sizes below 2^22 are
 // exact in single precision, so both axes take one pass of eight lanes; the quotient,
 // from the reciprocal, is at most one off, which one correction each way mends.
-TL_SAMPLE_LANES inline __m256i WrappedIndices(__m256d sx, __m256d sy, __m256 size, __m256 reciprocal, int& slowX,
-                                              int& slowY) {
+TL_SAMPLE_LANES inline __m256i WrappedIndices(__m256d sx, __m256d sy, __m256 size, __m256 reciprocal, bool& slow) {
   constexpr int kNearest = _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC;
   const __m256d rx = _mm256_round_pd(sx, kNearest), ry = _mm256_round_pd(sy, kNearest);
   const __m256d absMask = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFF)), near = _mm256_set1_pd(kNearWrap);
-  const __m256d nearX = _mm256_cmp_pd(_mm256_and_pd(rx, absMask), near, _CMP_LT_OQ);
-  const __m256d nearY = _mm256_cmp_pd(_mm256_and_pd(ry, absMask), near, _CMP_LT_OQ);
-  slowX = ~_mm256_movemask_pd(nearX) & 15;
-  slowY = ~_mm256_movemask_pd(nearY) & 15;
+  const __m256d nearBoth = _mm256_and_pd(_mm256_cmp_pd(_mm256_and_pd(rx, absMask), near, _CMP_LT_OQ),
+                                         _mm256_cmp_pd(_mm256_and_pd(ry, absMask), near, _CMP_LT_OQ));
+  slow = _mm256_movemask_pd(nearBoth) != 15;
   const __m256 zero = _mm256_setzero_ps();
-  __m256 r = _mm256_set_m128(_mm256_cvtpd_ps(_mm256_and_pd(ry, nearY)), _mm256_cvtpd_ps(_mm256_and_pd(rx, nearX)));
+  // Far lanes give anything here; they are replaced.
+  __m256 r = _mm256_set_m128(_mm256_cvtpd_ps(ry), _mm256_cvtpd_ps(rx));
   r = _mm256_sub_ps(r, _mm256_and_ps(_mm256_set1_ps(1), _mm256_cmp_ps(r, zero, _CMP_LT_OQ)));
   const __m256 q = _mm256_round_ps(_mm256_mul_ps(r, reciprocal), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
   __m256 m = _mm256_sub_ps(r, _mm256_mul_ps(q, size));
@@ -133,31 +132,45 @@ struct LaneSizes {
   __m256i Step;
 };
 
-// Offsets of sample (ox, dy) of pixels x .. x + 3, also returned.
-TL_SAMPLE_LANES __m128i PutFour(int32_t* at, const Inversion& inv, const LaneSizes& z, int32_t w, int32_t h, int32_t x,
-                                double ox, double dy) {
-  const __m256d xs = _mm256_add_pd(_mm256_set1_pd(x), _mm256_set_pd(3, 2, 1, 0));
-  const __m256d dx = _mm256_add_pd(_mm256_sub_pd(xs, _mm256_set1_pd(inv.Cx)), _mm256_set1_pd(ox));
-  const __m256d vdy = _mm256_set1_pd(dy);
-  const __m256d q = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(vdy, vdy)), _mm256_set1_pd(0.0001));
-  const __m256d f = _mm256_add_pd(
-      _mm256_mul_pd(_mm256_sub_pd(_mm256_div_pd(_mm256_set1_pd(inv.R2), q), _mm256_set1_pd(1)), _mm256_set1_pd(inv.F)),
-      _mm256_set1_pd(1));
-  const __m256d sx = _mm256_add_pd(_mm256_mul_pd(dx, f), _mm256_set1_pd(inv.Cx));
-  const __m256d sy = _mm256_add_pd(_mm256_mul_pd(vdy, f), _mm256_set1_pd(inv.Cy));
-  int slowX = 0, slowY = 0;
-  __m256i cells = inv.Wrap ? WrappedIndices(sx, sy, z.Size, z.Reciprocal, slowX, slowY) : HeldIndices(sx, sy, w, h);
-  if ((slowX | slowY) != 0) {
-    alignas(32) double px[4], py[4];
-    alignas(32) int32_t c[8];
-    _mm256_store_pd(px, sx);
-    _mm256_store_pd(py, sy);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(c), cells);
-    for (int32_t l = 0; l < 4; ++l) {
-      if (slowX & (1 << l)) c[l] = Distortion::InversionIndex(px[l], w, true);
-      if (slowY & (1 << l)) c[4 + l] = Distortion::InversionIndex(py[l], h, true);
-    }
-    cells = _mm256_load_si256(reinterpret_cast<const __m256i*>(c));
+// The lanes of cells (columns low, rows high) whose positions are too far for
+// WrappedIndices, taken from InversionIndex.
+__attribute__((noinline)) TL_SAMPLE_LANES __m256i FixFarLanes(__m256i cells, __m256d sx, __m256d sy, int32_t w,
+                                                              int32_t h) {
+  alignas(32) double px[4], py[4];
+  alignas(32) int32_t c[8];
+  _mm256_store_pd(px, sx);
+  _mm256_store_pd(py, sy);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(c), cells);
+  for (int32_t l = 0; l < 4; ++l) {
+    if (!(std::fabs(std::nearbyint(px[l])) < kNearWrap)) c[l] = Distortion::InversionIndex(px[l], w, true);
+    if (!(std::fabs(std::nearbyint(py[l])) < kNearWrap)) c[4 + l] = Distortion::InversionIndex(py[l], h, true);
+  }
+  return _mm256_load_si256(reinterpret_cast<const __m256i*>(c));
+}
+
+// The constants of sample i of a row.
+struct SampleConstants {
+  __m256d Cx, Cy, R2, F, Ox, Dy, Dy2;
+};
+
+// Offsets of one sample of four pixels at d = x - cx (exact: whole numbers and halves),
+// also returned.
+TL_SAMPLE_LANES inline __attribute__((always_inline)) __m128i PutFour(int32_t* at, const SampleConstants& k,
+                                                                      const LaneSizes& z, bool wrap, int32_t w,
+                                                                      int32_t h, __m256d d) {
+  const __m256d one = _mm256_set1_pd(1);
+  const __m256d dx = _mm256_add_pd(d, k.Ox);
+  const __m256d q = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), k.Dy2), _mm256_set1_pd(0.0001));
+  const __m256d f = _mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(_mm256_div_pd(k.R2, q), one), k.F), one);
+  const __m256d sx = _mm256_add_pd(_mm256_mul_pd(dx, f), k.Cx);
+  const __m256d sy = _mm256_add_pd(_mm256_mul_pd(k.Dy, f), k.Cy);
+  __m256i cells;
+  if (wrap) {
+    bool slow;
+    cells = WrappedIndices(sx, sy, z.Size, z.Reciprocal, slow);
+    if (slow) cells = FixFarLanes(cells, sx, sy, w, h);
+  } else {
+    cells = HeldIndices(sx, sy, w, h);
   }
   const __m256i bytes = _mm256_mullo_epi32(cells, z.Step);
   const __m128i offsets = _mm_add_epi32(_mm256_castsi256_si128(bytes), _mm256_extracti128_si256(bytes, 1));
@@ -209,10 +222,15 @@ TL_SAMPLE_LANES void InversionLanes(const SourceCopy& src, const Inversion& inv,
     __m128i highest = _mm_setzero_si128();
     for (int32_t i = 0; i < kN; ++i) {
       const double dy = (y - inv.Cy) - inv.Oy[i];
+      const SampleConstants k{_mm256_set1_pd(inv.Cx), _mm256_set1_pd(inv.Cy), _mm256_set1_pd(inv.R2),
+                              _mm256_set1_pd(inv.F),  _mm256_set1_pd(inv.Ox[i]), _mm256_set1_pd(dy),
+                              _mm256_set1_pd(dy * dy)};
+      // x - cx of four pixels, stepped by four (exact, like the subtraction).
+      __m256d d = _mm256_sub_pd(_mm256_add_pd(_mm256_set1_pd(first), _mm256_set_pd(3, 2, 1, 0)), k.Cx);
+      const __m256d four = _mm256_set1_pd(4);
       int32_t j = 0;
-      for (; j + 4 <= n; j += 4)
-        highest = _mm_max_epi32(
-            highest, PutFour(cells.At + i * n + j, inv, z, w, h, first + j, inv.Ox[i], dy));
+      for (; j + 4 <= n; j += 4, d = _mm256_add_pd(d, four))
+        highest = _mm_max_epi32(highest, PutFour(cells.At + i * n + j, k, z, inv.Wrap, w, h, d));
       for (; j < n; ++j) {
         double sx, sy;
         InversionSource(inv, (first + j - inv.Cx) + inv.Ox[i], dy, sx, sy);
