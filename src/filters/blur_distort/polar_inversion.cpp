@@ -52,7 +52,18 @@ void PutChunk(InversionCells& cells, const Inversion& inv, int32_t w, int32_t h,
   }
 }
 
-// kN samples a pixel, known to the compiler so that the average is a multiplication.
+// The average of a pixel's kN samples, pixel(i) the source pixel of sample i; kN is known
+// to the compiler, so that the division is a multiplication.
+template <int kBpp, int32_t kN, class Pixel>
+inline void AverageInto(uint8_t* out, Pixel&& pixel) {
+  int32_t sum[kBpp] = {};
+  for (int32_t i = 0; i < kN; ++i) {
+    const uint8_t* p = pixel(i);
+    for (int c = 0; c < kBpp; ++c) sum[c] += p[c];
+  }
+  for (int c = 0; c < kBpp; ++c) out[c] = uint8_t(sum[c] / kN);
+}
+
 template <int kBpp, int32_t kN>
 void InversionPixels(const SourceCopy& src, const Inversion& inv, int32_t w, int32_t h, int32_t y, int32_t x0,
                      int32_t x1, uint8_t* out) {
@@ -68,12 +79,9 @@ void InversionPixels(const SourceCopy& src, const Inversion& inv, int32_t w, int
           const int32_t at = i * n + j + kAhead;
           __builtin_prefetch(base + cells.Sy[at] * stride + int64_t(cells.Sx[at]) * kBpp);
         }
-      int32_t sum[kBpp] = {};
-      for (int32_t i = 0; i < kN; ++i) {
-        const uint8_t* p = base + cells.Sy[i * n + j] * stride + int64_t(cells.Sx[i * n + j]) * kBpp;
-        for (int c = 0; c < kBpp; ++c) sum[c] += p[c];
-      }
-      for (int c = 0; c < kBpp; ++c) out[c] = uint8_t(sum[c] / kN);
+      AverageInto<kBpp, kN>(out, [&](int32_t i) {
+        return base + cells.Sy[i * n + j] * stride + int64_t(cells.Sx[i * n + j]) * kBpp;
+      });
     }
   }
 }
@@ -179,8 +187,8 @@ TL_SAMPLE_LANES inline __attribute__((always_inline)) __m128i PutFour(int32_t* a
 }
 
 // Eight pixels j .. j + 7 of a chunk of n: each sample's source pixels are gathered as
-// words (none of them past the copy's end), the blue and red bytes
-// summed in the halves of one lane, green and alpha in another (kN x 255 < 2^16).
+// words (none of them past the copy's end), blue and red summed in the halves of one
+// lane, green and alpha in another (kN x 255 < 2^16), then divided like AverageInto.
 template <int kBpp, int32_t kN>
 TL_SAMPLE_LANES void SumEight(const uint8_t* base, const int32_t* at, int32_t n, uint8_t* out) {
   const __m256i low = _mm256_set1_epi32(kBpp == 1 ? 0xFF : 0x00FF00FF);
@@ -244,14 +252,7 @@ TL_SAMPLE_LANES void InversionLanes(const SourceCopy& src, const Inversion& inv,
     int32_t j = 0;
     if (_mm_cvtsi128_si32(highest) <= lastWord)
       for (; j + 8 <= n; j += 8, out += 8 * kBpp) SumEight<kBpp, kN>(base, cells.At + j, n, out);
-    for (; j < n; ++j, out += kBpp) {
-      int32_t sum[kBpp] = {};
-      for (int32_t i = 0; i < kN; ++i) {
-        const uint8_t* p = base + cells.At[i * n + j];
-        for (int c = 0; c < kBpp; ++c) sum[c] += p[c];
-      }
-      for (int c = 0; c < kBpp; ++c) out[c] = uint8_t(sum[c] / kN);
-    }
+    for (; j < n; ++j, out += kBpp) AverageInto<kBpp, kN>(out, [&](int32_t i) { return base + cells.At[i * n + j]; });
   }
 }
 #endif
