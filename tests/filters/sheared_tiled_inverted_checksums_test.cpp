@@ -184,6 +184,26 @@ TEST(ShearTileInversionChecksums, BytesStayTheSameOnAnyThreadCount) {
   ExpectPinned(Cases(), kExpected, ChecksumOf, {.selections = {Whole, Box, SoftEllipse}, .threadCounts = {1, 4}});
 }
 
+// Runs `run` on a width x height picture of the format, byte i of its pixel memory
+// byte(i), under the selection, once with the wide lanes and once without: both must
+// give the same bytes, and change the picture.
+void ExpectLanesMatchOneAtATime(const std::function<void(CImage&)>& run, Fmt f, int32_t width, int32_t height,
+                                Sel selection, uint8_t (*byte)(int64_t)) {
+  CImagePtr a = Fixture(f, width, height), b = Fixture(f, width, height);
+  const int64_t bytes = int64_t(a->Stride()) * a->Height();
+  for (int64_t i = 0; i < bytes; ++i) a->Pointer()[i] = b->Pointer()[i] = byte(i);
+  CSelection sa, sb;
+  Select(*a, sa, selection);
+  Select(*b, sb, selection);
+  const uint32_t before = Checksum(a);
+  run(*a);
+  Distortion::SampleLanesOn = false;
+  run(*b);
+  Distortion::SampleLanesOn = true;
+  EXPECT_EQ(Checksum(a), Checksum(b)) << NameOf(f) << " " << width << " x " << height;
+  EXPECT_NE(Checksum(a), before) << NameOf(f) << " " << width << " x " << height;
+}
+
 // The wide lanes settle most samples on their own and leave the rest to the one-at-a-time
 // path (shear: nothing; tiles: a tangent series with the library's where it cannot decide; polar
 // inversion: wraps of far positions); on a larger picture with tangents near their poles
@@ -204,26 +224,9 @@ TEST(ShearTileInversionChecksums, LanesGiveTheBytesOfTheOneAtATimePath) {
       [](CImage& i) { i.Shear({{255, 0}, {255, 255}}, false); },
   };
   for (const auto& run : runs)
-    for (Fmt f : {Grey8, Rgb24, Argb32}) {
-      CImagePtr a = Fixture(f, 613, 419), b = Fixture(f, 613, 419);
-      const int64_t bytes = int64_t(a->Stride()) * a->Height();
-      for (int64_t i = 0; i < bytes; ++i) a->Pointer()[i] = b->Pointer()[i] = uint8_t(i * 7 + i / 613 * 3);
-      CSelection sa, sb;
-      Select(*a, sa, SoftEllipse);
-      Select(*b, sb, SoftEllipse);
-      const uint32_t before = Checksum(a);
-      run(*a);
-      Distortion::SampleLanesOn = false;
-      run(*b);
-      Distortion::SampleLanesOn = true;
-      EXPECT_EQ(Checksum(a), Checksum(b)) << NameOf(f);
-      EXPECT_NE(Checksum(a), before);
-    }
+    for (Fmt f : {Grey8, Rgb24, Argb32})
+      ExpectLanesMatchOneAtATime(run, f, 613, 419, SoftEllipse, [](int64_t i) { return uint8_t(i * 7 + i / 613 * 3); });
 }
-
-}  // namespace
-
-namespace {
 
 // Pictures a few pixels across, where every sample wraps many times over or sits on the
 // edge: each pixel its own value, so any index that differs shows.
@@ -236,21 +239,8 @@ TEST(ShearTileInversionChecksums, NarrowPicturesGiveTheBytesOfTheOneAtATimePath)
   };
   for (const auto& run : runs)
     for (Fmt f : {Grey8, Rgb24, Argb32})
-      for (const int32_t w : {1, 2, 3, 5, 19}) {
-        CImagePtr a = Fixture(f, w, 37), b = Fixture(f, w, 37);
-        const int64_t bytes = int64_t(a->Stride()) * a->Height();
-        for (int64_t i = 0; i < bytes; ++i) a->Pointer()[i] = b->Pointer()[i] = uint8_t(i * 29 + 11);
-        CSelection sa, sb;
-        Select(*a, sa, Whole);
-        Select(*b, sb, Whole);
-        const uint32_t before = Checksum(a);
-        run(*a);
-        Distortion::SampleLanesOn = false;
-        run(*b);
-        Distortion::SampleLanesOn = true;
-        EXPECT_EQ(Checksum(a), Checksum(b)) << NameOf(f) << " " << w;
-        EXPECT_NE(Checksum(a), before) << NameOf(f) << " " << w;
-      }
+      for (const int32_t w : {1, 2, 3, 5, 19})
+        ExpectLanesMatchOneAtATime(run, f, w, 37, Whole, [](int64_t i) { return uint8_t(i * 29 + 11); });
 }
 
 }  // namespace
