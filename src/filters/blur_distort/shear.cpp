@@ -77,10 +77,12 @@ void ShearPixels(const Distortion::Source& src, int32_t y, double e, int32_t x0,
 // fraction those of pixel xa, when their positions lie in one piece of the wrap (below 0,
 // inside the image or one width beyond it, each moved by whole widths). The cell is
 // round(sx - 1/2) and the fraction round(1024 (sx - cell)), so both are functions of
-// g = sx - x alone and change only where g crosses a multiple of 1/2048. Each of the
-// roundings of (x - e) + ox and of the wrap moves g from ox - e by at most 2^-53 of
-// m = |x| + |e| + W + 1; if ox - e is farther than 2^-48 m from every multiple, no g of
-// the run reaches one.
+// g = sx - x alone and change only where g crosses a multiple of 1/2048. The wrap of
+// such a run takes a width away exactly or adds one with a rounding; that rounding, the
+// two of (x - e) + ox and the one of ox - e itself each move g by at most 2^-53 of
+// m = |x| + |e| + W + 1, so if ox - e is farther than 2^-48 m from every multiple, no g of
+// the run reaches one. (Shifts from the single-precision spline never come that close;
+// the test keeps the run exact whatever the shift.)
 bool OneCellStep(double e, double ox, int32_t xa, int32_t xb, int32_t w) {
   const double m = std::max(std::abs(xa), std::abs(xb)) + std::fabs(e) + w + 1.0;
   if (!(m < 0x1p40)) return false;
