@@ -8,6 +8,7 @@
 
 #include "filters/blur_distort/distortion_resampler.h"
 #include "filters/blur_distort/sample_cells.h"
+#include "filters/blur_distort/shifted_run.h"
 #include "image/utility_spline.h"
 
 namespace {
@@ -48,68 +49,119 @@ std::vector<double> RowShifts(const std::vector<platform::Point>& points, int32_
   return shifts;
 }
 
-// Pixels of a row whose samples are prepared together.
-constexpr int32_t kChunk = 64;
-using Cells = Distortion::SampleCells<4 * kChunk>;
-
-#if defined(__x86_64__)
-// Distortion::WrapInto of four lanes, step for step.
-TL_SAMPLE_LANES inline __m256d WrapLanes(__m256d s, __m256d size) {
-  const __m256d zero = _mm256_setzero_pd();
-  const __m256d absMask = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFF));
-  const __m256d finite = _mm256_cmp_pd(_mm256_and_pd(s, absMask), _mm256_set1_pd(INFINITY), _CMP_LT_OQ);
-  const __m256d whole = _mm256_round_pd(_mm256_div_pd(s, size), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-  __m256d r = _mm256_sub_pd(s, _mm256_mul_pd(size, whole));
-  r = _mm256_sub_pd(r, _mm256_and_pd(size, _mm256_cmp_pd(r, size, _CMP_GE_OQ)));
-  const __m256d inside = _mm256_and_pd(_mm256_cmp_pd(r, zero, _CMP_GE_OQ), _mm256_cmp_pd(r, size, _CMP_LT_OQ));
-  return _mm256_and_pd(r, _mm256_and_pd(inside, finite));
+// The position of a sample before the wrap: pixel x of a row shifted by e, at offset ox.
+inline double SamplePosition(int32_t x, double e, double ox) {
+  return (x - e) + ox;
 }
 
-// Samples of pixels x .. x + 3 at offset ox of row position sy (already wrapped).
-TL_SAMPLE_LANES void PutFour(Cells& cells, int32_t at, const Distortion::Source& src, int32_t x, double e, double ox,
-                             double sy, bool wrap) {
-  const __m256d xs = _mm256_add_pd(_mm256_set1_pd(x), _mm256_set_pd(3, 2, 1, 0));
-  __m256d sx = _mm256_add_pd(_mm256_sub_pd(xs, _mm256_set1_pd(e)), _mm256_set1_pd(ox));
-  const __m256d w = _mm256_set1_pd(src.W);
-  if (wrap) sx = WrapLanes(sx, w);
-  cells.Put4(at, w, _mm256_set1_pd(src.H), sx, _mm256_set1_pd(sy));
+// The sample after the edge rule, clamped by the sampler itself.
+inline double WrappedX(double sx, const Distortion::Source& src, bool wrap) {
+  return wrap ? Distortion::WrapInto(sx, src.W) : sx;
 }
-#endif
 
-// The four samples of pixels x0 .. x0 + n - 1 of row y, shifted by e; tap k of pixel j
-// at k * n + j.
-void PutChunk(Cells& cells, const Distortion::Source& src, int32_t y, double e, int32_t x0, int32_t n, bool wrap) {
+// The four samples of each pixel x0 .. x1 of row y shifted by e, one pixel at a time.
+template <int kBpp>
+void ShearPixels(const Distortion::Source& src, int32_t y, double e, int32_t x0, int32_t x1, bool wrap, uint8_t* out) {
   const Distortion::Offsets& o = Distortion::SupersampleOffsets();
-  for (int32_t k = 0; k < 4; ++k) {
-    double sy = y - o.Y[k];
-    if (wrap) sy = Distortion::WrapInto(sy, src.H);
-    int32_t j = 0;
-#if defined(__x86_64__)
-    if (Distortion::HasSampleLanes())
-      for (; j + 4 <= n; j += 4) PutFour(cells, k * n + j, src, x0 + j, e, o.X[k], sy, wrap);
-#endif
-    for (; j < n; ++j) {
-      double sx = (x0 + j - e) + o.X[k];
-      if (wrap) sx = Distortion::WrapInto(sx, src.W);
-      cells.Put(k * n + j, src, sx, sy);
+  double sy[4];
+  for (int32_t k = 0; k < 4; ++k) sy[k] = wrap ? Distortion::WrapInto(y - o.Y[k], src.H) : y - o.Y[k];
+  for (int32_t x = x0; x <= x1; ++x, out += kBpp) {
+    int32_t acc[kBpp] = {};
+    for (int32_t k = 0; k < 4; ++k)
+      src.Add<kBpp, Distortion::Cells::Centred>(WrappedX(SamplePosition(x, e, o.X[k]), src, wrap), sy[k], acc);
+    for (int c = 0; c < kBpp; ++c) out[c] = uint8_t(acc[c] / 4);
+  }
+}
+
+// Whether every pixel x of xa .. xb samples cell x + c with one fraction, c and the
+// fraction those of pixel xa, when their positions lie in one piece of the wrap (below 0,
+// inside the image or one width beyond it, each moved by whole widths). The cell is
+// round(sx - 1/2) and the fraction round(1024 (sx - cell)), so both are functions of
+// g = sx - x alone and change only where g crosses a multiple of 1/2048. The wrap of
+// such a run takes a width away exactly or adds one with a rounding; that rounding, the
+// two of (x - e) + ox and the one of ox - e itself each move g by at most 2^-53 of
+// m = |x| + |e| + W + 1, so if ox - e is farther than 2^-48 m from every multiple, no g of
+// the run reaches one. (Shifts from the single-precision spline never come that close;
+// the test keeps the run exact whatever the shift.)
+bool OneCellStep(double e, double ox, int32_t xa, int32_t xb, int32_t w) {
+  const double m = std::max(std::abs(xa), std::abs(xb)) + std::fabs(e) + w + 1.0;
+  if (!(m < 0x1p40)) return false;
+  const double steps = (ox - e) * 2048;
+  return std::fabs(steps - RoundHalfEvenSmall(steps)) > m * 2048 * 0x1p-48;
+}
+
+// Adds sample k of each pixel x0 .. x1 of row y shifted by e to acc (kBpp bytes a pixel).
+// The positions rise with x, so the row falls into runs by where they lie: runs whose
+// cells all step with x are blended along their bytes, runs held at an edge add one
+// value throughout, and what is left is sampled pixel by pixel.
+template <int kBpp>
+void AddSampleOfRow(const Distortion::Source& src, int32_t k, int32_t y, double e, int32_t x0, int32_t x1, bool wrap,
+                    uint16_t* acc) {
+  const Distortion::Offsets& o = Distortion::SupersampleOffsets();
+  const double ox = o.X[k];
+  const double sy = wrap ? Distortion::WrapInto(y - o.Y[k], src.H) : y - o.Y[k];
+  // The first pixel of x0 .. x1 + 1 whose position is at least t.
+  auto firstFrom = [&](double t) {
+    int32_t lo = x0, hi = x1 + 1;
+    while (lo < hi) {
+      const int32_t mid = lo + (hi - lo) / 2;
+      if (SamplePosition(mid, e, ox) >= t) hi = mid;
+      else lo = mid + 1;
     }
+    return lo;
+  };
+  auto onePixel = [&](int32_t x, int32_t* value) {
+    src.Add<kBpp, Distortion::Cells::Centred>(WrappedX(SamplePosition(x, e, ox), src, wrap), sy, value);
+  };
+  auto pixelByPixel = [&](int32_t xa, int32_t xb) {
+    for (int32_t x = xa; x < xb; ++x) {
+      int32_t value[kBpp] = {};
+      onePixel(x, value);
+      for (int c = 0; c < kBpp; ++c) acc[(x - x0) * kBpp + c] = uint16_t(acc[(x - x0) * kBpp + c] + value[c]);
+    }
+  };
+  auto held = [&](int32_t xa, int32_t xb) {
+    if (xa >= xb) return;
+    int32_t value[kBpp] = {};
+    onePixel(xa, value);
+    for (int32_t x = xa; x < xb; ++x)
+      for (int c = 0; c < kBpp; ++c) acc[(x - x0) * kBpp + c] = uint16_t(acc[(x - x0) * kBpp + c] + value[c]);
+  };
+  auto stepping = [&](int32_t xa, int32_t xb) {
+    if (xa >= xb) return;
+    if (!OneCellStep(e, ox, xa, xb - 1, src.W)) return pixelByPixel(xa, xb);
+    Distortion::SampleCells<1> first;
+    first.Put(0, src, WrappedX(SamplePosition(xa, e, ox), src, wrap), sy);
+    const uint8_t* top = src.Copy.At(first.Ix[0], first.Iy[0]);
+    Distortion::AddShiftedRun(top, top + src.Copy.Stride, kBpp, first.Fx[0], first.Fy[0], (xb - xa) * kBpp,
+                              (src.W + 1 - first.Ix[0]) * kBpp, acc + (xa - x0) * kBpp);
+  };
+  const double w = src.W;
+  if (wrap) {
+    const int32_t a = firstFrom(-w), b = firstFrom(0), c = firstFrom(w), d = firstFrom(2 * w);
+    pixelByPixel(x0, a);
+    stepping(a, b);
+    stepping(b, c);
+    stepping(c, d);
+    pixelByPixel(d, x1 + 1);
+  } else {
+    const int32_t b = firstFrom(0), c = firstFrom(w);
+    held(x0, b);
+    stepping(b, c);
+    held(c, x1 + 1);
   }
 }
 
 template <int kBpp>
 void ShearRows(CImage& img, const Distortion::Source& src, const std::vector<double>& shifts, int32_t top, bool wrap) {
   ResultRows::Blend(img, kBpp, kBpp, ResultRows::Walk::Rectangles, [&](int32_t y, int32_t x0, int32_t x1, uint8_t* out) {
-    thread_local Cells cells;
     const double e = shifts[size_t(y - top)];
-    for (int32_t first = x0; first <= x1; first += kChunk) {
-      const int32_t n = std::min(kChunk, x1 - first + 1);
-      PutChunk(cells, src, y, e, first, n, wrap);
-      for (int32_t j = 0; j < n; ++j, out += kBpp) {
-        int32_t acc[kBpp] = {};
-        for (int32_t k = 0; k < 4; ++k) cells.template Add<kBpp>(src, k * n + j, 1, acc);
-        for (int c = 0; c < kBpp; ++c) out[c] = uint8_t(acc[c] / 4);
-      }
-    }
+    if (!Distortion::SampleLanesOn) return ShearPixels<kBpp>(src, y, e, x0, x1, wrap, out);
+    thread_local std::vector<uint16_t> acc;
+    const int32_t n = (x1 - x0 + 1) * kBpp;
+    acc.assign(size_t(n), 0);
+    for (int32_t k = 0; k < 4; ++k) AddSampleOfRow<kBpp>(src, k, y, e, x0, x1, wrap, acc.data());
+    Distortion::QuarterOf(acc.data(), n, out);
   });
 }
 
