@@ -190,11 +190,15 @@ void MixRunPlain(const uint8_t* src, uint8_t* px, int32_t bpp, int32_t channels,
 // read and written four bytes at a time except the copy's last pixel and the run's last.
 TL_WIDE_LANES void MixRunColour(const uint8_t* src, size_t srcSize, uint8_t* px, int32_t bpp, const RunGeometry& g,
                                 int32_t n, const uint8_t* mask) {
+  // Every word is read before any is written: a read overlapping the write before it
+  // would have to wait for that write.
+  uint32_t words[kRun];
+  for (int32_t i = 0; i < n; ++i) words[i] = LoadColourWord(px + int64_t(i) * bpp, bpp == 4 || i + 1 < n);
   for (int32_t i = 0; i < n; ++i, px += bpp) {
     const int32_t m = mask ? mask[i] : 255;
     if (m == 0) continue;
     const bool fourHere = bpp == 4 || i + 1 < n;
-    const uint32_t cur = LoadColourWord(px, fourHere);
+    const uint32_t cur = words[i];
     const uint32_t from = LoadColourWord(src + g.Offset[i], bpp == 4 || size_t(g.Offset[i]) + 4 <= srcSize);
     const __m128i c32 = WordLanes(cur);
     const __m256d c = _mm256_cvtepi32_pd(c32), s = _mm256_cvtepi32_pd(WordLanes(from));

@@ -90,11 +90,15 @@ TL_WIDE_LANES void WeaveRunColour(uint8_t* px, int32_t bpp, const int32_t* back,
                                   const uint8_t* mask) {
   const __m256d b = _mm256_setr_pd(back[0], back[1], back[2], 0);
   const __m256d shift = _mm256_set1_pd(6755399441055744.0);
+  // Every word is read before any is written: a read overlapping the write before it
+  // would have to wait for that write.
+  uint32_t words[kRun];
+  for (int32_t i = 0; i < n; ++i) words[i] = LoadColourWord(px + int64_t(i) * bpp, bpp == 4 || i + 1 < n);
   for (int32_t i = 0; i < n; ++i, px += bpp) {
     const int32_t m = mask ? mask[i] : 255;
     if (m == 0) continue;
     const bool four = bpp == 4 || i + 1 < n;
-    const uint32_t cur = LoadColourWord(px, four);
+    const uint32_t cur = words[i];
     const __m128i c32 = WordLanes(cur);
     const __m256d c = _mm256_cvtepi32_pd(c32);
     const __m256d first = _mm256_sub_pd(
