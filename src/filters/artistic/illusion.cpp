@@ -97,6 +97,7 @@ struct IllusionMap {
   double Phi = 0;
   std::vector<double> Dx;  // (x - CenterX) / R for every column
   const Distortion::TurnTable* Turn = nullptr;
+  const uint8_t* Src = nullptr;  // the copy
   QuickArcTangent Arc;
 
   // The source offset and weight of pixel x of a row whose dy is given.
@@ -120,6 +121,9 @@ struct IllusionMap {
     if (Lanes::Available()) i = GeometryLanes(y, dy, x0, n, g);
 #endif
     for (; i < n; ++i) Pixel(x0 + i, y, dy, g.Offset[i], g.Weight[i]);
+    // The sources of a row lie on other rows, a different one every few pixels: ask for
+    // them while the run before is still being made.
+    for (i = 0; i < n; ++i) __builtin_prefetch(Src + g.Offset[i]);
   }
 
 #ifdef TL_HAVE_LANES
@@ -231,6 +235,7 @@ bool CImage::Illusion(int32_t& division, int32_t& centerX, int32_t& centerY) {
     for (int32_t x = 0; x < Width(); ++x) map.Dx[size_t(x)] = (double(x) - centerX) / r;
     const SourceCopy src = SourceCopy::Plain(*this);
     const uint8_t* from = src.At(0, 0);
+    map.Src = from;
     const size_t fromSize = src.Bytes.size();
     const int32_t channels = std::min(bpp, 3);
 #ifdef TL_HAVE_WIDE_LANES
