@@ -46,17 +46,7 @@ TEST(PaintingLanes, LanesGiveTheBytesOfThePlainLoops) {
       WeaveCase("Weave shade", 5, 7, 9, 3, 0x00A08020, false, true),
       WeaveCase("Weave plain", 6, 4, 2, 5, 0x00000000, false, false),
   };
-  for (const PinnedCase& c : cases)
-    for (Fmt f : {Grey8, Rgb24, Argb32})
-      for (Sel s : {Whole, SoftEllipse}) {
-        uint32_t sums[2];
-        for (int32_t lanes = 0; lanes < 2; ++lanes) {
-          Lanes::Enabled() = lanes == 1;
-          sums[lanes] = ChecksumAfter(NoisyRamps(f, 517, 389, 99, 2, 3, 63), s, c.run);
-        }
-        Lanes::Enabled() = true;
-        EXPECT_EQ(sums[0], sums[1]) << c.name << " " << NameOf(f) << " " << NameOf(s);
-      }
+  ExpectLanesMatchPlain(cases, [](Fmt f) { return NoisyRamps(f, 517, 389, 99, 2, 3, 63); });
 }
 
 }  // namespace
