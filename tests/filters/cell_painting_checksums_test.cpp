@@ -59,9 +59,19 @@ const std::vector<Case>& Cases() {
          int32_t d = -3, x = 20, y = 60;
          i.Illusion(d, x, y);
        }},
+      {"Illusion 100 far", [](CImage& i) {
+         int32_t d = 100, x = 400, y = -90;
+         i.Illusion(d, x, y);
+       }},
+      {"Illusion 2 corner", [](CImage& i) {
+         int32_t d = 2, x = 0, y = 70;
+         i.Illusion(d, x, y);
+       }},
       {"Weave round shade", [](CImage& i) { Weave(i, 32, 32, 16, 16, true, true); }},
       {"Weave 7 5 3 2 shade", [](CImage& i) { Weave(i, 7, 5, 3, 2, false, true); }},
       {"Weave 6 9 0 4 round", [](CImage& i) { Weave(i, 6, 9, 0, 4, true, false); }},
+      {"Weave 1 2 3 1 round", [](CImage& i) { Weave(i, 1, 2, 3, 1, true, false); }},
+      {"Weave 3 2 6 5 holes", [](CImage& i) { Weave(i, 3, 2, 6, 5, true, true); }},
       {"SoftGlow 15 10 20", [](CImage& i) {
          int32_t r = 15, b = 10, c = 20;
          i.SoftGlow(r, b, c);
@@ -235,6 +245,18 @@ const std::vector<PinnedRow> kExpected = {
     {"Illusion -3 off", Rgb24, SoftEllipse, 0xBE240B8Du},
     {"Illusion -3 off", Argb32, Whole, 0x443E7E87u},
     {"Illusion -3 off", Argb32, SoftEllipse, 0xFB8B43CFu},
+    {"Illusion 100 far", Grey8, Whole, 0xC307C482u},
+    {"Illusion 100 far", Grey8, SoftEllipse, 0x49948851u},
+    {"Illusion 100 far", Rgb24, Whole, 0x04DD895Fu},
+    {"Illusion 100 far", Rgb24, SoftEllipse, 0xE5DEC8AEu},
+    {"Illusion 100 far", Argb32, Whole, 0x3E6CD036u},
+    {"Illusion 100 far", Argb32, SoftEllipse, 0x1D285B3Du},
+    {"Illusion 2 corner", Grey8, Whole, 0x425DB1A5u},
+    {"Illusion 2 corner", Grey8, SoftEllipse, 0xB65ED59Eu},
+    {"Illusion 2 corner", Rgb24, Whole, 0x0C55C157u},
+    {"Illusion 2 corner", Rgb24, SoftEllipse, 0x8A969517u},
+    {"Illusion 2 corner", Argb32, Whole, 0x0D72AD92u},
+    {"Illusion 2 corner", Argb32, SoftEllipse, 0x0A5CA3C4u},
     {"Weave round shade", Grey8, Whole, 0x9F0D6CDBu},
     {"Weave round shade", Grey8, SoftEllipse, 0x31EFD304u},
     {"Weave round shade", Rgb24, Whole, 0x33417FB7u},
@@ -253,6 +275,18 @@ const std::vector<PinnedRow> kExpected = {
     {"Weave 6 9 0 4 round", Rgb24, SoftEllipse, 0xAF6264A5u},
     {"Weave 6 9 0 4 round", Argb32, Whole, 0x27152E16u},
     {"Weave 6 9 0 4 round", Argb32, SoftEllipse, 0x39984009u},
+    {"Weave 1 2 3 1 round", Grey8, Whole, 0xCD18D95Fu},
+    {"Weave 1 2 3 1 round", Grey8, SoftEllipse, 0x197F8C9Eu},
+    {"Weave 1 2 3 1 round", Rgb24, Whole, 0x1937663Eu},
+    {"Weave 1 2 3 1 round", Rgb24, SoftEllipse, 0x0556ADBDu},
+    {"Weave 1 2 3 1 round", Argb32, Whole, 0x91E9E9DDu},
+    {"Weave 1 2 3 1 round", Argb32, SoftEllipse, 0x0F8E8C7Au},
+    {"Weave 3 2 6 5 holes", Grey8, Whole, 0xA51BB73Du},
+    {"Weave 3 2 6 5 holes", Grey8, SoftEllipse, 0x143C23ADu},
+    {"Weave 3 2 6 5 holes", Rgb24, Whole, 0xFC764B02u},
+    {"Weave 3 2 6 5 holes", Rgb24, SoftEllipse, 0x10B8E43Du},
+    {"Weave 3 2 6 5 holes", Argb32, Whole, 0x37905F21u},
+    {"Weave 3 2 6 5 holes", Argb32, SoftEllipse, 0x5BC4CEAFu},
     {"SoftGlow 15 10 20", Grey8, Whole, 0x37751AF7u},
     {"SoftGlow 15 10 20", Grey8, SoftEllipse, 0xB5950742u},
     {"SoftGlow 15 10 20", Rgb24, Whole, 0x6327ADC4u},

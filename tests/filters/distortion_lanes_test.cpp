@@ -70,18 +70,8 @@ TEST(DistortionLanes, LanesGiveTheBytesOfTheScalarPaths) {
       {"Lens", [](CImage& i) { i.LensDistortion(40, 30, 4, 0, 0, 0x00FFFFFF); }},
       {"Lens far", [](CImage& i) { i.LensDistortion(-100, 100, -100, 517, 389, 0x00102030); }},
   };
-  for (const PinnedCase& c : cases)
-    for (Fmt f : {Grey8, Rgb24, Argb32})
-      for (Sel s : {Whole, SoftEllipse}) {
-        uint32_t sums[2];
-        for (int32_t lanes = 0; lanes < 2; ++lanes) {
-          Lanes::Enabled() = lanes == 1;
-          // Smooth ramps with noise, so that a sample moved across a step changes bytes.
-          sums[lanes] = ChecksumAfter(NoisyRamps(f, 517, 389, 99, 2, 3, 63), s, c.run);
-        }
-        Lanes::Enabled() = true;
-        EXPECT_EQ(sums[0], sums[1]) << c.name << " " << NameOf(f) << " " << NameOf(s);
-      }
+  // Smooth ramps with noise, so that a sample moved across a step changes bytes.
+  ExpectLanesMatchPlain(cases, [](Fmt f) { return NoisyRamps(f, 517, 389, 99, 2, 3, 63); });
 }
 
 }  // namespace

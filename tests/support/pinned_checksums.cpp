@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "filters/blur_distort/lane_math.h"
 #include "image/ops/thread_pool.h"
 #include "platform/clock.h"
 #include "platform/rnd.h"
@@ -76,6 +77,21 @@ void ExpectPinned(const std::vector<PinnedCase>& cases, const std::vector<Pinned
   if (!print) {
     EXPECT_EQ(next, rows.size());
   }
+}
+
+void ExpectLanesMatchPlain(const std::vector<PinnedCase>& cases, const std::function<CImagePtr(Fmt)>& picture,
+                           const PinnedRuns& runs) {
+  for (const PinnedCase& c : cases)
+    for (Fmt f : runs.formats)
+      for (Sel s : runs.selections) {
+        uint32_t sums[2];
+        for (int32_t lanes = 0; lanes < 2; ++lanes) {
+          Lanes::Enabled() = lanes == 1;
+          sums[lanes] = ChecksumAfter(picture(f), s, c.run);
+        }
+        Lanes::Enabled() = true;
+        EXPECT_EQ(sums[0], sums[1]) << c.name << " " << NameOf(f) << " " << NameOf(s);
+      }
 }
 
 }  // namespace golden

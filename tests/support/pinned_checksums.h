@@ -58,4 +58,10 @@ uint32_t SeededChecksumAfter(const CImagePtr& img, Sel selection, const std::fun
 void ExpectPinned(const std::vector<PinnedCase>& cases, const std::vector<PinnedRow>& rows,
                   const PinnedChecksumOf& checksumOf, const PinnedRuns& runs = {});
 
+// Runs every case on every format and selection of `runs` with the lanes off and on (the
+// switch of filters/blur_distort/lane_math.h) on the picture picture(format), and expects
+// the same checksum from both; the lanes are left on.
+void ExpectLanesMatchPlain(const std::vector<PinnedCase>& cases, const std::function<CImagePtr(Fmt)>& picture,
+                           const PinnedRuns& runs = {});
+
 }  // namespace golden
