@@ -1,19 +1,38 @@
 // The frequency-domain operations on a 4000 x 3000 24-bit picture (padded to 4096 x
 // 4096), on one thread and on all (argument: thread count, 0 for one a processor),
-// beside OpenCV's dft of the same three padded planes when it is installed.
+// beside the peers of the same three padded planes where they are installed: OpenCV's
+// dft and FFTW's measured plans forward and inverse (what a filter does), and scipy's
+// orthonormal dctn (what the DCT spectrum does). The ratios are printed last.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <map>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "bench_support.h"
 #include "image/cimage.h"
 #include "image/ops/thread_pool.h"
+#include "pillow_peer.h"
+#include "ratio_report.h"
 
 #ifdef TL_HAVE_OPENCV
 #include <opencv2/core.hpp>
 #endif
+#ifdef TL_HAVE_FFTW
+#include <fftw3.h>
+#endif
 
 namespace {
+
+// The padded side of the picture's planes.
+constexpr int kSide = 4096;
+
+// The peers' thread count for argument 0 of a benchmark: 1, or one a processor.
+int PeerThreadCount(const benchmark::State& state) {
+  return state.range(0) == 1 ? 1 : int(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 template <class Op>
 void RunOp(benchmark::State& state, Op op) {
@@ -41,7 +60,7 @@ BENCHMARK(BM_WalshSpectrum)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseR
 #ifdef TL_HAVE_OPENCV
 // Forward and inverse complex dft of three 4096 x 4096 float planes (what a filter does).
 void BM_OpenCvDftForwardInverse(benchmark::State& state) {
-  cv::setNumThreads(int(state.range(0)));
+  cv::setNumThreads(PeerThreadCount(state));
   std::vector<cv::Mat> planes(3, cv::Mat(4096, 4096, CV_32FC2, cv::Scalar(1, 1)));
   for (auto& p : planes) p = p.clone();
   cv::Mat out;
@@ -54,6 +73,105 @@ void BM_OpenCvDftForwardInverse(benchmark::State& state) {
 BENCHMARK(BM_OpenCvDftForwardInverse)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif
 
+#ifdef TL_HAVE_FFTW
+// The picture's channels as the filters' planes: zero-padded, the imaginary part equal
+// to the real one.
+void FillPlanes(const std::vector<fftwf_complex*>& planes) {
+  const CImage& img = bench::ColourPicture();
+  for (size_t c = 0; c < planes.size(); ++c) {
+    fftwf_complex* plane = planes[c];
+    std::fill(plane[0], plane[0] + 2 * size_t(kSide) * kSide, 0.0f);
+    for (int32_t y = 0; y < img.Height(); ++y) {
+      const uint8_t* p = img.Pointer() + int64_t(y) * img.Stride() + c;
+      for (int32_t x = 0; x < img.Width(); ++x)
+        plane[size_t(y) * kSide + size_t(x)][0] = plane[size_t(y) * kSide + size_t(x)][1] = float(p[3 * x]);
+    }
+  }
+}
+
+// Forward and inverse complex transforms of the three planes in place, with plans
+// measured before the timing (planning overwrites the planes, so they are filled after).
+void BM_FftwForwardInverse(benchmark::State& state) {
+  const int threads = PeerThreadCount(state);
+#ifdef TL_HAVE_FFTW_THREADS
+  static const bool threadsReady = fftwf_init_threads() != 0;
+  if (threadsReady) fftwf_plan_with_nthreads(threads);
+#endif
+  std::vector<fftwf_complex*> planes(3);
+  for (auto& p : planes) p = fftwf_alloc_complex(size_t(kSide) * kSide);
+  const fftwf_plan forward = fftwf_plan_dft_2d(kSide, kSide, planes[0], planes[0], FFTW_FORWARD, FFTW_MEASURE);
+  const fftwf_plan inverse = fftwf_plan_dft_2d(kSide, kSide, planes[0], planes[0], FFTW_BACKWARD, FFTW_MEASURE);
+  for (auto _ : state) {
+    // Unscaled round trips grow by the area each time: every run starts from the picture.
+    state.PauseTiming();
+    FillPlanes(planes);
+    state.ResumeTiming();
+    for (fftwf_complex* p : planes) {
+      fftwf_execute_dft(forward, p, p);
+      fftwf_execute_dft(inverse, p, p);
+    }
+  }
+  state.counters["threads"] = threads;
+  fftwf_destroy_plan(forward);
+  fftwf_destroy_plan(inverse);
+  for (auto p : planes) fftwf_free(p);
+}
+BENCHMARK(BM_FftwForwardInverse)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+#endif
+
+// scipy's orthonormal DCT-II of the three padded planes (single precision), on one worker
+// and on one a processor, timed in one Python run made the first time a figure is asked.
+const std::map<std::string, double>& ScipyFigures() {
+  static const std::map<std::string, double> figures = [] {
+    const std::string picture = bench::WritePpm(bench::ColourPicture(), bench::RunFolder("fft") + "/picture.ppm");
+    const std::string script = bench::kScipyTiming +
+        "w, h, n, all_workers = (int(a) for a in sys.argv[2:6])\n"
+        "pixels = np.fromfile(sys.argv[1], np.uint8)[-w * h * 3:].reshape(h, w, 3)\n"
+        "planes = []\n"
+        "for c in range(3):\n"
+        "    plane = np.zeros((n, n), np.float32)\n"
+        "    plane[:h, :w] = pixels[:, :, c]\n"
+        "    planes.append(plane)\n"
+        "for name, workers in (('one', 1), ('all', all_workers)):\n"
+        "    run = lambda: [scipy.fft.dctn(p, type=2, norm='ortho', workers=workers) for p in planes]\n"
+        "    print('dctn_' + name, median(run, 3))\n";
+    return bench::RunPillowScript(script, picture + " " + std::to_string(bench::kWidth) + " " +
+                                              std::to_string(bench::kHeight) + " " + std::to_string(kSide) + " " +
+                                              std::to_string(std::max(1u, std::thread::hardware_concurrency())));
+  }();
+  return figures;
+}
+
+void BM_ScipyDctn(benchmark::State& state) {
+  const auto& figures = ScipyFigures();
+  const auto it = figures.find(state.range(0) == 1 ? "dctn_one" : "dctn_all");
+  if (it == figures.end()) return state.SkipWithError("scipy is not installed for the system Python");
+  for (auto _ : state) state.SetIterationTime(it->second);
+}
+BENCHMARK(BM_ScipyDctn)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  bench::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const std::string all = std::to_string(std::max(1u, std::thread::hardware_concurrency())) + " threads";
+  reporter.PrintRatios({
+      {"Wiener filter, 1 thread / FFTW forward + inverse", "BM_WienerFilter/1/real_time",
+       "BM_FftwForwardInverse/1/iterations:3/real_time"},
+      {"Wiener filter, " + all + " / FFTW forward + inverse", "BM_WienerFilter/0/real_time",
+       "BM_FftwForwardInverse/0/iterations:3/real_time"},
+      {"Wiener filter, 1 thread / OpenCV dft forward + inverse", "BM_WienerFilter/1/real_time",
+       "BM_OpenCvDftForwardInverse/1/real_time"},
+      {"Wiener filter, " + all + " / OpenCV dft forward + inverse", "BM_WienerFilter/0/real_time",
+       "BM_OpenCvDftForwardInverse/0/real_time"},
+      {"DCT spectrum, 1 thread / scipy dctn, 1 worker", "BM_DctSpectrum/1/real_time",
+       "BM_ScipyDctn/1/iterations:1/manual_time"},
+      {"DCT spectrum, " + all + " / scipy dctn, " + all, "BM_DctSpectrum/0/real_time",
+       "BM_ScipyDctn/0/iterations:1/manual_time"},
+  });
+  benchmark::Shutdown();
+  std::filesystem::remove_all(bench::RunFolder("fft"));
+  return 0;
+}

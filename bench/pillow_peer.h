@@ -1,7 +1,8 @@
 #pragma once
-// Pillow as a peer: a Python script run once with the pictures as raw files, timing each
-// operation in its own process; the figures come back as "name seconds" lines. Missing
-// Python or Pillow gives no figures, and the benchmarks that use them are not registered.
+// Pillow (or numpy and scipy) as a peer: a Python script run once with the pictures as raw
+// files, timing each operation in its own process; the figures come back as "name seconds"
+// lines. Missing Python or the module gives no figures, and the benchmarks that use them
+// are not registered or skip.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -34,21 +35,28 @@ inline std::map<std::string, double> RunPillowScript(const std::string& script, 
   return figures;
 }
 
-// The lines of a script that times fn(): one warm-up call, then the median of `runs`.
-inline const char* const kPillowTiming =
-    "import sys, time\n"
-    "try:\n"
-    "    from PIL import Image\n"
-    "except Exception:\n"
-    "    sys.exit(0)\n"
-    "def median(fn, runs=5):\n"
-    "    fn()\n"
-    "    times = []\n"
-    "    for _ in range(runs):\n"
-    "        t = time.perf_counter()\n"
-    "        fn()\n"
-    "        times.append(time.perf_counter() - t)\n"
-    "    times.sort()\n"
-    "    return times[len(times) // 2]\n";
+// The lines of a script that imports `imports` (Python lines, indented four spaces) and
+// times fn(): one warm-up call, then the median of `runs`. The script ends quietly, giving
+// no figures, when an import fails.
+inline std::string PeerTiming(const std::string& imports) {
+  return "import sys, time\n"
+         "try:\n" +
+         imports +
+         "except Exception:\n"
+         "    sys.exit(0)\n"
+         "def median(fn, runs=5):\n"
+         "    fn()\n"
+         "    times = []\n"
+         "    for _ in range(runs):\n"
+         "        t = time.perf_counter()\n"
+         "        fn()\n"
+         "        times.append(time.perf_counter() - t)\n"
+         "    times.sort()\n"
+         "    return times[len(times) // 2]\n";
+}
+
+inline const std::string kPillowTiming = PeerTiming("    from PIL import Image\n");
+// numpy and scipy's transforms (np and scipy.fft).
+inline const std::string kScipyTiming = PeerTiming("    import numpy as np\n    import scipy.fft\n");
 
 }  // namespace bench

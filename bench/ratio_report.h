@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -28,9 +29,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 
   // One line per pair: our time, the peer's and ours divided by the peer's; pairs of
-  // which one side did not run are left out.
+  // which one side did not run are left out. A peer run with a fixed cost of its own
+  // (a tool's start-up) names a run of that cost alone in peerBase, subtracted first.
   struct Pair {
-    std::string label, ours, peer;
+    Pair(std::string l, std::string o, std::string p, std::string base = {})
+        : label(std::move(l)), ours(std::move(o)), peer(std::move(p)), peerBase(std::move(base)) {}
+    std::string label, ours, peer, peerBase;
   };
   void PrintRatios(const std::vector<Pair>& pairs) const {
     double load[3] = {};
@@ -40,8 +44,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
     std::printf("\nproject / peer (load average %.2f, %ld processors)\n", load[0], sysconf(_SC_NPROCESSORS_ONLN));
     for (const Pair& p : pairs) {
-      const double ours = Seconds(p.ours), peer = Seconds(p.peer);
-      if (ours < 0 || peer <= 0) continue;
+      const double ours = Seconds(p.ours), base = p.peerBase.empty() ? 0.0 : Seconds(p.peerBase);
+      const double peer = Seconds(p.peer) - base;
+      if (ours < 0 || base < 0 || peer <= 0) continue;
       std::printf("  %-44s %9.2f ms  %9.2f ms  %6.2f\n", p.label.c_str(), ours * 1e3, peer * 1e3, ours / peer);
     }
   }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "filter_bench.h"
+#include "gegl_peer.h"
 #include "image/cimage.h"
 #include "ratio_report.h"
 
@@ -42,20 +43,13 @@ BENCHMARK(BM_CloudsHue)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DifferentClouds)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Fires)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-constexpr const char* kGegl = "/usr/bin/gegl";
-
 // The tool's render of range(0) octaves, written as a PPM into the run's folder.
 void BM_PeerGeglPerlin(benchmark::State& s) {
-  if (!std::filesystem::exists(kGegl)) {
-    s.SkipWithError("gegl not found");
-    return;
-  }
   const CImage& img = ThePicture().img;
-  bench::RunTool(s,
-                 std::string("GEGL_THREADS=1 ") + kGegl + " -o " + bench::RunFolder("render") + "/perlin.ppm -- " +
-                     "gegl:perlin-noise n=" + std::to_string(s.range(0)) + " gegl:crop width=" +
-                     std::to_string(img.Width()) + " height=" + std::to_string(img.Height()) + " 2>/dev/null",
-                 "gegl failed");
+  bench::RunGegl(s, "gegl:perlin-noise gegl:crop",
+                 "gegl:perlin-noise n=" + std::to_string(s.range(0)) + " gegl:crop width=" +
+                     std::to_string(img.Width()) + " height=" + std::to_string(img.Height()),
+                 1, bench::RunFolder("render") + "/perlin.ppm");
 }
 BENCHMARK(BM_PeerGeglPerlin)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 

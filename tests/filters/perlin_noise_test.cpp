@@ -130,6 +130,18 @@ TEST(PerlinNoise, NoiseBetweenLatticePoints) {
             std::fabs(n.SmoothNoise2D(0.3, 0.6)) + std::fabs(n.SmoothNoise2D(2 * 0.3, 2 * 0.6)) / 2);
 }
 
+// The noise split by axis is the noise, bit for bit: whole and half cells, cells at the
+// table's wrap (255 and 256 apart), negative and far coordinates.
+TEST(PerlinNoise, SplitByAxisGivesTheSameBits) {
+  const PerlinNoise n(0.77);
+  const PerlinNoise::CornerGradients corners = n.MakeCornerGradients();
+  for (double x : {0.0, 0.25, 0.5, 1.0, 7.6, -3.3, -4096.0, 255.999, 256.0, 1000.05, 1e5 + 0.7})
+    for (double y : {0.0, 0.5, -12.9, 100.01, 255.5, 511.25, -1e4 + 0.3}) {
+      const double split = PerlinNoise::SmoothNoise2D(corners, n.XCellOf(x), PerlinNoise::YCellOf(y));
+      EXPECT_EQ(split, n.SmoothNoise2D(x, y)) << x << "," << y;
+    }
+}
+
 TEST(PerlinNoise, Helpers) {
   EXPECT_EQ(PerlinNoise::SCurve(0.5), 0.5);
   EXPECT_EQ(PerlinNoise::Lerp(2, 6, 0.25), 3.0);

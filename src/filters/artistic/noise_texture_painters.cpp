@@ -113,47 +113,60 @@ bool PerlinNoise::PaintMarble(CImage& image, int32_t scaleXY, int32_t turbulence
     }
     return std::max(int32_t(RoundHalfEvenSmall(q - 0.5)), 0);
   };
-  // The noise coordinates of the sub-samples, by column and by row: the divisions are
-  // made once, not once a sample.
-  std::vector<double> columnX(size_t(w) * 4), columnU(size_t(w) * 4);
+  // The noise cells of the sub-samples, by column and by row: the divisions and cells
+  // are made once, not once a sample, and the corner gradients once a run.
+  const PerlinNoise::CornerGradients corners = MakeCornerGradients();
+  std::vector<double> columnX(size_t(w) * 4);
+  std::vector<XCell> columnCell(size_t(w) * 4);
   for (int32_t x = 0; x < w; ++x)
     for (int32_t j = 0; j < 4; ++j) {
       const double px = x + ox[j];
       columnX[size_t(x) * 4 + size_t(j)] = px;
-      columnU[size_t(x) * 4 + size_t(j)] = px / scaleXY + 1000;
+      columnCell[size_t(x) * 4 + size_t(j)] = XCellOf(px / scaleXY + 1000);
     }
+  // A row goes in runs of pixels, each in three passes: the angle of every sample, then
+  // where each sample falls, then the pixels.
+  constexpr int32_t kRun = 256;
   ForEachSelectedRow(image, RowOrder::Bands, [&](int32_t y, int32_t x0, int32_t x1, const uint8_t* mask) {
-    double rowY[4], rowV[4];
+    double rowY[4];
+    YCell rowCell[4];
     for (int32_t j = 0; j < 4; ++j) {
       rowY[j] = y + oy[j];
-      rowV[j] = rowY[j] / scaleXY + 1000;
+      rowCell[j] = YCellOf(rowY[j] / scaleXY + 1000);
     }
-    uint8_t* p = image.Pointer() + int64_t(y) * image.Stride() + int64_t(x0) * bpp;
-    for (int32_t x = x0; x <= x1; ++x, p += bpp) {
-      const int32_t m = mask ? mask[x - x0] : 255;
-      if (m == 0) continue;
-      const double* px = &columnX[size_t(x) * 4];
-      const double* pu = &columnU[size_t(x) * 4];
-      const uint8_t* sample[4];
-      for (int32_t j = 0; j < 4; ++j) {
-        const double n = SmoothNoise2D(pu[j], rowV[j]);
-        const int32_t idx = Clamp(int32_t(RoundHalfEvenSmall((n + 1) * 127)), 0, 255);
-        sample[j] = src.At(onImage(px[j] + dx[idx], w), onImage(rowY[j] + dy[idx], h));
+    int32_t angle[kRun * 4];
+    const uint8_t* sample[kRun * 4];
+    for (int32_t r0 = x0; r0 <= x1; r0 += kRun) {
+      const int32_t n = std::min(kRun, x1 - r0 + 1);
+      const XCell* cells = &columnCell[size_t(r0) * 4];
+      for (int32_t k = 0; k < n * 4; ++k) {
+        const double v = SmoothNoise2D(corners, cells[k], rowCell[k & 3]);
+        angle[k] = Clamp(int32_t(RoundHalfEvenSmall((v + 1) * 127)), 0, 255);
       }
-      if (bpp != 4) {
-        for (int32_t k = 0; k < bpp; ++k)
-          p[k] = BlendByMask(p[k], (sample[0][k] + sample[1][k] + sample[2][k] + sample[3][k]) / 4, m);
-        continue;
+      const double* px = &columnX[size_t(r0) * 4];
+      for (int32_t k = 0; k < n * 4; ++k) {
+        const int32_t a = angle[k];
+        sample[k] = src.At(onImage(px[k] + dx[a], w), onImage(rowY[k & 3] + dy[a], h));
       }
-      // Colours weighted by their alpha; fully clear samples leave the pixel as it was.
-      const int32_t alphaSum = sample[0][3] + sample[1][3] + sample[2][3] + sample[3][3];
-      if (alphaSum == 0) continue;
-      for (int32_t k = 0; k < 3; ++k) {
-        int32_t sum = 0;
-        for (int32_t j = 0; j < 4; ++j) sum += sample[j][k] * sample[j][3];
-        p[k] = BlendByMask(p[k], sum / alphaSum, m);
+      uint8_t* p = image.Pointer() + int64_t(y) * image.Stride() + int64_t(r0) * bpp;
+      for (int32_t i = 0; i < n; ++i, p += bpp) {
+        const int32_t m = mask ? mask[r0 - x0 + i] : 255;
+        if (m == 0) continue;
+        const uint8_t* const* s = &sample[i * 4];
+        if (bpp != 4) {
+          for (int32_t k = 0; k < bpp; ++k) p[k] = BlendByMask(p[k], (s[0][k] + s[1][k] + s[2][k] + s[3][k]) / 4, m);
+          continue;
+        }
+        // Colours weighted by their alpha; fully clear samples leave the pixel as it was.
+        const int32_t alphaSum = s[0][3] + s[1][3] + s[2][3] + s[3][3];
+        if (alphaSum == 0) continue;
+        for (int32_t k = 0; k < 3; ++k) {
+          int32_t sum = 0;
+          for (int32_t j = 0; j < 4; ++j) sum += s[j][k] * s[j][3];
+          p[k] = BlendByMask(p[k], sum / alphaSum, m);
+        }
+        p[3] = BlendByMask(p[3], alphaSum / 4, m);
       }
-      p[3] = BlendByMask(p[3], alphaSum / 4, m);
     }
   });
   return true;

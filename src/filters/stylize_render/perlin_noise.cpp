@@ -91,6 +91,12 @@ double PerlinNoise::SmoothNoise3D(double x, double y, double z) const {
   return L(sz, c, d) * 1.5;
 }
 
+PerlinNoise::CornerGradients PerlinNoise::MakeCornerGradients() const {
+  CornerGradients g;
+  for (size_t k = 0; k < g.size(); ++k) g[k] = gradient2_[size_t(permutation_[k])];
+  return g;
+}
+
 void PerlinNoise::LoadReferencePermutation() {
   for (size_t i = 0; i < 256; ++i)
     referencePermutation_[i] = referencePermutation_[256 + i] = cloudnoise::kPermutation[i];

@@ -66,6 +66,40 @@ class PerlinNoise {
   }
   double SmoothNoise3D(double x, double y, double z) const;
 
+  // SmoothNoise2D split by axis, for painters that sample along rows and columns: the
+  // cell of each coordinate made once (XCellOf, YCellOf) and the corner gradients looked
+  // up through the permutation once (CornerGradients, entry k the gradient of
+  // permutation k). The same products and sums in the same order give the same value.
+  struct XCell {
+    double R0, R1, S;  // local coordinate, less 1, its s-curve
+    int32_t I, J;      // the permutation at the cell and the next
+  };
+  struct YCell {
+    double R0, R1, S;
+    int32_t B0, B1;  // the cell and the next, AND 255
+  };
+  using CornerGradients = std::array<GradientPair, 512>;
+  XCell XCellOf(double x) const {
+    const perlin::Cell c = perlin::CellOf(x + 4096);
+    return {c.Local, c.Local - 1, SCurve(c.Local), permutation_[size_t(c.Index)],
+            permutation_[size_t((c.Index + 1) & 255)]};
+  }
+  static YCell YCellOf(double y) {
+    const perlin::Cell c = perlin::CellOf(y + 4096);
+    return {c.Local, c.Local - 1, SCurve(c.Local), c.Index, (c.Index + 1) & 255};
+  }
+  CornerGradients MakeCornerGradients() const;
+  static double SmoothNoise2D(const CornerGradients& g, const XCell& x, const YCell& y) {
+    using perlin::L;
+    const GradientPair& g00 = g[size_t(x.I + y.B0)];
+    const GradientPair& g10 = g[size_t(x.J + y.B0)];
+    const GradientPair& g01 = g[size_t(x.I + y.B1)];
+    const GradientPair& g11 = g[size_t(x.J + y.B1)];
+    const double a = L(x.S, x.R0 * g00.X + y.R0 * g00.Y, x.R1 * g10.X + y.R0 * g10.Y);
+    const double b = L(x.S, x.R0 * g01.X + y.R1 * g01.Y, x.R1 * g11.X + y.R1 * g11.Y);
+    return L(y.S, a, b);
+  }
+
   // The painters: the selected area of `image`, no events (the operation raises them).
   bool PaintWood(CImage& image, int32_t scaleXY, int32_t stretch, int32_t rings, int32_t angle,
                  int32_t backColor) const;
