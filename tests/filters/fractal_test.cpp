@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "filters/blur_distort/lane_math.h"
 #include "filters/stylize_render/fractal_iteration.h"
+#include "filters/stylize_render/fractal_lanes.h"
 #include "platform/colors.h"
 #include "stylize_fixture.h"
 
@@ -147,3 +150,50 @@ TEST(Fractal, ViewsKindsAndTheMask) {
 }
 
 }  // namespace
+
+namespace {
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+}  // namespace
+
+TEST(Fractal, QuadraticLanesGiveTheScalarEscapes) {
+  // Points inside, on the way out, escaping at once, far off and not numbers, in rows of
+  // lengths around the lane blocks, for the Mandelbrot and the Julia set.
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  std::vector<double> xs;
+  for (int32_t k = 0; k < 53; ++k) xs.push_back(-2.2 + k * 0.061);
+  const double odd[] = {0.0, -0.0, 0.25, -0.75, 12, -1e300, 1e300, nan, inf, -inf, 0.2500000000000001, -2};
+  xs.insert(xs.end(), std::begin(odd), std::end(odd));
+  const double ys[] = {0.0, 0.1, -0.65, 1.0, 1e200, nan};
+  for (bool julia : {false, true})
+    for (int32_t iterations : {0, 1, 2, 7, 100})
+      for (double y : ys)
+        for (size_t n : {size_t(1), size_t(7), size_t(8), size_t(9), xs.size()}) {
+          std::vector<fractal::Escape> got(n);
+          fractal::QuadraticEscapes(xs.data(), y, int32_t(n), julia, kFixR, kFixI, iterations, got.data());
+          for (size_t j = 0; j < n; ++j) {
+            const fractal::Escape want = julia ? fractal::IterateJulia(xs[j], y, kFixR, kFixI, iterations)
+                                               : fractal::IterateMandelbrot(xs[j], y, iterations);
+            ASSERT_TRUE(SameBits(got[j].Mu, want.Mu) && SameBits(got[j].Q, want.Q))
+                << (julia ? "julia" : "mandelbrot") << " it " << iterations << " at " << xs[j] << "," << y
+                << ": " << got[j].Mu << "/" << got[j].Q << " vs " << want.Mu << "/" << want.Q;
+          }
+        }
+}
+
+TEST(Fractal, RenderWithoutLanesIsTheSame) {
+  for (int32_t bits : stylizetest::kBits)
+    for (int32_t kind : {0, 3}) {
+      auto render = [&](bool lanes) {
+        Lanes::Enabled() = lanes;
+        Canvas c(67, 23, bits);
+        c.Noise(uint32_t(bits + kind));
+        c.Select(stylizetest::SoftMask);
+        c.Img.Fractal(-0.4, 0.05, kFixR, kFixI, 1.7, 100, 0x00336699, kind);
+        Lanes::Enabled() = true;
+        return c.Bytes();
+      };
+      EXPECT_EQ(render(true), render(false)) << bits << " bits, kind " << kind;
+    }
+}

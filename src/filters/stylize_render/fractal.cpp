@@ -3,9 +3,11 @@
 // sine table at a phase set by the background colour. Rows are independent and draw
 // nothing, so they run in bands.
 #include <algorithm>
+#include <vector>
 
 #include "filters/filter_frame.h"
 #include "filters/stylize_render/fractal_iteration.h"
+#include "filters/stylize_render/fractal_lanes.h"
 #include "image/cimage.h"
 #include "image/utility_color.h"
 
@@ -50,14 +52,25 @@ bool CImage::Fractal(double startR, double startI, double fixR, double fixI, dou
       }
     };
     auto channel = [&](double a) { return sine[size_t(SineIndex(a))]; };
+    // The quadratic sets go a row at a time through the lanes.
+    const bool rowWise = (fractalType == 0 || fractalType == 3) && QuadraticLanesAvailable();
     ForEachSelectedRow(*this, RowOrder::Bands, [&](int32_t y, int32_t x0, int32_t x1, const uint8_t* mask) {
       const double cy = 2 * halfHeight * y / h + startI - halfHeight;
+      auto pointX = [&](int32_t x) { return 2 * radius * x / w + centreR - radius; };
+      thread_local std::vector<double> xs;
+      thread_local std::vector<Escape> escapes;
+      if (rowWise) {
+        const int32_t n = x1 - x0 + 1;
+        xs.resize(size_t(n));
+        escapes.resize(size_t(n));
+        for (int32_t x = x0; x <= x1; ++x) xs[size_t(x - x0)] = pointX(x);
+        QuadraticEscapes(xs.data(), cy, n, fractalType == 3, fixR, fixI, iterations, escapes.data());
+      }
       uint8_t* p = Pointer() + int64_t(y) * Stride() + int64_t(x0) * bpp;
       for (int32_t x = x0; x <= x1; ++x, p += bpp) {
         const int32_t m = mask ? mask[x - x0] : 255;
         if (m == 0) continue;
-        const double cx = 2 * radius * x / w + centreR - radius;
-        const Escape e = escape(cx, cy);
+        const Escape e = rowWise ? escapes[size_t(x - x0)] : escape(pointX(x), cy);
         const bool inside = e.Mu == double(iterations);
         if (bpp == 1) {
           const double a = inside ? 1.57695631239017 * e.Q + phaseB : 0.246399423810964 * e.Mu + phaseB;

@@ -20,16 +20,19 @@ constexpr double kEscapeSquare = 128;
 // ln ln 128, the smooth count's level for every kind but the Julia set.
 constexpr double kLogLog128 = 1.57939722848975;
 
+// The smooth count of a point whose squared modulus reached q at step i, after prevQ.
+inline Escape EscapeAt(int32_t i, double q, double prevQ, double level) {
+  const double l1 = SmoothIterationLog(q), l0 = SmoothIterationLog(i == 0 ? 0.0 : prevQ);
+  return {double(i - 2) - (l1 - level) / (l1 - l0), q};
+}
+
 // The loop every kind shares: step(x, y) advances z in place.
 template <class Step>
 inline Escape Iterate(double x, double y, int32_t maxIterations, double level, Step&& step) {
   double q = 0, prevQ = 0;
   for (int32_t i = 0; i < maxIterations; ++i) {
     q = x * x + y * y;
-    if (q >= kEscapeSquare) {
-      const double l1 = SmoothIterationLog(q), l0 = SmoothIterationLog(i == 0 ? 0.0 : prevQ);
-      return {double(i - 2) - (l1 - level) / (l1 - l0), q};
-    }
+    if (q >= kEscapeSquare) return EscapeAt(i, q, prevQ, level);
     prevQ = q;
     step(x, y);
   }
