@@ -17,13 +17,9 @@
 
 namespace ByteLanes {
 
-// Whether the lanes may serve; tests turn them off to compare them with the plain loops.
-inline bool& Enabled() {
-  static bool enabled = true;
-  return enabled;
-}
-
-inline bool Available() { return HasAvx2() && Enabled(); }
+// The one switch of every wide path (base/cpu_features.h).
+inline bool& Enabled() { return WideLanesEnabled(); }
+inline bool Available() { return WideLanesAvailable(); }
 
 #ifdef TL_HAVE_BYTE_LANES
 TL_BYTE_LANES inline __m256i Load(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }

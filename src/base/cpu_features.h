@@ -23,3 +23,13 @@ inline bool HasAvx2() {
   return false;
 #endif
 }
+
+// Whether the wide paths may serve at all; tests turn them off to compare them with the
+// plain loops.
+inline bool& WideLanesEnabled() {
+  static bool enabled = true;
+  return enabled;
+}
+
+// The wide integer paths run where the processor has them and tests have not turned them off.
+inline bool WideLanesAvailable() { return HasAvx2() && WideLanesEnabled(); }

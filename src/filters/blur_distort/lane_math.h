@@ -21,17 +21,9 @@
 
 namespace Lanes {
 
-// Whether the lanes may serve; tests turn them off to compare them with the scalar
-// paths.
-inline bool& Enabled() {
-  static bool enabled = true;
-  return enabled;
-}
-
-// The lanes run where the processor has the wide registers.
-inline bool Available() {
-  return HasAvx2() && Enabled();
-}
+// The one switch of every wide path (base/cpu_features.h).
+inline bool& Enabled() { return WideLanesEnabled(); }
+inline bool Available() { return WideLanesAvailable(); }
 
 #ifdef TL_HAVE_LANES
 
