@@ -17,8 +17,8 @@
 // slope (the total's next change); one step costs three pixel reads whatever the
 // radius. The totals are exact integers, so the result is the triangular filter
 // itself. The accumulator is 32-bit while the largest total fits, wider beyond; with
-// it the middle of a row runs eight steps at a time in wide lanes where the processor
-// has them.
+// it the columns advance eight at a time, and the middle of a row eight steps at a
+// time, in wide lanes where the processor has them.
 namespace Utility {
 
 namespace {
@@ -86,6 +86,38 @@ TL_PLANE_LANES inline __m256i Widened(const uint8_t* p) {
   return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
 }
 
+// The eight quotients of the totals (each in 0 .. 2^31) by the exact multiply and
+// shift, even lanes and odd ones, stored as eight bytes.
+TL_PLANE_LANES inline void StoreQuotients(uint8_t* dst, __m256i totals, __m256i multiplier, __m128i shift) {
+  const __m256i even = _mm256_srl_epi64(_mm256_mul_epu32(totals, multiplier), shift);
+  const __m256i odd = _mm256_srl_epi64(_mm256_mul_epu32(_mm256_srli_epi64(totals, 32), multiplier), shift);
+  const __m256i q = _mm256_or_si256(even, _mm256_slli_epi64(odd, 32));
+  const __m256i packed = _mm256_packus_epi16(_mm256_packus_epi32(q, q), q);
+  const __m256i gather = _mm256_setr_epi32(0, 4, 0, 4, 0, 4, 0, 4);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(packed, gather)));
+}
+
+// One row step of the columns x = 0, 8, ... eight at a time while eight remain; returns
+// where the plain steps go on.
+TL_PLANE_LANES int32_t ColumnLanes(const uint8_t* ahead, const uint8_t* behind, const uint8_t* here, uint8_t* out,
+                                   int32_t* total, int32_t* slope, int32_t width, const ExactDivider& div) {
+  const __m256i multiplier = _mm256_set1_epi64x(int64_t(div.Multiplier()));
+  const __m128i shift = _mm_cvtsi32_si128(div.Shift());
+  int32_t x = 0;
+  for (; x + 8 <= width; x += 8) {
+    __m256i* t = reinterpret_cast<__m256i*>(total + x);
+    __m256i* s = reinterpret_cast<__m256i*>(slope + x);
+    const __m256i sum = _mm256_add_epi32(_mm256_loadu_si256(t), _mm256_loadu_si256(s));
+    _mm256_storeu_si256(t, sum);
+    StoreQuotients(out + x, sum, multiplier, shift);
+    const __m256i h = Widened(here + x);
+    _mm256_storeu_si256(s, _mm256_add_epi32(_mm256_loadu_si256(s),
+                                            _mm256_sub_epi32(_mm256_add_epi32(Widened(ahead + x), Widened(behind + x)),
+                                                             _mm256_add_epi32(h, h))));
+  }
+  return x;
+}
+
 // Row steps x = from, from + 8, ... eight at a time while all eight lie in the middle
 // (to inclusive), from the running total and slope before `from`; returns where the
 // plain steps go on. With d(x) the slope's change at x, step x gives total(x) =
@@ -99,7 +131,6 @@ TL_PLANE_LANES int64_t MiddleLanes(const uint8_t* src, uint8_t* dst, int64_t fro
   const __m256i last = _mm256_set1_epi32(7);
   const __m256i multiplier = _mm256_set1_epi64x(int64_t(div.Multiplier()));
   const __m128i shift = _mm_cvtsi32_si128(div.Shift());
-  const __m256i gather = _mm256_setr_epi32(0, 4, 0, 4, 0, 4, 0, 4);
   __m256i t = _mm256_set1_epi32(total), s = _mm256_set1_epi32(slope);
   int64_t x = from;
   for (; x + 7 <= to; x += 8) {
@@ -110,13 +141,7 @@ TL_PLANE_LANES int64_t MiddleLanes(const uint8_t* src, uint8_t* dst, int64_t fro
     const __m256i before = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(p, previous), _mm256_setzero_si256(), 1);
     const __m256i totals =
         _mm256_add_epi32(_mm256_add_epi32(t, _mm256_mullo_epi32(s, steps)), RunningSums(before));
-    // The quotients by the exact multiply and shift, even lanes and odd ones.
-    const __m256i even = _mm256_srl_epi64(_mm256_mul_epu32(totals, multiplier), shift);
-    const __m256i odd = _mm256_srl_epi64(_mm256_mul_epu32(_mm256_srli_epi64(totals, 32), multiplier), shift);
-    const __m256i q = _mm256_or_si256(even, _mm256_slli_epi64(odd, 32));
-    const __m256i packed = _mm256_packus_epi16(_mm256_packus_epi32(q, q), q);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + x),
-                     _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(packed, gather)));
+    StoreQuotients(dst + x, totals, multiplier, shift);
     t = _mm256_permutevar8x32_epi32(totals, last);
     s = _mm256_add_epi32(s, _mm256_permutevar8x32_epi32(p, last));
   }
@@ -143,7 +168,12 @@ void VerticalPass(const uint8_t* src, uint8_t* dst, int32_t stride, int32_t widt
     Acc* __restrict t = total.data();
     Acc* __restrict s = slope.data();
     const Div d = div;  // a local copy: its fields stay in registers
-    for (int32_t x = 0; x < width; ++x) {
+    int32_t x = 0;
+#if defined(__x86_64__)
+    if constexpr (std::is_same_v<Acc, int32_t> && std::is_same_v<Div, ExactDivider>)
+      if (HasAvx2()) x = ColumnLanes(ahead, behind, here, out, t, s, width, d);
+#endif
+    for (; x < width; ++x) {
       t[x] += s[x];
       out[x] = uint8_t(d(t[x]));
       s[x] += Acc(ahead[x]) + Acc(behind[x]) - 2 * Acc(here[x]);
@@ -172,7 +202,7 @@ void BlurRow(const uint8_t* src, uint8_t* dst, int32_t width, int64_t r, const D
   for (int64_t x = 1; x < middleFrom; ++x) clamped(x);
   int64_t x = middleFrom;
 #if defined(__x86_64__)
-  if constexpr (std::is_same_v<Div, ExactDivider>)
+  if constexpr (std::is_same_v<Acc, int32_t> && std::is_same_v<Div, ExactDivider>)
     if (HasAvx2()) x = MiddleLanes(src, dst, x, middleTo, r, total, slope, div);
 #endif
   for (; x <= middleTo; ++x) {
