@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "filters/filter_frame.h"
@@ -83,47 +84,74 @@ int64_t FirstFifth(const std::vector<int64_t>& hist, int64_t from, int64_t to, i
 
 // How many pixels have each pair of light (high byte) and strong (low byte) blurs: the
 // ratios and the colours depend on the pair alone, so each is worked out once a pair.
-// The plane is counted in parts on the pool and the parts' counts added: whole numbers,
-// so the totals do not depend on the split.
+// The plane is counted in parts on the pool and the parts' counts added, a range of
+// pairs a band: whole numbers, so the totals do not depend on the split.
 std::vector<int64_t> PairCounts(const Planes& p) {
   const size_t n = p.Light.size();
   constexpr size_t kLeastPart = size_t(1) << 20;
+  constexpr int32_t kPairs = 65536, kPairBands = 16;
   const int32_t parts = int32_t(std::clamp<size_t>(n / kLeastPart, 1, size_t(ThreadPool::ThreadCount())));
   std::vector<std::vector<uint32_t>> counts(static_cast<size_t>(parts));
   const uint8_t* light = p.Light.data();
   const uint8_t* strong = p.Strong.data();
   ThreadPool::Run(parts, [&](int32_t i) {
     std::vector<uint32_t>& c = counts[size_t(i)];
-    c.assign(65536, 0);
+    c.assign(kPairs, 0);
     // A part of at most 2^32 - 1 pixels, so its counts fit 32 bits.
     const size_t from = n * size_t(i) / size_t(parts), to = n * size_t(i + 1) / size_t(parts);
     for (size_t k = from; k < to; ++k) ++c[size_t(light[k]) << 8 | strong[k]];
   });
-  std::vector<int64_t> pairs(65536, 0);
-  for (const std::vector<uint32_t>& c : counts)
-    for (size_t k = 0; k < 65536; ++k) pairs[k] += c[k];
+  std::vector<int64_t> pairs(kPairs);
+  ThreadPool::Run(kPairBands, [&](int32_t band) {
+    for (size_t k = size_t(band) * (kPairs / kPairBands); k < size_t(band + 1) * (kPairs / kPairBands); ++k) {
+      int64_t total = 0;
+      for (const std::vector<uint32_t>& c : counts) total += c[k];
+      pairs[k] = total;
+    }
+  });
   return pairs;
 }
 
-Ramps RampWidths(const std::vector<int64_t>& pairs, int64_t t) {
-  std::vector<int64_t> low(kRatios, 0), high(kRatios, 0);
-  int64_t j = 0, k = 0;
-  for (int64_t w = 0; w < 256; ++w)
+// The ratio counts below t (low, j in all) and from t up to 2000 (high, k in all) of the
+// pairs with light blurs w0 .. w1 - 1.
+struct RatioCounts {
+  std::vector<int64_t> Low, High;
+  int64_t J = 0, K = 0;
+};
+
+RatioCounts CountRatios(const std::vector<int64_t>& pairs, int64_t t, int64_t w0, int64_t w1) {
+  RatioCounts r{std::vector<int64_t>(kRatios, 0), std::vector<int64_t>(kRatios, 0)};
+  for (int64_t w = w0; w < w1; ++w)
     for (int64_t s = 1; s < 256; ++s) {
       const int64_t count = pairs[size_t(w << 8 | s)];
       if (count == 0) continue;
       const int64_t a = w * 1000 / s;
       if (a < t) {
-        j += count;
-        if (a < kRatios) low[size_t(a)] += count;
+        r.J += count;
+        if (a < kRatios) r.Low[size_t(a)] += count;
       } else if (a < 2000) {
-        k += count;
-        high[size_t(a)] += count;
+        r.K += count;
+        r.High[size_t(a)] += count;
       }
     }
+  return r;
+}
+
+// The ratios counted in bands of light blurs on the pool, then added: whole numbers, so
+// the totals do not depend on the split.
+Ramps RampWidths(const std::vector<int64_t>& pairs, int64_t t) {
+  constexpr int32_t kBands = 8;
+  std::vector<RatioCounts> bands(kBands);
+  ThreadPool::Run(kBands, [&](int32_t i) { bands[size_t(i)] = CountRatios(pairs, t, 32 * i, 32 * (i + 1)); });
+  RatioCounts all = std::move(bands[0]);
+  for (int32_t i = 1; i < kBands; ++i) {
+    const RatioCounts& b = bands[size_t(i)];
+    all.J += b.J, all.K += b.K;
+    for (size_t a = 0; a < size_t(kRatios); ++a) all.Low[a] += b.Low[a], all.High[a] += b.High[a];
+  }
   Ramps r;
-  const int64_t k0 = FirstFifth(low, 0, 1000, j), l0 = FirstFifth(high, 1000, 2000, k);
-  r.E = j == 0 ? 1000 : (k0 < 0 ? 0 : t - k0);
+  const int64_t k0 = FirstFifth(all.Low, 0, 1000, all.J), l0 = FirstFifth(all.High, 1000, 2000, all.K);
+  r.E = all.J == 0 ? 1000 : (k0 < 0 ? 0 : t - k0);
   r.F = l0 < 0 ? 0 : l0 - t;
   return r;
 }
