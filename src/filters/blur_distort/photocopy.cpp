@@ -8,6 +8,11 @@
 #include <utility>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+#include "base/cpu_features.h"
 #include "filters/filter_frame.h"
 #include "filters/scratch_bytes.h"
 #include "image/cimage.h"
@@ -33,6 +38,38 @@ int32_t PhotoCopyBytes(const CImage& img) {
   }
 }
 
+#if defined(__x86_64__)
+// Sixteen pixels at a time while the loads stay inside the row: each four pixels'
+// bytes spread to 32 bits, weighed 1, 2, 1 and summed by two multiply-adds.
+__attribute__((target("avx2"))) int32_t GreyLanes(const uint8_t* s, uint8_t* g, int32_t n, int32_t bpp) {
+  const __m128i spread = bpp == 3 ? _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1)
+                                  : _mm_setr_epi8(0, 1, 2, -1, 4, 5, 6, -1, 8, 9, 10, -1, 12, 13, 14, -1);
+  const __m128i weights = _mm_setr_epi8(1, 2, 1, 0, 1, 2, 1, 0, 1, 2, 1, 0, 1, 2, 1, 0);
+  const __m128i ones = _mm_set1_epi16(1);
+  auto four = [&](const uint8_t* p) __attribute__((target("avx2"))) {
+    const __m128i bytes = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), spread);
+    return _mm_srli_epi32(_mm_madd_epi16(_mm_maddubs_epi16(bytes, weights), ones), 2);
+  };
+  int32_t x = 0;
+  // The last load reads 16 bytes from pixel x + 12.
+  for (; x + 18 <= n; x += 16, s += 16 * bpp) {
+    const __m128i a = _mm_packs_epi32(four(s), four(s + 4 * bpp));
+    const __m128i b = _mm_packs_epi32(four(s + 8 * bpp), four(s + 12 * bpp));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(g + x), _mm_packus_epi16(a, b));
+  }
+  return x;
+}
+#endif
+
+// The grey level (b + 2 g + r) / 4 of n pixels of bpp (3 or 4) bytes.
+void GreyRow(const uint8_t* s, uint8_t* g, int32_t n, int32_t bpp) {
+  int32_t x = 0;
+#if defined(__x86_64__)
+  if (HasAvx2()) x = GreyLanes(s, g, n, bpp), s += int64_t(x) * bpp;
+#endif
+  for (; x < n; ++x, s += bpp) g[x] = uint8_t((s[2] + 2 * s[1] + s[0]) >> 2);
+}
+
 struct Planes {
   int32_t W = 0, H = 0;
   ScratchBytes Light, Strong;
@@ -51,7 +88,7 @@ Planes GreyPlanes(const CImage& img, const platform::Rect& box, int32_t bpp, int
       if (bpp == 1) {
         std::copy_n(s, p.W, g);
       } else {
-        for (int32_t x = 0; x < p.W; ++x, s += bpp) g[x] = uint8_t((s[2] + 2 * s[1] + s[0]) >> 2);
+        GreyRow(s, g, p.W, bpp);
       }
       std::memcpy(p.Strong.data() + int64_t(y) * p.W, g, size_t(p.W));
     }
