@@ -145,15 +145,14 @@ class Strip {
     uint16_t* kernel = kernel_[c];
     const uint16_t* in = enter + c * 256;
     const uint16_t* out = leave + c * 256;
-    weight -= v, weightK -= v;
     __m256i sw = _mm256_setzero_si256(), sd = _mm256_setzero_si256();
     if (first >= lo && last <= hi) {  // every chunk one step on: the usual case
       for (int32_t b = 16 * first; b <= 16 * last; b += 16) {
         __m256i* chunk = reinterpret_cast<__m256i*>(kernel + b);
         const __m256i n = _mm256_sub_epi16(_mm256_add_epi16(_mm256_load_si256(chunk), Bins(in + b)), Bins(out + b));
         _mm256_store_si256(chunk, n);
-        sw = _mm256_add_epi32(sw, _mm256_madd_epi16(n, Bins(weight + b)));
-        sd = _mm256_add_epi32(sd, _mm256_madd_epi16(n, Bins(weightK + b)));
+        sw = _mm256_add_epi32(sw, _mm256_madd_epi16(n, Bins(weight + (b - v))));
+        sd = _mm256_add_epi32(sd, _mm256_madd_epi16(n, Bins(weightK + (b - v))));
       }
     } else {
       for (int32_t k = first; k <= last; ++k) {
@@ -164,8 +163,8 @@ class Strip {
                 ? _mm256_sub_epi16(_mm256_add_epi16(_mm256_load_si256(chunk), Bins(in + b)), Bins(out + b))
                 : Catch(c, k, x, s.At[size_t(k)]);
         _mm256_store_si256(chunk, n);
-        sw = _mm256_add_epi32(sw, _mm256_madd_epi16(n, Bins(weight + b)));
-        sd = _mm256_add_epi32(sd, _mm256_madd_epi16(n, Bins(weightK + b)));
+        sw = _mm256_add_epi32(sw, _mm256_madd_epi16(n, Bins(weight + (b - v))));
+        sd = _mm256_add_epi32(sd, _mm256_madd_epi16(n, Bins(weightK + (b - v))));
       }
     }
     if (first != lo || last != hi) {
