@@ -1,7 +1,7 @@
-// The bytes of the surface, radial, zoom and variable blurs pinned on a picture wide
-// enough for every strip and lane loop's full and partial parts, whole and under a soft
-// selection, on one thread and on several. A faster loop must give these bytes.
-// TL_GOLDEN_PRINT=1 prints the rows instead of checking them.
+// The bytes of the surface, radial, zoom and variable blurs and of the photocopy pinned
+// on a picture wide enough for every strip and lane loop's full and partial parts, whole
+// and under a soft selection, on one thread and on several. A faster loop must give
+// these bytes. TL_GOLDEN_PRINT=1 prints the rows instead of checking them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -74,6 +74,10 @@ const std::vector<PinnedCase>& Cases() {
          i.VariableBlur(*map, 150, 0, false);
        }},
       {"Box 7", [](CImage& i) { i.BoxBlur(7); }},
+      {"PhotoCopy 16 20", [](CImage& i) { i.PhotoCopy(16, 20, 0xFFFFFF, 0); }},
+      {"PhotoCopy 3 95 colours", [](CImage& i) { i.PhotoCopy(3, 95, 0x2040C0, 0x10F080); }},
+      {"PhotoCopy 51 2", [](CImage& i) { i.PhotoCopy(51, 2, 0xFFFFFF, 0x3366AA); }},
+      {"PhotoCopy 1 150", [](CImage& i) { i.PhotoCopy(1, 150, 0, 0xFFFFFF); }},
   };
   return cases;
 }
@@ -181,6 +185,30 @@ const std::vector<PinnedRow> kExpected = {
     {"Box 7", Rgb24, SoftEllipse, 0xB0D7A9B6u},
     {"Box 7", Argb32, Whole, 0x3FE238BAu},
     {"Box 7", Argb32, SoftEllipse, 0x66FE79D2u},
+    {"PhotoCopy 16 20", Grey8, Whole, 0x8D15B4E6u},
+    {"PhotoCopy 16 20", Grey8, SoftEllipse, 0xCD8B7FB8u},
+    {"PhotoCopy 16 20", Rgb24, Whole, 0xD665695Eu},
+    {"PhotoCopy 16 20", Rgb24, SoftEllipse, 0x4A98CDDEu},
+    {"PhotoCopy 16 20", Argb32, Whole, 0x4B066316u},
+    {"PhotoCopy 16 20", Argb32, SoftEllipse, 0x45628450u},
+    {"PhotoCopy 3 95 colours", Grey8, Whole, 0x59C10B80u},
+    {"PhotoCopy 3 95 colours", Grey8, SoftEllipse, 0x9EE9258Eu},
+    {"PhotoCopy 3 95 colours", Rgb24, Whole, 0x1AB37F56u},
+    {"PhotoCopy 3 95 colours", Rgb24, SoftEllipse, 0x411B1CF5u},
+    {"PhotoCopy 3 95 colours", Argb32, Whole, 0x137B0B5Bu},
+    {"PhotoCopy 3 95 colours", Argb32, SoftEllipse, 0x80CB32DDu},
+    {"PhotoCopy 51 2", Grey8, Whole, 0x62E924C9u},
+    {"PhotoCopy 51 2", Grey8, SoftEllipse, 0x260AF21Bu},
+    {"PhotoCopy 51 2", Rgb24, Whole, 0x34A2F067u},
+    {"PhotoCopy 51 2", Rgb24, SoftEllipse, 0x9C3B7A2Au},
+    {"PhotoCopy 51 2", Argb32, Whole, 0xBB575963u},
+    {"PhotoCopy 51 2", Argb32, SoftEllipse, 0x5266898Cu},
+    {"PhotoCopy 1 150", Grey8, Whole, 0xF22E0C8Cu},
+    {"PhotoCopy 1 150", Grey8, SoftEllipse, 0xCE9AF713u},
+    {"PhotoCopy 1 150", Rgb24, Whole, 0x8D952BC8u},
+    {"PhotoCopy 1 150", Rgb24, SoftEllipse, 0x8D17F7CDu},
+    {"PhotoCopy 1 150", Argb32, Whole, 0x9700E803u},
+    {"PhotoCopy 1 150", Argb32, SoftEllipse, 0xBD80F2AEu},
 };
 
 TEST(BlurDistortChecksums, BytesStayTheSameOnAnyThreadCount) {

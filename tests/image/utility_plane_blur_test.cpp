@@ -45,10 +45,14 @@ TEST(UtilityPlaneBlur, MatchesTheDirectTriangularFilter) {
       {5, 4, 8, 12},   {40, 1, 40, 4},  {1, 25, 4, 6},   {7, 5, 8, 3000},
       // Wider than one strip of columns, with a part strip at the end; run on several threads.
       {600, 37, 604, 5}, {513, 9, 520, 40},
+      // Row middles of whole and part runs of eight steps; the largest radius of 32-bit sums.
+      {203, 3, 203, 1}, {90, 4, 96, 17}, {6000, 2, 6000, 2900},
   };
   ThreadPool::SetThreadCount(4);
   for (const auto& c : cases) {
     std::vector<uint8_t> plane = RandomPlane(size_t(c.stride * c.height), uint32_t(c.width * 131 + c.radius));
+    // Near the top of the byte range for the widest case, so its totals come close to 2^31.
+    if (c.radius > 1000 && c.width > 2 * c.radius) std::for_each(plane.begin(), plane.end(), [](uint8_t& v) { v |= 0xF0; });
     const std::vector<uint8_t> expect = Reference(plane, c.stride, c.width, c.height, c.radius);
     Utility::BlurGrayPlane(plane, c.stride, c.width, c.height, c.radius);
     // Padding bytes past the width are untouched as well.

@@ -5,8 +5,14 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+#include "base/cpu_features.h"
 #include "filters/filter_frame.h"
 #include "filters/scratch_bytes.h"
 #include "image/cimage.h"
@@ -32,6 +38,38 @@ int32_t PhotoCopyBytes(const CImage& img) {
   }
 }
 
+#if defined(__x86_64__)
+// Sixteen pixels at a time while the loads stay inside the row: each four pixels'
+// bytes spread to 32 bits, weighed 1, 2, 1 and summed by two multiply-adds.
+__attribute__((target("avx2"))) int32_t GreyLanes(const uint8_t* s, uint8_t* g, int32_t n, int32_t bpp) {
+  const __m128i spread = bpp == 3 ? _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1)
+                                  : _mm_setr_epi8(0, 1, 2, -1, 4, 5, 6, -1, 8, 9, 10, -1, 12, 13, 14, -1);
+  const __m128i weights = _mm_setr_epi8(1, 2, 1, 0, 1, 2, 1, 0, 1, 2, 1, 0, 1, 2, 1, 0);
+  const __m128i ones = _mm_set1_epi16(1);
+  auto four = [&](const uint8_t* p) __attribute__((target("avx2"))) {
+    const __m128i bytes = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), spread);
+    return _mm_srli_epi32(_mm_madd_epi16(_mm_maddubs_epi16(bytes, weights), ones), 2);
+  };
+  int32_t x = 0;
+  // The last load reads 16 bytes from pixel x + 12.
+  for (; x + 18 <= n; x += 16, s += 16 * bpp) {
+    const __m128i a = _mm_packs_epi32(four(s), four(s + 4 * bpp));
+    const __m128i b = _mm_packs_epi32(four(s + 8 * bpp), four(s + 12 * bpp));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(g + x), _mm_packus_epi16(a, b));
+  }
+  return x;
+}
+#endif
+
+// The grey level (b + 2 g + r) / 4 of n pixels of bpp (3 or 4) bytes.
+void GreyRow(const uint8_t* s, uint8_t* g, int32_t n, int32_t bpp) {
+  int32_t x = 0;
+#if defined(__x86_64__)
+  if (HasAvx2()) x = GreyLanes(s, g, n, bpp), s += int64_t(x) * bpp;
+#endif
+  for (; x < n; ++x, s += bpp) g[x] = uint8_t((s[2] + 2 * s[1] + s[0]) >> 2);
+}
+
 struct Planes {
   int32_t W = 0, H = 0;
   ScratchBytes Light, Strong;
@@ -50,7 +88,7 @@ Planes GreyPlanes(const CImage& img, const platform::Rect& box, int32_t bpp, int
       if (bpp == 1) {
         std::copy_n(s, p.W, g);
       } else {
-        for (int32_t x = 0; x < p.W; ++x, s += bpp) g[x] = uint8_t((s[2] + 2 * s[1] + s[0]) >> 2);
+        GreyRow(s, g, p.W, bpp);
       }
       std::memcpy(p.Strong.data() + int64_t(y) * p.W, g, size_t(p.W));
     }
@@ -83,47 +121,74 @@ int64_t FirstFifth(const std::vector<int64_t>& hist, int64_t from, int64_t to, i
 
 // How many pixels have each pair of light (high byte) and strong (low byte) blurs: the
 // ratios and the colours depend on the pair alone, so each is worked out once a pair.
-// The plane is counted in parts on the pool and the parts' counts added: whole numbers,
-// so the totals do not depend on the split.
+// The plane is counted in parts on the pool and the parts' counts added, a range of
+// pairs a band: whole numbers, so the totals do not depend on the split.
 std::vector<int64_t> PairCounts(const Planes& p) {
   const size_t n = p.Light.size();
   constexpr size_t kLeastPart = size_t(1) << 20;
+  constexpr int32_t kPairs = 65536, kPairBands = 16;
   const int32_t parts = int32_t(std::clamp<size_t>(n / kLeastPart, 1, size_t(ThreadPool::ThreadCount())));
   std::vector<std::vector<uint32_t>> counts(static_cast<size_t>(parts));
   const uint8_t* light = p.Light.data();
   const uint8_t* strong = p.Strong.data();
   ThreadPool::Run(parts, [&](int32_t i) {
     std::vector<uint32_t>& c = counts[size_t(i)];
-    c.assign(65536, 0);
+    c.assign(kPairs, 0);
     // A part of at most 2^32 - 1 pixels, so its counts fit 32 bits.
     const size_t from = n * size_t(i) / size_t(parts), to = n * size_t(i + 1) / size_t(parts);
     for (size_t k = from; k < to; ++k) ++c[size_t(light[k]) << 8 | strong[k]];
   });
-  std::vector<int64_t> pairs(65536, 0);
-  for (const std::vector<uint32_t>& c : counts)
-    for (size_t k = 0; k < 65536; ++k) pairs[k] += c[k];
+  std::vector<int64_t> pairs(kPairs);
+  ThreadPool::Run(kPairBands, [&](int32_t band) {
+    for (size_t k = size_t(band) * (kPairs / kPairBands); k < size_t(band + 1) * (kPairs / kPairBands); ++k) {
+      int64_t total = 0;
+      for (const std::vector<uint32_t>& c : counts) total += c[k];
+      pairs[k] = total;
+    }
+  });
   return pairs;
 }
 
-Ramps RampWidths(const std::vector<int64_t>& pairs, int64_t t) {
-  std::vector<int64_t> low(kRatios, 0), high(kRatios, 0);
-  int64_t j = 0, k = 0;
-  for (int64_t w = 0; w < 256; ++w)
+// The ratio counts below t (low, j in all) and from t up to 2000 (high, k in all) of the
+// pairs with light blurs w0 .. w1 - 1.
+struct RatioCounts {
+  std::vector<int64_t> Low, High;
+  int64_t J = 0, K = 0;
+};
+
+RatioCounts CountRatios(const std::vector<int64_t>& pairs, int64_t t, int64_t w0, int64_t w1) {
+  RatioCounts r{std::vector<int64_t>(kRatios, 0), std::vector<int64_t>(kRatios, 0)};
+  for (int64_t w = w0; w < w1; ++w)
     for (int64_t s = 1; s < 256; ++s) {
       const int64_t count = pairs[size_t(w << 8 | s)];
       if (count == 0) continue;
       const int64_t a = w * 1000 / s;
       if (a < t) {
-        j += count;
-        if (a < kRatios) low[size_t(a)] += count;
+        r.J += count;
+        if (a < kRatios) r.Low[size_t(a)] += count;
       } else if (a < 2000) {
-        k += count;
-        high[size_t(a)] += count;
+        r.K += count;
+        r.High[size_t(a)] += count;
       }
     }
+  return r;
+}
+
+// The ratios counted in bands of light blurs on the pool, then added: whole numbers, so
+// the totals do not depend on the split.
+Ramps RampWidths(const std::vector<int64_t>& pairs, int64_t t) {
+  constexpr int32_t kBands = 8;
+  std::vector<RatioCounts> bands(kBands);
+  ThreadPool::Run(kBands, [&](int32_t i) { bands[size_t(i)] = CountRatios(pairs, t, 32 * i, 32 * (i + 1)); });
+  RatioCounts all = std::move(bands[0]);
+  for (int32_t i = 1; i < kBands; ++i) {
+    const RatioCounts& b = bands[size_t(i)];
+    all.J += b.J, all.K += b.K;
+    for (size_t a = 0; a < size_t(kRatios); ++a) all.Low[a] += b.Low[a], all.High[a] += b.High[a];
+  }
   Ramps r;
-  const int64_t k0 = FirstFifth(low, 0, 1000, j), l0 = FirstFifth(high, 1000, 2000, k);
-  r.E = j == 0 ? 1000 : (k0 < 0 ? 0 : t - k0);
+  const int64_t k0 = FirstFifth(all.Low, 0, 1000, all.J), l0 = FirstFifth(all.High, 1000, 2000, all.K);
+  r.E = all.J == 0 ? 1000 : (k0 < 0 ? 0 : t - k0);
   r.F = l0 < 0 ? 0 : l0 - t;
   return r;
 }

@@ -75,27 +75,28 @@ class Strip {
   // The column histograms of row y's window, from those of row y - 1 unless y is the first.
   void MoveTo(int32_t y, bool first) {
     if (first) {
-      for (int32_t x = first_; x <= last_; ++x)
-        for (int32_t k = std::max(y - r_, 0); k <= std::min(y + r_, h_ - 1); ++k) Count(x, src_.At(x, k), 1);
+      for (int32_t k = std::max(y - r_, 0); k <= std::min(y + r_, h_ - 1); ++k) Move(nullptr, src_.At(first_, k));
     } else {
       const int32_t leave = y - r_ - 1, enter = y + r_;
-      for (int32_t x = first_; x <= last_; ++x) {
-        if (leave >= 0) Count(x, src_.At(x, leave), -1);
-        if (enter < h_) Count(x, src_.At(x, enter), 1);
-      }
+      Move(leave >= 0 ? src_.At(first_, leave) : nullptr, enter < h_ ? src_.At(first_, enter) : nullptr);
     }
-    for (auto& c : synced_) c.fill(kUnsynced);
+    for (Chunks& c : chunks_) c.Lo = 0, c.Hi = -1, c.At.fill(kUnsynced);
   }
 
   // The results of row y's pixels x0 .. x1 into out (kBpp bytes a pixel, a spare byte after).
   template <int kBpp>
   TL_BLUR_LANES void Row(int32_t y, uint8_t* out) {
     const uint8_t* px = src_.At(x0_, y);
-    for (int32_t x = x0_; x <= x1_; ++x, px += src_.Bpp, out += kBpp) {
-      const uint16_t* enter = Column(x + r_);
-      const uint16_t* leave = Column(x - r_ - 1);
+    const int32_t bpp = src_.Bpp, reach = lw_.Reach;
+    // The weights of bin 16 k for centre value v sit at 16 k - v from these.
+    const int16_t* weight = lw_.W.data() + Weights::kLead + reach;
+    const int16_t* weightK = lw_.WK.data() + Weights::kLead + reach;
+    const uint16_t* enter = Column(x0_ + r_);
+    const uint16_t* leave = Column(x0_ - r_ - 1);
+    for (int32_t x = x0_, end = x1_; x <= end; ++x, px += bpp, out += kBpp, enter += kColumn, leave += kColumn) {
       __m256i w[kChannels], d[kChannels];
-      for (int c = 0; c < kChannels; ++c) Weigh(c, x, px[c], enter, leave, w[c], d[c]);
+#pragma GCC unroll 3
+      for (int c = 0; c < kChannels; ++c) Weigh(c, x, px[c], reach, weight, weightK, enter, leave, w[c], d[c]);
       // The totals of every channel at once: pairs, then quads, then the two halves,
       // giving Sw and D side by side.
       if constexpr (kChannels == 3) {
@@ -123,35 +124,71 @@ class Strip {
   }
 
  private:
+  // Per channel, the chunks of the window histogram brought to the previous column
+  // (Lo .. Hi) and, for the others, the column each was last brought to.
+  struct Chunks {
+    int32_t Lo = 0, Hi = -1;
+    std::array<int32_t, 16> At;
+  };
+
   // The weighted sums of channel c at column x around centre value v (the centre itself
   // weighs 255, so Sw > 0): each chunk that can weigh against the weights at its offset
-  // from the centre, brought up to date first.
-  TL_BLUR_LANES void Weigh(int c, int32_t x, int32_t v, const uint16_t* enter, const uint16_t* leave, __m256i& w,
-                           __m256i& d) {
-    const int32_t reach = lw_.Reach;
-    w = _mm256_setzero_si256(), d = _mm256_setzero_si256();
-    for (int32_t k = std::max(v - reach, 0) >> 4; k <= std::min(v + reach, 255) >> 4; ++k) {
-      int32_t& at = synced_[size_t(c)][size_t(k)];
-      __m256i* chunk = reinterpret_cast<__m256i*>(kernel_[c] + 16 * k);
-      const int64_t bin = c * 256 + 16 * k;
-      __m256i n;
-      if (at == x - 1) {  // one step on: the usual case
-        n = _mm256_sub_epi16(_mm256_add_epi16(_mm256_load_si256(chunk), Bins(enter + bin)), Bins(leave + bin));
-      } else {
-        n = Catch(c, k, x, at);
+  // from the centre, brought up to date first. The chunk stores may alias anything, so
+  // what the loop reads besides them comes in as values.
+  TL_BLUR_LANES __attribute__((always_inline)) void Weigh(int c, int32_t x, int32_t v, int32_t reach,
+                                                          const int16_t* weight, const int16_t* weightK,
+                                                          const uint16_t* enter, const uint16_t* leave, __m256i& w,
+                                                          __m256i& d) {
+    const int32_t first = std::max(v - reach, 0) >> 4, last = std::min(v + reach, 255) >> 4;
+    Chunks& s = chunks_[c];
+    const int32_t lo = s.Lo, hi = s.Hi;
+    uint16_t* kernel = kernel_[c];
+    const uint16_t* in = enter + c * 256;
+    const uint16_t* out = leave + c * 256;
+    __m256i sw = _mm256_setzero_si256(), sd = _mm256_setzero_si256();
+    if (first >= lo && last <= hi) {  // every chunk one step on: the usual case
+      for (int32_t b = 16 * first; b <= 16 * last; b += 16) {
+        __m256i* chunk = reinterpret_cast<__m256i*>(kernel + b);
+        const __m256i n = _mm256_sub_epi16(_mm256_add_epi16(_mm256_load_si256(chunk), Bins(in + b)), Bins(out + b));
+        _mm256_store_si256(chunk, n);
+        sw = _mm256_add_epi32(sw, _mm256_madd_epi16(n, Bins(weight + (b - v))));
+        sd = _mm256_add_epi32(sd, _mm256_madd_epi16(n, Bins(weightK + (b - v))));
       }
-      _mm256_store_si256(chunk, n);
-      at = x;
-      const size_t j = size_t(16 * k - v + reach + Weights::kLead);
-      w = _mm256_add_epi32(w, _mm256_madd_epi16(n, Bins(&lw_.W[j])));
-      d = _mm256_add_epi32(d, _mm256_madd_epi16(n, Bins(&lw_.WK[j])));
+    } else {
+      for (int32_t k = first; k <= last; ++k) {
+        const int32_t b = 16 * k;
+        __m256i* chunk = reinterpret_cast<__m256i*>(kernel + b);
+        const __m256i n =
+            k >= lo && k <= hi
+                ? _mm256_sub_epi16(_mm256_add_epi16(_mm256_load_si256(chunk), Bins(in + b)), Bins(out + b))
+                : Catch(c, k, x, s.At[size_t(k)]);
+        _mm256_store_si256(chunk, n);
+        sw = _mm256_add_epi32(sw, _mm256_madd_epi16(n, Bins(weight + (b - v))));
+        sd = _mm256_add_epi32(sd, _mm256_madd_epi16(n, Bins(weightK + (b - v))));
+      }
     }
+    if (first != lo || last != hi) {
+      // The chunks left behind keep the column they were brought to.
+      for (int32_t k = lo; k < std::min(first, hi + 1); ++k) s.At[size_t(k)] = x - 1;
+      for (int32_t k = std::max(last + 1, lo); k <= hi; ++k) s.At[size_t(k)] = x - 1;
+      s.Lo = first, s.Hi = last;
+    }
+    w = sw, d = sd;
   }
 
   uint16_t* Column(int32_t x) { return memory_.Columns.data() + int64_t(x - base_) * kColumn; }
-  void Count(int32_t x, const uint8_t* p, int delta) {
-    uint16_t* col = Column(x);
-    for (int c = 0; c < kChannels; ++c) col[c * 256 + p[c]] = uint16_t(col[c * 256 + p[c]] + delta);
+  // One row of the strip's columns left (the pixels at `out`) and entered (at `in`).
+  void Move(const uint8_t* out, const uint8_t* in) {
+    uint16_t* col = Column(first_);
+    const int32_t bpp = src_.Bpp;
+    for (int32_t x = first_, end = last_; x <= end; ++x, col += kColumn) {
+      for (int c = 0; c < kChannels; ++c) {
+        if (out) --col[c * 256 + out[c]];
+        if (in) ++col[c * 256 + in[c]];
+      }
+      if (out) out += bpp;
+      if (in) in += bpp;
+    }
   }
   TL_BLUR_LANES static __m256i Bins(const void* p) { return _mm256_loadu_si256(static_cast<const __m256i*>(p)); }
 
@@ -177,7 +214,7 @@ class Strip {
   const Weights& lw_;
   int32_t x0_, x1_, base_, first_, last_;
   alignas(32) uint16_t kernel_[kChannels][256];
-  std::array<std::array<int32_t, 16>, kChannels> synced_;
+  std::array<Chunks, kChannels> chunks_;
 };
 
 // The blur of the work box: strips of columns on the pool, each down the box's rows,
