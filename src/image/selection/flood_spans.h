@@ -51,6 +51,20 @@ inline int32_t Find(const uint8_t* mask, const uint8_t* weight, int32_t x, int32
   return x;
 }
 
+// The smallest s >= lo with [s, x) free.
+inline int32_t FreeStartAbove(const uint8_t* mask, const uint8_t* weight, int32_t x, int32_t lo) {
+#ifdef TL_HAVE_BYTE_LANES
+  if (ByteLanes::Available()) {
+    for (; x - 32 >= lo; x -= 32) {
+      const uint32_t taken = ~FreeBits(mask, weight, x - 32);
+      if (taken) return x - 32 + 31 - int32_t(__builtin_clz(taken)) + 1;
+    }
+  }
+#endif
+  while (x > lo && Free(mask, weight, x - 1)) --x;
+  return x;
+}
+
 // The start of the free span that ends just before x: the smallest s with [s, x) free.
 inline int32_t FreeStart(const uint8_t* mask, const uint8_t* weight, int32_t x) {
 #ifdef TL_HAVE_BYTE_LANES

@@ -31,21 +31,48 @@ void FillContiguous(CSelection& sel, const CImage& img, int32_t w, int32_t h, in
   // Without room for the plane, a row's weights are made again at each visit: the
   // search reads one row at a time.
   std::vector<uint8_t> oneRow(plane ? 0 : size_t(w));
-  constexpr int32_t kBlockRows = 64;
-  std::vector<uint8_t> made(size_t((h + kBlockRows - 1) / kBlockRows), 0);
+  // A small area reads few pixels: the weights are made a chunk of a row at a time as
+  // the scans reach it. Once many chunks are made, the search is filling a large area,
+  // and the rest is made a block of whole rows at a time on the pool.
+  constexpr int32_t kChunk = 256, kBlockRows = 64, kChunksAlone = 4096;
+  const int32_t chunks = (w + kChunk - 1) / kChunk;
+  std::vector<uint8_t> made(plane ? size_t(h) * size_t(chunks) : 0, 0);
+  int32_t madeChunks = 0;
+  auto makeChunk = [&](int32_t y, int32_t k) {
+    const int32_t x0 = k * kChunk, n = std::min(kChunk, w - x0);
+    weights.Row(img.Pointer() + int64_t(y) * img.Stride() + int64_t(x0) * weights.Bytes(), n,
+                plane->Bits() + int64_t(y) * plane->Stride() + x0);
+  };
+  // Row y's weights exist over [x0, x1) after this.
+  auto ensure = [&](int32_t y, int32_t x0, int32_t x1) {
+    if (!plane || x0 >= x1) return;
+    uint8_t* rowMade = made.data() + size_t(y) * size_t(chunks);
+    const int32_t k0 = x0 / kChunk, k1 = (x1 - 1) / kChunk;
+    bool all = true;
+    for (int32_t k = k0; k <= k1; ++k) all = all && rowMade[k];
+    if (all) return;
+    if (madeChunks < kChunksAlone) {
+      for (int32_t k = k0; k <= k1; ++k)
+        if (!rowMade[k]) {
+          makeChunk(y, k);
+          rowMade[k] = 1;
+          ++madeChunks;
+        }
+      return;
+    }
+    const int32_t first = y / kBlockRows * kBlockRows, count = std::min(kBlockRows, h - first);
+    ForEachRowBand(count, img.Stride(), [&](int32_t r0, int32_t r1) {
+      for (int32_t r = first + r0; r < first + r1; ++r)
+        for (int32_t k = 0; k < chunks; ++k)
+          if (!made[size_t(r) * size_t(chunks) + size_t(k)]) makeChunk(r, k);
+    });
+    std::fill(made.begin() + int64_t(first) * chunks, made.begin() + int64_t(first + count) * chunks, uint8_t(1));
+    madeChunks += count * chunks;
+  };
   auto weightRow = [&](int32_t y) -> const uint8_t* {
     if (!plane) {
       weights.Row(img.Pointer() + int64_t(y) * img.Stride(), w, oneRow.data());
       return oneRow.data();
-    }
-    const int32_t block = y / kBlockRows;
-    if (!made[size_t(block)]) {
-      const int32_t first = block * kBlockRows;
-      ForEachRowBand(std::min(kBlockRows, h - first), img.Stride(), [&](int32_t r0, int32_t r1) {
-        for (int32_t r = first + r0; r < first + r1; ++r)
-          weights.Row(img.Pointer() + int64_t(r) * img.Stride(), w, plane->Bits() + int64_t(r) * plane->Stride());
-      });
-      made[size_t(block)] = 1;
     }
     return plane->Bits() + int64_t(y) * plane->Stride();
   };
@@ -53,8 +80,24 @@ void FillContiguous(CSelection& sel, const CImage& img, int32_t w, int32_t h, in
     int32_t y, xl, xr;
   };
   // The free span through x, x itself taken already or free: its ends, its weights written.
+  // The scans go a chunk at a time, each chunk's weights made before it is read.
   auto fillRun = [&](uint8_t* m, const uint8_t* wr, int32_t y, int32_t x) {
-    Run r{y, flood::FreeStart(m, wr, x), flood::Find(m, wr, x + 1, w, false) - 1};
+    int32_t xl = x;
+    for (;;) {
+      const int32_t lo = xl > 0 ? (xl - 1) / kChunk * kChunk : 0;
+      ensure(y, lo, xl);
+      const int32_t s = flood::FreeStartAbove(m, wr, xl, lo);
+      xl = s;
+      if (s > lo || s == 0) break;
+    }
+    int32_t end = x + 1;
+    for (;;) {
+      const int32_t hi = std::min(w, (end / kChunk + 1) * kChunk);
+      ensure(y, end, hi);
+      end = flood::Find(m, wr, end, hi, false);
+      if (end < hi || hi == w) break;
+    }
+    const Run r{y, xl, end - 1};
     std::memcpy(m + r.xl, wr + r.xl, size_t(x - r.xl));
     std::memcpy(m + x + 1, wr + x + 1, size_t(r.xr - x));
     return r;
@@ -62,6 +105,7 @@ void FillContiguous(CSelection& sel, const CImage& img, int32_t w, int32_t h, in
   std::vector<Run> pending;
   uint8_t* seedRow = MaskRow(sel, sy);
   seedRow[sx] = 255;
+  ensure(sy, sx, sx + 1);
   pending.push_back(fillRun(seedRow, weightRow(sy), sy, sx));
   while (!pending.empty()) {
     const Run run = pending.back();
@@ -70,6 +114,7 @@ void FillContiguous(CSelection& sel, const CImage& img, int32_t w, int32_t h, in
       if (ny < 0 || ny >= h) continue;
       uint8_t* n = MaskRow(sel, ny);
       const uint8_t* wr = weightRow(ny);
+      ensure(ny, run.xl, run.xr + 1);
       for (int32_t nx = flood::Find(n, wr, run.xl, run.xr + 1, true); nx <= run.xr;) {
         n[nx] = wr[nx];
         const Run found = fillRun(n, wr, ny, nx);
