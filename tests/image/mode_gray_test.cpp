@@ -108,9 +108,9 @@ struct LevelBounds {
   }
 };
 
-// Every colour of two working spaces (both gammas) against the formula written out.
+// Every colour of every working space against the formula written out.
 TEST(GreyMode, EveryColourMatchesTheFormula) {
-  for (int32_t space : {0, 2}) {
+  for (int32_t space : {0, 1, 2, 3, 4}) {
     const Space& s = kSpaces[space];
     double powR[256], powG[256], powB[256];
     for (int c = 0; c < 256; ++c) {
