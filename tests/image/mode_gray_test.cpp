@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "image/cimage.h"
+#include "image/modes/every_colour_table.h"
 #include "image/modes/mode_gray_luminance.h"
 #include "mode_test_helpers.h"
 
@@ -127,6 +128,8 @@ TEST(GreyMode, EveryColourMatchesTheFormula) {
           SetBgr(*img, b, r * 256 + g, b, g, r);
           SetBgra(*img32, b, r * 256 + g, b, g, r, 255);
         }
+    ASSERT_TRUE(ModeGray::EveryColourTablePays(img->Pointer(), 256, 256 * 256, img->Stride(), 3));
+    ASSERT_TRUE(ModeGray::EveryColourTablePays(img32->Pointer(), 256, 256 * 256, img32->Stride(), 4));
     img->ChangeToGrayMode(space);
     img32->ChangeToGrayMode(space);
     for (int r = 0; r < 256; ++r)
@@ -140,6 +143,49 @@ TEST(GreyMode, EveryColourMatchesTheFormula) {
         }
       }
   }
+}
+
+// The tables of every colour, which large smooth pictures read, against the per-pixel
+// sums that the rest take.
+TEST(GreyMode, TablesOfEveryColourMatchThePerPixelSums) {
+  for (int32_t space = 0; space < 5; ++space) {
+    const ModeGray::LuminanceMap& map = ModeGray::LuminanceMap::ForPixels(space);
+    const uint8_t* grey = map.GreyOfEveryColour();
+    const uint8_t* overWhite = map.OpaqueOverWhiteOfEveryColour();
+    ASSERT_TRUE(grey && overWhite);
+    for (uint32_t c = 0; c < ModeGray::kEveryColour; ++c) {
+      const int r = int(c >> 16), g = int(c >> 8) & 255, b = int(c & 255);
+      ASSERT_EQ(grey[c], map.Grey(r, g, b)) << space << ": " << r << "," << g << "," << b;
+      ASSERT_EQ(overWhite[c], map.GreyOverWhite(r, g, b, 255)) << space << ": " << r << "," << g << "," << b;
+    }
+  }
+}
+
+// A large smooth picture of odd width (the last pixel of a 24-bit row ends its block) and
+// partly transparent pixels among the opaque ones (which alone the table may answer).
+TEST(GreyMode, LargeSmoothPicturesThroughTheTable) {
+  constexpr int32_t w = 2049, h = 2048;
+  const ModeGray::LuminanceMap& map = ModeGray::LuminanceMap::ForPixels(1);
+  const auto colour = [](int32_t x, int32_t y) {
+    return std::array<int, 4>{(x / 8) & 255, (y / 8) & 255, (x + y) / 16 & 255, (x + y) % 7 == 0 ? x & 255 : 255};
+  };
+  CImagePtr img = Make(w, h, 24), img32 = Make(w, h, 32);
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) {
+      const auto [b, g, r, a] = colour(x, y);
+      SetBgr(*img, x, y, b, g, r);
+      SetBgra(*img32, x, y, b, g, r, a);
+    }
+  ASSERT_TRUE(ModeGray::EveryColourTablePays(img->Pointer(), w, h, img->Stride(), 3));
+  ASSERT_TRUE(ModeGray::EveryColourTablePays(img32->Pointer(), w, h, img32->Stride(), 4));
+  img->ChangeToGrayMode(1);
+  img32->ChangeToGrayMode(1);
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) {
+      const auto [b, g, r, a] = colour(x, y);
+      ASSERT_EQ(img->Pointer()[int64_t(y) * img->Stride() + x], map.Grey(r, g, b)) << x << "," << y;
+      ASSERT_EQ(img32->Pointer()[int64_t(y) * img32->Stride() + x], map.GreyOverWhite(r, g, b, a)) << x << "," << y;
+    }
 }
 
 TEST(GreyMode, PartialAlphaMatchesTheFormula) {

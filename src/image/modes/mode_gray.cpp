@@ -1,6 +1,7 @@
 #include <cstdint>
 
 #include "image/cimage.h"
+#include "image/modes/every_colour_table.h"
 #include "image/modes/mode_gray_luminance.h"
 #include "image/ops/row_bands.h"
 #include "image/modes/mode_source.h"
@@ -26,10 +27,14 @@ void FillGrey(const CImage& src, CImage& dst, int32_t standard, uint8_t* greyOfI
     case PixelFormat24bppRGB:
     case PixelFormat32bppARGB: {
       const ModeGray::LuminanceMap& map = ModeGray::LuminanceMap::ForPixels(standard);
-      if (src.PixelFormat() == PixelFormat32bppARGB)
-        ForEachRowPair(src, dst, [&](const uint8_t* s, uint8_t* d) { map.GreyOverWhiteRow32(s, w, d); });
+      const bool wide = src.PixelFormat() == PixelFormat32bppARGB;
+      const uint8_t* everyColour = nullptr;
+      if (ModeGray::EveryColourTablePays(src.Pointer(), w, h, src.Stride(), wide ? 4 : 3))
+        everyColour = wide ? map.OpaqueOverWhiteOfEveryColour() : map.GreyOfEveryColour();
+      if (wide)
+        ForEachRowPair(src, dst, [&](const uint8_t* s, uint8_t* d) { map.GreyOverWhiteRow32(s, w, d, everyColour); });
       else
-        ForEachRowPair(src, dst, [&](const uint8_t* s, uint8_t* d) { map.GreyRow24(s, w, d); });
+        ForEachRowPair(src, dst, [&](const uint8_t* s, uint8_t* d) { map.GreyRow24(s, w, d, everyColour); });
       break;
     }
     case PixelFormat8bppIndexed:

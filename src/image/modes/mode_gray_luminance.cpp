@@ -1,10 +1,11 @@
 #include "image/modes/mode_gray_luminance.h"
 
+#include "image/modes/every_colour_table.h"
+#include "image/ops/thread_pool.h"
+
 #include <bit>
 #include <cmath>
 #include <limits>
-#include <memory>
-#include <mutex>
 
 namespace ModeGray {
 
@@ -111,16 +112,67 @@ int32_t LuminanceMap::ExactGreyOverWhite(double sum, int32_t a) const {
   return int32_t(p / 256) + 255 - a;
 }
 
-void LuminanceMap::GreyRow24(const uint8_t* s, int32_t width, uint8_t* d) const {
+const uint8_t* LuminanceMap::EveryColour(const StepTable& table, std::once_flag& once,
+                                         std::unique_ptr<uint8_t[]>& bytes) const {
+  std::call_once(once, [&] {
+    if (!table.Usable()) return;
+    bytes = std::make_unique_for_overwrite<uint8_t[]>(kEveryColour);
+    const StepTable::View t = table.Lookup();
+    uint8_t* out = bytes.get();
+    // Along a row of blue the sum changes a little at a time, so the step is found by
+    // walking from the one before; the walk goes both ways and needs no ordering.
+    ThreadPool::Run(256, [&](int32_t r) {
+      for (int32_t g = 0; g < 256; ++g) {
+        uint8_t* row = out + (uint32_t(r) << 16 | uint32_t(g) << 8);
+        const double green = green_[g], red = red_[r];
+        int32_t k = t.Map(Sum(r, g, 0));
+        for (int32_t b = 0; b < 256; ++b) {
+          const double sum = green + blue_[b] + red + 0.000001;
+          while (sum >= t.steps[k + 1]) ++k;
+          while (sum < t.steps[k]) --k;
+          row[b] = uint8_t(k);
+        }
+      }
+    });
+  });
+  return bytes.get();
+}
+
+const uint8_t* LuminanceMap::GreyOfEveryColour() const { return EveryColour(grey_, greyOnce_, greyColours_); }
+
+const uint8_t* LuminanceMap::OpaqueOverWhiteOfEveryColour() const {
+  return EveryColour(opaqueOverWhite_, overWhiteOnce_, overWhiteColours_);
+}
+
+void LuminanceMap::GreyRow24(const uint8_t* s, int32_t width, uint8_t* d, const uint8_t* everyColour) const {
+  if (everyColour) {
+    // Four bytes read a pixel, except the row's last, whose fourth may lie past the block.
+    for (int32_t x = 0; x < width; ++x, s += 3) d[x] = everyColour[ColourIndex(s, x + 1 < width)];
+    return;
+  }
   if (!grey_.Usable()) {
     for (int32_t x = 0; x < width; ++x, s += 3) d[x] = uint8_t(ExactGrey(Sum(s[2], s[1], s[0])));
     return;
   }
-  for (int32_t x = 0; x < width; ++x, s += 3) d[x] = grey_.Map(Sum(s[2], s[1], s[0]));
+  const StepTable::View t = grey_.Lookup();
+  const double *red = red_, *green = green_, *blue = blue_;
+  for (int32_t x = 0; x < width; ++x, s += 3) d[x] = t.Map(green[s[1]] + blue[s[0]] + red[s[2]] + 0.000001);
 }
 
-void LuminanceMap::GreyOverWhiteRow32(const uint8_t* s, int32_t width, uint8_t* d) const {
-  for (int32_t x = 0; x < width; ++x, s += 4) d[x] = GreyOverWhite(s[2], s[1], s[0], s[3]);
+void LuminanceMap::GreyOverWhiteRow32(const uint8_t* s, int32_t width, uint8_t* d, const uint8_t* everyColour) const {
+  if (everyColour) {
+    for (int32_t x = 0; x < width; ++x, s += 4)
+      d[x] = s[3] == 255 ? everyColour[ColourIndex(s, true)] : GreyOverWhite(s[2], s[1], s[0], s[3]);
+    return;
+  }
+  if (!opaqueOverWhite_.Usable()) {
+    for (int32_t x = 0; x < width; ++x, s += 4) d[x] = GreyOverWhite(s[2], s[1], s[0], s[3]);
+    return;
+  }
+  const StepTable::View t = opaqueOverWhite_.Lookup();
+  const double *red = red_, *green = green_, *blue = blue_;
+  for (int32_t x = 0; x < width; ++x, s += 4)
+    d[x] = s[3] == 255 ? t.Map(green[s[1]] + blue[s[0]] + red[s[2]] + 0.000001) : GreyOverWhite(s[2], s[1], s[0], s[3]);
 }
 
 uint8_t LuminanceMap::PartlyTransparentGrey(double sum, int32_t a) const {

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 // Luminance of a colour in an RGB working space: Y = (G + B + R + 0.000001)^(1/gamma)
@@ -25,10 +27,21 @@ class StepTable {
   template <class F, class G>
   void Build(double maxSum, int32_t maxOut, F&& f, G&& guess);
   bool Usable() const { return !level_.empty(); }
-  uint8_t Map(double sum) const {
-    const uint8_t k = level_[size_t(sum * invWidth_)];
-    return uint8_t(k + (sum >= steps_[k + 1]));
-  }
+
+  // The table's arrays for a row loop, which keeps them in registers: byte stores may
+  // alias the table itself, so a loop through Map would read them again every pixel.
+  struct View {
+    const uint8_t* level;
+    const double* steps;
+    double invWidth;
+    // A sum is never negative, so the signed conversion (one instruction) is exact.
+    uint8_t Map(double sum) const {
+      const uint8_t k = level[int64_t(sum * invWidth)];
+      return uint8_t(k + (sum >= steps[k + 1]));
+    }
+  };
+  View Lookup() const { return {level_.data(), steps_.data(), invWidth_}; }
+  uint8_t Map(double sum) const { return Lookup().Map(sum); }
 
  private:
   std::vector<double> steps_;  // steps_[k]: first sum giving k; [0] = -inf, [maxOut + 1] = +inf
@@ -59,9 +72,17 @@ class LuminanceMap {
     return a == 0 ? 255 : PartlyTransparentGrey(Sum(r, g, b), a);
   }
 
-  // Rows of 24-bit (blue, green, red) or 32-bit (blue, green, red, alpha) pixels.
-  void GreyRow24(const uint8_t* src, int32_t width, uint8_t* dst) const;
-  void GreyOverWhiteRow32(const uint8_t* src, int32_t width, uint8_t* dst) const;
+  // The grey (and the opaque grey over white) of every colour, indexed as ColourIndex
+  // reads a pixel: made on the pool on first use and kept, 16 MB each; null where the
+  // step table cannot serve.
+  const uint8_t* GreyOfEveryColour() const;
+  const uint8_t* OpaqueOverWhiteOfEveryColour() const;
+
+  // Rows of 24-bit (blue, green, red) or 32-bit (blue, green, red, alpha) pixels, through
+  // the per-pixel sums or, where given, one of the tables of every colour above.
+  void GreyRow24(const uint8_t* src, int32_t width, uint8_t* dst, const uint8_t* everyColour = nullptr) const;
+  void GreyOverWhiteRow32(const uint8_t* src, int32_t width, uint8_t* dst,
+                          const uint8_t* everyColour = nullptr) const;
 
   // The exact forms the tables reproduce.
   int32_t ExactGrey(double sum) const;
@@ -69,10 +90,13 @@ class LuminanceMap {
 
  private:
   uint8_t PartlyTransparentGrey(double sum, int32_t a) const;
+  const uint8_t* EveryColour(const StepTable& table, std::once_flag& once, std::unique_ptr<uint8_t[]>& bytes) const;
 
   double red_[256], green_[256], blue_[256];
   double gamma_, exponent_;
   StepTable grey_, opaqueOverWhite_;
+  mutable std::once_flag greyOnce_, overWhiteOnce_;
+  mutable std::unique_ptr<uint8_t[]> greyColours_, overWhiteColours_;
 };
 
 }  // namespace ModeGray
