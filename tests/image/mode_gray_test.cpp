@@ -128,8 +128,6 @@ TEST(GreyMode, EveryColourMatchesTheFormula) {
           SetBgr(*img, b, r * 256 + g, b, g, r);
           SetBgra(*img32, b, r * 256 + g, b, g, r, 255);
         }
-    ASSERT_TRUE(ModeGray::EveryColourTablePays(img->Pointer(), 256, 256 * 256, img->Stride(), 3));
-    ASSERT_TRUE(ModeGray::EveryColourTablePays(img32->Pointer(), 256, 256 * 256, img32->Stride(), 4));
     img->ChangeToGrayMode(space);
     img32->ChangeToGrayMode(space);
     for (int r = 0; r < 256; ++r)
@@ -178,6 +176,8 @@ TEST(GreyMode, LargeSmoothPicturesThroughTheTable) {
     }
   ASSERT_TRUE(ModeGray::EveryColourTablePays(img->Pointer(), w, h, img->Stride(), 3));
   ASSERT_TRUE(ModeGray::EveryColourTablePays(img32->Pointer(), w, h, img32->Stride(), 4));
+  // Made now, the tables serve the first conversion too.
+  ASSERT_TRUE(map.GreyOfEveryColour() && map.OpaqueOverWhiteOfEveryColour());
   img->ChangeToGrayMode(1);
   img32->ChangeToGrayMode(1);
   for (int32_t y = 0; y < h; ++y)

@@ -30,7 +30,7 @@ void FillGrey(const CImage& src, CImage& dst, int32_t standard, uint8_t* greyOfI
       const bool wide = src.PixelFormat() == PixelFormat32bppARGB;
       const uint8_t* everyColour = nullptr;
       if (ModeGray::EveryColourTablePays(src.Pointer(), w, h, src.Stride(), wide ? 4 : 3))
-        everyColour = wide ? map.OpaqueOverWhiteOfEveryColour() : map.GreyOfEveryColour();
+        everyColour = map.EveryColourOnRepeat(wide);
       if (wide)
         ForEachRowPair(src, dst, [&](const uint8_t* s, uint8_t* d) { map.GreyOverWhiteRow32(s, w, d, everyColour); });
       else

@@ -112,36 +112,38 @@ int32_t LuminanceMap::ExactGreyOverWhite(double sum, int32_t a) const {
   return int32_t(p / 256) + 255 - a;
 }
 
-const uint8_t* LuminanceMap::EveryColour(const StepTable& table, std::once_flag& once,
-                                         std::unique_ptr<uint8_t[]>& bytes) const {
-  std::call_once(once, [&] {
+const uint8_t* LuminanceMap::EveryColour(const StepTable& table, ColourTable& colours) const {
+  std::call_once(colours.once, [&] {
     if (!table.Usable()) return;
-    bytes = std::make_unique_for_overwrite<uint8_t[]>(kEveryColour);
-    const StepTable::View t = table.Lookup();
+    auto bytes = std::make_unique_for_overwrite<uint8_t[]>(kEveryColour);
+    const StepTable::View lookup = table.Lookup();
     uint8_t* out = bytes.get();
-    // Along a row of blue the sum changes a little at a time, so the step is found by
-    // walking from the one before; the walk goes both ways and needs no ordering.
+    // Each entry is the step table's own answer; the entries of a row of blue depend on
+    // nothing before them, so their look-ups overlap.
     ThreadPool::Run(256, [&](int32_t r) {
+      const StepTable::View t = lookup;
+      const double* blue = blue_;
       for (int32_t g = 0; g < 256; ++g) {
         uint8_t* row = out + (uint32_t(r) << 16 | uint32_t(g) << 8);
         const double green = green_[g], red = red_[r];
-        int32_t k = t.Map(Sum(r, g, 0));
-        for (int32_t b = 0; b < 256; ++b) {
-          const double sum = green + blue_[b] + red + 0.000001;
-          while (sum >= t.steps[k + 1]) ++k;
-          while (sum < t.steps[k]) --k;
-          row[b] = uint8_t(k);
-        }
+        for (int32_t b = 0; b < 256; ++b) row[b] = t.Map(green + blue[b] + red + 0.000001);
       }
     });
+    colours.bytes = std::move(bytes);
   });
-  return bytes.get();
+  return colours.bytes.get();
 }
 
-const uint8_t* LuminanceMap::GreyOfEveryColour() const { return EveryColour(grey_, greyOnce_, greyColours_); }
+const uint8_t* LuminanceMap::GreyOfEveryColour() const { return EveryColour(grey_, greyColours_); }
 
 const uint8_t* LuminanceMap::OpaqueOverWhiteOfEveryColour() const {
-  return EveryColour(opaqueOverWhite_, overWhiteOnce_, overWhiteColours_);
+  return EveryColour(opaqueOverWhite_, overWhiteColours_);
+}
+
+const uint8_t* LuminanceMap::EveryColourOnRepeat(bool overWhite) const {
+  ColourTable& colours = overWhite ? overWhiteColours_ : greyColours_;
+  if (!colours.asked.exchange(true)) return nullptr;
+  return EveryColour(overWhite ? opaqueOverWhite_ : grey_, colours);
 }
 
 void LuminanceMap::GreyRow24(const uint8_t* s, int32_t width, uint8_t* d, const uint8_t* everyColour) const {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -77,6 +78,9 @@ class LuminanceMap {
   // step table cannot serve.
   const uint8_t* GreyOfEveryColour() const;
   const uint8_t* OpaqueOverWhiteOfEveryColour() const;
+  // One of those for a picture that would read it: made on the second ask, since one
+  // picture alone converts sooner than the table is made; null before.
+  const uint8_t* EveryColourOnRepeat(bool overWhite) const;
 
   // Rows of 24-bit (blue, green, red) or 32-bit (blue, green, red, alpha) pixels, through
   // the per-pixel sums or, where given, one of the tables of every colour above.
@@ -90,13 +94,17 @@ class LuminanceMap {
 
  private:
   uint8_t PartlyTransparentGrey(double sum, int32_t a) const;
-  const uint8_t* EveryColour(const StepTable& table, std::once_flag& once, std::unique_ptr<uint8_t[]>& bytes) const;
+  struct ColourTable {
+    std::once_flag once;
+    std::unique_ptr<uint8_t[]> bytes;
+    std::atomic<bool> asked{false};
+  };
+  const uint8_t* EveryColour(const StepTable& table, ColourTable& colours) const;
 
   double red_[256], green_[256], blue_[256];
   double gamma_, exponent_;
   StepTable grey_, opaqueOverWhite_;
-  mutable std::once_flag greyOnce_, overWhiteOnce_;
-  mutable std::unique_ptr<uint8_t[]> greyColours_, overWhiteColours_;
+  mutable ColourTable greyColours_, overWhiteColours_;
 };
 
 }  // namespace ModeGray
