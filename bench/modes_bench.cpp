@@ -10,12 +10,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "image/cimage.h"
 #include "image/cpalette.h"
+#include "image/modes/every_colour_table.h"
 #include "image/modes/mode_codes.h"
+#include "image/modes/mode_gray_luminance.h"
 #include "image/ops/thread_pool.h"
 #include "opencv_peer.h"
 #include "pillow_peer.h"
@@ -75,10 +78,13 @@ struct Threads {
 };
 bool Small(const benchmark::State& state) { return state.range(1) != 0; }
 
-// In-place conversions need a fresh copy per iteration; the copy is not timed. One
-// conversion first, untimed, builds what a process builds once and warms the memory.
+// In-place conversions need a fresh copy per iteration; the copy is not timed. Two
+// conversions first, untimed, make what a process makes once (the grey table of every
+// colour is made on the second large picture; BM_GreyTableOfEveryColour times it) and
+// warm the memory.
 template <class Change>
 void RunInPlace(benchmark::State& state, const CImage& src, Change&& change) {
+  change(*src.CloneImage());
   change(*src.CloneImage());
   for (auto _ : state) {
     state.PauseTiming();
@@ -107,6 +113,23 @@ void BM_Grey32Opaque(benchmark::State& state) {
   RunInPlace(state, *Source(Small(state)).rgb32, [](CImage& img) { img.ChangeToGrayMode(0); });
 }
 BENCHMARK(BM_Grey32Opaque)->ArgsProduct({{1, 0}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Making the table of every colour that repeated large conversions read, for a map of
+// its own each time (argument 0 the thread count).
+void BM_GreyTableOfEveryColour(benchmark::State& state) {
+  const Threads threads(state);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto map = std::make_unique<ModeGray::LuminanceMap>(0);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(map->GreyOfEveryColour());
+    state.PauseTiming();
+    map.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t(ModeGray::kEveryColour));
+}
+BENCHMARK(BM_GreyTableOfEveryColour)->Args({1})->Args({0})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Rgb24To32(benchmark::State& state) {
   const Threads threads(state);

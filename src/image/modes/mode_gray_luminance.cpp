@@ -149,7 +149,9 @@ const uint8_t* LuminanceMap::EveryColourOnRepeat(bool overWhite) const {
 void LuminanceMap::GreyRow24(const uint8_t* s, int32_t width, uint8_t* d, const uint8_t* everyColour) const {
   if (everyColour) {
     // Four bytes read a pixel, except the row's last, whose fourth may lie past the block.
-    for (int32_t x = 0; x < width; ++x, s += 3) d[x] = everyColour[ColourIndex(s, x + 1 < width)];
+    int32_t x = 0;
+    for (; x + 1 < width; ++x, s += 3) d[x] = everyColour[ColourIndex(s, true)];
+    if (x < width) d[x] = everyColour[ColourIndex(s, false)];
     return;
   }
   if (!grey_.Usable()) {
