@@ -188,6 +188,24 @@ TEST(GreyMode, LargeSmoothPicturesThroughTheTable) {
     }
 }
 
+// The grey memory is not cleared before the pixels are written; the row padding still
+// ends up zero even in a block that held other bytes before (large blocks are reused).
+TEST(GreyMode, RowPaddingStaysClear) {
+  constexpr int32_t w = 1001, h = 1100;
+  for (int bits : {24, 32}) {
+    {
+      CImagePtr dirty = Make(w, h, 8);
+      std::memset(dirty->Pointer(), 0xAB, size_t(dirty->Stride()) * h);
+    }
+    CImagePtr img = Make(w, h, bits);
+    img->ChangeToGrayMode(0);
+    ASSERT_EQ(img->Stride(), 1004);
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = w; x < img->Stride(); ++x)
+        ASSERT_EQ(img->Pointer()[int64_t(y) * img->Stride() + x], 0) << bits << ": " << x << "," << y;
+  }
+}
+
 TEST(GreyMode, PartialAlphaMatchesTheFormula) {
   const ModeGray::LuminanceMap map(1);
   for (int a = 0; a < 256; a += 3)

@@ -25,7 +25,7 @@ inline uint32_t ColourIndex(const uint8_t* p, bool wholeWord) {
 }
 
 // Whether a picture of 3- or 4-byte (blue, green, red first) pixels is worth the table:
-// at least kPixels pixels, and a few stretches of it touch few of the table's lines.
+// a large picture of which a few stretches touch few of the table's lines.
 bool EveryColourTablePays(const uint8_t* pixels, int32_t width, int32_t height, int32_t stride,
                           int32_t bytesPerPixel);
 

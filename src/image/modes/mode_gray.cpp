@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <cstring>
 
 #include "image/cimage.h"
 #include "image/modes/every_colour_table.h"
@@ -31,10 +32,18 @@ void FillGrey(const CImage& src, CImage& dst, int32_t standard, uint8_t* greyOfI
       const uint8_t* everyColour = nullptr;
       if (ModeGray::EveryColourTablePays(src.Pointer(), w, h, src.Stride(), wide ? 4 : 3))
         everyColour = map.EveryColourOnRepeat(wide);
+      // The grey memory was not cleared: each row's padding is cleared with its pixels.
+      const size_t pad = size_t(dst.Stride() - w);
       if (wide)
-        ForEachRowPair(src, dst, [&](const uint8_t* s, uint8_t* d) { map.GreyOverWhiteRow32(s, w, d, everyColour); });
+        ForEachRowPair(src, dst, [&](const uint8_t* s, uint8_t* d) {
+          map.GreyOverWhiteRow32(s, w, d, everyColour);
+          std::memset(d + w, 0, pad);
+        });
       else
-        ForEachRowPair(src, dst, [&](const uint8_t* s, uint8_t* d) { map.GreyRow24(s, w, d, everyColour); });
+        ForEachRowPair(src, dst, [&](const uint8_t* s, uint8_t* d) {
+          map.GreyRow24(s, w, d, everyColour);
+          std::memset(d + w, 0, pad);
+        });
       break;
     }
     case PixelFormat8bppIndexed:
@@ -60,10 +69,14 @@ void FillGrey(const CImage& src, CImage& dst, int32_t standard, uint8_t* greyOfI
 void CImage::ChangeToGrayMode(int32_t standard) {
   if (pixelFormat_ == PixelFormat8bppGray || !section_) return;
   CImage grey;
-  if (!grey.CreateNewImage(width_, height_, 8, 0)) return;
+  const bool readable = ModePixels::PixelsMatchFormat(*this);
+  // Every byte of a grey image from 24- or 32-bit pixels is written below, so its memory
+  // needs no clearing first; from anything else it starts black.
+  const bool covered = readable && (pixelFormat_ == PixelFormat24bppRGB || pixelFormat_ == PixelFormat32bppARGB);
+  if (!grey.MakePixels(width_, height_, 8, 0, !covered)) return;
   uint8_t greyOfIndex[256] = {};
   int indexCount = 0;
-  if (ModePixels::PixelsMatchFormat(*this)) FillGrey(*this, grey, standard, greyOfIndex, indexCount);
+  if (readable) FillGrey(*this, grey, standard, greyOfIndex, indexCount);
 
   OperationScope scope(*this, "灰度模式", ChangeKind::Mode);
   // The last transparent entry of the old palette marks its grey level transparent in

@@ -1,11 +1,11 @@
 #include "image/modes/mode_gray_luminance.h"
 
-#include "image/modes/every_colour_table.h"
-#include "image/ops/thread_pool.h"
-
 #include <bit>
 #include <cmath>
 #include <limits>
+
+#include "image/modes/every_colour_table.h"
+#include "image/ops/thread_pool.h"
 
 namespace ModeGray {
 
