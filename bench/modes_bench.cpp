@@ -102,6 +102,24 @@ void BM_Grey24(benchmark::State& state) {
 }
 BENCHMARK(BM_Grey24)->ArgsProduct({{1, 0}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A picture of scattered colours (every byte drawn at random), which the table of every
+// colour does not serve: the per-pixel sums on one thread and on all.
+void BM_Grey24Scattered(benchmark::State& state) {
+  const Threads threads(state);
+  static const CImagePtr scattered = [] {
+    CImagePtr img = CImage::New();
+    img->CreateNewImage(kWidth, kHeight, 24, 0);
+    uint32_t seed = 99;
+    for (int64_t i = 0; i < int64_t(img->Stride()) * kHeight; ++i) {
+      seed = seed * 1664525u + 1013904223u;
+      img->Pointer()[i] = uint8_t(seed >> 24);
+    }
+    return img;
+  }();
+  RunInPlace(state, *scattered, [](CImage& img) { img.ChangeToGrayMode(0); });
+}
+BENCHMARK(BM_Grey24Scattered)->Args({1, 0})->Args({0, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_Grey24AppleRgb(benchmark::State& state) {
   const Threads threads(state);
   RunInPlace(state, *Source(Small(state)).rgb24, [](CImage& img) { img.ChangeToGrayMode(2); });
