@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "filters/artistic/tile_rows.h"
+#include "filters/artistic/tile_spans.h"
 #include "filters/filter_frame.h"
 #include "image/cimage.h"
 #include "image/ops/thread_pool.h"
@@ -86,6 +87,9 @@ class TilePainter {
   void Paint(const CubeTile& t, int64_t top, int64_t bottom) {
     rowLo_ = std::max(t.RowLo, top), rowHi_ = std::min(t.RowHi, bottom);
     if (rowLo_ > rowHi_) return;
+#ifdef TL_HAVE_WIDE_LANES
+    if (Lanes::Available() && FitsTheWideWalk(t)) return PaintWide(t);
+#endif
     const size_t quarterRows = size_t(rowHi_ - rowLo_ + 1) * 4;
     spanLeft_.assign(quarterRows, t.MaxX * 4);
     spanRight_.assign(quarterRows, t.MinX * 4);
@@ -96,11 +100,9 @@ class TilePainter {
 
  private:
   void Edge(const Corner& a, const Corner& b) {
-    int64_t xa = Nearest(a.X) * 4, ya = Nearest(a.Y) * 4, xb = Nearest(b.X) * 4, yb = Nearest(b.Y) * 4;
-    if (yb < ya) std::swap(xa, xb), std::swap(ya, yb);
-    if (yb == ya) return;
-    const double slope = double(xb - xa) / double(yb - ya);
-    double x = double(Nearest(slope) / 2 + xa);
+    int64_t xa, ya, yb;
+    double slope, x;
+    if (!EdgeStart(a, b, xa, ya, yb, slope, x)) return;
     const int64_t first = rowLo_ * 4, end = (rowHi_ + 1) * 4;
     // x runs from the edge's start on every call, so it takes the same values.
     for (int64_t y = ya; y < std::min(yb, end); ++y, x += slope) {
@@ -110,6 +112,63 @@ class TilePainter {
       if (double(spanRight_[i]) < x) spanRight_[i] = int64_t(RoundHalfEvenSmall(x));
     }
   }
+
+  // An edge's ends in quarter pixels, ordered downwards, and the walk's slope and first
+  // x; false for a level edge, which covers no quarter row.
+  static bool EdgeStart(const Corner& a, const Corner& b, int64_t& xa, int64_t& ya, int64_t& yb, double& slope,
+                        double& x) {
+    int64_t xb = Nearest(b.X) * 4;
+    xa = Nearest(a.X) * 4, ya = Nearest(a.Y) * 4, yb = Nearest(b.Y) * 4;
+    if (yb < ya) std::swap(xa, xb), std::swap(ya, yb);
+    if (yb == ya) return false;
+    slope = double(xb - xa) / double(yb - ya);
+    x = double(Nearest(slope) / 2 + xa);
+    return true;
+  }
+
+#ifdef TL_HAVE_WIDE_LANES
+  // The wide walk holds quarter pixels in 32-bit lanes.
+  static bool FitsTheWideWalk(const CubeTile& t) {
+    constexpr double kLimit = double(int64_t(1) << 26);
+    for (const Corner& c : t.C)
+      if (!(std::abs(c.X) < kLimit && std::abs(c.Y) < kLimit)) return false;
+    return true;
+  }
+
+  // The same tile rows as Edge and Fill: the four edges walked side by side, each row's
+  // coverage counted 32 pixels at a time, its opacities eight at a time.
+  TL_WIDE_LANES void PaintWide(const CubeTile& t) {
+    using namespace tilespans;
+    const int32_t quarterRows = int32_t(rowHi_ - rowLo_ + 1) * 4, first = int32_t(rowLo_ * 4);
+    left32_.assign(size_t(quarterRows + 2 * kSpanPad), int32_t(t.MaxX * 4));
+    right32_.assign(size_t(quarterRows + 2 * kSpanPad), int32_t(t.MinX * 4));
+    const int order[4][2] = {{3, 0}, {0, 1}, {1, 2}, {2, 3}};
+    EdgeWalk walks[4];
+    for (int32_t k = 0; k < 4; ++k) {
+      int64_t xa, ya, yb;
+      if (!EdgeStart(t.C[order[k][0]], t.C[order[k][1]], xa, ya, yb, walks[k].Slope, walks[k].X)) continue;
+      walks[k].Ya = int32_t(ya);
+      walks[k].Rows = int32_t(std::min<int64_t>(yb, first + quarterRows) - ya);
+      walks[k].Skip = int32_t(std::max<int64_t>(0, first - ya));
+    }
+    WalkEdges(walks, first, left32_.data() + kSpanPad, right32_.data() + kSpanPad);
+
+    const tilerows::Colour colour(t.Colour, bpp_);
+    const int32_t q0 = int32_t(t.ColLo * 4), q1 = int32_t((t.ColHi + 1) * 4);
+    const size_t most = size_t(t.ColHi - t.ColLo + 1) + 32;
+    if (quarters_.size() < most) quarters_.resize(most);
+    if (alpha_.size() < most) alpha_.resize(most);
+    for (int64_t py = rowLo_; py <= rowHi_; ++py) {
+      const size_t i = size_t((py - rowLo_) * 4) + kSpanPad;
+      RowCover row;
+      if (!CoverRow(left32_.data() + i, right32_.data() + i, q0, q1, quarters_.data(), row)) continue;
+      const tilerows::Shade shade{t.Shaded, t.C[0].X, t.Gx, (double(py) - t.C[0].Y) * t.Gy};
+      tilerows::OpacitiesOfQuarters(quarters_.data(), row.Count, row.First, shade, alpha_.data());
+      tilerows::BlendColour(copy_.Bytes.data() + py * copy_.Stride + int64_t(row.First) * bpp_, alpha_.data(),
+                            row.Count, colour);
+    }
+  }
+#endif
 
   // Four quarter rows a pixel row, each covering the quarter columns [left, right): a
   // pixel's coverage is 255 for each of its 16 quarters that a span covers. Between the
@@ -162,6 +221,8 @@ class TilePainter {
   std::vector<int64_t> spanLeft_, spanRight_;
   std::vector<int32_t> sums_;
   std::vector<uint8_t> alpha_;
+  std::vector<int32_t> left32_, right32_;
+  std::vector<uint8_t> quarters_;
 };
 
 // Tiles beyond this many pixels across, or more tile slots than four a pixel (or than

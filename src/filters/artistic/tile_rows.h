@@ -35,33 +35,44 @@ inline uint8_t BlendOver(uint32_t colour, uint32_t old, uint32_t a) {
 }
 
 #ifdef TL_HAVE_WIDE_LANES
-// The opacities of pixels i .. i + 3.
-TL_WIDE_LANES inline void FourOpacities(const int32_t* sums, int32_t i, int32_t px0, const Shade& s, uint8_t* alpha) {
-  const __m256d px = _mm256_add_pd(_mm256_set1_pd(double(px0 + i)), _mm256_setr_pd(0, 1, 2, 3));
-  __m256d f = _mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(px, _mm256_set1_pd(s.X0)), _mm256_set1_pd(s.Gx)),
-                            _mm256_set1_pd(s.RowTerm));
-  f = _mm256_min_pd(_mm256_max_pd(f, _mm256_set1_pd(0.2)), _mm256_set1_pd(1.0));
-  const __m256d sum = _mm256_cvtepi32_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + i)));
-  const __m256d a = _mm256_round_pd(_mm256_mul_pd(f, sum), _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
-  __m128i q = _mm_srli_epi32(_mm256_cvtpd_epi32(a), 4);
-  q = _mm_packus_epi16(_mm_packus_epi32(q, q), q);
-  const int32_t bytes = _mm_cvtsi128_si32(q);
-  std::memcpy(alpha + i, &bytes, 4);
-}
-
-// Opacities four pixels at a time, the last four again where n is no multiple of four
-// (the same values where they overlap); returns how many it made.
-TL_WIDE_LANES inline int32_t OpacitiesWide(const int32_t* sums, int32_t n, int32_t px0, const Shade& s,
-                                           uint8_t* alpha) {
-  if (!s.On || n < 4) return 0;
-  for (int32_t i = 0; i + 4 <= n; i += 4) FourOpacities(sums, i, px0, s, alpha);
-  FourOpacities(sums, n - 4, px0, s, alpha);
-  return n;
-}
-
 TL_WIDE_LANES inline void StoreSixteen(uint8_t* q, __m256i sum) {
   const __m128i packed = _mm_packus_epi16(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1));
   _mm_storeu_si128(reinterpret_cast<__m128i*>(q), packed);
+}
+
+// The opacities of four pixels at columns px from their sums (the ramp as OpacityOf has it).
+TL_WIDE_LANES inline __m128i FourOpacities(__m128i sum, __m256d px, __m256d x0, __m256d gx, __m256d rowTerm) {
+  __m256d f = _mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(px, x0), gx), rowTerm);
+  f = _mm256_min_pd(_mm256_max_pd(f, _mm256_set1_pd(0.2)), _mm256_set1_pd(1.0));
+  const __m256d a =
+      _mm256_round_pd(_mm256_mul_pd(f, _mm256_cvtepi32_pd(sum)), _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+  return _mm_srli_epi32(_mm256_cvtpd_epi32(a), 4);
+}
+
+// The opacities of n pixels from px0 on from the quarters each has covered (0 .. 16;
+// sum = 255 quarters), eight at a time; quarters and alpha hold n rounded up to 16.
+TL_WIDE_LANES inline void OpacitiesOfQuarters(const uint8_t* quarters, int32_t n, int32_t px0, const Shade& s,
+                                              uint8_t* alpha) {
+  if (!s.On) {
+    for (int32_t i = 0; i < n; i += 16) {
+      const __m256i sum = _mm256_mullo_epi16(WidenSixteen(quarters + i), _mm256_set1_epi16(255));
+      StoreSixteen(alpha + i, _mm256_srli_epi16(sum, 4));
+    }
+    return;
+  }
+  const __m256d x0 = _mm256_set1_pd(s.X0), gx = _mm256_set1_pd(s.Gx), rowTerm = _mm256_set1_pd(s.RowTerm);
+  const __m256d four = _mm256_set1_pd(4.0);
+  __m256d px = _mm256_add_pd(_mm256_set1_pd(double(px0)), _mm256_setr_pd(0, 1, 2, 3));
+  for (int32_t i = 0; i < n; i += 8) {
+    const __m256i q = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(quarters + i)));
+    const __m256i sum = _mm256_mullo_epi32(q, _mm256_set1_epi32(255));
+    const __m128i a0 = FourOpacities(_mm256_castsi256_si128(sum), px, x0, gx, rowTerm);
+    px = _mm256_add_pd(px, four);
+    const __m128i a1 = FourOpacities(_mm256_extracti128_si256(sum, 1), px, x0, gx, rowTerm);
+    px = _mm256_add_pd(px, four);
+    const __m128i words = _mm_packus_epi32(a0, a1);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(alpha + i), _mm_packus_epi16(words, words));
+  }
 }
 
 TL_WIDE_LANES inline __m256i BlendSixteen(const uint8_t* p, const uint8_t* alpha, __m128i spread, __m128i colour8) {
@@ -86,18 +97,41 @@ struct Colour {
   Colour(const int32_t bytes[3], int32_t bpp) : Bpp(bpp) {
     for (int32_t k = 0; k < 3; ++k) Bytes[k] = uint32_t(bytes[bpp == 1 ? 0 : k]);
 #ifdef TL_HAVE_WIDE_LANES
+    // The colour's bytes pixel after pixel; a chunk at `phase` takes them from there.
+    uint8_t run[20];
+    for (int32_t j = 0; j < 20; ++j) {
+      const int32_t channel = j % bpp;
+      run[j] = channel == 3 ? 0 : uint8_t(Bytes[channel]);
+    }
+    const __m128i* spread = SpreadOf(bpp);
     for (int32_t phase = 0; phase < 3; ++phase) {
-      uint8_t spread[16], pattern[16];
-      for (int32_t j = 0; j < 16; ++j) {
-        const int32_t at = phase % bpp + j, channel = at % bpp;
-        spread[j] = channel == 3 ? uint8_t(0x80) : uint8_t(at / bpp);
-        pattern[j] = channel == 3 ? 0 : uint8_t(Bytes[channel]);
-      }
-      std::memcpy(&Spread[phase], spread, 16);
-      std::memcpy(&Pattern[phase], pattern, 16);
+      Spread[phase] = spread[phase];
+      std::memcpy(&Pattern[phase], run + phase % bpp, 16);
     }
 #endif
   }
+
+#ifdef TL_HAVE_WIDE_LANES
+ private:
+  // The opacity shuffles of each phase for 1-, 3- and 4-byte pixels (the same for every colour).
+  static const __m128i* SpreadOf(int32_t bpp) {
+    struct Table {
+      __m128i Phase[3];
+      explicit Table(int32_t bpp) {
+        for (int32_t phase = 0; phase < 3; ++phase) {
+          uint8_t spread[16];
+          for (int32_t j = 0; j < 16; ++j) {
+            const int32_t at = phase % bpp + j;
+            spread[j] = at % bpp == 3 ? uint8_t(0x80) : uint8_t(at / bpp);
+          }
+          std::memcpy(&Phase[phase], spread, 16);
+        }
+      }
+    };
+    static const Table one(1), three(3), four(4);
+    return (bpp == 1 ? one : bpp == 3 ? three : four).Phase;
+  }
+#endif
 };
 
 #ifdef TL_HAVE_WIDE_LANES
@@ -128,11 +162,7 @@ TL_WIDE_LANES inline int64_t BlendWide(uint8_t* p, const uint8_t* alpha, int64_t
 
 // alpha[i] for pixels px0 .. px0 + n - 1 from their sums; alpha holds n + kOpacityPad.
 inline void Opacities(const int32_t* sums, int32_t n, int32_t px0, const Shade& s, uint8_t* alpha) {
-  int32_t i = 0;
-#ifdef TL_HAVE_WIDE_LANES
-  if (Lanes::Available()) i = OpacitiesWide(sums, n, px0, s, alpha);
-#endif
-  for (; i < n; ++i) alpha[i] = OpacityOf(sums[i], px0 + i, s);
+  for (int32_t i = 0; i < n; ++i) alpha[i] = OpacityOf(sums[i], px0 + i, s);
 }
 
 // The colour blended over n pixels at p by their opacities; alpha bytes stay.
