@@ -153,6 +153,16 @@ class TilePainter {
     }
     WalkEdges(walks, first, left32_.data() + kSpanPad, right32_.data() + kSpanPad);
 
+    if (bpp_ == 1) return RowsWide<1>(t);
+    if (bpp_ == 3) return RowsWide<3>(t);
+    if (bpp_ == 4) return RowsWide<4>(t);
+    RowsWide<0>(t);
+  }
+
+  // The tile's pixel rows from the walked spans, on pixels of Bpp bytes (0: any).
+  template <int32_t Bpp>
+  TL_WIDE_LANES void RowsWide(const CubeTile& t) {
+    using namespace tilespans;
     const tilerows::Colour colour(t.Colour, bpp_);
     const int32_t q0 = int32_t(t.ColLo * 4), q1 = int32_t((t.ColHi + 1) * 4);
     const size_t most = size_t(t.ColHi - t.ColLo + 1) + 32;
@@ -164,8 +174,9 @@ class TilePainter {
       if (!CoverRow(left32_.data() + i, right32_.data() + i, q0, q1, quarters_.data(), row)) continue;
       const tilerows::Shade shade{t.Shaded, t.C[0].X, t.Gx, (double(py) - t.C[0].Y) * t.Gy};
       tilerows::OpacitiesOfQuarters(quarters_.data(), row.Count, row.First, shade, alpha_.data());
-      tilerows::BlendColour(copy_.Bytes.data() + py * copy_.Stride + int64_t(row.First) * bpp_, alpha_.data(),
-                            row.Count, colour);
+      uint8_t* p = copy_.Bytes.data() + py * copy_.Stride + int64_t(row.First) * bpp_;
+      if constexpr (Bpp == 0) tilerows::BlendColour(p, alpha_.data(), row.Count, colour);
+      else tilerows::BlendWide<Bpp>(p, alpha_.data(), row.Count, colour);
     }
   }
 #endif

@@ -135,28 +135,34 @@ struct Colour {
 };
 
 #ifdef TL_HAVE_WIDE_LANES
-// The blend over the row in chunks of 32 and 16 bytes, the last 16 bytes blended first
-// from the old bytes and stored last over what the chunks left there (the same values);
-// returns the bytes it painted.
-TL_WIDE_LANES inline int64_t BlendWide(uint8_t* p, const uint8_t* alpha, int64_t bytes, const Colour& c) {
-  if (bytes < 16) return 0;
-  const int32_t bpp = c.Bpp;
+// The blend over a row of n pixels of Bpp bytes in chunks of 32 and 16 bytes, the last
+// 16 bytes blended first from the old bytes and stored last over what the chunks left
+// there (the same values). A row of fewer than 16 bytes is blended in a copy of its own.
+// alpha holds n + kOpacityPad.
+template <int32_t Bpp>
+TL_WIDE_LANES inline void BlendWide(uint8_t* p, const uint8_t* alpha, int32_t n, const Colour& c) {
+  const int64_t bytes = int64_t(n) * Bpp;
+  if (bytes < 16) {
+    uint8_t row[16] = {};
+    std::memcpy(row, p, size_t(bytes));
+    StoreSixteen(row, BlendSixteen(row, alpha, c.Spread[0], c.Pattern[0]));
+    std::memcpy(p, row, size_t(bytes));
+    return;
+  }
   const int64_t lastAt = bytes - 16;
-  const __m256i last = BlendSixteen(p + lastAt, alpha + lastAt / bpp, c.Spread[lastAt % bpp], c.Pattern[lastAt % bpp]);
+  const __m256i last = BlendSixteen(p + lastAt, alpha + lastAt / Bpp, c.Spread[lastAt % Bpp], c.Pattern[lastAt % Bpp]);
   int64_t b = 0;
   for (; b + 32 <= bytes; b += 32) {
-    const int64_t second = b + 16, k0 = b % bpp, k1 = second % bpp;
-    const __m256i low = BlendSixteen(p + b, alpha + b / bpp, c.Spread[k0], c.Pattern[k0]);
-    const __m256i high = BlendSixteen(p + second, alpha + second / bpp, c.Spread[k1], c.Pattern[k1]);
+    const int64_t second = b + 16, k0 = b % Bpp, k1 = second % Bpp;
+    const __m256i low = BlendSixteen(p + b, alpha + b / Bpp, c.Spread[k0], c.Pattern[k0]);
+    const __m256i high = BlendSixteen(p + second, alpha + second / Bpp, c.Spread[k1], c.Pattern[k1]);
     StoreThirtyTwo(p + b, low, high);
   }
   if (b + 16 <= bytes) {
-    const int64_t k = b % bpp;
-    StoreSixteen(p + b, BlendSixteen(p + b, alpha + b / bpp, c.Spread[k], c.Pattern[k]));
-    b += 16;
+    const int64_t k = b % Bpp;
+    StoreSixteen(p + b, BlendSixteen(p + b, alpha + b / Bpp, c.Spread[k], c.Pattern[k]));
   }
   StoreSixteen(p + lastAt, last);
-  return bytes;
 }
 #endif
 
@@ -168,14 +174,16 @@ inline void Opacities(const int32_t* sums, int32_t n, int32_t px0, const Shade& 
 // The colour blended over n pixels at p by their opacities; alpha bytes stay.
 inline void BlendColour(uint8_t* p, const uint8_t* alpha, int32_t n, const Colour& c) {
   const int32_t bpp = c.Bpp;
-  const int64_t bytes = int64_t(n) * bpp;
-  int64_t b = 0;
 #ifdef TL_HAVE_WIDE_LANES
-  if (Lanes::Available()) b = BlendWide(p, alpha, bytes, c);
+  if (Lanes::Available()) {
+    if (bpp == 1) return BlendWide<1>(p, alpha, n, c);
+    if (bpp == 3) return BlendWide<3>(p, alpha, n, c);
+    if (bpp == 4) return BlendWide<4>(p, alpha, n, c);
+  }
 #endif
-  // Byte by byte from where the lanes stopped, which may be inside a pixel.
-  int64_t px = b / bpp;
-  for (int32_t channel = int32_t(b % bpp); b < bytes; ++b) {
+  const int64_t bytes = int64_t(n) * bpp;
+  int64_t px = 0;
+  for (int32_t b = 0, channel = 0; b < bytes; ++b) {
     if (channel < 3) p[b] = BlendOver(c.Bytes[channel], p[b], alpha[px]);
     if (++channel == bpp) channel = 0, ++px;
   }
