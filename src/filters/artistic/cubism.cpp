@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "filters/artistic/tile_rows.h"
@@ -175,8 +176,12 @@ class TilePainter {
       const tilerows::Shade shade{t.Shaded, t.C[0].X, t.Gx, (double(py) - t.C[0].Y) * t.Gy};
       tilerows::OpacitiesOfQuarters(quarters_.data(), row.Count, row.First, shade, alpha_.data());
       uint8_t* p = copy_.Bytes.data() + py * copy_.Stride + int64_t(row.First) * bpp_;
-      if constexpr (Bpp == 0) tilerows::BlendColour(p, alpha_.data(), row.Count, colour);
-      else tilerows::BlendWide<Bpp>(p, alpha_.data(), row.Count, colour);
+      if constexpr (Bpp == 0) {
+        tilerows::BlendColour(p, alpha_.data(), row.Count, colour);
+      } else {
+        std::memset(alpha_.data() + row.Count, 0, tilerows::kOpacityPad);
+        tilerows::BlendWide<Bpp>(p, alpha_.data(), row.Count, colour, copy_.Stride - int64_t(row.First) * Bpp);
+      }
     }
   }
 #endif

@@ -5,6 +5,8 @@
 // wide lanes take the plain loops' steps side by side: the ramp in double precision
 // with the products and sums unfused and the rounding to even, the blend in 16-bit
 // integers, so both give the same bytes.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -49,17 +51,10 @@ TL_WIDE_LANES inline __m128i FourOpacities(__m128i sum, __m256d px, __m256d x0, 
   return _mm_srli_epi32(_mm256_cvtpd_epi32(a), 4);
 }
 
-// The opacities of n pixels from px0 on from the quarters each has covered (0 .. 16;
-// sum = 255 quarters), eight at a time; quarters and alpha hold n rounded up to 16.
-TL_WIDE_LANES inline void OpacitiesOfQuarters(const uint8_t* quarters, int32_t n, int32_t px0, const Shade& s,
-                                              uint8_t* alpha) {
-  if (!s.On) {
-    for (int32_t i = 0; i < n; i += 16) {
-      const __m256i sum = _mm256_mullo_epi16(WidenSixteen(quarters + i), _mm256_set1_epi16(255));
-      StoreSixteen(alpha + i, _mm256_srli_epi16(sum, 4));
-    }
-    return;
-  }
+// The opacities of n pixels from px0 on from their sums in double precision, eight at a
+// time; quarters and alpha hold n rounded up to 8.
+TL_WIDE_LANES inline void OpacitiesOfQuartersExact(const uint8_t* quarters, int32_t n, int32_t px0, const Shade& s,
+                                                   uint8_t* alpha) {
   const __m256d x0 = _mm256_set1_pd(s.X0), gx = _mm256_set1_pd(s.Gx), rowTerm = _mm256_set1_pd(s.RowTerm);
   const __m256d four = _mm256_set1_pd(4.0);
   __m256d px = _mm256_add_pd(_mm256_set1_pd(double(px0)), _mm256_setr_pd(0, 1, 2, 3));
@@ -72,6 +67,55 @@ TL_WIDE_LANES inline void OpacitiesOfQuarters(const uint8_t* quarters, int32_t n
     px = _mm256_add_pd(px, four);
     const __m128i words = _mm_packus_epi32(a0, a1);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(alpha + i), _mm_packus_epi16(words, words));
+  }
+}
+
+// The opacities of n pixels from px0 on from the quarters each has covered (0 .. 16;
+// sum = 255 quarters); quarters and alpha hold n rounded up to 16.
+//
+// The opacity is nearest(v) / 16 with v = f sum >= 0 in double precision, which is
+// floor(u) for u = (v + 1/2) / 16 (a tie at 16m - 1/2 goes to the even 16m; other ties
+// stay within a multiple of 16). The lanes take u in single precision, eight at a time,
+// with the ramp's column counted from the row's start: d = (px0 - X0) + i, rounded once.
+// With B = max |d| |Gx| + |RowTerm| the ramp f differs from the double one by at most
+// 2^-21 B + 2^-28 (conversions and roundings of 2^-24 each; 0.2 as a float is 3e-9
+// off), so u by at most 255 (2^-21 B + 2^-28) + 3.2e-5; the lanes take twice that as
+// their margin. A pixel whose u lies within the margin of a whole number is redone the
+// plain way; a row whose margin is not small goes in double precision.
+TL_WIDE_LANES inline void OpacitiesOfQuarters(const uint8_t* quarters, int32_t n, int32_t px0, const Shade& s,
+                                              uint8_t* alpha) {
+  if (!s.On) {
+    for (int32_t i = 0; i < n; i += 16) {
+      const __m256i sum = _mm256_mullo_epi16(WidenSixteen(quarters + i), _mm256_set1_epi16(255));
+      StoreSixteen(alpha + i, _mm256_srli_epi16(sum, 4));
+    }
+    return;
+  }
+  const double start = double(px0) - s.X0;
+  const double reach = std::max(std::abs(start), std::abs(start + double(n) + 8.0)) + 1.0;
+  const double margin = 2.5e-4 * (reach * std::abs(s.Gx) + std::abs(s.RowTerm)) + 1e-4;
+  if (!(margin < 0.01)) return OpacitiesOfQuartersExact(quarters, n, px0, s, alpha);
+  const __m256 from = _mm256_set1_ps(float(start)), gx = _mm256_set1_ps(float(s.Gx));
+  const __m256 rowTerm = _mm256_set1_ps(float(s.RowTerm)), lanes = _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256 low = _mm256_set1_ps(0.2f), high = _mm256_set1_ps(1.0f), half = _mm256_set1_ps(0.5f);
+  const __m256 near = _mm256_set1_ps(float(margin)), far = _mm256_set1_ps(float(1.0 - margin));
+  for (int32_t i = 0; i < n; i += 8) {
+    const __m256i q = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(quarters + i)));
+    const __m256 sum = _mm256_mul_ps(_mm256_cvtepi32_ps(q), _mm256_set1_ps(255.0f));
+    const __m256 d = _mm256_add_ps(from, _mm256_add_ps(_mm256_set1_ps(float(i)), lanes));
+    __m256 f = _mm256_add_ps(_mm256_mul_ps(d, gx), rowTerm);
+    f = _mm256_min_ps(_mm256_max_ps(f, low), high);
+    const __m256 u = _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(f, sum), half), _mm256_set1_ps(0.0625f));
+    const __m256 whole = _mm256_floor_ps(u), part = _mm256_sub_ps(u, whole);
+    const int32_t doubt = _mm256_movemask_ps(
+        _mm256_or_ps(_mm256_cmp_ps(part, near, _CMP_LT_OQ), _mm256_cmp_ps(part, far, _CMP_GT_OQ)));
+    const __m256i a = _mm256_cvttps_epi32(whole);
+    const __m128i words = _mm_packus_epi32(_mm256_castsi256_si128(a), _mm256_extracti128_si256(a, 1));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(alpha + i), _mm_packus_epi16(words, words));
+    for (int32_t bits = doubt; bits != 0; bits &= bits - 1) {
+      const int32_t j = i + __builtin_ctz(uint32_t(bits));
+      alpha[j] = OpacityOf(int32_t(quarters[j]) * 255, px0 + j, s);
+    }
   }
 }
 
@@ -135,13 +179,27 @@ struct Colour {
 };
 
 #ifdef TL_HAVE_WIDE_LANES
-// The blend over a row of n pixels of Bpp bytes in chunks of 32 and 16 bytes, the last
-// 16 bytes blended first from the old bytes and stored last over what the chunks left
-// there (the same values). A row of fewer than 16 bytes is blended in a copy of its own.
-// alpha holds n + kOpacityPad.
+// The blend over a row of n pixels of Bpp bytes, 16 bytes at a time. Where the row has
+// `room` bytes from p on for whole chunks, the last chunk runs past the pixels, whose
+// opacities there are 0 (alpha holds n + kOpacityPad, those past n being 0) and which
+// therefore keep their bytes. Otherwise the last 16 bytes are blended first from the old
+// bytes and stored last over what the chunks left there (the same values), and a row of
+// fewer than 16 bytes is blended in a copy of its own.
 template <int32_t Bpp>
-TL_WIDE_LANES inline void BlendWide(uint8_t* p, const uint8_t* alpha, int32_t n, const Colour& c) {
-  const int64_t bytes = int64_t(n) * Bpp;
+TL_WIDE_LANES inline void BlendWide(uint8_t* p, const uint8_t* alpha, int32_t n, const Colour& c, int64_t room) {
+  const int64_t bytes = int64_t(n) * Bpp, chunks = (bytes + 15) / 16;
+  // Chunk after chunk: the next starts 16 bytes on, `phase` bytes into a pixel.
+  int32_t phase = 0;
+  const uint8_t* a = alpha;
+  auto next = [&] {
+    a += 16 / Bpp, phase += 16 % Bpp;
+    if (phase >= Bpp) phase -= Bpp, ++a;
+  };
+  if (chunks * 16 <= room) {
+    for (int64_t b = 0; b < bytes; b += 16, next())
+      StoreSixteen(p + b, BlendSixteen(p + b, a, c.Spread[phase], c.Pattern[phase]));
+    return;
+  }
   if (bytes < 16) {
     uint8_t row[16] = {};
     std::memcpy(row, p, size_t(bytes));
@@ -151,17 +209,8 @@ TL_WIDE_LANES inline void BlendWide(uint8_t* p, const uint8_t* alpha, int32_t n,
   }
   const int64_t lastAt = bytes - 16;
   const __m256i last = BlendSixteen(p + lastAt, alpha + lastAt / Bpp, c.Spread[lastAt % Bpp], c.Pattern[lastAt % Bpp]);
-  int64_t b = 0;
-  for (; b + 32 <= bytes; b += 32) {
-    const int64_t second = b + 16, k0 = b % Bpp, k1 = second % Bpp;
-    const __m256i low = BlendSixteen(p + b, alpha + b / Bpp, c.Spread[k0], c.Pattern[k0]);
-    const __m256i high = BlendSixteen(p + second, alpha + second / Bpp, c.Spread[k1], c.Pattern[k1]);
-    StoreThirtyTwo(p + b, low, high);
-  }
-  if (b + 16 <= bytes) {
-    const int64_t k = b % Bpp;
-    StoreSixteen(p + b, BlendSixteen(p + b, alpha + b / Bpp, c.Spread[k], c.Pattern[k]));
-  }
+  for (int64_t b = 0; b < lastAt; b += 16, next())
+    StoreSixteen(p + b, BlendSixteen(p + b, a, c.Spread[phase], c.Pattern[phase]));
   StoreSixteen(p + lastAt, last);
 }
 #endif
@@ -176,9 +225,9 @@ inline void BlendColour(uint8_t* p, const uint8_t* alpha, int32_t n, const Colou
   const int32_t bpp = c.Bpp;
 #ifdef TL_HAVE_WIDE_LANES
   if (Lanes::Available()) {
-    if (bpp == 1) return BlendWide<1>(p, alpha, n, c);
-    if (bpp == 3) return BlendWide<3>(p, alpha, n, c);
-    if (bpp == 4) return BlendWide<4>(p, alpha, n, c);
+    if (bpp == 1) return BlendWide<1>(p, alpha, n, c, 0);
+    if (bpp == 3) return BlendWide<3>(p, alpha, n, c, 0);
+    if (bpp == 4) return BlendWide<4>(p, alpha, n, c, 0);
   }
 #endif
   const int64_t bytes = int64_t(n) * bpp;
