@@ -152,7 +152,10 @@ class TilePainter {
       walks[k].Rows = int32_t(std::min<int64_t>(yb, first + quarterRows) - ya);
       walks[k].Skip = int32_t(std::max<int64_t>(0, first - ya));
     }
-    WalkEdges(walks, first, left32_.data() + kSpanPad, right32_.data() + kSpanPad);
+    int32_t longest = 0;
+    for (const EdgeWalk& w : walks) longest = std::max(longest, w.Rows);
+    if (steps_.size() < size_t(longest + 4) * 4) steps_.resize(size_t(longest + 4) * 4);
+    WalkEdges(walks, first, left32_.data() + kSpanPad, right32_.data() + kSpanPad, steps_.data());
 
     if (bpp_ == 1) return RowsWide<1>(t);
     if (bpp_ == 3) return RowsWide<3>(t);
@@ -174,13 +177,22 @@ class TilePainter {
       RowCover row;
       if (!CoverRow(left32_.data() + i, right32_.data() + i, q0, q1, quarters_.data(), row)) continue;
       const tilerows::Shade shade{t.Shaded, t.C[0].X, t.Gx, (double(py) - t.C[0].Y) * t.Gy};
-      tilerows::OpacitiesOfQuarters(quarters_.data(), row.Count, row.First, shade, alpha_.data());
       uint8_t* p = copy_.Bytes.data() + py * copy_.Stride + int64_t(row.First) * bpp_;
       if constexpr (Bpp == 0) {
+        tilerows::OpacitiesOfQuarters(quarters_.data(), row.Count, row.First, shade, alpha_.data());
         tilerows::BlendColour(p, alpha_.data(), row.Count, colour);
       } else {
-        std::memset(alpha_.data() + row.Count, 0, tilerows::kOpacityPad);
-        tilerows::BlendWide<Bpp>(p, alpha_.data(), row.Count, colour, copy_.Stride - int64_t(row.First) * Bpp);
+        // A row of up to 32 pixels with room after it goes as one of 32, the pixels past
+        // its end covering nothing and keeping their bytes: the same steps every row.
+        const int64_t room = copy_.Stride - int64_t(row.First) * Bpp;
+        if (row.Count <= 32 && room >= 32 * Bpp) {
+          tilerows::OpacitiesOfQuarters(quarters_.data(), 32, row.First, shade, alpha_.data());
+          tilerows::BlendWide<Bpp>(p, alpha_.data(), 32, colour, room);
+        } else {
+          tilerows::OpacitiesOfQuarters(quarters_.data(), row.Count, row.First, shade, alpha_.data());
+          std::memset(alpha_.data() + row.Count, 0, tilerows::kOpacityPad);
+          tilerows::BlendWide<Bpp>(p, alpha_.data(), row.Count, colour, room);
+        }
       }
     }
   }
@@ -239,6 +251,7 @@ class TilePainter {
   std::vector<uint8_t> alpha_;
   std::vector<int32_t> left32_, right32_;
   std::vector<uint8_t> quarters_;
+  std::vector<int32_t> steps_;
 };
 
 // Tiles beyond this many pixels across, or more tile slots than four a pixel (or than

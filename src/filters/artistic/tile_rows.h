@@ -196,8 +196,16 @@ TL_WIDE_LANES inline void BlendWide(uint8_t* p, const uint8_t* alpha, int32_t n,
     if (phase >= Bpp) phase -= Bpp, ++a;
   };
   if (chunks * 16 <= room) {
-    for (int64_t b = 0; b < bytes; b += 16, next())
-      StoreSixteen(p + b, BlendSixteen(p + b, a, c.Spread[phase], c.Pattern[phase]));
+    // Three chunks take 48 bytes, whole pixels of any size here: the phases repeat.
+    constexpr int32_t kPhase1 = 16 % Bpp, kPhase2 = 32 % Bpp, kAlpha1 = 16 / Bpp, kAlpha2 = 32 / Bpp;
+    int64_t b = 0;
+    for (; b + 32 < bytes; b += 48, p += 48, alpha += 48 / Bpp) {
+      StoreSixteen(p, BlendSixteen(p, alpha, c.Spread[0], c.Pattern[0]));
+      StoreSixteen(p + 16, BlendSixteen(p + 16, alpha + kAlpha1, c.Spread[kPhase1], c.Pattern[kPhase1]));
+      StoreSixteen(p + 32, BlendSixteen(p + 32, alpha + kAlpha2, c.Spread[kPhase2], c.Pattern[kPhase2]));
+    }
+    if (b < bytes) StoreSixteen(p, BlendSixteen(p, alpha, c.Spread[0], c.Pattern[0]));
+    if (b + 16 < bytes) StoreSixteen(p + 16, BlendSixteen(p + 16, alpha + kAlpha1, c.Spread[kPhase1], c.Pattern[kPhase1]));
     return;
   }
   if (bytes < 16) {

@@ -23,7 +23,8 @@ namespace tilespans {
 
 // A row's bounds the walk leaves alone: min and max with these change nothing.
 constexpr int32_t kNoLeft = INT32_MAX, kNoRight = INT32_MIN;
-// Room before and after the span rows that the wide walk writes with those values.
+// Room after the span rows that the wide walk writes with those values (and before,
+// kept for the rows' loads).
 constexpr int32_t kSpanPad = 4;
 
 // One edge in quarter pixels, ordered downwards: it starts at quarter row Ya with x = X
@@ -35,15 +36,18 @@ struct EdgeWalk {
 
 #ifdef TL_HAVE_WIDE_LANES
 // The spans of four edges into left[i], right[i] for quarter rows first + i, i >= 0;
-// both arrays have kSpanPad entries before index 0 and after the last row.
-TL_WIDE_LANES inline void WalkEdges(const EdgeWalk (&e)[4], int32_t first, int32_t* left, int32_t* right) {
-  int32_t steps = 0;
-  for (const EdgeWalk& w : e) steps = std::max(steps, w.Rows);
-  if (steps <= 0) return;
+// both arrays have kSpanPad entries before index 0 and after the last row. steps holds
+// four times the longest edge's rows rounded up to 4.
+TL_WIDE_LANES inline void WalkEdges(const EdgeWalk (&e)[4], int32_t first, int32_t* left, int32_t* right,
+                                    int32_t* steps) {
+  int32_t longest = 0;
+  for (const EdgeWalk& w : e) longest = std::max(longest, w.Rows);
+  if (longest <= 0) return;
+  const int32_t stride = (longest + 3) & ~3;
+  // The rounded x of every step, edge after edge.
   __m256d x = _mm256_setr_pd(e[0].X, e[1].X, e[2].X, e[3].X);
   const __m256d slope = _mm256_setr_pd(e[0].Slope, e[1].Slope, e[2].Slope, e[3].Slope);
-  const __m128i lane = _mm_setr_epi32(0, 1, 2, 3);
-  for (int32_t k = 0; k < steps; k += 4) {
+  for (int32_t k = 0; k < longest; k += 4) {
     __m128i n[4];
     for (__m128i& v : n) {
       v = _mm256_cvtpd_epi32(_mm256_round_pd(x, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC));
@@ -52,21 +56,23 @@ TL_WIDE_LANES inline void WalkEdges(const EdgeWalk (&e)[4], int32_t first, int32
     // n[j] holds step k + j of the four edges; turned, each holds four steps of one edge.
     const __m128i t0 = _mm_unpacklo_epi32(n[0], n[1]), t1 = _mm_unpacklo_epi32(n[2], n[3]);
     const __m128i t2 = _mm_unpackhi_epi32(n[0], n[1]), t3 = _mm_unpackhi_epi32(n[2], n[3]);
-    const __m128i byEdge[4] = {_mm_unpacklo_epi64(t0, t1), _mm_unpackhi_epi64(t0, t1), _mm_unpacklo_epi64(t2, t3),
-                               _mm_unpackhi_epi64(t2, t3)};
-    for (int32_t j = 0; j < 4; ++j) {
-      const EdgeWalk& w = e[j];
-      if (k + 3 < w.Skip || k >= w.Rows) continue;
-      const __m128i step = _mm_add_epi32(_mm_set1_epi32(k), lane);
-      const __m128i out = _mm_or_si128(_mm_cmplt_epi32(step, _mm_set1_epi32(w.Skip)),
-                                       _mm_cmpgt_epi32(step, _mm_set1_epi32(w.Rows - 1)));
-      const int32_t at = w.Ya + k - first;
-      __m128i* l = reinterpret_cast<__m128i*>(left + at);
-      __m128i* r = reinterpret_cast<__m128i*>(right + at);
-      const __m128i lv = _mm_blendv_epi8(byEdge[j], _mm_set1_epi32(kNoLeft), out);
-      const __m128i rv = _mm_blendv_epi8(byEdge[j], _mm_set1_epi32(kNoRight), out);
-      _mm_storeu_si128(l, _mm_min_epi32(_mm_loadu_si128(l), lv));
-      _mm_storeu_si128(r, _mm_max_epi32(_mm_loadu_si128(r), rv));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(steps + k), _mm_unpacklo_epi64(t0, t1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(steps + stride + k), _mm_unpackhi_epi64(t0, t1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(steps + 2 * stride + k), _mm_unpacklo_epi64(t2, t3));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(steps + 3 * stride + k), _mm_unpackhi_epi64(t2, t3));
+  }
+  // Each edge's rows from the first walked; the last four are held to the edge's own.
+  const __m128i lane = _mm_setr_epi32(0, 1, 2, 3);
+  for (int32_t j = 0; j < 4; ++j) {
+    const EdgeWalk& w = e[j];
+    const int32_t* at = steps + j * stride;
+    for (int32_t k = w.Skip; k < w.Rows; k += 4) {
+      __m128i* l = reinterpret_cast<__m128i*>(left + w.Ya + k - first);
+      __m128i* r = reinterpret_cast<__m128i*>(right + w.Ya + k - first);
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + k));
+      const __m128i in = _mm_cmpgt_epi32(_mm_set1_epi32(w.Rows - k), lane);
+      _mm_storeu_si128(l, _mm_min_epi32(_mm_loadu_si128(l), _mm_blendv_epi8(_mm_set1_epi32(kNoLeft), v, in)));
+      _mm_storeu_si128(r, _mm_max_epi32(_mm_loadu_si128(r), _mm_blendv_epi8(_mm_set1_epi32(kNoRight), v, in)));
     }
   }
 }
