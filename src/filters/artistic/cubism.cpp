@@ -141,8 +141,14 @@ class TilePainter {
   TL_WIDE_LANES void PaintWide(const CubeTile& t) {
     using namespace tilespans;
     const int32_t quarterRows = int32_t(rowHi_ - rowLo_ + 1) * 4, first = int32_t(rowLo_ * 4);
-    left32_.assign(size_t(quarterRows + 2 * kSpanPad), int32_t(t.MaxX * 4));
-    right32_.assign(size_t(quarterRows + 2 * kSpanPad), int32_t(t.MinX * 4));
+    // Every row's span starts empty, eight rows a step (the arrays have room for them).
+    const size_t spanRoom = size_t(quarterRows + 2 * kSpanPad + 8);
+    if (left32_.size() < spanRoom) left32_.resize(spanRoom), right32_.resize(spanRoom);
+    const __m256i emptyLeft = _mm256_set1_epi32(int32_t(t.MaxX * 4)), emptyRight = _mm256_set1_epi32(int32_t(t.MinX * 4));
+    for (int32_t i = 0; i < quarterRows + 2 * kSpanPad; i += 8) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(left32_.data() + i), emptyLeft);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(right32_.data() + i), emptyRight);
+    }
     const int order[4][2] = {{3, 0}, {0, 1}, {1, 2}, {2, 3}};
     EdgeWalk walks[4];
     for (int32_t k = 0; k < 4; ++k) {
