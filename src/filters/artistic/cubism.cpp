@@ -3,6 +3,8 @@
 // span rasteriser and shaded by an opacity ramp across its width; the copy then goes
 // back over the selection by the mask. The random draws come in a fixed order (the cell
 // order first, then five a tile) on one thread; the painting goes in bands of rows.
+// Where the wide lanes serve, a tile's edges walk side by side and its rows are counted,
+// shaded and blended many pixels at a time with the plain loops' results.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -94,12 +96,14 @@ class TilePainter {
     const size_t quarterRows = size_t(rowHi_ - rowLo_ + 1) * 4;
     spanLeft_.assign(quarterRows, t.MaxX * 4);
     spanRight_.assign(quarterRows, t.MinX * 4);
-    const int order[4][2] = {{3, 0}, {0, 1}, {1, 2}, {2, 3}};
-    for (const auto& e : order) Edge(t.C[e[0]], t.C[e[1]]);
+    for (const auto& e : kEdges) Edge(t.C[e[0]], t.C[e[1]]);
     Fill(t);
   }
 
  private:
+  // The tile's edges in the order they are walked: corner 3 to 0, then 0 to 1, 1 to 2, 2 to 3.
+  static constexpr int kEdges[4][2] = {{3, 0}, {0, 1}, {1, 2}, {2, 3}};
+
   void Edge(const Corner& a, const Corner& b) {
     int64_t xa, ya, yb;
     double slope, x;
@@ -149,11 +153,10 @@ class TilePainter {
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(left32_.data() + i), emptyLeft);
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(right32_.data() + i), emptyRight);
     }
-    const int order[4][2] = {{3, 0}, {0, 1}, {1, 2}, {2, 3}};
     EdgeWalk walks[4];
     for (int32_t k = 0; k < 4; ++k) {
       int64_t xa, ya, yb;
-      if (!EdgeStart(t.C[order[k][0]], t.C[order[k][1]], xa, ya, yb, walks[k].Slope, walks[k].X)) continue;
+      if (!EdgeStart(t.C[kEdges[k][0]], t.C[kEdges[k][1]], xa, ya, yb, walks[k].Slope, walks[k].X)) continue;
       walks[k].Ya = int32_t(ya);
       walks[k].Rows = int32_t(std::min<int64_t>(yb, first + quarterRows) - ya);
       walks[k].Skip = int32_t(std::max<int64_t>(0, first - ya));
@@ -178,6 +181,12 @@ class TilePainter {
     const size_t most = size_t(t.ColHi - t.ColLo + 1) + 32;
     if (quarters_.size() < most) quarters_.resize(most);
     if (alpha_.size() < most) alpha_.resize(most);
+    // One margin for the ramp's lanes on every row: the columns painted lie in ColLo ..
+    // ColHi + 31, the row terms are largest at the first or last row.
+    const double x0 = t.C[0].X, y0 = t.C[0].Y;
+    const double reach = std::max(std::abs(double(t.ColLo) - x0), std::abs(double(t.ColHi + 32) - x0)) + 1.0;
+    const double rowTerm = std::max(std::abs((double(rowLo_) - y0) * t.Gy), std::abs((double(rowHi_) - y0) * t.Gy));
+    const double margin = tilerows::RampMargin(reach, t.Gx, rowTerm);
     for (int64_t py = rowLo_; py <= rowHi_; ++py) {
       const size_t i = size_t((py - rowLo_) * 4) + kSpanPad;
       RowCover row;
@@ -192,10 +201,10 @@ class TilePainter {
         // its end covering nothing and keeping their bytes: the same steps every row.
         const int64_t room = copy_.Stride - int64_t(row.First) * Bpp;
         if (row.Count <= 32 && room >= 32 * Bpp) {
-          tilerows::OpacitiesOfQuarters(quarters_.data(), 32, row.First, shade, alpha_.data());
+          tilerows::OpacitiesOfQuarters(quarters_.data(), 32, row.First, shade, alpha_.data(), margin);
           tilerows::BlendWide<Bpp>(p, alpha_.data(), 32, colour, room);
         } else {
-          tilerows::OpacitiesOfQuarters(quarters_.data(), row.Count, row.First, shade, alpha_.data());
+          tilerows::OpacitiesOfQuarters(quarters_.data(), row.Count, row.First, shade, alpha_.data(), margin);
           std::memset(alpha_.data() + row.Count, 0, tilerows::kOpacityPad);
           tilerows::BlendWide<Bpp>(p, alpha_.data(), row.Count, colour, room);
         }

@@ -70,6 +70,12 @@ TL_WIDE_LANES inline void OpacitiesOfQuartersExact(const uint8_t* quarters, int3
   }
 }
 
+// The lanes' margin for ramps whose columns stay within `reach` of X0 and whose row
+// terms stay within rowTerm of 0 (see OpacitiesOfQuarters).
+inline double RampMargin(double reach, double gx, double rowTerm) {
+  return 2.5e-4 * (reach * std::abs(gx) + rowTerm) + 1e-4;
+}
+
 // The opacities of n pixels from px0 on from the quarters each has covered (0 .. 16;
 // sum = 255 quarters); quarters and alpha hold n rounded up to 16.
 //
@@ -80,10 +86,11 @@ TL_WIDE_LANES inline void OpacitiesOfQuartersExact(const uint8_t* quarters, int3
 // With B = max |d| |Gx| + |RowTerm| the ramp f differs from the double one by at most
 // 2^-21 B + 2^-28 (conversions and roundings of 2^-24 each; 0.2 as a float is 3e-9
 // off), so u by at most 255 (2^-21 B + 2^-28) + 3.2e-5; the lanes take twice that as
-// their margin. A pixel whose u lies within the margin of a whole number is redone the
-// plain way; a row whose margin is not small goes in double precision.
+// their margin (RampMargin; `margin` is one for this row or more, a negative one has it
+// worked out here). A pixel whose u lies within the margin of a whole number is redone
+// the plain way; a row whose margin is not small goes in double precision.
 TL_WIDE_LANES inline void OpacitiesOfQuarters(const uint8_t* quarters, int32_t n, int32_t px0, const Shade& s,
-                                              uint8_t* alpha) {
+                                              uint8_t* alpha, double margin = -1) {
   if (!s.On) {
     for (int32_t i = 0; i < n; i += 16) {
       const __m256i sum = _mm256_mullo_epi16(WidenSixteen(quarters + i), _mm256_set1_epi16(255));
@@ -92,17 +99,18 @@ TL_WIDE_LANES inline void OpacitiesOfQuarters(const uint8_t* quarters, int32_t n
     return;
   }
   const double start = double(px0) - s.X0;
-  const double reach = std::max(std::abs(start), std::abs(start + double(n) + 8.0)) + 1.0;
-  const double margin = 2.5e-4 * (reach * std::abs(s.Gx) + std::abs(s.RowTerm)) + 1e-4;
+  if (margin < 0)
+    margin = RampMargin(std::max(std::abs(start), std::abs(start + double(n) + 8.0)) + 1.0, s.Gx, std::abs(s.RowTerm));
   if (!(margin < 0.01)) return OpacitiesOfQuartersExact(quarters, n, px0, s, alpha);
   const __m256 from = _mm256_set1_ps(float(start)), gx = _mm256_set1_ps(float(s.Gx));
-  const __m256 rowTerm = _mm256_set1_ps(float(s.RowTerm)), lanes = _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256 rowTerm = _mm256_set1_ps(float(s.RowTerm)), eight = _mm256_set1_ps(8.0f);
   const __m256 low = _mm256_set1_ps(0.2f), high = _mm256_set1_ps(1.0f), half = _mm256_set1_ps(0.5f);
   const __m256 near = _mm256_set1_ps(float(margin)), far = _mm256_set1_ps(float(1.0 - margin));
-  for (int32_t i = 0; i < n; i += 8) {
+  __m256 column = _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7);  // i + lane, whole numbers
+  for (int32_t i = 0; i < n; i += 8, column = _mm256_add_ps(column, eight)) {
     const __m256i q = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(quarters + i)));
     const __m256 sum = _mm256_mul_ps(_mm256_cvtepi32_ps(q), _mm256_set1_ps(255.0f));
-    const __m256 d = _mm256_add_ps(from, _mm256_add_ps(_mm256_set1_ps(float(i)), lanes));
+    const __m256 d = _mm256_add_ps(from, column);
     __m256 f = _mm256_add_ps(_mm256_mul_ps(d, gx), rowTerm);
     f = _mm256_min_ps(_mm256_max_ps(f, low), high);
     const __m256 u = _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(f, sum), half), _mm256_set1_ps(0.0625f));
