@@ -3,12 +3,16 @@
 // span rasteriser and shaded by an opacity ramp across its width; the copy then goes
 // back over the selection by the mask. The random draws come in a fixed order (the cell
 // order first, then five a tile) on one thread; the painting goes in bands of rows.
+// Where the wide lanes serve, a tile's edges walk side by side and its rows are counted,
+// shaded and blended many pixels at a time with the plain loops' results.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "filters/artistic/tile_rows.h"
+#include "filters/artistic/tile_spans.h"
 #include "filters/filter_frame.h"
 #include "image/cimage.h"
 #include "image/ops/thread_pool.h"
@@ -86,21 +90,24 @@ class TilePainter {
   void Paint(const CubeTile& t, int64_t top, int64_t bottom) {
     rowLo_ = std::max(t.RowLo, top), rowHi_ = std::min(t.RowHi, bottom);
     if (rowLo_ > rowHi_) return;
+#ifdef TL_HAVE_WIDE_LANES
+    if (Lanes::Available() && FitsTheWideWalk(t)) return PaintWide(t);
+#endif
     const size_t quarterRows = size_t(rowHi_ - rowLo_ + 1) * 4;
     spanLeft_.assign(quarterRows, t.MaxX * 4);
     spanRight_.assign(quarterRows, t.MinX * 4);
-    const int order[4][2] = {{3, 0}, {0, 1}, {1, 2}, {2, 3}};
-    for (const auto& e : order) Edge(t.C[e[0]], t.C[e[1]]);
+    for (const auto& e : kEdges) Edge(t.C[e[0]], t.C[e[1]]);
     Fill(t);
   }
 
  private:
+  // The tile's edges in the order they are walked: corner 3 to 0, then 0 to 1, 1 to 2, 2 to 3.
+  static constexpr int kEdges[4][2] = {{3, 0}, {0, 1}, {1, 2}, {2, 3}};
+
   void Edge(const Corner& a, const Corner& b) {
-    int64_t xa = Nearest(a.X) * 4, ya = Nearest(a.Y) * 4, xb = Nearest(b.X) * 4, yb = Nearest(b.Y) * 4;
-    if (yb < ya) std::swap(xa, xb), std::swap(ya, yb);
-    if (yb == ya) return;
-    const double slope = double(xb - xa) / double(yb - ya);
-    double x = double(Nearest(slope) / 2 + xa);
+    int64_t xa, ya, yb;
+    double slope, x;
+    if (!EdgeStart(a, b, xa, ya, yb, slope, x)) return;
     const int64_t first = rowLo_ * 4, end = (rowHi_ + 1) * 4;
     // x runs from the edge's start on every call, so it takes the same values.
     for (int64_t y = ya; y < std::min(yb, end); ++y, x += slope) {
@@ -110,6 +117,101 @@ class TilePainter {
       if (double(spanRight_[i]) < x) spanRight_[i] = int64_t(RoundHalfEvenSmall(x));
     }
   }
+
+  // An edge's ends in quarter pixels, ordered downwards, and the walk's slope and first
+  // x; false for a level edge, which covers no quarter row.
+  static bool EdgeStart(const Corner& a, const Corner& b, int64_t& xa, int64_t& ya, int64_t& yb, double& slope,
+                        double& x) {
+    int64_t xb = Nearest(b.X) * 4;
+    xa = Nearest(a.X) * 4, ya = Nearest(a.Y) * 4, yb = Nearest(b.Y) * 4;
+    if (yb < ya) std::swap(xa, xb), std::swap(ya, yb);
+    if (yb == ya) return false;
+    slope = double(xb - xa) / double(yb - ya);
+    x = double(Nearest(slope) / 2 + xa);
+    return true;
+  }
+
+#ifdef TL_HAVE_WIDE_LANES
+  // The wide walk holds quarter pixels in 32-bit lanes.
+  static bool FitsTheWideWalk(const CubeTile& t) {
+    constexpr double kLimit = double(int64_t(1) << 26);
+    for (const Corner& c : t.C)
+      if (!(std::abs(c.X) < kLimit && std::abs(c.Y) < kLimit)) return false;
+    return true;
+  }
+
+  // The same tile rows as Edge and Fill: the four edges walked side by side, each row's
+  // coverage counted 32 pixels at a time, its opacities eight at a time.
+  TL_WIDE_LANES void PaintWide(const CubeTile& t) {
+    using namespace tilespans;
+    const int32_t quarterRows = int32_t(rowHi_ - rowLo_ + 1) * 4, first = int32_t(rowLo_ * 4);
+    // Every row's span starts empty, eight rows a step (the arrays have room for them).
+    const size_t spanRoom = size_t(quarterRows + 2 * kSpanPad + 8);
+    if (left32_.size() < spanRoom) left32_.resize(spanRoom), right32_.resize(spanRoom);
+    const __m256i emptyLeft = _mm256_set1_epi32(int32_t(t.MaxX * 4)), emptyRight = _mm256_set1_epi32(int32_t(t.MinX * 4));
+    for (int32_t i = 0; i < quarterRows + 2 * kSpanPad; i += 8) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(left32_.data() + i), emptyLeft);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(right32_.data() + i), emptyRight);
+    }
+    EdgeWalk walks[4];
+    for (int32_t k = 0; k < 4; ++k) {
+      int64_t xa, ya, yb;
+      if (!EdgeStart(t.C[kEdges[k][0]], t.C[kEdges[k][1]], xa, ya, yb, walks[k].Slope, walks[k].X)) continue;
+      walks[k].Ya = int32_t(ya);
+      walks[k].Rows = int32_t(std::min<int64_t>(yb, first + quarterRows) - ya);
+      walks[k].Skip = int32_t(std::max<int64_t>(0, first - ya));
+    }
+    int32_t longest = 0;
+    for (const EdgeWalk& w : walks) longest = std::max(longest, w.Rows);
+    if (steps_.size() < size_t(longest + 4) * 4) steps_.resize(size_t(longest + 4) * 4);
+    WalkEdges(walks, first, left32_.data() + kSpanPad, right32_.data() + kSpanPad, steps_.data());
+
+    if (bpp_ == 1) return RowsWide<1>(t);
+    if (bpp_ == 3) return RowsWide<3>(t);
+    if (bpp_ == 4) return RowsWide<4>(t);
+    RowsWide<0>(t);
+  }
+
+  // The tile's pixel rows from the walked spans, on pixels of Bpp bytes (0: any).
+  template <int32_t Bpp>
+  TL_WIDE_LANES void RowsWide(const CubeTile& t) {
+    using namespace tilespans;
+    const tilerows::Colour colour(t.Colour, bpp_);
+    const int32_t q0 = int32_t(t.ColLo * 4), q1 = int32_t((t.ColHi + 1) * 4);
+    const size_t most = size_t(t.ColHi - t.ColLo + 1) + 32;
+    if (quarters_.size() < most) quarters_.resize(most);
+    if (alpha_.size() < most) alpha_.resize(most);
+    // One margin for the ramp's lanes on every row: the columns painted lie in ColLo ..
+    // ColHi + 31, the row terms are largest at the first or last row.
+    const double x0 = t.C[0].X, y0 = t.C[0].Y;
+    const double reach = std::max(std::abs(double(t.ColLo) - x0), std::abs(double(t.ColHi + 32) - x0)) + 1.0;
+    const double rowTerm = std::max(std::abs((double(rowLo_) - y0) * t.Gy), std::abs((double(rowHi_) - y0) * t.Gy));
+    const double margin = tilerows::RampMargin(reach, t.Gx, rowTerm);
+    for (int64_t py = rowLo_; py <= rowHi_; ++py) {
+      const size_t i = size_t((py - rowLo_) * 4) + kSpanPad;
+      RowCover row;
+      if (!CoverRow(left32_.data() + i, right32_.data() + i, q0, q1, quarters_.data(), row)) continue;
+      const tilerows::Shade shade{t.Shaded, t.C[0].X, t.Gx, (double(py) - t.C[0].Y) * t.Gy};
+      uint8_t* p = copy_.Bytes.data() + py * copy_.Stride + int64_t(row.First) * bpp_;
+      if constexpr (Bpp == 0) {
+        tilerows::OpacitiesOfQuarters(quarters_.data(), row.Count, row.First, shade, alpha_.data());
+        tilerows::BlendColour(p, alpha_.data(), row.Count, colour);
+      } else {
+        // A row of up to 32 pixels with room after it goes as one of 32, the pixels past
+        // its end covering nothing and keeping their bytes: the same steps every row.
+        const int64_t room = copy_.Stride - int64_t(row.First) * Bpp;
+        if (row.Count <= 32 && room >= 32 * Bpp) {
+          tilerows::OpacitiesOfQuarters(quarters_.data(), 32, row.First, shade, alpha_.data(), margin);
+          tilerows::BlendWide<Bpp>(p, alpha_.data(), 32, colour, room);
+        } else {
+          tilerows::OpacitiesOfQuarters(quarters_.data(), row.Count, row.First, shade, alpha_.data(), margin);
+          std::memset(alpha_.data() + row.Count, 0, tilerows::kOpacityPad);
+          tilerows::BlendWide<Bpp>(p, alpha_.data(), row.Count, colour, room);
+        }
+      }
+    }
+  }
+#endif
 
   // Four quarter rows a pixel row, each covering the quarter columns [left, right): a
   // pixel's coverage is 255 for each of its 16 quarters that a span covers. Between the
@@ -162,6 +264,9 @@ class TilePainter {
   std::vector<int64_t> spanLeft_, spanRight_;
   std::vector<int32_t> sums_;
   std::vector<uint8_t> alpha_;
+  std::vector<int32_t> left32_, right32_;
+  std::vector<uint8_t> quarters_;
+  std::vector<int32_t> steps_;
 };
 
 // Tiles beyond this many pixels across, or more tile slots than four a pixel (or than

@@ -5,6 +5,8 @@
 // wide lanes take the plain loops' steps side by side: the ramp in double precision
 // with the products and sums unfused and the rounding to even, the blend in 16-bit
 // integers, so both give the same bytes.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -35,33 +37,94 @@ inline uint8_t BlendOver(uint32_t colour, uint32_t old, uint32_t a) {
 }
 
 #ifdef TL_HAVE_WIDE_LANES
-// The opacities of pixels i .. i + 3.
-TL_WIDE_LANES inline void FourOpacities(const int32_t* sums, int32_t i, int32_t px0, const Shade& s, uint8_t* alpha) {
-  const __m256d px = _mm256_add_pd(_mm256_set1_pd(double(px0 + i)), _mm256_setr_pd(0, 1, 2, 3));
-  __m256d f = _mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(px, _mm256_set1_pd(s.X0)), _mm256_set1_pd(s.Gx)),
-                            _mm256_set1_pd(s.RowTerm));
-  f = _mm256_min_pd(_mm256_max_pd(f, _mm256_set1_pd(0.2)), _mm256_set1_pd(1.0));
-  const __m256d sum = _mm256_cvtepi32_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + i)));
-  const __m256d a = _mm256_round_pd(_mm256_mul_pd(f, sum), _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
-  __m128i q = _mm_srli_epi32(_mm256_cvtpd_epi32(a), 4);
-  q = _mm_packus_epi16(_mm_packus_epi32(q, q), q);
-  const int32_t bytes = _mm_cvtsi128_si32(q);
-  std::memcpy(alpha + i, &bytes, 4);
-}
-
-// Opacities four pixels at a time, the last four again where n is no multiple of four
-// (the same values where they overlap); returns how many it made.
-TL_WIDE_LANES inline int32_t OpacitiesWide(const int32_t* sums, int32_t n, int32_t px0, const Shade& s,
-                                           uint8_t* alpha) {
-  if (!s.On || n < 4) return 0;
-  for (int32_t i = 0; i + 4 <= n; i += 4) FourOpacities(sums, i, px0, s, alpha);
-  FourOpacities(sums, n - 4, px0, s, alpha);
-  return n;
-}
-
 TL_WIDE_LANES inline void StoreSixteen(uint8_t* q, __m256i sum) {
   const __m128i packed = _mm_packus_epi16(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1));
   _mm_storeu_si128(reinterpret_cast<__m128i*>(q), packed);
+}
+
+// The opacities of four pixels at columns px from their sums (the ramp as OpacityOf has it).
+TL_WIDE_LANES inline __m128i FourOpacities(__m128i sum, __m256d px, __m256d x0, __m256d gx, __m256d rowTerm) {
+  __m256d f = _mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(px, x0), gx), rowTerm);
+  f = _mm256_min_pd(_mm256_max_pd(f, _mm256_set1_pd(0.2)), _mm256_set1_pd(1.0));
+  const __m256d a =
+      _mm256_round_pd(_mm256_mul_pd(f, _mm256_cvtepi32_pd(sum)), _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+  return _mm_srli_epi32(_mm256_cvtpd_epi32(a), 4);
+}
+
+// The opacities of n pixels from px0 on from their sums in double precision, eight at a
+// time; quarters and alpha hold n rounded up to 8.
+TL_WIDE_LANES inline void OpacitiesOfQuartersExact(const uint8_t* quarters, int32_t n, int32_t px0, const Shade& s,
+                                                   uint8_t* alpha) {
+  const __m256d x0 = _mm256_set1_pd(s.X0), gx = _mm256_set1_pd(s.Gx), rowTerm = _mm256_set1_pd(s.RowTerm);
+  const __m256d four = _mm256_set1_pd(4.0);
+  __m256d px = _mm256_add_pd(_mm256_set1_pd(double(px0)), _mm256_setr_pd(0, 1, 2, 3));
+  for (int32_t i = 0; i < n; i += 8) {
+    const __m256i q = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(quarters + i)));
+    const __m256i sum = _mm256_mullo_epi32(q, _mm256_set1_epi32(255));
+    const __m128i a0 = FourOpacities(_mm256_castsi256_si128(sum), px, x0, gx, rowTerm);
+    px = _mm256_add_pd(px, four);
+    const __m128i a1 = FourOpacities(_mm256_extracti128_si256(sum, 1), px, x0, gx, rowTerm);
+    px = _mm256_add_pd(px, four);
+    const __m128i words = _mm_packus_epi32(a0, a1);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(alpha + i), _mm_packus_epi16(words, words));
+  }
+}
+
+// The lanes' margin for ramps whose columns stay within `reach` of X0 and whose row
+// terms stay within rowTerm of 0 (see OpacitiesOfQuarters).
+inline double RampMargin(double reach, double gx, double rowTerm) {
+  return 2.5e-4 * (reach * std::abs(gx) + rowTerm) + 1e-4;
+}
+
+// The opacities of n pixels from px0 on from the quarters each has covered (0 .. 16;
+// sum = 255 quarters); quarters and alpha hold n rounded up to 16.
+//
+// The opacity is nearest(v) / 16 with v = f sum >= 0 in double precision, which is
+// floor(u) for u = (v + 1/2) / 16 (a tie at 16m - 1/2 goes to the even 16m; other ties
+// stay within a multiple of 16). The lanes take u in single precision, eight at a time,
+// with the ramp's column counted from the row's start: d = (px0 - X0) + i, rounded once.
+// With B = max |d| |Gx| + |RowTerm| the ramp f differs from the double one by at most
+// 2^-21 B + 2^-28 (conversions and roundings of 2^-24 each; 0.2 as a float is 3e-9
+// off), so u by at most 255 (2^-21 B + 2^-28) + 3.2e-5; the lanes take twice that as
+// their margin (RampMargin; `margin` is one for this row or more, a negative one has it
+// worked out here). A pixel whose u lies within the margin of a whole number is redone
+// the plain way; a row whose margin is not small goes in double precision.
+TL_WIDE_LANES inline void OpacitiesOfQuarters(const uint8_t* quarters, int32_t n, int32_t px0, const Shade& s,
+                                              uint8_t* alpha, double margin = -1) {
+  if (!s.On) {
+    for (int32_t i = 0; i < n; i += 16) {
+      const __m256i sum = _mm256_mullo_epi16(WidenSixteen(quarters + i), _mm256_set1_epi16(255));
+      StoreSixteen(alpha + i, _mm256_srli_epi16(sum, 4));
+    }
+    return;
+  }
+  const double start = double(px0) - s.X0;
+  if (margin < 0)
+    margin = RampMargin(std::max(std::abs(start), std::abs(start + double(n) + 8.0)) + 1.0, s.Gx, std::abs(s.RowTerm));
+  if (!(margin < 0.01)) return OpacitiesOfQuartersExact(quarters, n, px0, s, alpha);
+  const __m256 from = _mm256_set1_ps(float(start)), gx = _mm256_set1_ps(float(s.Gx));
+  const __m256 rowTerm = _mm256_set1_ps(float(s.RowTerm)), eight = _mm256_set1_ps(8.0f);
+  const __m256 low = _mm256_set1_ps(0.2f), high = _mm256_set1_ps(1.0f), half = _mm256_set1_ps(0.5f);
+  const __m256 near = _mm256_set1_ps(float(margin)), far = _mm256_set1_ps(float(1.0 - margin));
+  __m256 column = _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7);  // i + lane, whole numbers
+  for (int32_t i = 0; i < n; i += 8, column = _mm256_add_ps(column, eight)) {
+    const __m256i q = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(quarters + i)));
+    const __m256 sum = _mm256_mul_ps(_mm256_cvtepi32_ps(q), _mm256_set1_ps(255.0f));
+    const __m256 d = _mm256_add_ps(from, column);
+    __m256 f = _mm256_add_ps(_mm256_mul_ps(d, gx), rowTerm);
+    f = _mm256_min_ps(_mm256_max_ps(f, low), high);
+    const __m256 u = _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(f, sum), half), _mm256_set1_ps(0.0625f));
+    const __m256 whole = _mm256_floor_ps(u), part = _mm256_sub_ps(u, whole);
+    const int32_t doubt = _mm256_movemask_ps(
+        _mm256_or_ps(_mm256_cmp_ps(part, near, _CMP_LT_OQ), _mm256_cmp_ps(part, far, _CMP_GT_OQ)));
+    const __m256i a = _mm256_cvttps_epi32(whole);
+    const __m128i words = _mm_packus_epi32(_mm256_castsi256_si128(a), _mm256_extracti128_si256(a, 1));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(alpha + i), _mm_packus_epi16(words, words));
+    for (int32_t bits = doubt; bits != 0; bits &= bits - 1) {
+      const int32_t j = i + __builtin_ctz(uint32_t(bits));
+      alpha[j] = OpacityOf(int32_t(quarters[j]) * 255, px0 + j, s);
+    }
+  }
 }
 
 TL_WIDE_LANES inline __m256i BlendSixteen(const uint8_t* p, const uint8_t* alpha, __m128i spread, __m128i colour8) {
@@ -86,66 +149,106 @@ struct Colour {
   Colour(const int32_t bytes[3], int32_t bpp) : Bpp(bpp) {
     for (int32_t k = 0; k < 3; ++k) Bytes[k] = uint32_t(bytes[bpp == 1 ? 0 : k]);
 #ifdef TL_HAVE_WIDE_LANES
+    // The colour's bytes pixel after pixel; a chunk at `phase` takes them from there.
+    uint8_t run[20];
+    for (int32_t j = 0; j < 20; ++j) {
+      const int32_t channel = j % bpp;
+      run[j] = channel == 3 ? 0 : uint8_t(Bytes[channel]);
+    }
+    const __m128i* spread = SpreadOf(bpp);
     for (int32_t phase = 0; phase < 3; ++phase) {
-      uint8_t spread[16], pattern[16];
-      for (int32_t j = 0; j < 16; ++j) {
-        const int32_t at = phase % bpp + j, channel = at % bpp;
-        spread[j] = channel == 3 ? uint8_t(0x80) : uint8_t(at / bpp);
-        pattern[j] = channel == 3 ? 0 : uint8_t(Bytes[channel]);
-      }
-      std::memcpy(&Spread[phase], spread, 16);
-      std::memcpy(&Pattern[phase], pattern, 16);
+      Spread[phase] = spread[phase];
+      std::memcpy(&Pattern[phase], run + phase % bpp, 16);
     }
 #endif
   }
+
+#ifdef TL_HAVE_WIDE_LANES
+ private:
+  // The opacity shuffles of each phase for 1-, 3- and 4-byte pixels (the same for every colour).
+  static const __m128i* SpreadOf(int32_t bpp) {
+    struct Table {
+      __m128i Phase[3];
+      explicit Table(int32_t bpp) {
+        for (int32_t phase = 0; phase < 3; ++phase) {
+          uint8_t spread[16];
+          for (int32_t j = 0; j < 16; ++j) {
+            const int32_t at = phase % bpp + j;
+            spread[j] = at % bpp == 3 ? uint8_t(0x80) : uint8_t(at / bpp);
+          }
+          std::memcpy(&Phase[phase], spread, 16);
+        }
+      }
+    };
+    static const Table one(1), three(3), four(4);
+    return (bpp == 1 ? one : bpp == 3 ? three : four).Phase;
+  }
+#endif
 };
 
 #ifdef TL_HAVE_WIDE_LANES
-// The blend over the row in chunks of 32 and 16 bytes, the last 16 bytes blended first
-// from the old bytes and stored last over what the chunks left there (the same values);
-// returns the bytes it painted.
-TL_WIDE_LANES inline int64_t BlendWide(uint8_t* p, const uint8_t* alpha, int64_t bytes, const Colour& c) {
-  if (bytes < 16) return 0;
-  const int32_t bpp = c.Bpp;
+// The blend over a row of n pixels of Bpp bytes, 16 bytes at a time. Where the row has
+// `room` bytes from p on for whole chunks, the last chunk runs past the pixels, whose
+// opacities there are 0 (alpha holds n + kOpacityPad, those past n being 0) and which
+// therefore keep their bytes. Otherwise the last 16 bytes are blended first from the old
+// bytes and stored last over what the chunks left there (the same values), and a row of
+// fewer than 16 bytes is blended in a copy of its own.
+template <int32_t Bpp>
+TL_WIDE_LANES inline void BlendWide(uint8_t* p, const uint8_t* alpha, int32_t n, const Colour& c, int64_t room) {
+  const int64_t bytes = int64_t(n) * Bpp, chunks = (bytes + 15) / 16;
+  // Chunk after chunk: the next starts 16 bytes on, `phase` bytes into a pixel.
+  int32_t phase = 0;
+  const uint8_t* a = alpha;
+  auto next = [&] {
+    a += 16 / Bpp, phase += 16 % Bpp;
+    if (phase >= Bpp) phase -= Bpp, ++a;
+  };
+  if (chunks * 16 <= room) {
+    // Three chunks take 48 bytes, whole pixels of any size here: the phases repeat.
+    constexpr int32_t kPhase1 = 16 % Bpp, kPhase2 = 32 % Bpp, kAlpha1 = 16 / Bpp, kAlpha2 = 32 / Bpp;
+    int64_t b = 0;
+    for (; b + 32 < bytes; b += 48, p += 48, alpha += 48 / Bpp) {
+      StoreSixteen(p, BlendSixteen(p, alpha, c.Spread[0], c.Pattern[0]));
+      StoreSixteen(p + 16, BlendSixteen(p + 16, alpha + kAlpha1, c.Spread[kPhase1], c.Pattern[kPhase1]));
+      StoreSixteen(p + 32, BlendSixteen(p + 32, alpha + kAlpha2, c.Spread[kPhase2], c.Pattern[kPhase2]));
+    }
+    if (b < bytes) StoreSixteen(p, BlendSixteen(p, alpha, c.Spread[0], c.Pattern[0]));
+    if (b + 16 < bytes) StoreSixteen(p + 16, BlendSixteen(p + 16, alpha + kAlpha1, c.Spread[kPhase1], c.Pattern[kPhase1]));
+    return;
+  }
+  if (bytes < 16) {
+    uint8_t row[16] = {};
+    std::memcpy(row, p, size_t(bytes));
+    StoreSixteen(row, BlendSixteen(row, alpha, c.Spread[0], c.Pattern[0]));
+    std::memcpy(p, row, size_t(bytes));
+    return;
+  }
   const int64_t lastAt = bytes - 16;
-  const __m256i last = BlendSixteen(p + lastAt, alpha + lastAt / bpp, c.Spread[lastAt % bpp], c.Pattern[lastAt % bpp]);
-  int64_t b = 0;
-  for (; b + 32 <= bytes; b += 32) {
-    const int64_t second = b + 16, k0 = b % bpp, k1 = second % bpp;
-    const __m256i low = BlendSixteen(p + b, alpha + b / bpp, c.Spread[k0], c.Pattern[k0]);
-    const __m256i high = BlendSixteen(p + second, alpha + second / bpp, c.Spread[k1], c.Pattern[k1]);
-    StoreThirtyTwo(p + b, low, high);
-  }
-  if (b + 16 <= bytes) {
-    const int64_t k = b % bpp;
-    StoreSixteen(p + b, BlendSixteen(p + b, alpha + b / bpp, c.Spread[k], c.Pattern[k]));
-    b += 16;
-  }
+  const __m256i last = BlendSixteen(p + lastAt, alpha + lastAt / Bpp, c.Spread[lastAt % Bpp], c.Pattern[lastAt % Bpp]);
+  for (int64_t b = 0; b < lastAt; b += 16, next())
+    StoreSixteen(p + b, BlendSixteen(p + b, a, c.Spread[phase], c.Pattern[phase]));
   StoreSixteen(p + lastAt, last);
-  return bytes;
 }
 #endif
 
 // alpha[i] for pixels px0 .. px0 + n - 1 from their sums; alpha holds n + kOpacityPad.
 inline void Opacities(const int32_t* sums, int32_t n, int32_t px0, const Shade& s, uint8_t* alpha) {
-  int32_t i = 0;
-#ifdef TL_HAVE_WIDE_LANES
-  if (Lanes::Available()) i = OpacitiesWide(sums, n, px0, s, alpha);
-#endif
-  for (; i < n; ++i) alpha[i] = OpacityOf(sums[i], px0 + i, s);
+  for (int32_t i = 0; i < n; ++i) alpha[i] = OpacityOf(sums[i], px0 + i, s);
 }
 
 // The colour blended over n pixels at p by their opacities; alpha bytes stay.
 inline void BlendColour(uint8_t* p, const uint8_t* alpha, int32_t n, const Colour& c) {
   const int32_t bpp = c.Bpp;
-  const int64_t bytes = int64_t(n) * bpp;
-  int64_t b = 0;
 #ifdef TL_HAVE_WIDE_LANES
-  if (Lanes::Available()) b = BlendWide(p, alpha, bytes, c);
+  if (Lanes::Available()) {
+    if (bpp == 1) return BlendWide<1>(p, alpha, n, c, 0);
+    if (bpp == 3) return BlendWide<3>(p, alpha, n, c, 0);
+    if (bpp == 4) return BlendWide<4>(p, alpha, n, c, 0);
+  }
 #endif
-  // Byte by byte from where the lanes stopped, which may be inside a pixel.
-  int64_t px = b / bpp;
-  for (int32_t channel = int32_t(b % bpp); b < bytes; ++b) {
+  const int64_t bytes = int64_t(n) * bpp;
+  int64_t px = 0;
+  for (int32_t b = 0, channel = 0; b < bytes; ++b) {
     if (channel < 3) p[b] = BlendOver(c.Bytes[channel], p[b], alpha[px]);
     if (++channel == bpp) channel = 0, ++px;
   }
