@@ -13,6 +13,8 @@
 #include "filters/blur_distort/distortion_resampler.h"
 #include "filters/filter_frame.h"
 #include "base/byte_lanes.h"
+#include "filters/wide_lanes.h"
+#include "filters/artistic/illusion_steps.h"
 #include "filters/blur_distort/lane_math.h"
 #include "image/cimage.h"
 
@@ -22,7 +24,8 @@ constexpr double kTurn = 6.28318530717958;
 constexpr double kHalfTurn = 3.14159265358979;
 constexpr double kAnglePi = 3.1415926535897;  // the truncated pi of the angle's cases
 constexpr int32_t kSteps = Distortion::TurnTable::kSteps;
-constexpr int32_t kRun = 64;  // pixels whose geometry is made before they are mixed
+constexpr int32_t kRun = 64;
+constexpr double kStepsPerRadian = 5215.189175235232;  // pixels whose geometry is made before they are mixed
 
 // atan2(dy, dx) by cases, with the truncated pi.
 double Angle(double dx, double dy) {
@@ -73,7 +76,7 @@ TableStep StepOf(double theta) {
   const double turns = theta * 0.1591549430918955;
   double wrapped = theta - FloorSmall(turns) * kTurn;
   if (wrapped < 0) wrapped += kTurn;
-  const double scaled = wrapped * 5215.189175235232, rounded = RoundHalfEvenSmall(scaled);
+  const double scaled = wrapped * kStepsPerRadian, rounded = RoundHalfEvenSmall(scaled);
   const bool sure = std::abs(turns - RoundHalfEvenSmall(turns)) > kTurnMargin && std::abs(scaled - rounded) < kStepMargin;
   return {std::clamp(int32_t(rounded), 0, kSteps), sure};
 }
@@ -112,7 +115,7 @@ struct IllusionMap {
   const Distortion::TurnTable* Turn = nullptr;
   QuickArcTangent Arc;
 #ifdef TL_HAVE_LANES
-  std::vector<float> Dx2;       // dx^2 of every column in single precision
+  std::vector<float> Dxf, Dx2;  // dx and dx^2 of every column in single precision
   std::vector<int32_t> Shifts;  // of every table step
 #endif
 
@@ -144,8 +147,9 @@ struct IllusionMap {
   bool TakesLanes(int64_t bytes) const { return bytes < (int64_t(1) << 31) && D <= kMostLaneShift; }
 
   void PrepareLanes() {
+    Dxf.resize(Dx.size());
     Dx2.resize(Dx.size());
-    for (size_t x = 0; x < Dx.size(); ++x) Dx2[x] = float(Dx[x] * Dx[x]);
+    for (size_t x = 0; x < Dx.size(); ++x) Dxf[x] = float(Dx[x]), Dx2[x] = float(Dx[x] * Dx[x]);
     Shifts.resize(size_t(kSteps) + 1);
     for (int32_t k = 0; k <= kSteps; ++k) {
       const double vx = D * Turn->Cos[size_t(k)], vy = D * Turn->Sin[size_t(k)];
@@ -155,19 +159,20 @@ struct IllusionMap {
     }
   }
 
-  // Eight pixels at a time: the weight in single precision, the angle four at a time with
-  // the lanes' arc tangent, which lies within kTrigError of the library's, far inside
-  // the 1e-11 the step test allows, and the source by the shift of the step. A pixel
-  // whose step is in doubt, that lies on the centre's column (where the angle is one of
-  // the cases' constants) or whose shift is a tie finds its source the plain way; the
-  // pixels after the last eight are made the plain way. The row is not the centre's.
-  TL_LANES void GeometryLanes(int32_t y, double dy, int32_t x0, int32_t n, LaneRun& g) const {
-    using namespace Lanes;
-    const D4 vy = Splat(dy), sign = Splat(dy > 0 ? 1.0 : -1.0);
+  // Eight pixels at a time, in single precision: the weight, and the step count (see
+  // illusion_steps.h), whose nearest whole number, wrapped into one turn, is the step
+  // unless it lies within the count's error of a half, or the step wraps to 0, where the
+  // plain wrap may give either end of the table. The source is then found by the shift of
+  // the step. A pixel whose step is in doubt, that lies on the centre's column (where the
+  // angle is one of the cases' constants) or whose shift is a tie finds its source the
+  // plain way; so do the pixels after the last eight. The row is not the centre's.
+  TL_LANES void GeometryLanes(const IllusionSteps::RowSteps& row, int32_t y, double dy, int32_t x0, int32_t n,
+                              LaneRun& g) const {
     const __m256 dy2 = _mm256_set1_ps(float(dy * dy)), most = _mm256_set1_ps(256), unit = _mm256_set1_ps(16384);
+    const __m256 sign = _mm256_set1_ps(-0.0f), sure = _mm256_set1_ps(0.5f - IllusionSteps::kSingleStepError);
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), zero = _mm256_setzero_si256();
     const __m256i right = _mm256_set1_epi32(Width - 1), bottom = _mm256_set1_epi32(Height - 1);
-    const __m256i ys = _mm256_set1_epi32(y), tie = _mm256_set1_epi32(-32768);
+    const __m256i ys = _mm256_set1_epi32(y), tie = _mm256_set1_epi32(-32768), turn = _mm256_set1_epi32(kSteps - 1);
     const __m256i stride = _mm256_set1_epi32(int32_t(Stride)), bpp = _mm256_set1_epi32(Bpp);
     int32_t i = 0;
     for (; i + 8 <= n; i += 8) {
@@ -175,23 +180,15 @@ struct IllusionMap {
       const __m256 far = _mm256_mul_ps(_mm256_sqrt_ps(_mm256_add_ps(_mm256_loadu_ps(&Dx2[size_t(x)]), dy2)), most);
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(&g.Weight[i]),
                           _mm256_cvtps_epi32(_mm256_mul_ps(_mm256_min_ps(far, most), unit)));
-      __m128i k4[2];
-      int32_t doubt = 0;
-      for (int32_t h = 0; h < 2; ++h) {
-        const D4 dx = Load(&Dx[size_t(x + 4 * h)]);
-        const D4 a = AtanOfRatio(vy, dx);
-        const D4 theta = sign * Select(dx > 0, a, kAnglePi - a) + Phi;
-        const D4 turns = theta * 0.1591549430918955;
-        D4 wrapped = theta - Floor(turns) * kTurn;
-        wrapped = Select(wrapped < 0, wrapped + kTurn, wrapped);
-        const D4 scaled = wrapped * 5215.189175235232, rounded = Round(scaled);
-        const M4 unsure =
-            (Abs(turns - Round(turns)) <= kTurnMargin) | (Abs(scaled - rounded) >= kStepMargin) | (dx == 0);
-        const D4 k = Select(rounded > 0, Select(rounded > kSteps, Splat(kSteps), rounded), Splat(0));
-        k4[h] = _mm256_cvttpd_epi32(__m256d(k));
-        doubt |= _mm256_movemask_pd(_mm256_castsi256_pd(__m256i(unsure))) << (4 * h);
-      }
-      const __m256i shift = _mm256_i32gather_epi32(Shifts.data(), _mm256_setr_m128i(k4[0], k4[1]), 4);
+      const __m256 dx = _mm256_loadu_ps(&Dxf[size_t(x)]);
+      const IllusionSteps::EightSteps count = IllusionSteps::StepsOfEight(row, dx);
+      const __m256 rounded = _mm256_round_ps(count.Fraction, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+      const __m256 off = _mm256_andnot_ps(sign, _mm256_sub_ps(count.Fraction, rounded));
+      const __m256i k = _mm256_and_si256(_mm256_add_epi32(count.Whole, _mm256_cvtps_epi32(rounded)), turn);
+      int32_t doubt = _mm256_movemask_ps(_mm256_or_ps(
+          _mm256_or_ps(_mm256_cmp_ps(off, sure, _CMP_GE_OQ), _mm256_cmp_ps(dx, _mm256_setzero_ps(), _CMP_EQ_OQ)),
+          _mm256_castsi256_ps(_mm256_cmpeq_epi32(k, zero))));
+      const __m256i shift = _mm256_i32gather_epi32(Shifts.data(), k, 4);
       const __m256i sx0 = _mm256_srai_epi32(_mm256_slli_epi32(shift, 16), 16), sy0 = _mm256_srai_epi32(shift, 16);
       doubt |= _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(sx0, tie)));
       const __m256i xs = _mm256_add_epi32(_mm256_set1_epi32(x), lanes);
@@ -241,87 +238,100 @@ void MixRunPlain(const uint8_t* src, uint8_t* px, int32_t bpp, int32_t channels,
 // and the few bytes nearer are mixed the plain way.
 constexpr int32_t kMixMargin = 320;
 
-// For each of the bpp groups of eight bytes of eight pixels: the pixel of every byte
-// and whether its weight applies (not to alpha, which mixes with weight 0 and stays).
-struct ByteLaneWeights {
+// For each of the bpp groups of eight bytes of eight pixels: the pixel of every byte, its
+// place in the pixel's word, and whether the weight applies (not to alpha, which mixes
+// with weight 0 and so stays).
+struct ByteLanePlaces {
   alignas(32) int32_t Pixel[4][8];
+  alignas(32) int32_t Shift[4][8];
   alignas(32) int32_t Keep[4][8];
 };
-constexpr ByteLaneWeights MakeByteLaneWeights(int32_t bpp) {
-  ByteLaneWeights t{};
+constexpr ByteLanePlaces MakeByteLanePlaces(int32_t bpp) {
+  ByteLanePlaces t{};
   for (int32_t c = 0; c < bpp; ++c)
     for (int32_t l = 0; l < 8; ++l) {
       t.Pixel[c][l] = (8 * c + l) / bpp;
+      t.Shift[c][l] = 8 * ((8 * c + l) % bpp);
       t.Keep[c][l] = (8 * c + l) % bpp < 3 ? -1 : 0;
     }
   return t;
 }
-inline constexpr ByteLaneWeights kByteLaneWeights[5] = {{}, MakeByteLaneWeights(1), {}, MakeByteLaneWeights(3),
-                                                       MakeByteLaneWeights(4)};
+inline constexpr ByteLanePlaces kByteLanePlaces[5] = {{}, MakeByteLanePlaces(1), {}, MakeByteLanePlaces(3),
+                                                     MakeByteLanePlaces(4)};
 
-// Mixes the bytes of the run's first n8 pixels (a multiple of eight): `from` the source
-// bytes side by side, `cur` the pixels' own, into `out`.
+TL_LANES inline __m256i LoadLanes(const int32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+
+// The plain mix of one byte, without the mask.
+inline uint8_t MixedByte(int32_t s, int32_t c, double w) {
+  return uint8_t(int32_t(RoundHalfEvenSmall(s * w + (256 - w) * c)) / 256);
+}
+
+// A run in the lanes: its geometry, then eight pixels at a time their source words
+// gathered (four bytes from each source; where one lies in the copy's last three bytes,
+// the words of those eight are read one by one), the mix of their bytes and, under a
+// mask, the mask blend. `cur` is the run's first pixel in the copy, `px` in the picture.
 template <int kBpp>
-TL_LANES void MixLanes(const uint8_t* from, const uint8_t* cur, uint8_t* out, const LaneRun& g, int32_t n8,
-                       const IllusionMap& map, int32_t x0, double dy) {
-  const ByteLaneWeights& t = kByteLaneWeights[kBpp];
+TL_LANES void RunLanes(const IllusionMap& map, const IllusionSteps::RowSteps& row, const uint8_t* src, size_t srcSize, int32_t y, double dy, int32_t x0,
+                       int32_t n, const uint8_t* cur, uint8_t* px, const uint8_t* mask) {
+  LaneRun g;
+  map.GeometryLanes(row, y, dy, x0, n, g);
+  alignas(32) uint8_t mixed[kRun * 4], weights[kRun * 4];
+  uint8_t* out = mask ? mixed : px;
+  const ByteLanePlaces& t = kByteLanePlaces[kBpp];
   const __m256i half = _mm256_set1_epi32(1 << 13), margin = _mm256_set1_epi32(kMixMargin);
   const __m256i cell = _mm256_set1_epi32((1 << 22) - 1), near = _mm256_set1_epi32(2 * kMixMargin + 1);
-  const __m256i gather = _mm256_setr_epi32(0, 4, 0, 0, 0, 0, 0, 0);
+  const __m256i byte = _mm256_set1_epi32(255), lastWord = _mm256_set1_epi32(int32_t(srcSize) - 4);
+  const __m256i firstBytes = _mm256_setr_epi32(0, 4, 0, 0, 0, 0, 0, 0);
+  const int32_t n8 = n & ~7;
   for (int32_t i = 0; i < n8; i += 8) {
-    const __m256i w8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&g.Weight[i]));
+    const __m256i offsets = LoadLanes(&g.Offset[i]);
+    __m256i words;
+    if (_mm256_testz_si256(_mm256_cmpgt_epi32(offsets, lastWord), _mm256_cmpgt_epi32(offsets, lastWord))) {
+      words = _mm256_i32gather_epi32(reinterpret_cast<const int*>(src), offsets, 1);
+    } else {
+      alignas(32) uint32_t w[8];
+      for (int32_t j = 0; j < 8; ++j) {
+        const uint8_t* s = src + g.Offset[i + j];
+        w[j] = size_t(g.Offset[i + j]) + 4 <= srcSize ? LoadColourWord(s, true) : LoadColourWord(s, false);
+      }
+      words = _mm256_load_si256(reinterpret_cast<const __m256i*>(w));
+    }
+    const __m256i w8 = LoadLanes(&g.Weight[i]);
     for (int32_t c = 0; c < kBpp; ++c) {
       const int32_t at = i * kBpp + 8 * c;
-      __m256i w = _mm256_permutevar8x32_epi32(w8, _mm256_load_si256(reinterpret_cast<const __m256i*>(t.Pixel[c])));
+      const __m256i pixel = _mm256_load_si256(reinterpret_cast<const __m256i*>(t.Pixel[c]));
+      __m256i w = _mm256_permutevar8x32_epi32(w8, pixel);
       if (kBpp == 4) w = _mm256_and_si256(w, _mm256_load_si256(reinterpret_cast<const __m256i*>(t.Keep[c])));
+      const __m256i sv = _mm256_and_si256(
+          _mm256_srlv_epi32(_mm256_permutevar8x32_epi32(words, pixel),
+                            _mm256_load_si256(reinterpret_cast<const __m256i*>(t.Shift[c]))),
+          byte);
       const __m256i cv = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cur + at)));
-      const __m256i sv = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + at)));
       const __m256i a = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(sv, cv), w), half);
       const __m256i v = _mm256_add_epi32(cv, _mm256_srai_epi32(a, 22));
       const __m256i packed = _mm256_packus_epi16(_mm256_packus_epi32(v, v), _mm256_setzero_si256());
       _mm_storel_epi64(reinterpret_cast<__m128i*>(out + at),
-                       _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(packed, gather)));
+                       _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(packed, firstBytes)));
       const __m256i rest = _mm256_and_si256(_mm256_add_epi32(a, margin), cell);
       int32_t doubt = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(near, rest)));
       for (; doubt != 0; doubt &= doubt - 1) {
         const int32_t j = at + __builtin_ctz(uint32_t(doubt)), p = j / kBpp;
-        const double wp = map.Weight(x0 + p, dy);
-        out[j] = uint8_t(int32_t(RoundHalfEvenSmall(from[j] * wp + (256 - wp) * cur[j])) / 256);
+        out[j] = MixedByte(src[g.Offset[p] + j % kBpp], cur[j], map.Weight(x0 + p, dy));
       }
     }
   }
-}
-
-// A run in the lanes: its geometry, the source bytes gathered side by side (a pixel of
-// three bytes copied four bytes at a time but for the copy's last one), the mix, and the
-// mask blend. `cur` is the run's first pixel in the copy, `px` in the picture.
-template <int kBpp>
-TL_LANES void RunLanes(const IllusionMap& map, const uint8_t* src, size_t srcSize, int32_t y, double dy, int32_t x0,
-                       int32_t n, const uint8_t* cur, uint8_t* px, const uint8_t* mask) {
-  LaneRun g;
-  map.GeometryLanes(y, dy, x0, n, g);
-  alignas(32) uint8_t from[kRun * 4 + 4], mixed[kRun * 4], weights[kRun * 4];
-  for (int32_t i = 0; i < n; ++i) {
-    const uint8_t* s = src + g.Offset[i];
-    uint8_t* f = from + i * kBpp;
-    if (kBpp == 1) *f = *s;
-    else if (kBpp == 4 || size_t(g.Offset[i]) + 4 <= srcSize) std::memcpy(f, s, 4);
-    else f[0] = s[0], f[1] = s[1], f[2] = s[2];
-  }
-  uint8_t* out = mask ? mixed : px;
-  const int32_t n8 = n & ~7;
-  MixLanes<kBpp>(from, cur, out, g, n8, map, x0, dy);
   for (int32_t j = n8 * kBpp; j < n * kBpp; ++j) {
-    const double w = g.Exact[j / kBpp];
-    out[j] = j % kBpp < 3 ? uint8_t(int32_t(RoundHalfEvenSmall(from[j] * w + (256 - w) * cur[j])) / 256) : cur[j];
+    const int32_t p = j / kBpp, c = j % kBpp;
+    out[j] = c < 3 ? MixedByte(src[g.Offset[p] + c], cur[j], g.Exact[p]) : cur[j];
   }
   if (!mask) return;
-  if (kBpp == 1) ByteLanes::BlendBytes(px, mixed, mask, size_t(n));
-  else {
-    if (kBpp == 3) ByteLanes::SpreadThree(mask, n, weights);
-    else ByteLanes::SpreadFour(mask, n, 0x00010101u, weights);
-    ByteLanes::BlendBytes(px, mixed, weights, size_t(n) * kBpp);
+  if (kBpp == 1) {
+    ByteLanes::BlendBytes(px, mixed, mask, size_t(n));
+    return;
   }
+  if (kBpp == 3) ByteLanes::SpreadThree(mask, n, weights);
+  else ByteLanes::SpreadFour(mask, n, 0x00010101u, weights);
+  ByteLanes::BlendBytes(px, mixed, weights, size_t(n) * kBpp);
 }
 #endif
 
@@ -351,6 +361,9 @@ bool CImage::Illusion(int32_t& division, int32_t& centerX, int32_t& centerY) {
 #endif
     ForEachSelectedRow(*this, RowOrder::Bands, [&](int32_t y, int32_t x0, int32_t x1, const uint8_t* mask) {
       const double dy = (double(y) - centerY) / r;
+#ifdef TL_HAVE_LANES
+      const IllusionSteps::RowSteps row = lanes && dy != 0 ? IllusionSteps::MakeRowSteps(dy, map.Phi) : IllusionSteps::RowSteps{};
+#endif
       RunGeometry g;
       const int64_t first = int64_t(y) * Stride() + int64_t(x0) * bpp;
       uint8_t* px = Pointer() + first;
@@ -361,9 +374,9 @@ bool CImage::Illusion(int32_t& division, int32_t& centerX, int32_t& centerY) {
 #ifdef TL_HAVE_LANES
         // On the centre's row the angle is one of the cases' constants.
         if (lanes && dy != 0) {
-          if (bpp == 3) RunLanes<3>(map, from, fromSize, y, dy, x, n, cur, px, m);
-          else if (bpp == 4) RunLanes<4>(map, from, fromSize, y, dy, x, n, cur, px, m);
-          else RunLanes<1>(map, from, fromSize, y, dy, x, n, cur, px, m);
+          if (bpp == 3) RunLanes<3>(map, row, from, fromSize, y, dy, x, n, cur, px, m);
+          else if (bpp == 4) RunLanes<4>(map, row, from, fromSize, y, dy, x, n, cur, px, m);
+          else RunLanes<1>(map, row, from, fromSize, y, dy, x, n, cur, px, m);
           continue;
         }
 #endif
