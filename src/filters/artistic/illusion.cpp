@@ -266,15 +266,13 @@ inline uint8_t MixedByte(int32_t s, int32_t c, double w) {
   return uint8_t(int32_t(RoundHalfEvenSmall(s * w + (256 - w) * c)) / 256);
 }
 
-// A run in the lanes: its geometry, then eight pixels at a time their source words
-// gathered (four bytes from each source; where one lies in the copy's last three bytes,
-// the words of those eight are read one by one), the mix of their bytes and, under a
-// mask, the mask blend. `cur` is the run's first pixel in the copy, `px` in the picture.
+// The mix of a run in the lanes: eight pixels at a time their source words gathered
+// (four bytes from each source; where one lies in the copy's last three bytes, the words
+// of those eight are read one by one), the mix of their bytes and, under a mask, the
+// mask blend. `cur` is the run's first pixel in the copy, `px` in the picture.
 template <int kBpp>
-TL_LANES void RunLanes(const IllusionMap& map, const IllusionSteps::RowSteps& row, const uint8_t* src, size_t srcSize, int32_t y, double dy, int32_t x0,
-                       int32_t n, const uint8_t* cur, uint8_t* px, const uint8_t* mask) {
-  LaneRun g;
-  map.GeometryLanes(row, y, dy, x0, n, g);
+TL_LANES void MixRunLanes(const IllusionMap& map, const LaneRun& g, const uint8_t* src, size_t srcSize, double dy,
+                          int32_t x0, int32_t n, const uint8_t* cur, uint8_t* px, const uint8_t* mask) {
   alignas(32) uint8_t mixed[kRun * 4], weights[kRun * 4];
   uint8_t* out = mask ? mixed : px;
   const ByteLanePlaces& t = kByteLanePlaces[kBpp];
@@ -333,6 +331,29 @@ TL_LANES void RunLanes(const IllusionMap& map, const IllusionSteps::RowSteps& ro
   else ByteLanes::SpreadFour(mask, n, 0x00010101u, weights);
   ByteLanes::BlendBytes(px, mixed, weights, size_t(n) * kBpp);
 }
+
+// A run's geometry, and its sources asked for: they lie on other rows, a different one
+// every few pixels, and are read while the next run's geometry is made.
+TL_LANES inline void MakeRunLanes(const IllusionMap& map, const IllusionSteps::RowSteps& row, const uint8_t* src,
+                                  int32_t y, double dy, int32_t x0, int32_t n, LaneRun& g) {
+  map.GeometryLanes(row, y, dy, x0, n, g);
+  for (int32_t i = 0; i < n; ++i) _mm_prefetch(reinterpret_cast<const char*>(src + g.Offset[i]), _MM_HINT_T0);
+}
+
+// The pixels x0 .. x1 of row y in runs, each run's geometry made one run ahead of its mix.
+template <int kBpp>
+TL_LANES void RowLanes(const IllusionMap& map, const uint8_t* src, size_t srcSize, int32_t y, double dy, int32_t x0,
+                       int32_t x1, const uint8_t* cur, uint8_t* px, const uint8_t* mask) {
+  const IllusionSteps::RowSteps row = IllusionSteps::MakeRowSteps(dy, map.Phi);
+  LaneRun runs[2];
+  MakeRunLanes(map, row, src, y, dy, x0, std::min(kRun, x1 - x0 + 1), runs[0]);
+  for (int32_t x = x0, j = 0; x <= x1; x += kRun, ++j) {
+    if (x1 - x >= kRun) MakeRunLanes(map, row, src, y, dy, x + kRun, std::min(kRun, x1 - x - kRun + 1), runs[(j + 1) & 1]);
+    const int64_t at = int64_t(x - x0) * kBpp;
+    MixRunLanes<kBpp>(map, runs[j & 1], src, srcSize, dy, x, std::min(kRun, x1 - x + 1), cur + at, px + at,
+                      mask ? mask + (x - x0) : nullptr);
+  }
+}
 #endif
 
 }  // namespace
@@ -361,25 +382,22 @@ bool CImage::Illusion(int32_t& division, int32_t& centerX, int32_t& centerY) {
 #endif
     ForEachSelectedRow(*this, RowOrder::Bands, [&](int32_t y, int32_t x0, int32_t x1, const uint8_t* mask) {
       const double dy = (double(y) - centerY) / r;
-#ifdef TL_HAVE_LANES
-      const IllusionSteps::RowSteps row = lanes && dy != 0 ? IllusionSteps::MakeRowSteps(dy, map.Phi) : IllusionSteps::RowSteps{};
-#endif
-      RunGeometry g;
       const int64_t first = int64_t(y) * Stride() + int64_t(x0) * bpp;
       uint8_t* px = Pointer() + first;
-      const uint8_t* cur = from + first;
-      for (int32_t x = x0; x <= x1; x += kRun, px += int64_t(kRun) * bpp, cur += int64_t(kRun) * bpp) {
+#ifdef TL_HAVE_LANES
+      // On the centre's row the angle is one of the cases' constants.
+      if (lanes && dy != 0) {
+        const uint8_t* cur = from + first;
+        if (bpp == 3) RowLanes<3>(map, from, fromSize, y, dy, x0, x1, cur, px, mask);
+        else if (bpp == 4) RowLanes<4>(map, from, fromSize, y, dy, x0, x1, cur, px, mask);
+        else RowLanes<1>(map, from, fromSize, y, dy, x0, x1, cur, px, mask);
+        return;
+      }
+#endif
+      RunGeometry g;
+      for (int32_t x = x0; x <= x1; x += kRun, px += int64_t(kRun) * bpp) {
         const int32_t n = std::min(kRun, x1 - x + 1);
         const uint8_t* m = mask ? mask + (x - x0) : nullptr;
-#ifdef TL_HAVE_LANES
-        // On the centre's row the angle is one of the cases' constants.
-        if (lanes && dy != 0) {
-          if (bpp == 3) RunLanes<3>(map, row, from, fromSize, y, dy, x, n, cur, px, m);
-          else if (bpp == 4) RunLanes<4>(map, row, from, fromSize, y, dy, x, n, cur, px, m);
-          else RunLanes<1>(map, row, from, fromSize, y, dy, x, n, cur, px, m);
-          continue;
-        }
-#endif
         map.Geometry(y, dy, x, n, g);
         MixRunPlain(from, px, bpp, channels, g, n, m);
       }
