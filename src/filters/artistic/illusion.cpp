@@ -266,6 +266,19 @@ inline uint8_t MixedByte(int32_t s, int32_t c, double w) {
   return uint8_t(int32_t(RoundHalfEvenSmall(s * w + (256 - w) * c)) / 256);
 }
 
+// The bytes of the eight pixels from i on whose lanes' mix lies too near a step, mixed
+// the plain way.
+template <int kBpp>
+TL_LANES void RedoDoubtfulBytes(const IllusionMap& map, const LaneRun& g, const uint8_t* src, double dy, int32_t x0,
+                                int32_t i, const uint8_t* cur, uint8_t* out) {
+  for (int32_t j = i * kBpp; j < (i + 8) * kBpp; ++j) {
+    const int32_t p = j / kBpp, c = j % kBpp;
+    if (c == 3) continue;
+    const int32_t s = src[g.Offset[p] + c], q = g.Weight[p] * (s - cur[j]) + (1 << 13);
+    if (((q + kMixMargin) & ((1 << 22) - 1)) <= 2 * kMixMargin) out[j] = MixedByte(s, cur[j], map.Weight(x0 + p, dy));
+  }
+}
+
 // The mix of a run in the lanes: eight pixels at a time their source words gathered
 // (four bytes from each source; where one lies in the copy's last three bytes, the words
 // of those eight are read one by one), the mix of their bytes and, under a mask, the
@@ -279,7 +292,7 @@ TL_LANES void MixRunLanes(const IllusionMap& map, const LaneRun& g, const uint8_
   const __m256i half = _mm256_set1_epi32(1 << 13), margin = _mm256_set1_epi32(kMixMargin);
   const __m256i cell = _mm256_set1_epi32((1 << 22) - 1), near = _mm256_set1_epi32(2 * kMixMargin + 1);
   const __m256i byte = _mm256_set1_epi32(255), lastWord = _mm256_set1_epi32(int32_t(srcSize) - 4);
-  const __m256i firstBytes = _mm256_setr_epi32(0, 4, 0, 0, 0, 0, 0, 0);
+  const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
   const int32_t n8 = n & ~7;
   for (int32_t i = 0; i < n8; i += 8) {
     const __m256i offsets = LoadLanes(&g.Offset[i]);
@@ -295,8 +308,9 @@ TL_LANES void MixRunLanes(const IllusionMap& map, const LaneRun& g, const uint8_
       words = _mm256_load_si256(reinterpret_cast<const __m256i*>(w));
     }
     const __m256i w8 = LoadLanes(&g.Weight[i]);
+    __m256i v[kBpp], doubt = _mm256_setzero_si256();
+#pragma GCC unroll 4
     for (int32_t c = 0; c < kBpp; ++c) {
-      const int32_t at = i * kBpp + 8 * c;
       const __m256i pixel = _mm256_load_si256(reinterpret_cast<const __m256i*>(t.Pixel[c]));
       __m256i w = _mm256_permutevar8x32_epi32(w8, pixel);
       if (kBpp == 4) w = _mm256_and_si256(w, _mm256_load_si256(reinterpret_cast<const __m256i*>(t.Keep[c])));
@@ -304,19 +318,28 @@ TL_LANES void MixRunLanes(const IllusionMap& map, const LaneRun& g, const uint8_
           _mm256_srlv_epi32(_mm256_permutevar8x32_epi32(words, pixel),
                             _mm256_load_si256(reinterpret_cast<const __m256i*>(t.Shift[c]))),
           byte);
-      const __m256i cv = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cur + at)));
+      const __m256i cv =
+          _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cur + i * kBpp + 8 * c)));
       const __m256i a = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(sv, cv), w), half);
-      const __m256i v = _mm256_add_epi32(cv, _mm256_srai_epi32(a, 22));
-      const __m256i packed = _mm256_packus_epi16(_mm256_packus_epi32(v, v), _mm256_setzero_si256());
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + at),
-                       _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(packed, firstBytes)));
-      const __m256i rest = _mm256_and_si256(_mm256_add_epi32(a, margin), cell);
-      int32_t doubt = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(near, rest)));
-      for (; doubt != 0; doubt &= doubt - 1) {
-        const int32_t j = at + __builtin_ctz(uint32_t(doubt)), p = j / kBpp;
-        out[j] = MixedByte(src[g.Offset[p] + j % kBpp], cur[j], map.Weight(x0 + p, dy));
+      v[c] = _mm256_add_epi32(cv, _mm256_srai_epi32(a, 22));
+      doubt = _mm256_or_si256(doubt, _mm256_cmpgt_epi32(near, _mm256_and_si256(_mm256_add_epi32(a, margin), cell)));
+    }
+    // The bytes in their order: the words of the packed lanes taken alternately.
+    uint8_t* o = out + i * kBpp;
+    if (kBpp == 1) {
+      const __m256i packed = _mm256_packus_epi16(_mm256_packus_epi32(v[0], v[0]), v[0]);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(packed, order)));
+    } else {
+      const __m256i low = _mm256_packus_epi32(v[0], v[1]), high = _mm256_packus_epi32(v[2], v[kBpp == 4 ? 3 : 2]);
+      const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(low, high), order);
+      if (kBpp == 4) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), bytes);
+      } else {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm256_castsi256_si128(bytes));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(o + 16), _mm256_extracti128_si256(bytes, 1));
       }
     }
+    if (!_mm256_testz_si256(doubt, doubt)) RedoDoubtfulBytes<kBpp>(map, g, src, dy, x0, i, cur, out);
   }
   for (int32_t j = n8 * kBpp; j < n * kBpp; ++j) {
     const int32_t p = j / kBpp, c = j % kBpp;
