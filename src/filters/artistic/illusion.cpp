@@ -3,29 +3,32 @@
 // centre to a full replacement R away, R being half the work box's diagonal.
 //
 // A row is done in runs of pixels: first the geometry of the run (where each pixel reads
-// its source and how much of it it takes), four pixels at a time in the wide lanes where
-// the processor has them, then the mix of the run's bytes.
+// its source and how much of it it takes), then the mix of the run's bytes. Where the
+// processor has the wide lanes both go eight pixels at a time in approximate arithmetic
+// whose error is bounded, and whatever lies too near a rounding step for that bound is
+// redone the plain way, so the bytes are the plain ones.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
-#include "filters/blur_distort/distortion_resampler.h"
-#include "filters/filter_frame.h"
 #include "base/byte_lanes.h"
-#include "filters/wide_lanes.h"
 #include "filters/artistic/illusion_steps.h"
+#include "filters/blur_distort/distortion_resampler.h"
 #include "filters/blur_distort/lane_math.h"
+#include "filters/filter_frame.h"
+#include "filters/wide_lanes.h"
 #include "image/cimage.h"
 
 namespace {
 
+using IllusionSteps::kAnglePi;
+using IllusionSteps::kSteps;
+using IllusionSteps::kStepsPerRadian;
 constexpr double kTurn = 6.28318530717958;
 constexpr double kHalfTurn = 3.14159265358979;
-constexpr double kAnglePi = 3.1415926535897;  // the truncated pi of the angle's cases
-constexpr int32_t kSteps = Distortion::TurnTable::kSteps;
-constexpr int32_t kRun = 64;
-constexpr double kStepsPerRadian = 5215.189175235232;  // pixels whose geometry is made before they are mixed
+constexpr int32_t kRun = 64;  // pixels whose geometry is made before they are mixed
+static_assert(kSteps == Distortion::TurnTable::kSteps);
 
 // atan2(dy, dx) by cases, with the truncated pi.
 double Angle(double dx, double dy) {
@@ -89,8 +92,8 @@ struct RunGeometry {
 
 #ifdef TL_HAVE_LANES
 // The lanes' form of a run: source offsets in 32 bits (a picture's memory stays below
-// 2^31 bytes) and the weights as whole multiples of 2^-14, within one such unit of the
-// exact weight; the exact weight of the pixels after the last eight.
+// 2^31 bytes) and the weights as whole multiples of 2^-14, within 1.01 such units of the
+// exact weight (see the mix); the exact weight of the pixels after the last eight.
 struct LaneRun {
   int32_t Offset[kRun];
   int32_t Weight[kRun];
