@@ -264,11 +264,10 @@ struct Job {
 };
 
 // Destination rows per band: about this many bytes of them, and at least `leastRows`.
-constexpr int64_t kBandBytes = int64_t(1) << 19;
-// A filtered band filters the source rows under its first row afresh; bands this tall
-// keep that share small.
-constexpr int64_t kLeastFilteredRows = 64;
-constexpr int64_t kLeastCopiedRows = 16;
+// Many bands a draw let the threads finish together, also when one of them starts late
+// or is held up by another program.
+constexpr int64_t kBandBytes = int64_t(1) << 17;
+constexpr int64_t kLeastCopiedRows = 8;
 
 // Calls fn(k0, k1) for bands of the visible destination rows (offsets from j0), on the
 // job's runner. Every row is drawn on its own, so any cut gives the same bytes; only a
@@ -490,7 +489,11 @@ void DrawFiltered(const Job& job, gpfilter::Kernel kernel, bool widen) {
   if (wx.Taps == 0 || wy.Taps == 0) return;
   const int64_t n = job.i1 - job.i0;
   const bool allValid = std::all_of(validX.begin(), validX.end(), [](uint8_t v) { return v != 0; });
-  ForRowBands(job, n * C, kLeastFilteredRows, true, [&](int64_t k0, int64_t k1) {
+  // A band filters the source rows under its first row afresh, those the band before
+  // had filtered too: a band is at least eight times as tall as that overlap.
+  const int64_t advance = job.ay.SrcLen / std::max<int64_t>(job.ay.DestLen, 1);
+  const int64_t overlap = std::max<int64_t>(wy.Taps - advance, 0);
+  ForRowBands(job, n * C, std::max(kLeastCopiedRows, 8 * overlap), true, [&](int64_t k0, int64_t k1) {
     FilteredBand<C, T, Max>(job, wx, wy, validX, validY, allValid, k0, k1);
   });
 }

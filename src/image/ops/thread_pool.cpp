@@ -60,7 +60,10 @@ class Pool {
     const uint32_t generation = generation_.load(std::memory_order_relaxed) + 1;
     bands_.store(uint64_t(generation) << 32, std::memory_order_release);
     generation_.store(generation, std::memory_order_release);
-    generation_.notify_all();
+    // Waking a sleeping thread is a system call that lasts tens of microseconds on a
+    // virtual machine, and waking all of them lasts as many times that: the caller wakes
+    // one and starts on the bands, and that one wakes the others (WorkerLoop).
+    generation_.notify_one();
     Work(generation);
     // Only bands that workers are running are left: wait for them.
     for (int spins = 0;; ++spins) {
@@ -97,6 +100,13 @@ class Pool {
     }
   }
 
+  // How many bands of job `generation` nobody has taken yet.
+  int32_t Unclaimed(uint32_t generation) const {
+    const uint64_t bands = bands_.load(std::memory_order_acquire);
+    if (uint32_t(bands >> 32) != generation) return 0;
+    return std::max(count_.load(std::memory_order_relaxed) - int32_t(uint32_t(bands)), 0);
+  }
+
   // Takes bands of job `generation` until none are left. The job's caller waits for
   // every band taken, so what it points at stays valid until the last is counted done.
   void Work(uint32_t generation) {
@@ -127,6 +137,9 @@ class Pool {
       }
       if (stop_.load(std::memory_order_acquire)) return;
       seen = generation;
+      // More bands than this thread can take at once: the threads still asleep help.
+      // (Without sleepers the call returns at once.)
+      if (Unclaimed(generation) > 1) generation_.notify_all();
       Work(generation);
     }
   }
@@ -161,9 +174,12 @@ class Pool {
   void* context_ = nullptr;
   std::exception_ptr error_;  // the first band that threw
   std::mutex errorMutex_;
-  std::atomic<int32_t> count_{0}, done_{0};
-  std::atomic<uint64_t> bands_{0};  // generation << 32 | next band
-  std::atomic<uint32_t> generation_{0};
+  // Each on a cache line of its own: the threads that take bands, the threads that
+  // finish them and the threads that watch for the next job do not slow one another.
+  alignas(64) std::atomic<int32_t> count_{0};
+  alignas(64) std::atomic<int32_t> done_{0};
+  alignas(64) std::atomic<uint64_t> bands_{0};  // generation << 32 | next band
+  alignas(64) std::atomic<uint32_t> generation_{0};
   std::atomic<bool> stop_{false};
   std::vector<std::thread> workers_;
   std::atomic<int32_t> wanted_{0};

@@ -77,6 +77,33 @@ TEST_F(PoolTest, WorkersShareALargeJob) {
   EXPECT_GE(r.Threads.size(), 2u);
 }
 
+// Workers that have gone to sleep are woken one by another: every one of them still
+// joins a job. Each band waits (a bounded while) until all the pool's threads have
+// turned up, so a worker left asleep shows as a missing thread.
+TEST_F(PoolTest, SleepingWorkersAllWakeForAJob) {
+  if (platform::UsableProcessorCount() < 2) GTEST_SKIP() << "one processor";
+  constexpr int32_t kThreads = 4;
+  ThreadPool::SetThreadCount(kThreads);
+  for (int round = 0; round < 3; ++round) {
+    ThreadPool::Run(kThreads, [](int32_t) {});  // the workers exist and have nothing to do
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // long past their spin
+    Record r(64);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    ThreadPool::Run(64, [&](int32_t i) {
+      r.Ran(i);
+      while (std::chrono::steady_clock::now() < until) {
+        {
+          std::lock_guard<std::mutex> lock(r.Mutex);
+          if (r.Threads.size() >= size_t(kThreads)) break;
+        }
+        std::this_thread::yield();
+      }
+    });
+    EXPECT_TRUE(r.EachOnce());
+    EXPECT_EQ(r.Threads.size(), size_t(kThreads)) << "round " << round;
+  }
+}
+
 TEST_F(PoolTest, NestedJobsRunInlineWithoutDeadlock) {
   ThreadPool::SetThreadCount(4);
   std::atomic<int> inner{0};
