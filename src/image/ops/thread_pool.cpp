@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <mutex>
 #include <system_error>
@@ -15,16 +16,29 @@ namespace {
 // True on a thread while it runs bands: a job started from there runs inline.
 thread_local bool insideJob = false;
 
-// A moment of busy waiting: live previews send jobs back to back, and a worker still
-// spinning takes the next one without being woken by the system.
-inline void Pause() {
+// A while of busy waiting before a thread sleeps: an operation's passes, and the
+// snapshot an undoable operation takes before them, follow one another within it, as
+// live previews do, and a worker still spinning takes the next job without being woken
+// by the system (tens of microseconds, more on a virtual machine). Timed, since a pause
+// lasts from 10 to 150 cycles depending on the processor.
+class Spin {
+ public:
+  // Pauses and returns true while the wait is to spin on; false once it is to sleep.
+  bool Pause() {
+    if ((++pauses_ & 63) == 0 && std::chrono::steady_clock::now() >= until_) return false;
 #if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
+    __builtin_ia32_pause();
 #else
-  std::this_thread::yield();
+    std::this_thread::yield();
 #endif
-}
-constexpr int kSpins = 2000;
+    return true;
+  }
+
+ private:
+  static constexpr std::chrono::microseconds kSpinTime{200};
+  uint32_t pauses_ = 0;
+  std::chrono::steady_clock::time_point until_ = std::chrono::steady_clock::now() + kSpinTime;
+};
 
 class Pool {
  public:
@@ -66,11 +80,10 @@ class Pool {
     generation_.notify_one();
     Work(generation);
     // Only bands that workers are running are left: wait for them.
-    for (int spins = 0;; ++spins) {
+    for (Spin spin;;) {
       const int32_t done = done_.load(std::memory_order_acquire);
       if (done == count) break;
-      if (spins < kSpins) Pause();
-      else done_.wait(done, std::memory_order_acquire);
+      if (!spin.Pause()) done_.wait(done, std::memory_order_acquire);
     }
     if (error_) std::rethrow_exception(error_);
   }
@@ -130,16 +143,20 @@ class Pool {
   void WorkerLoop(uint32_t seen) {
     for (;;) {
       uint32_t generation = generation_.load(std::memory_order_acquire);
-      for (int spins = 0; generation == seen && !stop_.load(std::memory_order_acquire); ++spins) {
-        if (spins < kSpins) Pause();
-        else generation_.wait(seen, std::memory_order_acquire);
+      bool slept = false;
+      for (Spin spin; generation == seen && !stop_.load(std::memory_order_acquire);) {
+        if (!spin.Pause()) {
+          generation_.wait(seen, std::memory_order_acquire);
+          slept = true;
+        }
         generation = generation_.load(std::memory_order_acquire);
       }
       if (stop_.load(std::memory_order_acquire)) return;
       seen = generation;
-      // More bands than this thread can take at once: the threads still asleep help.
-      // (Without sleepers the call returns at once.)
-      if (Unclaimed(generation) > 1) generation_.notify_all();
+      // The thread the caller woke wakes the others that sleep, when there are more
+      // bands than it can take at once. A thread that was still spinning goes straight
+      // to work: the caller's wake went to a sleeper, if there was one.
+      if (slept && Unclaimed(generation) > 1) generation_.notify_all();
       Work(generation);
     }
   }

@@ -77,16 +77,17 @@ TEST_F(PoolTest, WorkersShareALargeJob) {
   EXPECT_GE(r.Threads.size(), 2u);
 }
 
-// Workers that have gone to sleep are woken one by another: every one of them still
-// joins a job. Each band waits (a bounded while) until all the pool's threads have
-// turned up, so a worker left asleep shows as a missing thread.
-TEST_F(PoolTest, SleepingWorkersAllWakeForAJob) {
+// Every worker joins a job, whether it was still spinning after the last one or has
+// gone to sleep (sleepers are woken one by another). Each band waits (a bounded while)
+// until all the pool's threads have turned up, so a worker left out shows as a missing
+// thread.
+TEST_F(PoolTest, SpinningAndSleepingWorkersAllJoinAJob) {
   if (platform::UsableProcessorCount() < 2) GTEST_SKIP() << "one processor";
   constexpr int32_t kThreads = 4;
   ThreadPool::SetThreadCount(kThreads);
-  for (int round = 0; round < 3; ++round) {
+  for (const int idleMs : {0, 100, 0, 100}) {  // just after a job; long past the spin
     ThreadPool::Run(kThreads, [](int32_t) {});  // the workers exist and have nothing to do
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // long past their spin
+    std::this_thread::sleep_for(std::chrono::milliseconds(idleMs));
     Record r(64);
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     ThreadPool::Run(64, [&](int32_t i) {
@@ -100,7 +101,7 @@ TEST_F(PoolTest, SleepingWorkersAllWakeForAJob) {
       }
     });
     EXPECT_TRUE(r.EachOnce());
-    EXPECT_EQ(r.Threads.size(), size_t(kThreads)) << "round " << round;
+    EXPECT_EQ(r.Threads.size(), size_t(kThreads)) << "after " << idleMs << " ms idle";
   }
 }
 
