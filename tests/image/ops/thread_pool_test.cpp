@@ -33,6 +33,16 @@ struct Record {
     std::lock_guard<std::mutex> lock(Mutex);
     Threads.insert(std::this_thread::get_id());
   }
+  // Returns once `count` threads have run bands, or at `until`.
+  void AwaitThreads(size_t count, std::chrono::steady_clock::time_point until) {
+    while (std::chrono::steady_clock::now() < until) {
+      {
+        std::lock_guard<std::mutex> lock(Mutex);
+        if (Threads.size() >= count) return;
+      }
+      std::this_thread::yield();
+    }
+  }
   bool EachOnce() const {
     return std::all_of(Runs.begin(), Runs.end(), [](const std::atomic<int>& n) { return n.load() == 1; });
   }
@@ -64,14 +74,7 @@ TEST_F(PoolTest, WorkersShareALargeJob) {
   // cannot take every band before the workers wake.
   ThreadPool::Run(64, [&](int32_t i) {
     r.Ran(i);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < until) {
-      {
-        std::lock_guard<std::mutex> lock(r.Mutex);
-        if (r.Threads.size() >= 2) break;
-      }
-      std::this_thread::yield();
-    }
+    r.AwaitThreads(2, std::chrono::steady_clock::now() + std::chrono::seconds(5));
   });
   EXPECT_TRUE(r.EachOnce());
   EXPECT_GE(r.Threads.size(), 2u);
@@ -92,13 +95,7 @@ TEST_F(PoolTest, SpinningAndSleepingWorkersAllJoinAJob) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     ThreadPool::Run(64, [&](int32_t i) {
       r.Ran(i);
-      while (std::chrono::steady_clock::now() < until) {
-        {
-          std::lock_guard<std::mutex> lock(r.Mutex);
-          if (r.Threads.size() >= size_t(kThreads)) break;
-        }
-        std::this_thread::yield();
-      }
+      r.AwaitThreads(size_t(kThreads), until);
     });
     EXPECT_TRUE(r.EachOnce());
     EXPECT_EQ(r.Threads.size(), size_t(kThreads)) << "after " << idleMs << " ms idle";
