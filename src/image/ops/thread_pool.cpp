@@ -16,11 +16,11 @@ namespace {
 // True on a thread while it runs bands: a job started from there runs inline.
 thread_local bool insideJob = false;
 
-// A while of busy waiting before a thread sleeps: an operation's passes, and the
-// snapshot an undoable operation takes before them, follow one another within it, as
-// live previews do, and a worker still spinning takes the next job without being woken
-// by the system (tens of microseconds, more on a virtual machine). Timed, since a pause
-// lasts from 10 to 150 cycles depending on the processor.
+// A moment of busy waiting before a thread sleeps: live previews and an operation's
+// passes send jobs back to back, and a worker still spinning takes the next one without
+// being woken by the system (tens of microseconds, more on a virtual machine). Short,
+// since spinning threads hold processors that a loaded machine's other threads want.
+// Timed, since a pause lasts from 10 to 150 cycles depending on the processor.
 class Spin {
  public:
   // Pauses and returns true while the wait is to spin on; false once it is to sleep.
@@ -35,7 +35,7 @@ class Spin {
   }
 
  private:
-  static constexpr std::chrono::microseconds kSpinTime{200};
+  static constexpr std::chrono::microseconds kSpinTime{40};
   uint32_t pauses_ = 0;
   std::chrono::steady_clock::time_point until_ = std::chrono::steady_clock::now() + kSpinTime;
 };
