@@ -3,12 +3,15 @@
 // byte and every rectangle as it was. TL_GOLDEN_PRINT=1 prints the checksums instead.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "base/cpu_features.h"
 #include "image/ops/thread_pool.h"
 #include "image/selection/cselection.h"
 #include "image/selection/selection_codes.h"
@@ -46,12 +49,14 @@ struct Case {
   uint32_t checksum;
 };
 
-// Runs every case on a fresh anti-aliased mask of the size at 1, 3 and 8 threads.
+// Runs every case on a fresh anti-aliased mask of the size at 1, 3 and 8 threads, and
+// on one thread with the wide lanes off.
 void ExpectPinnedSelections(const std::vector<Case>& cases, int32_t width, int32_t height) {
   const bool print = std::getenv("TL_GOLDEN_PRINT") != nullptr;
   for (const Case& c : cases)
-    for (int32_t threads : {1, 3, 8}) {
-      ThreadPool::SetThreadCount(threads);
+    for (int32_t threads : {1, 3, 8, 0}) {
+      WideLanesEnabled() = threads != 0;
+      ThreadPool::SetThreadCount(std::max(threads, 1));
       CSelection sel;
       ASSERT_TRUE(sel.CreateNewSelection(width, height));
       sel.SetAntiAlias(true);
@@ -61,9 +66,10 @@ void ExpectPinnedSelections(const std::vector<Case>& cases, int32_t width, int32
       if (print) {
         if (threads == 1) std::printf("%s: 0x%08Xu\n", c.name, sum);
       } else {
-        EXPECT_EQ(sum, c.checksum) << c.name << " at " << threads << " threads";
+        EXPECT_EQ(sum, c.checksum) << c.name << (threads ? " at " + std::to_string(threads) + " threads" : std::string(" without lanes"));
       }
     }
+  WideLanesEnabled() = true;
   ThreadPool::SetThreadCount(0);
   test::MessageBoxes().Clear();
 }

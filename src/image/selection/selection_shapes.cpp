@@ -1,9 +1,11 @@
 // Shapes drawn into the selection mask: rectangle, ellipse, polygon, single row and
 // column, select all and invert.
+#include <atomic>
 #include <cstring>
 #include <vector>
 
 #include "image/selection/cselection.h"
+#include "image/selection/mask_invert.h"
 #include "image/selection/mask_runs.h"
 #include "image/selection/selection_codes.h"
 #include "image/selection/selection_protocol.h"
@@ -191,22 +193,19 @@ void CSelection::InvertSelect() {
   if (!Pointer()) return;
   RaiseBeforeSelectionChanged();
   ResetSelectionPosoition();
-  // Every mask byte complemented, as inverting the mask's rectangle does, in bands, each
-  // band's region taken while its rows are in the cache.
+  // Every mask byte complemented, as inverting the mask's rectangle does, in bands on
+  // the pool; each row's selected runs are taken as it is written.
   uint8_t* bits = Pointer();
   const int32_t width = Width(), stride = Stride();
-  region_ = maskruns::RegionOfBands(bits, stride, width, Height(), 0, [bits, width, stride](int32_t y0, int32_t y1) {
-    // Local copies: byte stores could change anything reached through the closure, and
-    // the loop would then reload its bound for every byte instead of running on vectors.
-    const int32_t n = width;
-    for (int32_t y = y0; y < y1; ++y) {
-      uint8_t* row = bits + int64_t(y) * stride;
-      for (int32_t x = 0; x < n; ++x) row[x] = uint8_t(~row[x]);
-    }
+  std::atomic<bool> overHalf{false};
+  region_ = maskruns::RegionOfRowBands(stride, Height(), [&](int32_t y0, int32_t y1, std::vector<platform::Rect>& rects) {
+    // A byte of 128 or less before is one above 126 now.
+    if (maskinvert::InvertRows(bits, stride, width, y0, y1, rects) <= 128) overHalf.store(true, std::memory_order_relaxed);
   });
-  // The region as UpdateSelectionRegion builds it, also when the check finds nothing
-  // selected and selects everything.
-  CheckSeletion(true);
+  // The check finds nothing to say where a byte is above 126; otherwise it runs, and
+  // the region is built as UpdateSelectionRegion builds it when the check selects
+  // everything.
+  if (!overHalf.load()) CheckSeletion(true);
   if (UseDefaultSetting()) UpdateSelectionRegion();
   RaiseSelectionChanged();
 }
