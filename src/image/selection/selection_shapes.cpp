@@ -18,22 +18,71 @@ using namespace SelectionSteps;
 
 namespace {
 
+using SplitRows = platform::EllipseRows;
+
 // Clamps the nearly-full and nearly-empty bytes of an ellipse: where the mask held
 // nothing but the shape and the drawing says where its edge lies, only there.
-void ClampShapeEdges(CSelection& target, bool fresh, const std::vector<platform::Rect>* edge) {
-  if (!fresh || !edge) return target.ClampMaskEdges();
-  for (const platform::Rect& r : *edge) {
+void ClampShapeEdges(CSelection& target, bool fresh, const SplitRows* rows) {
+  if (!fresh || !rows) return target.ClampMaskEdges();
+  for (const platform::Rect& r : rows->Edge) {
     uint8_t* row = MaskRow(target, r.Top);
     const int32_t left = r.Left, right = r.Right;
     for (int32_t x = left; x < right; ++x) row[x] = row[x] == 252 ? uint8_t(255) : row[x] == 4 ? uint8_t(0) : row[x];
   }
 }
 
+// The region of a mask that holds nothing but a split shape: each row's inside run and
+// the runs of its edge bytes above 0, joined where they touch, which are the runs a scan
+// of the whole row finds, since every other byte is 0.
+platform::Region RegionOfSplitShape(const CSelection& s, const SplitRows& rows) {
+  const std::vector<platform::Rect>& edge = rows.Edge;
+  const int32_t height = s.Height();
+  // from[j]: the first edge rectangle of row j or below.
+  std::vector<size_t> from(size_t(height) + 1);
+  for (size_t j = 0, k = 0; j <= size_t(height); ++j) {
+    while (k < edge.size() && edge[k].Top < int32_t(j)) ++k;
+    from[j] = k;
+  }
+  return maskruns::RegionOfRowBands(s.Stride(), height, [&](int32_t y0, int32_t y1, std::vector<platform::Rect>& rects) {
+    for (int32_t y = y0; y < y1; ++y) {
+      const uint8_t* row = MaskRow(s, y);
+      const size_t rowStart = rects.size();
+      auto add = [&](int32_t left, int32_t right) {
+        if (rects.size() > rowStart && rects.back().Right == left) rects.back().Right = right;
+        else rects.push_back({left, y, right, y + 1});
+      };
+      const SplitRows::Run run = rows.Inside[size_t(y)];
+      bool inside = run.First < run.End;
+      for (size_t i = from[size_t(y)]; i < from[size_t(y) + 1]; ++i) {
+        const platform::Rect& e = edge[i];
+        if (inside && run.First <= e.Left) {
+          add(run.First, run.End);
+          inside = false;
+        }
+        for (int32_t x = maskruns::RunEnd(row, e.Left, e.Right, 0, true); x < e.Right;) {
+          const int32_t start = x;
+          x = maskruns::RunEnd(row, x, e.Right, 0, false);
+          add(start, x);
+          x = maskruns::RunEnd(row, x, e.Right, 0, true);
+        }
+      }
+      if (inside) add(run.First, run.End);
+    }
+  });
+}
+
+// Whether a split shape fills any byte wholly.
+bool HasInside(const SplitRows& rows) {
+  for (const SplitRows::Run& run : rows.Inside)
+    if (run.First < run.End) return true;
+  return false;
+}
+
 // The protocol of the rectangle, ellipse and polygon: draw(target, brush, clear) paints
 // the shape on a selection's mask, with clear set on a mask it clears first (a shape
-// may clear and paint each row in one go), and returns where its partly covered bytes
-// lie (null: anywhere); ellipses get their nearly-full and nearly-empty edge bytes
-// clamped.
+// may clear and paint each row in one go), and returns how it split the shape (null:
+// not split, its partly covered bytes may lie anywhere); ellipses get their nearly-full
+// and nearly-empty edge bytes clamped.
 template <class Draw>
 bool AddShape(CSelection& sel, bool clampEdges, Draw draw) {
   sel.RaiseBeforeSelectionChanged();
@@ -48,8 +97,8 @@ bool AddShape(CSelection& sel, bool clampEdges, Draw draw) {
         return false;
       }
       shape.SetAntiAlias(sel.AntiAlias());
-      const auto* edge = draw(shape, shape.SelectBrush(), false);
-      if (clampEdges) ClampShapeEdges(shape, true, edge);
+      const SplitRows* rows = draw(shape, shape.SelectBrush(), false);
+      if (clampEdges) ClampShapeEdges(shape, true, rows);
       int32_t radius = sel.FeatherRadius();
       shape.Feather(radius);
       sel.SetFeatherRadius(radius);
@@ -62,26 +111,32 @@ bool AddShape(CSelection& sel, bool clampEdges, Draw draw) {
       if (clampEdges) sel.ClampMaskEdges();
     }
   } else {
-    const auto* edge = draw(sel, sel.SelectBrush(), true);
-    if (clampEdges) ClampShapeEdges(sel, true, edge);
+    const SplitRows* rows = draw(sel, sel.SelectBrush(), true);
+    if (clampEdges) ClampShapeEdges(sel, true, rows);
     sel.SetLeft(0);
     sel.SetTop(0);
     int32_t radius = sel.FeatherRadius();
-    AsInnerCall(sel, [&] { return sel.Feather(radius); });
+    const bool feathered = AsInnerCall(sel, [&] { return sel.Feather(radius); });
     sel.SetFeatherRadius(radius);
+    if (rows && !feathered && HasInside(*rows)) {
+      // The select brush has filled bytes wholly, so the check has nothing to say, and
+      // the region follows from the split.
+      StoreUseDefaultSetting(sel, false);
+      sel.SetKnownRegion(RegionOfSplitShape(sel, *rows));
+      sel.RaiseSelectionChanged();
+      return true;
+    }
   }
   StoreUseDefaultSetting(sel, false);
   FinishChange(sel, true);
   return true;
 }
 
-using EdgeRects = std::vector<platform::Rect>;
-
 // A large ellipse in one brush: the wholly covered run of each row is filled on the
 // pool (with the rest of the row cleared, where asked) and only the band along the
 // outline goes through the painter, which gives those bytes what a fill of the whole
 // ellipse gives them.
-const EdgeRects* DrawEllipse(CSelection& target, uint32_t brush, bool clear, double x, double y, double w, double h,
+const SplitRows* DrawEllipse(CSelection& target, uint32_t brush, bool clear, double x, double y, double w, double h,
                              platform::EllipseRows& rows) {
   platform::GpGraphics& g = *target.Graphics();
   if (!platform::SplitEllipse(g, x, y, w, h, rows)) {
@@ -106,8 +161,8 @@ const EdgeRects* DrawEllipse(CSelection& target, uint32_t brush, bool clear, dou
       }
     }
   });
-  platform::FillEllipseWithin(g, brush, x, y, w, h, rows.Edge);
-  return &rows.Edge;
+  platform::FillEllipseWithin(g, brush, x, y, w, h, rows.Paint);
+  return &rows;
 }
 
 }  // namespace
@@ -116,7 +171,7 @@ bool CSelection::AddRectangle(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2
   if (!Pointer()) return false;
   Utility::NormalizeRect(x1, y1, x2, y2);
   const double x = x1, y = y1, w = double(x2) - x1, h = double(y2) - y1;
-  return AddShape(*this, false, [&](CSelection& target, uint32_t brush, bool clear) -> const EdgeRects* {
+  return AddShape(*this, false, [&](CSelection& target, uint32_t brush, bool clear) -> const SplitRows* {
     if (clear) FillMask(target, 0);
     platform::FillRectangle(*target.Graphics(), brush, x, y, w, h);
     return nullptr;
@@ -139,7 +194,7 @@ bool CSelection::AddPolygon(const platform::Point* point, int32_t count, int32_t
   // The caller's array may change while we draw; fewer than three points fill nothing.
   std::vector<platform::Point> points;
   if (point && count > 0) points.assign(point, point + count);
-  return AddShape(*this, false, [&](CSelection& target, uint32_t brush, bool clear) -> const EdgeRects* {
+  return AddShape(*this, false, [&](CSelection& target, uint32_t brush, bool clear) -> const SplitRows* {
     if (clear) FillMask(target, 0);
     platform::FillPolygon(*target.Graphics(), brush, points.data(), int32_t(points.size()), mode);
     return nullptr;
