@@ -1,5 +1,6 @@
 // Shapes drawn into the selection mask: rectangle, ellipse, polygon, single row and
 // column, select all and invert.
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "image/selection/selection_codes.h"
 #include "image/selection/selection_protocol.h"
 #include "image/ops/row_bands.h"
+#include "image/ops/thread_pool.h"
 #include "image/utility_pixel.h"
 #include "platform/gp_fill_shapes.h"
 #include "platform/region_paint.h"
@@ -161,7 +163,20 @@ const SplitRows* DrawEllipse(CSelection& target, uint32_t brush, bool clear, dou
       }
     }
   });
-  platform::FillEllipseWithin(g, brush, x, y, w, h, rows.Paint);
+  // The edge in groups of blocks, one a thread (up to eight), each painted on its own:
+  // the painter's coverage of a pixel does not depend on how its clip is cut, and it
+  // works only on the rows its clip holds.
+  const size_t blocks = rows.Paint.size();
+  const int32_t groups = int32_t(std::min<size_t>({size_t(std::max(ThreadPool::ThreadCount(), 1)), 8, blocks}));
+  if (groups <= 1) {
+    platform::FillEllipseWithin(g, brush, x, y, w, h, rows.Paint);
+  } else {
+    ThreadPool::Run(groups, [&](int32_t k) {
+      const auto first = rows.Paint.begin() + ptrdiff_t(blocks * size_t(k) / size_t(groups));
+      const auto end = rows.Paint.begin() + ptrdiff_t(blocks * size_t(k + 1) / size_t(groups));
+      platform::FillEllipseWithin(g, brush, x, y, w, h, std::vector<platform::Rect>(first, end));
+    });
+  }
   return &rows;
 }
 
