@@ -102,9 +102,42 @@ bool FillEllipseWithin(GpGraphics& graphics, uint32_t argb, double x, double y, 
   return PaintEllipse(graphics, argb, x, y, width, height, &clip);
 }
 
+namespace {
+
+// The edge rectangles of each `kBlockRows` rows gathered into a left and a right block
+// (one where they meet), as EllipseRows::Paint wants them.
+constexpr int32_t kBlockRows = 16;
+
+void GatherBlocks(EllipseRows& rows) {
+  rows.Paint.clear();
+  const std::vector<Rect>& edge = rows.Edge;
+  for (size_t i = 0; i < edge.size();) {
+    const int32_t top = edge[i].Top - edge[i].Top % kBlockRows, bottom = top + kBlockRows;
+    Rect left{INT32_MAX, top, INT32_MIN, bottom}, right = left;
+    for (; i < edge.size() && edge[i].Top < bottom; ++i) {
+      // A row's second rectangle is its right one; a row with one has it on both sides.
+      const bool second = i > 0 && edge[i - 1].Top == edge[i].Top;
+      Rect& block = second ? right : left;
+      block.Left = std::min(block.Left, edge[i].Left);
+      block.Right = std::max(block.Right, edge[i].Right);
+    }
+    if (right.Left == INT32_MAX || right.Left <= left.Right) {
+      left.Left = std::min(left.Left, right.Left);
+      left.Right = std::max(left.Right, right.Right);
+      rows.Paint.push_back(left);
+    } else {
+      rows.Paint.push_back(left);
+      rows.Paint.push_back(right);
+    }
+  }
+}
+
+}  // namespace
+
 bool SplitEllipse(const GpGraphics& graphics, double x, double y, double width, double height, EllipseRows& rows) {
   rows.Inside.clear();
   rows.Edge.clear();
+  rows.Paint.clear();
   const Dc* dc = graphics.Target();
   if (!dc || !dc->Section() || dc->Section()->BitCount() != 8) return false;
   const int32_t bw = dc->Section()->Width(), bh = dc->Section()->Height();
@@ -145,6 +178,8 @@ bool SplitEllipse(const GpGraphics& graphics, double x, double y, double width, 
       rows.Edge.push_back({outFirst, j, outEnd, j + 1});
     }
   }
+  GatherBlocks(rows);
+  for (Rect& r : rows.Paint) r.Bottom = std::min(r.Bottom, bh);
   return true;
 }
 

@@ -34,12 +34,17 @@ bool FillPolygon(GpGraphics& graphics, uint32_t argb, const Point* points, int32
 // painter's curve approximation ever strays. False where the split does not pay or
 // does not apply (no 8-bit bitmap, a small or far-out ellipse); the caller then fills
 // the whole ellipse.
+// Paint holds the Edge rectangles gathered into blocks a few rows high, in y-x bands as
+// a clip takes them: besides the edge they hold only pixels that FillEllipse covers
+// wholly or not at all, so that painting the ellipse within them changes the pixels of
+// the edge alone, for the painter clips blocks much faster than single rows.
 struct EllipseRows {
   struct Run {
     int32_t First = 0, End = 0;
   };
   std::vector<Run> Inside;
   std::vector<Rect> Edge;
+  std::vector<Rect> Paint;
 };
 bool SplitEllipse(const GpGraphics& graphics, double x, double y, double width, double height, EllipseRows& rows);
 // FillEllipse changing only the pixels inside `clip`, each to the value FillEllipse

@@ -3,12 +3,15 @@
 // byte and every rectangle as it was. TL_GOLDEN_PRINT=1 prints the checksums instead.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "base/cpu_features.h"
 #include "image/ops/thread_pool.h"
 #include "image/selection/cselection.h"
 #include "image/selection/selection_codes.h"
@@ -46,6 +49,31 @@ struct Case {
   uint32_t checksum;
 };
 
+// Runs every case on a fresh anti-aliased mask of the size at 1, 3 and 8 threads, and
+// on one thread with the wide lanes off.
+void ExpectPinnedSelections(const std::vector<Case>& cases, int32_t width, int32_t height) {
+  const bool print = std::getenv("TL_GOLDEN_PRINT") != nullptr;
+  for (const Case& c : cases)
+    for (int32_t threads : {1, 3, 8, 0}) {
+      WideLanesEnabled() = threads != 0;
+      ThreadPool::SetThreadCount(std::max(threads, 1));
+      CSelection sel;
+      ASSERT_TRUE(sel.CreateNewSelection(width, height));
+      sel.SetAntiAlias(true);
+      sel.SetRestrainEvent(true);
+      c.run(sel);
+      const uint32_t sum = SelectionChecksum(sel);
+      if (print) {
+        if (threads == 1) std::printf("%s: 0x%08Xu\n", c.name, sum);
+      } else {
+        EXPECT_EQ(sum, c.checksum) << c.name << (threads ? " at " + std::to_string(threads) + " threads" : std::string(" without lanes"));
+      }
+    }
+  WideLanesEnabled() = true;
+  ThreadPool::SetThreadCount(0);
+  test::MessageBoxes().Clear();
+}
+
 TEST(SelectionPinned, ShapesInvertAndGrowthKeepTheirBytes) {
   const std::vector<Case> cases = {
       {"ellipse", [](CSelection& s) { Ellipse(s, 37, 21, 561, 377); }, 0x97DCFBC8u},
@@ -77,24 +105,63 @@ TEST(SelectionPinned, ShapesInvertAndGrowthKeepTheirBytes) {
       {"border square", [](CSelection& s) { Ellipse(s, 37, 21, 561, 377); s.Border(4, false); }, 0x287D1E48u},
       {"expand square, wide", [](CSelection& s) { Ellipse(s, 37, 21, 561, 377); s.ExpandRect(250); }, 0x924A2A6Eu},
   };
-  const bool print = std::getenv("TL_GOLDEN_PRINT") != nullptr;
-  for (const Case& c : cases)
-    for (int32_t threads : {1, 3, 8}) {
-      ThreadPool::SetThreadCount(threads);
-      CSelection sel;
-      ASSERT_TRUE(sel.CreateNewSelection(600, 400));
-      sel.SetAntiAlias(true);
-      sel.SetRestrainEvent(true);
-      c.run(sel);
-      const uint32_t sum = SelectionChecksum(sel);
-      if (print) {
-        if (threads == 1) std::printf("%s: 0x%08Xu\n", c.name, sum);
-      } else {
-        EXPECT_EQ(sum, c.checksum) << c.name << " at " << threads << " threads";
-      }
-    }
-  ThreadPool::SetThreadCount(0);
-  test::MessageBoxes().Clear();
+  ExpectPinnedSelections(cases, 600, 400);
+}
+
+
+// Anti-aliased ellipses of many shapes on a mask whose rows are padded (613 is not a
+// multiple of four): even and odd sizes, thin, huge, partly and wholly off the mask,
+// drawn fresh and combined, and inverted after soft edges and feathering.
+TEST(SelectionPinned, EllipsesAndInvertOnPaddedRowsKeepTheirBytes) {
+  const std::vector<Case> cases = {
+      {"ellipse even", [](CSelection& s) { Ellipse(s, 40, 30, 560, 370); }, 0x195C7244u},
+      {"ellipse odd", [](CSelection& s) { Ellipse(s, 41, 29, 562, 367); }, 0x7DE0A638u},
+      {"ellipse just large", [](CSelection& s) { Ellipse(s, 100, 70, 356, 326); }, 0x1DEC6B43u},
+      {"ellipse just small", [](CSelection& s) { Ellipse(s, 100, 70, 355, 325); }, 0x1BD75A33u},
+      {"ellipse small", [](CSelection& s) { Ellipse(s, 7, 5, 40, 26); }, 0x5D3688A7u},
+      {"ellipse thin, wide", [](CSelection& s) { Ellipse(s, 3, 180, 609, 183); }, 0xAF870428u},
+      {"ellipse thin, tall", [](CSelection& s) { Ellipse(s, 300, 2, 301, 395); }, 0x19F64DB7u},
+      {"ellipse huge", [](CSelection& s) { Ellipse(s, -4000, -3000, 4600, 3390); }, 0x546E4D35u},
+      {"ellipse huge, edge inside", [](CSelection& s) { Ellipse(s, -3000, -2000, 600, 2390); }, 0xA517BCAFu},
+      {"ellipse past the left and bottom", [](CSelection& s) { Ellipse(s, -300, 120, 420, 700); }, 0xA9275407u},
+      {"ellipse off the mask", [](CSelection& s) { Ellipse(s, 700, 450, 1100, 800); }, 0xA8A0BB82u},
+      {"ellipse huge, edge across", [](CSelection& s) { Ellipse(s, -2500, 50, 590, 2000); }, 0x706CEC29u},
+      {"ellipse far off", [](CSelection& s) { Ellipse(s, -3000000, -3000000, -2000000, -2000000); }, 0xA8A0BB82u},
+      {"ellipse added to one", [](CSelection& s) {
+         Ellipse(s, 20, 20, 330, 300);
+         Ellipse(s, 200, 90, 600, 390, SelectionCombineMode::Add);
+       }, 0x71C8AD8Au},
+      {"ellipse taken from one", [](CSelection& s) {
+         Ellipse(s, 20, 20, 590, 380);
+         Ellipse(s, 150, 60, 470, 330, SelectionCombineMode::Subtract);
+       }, 0xA80C6D6Bu},
+      {"ellipse aliased, odd", [](CSelection& s) { s.SetAntiAlias(false); Ellipse(s, 41, 29, 562, 367); }, 0x00F7010Fu},
+      {"invert odd ellipse", [](CSelection& s) { Ellipse(s, 41, 29, 562, 367); s.InvertSelect(); }, 0x7EAC78D3u},
+      {"invert feathered", [](CSelection& s) { s.SetFeatherRadius(6); Ellipse(s, 41, 29, 562, 367); s.InvertSelect(); }, 0x0A0B0A93u},
+      {"invert huge", [](CSelection& s) { Ellipse(s, -3000, -2000, 600, 2390); s.InvertSelect(); }, 0x723889D3u},
+      {"invert two ellipses", [](CSelection& s) {
+         Ellipse(s, 20, 20, 330, 300);
+         Ellipse(s, 200, 90, 600, 390, SelectionCombineMode::Add);
+         s.InvertSelect();
+       }, 0xD506D97Bu},
+      {"invert nothing left", [](CSelection& s) { Rectangle(s, 0, 0, 613, 397); s.InvertSelect(); }, 0xA8A0BB82u},
+      {"invert a faint mask", [](CSelection& s) {
+         Ellipse(s, 41, 29, 562, 367);
+         for (int32_t y = 0; y < s.Height(); ++y)
+           for (int32_t x = 0; x < s.Width(); ++x) {
+             uint8_t& b = s.Pointer()[int64_t(y) * s.Stride() + x];
+             b = uint8_t(b / 4 + 192);
+           }
+         s.InvertSelect();
+       }, 0xEE045180u},
+      {"invert moved far", [](CSelection& s) {
+         Ellipse(s, 41, 29, 562, 367);
+         s.SetLeft(-700);
+         s.SetTop(20);
+         s.InvertSelect();
+       }, 0x546E4D35u},
+  };
+  ExpectPinnedSelections(cases, 613, 397);
 }
 
 }  // namespace

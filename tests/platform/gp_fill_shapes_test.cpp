@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -156,6 +158,62 @@ TEST_F(GpFillShapesTest, PaintsColourSectionsToo) {
   EXPECT_EQ(p[1], 0x20);
   EXPECT_EQ(p[2], 0x10);
   EXPECT_EQ(section->Bits()[0], 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A split ellipse painted as the selection paints it (the inside runs filled, the edge
+// through its blocks cut into `pieces` clips) over a noisy mask gives the bytes of the
+// whole fill; the whole fill changes no byte outside the inside runs and edge rows.
+TEST_F(GpFillShapesTest, SplitEllipsePaintedInPiecesMatchesTheWholeFill) {
+  struct Shape {
+    double x, y, w, h;
+  };
+  const Shape shapes[] = {{40, 30, 520, 340}, {41.5, 29, 521, 337}, {100, 70, 256, 256},   {-300, 120, 720, 580},
+                          {-3000, -2000, 3600, 4390}, {3, -40, 607, 300}, {200, 10, 300, 380}};
+  constexpr int32_t kW = 613, kH = 397;
+  for (const Shape& s : shapes) {
+    Make(kW, kH, true);
+    const int32_t stride = section->Stride();
+    std::vector<uint8_t> noise(size_t(stride) * kH);
+    for (size_t i = 0; i < noise.size(); ++i) noise[i] = uint8_t((i * 2654435761u) >> 13);
+    std::copy(noise.begin(), noise.end(), section->Bits());
+    ASSERT_TRUE(platform::FillEllipse(*graphics, kWhite, s.x, s.y, s.w, s.h));
+    const std::vector<uint8_t> whole(section->Bits(), section->Bits() + noise.size());
+
+    platform::EllipseRows rows;
+    ASSERT_TRUE(platform::SplitEllipse(*graphics, s.x, s.y, s.w, s.h, rows)) << s.x << "," << s.y;
+    std::vector<uint8_t> inEdge(noise.size(), 0);
+    for (const platform::Rect& r : rows.Edge)
+      for (int32_t x = r.Left; x < r.Right; ++x) inEdge[size_t(r.Top) * stride + x] = 1;
+    for (int32_t y = 0; y < kH; ++y)
+      for (int32_t x = 0; x < kW; ++x) {
+        const size_t i = size_t(y) * stride + x;
+        const auto run = rows.Inside[size_t(y)];
+        if (x >= run.First && x < run.End) {
+          EXPECT_EQ(whole[i], 255) << x << "," << y;
+        } else if (!inEdge[i]) {
+          ASSERT_EQ(whole[i], noise[i]) << "outside the split at " << x << "," << y;
+        }
+      }
+
+    for (size_t pieces : {size_t(1), size_t(3), size_t(7)}) {
+      std::copy(noise.begin(), noise.end(), section->Bits());
+      for (int32_t y = 0; y < kH; ++y)
+        for (int32_t x = rows.Inside[size_t(y)].First; x < rows.Inside[size_t(y)].End; ++x)
+          section->Bits()[size_t(y) * stride + x] = 255;
+      const size_t n = rows.Paint.size();
+      for (size_t k = 0; k < pieces; ++k) {
+        const std::vector<platform::Rect> clip(rows.Paint.begin() + ptrdiff_t(n * k / pieces),
+                                               rows.Paint.begin() + ptrdiff_t(n * (k + 1) / pieces));
+        ASSERT_TRUE(platform::FillEllipseWithin(*graphics, kWhite, s.x, s.y, s.w, s.h, clip));
+      }
+      EXPECT_TRUE(std::equal(whole.begin(), whole.end(), section->Bits()))
+          << "ellipse at " << s.x << "," << s.y << " in " << pieces << " pieces";
+    }
+  }
 }
 
 }  // namespace

@@ -45,36 +45,48 @@ inline int32_t RunEnd(const uint8_t* row, int32_t x, int32_t end, int32_t thresh
   return x;
 }
 
-// The region of the bytes above the threshold of a mask. Each band of rows becomes a
-// region of its own on the pool, right after rewrite(firstRow, endRow) has passed over
-// the band, so that the rows are read while still in the cache; the bands are then
-// joined in pairs. A region is kept normalised, so the result is the same however it is
-// built.
+// Appends the runs of bytes above the threshold of row y as rectangles one row high.
+inline void AppendRuns(const uint8_t* row, int32_t y, int32_t width, int32_t threshold,
+                       std::vector<platform::Rect>& rects) {
+  for (int32_t x = RunEnd(row, 0, width, threshold, true); x < width;) {
+    const int32_t start = x;
+    x = RunEnd(row, x, width, threshold, false);
+    rects.push_back({start, y, x, y + 1});
+    x = RunEnd(row, x, width, threshold, true);
+  }
+}
+
+// A region made of rows in bands on the pool: collect(firstRow, endRow, rects) appends
+// the one-row rectangles of its band, left to right in each row; the bands' lists, in
+// row order, then make the region at once. A region is kept normalised, so the result
+// is the same however it is built.
+template <class Collect>
+platform::Region RegionOfRowBands(int32_t stride, int32_t height, Collect&& collect) {
+  const int32_t per = std::max(32, RowsPerBand(stride));
+  const int32_t bands = (height + per - 1) / per;
+  std::vector<std::vector<platform::Rect>> parts(size_t(std::max(bands, 0)));
+  ThreadPool::Run(bands, [&](int32_t band) {
+    const int32_t y0 = band * per, y1 = std::min(height, y0 + per);
+    collect(y0, y1, parts[size_t(band)]);
+  });
+  if (parts.size() == 1) return platform::Region::FromRects(parts[0]);
+  size_t count = 0;
+  for (const auto& part : parts) count += part.size();
+  std::vector<platform::Rect> rects;
+  rects.reserve(count);
+  for (const auto& part : parts) rects.insert(rects.end(), part.begin(), part.end());
+  return platform::Region::FromRects(rects);
+}
+
+// The region of the bytes above the threshold of a mask, each band's rows read right
+// after rewrite(firstRow, endRow) has passed over them, while they are in the cache.
 template <class Rewrite>
 platform::Region RegionOfBands(uint8_t* bits, int32_t stride, int32_t width, int32_t height, int32_t threshold,
                                Rewrite&& rewrite) {
-  const int32_t per = std::max(32, RowsPerBand(stride));
-  const int32_t bands = (height + per - 1) / per;
-  std::vector<platform::Region> parts(size_t(std::max(bands, 0)));
-  ThreadPool::Run(bands, [&](int32_t band) {
-    const int32_t y0 = band * per, y1 = std::min(height, y0 + per);
+  return RegionOfRowBands(stride, height, [&](int32_t y0, int32_t y1, std::vector<platform::Rect>& rects) {
     rewrite(y0, y1);
-    std::vector<platform::Rect> rects;
-    for (int32_t y = y0; y < y1; ++y) {
-      const uint8_t* row = bits + int64_t(y) * stride;
-      for (int32_t x = RunEnd(row, 0, width, threshold, true); x < width;) {
-        const int32_t start = x;
-        x = RunEnd(row, x, width, threshold, false);
-        rects.push_back({start, y, x, y + 1});
-        x = RunEnd(row, x, width, threshold, true);
-      }
-    }
-    parts[size_t(band)] = platform::Region::FromRects(rects);
+    for (int32_t y = y0; y < y1; ++y) AppendRuns(bits + int64_t(y) * stride, y, width, threshold, rects);
   });
-  for (size_t step = 1; step < parts.size(); step *= 2)
-    for (size_t i = 0; i + step < parts.size(); i += 2 * step)
-      parts[i].Combine(parts[i], parts[i + step], platform::RegionCombine::Or);
-  return parts.empty() ? platform::Region() : std::move(parts[0]);
 }
 
 }  // namespace maskruns

@@ -1,13 +1,17 @@
 // Shapes drawn into the selection mask: rectangle, ellipse, polygon, single row and
 // column, select all and invert.
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <vector>
 
 #include "image/selection/cselection.h"
+#include "image/selection/mask_invert.h"
 #include "image/selection/mask_runs.h"
 #include "image/selection/selection_codes.h"
 #include "image/selection/selection_protocol.h"
 #include "image/ops/row_bands.h"
+#include "image/ops/thread_pool.h"
 #include "image/utility_pixel.h"
 #include "platform/gp_fill_shapes.h"
 #include "platform/region_paint.h"
@@ -16,22 +20,71 @@ using namespace SelectionSteps;
 
 namespace {
 
+using SplitRows = platform::EllipseRows;
+
 // Clamps the nearly-full and nearly-empty bytes of an ellipse: where the mask held
 // nothing but the shape and the drawing says where its edge lies, only there.
-void ClampShapeEdges(CSelection& target, bool fresh, const std::vector<platform::Rect>* edge) {
-  if (!fresh || !edge) return target.ClampMaskEdges();
-  for (const platform::Rect& r : *edge) {
+void ClampShapeEdges(CSelection& target, bool fresh, const SplitRows* rows) {
+  if (!fresh || !rows) return target.ClampMaskEdges();
+  for (const platform::Rect& r : rows->Edge) {
     uint8_t* row = MaskRow(target, r.Top);
     const int32_t left = r.Left, right = r.Right;
     for (int32_t x = left; x < right; ++x) row[x] = row[x] == 252 ? uint8_t(255) : row[x] == 4 ? uint8_t(0) : row[x];
   }
 }
 
+// The region of a mask that holds nothing but a split shape: each row's inside run and
+// the runs of its edge bytes above 0, joined where they touch, which are the runs a scan
+// of the whole row finds, since every other byte is 0.
+platform::Region RegionOfSplitShape(const CSelection& s, const SplitRows& rows) {
+  const std::vector<platform::Rect>& edge = rows.Edge;
+  const int32_t height = s.Height();
+  // from[j]: the first edge rectangle of row j or below.
+  std::vector<size_t> from(size_t(height) + 1);
+  for (size_t j = 0, k = 0; j <= size_t(height); ++j) {
+    while (k < edge.size() && edge[k].Top < int32_t(j)) ++k;
+    from[j] = k;
+  }
+  return maskruns::RegionOfRowBands(s.Stride(), height, [&](int32_t y0, int32_t y1, std::vector<platform::Rect>& rects) {
+    for (int32_t y = y0; y < y1; ++y) {
+      const uint8_t* row = MaskRow(s, y);
+      const size_t rowStart = rects.size();
+      auto add = [&](int32_t left, int32_t right) {
+        if (rects.size() > rowStart && rects.back().Right == left) rects.back().Right = right;
+        else rects.push_back({left, y, right, y + 1});
+      };
+      const SplitRows::Run run = rows.Inside[size_t(y)];
+      bool inside = run.First < run.End;
+      for (size_t i = from[size_t(y)]; i < from[size_t(y) + 1]; ++i) {
+        const platform::Rect& e = edge[i];
+        if (inside && run.First <= e.Left) {
+          add(run.First, run.End);
+          inside = false;
+        }
+        for (int32_t x = maskruns::RunEnd(row, e.Left, e.Right, 0, true); x < e.Right;) {
+          const int32_t start = x;
+          x = maskruns::RunEnd(row, x, e.Right, 0, false);
+          add(start, x);
+          x = maskruns::RunEnd(row, x, e.Right, 0, true);
+        }
+      }
+      if (inside) add(run.First, run.End);
+    }
+  });
+}
+
+// Whether a split shape fills any byte wholly.
+bool HasInside(const SplitRows& rows) {
+  for (const SplitRows::Run& run : rows.Inside)
+    if (run.First < run.End) return true;
+  return false;
+}
+
 // The protocol of the rectangle, ellipse and polygon: draw(target, brush, clear) paints
 // the shape on a selection's mask, with clear set on a mask it clears first (a shape
-// may clear and paint each row in one go), and returns where its partly covered bytes
-// lie (null: anywhere); ellipses get their nearly-full and nearly-empty edge bytes
-// clamped.
+// may clear and paint each row in one go), and returns how it split the shape (null:
+// not split, its partly covered bytes may lie anywhere); ellipses get their nearly-full
+// and nearly-empty edge bytes clamped.
 template <class Draw>
 bool AddShape(CSelection& sel, bool clampEdges, Draw draw) {
   sel.RaiseBeforeSelectionChanged();
@@ -46,8 +99,8 @@ bool AddShape(CSelection& sel, bool clampEdges, Draw draw) {
         return false;
       }
       shape.SetAntiAlias(sel.AntiAlias());
-      const auto* edge = draw(shape, shape.SelectBrush(), false);
-      if (clampEdges) ClampShapeEdges(shape, true, edge);
+      const SplitRows* rows = draw(shape, shape.SelectBrush(), false);
+      if (clampEdges) ClampShapeEdges(shape, true, rows);
       int32_t radius = sel.FeatherRadius();
       shape.Feather(radius);
       sel.SetFeatherRadius(radius);
@@ -60,26 +113,32 @@ bool AddShape(CSelection& sel, bool clampEdges, Draw draw) {
       if (clampEdges) sel.ClampMaskEdges();
     }
   } else {
-    const auto* edge = draw(sel, sel.SelectBrush(), true);
-    if (clampEdges) ClampShapeEdges(sel, true, edge);
+    const SplitRows* rows = draw(sel, sel.SelectBrush(), true);
+    if (clampEdges) ClampShapeEdges(sel, true, rows);
     sel.SetLeft(0);
     sel.SetTop(0);
     int32_t radius = sel.FeatherRadius();
-    AsInnerCall(sel, [&] { return sel.Feather(radius); });
+    const bool feathered = AsInnerCall(sel, [&] { return sel.Feather(radius); });
     sel.SetFeatherRadius(radius);
+    if (rows && !feathered && HasInside(*rows)) {
+      // The select brush has filled bytes wholly, so the check has nothing to say, and
+      // the region follows from the split.
+      StoreUseDefaultSetting(sel, false);
+      sel.SetKnownRegion(RegionOfSplitShape(sel, *rows));
+      sel.RaiseSelectionChanged();
+      return true;
+    }
   }
   StoreUseDefaultSetting(sel, false);
   FinishChange(sel, true);
   return true;
 }
 
-using EdgeRects = std::vector<platform::Rect>;
-
 // A large ellipse in one brush: the wholly covered run of each row is filled on the
 // pool (with the rest of the row cleared, where asked) and only the band along the
 // outline goes through the painter, which gives those bytes what a fill of the whole
 // ellipse gives them.
-const EdgeRects* DrawEllipse(CSelection& target, uint32_t brush, bool clear, double x, double y, double w, double h,
+const SplitRows* DrawEllipse(CSelection& target, uint32_t brush, bool clear, double x, double y, double w, double h,
                              platform::EllipseRows& rows) {
   platform::GpGraphics& g = *target.Graphics();
   if (!platform::SplitEllipse(g, x, y, w, h, rows)) {
@@ -104,8 +163,21 @@ const EdgeRects* DrawEllipse(CSelection& target, uint32_t brush, bool clear, dou
       }
     }
   });
-  platform::FillEllipseWithin(g, brush, x, y, w, h, rows.Edge);
-  return &rows.Edge;
+  // The edge in groups of blocks, one a thread (up to eight), each painted on its own:
+  // the painter's coverage of a pixel does not depend on how its clip is cut, and it
+  // works only on the rows its clip holds.
+  const size_t blocks = rows.Paint.size();
+  const int32_t groups = int32_t(std::min<size_t>({size_t(std::max(ThreadPool::ThreadCount(), 1)), 8, blocks}));
+  if (groups <= 1) {
+    platform::FillEllipseWithin(g, brush, x, y, w, h, rows.Paint);
+  } else {
+    ThreadPool::Run(groups, [&](int32_t k) {
+      const auto first = rows.Paint.begin() + ptrdiff_t(blocks * size_t(k) / size_t(groups));
+      const auto end = rows.Paint.begin() + ptrdiff_t(blocks * size_t(k + 1) / size_t(groups));
+      platform::FillEllipseWithin(g, brush, x, y, w, h, std::vector<platform::Rect>(first, end));
+    });
+  }
+  return &rows;
 }
 
 }  // namespace
@@ -114,7 +186,7 @@ bool CSelection::AddRectangle(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2
   if (!Pointer()) return false;
   Utility::NormalizeRect(x1, y1, x2, y2);
   const double x = x1, y = y1, w = double(x2) - x1, h = double(y2) - y1;
-  return AddShape(*this, false, [&](CSelection& target, uint32_t brush, bool clear) -> const EdgeRects* {
+  return AddShape(*this, false, [&](CSelection& target, uint32_t brush, bool clear) -> const SplitRows* {
     if (clear) FillMask(target, 0);
     platform::FillRectangle(*target.Graphics(), brush, x, y, w, h);
     return nullptr;
@@ -137,7 +209,7 @@ bool CSelection::AddPolygon(const platform::Point* point, int32_t count, int32_t
   // The caller's array may change while we draw; fewer than three points fill nothing.
   std::vector<platform::Point> points;
   if (point && count > 0) points.assign(point, point + count);
-  return AddShape(*this, false, [&](CSelection& target, uint32_t brush, bool clear) -> const EdgeRects* {
+  return AddShape(*this, false, [&](CSelection& target, uint32_t brush, bool clear) -> const SplitRows* {
     if (clear) FillMask(target, 0);
     platform::FillPolygon(*target.Graphics(), brush, points.data(), int32_t(points.size()), mode);
     return nullptr;
@@ -191,22 +263,19 @@ void CSelection::InvertSelect() {
   if (!Pointer()) return;
   RaiseBeforeSelectionChanged();
   ResetSelectionPosoition();
-  // Every mask byte complemented, as inverting the mask's rectangle does, in bands, each
-  // band's region taken while its rows are in the cache.
+  // Every mask byte complemented, as inverting the mask's rectangle does, in bands on
+  // the pool; each row's selected runs are taken as it is written.
   uint8_t* bits = Pointer();
   const int32_t width = Width(), stride = Stride();
-  region_ = maskruns::RegionOfBands(bits, stride, width, Height(), 0, [bits, width, stride](int32_t y0, int32_t y1) {
-    // Local copies: byte stores could change anything reached through the closure, and
-    // the loop would then reload its bound for every byte instead of running on vectors.
-    const int32_t n = width;
-    for (int32_t y = y0; y < y1; ++y) {
-      uint8_t* row = bits + int64_t(y) * stride;
-      for (int32_t x = 0; x < n; ++x) row[x] = uint8_t(~row[x]);
-    }
+  std::atomic<bool> overHalf{false};
+  region_ = maskruns::RegionOfRowBands(stride, Height(), [&](int32_t y0, int32_t y1, std::vector<platform::Rect>& rects) {
+    // A byte of 128 or less before is one above 126 now.
+    if (maskinvert::InvertRows(bits, stride, width, y0, y1, rects) <= 128) overHalf.store(true, std::memory_order_relaxed);
   });
-  // The region as UpdateSelectionRegion builds it, also when the check finds nothing
-  // selected and selects everything.
-  CheckSeletion(true);
+  // The check finds nothing to say where a byte is above 126; otherwise it runs, and
+  // the region is built as UpdateSelectionRegion builds it when the check selects
+  // everything.
+  if (!overHalf.load()) CheckSeletion(true);
   if (UseDefaultSetting()) UpdateSelectionRegion();
   RaiseSelectionChanged();
 }

@@ -1,0 +1,146 @@
+#include "image/selection/mask_invert.h"
+
+#include <algorithm>
+
+#include "base/byte_lanes.h"
+#include "image/selection/mask_runs.h"
+
+namespace maskinvert {
+
+namespace {
+
+// Runs of set bits handed over in words, a row from left to right: bit i of a word
+// stands for byte x0 + i, and a run may go on over many words.
+struct RunTaker {
+  int32_t y;
+  std::vector<platform::Rect>& rects;
+  bool in = false;
+  int32_t start = 0;
+
+  // The word's `n` low bits are its bytes; the bits above are clear.
+  void Take(uint64_t selected, int32_t x0, int32_t n) {
+    int32_t p = 0;
+    while (p < n) {
+      if (in) {
+        const uint64_t gaps = ~selected >> p;
+        const int32_t q = gaps ? p + __builtin_ctzll(gaps) : 64;
+        if (q >= n) return;
+        rects.push_back({start, y, x0 + q, y + 1});
+        in = false;
+        p = q;
+      } else {
+        const uint64_t set = selected >> p;
+        if (!set) return;
+        p += __builtin_ctzll(set);
+        start = x0 + p;
+        in = true;
+      }
+    }
+  }
+  void End(int32_t width) {
+    if (in) rects.push_back({start, y, width, y + 1});
+    in = false;
+  }
+};
+
+// The bytes from x on, one at a time: complemented, their selected bits handed over.
+uint8_t InvertTail(uint8_t* row, int32_t x, int32_t width, RunTaker& runs) {
+  uint8_t low = 255;
+  while (x < width) {
+    const int32_t n = std::min(64, width - x);
+    uint64_t selected = 0;
+    for (int32_t i = 0; i < n; ++i) {
+      const uint8_t v = row[x + i];
+      low = std::min(low, v);
+      row[x + i] = uint8_t(~v);
+      selected |= uint64_t(v != 255) << i;
+    }
+    runs.Take(selected, x, n);
+    x += n;
+  }
+  return low;
+}
+
+#ifdef TL_HAVE_BYTE_LANES
+TL_BYTE_LANES inline uint64_t FullBits(__m256i a, __m256i b, __m256i ones) {
+  return uint64_t(uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, ones)))) |
+         uint64_t(uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, ones)))) << 32;
+}
+
+TL_BYTE_LANES uint8_t InvertRowWide(uint8_t* row, int32_t width, RunTaker& runs) {
+  const __m256i ones = _mm256_set1_epi8(char(0xFF));
+  __m256i low = ones;
+  int32_t x = 0;
+  // Eight lanes a step; most steps lie within one run, which the step's least byte
+  // shows outside a run (255: none selected now) and its greatest inside one (below
+  // 255: all selected), and only the others are taken apart bit by bit.
+  for (; x + 256 <= width; x += 256) {
+    __m256i v[8];
+    for (int i = 0; i < 8; ++i) {
+      v[i] = ByteLanes::Load(row + x + 32 * i);
+      ByteLanes::Store(row + x + 32 * i, _mm256_xor_si256(v[i], ones));
+    }
+    const __m256i least = _mm256_min_epu8(
+        _mm256_min_epu8(_mm256_min_epu8(v[0], v[1]), _mm256_min_epu8(v[2], v[3])),
+        _mm256_min_epu8(_mm256_min_epu8(v[4], v[5]), _mm256_min_epu8(v[6], v[7])));
+    low = _mm256_min_epu8(low, least);
+    if (runs.in) {
+      const __m256i most = _mm256_max_epu8(
+          _mm256_max_epu8(_mm256_max_epu8(v[0], v[1]), _mm256_max_epu8(v[2], v[3])),
+          _mm256_max_epu8(_mm256_max_epu8(v[4], v[5]), _mm256_max_epu8(v[6], v[7])));
+      const __m256i full = _mm256_cmpeq_epi8(most, ones);
+      if (_mm256_testz_si256(full, full)) continue;
+    } else if (_mm256_testc_si256(least, ones)) {
+      continue;
+    }
+    for (int i = 0; i < 8; i += 2) runs.Take(~FullBits(v[i], v[i + 1], ones), x + 32 * i, 64);
+  }
+  for (; x + 64 <= width; x += 64) {
+    const __m256i a = ByteLanes::Load(row + x), b = ByteLanes::Load(row + x + 32);
+    ByteLanes::Store(row + x, _mm256_xor_si256(a, ones));
+    ByteLanes::Store(row + x + 32, _mm256_xor_si256(b, ones));
+    low = _mm256_min_epu8(low, _mm256_min_epu8(a, b));
+    runs.Take(~FullBits(a, b, ones), x, 64);
+  }
+  for (; x + 32 <= width; x += 32) {
+    const __m256i a = ByteLanes::Load(row + x);
+    ByteLanes::Store(row + x, _mm256_xor_si256(a, ones));
+    low = _mm256_min_epu8(low, a);
+    runs.Take(~uint64_t(uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, ones)))) & 0xFFFFFFFFu, x, 32);
+  }
+  __m128i m = _mm_min_epu8(_mm256_castsi256_si128(low), _mm256_extracti128_si256(low, 1));
+  m = _mm_min_epu8(m, _mm_srli_si128(m, 8));
+  m = _mm_min_epu8(m, _mm_srli_si128(m, 4));
+  m = _mm_min_epu8(m, _mm_srli_si128(m, 2));
+  m = _mm_min_epu8(m, _mm_srli_si128(m, 1));
+  const uint8_t wide = uint8_t(_mm_cvtsi128_si32(m));
+  return std::min(wide, InvertTail(row, x, width, runs));
+}
+#endif
+
+}  // namespace
+
+uint8_t InvertRows(uint8_t* bits, int32_t stride, int32_t width, int32_t y0, int32_t y1,
+                   std::vector<platform::Rect>& rects) {
+  uint8_t low = 255;
+  for (int32_t y = y0; y < y1; ++y) {
+    uint8_t* row = bits + int64_t(y) * stride;
+    RunTaker runs{y, rects};
+#ifdef TL_HAVE_BYTE_LANES
+    if (ByteLanes::Available()) {
+      low = std::min(low, InvertRowWide(row, width, runs));
+      runs.End(width);
+      continue;
+    }
+#endif
+    // The plain form: complement, then find the runs.
+    for (int32_t x = 0; x < width; ++x) {
+      low = std::min(low, row[x]);
+      row[x] = uint8_t(~row[x]);
+    }
+    maskruns::AppendRuns(row, y, width, 0, rects);
+  }
+  return low;
+}
+
+}  // namespace maskinvert
