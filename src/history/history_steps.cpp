@@ -106,8 +106,11 @@ bool UndoHistory::RestoreImageClone(int32_t index) {
     return false;
   }
   CImagePtr old = image_.lock();
+  // An entry the old image stood for keeps it; any other old image goes.
+  const bool held = pending_;
+  LeaveDocumentImage();
   host_.ReplaceDocumentImage(copy);
-  if (old && old != copy) old->DisposeResource();
+  if (old && old != copy && !held) old->DisposeResource();
   return true;
 }
 
@@ -128,7 +131,7 @@ bool UndoHistory::UndoPixelStep(int32_t& restoredAs) {
   CImage* img = Image();
   const CImage* entry = EntryAt(ImageSnapshots_, ImageSnapshotIndex_ - 1);
   if (!img || !entry) return false;
-  if (CopyPixelsInPlace(*img, *entry)) {
+  if (TradeWithDocument(ImageSnapshotIndex_ - 1) || CopyPixelsInPlace(*img, *entry)) {
     restoredAs = HistoryStepKind::Pixels;
     --ImageSnapshotIndex_;
     return true;
@@ -143,7 +146,7 @@ bool UndoHistory::RedoPixelStep(int32_t& restoredAs) {
   CImage* img = Image();
   const CImage* entry = EntryAt(ImageSnapshots_, ImageSnapshotIndex_ + 1);
   if (!img || !entry) return false;
-  if (CopyPixelsInPlace(*img, *entry)) {
+  if (TradeWithDocument(ImageSnapshotIndex_ + 1) || CopyPixelsInPlace(*img, *entry)) {
     restoredAs = HistoryStepKind::Pixels;
     ++ImageSnapshotIndex_;
     return true;

@@ -1,0 +1,119 @@
+// The image entry the document's image stands for, and how it becomes an entry of its
+// own: a copy, the memory an operation lets go of, a trade of memory on undo and redo,
+// or the old image itself when another takes its place.
+#include <algorithm>
+#include <utility>
+
+#include "history/snapshot_memory.h"
+#include "history/undo_history.h"
+#include "image/released_pixels.h"
+
+namespace {
+
+bool SameLayout(const CImage& a, const CImage& b) {
+  return a.Width() == b.Width() && a.Height() == b.Height() && a.Stride() == b.Stride() &&
+         a.PixelFormat() == b.PixelFormat() && a.Pointer() && b.Pointer();
+}
+
+// Each image ends with the other's pixel memory, keeping its own palette and records.
+void SwapPixelMemory(CImage& a, CImage& b) {
+  CImage held;
+  held.AdoptPixelMemory(a, false);
+  a.AdoptPixelMemory(b, false);
+  b.AdoptPixelMemory(held, false);
+}
+
+CImagePtr RecordsOf(const CImage& img) {
+  CImagePtr records = CImage::New();
+  img.CopyCloneRecordsTo(*records);
+  return records;
+}
+
+}  // namespace
+
+void UndoHistory::DisposeEntry(const CImagePtr& entry) const {
+  if (entry && entry.get() != Image()) entry->DisposeResource();
+}
+
+bool UndoHistory::KeepPendingEntry() {
+  if (!pending_) return true;
+  CImage* img = Image();
+  pending_ = false;
+  const CImagePtr records = std::exchange(pendingRecords_, nullptr);
+  if (!img) return false;
+  // Oldest steps may go to make room; the entry stays at the index all the while.
+  if (CImagePtr copy = CopyForEntry(*img)) {
+    records->CopyCloneRecordsTo(*copy);
+    ImageSnapshots_[size_t(ImageSnapshotIndex_) - 1] = std::move(copy);
+    return true;
+  }
+  ForgetImageEntries();
+  return false;
+}
+
+void UndoHistory::AwaitReleasedPixels(CImage& img, CImagePtr entry, CImagePtr records) {
+  awaiting_ = std::move(entry);
+  awaitingRecords_ = std::move(records);
+  ReleasedPixels::Keep(img, awaiting_);
+}
+
+void UndoHistory::SettleReleasedPixels() {
+  if (!awaiting_) return;
+  const CImagePtr entry = std::exchange(awaiting_, nullptr);
+  const CImagePtr records = std::exchange(awaitingRecords_, nullptr);
+  CImage* img = Image();
+  if (img) ReleasedPixels::Stop(*img);
+  const auto at = std::find(ImageSnapshots_.begin(), ImageSnapshots_.end(), entry);
+  if (at == ImageSnapshots_.end()) return;
+  if (!entry->Section()) {
+    // An operation that ended without letting its memory go changed nothing: the image
+    // is still the state the entry is of.
+    CImagePtr copy = img ? CopyForEntry(*img) : nullptr;
+    // The oldest steps may have gone for the copy, and the entry's place with them.
+    const auto place = std::find(ImageSnapshots_.begin(), ImageSnapshots_.end(), entry);
+    if (!copy) {
+      ForgetImageEntries();
+      return;
+    }
+    if (place == ImageSnapshots_.end()) return;
+    *place = copy;
+    records->CopyCloneRecordsTo(*copy);
+    return;
+  }
+  records->CopyCloneRecordsTo(*entry);
+}
+
+bool UndoHistory::TradeWithDocument(int32_t index) {
+  CImage* img = Image();
+  if (!pending_ || !img || index < 1 || size_t(index) > ImageSnapshots_.size()) return false;
+  CImagePtr& target = ImageSnapshots_[size_t(index) - 1];
+  CImagePtr& held = ImageSnapshots_[size_t(ImageSnapshotIndex_) - 1];
+  if (!target || !SameLayout(*img, *target)) return false;
+  CImagePtr records = RecordsOf(*target);
+  SwapPixelMemory(*img, *target);
+  // The entry object takes the state the document stood for; the document takes the
+  // entry's bytes and palette and stands for it from now on.
+  pendingRecords_->CopyCloneRecordsTo(*target);
+  img->SetPalette(records->Palette());
+  std::swap(target, held);
+  pendingRecords_ = std::move(records);
+  return true;
+}
+
+void UndoHistory::LeaveDocumentImage() {
+  if (!pending_) return;
+  pending_ = false;
+  const CImagePtr records = std::exchange(pendingRecords_, nullptr);
+  // The entry keeps the image object: it is the state it stood for, records as then.
+  if (CImage* img = Image()) records->CopyCloneRecordsTo(*img);
+}
+
+void UndoHistory::ForgetImageEntries() {
+  // CopyForEntry gave up with every step before the document's state gone; what is
+  // left could neither be undone nor redone.
+  HistoryTop_ = HistoryPosition_;
+  DiscardRedoSteps();
+  for (const CImagePtr& e : ImageSnapshots_) DisposeEntry(e);
+  ImageSnapshots_.clear();
+  ImageSnapshotIndex_ = 0;
+}
