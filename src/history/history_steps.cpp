@@ -106,11 +106,10 @@ bool UndoHistory::RestoreImageClone(int32_t index) {
     return false;
   }
   CImagePtr old = image_.lock();
-  // An entry the old image stood for keeps it; any other old image goes.
-  const bool held = pending_;
+  // An entry the old image stood for takes its memory along; any other goes.
   LeaveDocumentImage();
   host_.ReplaceDocumentImage(copy);
-  if (old && old != copy && !held) old->DisposeResource();
+  if (old && old != copy) old->DisposeResource();
   return true;
 }
 

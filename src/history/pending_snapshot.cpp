@@ -15,20 +15,6 @@ bool SameLayout(const CImage& a, const CImage& b) {
          a.PixelFormat() == b.PixelFormat() && a.Pointer() && b.Pointer();
 }
 
-// Each image ends with the other's pixel memory, keeping its own palette and records.
-void SwapPixelMemory(CImage& a, CImage& b) {
-  CImage held;
-  held.AdoptPixelMemory(a, false);
-  a.AdoptPixelMemory(b, false);
-  b.AdoptPixelMemory(held, false);
-}
-
-CImagePtr RecordsOf(const CImage& img) {
-  CImagePtr records = CImage::New();
-  img.CopyCloneRecordsTo(*records);
-  return records;
-}
-
 }  // namespace
 
 void UndoHistory::DisposeEntry(const CImagePtr& entry) const {
@@ -43,8 +29,7 @@ bool UndoHistory::KeepPendingEntry() {
   if (!img) return false;
   // Oldest steps may go to make room; the entry stays at the index all the while.
   if (CImagePtr copy = CopyForEntry(*img)) {
-    records->CopyCloneRecordsTo(*copy);
-    ImageSnapshots_[size_t(ImageSnapshotIndex_) - 1] = std::move(copy);
+    ImageSnapshots_[size_t(ImageSnapshotIndex_) - 1] = EntryWithRecords(*copy, *records);
     return true;
   }
   ForgetImageEntries();
@@ -75,12 +60,10 @@ void UndoHistory::SettleReleasedPixels() {
       ForgetImageEntries();
       return;
     }
-    if (place == ImageSnapshots_.end()) return;
-    *place = copy;
-    records->CopyCloneRecordsTo(*copy);
+    if (place != ImageSnapshots_.end()) *place = EntryWithRecords(*copy, *records);
     return;
   }
-  records->CopyCloneRecordsTo(*entry);
+  *at = EntryWithRecords(*entry, *records);
 }
 
 bool UndoHistory::TradeWithDocument(int32_t index) {
@@ -89,13 +72,13 @@ bool UndoHistory::TradeWithDocument(int32_t index) {
   CImagePtr& target = ImageSnapshots_[size_t(index) - 1];
   CImagePtr& held = ImageSnapshots_[size_t(ImageSnapshotIndex_) - 1];
   if (!target || !SameLayout(*img, *target)) return false;
-  CImagePtr records = RecordsOf(*target);
-  SwapPixelMemory(*img, *target);
-  // The entry object takes the state the document stood for; the document takes the
-  // entry's bytes and palette and stands for it from now on.
-  pendingRecords_->CopyCloneRecordsTo(*target);
+  CImagePtr records = CloneRecords(*target);
+  // The state the document stood for becomes an entry of the document's memory; the
+  // document takes the entry's memory and palette and stands for it from now on.
+  held = EntryWithRecords(*img, *pendingRecords_);
+  img->AdoptPixelMemory(*target, false);
   img->SetPalette(records->Palette());
-  std::swap(target, held);
+  target = image_.lock();
   pendingRecords_ = std::move(records);
   return true;
 }
@@ -104,8 +87,11 @@ void UndoHistory::LeaveDocumentImage() {
   if (!pending_) return;
   pending_ = false;
   const CImagePtr records = std::exchange(pendingRecords_, nullptr);
-  // The entry keeps the image object: it is the state it stood for, records as then.
-  if (CImage* img = Image()) records->CopyCloneRecordsTo(*img);
+  // The image leaving takes its memory along into the entry: the state it stood for,
+  // with the records as they were then.
+  CImage* img = Image();
+  if (img && ImageSnapshotIndex_ >= 1 && size_t(ImageSnapshotIndex_) <= ImageSnapshots_.size())
+    ImageSnapshots_[size_t(ImageSnapshotIndex_) - 1] = EntryWithRecords(*img, *records);
 }
 
 void UndoHistory::ForgetImageEntries() {

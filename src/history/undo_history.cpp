@@ -101,8 +101,7 @@ void UndoHistory::ProgressStart(bool innerCall, const std::string&, int32_t) {
     // A base that cannot be made is reported once, when the step is to be written.
     if (releasing) {
       if (MakeRoom(SnapshotBytes(*img))) {
-        CImagePtr records = CImage::New();
-        img->CopyCloneRecordsTo(*records);
+        CImagePtr records = CloneRecords(*img);
         ImageSnapshots_.push_back(CImage::New());
         ImageSnapshotIndex_ = 1;
         AwaitReleasedPixels(*img, ImageSnapshots_.back(), std::move(records));
@@ -282,8 +281,7 @@ bool UndoHistory::WriteImageHistory(int32_t reserved) {
     RecordNothing();
     return false;
   }
-  pendingRecords_ = CImage::New();
-  img->CopyCloneRecordsTo(*pendingRecords_);
+  pendingRecords_ = CloneRecords(*img);
   ImageSnapshots_.push_back(image_.lock());
   ++ImageSnapshotIndex_;
   pending_ = true;

@@ -90,11 +90,6 @@ CImagePtr CImage::CloneImage() const {
   return clone;
 }
 
-void CImage::CopyCloneRecordsTo(CImage& img) const {
-  img.SetPalette(Utility::GetPixelFormatBits(pixelFormat_) <= 8 ? palette_ : ColorPalette{});
-  CopyCloneRecords(*this, img);
-}
-
 void CImage::CloneToImage(CImage& img) const {
   // A target of another size would be written past its end; such a call copies nothing.
   if (!section_ || !img.section_ || img.stride_ != stride_ || img.height_ != height_) return;
@@ -167,7 +162,8 @@ void CImage::DisposeResource() {
       keeper->width_ = width_;
       keeper->height_ = height_;
       keeper->stride_ = stride_;
-      CopyCloneRecordsTo(*keeper);
+      keeper->SetPalette(Utility::GetPixelFormatBits(pixelFormat_) <= 8 ? palette_ : ColorPalette{});
+      CopyCloneRecords(*this, *keeper);
       width_ = 0;
       height_ = 0;
       return;

@@ -77,9 +77,6 @@ class CImage {
   bool CreateNewImage(int32_t width, int32_t height, int32_t colorBits, COLORREF fillColor);
   CImagePtr CloneImage() const;
   void CloneToImage(CImage& img) const;
-  // Gives img the palette and records a clone of this image would carry; its pixels
-  // stay as they are.
-  void CopyCloneRecordsTo(CImage& img) const;
   void CopyPaletteTo(CImage& img) const;
   void CopyPaletteFrom(const CImage& img);
   void ClearImage();
