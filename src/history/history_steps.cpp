@@ -16,11 +16,6 @@ void ResetToNoSelection(CSelection& sel, int32_t width, int32_t height) {
   sel.SetRestrainEvent(restrained);
 }
 
-bool SameGeometry(const CImage& a, const CImage& b) {
-  return a.Width() == b.Width() && a.Height() == b.Height() && a.Stride() == b.Stride() &&
-         a.PixelFormat() == b.PixelFormat() && a.Pointer() && b.Pointer();
-}
-
 }  // namespace
 
 bool UndoHistory::RunStepOperation(int32_t kind, bool undo, int32_t& restoredAs) {

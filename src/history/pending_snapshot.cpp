@@ -1,21 +1,12 @@
 // The image entry the document's image stands for, and how it becomes an entry of its
 // own: a copy, the memory an operation lets go of, a trade of memory on undo and redo,
-// or the old image itself when another takes its place.
+// or the memory of the old image when another takes its place.
 #include <algorithm>
 #include <utility>
 
 #include "history/snapshot_memory.h"
 #include "history/undo_history.h"
 #include "image/released_pixels.h"
-
-namespace {
-
-bool SameLayout(const CImage& a, const CImage& b) {
-  return a.Width() == b.Width() && a.Height() == b.Height() && a.Stride() == b.Stride() &&
-         a.PixelFormat() == b.PixelFormat() && a.Pointer() && b.Pointer();
-}
-
-}  // namespace
 
 void UndoHistory::DisposeEntry(const CImagePtr& entry) const {
   if (entry && entry.get() != Image()) entry->DisposeResource();
@@ -71,7 +62,7 @@ bool UndoHistory::TradeWithDocument(int32_t index) {
   if (!pending_ || !img || index < 1 || size_t(index) > ImageSnapshots_.size()) return false;
   CImagePtr& target = ImageSnapshots_[size_t(index) - 1];
   CImagePtr& held = ImageSnapshots_[size_t(ImageSnapshotIndex_) - 1];
-  if (!target || !SameLayout(*img, *target)) return false;
+  if (!target || !SameGeometry(*img, *target)) return false;
   CImagePtr records = CloneRecords(*target);
   // The state the document stood for becomes an entry of the document's memory; the
   // document takes the entry's memory and palette and stands for it from now on.

@@ -29,6 +29,11 @@ CSelectionPtr CloneSelectionSnapshot(const CSelection& sel) {
   return copy;
 }
 
+bool SameGeometry(const CImage& a, const CImage& b) {
+  return a.Width() == b.Width() && a.Height() == b.Height() && a.Stride() == b.Stride() &&
+         a.PixelFormat() == b.PixelFormat() && a.Pointer() && b.Pointer();
+}
+
 CImagePtr CloneRecords(CImage& img) {
   CImage aside;
   aside.AdoptPixelMemory(img, false);

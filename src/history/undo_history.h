@@ -20,9 +20,9 @@
 // after a step, and after an undo or redo that traded pixel memory with the document,
 // that entry is held by the document until the image is about to change (an operation
 // starts, the history is turned off, undo or redo, another image is listened to). It is
-// then made an entry of its own: the memory an operation lets go of, the old image
-// itself, or a copy. It counts as held all the while and gives back what a copy made
-// at the step would have.
+// then made an entry of its own: the memory an operation lets go of, the memory of an
+// image leaving the document, or a copy. It counts as held all the while and gives
+// back what a copy made at the step would have.
 //
 // The number of steps is fixed when the history is made; a byte budget bounds the
 // memory of the snapshots as well: the oldest steps go first, and a snapshot that
