@@ -204,6 +204,7 @@ void BM_OkOfGeometryPage(benchmark::State& state) {
   Document& d = Doc();
   CImagePtr original = d.canvas->Cimg->CloneImage();
   const bool size = state.range(0) == 0;
+  Threads(state);
   auto ok = [&](benchmark::State* timed) {
     d.canvas->Cimg->AdoptPixelMemory(*original->CloneImage(), true);
     d.canvas->PurgeHistory();
@@ -223,14 +224,20 @@ void BM_OkOfGeometryPage(benchmark::State& state) {
     state.ResumeTiming();
   }
   d.canvas->Cimg->AdoptPixelMemory(*original, true);
+  ThreadPool::SetThreadCount(0);
 }
-BENCHMARK(BM_OkOfGeometryPage)->Arg(0)->Arg(1)->ArgNames({"rotate"})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OkOfGeometryPage)
+    ->ArgsProduct({{0, 1}, {1, 0}})
+    ->ArgNames({"rotate", "one_thread"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The operations those OKs run, alone on a copy of the document with no view or history
 // listening (as the geometry benchmark runs them): what the OKs are measured against.
 void BM_GeometryOperationAlone(benchmark::State& state) {
   const CImage& picture = *Doc().canvas->Cimg;
   const bool size = state.range(0) == 0;
+  Threads(state);
   // The dialog's defaults: high-quality bilinear at half size; 30 degrees clockwise.
   auto run = [size](CImage& img) { size ? img.Resample(kW / 2, kH / 2, 6) : img.Rotate(330, AppSettings::SystemBackColor); };
   run(*picture.CloneImage());
@@ -241,8 +248,13 @@ void BM_GeometryOperationAlone(benchmark::State& state) {
     run(*img);
     benchmark::DoNotOptimize(img->Pointer());
   }
+  ThreadPool::SetThreadCount(0);
 }
-BENCHMARK(BM_GeometryOperationAlone)->Arg(0)->Arg(1)->ArgNames({"rotate"})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GeometryOperationAlone)
+    ->ArgsProduct({{0, 1}, {1, 0}})
+    ->ArgNames({"rotate", "one_thread"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 
@@ -267,10 +279,14 @@ int main(int argc, char** argv) {
       {"preview, diffusion, " + all + " / Pillow", fsAll, "BM_PeerPillowQuantize/diffusion/iterations:1/manual_time"},
       {"preview, no dither, 1 thread / ImageMagick", none1, "BM_PeerMagickRemap/dither:0/iterations:2/real_time"},
       {"preview, diffusion, 1 thread / ImageMagick", fs1, "BM_PeerMagickRemap/dither:2/iterations:2/real_time"},
-      {"OK of image size / the resample alone", "BM_OkOfGeometryPage/rotate:0/real_time",
-       "BM_GeometryOperationAlone/rotate:0/real_time"},
-      {"OK of rotate / the turn alone", "BM_OkOfGeometryPage/rotate:1/real_time",
-       "BM_GeometryOperationAlone/rotate:1/real_time"},
+      {"OK of image size / the resample alone, 1 thread", "BM_OkOfGeometryPage/rotate:0/one_thread:1/real_time",
+       "BM_GeometryOperationAlone/rotate:0/one_thread:1/real_time"},
+      {"OK of image size / the resample alone, " + all, "BM_OkOfGeometryPage/rotate:0/one_thread:0/real_time",
+       "BM_GeometryOperationAlone/rotate:0/one_thread:0/real_time"},
+      {"OK of rotate / the turn alone, 1 thread", "BM_OkOfGeometryPage/rotate:1/one_thread:1/real_time",
+       "BM_GeometryOperationAlone/rotate:1/one_thread:1/real_time"},
+      {"OK of rotate / the turn alone, " + all, "BM_OkOfGeometryPage/rotate:1/one_thread:0/real_time",
+       "BM_GeometryOperationAlone/rotate:1/one_thread:0/real_time"},
   });
   benchmark::Shutdown();
   DropFixtures();

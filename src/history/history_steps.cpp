@@ -16,11 +16,6 @@ void ResetToNoSelection(CSelection& sel, int32_t width, int32_t height) {
   sel.SetRestrainEvent(restrained);
 }
 
-bool SameGeometry(const CImage& a, const CImage& b) {
-  return a.Width() == b.Width() && a.Height() == b.Height() && a.Stride() == b.Stride() &&
-         a.PixelFormat() == b.PixelFormat() && a.Pointer() && b.Pointer();
-}
-
 }  // namespace
 
 bool UndoHistory::RunStepOperation(int32_t kind, bool undo, int32_t& restoredAs) {
@@ -106,6 +101,8 @@ bool UndoHistory::RestoreImageClone(int32_t index) {
     return false;
   }
   CImagePtr old = image_.lock();
+  // An entry the old image stood for takes its memory along; any other goes.
+  LeaveDocumentImage();
   host_.ReplaceDocumentImage(copy);
   if (old && old != copy) old->DisposeResource();
   return true;
@@ -128,7 +125,7 @@ bool UndoHistory::UndoPixelStep(int32_t& restoredAs) {
   CImage* img = Image();
   const CImage* entry = EntryAt(ImageSnapshots_, ImageSnapshotIndex_ - 1);
   if (!img || !entry) return false;
-  if (CopyPixelsInPlace(*img, *entry)) {
+  if (TradeWithDocument(ImageSnapshotIndex_ - 1) || CopyPixelsInPlace(*img, *entry)) {
     restoredAs = HistoryStepKind::Pixels;
     --ImageSnapshotIndex_;
     return true;
@@ -143,7 +140,7 @@ bool UndoHistory::RedoPixelStep(int32_t& restoredAs) {
   CImage* img = Image();
   const CImage* entry = EntryAt(ImageSnapshots_, ImageSnapshotIndex_ + 1);
   if (!img || !entry) return false;
-  if (CopyPixelsInPlace(*img, *entry)) {
+  if (TradeWithDocument(ImageSnapshotIndex_ + 1) || CopyPixelsInPlace(*img, *entry)) {
     restoredAs = HistoryStepKind::Pixels;
     ++ImageSnapshotIndex_;
     return true;

@@ -5,8 +5,9 @@
 
 // Runs an operation of the history's image that puts new pixel memory in place of the
 // old (a resample, a turn by any angle). When the history is about to take the image as
-// it was for its first entry, the memory the operation lets go of becomes that entry
-// itself, instead of a copy made before the operation starts.
+// it was for an entry (its first, or the one the document's image stood for), the memory
+// the operation lets go of becomes that entry itself, instead of a copy made before the
+// operation starts.
 //
 // The operation must not write into its old memory before letting it go. One that ends
 // without letting it go has changed nothing, and the entry is then copied after all.

@@ -29,6 +29,25 @@ CSelectionPtr CloneSelectionSnapshot(const CSelection& sel) {
   return copy;
 }
 
+bool SameGeometry(const CImage& a, const CImage& b) {
+  return a.Width() == b.Width() && a.Height() == b.Height() && a.Stride() == b.Stride() &&
+         a.PixelFormat() == b.PixelFormat() && a.Pointer() && b.Pointer();
+}
+
+CImagePtr CloneRecords(CImage& img) {
+  CImage aside;
+  aside.AdoptPixelMemory(img, false);
+  CImagePtr records = img.CloneImage();
+  img.AdoptPixelMemory(aside, false);
+  return records;
+}
+
+CImagePtr EntryWithRecords(CImage& pixels, const CImage& records) {
+  CImagePtr entry = records.CloneImage();
+  entry->AdoptPixelMemory(pixels, false);
+  return entry;
+}
+
 int64_t HistoryMemoryBudget(int32_t megabytes) {
   if (megabytes > 0) return int64_t(megabytes) << 20;
   return kQuarterOfMemoryAtStart;

@@ -16,6 +16,17 @@ int64_t SnapshotBytes(const CSelection& sel);
 CImagePtr CloneImageSnapshot(const CImage& img);
 CSelectionPtr CloneSelectionSnapshot(const CSelection& sel);
 
+// Whether two images' pixel memory has one layout (size, stride, format), so one can
+// stand in for the other.
+bool SameGeometry(const CImage& a, const CImage& b);
+
+// The palette and records a clone of img would carry, on an image without pixels. No
+// pixel is copied: img's memory steps aside while the clone is made.
+CImagePtr CloneRecords(CImage& img);
+// What a clone carrying `records` would be, made of the pixel memory of `pixels`
+// (which is left without pixels).
+CImagePtr EntryWithRecords(CImage& pixels, const CImage& records);
+
 // The byte budget of one document's history: megabytes when given, else a quarter
 // of the memory the system had free when the program started (no limit when that
 // cannot be read).

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "history/snapshot_memory.h"
 #include "image/pixel_format.h"
+#include "image/released_pixels.h"
 #include "image/utility_time_stamp.h"
 #include "platform/message_box.h"
 
@@ -14,21 +16,23 @@ const char* const UndoHistory::kNoMemoryMessage = "内存不足,这一步操作�
 
 namespace {
 
-template <class List>
-void DisposeLastFirst(List& list, size_t keep) {
+template <class List, class Dispose>
+void DisposeLastFirst(List& list, size_t keep, const Dispose& dispose) {
   while (list.size() > keep) {
-    if (list.back()) list.back()->DisposeResource();
+    if (list.back()) dispose(list.back());
     list.pop_back();
   }
 }
 
-template <class List>
-void DropFirst(List& list, int32_t& index) {
+template <class List, class Dispose>
+void DropFirst(List& list, int32_t& index, const Dispose& dispose) {
   if (list.empty()) return;
-  if (list.front()) list.front()->DisposeResource();
+  if (list.front()) dispose(list.front());
   list.erase(list.begin());
   if (index > 0) --index;
 }
+
+void DisposeSelection(const CSelectionPtr& sel) { sel->DisposeResource(); }
 
 }  // namespace
 
@@ -41,11 +45,20 @@ UndoHistory::UndoHistory(IHistoryHost& host, int32_t maxHistoryStep, int64_t mem
 }
 
 UndoHistory::~UndoHistory() {
-  Listen(nullptr, nullptr);
   PurgeHistory();
+  Listen(nullptr, nullptr);
+}
+
+void UndoHistory::SetNeedWriteToHistory(bool v) {
+  if (!v) KeepPendingEntry();
+  needWriteToHistory_ = v;
 }
 
 void UndoHistory::Listen(const CImagePtr& img, const CSelectionPtr& sel) {
+  if (img != image_.lock()) {
+    SettleReleasedPixels();
+    LeaveDocumentImage();
+  }
   if (CImagePtr old = image_.lock()) old->RemoveListener(this);
   if (CSelectionPtr old = selection_.lock()) old->RemoveListener(this);
   image_ = img;
@@ -72,13 +85,30 @@ int64_t UndoHistory::HeldBytes() const {
 void UndoHistory::ProgressStart(bool innerCall, const std::string&, int32_t) {
   host_.BeginBusy();
   if (innerCall) return;
-  if (needWriteToHistory_ && ImageSnapshots_.empty() && maxHistoryStep_ > 0) {
+  const bool releasing = std::exchange(releasingNext_, false);
+  CImage* img = Image();
+  if (img && pending_) {
+    // The entry the document stands for is made now, before the image changes.
+    if (releasing) {
+      CImagePtr entry = CImage::New();
+      ImageSnapshots_[size_t(ImageSnapshotIndex_) - 1] = entry;
+      pending_ = false;
+      AwaitReleasedPixels(*img, std::move(entry), std::exchange(pendingRecords_, nullptr));
+    } else {
+      KeepPendingEntry();
+    }
+  } else if (img && needWriteToHistory_ && ImageSnapshots_.empty() && maxHistoryStep_ > 0) {
     // A base that cannot be made is reported once, when the step is to be written.
-    if (CImage* img = Image()) {
-      if (CImagePtr base = TakeImageSnapshot(*img)) {
-        ImageSnapshots_.push_back(std::move(base));
+    if (releasing) {
+      if (MakeRoom(SnapshotBytes(*img))) {
+        CImagePtr records = CloneRecords(*img);
+        ImageSnapshots_.push_back(CImage::New());
         ImageSnapshotIndex_ = 1;
+        AwaitReleasedPixels(*img, ImageSnapshots_.back(), std::move(records));
       }
+    } else if (CImagePtr base = TakeImageSnapshot(*img)) {
+      ImageSnapshots_.push_back(std::move(base));
+      ImageSnapshotIndex_ = 1;
     }
   }
   OperationStartTime_ = int64_t(std::nearbyint(NowMs()));
@@ -92,6 +122,7 @@ void UndoHistory::ProgressEnd(bool innerCall, const std::string& filterName, int
     ~EndBusy() { host.EndBusy(); }
   } endBusy{host_};
   if (innerCall) return;
+  SettleReleasedPixels();
   OperationStartTime_ = int64_t(std::nearbyint(NowMs() - double(OperationStartTime_)));
   if (reserved != ChangeKind::Commit)
     host_.ShowOperationTime(filterName + ": " + std::to_string(OperationStartTime_) + "ms" + filterInfo);
@@ -146,23 +177,25 @@ void UndoHistory::SelectionChanged(bool innerCall) {
 // ---- Writing ----
 
 void UndoHistory::DiscardRedoSteps() {
-  DisposeLastFirst(SelectionSnapshots_, size_t(std::max(SelectionSnapshotIndex_, 0)));
-  DisposeLastFirst(ImageSnapshots_, size_t(std::max(ImageSnapshotIndex_, 0)));
+  DisposeLastFirst(SelectionSnapshots_, size_t(std::max(SelectionSnapshotIndex_, 0)), DisposeSelection);
+  DisposeLastFirst(ImageSnapshots_, size_t(std::max(ImageSnapshotIndex_, 0)),
+                   [this](const CImagePtr& e) { DisposeEntry(e); });
 }
 
 void UndoHistory::DropOldestStep() {
   if (HistoryPosition_ <= 0 || HistoryStepKinds_.size() < 2) return;
+  const auto disposeImage = [this](const CImagePtr& e) { DisposeEntry(e); };
   switch (HistoryStepKinds_[1]) {
     case HistoryStepKind::Pixels:
     case HistoryStepKind::Replace:
-      DropFirst(ImageSnapshots_, ImageSnapshotIndex_);
+      DropFirst(ImageSnapshots_, ImageSnapshotIndex_, disposeImage);
       break;
     case HistoryStepKind::Selection:
-      DropFirst(SelectionSnapshots_, SelectionSnapshotIndex_);
+      DropFirst(SelectionSnapshots_, SelectionSnapshotIndex_, DisposeSelection);
       break;
     case HistoryStepKind::Resize:
-      DropFirst(ImageSnapshots_, ImageSnapshotIndex_);
-      DropFirst(SelectionSnapshots_, SelectionSnapshotIndex_);
+      DropFirst(ImageSnapshots_, ImageSnapshotIndex_, disposeImage);
+      DropFirst(SelectionSnapshots_, SelectionSnapshotIndex_, DisposeSelection);
       break;
     default:
       break;
@@ -184,6 +217,10 @@ bool UndoHistory::MakeRoom(int64_t bytes) {
 
 CImagePtr UndoHistory::TakeImageSnapshot(const CImage& img) {
   if (!MakeRoom(SnapshotBytes(img))) return nullptr;
+  return CopyForEntry(img);
+}
+
+CImagePtr UndoHistory::CopyForEntry(const CImage& img) {
   for (;;) {
     CImagePtr copy = maker_.CloneImage ? maker_.CloneImage(img) : CloneImageSnapshot(img);
     if (copy) return copy;
@@ -222,6 +259,7 @@ void UndoHistory::RecordNothing() {
 bool UndoHistory::WriteImageHistory(int32_t reserved) {
   CImage* img = Image();
   if (!img || maxHistoryStep_ <= 0) return false;
+  KeepPendingEntry();
   if (HistoryPosition_ >= maxHistoryStep_) DropOldestStep();
   // Without the state before the first step there is nothing an undo could return to.
   if (ImageSnapshots_.empty()) {
@@ -237,13 +275,16 @@ bool UndoHistory::WriteImageHistory(int32_t reserved) {
       return false;
     }
   }
-  CImagePtr after = TakeImageSnapshot(*img);
-  if (!after) {
+  // The state after the step is the document's image until that image is about to
+  // change; it counts as held from now on.
+  if (!MakeRoom(SnapshotBytes(*img))) {
     RecordNothing();
     return false;
   }
-  ImageSnapshots_.push_back(std::move(after));
+  pendingRecords_ = CloneRecords(*img);
+  ImageSnapshots_.push_back(image_.lock());
   ++ImageSnapshotIndex_;
+  pending_ = true;
   if (selectionBase) {
     SelectionSnapshots_.push_back(std::move(selectionBase));
     SelectionSnapshotIndex_ = 1;
@@ -281,8 +322,13 @@ bool UndoHistory::WriteSelectionHistory() {
 }
 
 void UndoHistory::PurgeHistory() {
-  DisposeLastFirst(SelectionSnapshots_, 0);
-  DisposeLastFirst(ImageSnapshots_, 0);
+  if (CImage* img = Image(); img && awaiting_) ReleasedPixels::Stop(*img);
+  awaiting_.reset();
+  awaitingRecords_.reset();
+  DisposeLastFirst(SelectionSnapshots_, 0, DisposeSelection);
+  DisposeLastFirst(ImageSnapshots_, 0, [this](const CImagePtr& e) { DisposeEntry(e); });
+  pending_ = false;
+  pendingRecords_.reset();
   ImageSnapshotIndex_ = SelectionSnapshotIndex_ = 0;
   HistoryTop_ = HistoryPosition_ = 0;
   needWriteToHistory_ = true;

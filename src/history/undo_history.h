@@ -16,6 +16,14 @@
 // snapshots: the state before the first step of each list, then the state after every
 // step. Lists count from 1 as the step tables do; index 0 means "empty".
 //
+// The image entry of the state the document is in may be the document's image itself:
+// after a step, and after an undo or redo that traded pixel memory with the document,
+// that entry is held by the document until the image is about to change (an operation
+// starts, the history is turned off, undo or redo, another image is listened to). It is
+// then made an entry of its own: the memory an operation lets go of, the memory of an
+// image leaving the document, or a copy. It counts as held all the while and gives
+// back what a copy made at the step would have.
+//
 // The number of steps is fixed when the history is made; a byte budget bounds the
 // memory of the snapshots as well: the oldest steps go first, and a snapshot that
 // cannot be made is not recorded at all (with a message), never half.
@@ -51,9 +59,18 @@ class UndoHistory : private IImageEvents, private ISelectionEvents {
   // Drops the oldest step when the history is full.
   void RotateHistoryData();
   bool NeedWriteToHistory() const { return needWriteToHistory_; }
-  void SetNeedWriteToHistory(bool v) { needWriteToHistory_ = v; }
+  // Turning it off (the image is about to change without a step) gives the entry the
+  // document stands for its own copy first.
+  void SetNeedWriteToHistory(bool v);
   bool ImageChanged() const { return imageChanged_; }
   void SetImageChanged(bool v) { imageChanged_ = v; }
+
+  // The next outer operation puts new pixel memory in place of the old and does not
+  // write into the old before letting it go: an entry due at its start takes that
+  // memory instead of a copy (see kept_old_pixels.h).
+  void ExpectReleasedPixels(bool v) { releasingNext_ = v; }
+  // Whether the entry at ImageSnapshotIndex() is the document's image itself.
+  bool DocumentHoldsEntry() const { return pending_; }
 
   // ---- Also used by the selection move ----
   void DiscardRedoSteps();
@@ -127,6 +144,28 @@ class UndoHistory : private IImageEvents, private ISelectionEvents {
   // The restored clone of snapshot `index` (1-based) as the document's image.
   bool RestoreImageClone(int32_t index);
 
+  // ---- The entry the document stands for (pending_snapshot.cpp) ----
+  // The entry becomes its own copy; false when no copy could be had even after the
+  // oldest steps went.
+  bool KeepPendingEntry();
+  // The entry (or the first entry) is to take the memory the operation starting lets go.
+  void AwaitReleasedPixels(CImage& img, CImagePtr entry, CImagePtr records);
+  // At the operation's end: the awaited memory, or a copy when none was let go.
+  void SettleReleasedPixels();
+  // Entry `index` (1-based) comes to the document by a trade of pixel memory; the
+  // entry it stood for takes the document's. False when the layouts differ.
+  bool TradeWithDocument(int32_t index);
+  // The document's image leaves: the entry it stood for keeps it as it was.
+  void LeaveDocumentImage();
+  // No copy of the document's state could be had, even with every older step gone:
+  // the image entries go, and the operation starting is not recorded (as when its
+  // first entry cannot be made).
+  void ForgetImageEntries();
+  // A copy for an entry; the oldest steps go while it cannot be had.
+  CImagePtr CopyForEntry(const CImage& img);
+  // Drops an entry's memory unless it is the document's image.
+  void DisposeEntry(const CImagePtr& entry) const;
+
   IHistoryHost& host_;
   std::weak_ptr<CImage> image_;
   std::weak_ptr<CSelection> selection_;
@@ -143,4 +182,12 @@ class UndoHistory : private IImageEvents, private ISelectionEvents {
   int64_t memoryBudget_ = 0;
   bool imageChanged_ = false;
   bool needWriteToHistory_ = true;
+
+  // The entry at ImageSnapshotIndex_ is the document's image; pendingRecords_ holds
+  // what a copy made then would carry besides its pixels.
+  bool pending_ = false;
+  CImagePtr pendingRecords_;
+  // An operation that lets its memory go: the entry waiting for it, and its records.
+  bool releasingNext_ = false;
+  CImagePtr awaiting_, awaitingRecords_;
 };

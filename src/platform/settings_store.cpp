@@ -233,7 +233,10 @@ void EnsureLoaded(State& s) {
   Parse(s, text);
 }
 
-// Writes beside the target and renames over it, so a failed write leaves the old file.
+// Writes beside the target and renames over it, so a failed write or a crash leaves the
+// old file or the new one, never a part of either. The rename is not preceded by a
+// flush to the disk: that waited milliseconds on every dialog's OK, and the usual
+// Linux file systems put a file that replaces another by rename on the disk first.
 void WriteFile(State& s) {
   namespace fs = std::filesystem;
   const fs::path target(s.loadedPath);
@@ -252,7 +255,6 @@ void WriteFile(State& s) {
     }
     done += size_t(n);
   }
-  if (ok) ok = fsync(fd) == 0;
   if (close(fd) != 0) ok = false;
   if (ok) ok = std::rename(tmp.c_str(), target.c_str()) == 0;
   if (!ok) {

@@ -21,6 +21,7 @@ namespace {
 // Everything an undo must bring back.
 struct State {
   int32_t Width = 0, Height = 0, Format = 0;
+  float Resolution = 0;
   std::vector<uint8_t> Bytes;
   std::vector<uint32_t> Palette;
   bool NoSelection = true;
@@ -37,10 +38,11 @@ struct Document : IHistoryHost {
   int Busy = 0, MostBusy = 0;
   int64_t Clock = 0;
 
-  Document(int32_t maxSteps, int32_t bits, int64_t budget = 0) {
+  // 8 bits: indexed with a coloured palette, or grey.
+  Document(int32_t maxSteps, int32_t bits, int64_t budget = 0, bool grey = false) {
     Img = CImage::New();
     EXPECT_TRUE(Img->CreateNewImage(4, 3, bits, 0));
-    if (bits == 8) {
+    if (bits == 8 && !grey) {
       ColorPalette p;
       p.Count = 256;
       for (uint32_t i = 0; i < 256; ++i) p.Entries[i] = 0xFF000000u | (i * 0x010203u & 0xFFFFFFu);
@@ -74,6 +76,7 @@ struct Document : IHistoryHost {
     s.Width = Img->Width();
     s.Height = Img->Height();
     s.Format = Img->PixelFormat();
+    s.Resolution = Img->Resolution();
     s.Bytes.assign(Img->Pointer(), Img->Pointer() + size_t(Img->Stride()) * size_t(Img->Height()));
     if (Img->PixelFormat() == PixelFormat8bppIndexed)
       s.Palette.assign(Img->Palette().Entries, Img->Palette().Entries + 256);
@@ -443,6 +446,161 @@ TEST(History, AnOperationIntoNewMemoryLeavesItsOldMemoryAsTheFirstEntry) {
       doc.History->Undo();
       EXPECT_EQ(doc.Now(), later);
     }
+  }
+}
+
+// The document formats every walk below runs on.
+struct Format {
+  const char* Name;
+  int32_t Bits;
+  bool Grey;
+};
+constexpr Format kFormats[] = {{"grey", 8, true}, {"indexed", 8, false}, {"24 bits", 24, false}, {"32 bits", 32, false}};
+
+// Runs a script as Document::Run does, with two more operations that put new memory in
+// place of the old as the image command dialog's OK runs them (Z resample one pixel
+// larger, T turn by 30 degrees), against a model of the steps: an operation ends the
+// timeline where the document is and adds its result; undo and redo walk it. Every
+// state the document reaches is compared with the model's, and the memory a Z or T
+// lets go of must be the entry of the state before it (no copy made).
+struct Walk {
+  Document& Doc;
+  std::vector<State> Timeline;
+  size_t At = 0;
+
+  explicit Walk(Document& doc) : Doc(doc), Timeline{doc.Now()} {}
+
+  void Step(char c) {
+    UndoHistory& h = *Doc.History;
+    if (c == 'u' || c == 'r') {
+      const bool can = c == 'u' ? h.GetUndoState() : h.GetRedoState();
+      c == 'u' ? h.Undo() : h.Redo();
+      if (can) At = c == 'u' ? At - 1 : At + 1;
+      EXPECT_EQ(Doc.Now(), Timeline[At]) << c << " to state " << At;
+      return;
+    }
+    const uint8_t* old = Doc.Img->Pointer();
+    const size_t calls = Doc.Calls.size();
+    if (c == 'Z' || c == 'T') {
+      RunKeepingOldPixelsForHistory(h, *Doc.Img, [&] {
+        return c == 'Z' ? Doc.Img->Resample(Doc.Img->Width() + 1, Doc.Img->Height() + 1, 7)
+                        : Doc.Img->Rotate(30, 0x00FF8040);
+      });
+      const int32_t before = h.ImageSnapshotIndex() - 2;
+      ASSERT_GE(before, 0);
+      EXPECT_EQ(h.ImageSnapshots()[size_t(before)]->Pointer(), old) << c << " copied the state before it";
+    } else {
+      Doc.Run(std::string(1, c));
+    }
+    // An operation with nothing to do (grey to grey) makes no step.
+    if (Doc.Calls.size() == calls) {
+      EXPECT_EQ(Doc.Now(), Timeline[At]) << c;
+      return;
+    }
+    Timeline.resize(At + 1);
+    Timeline.push_back(Doc.Now());
+    ++At;
+    // The document's image is the entry of the state it is in: no copy at the step.
+    if (c != 'S' && c != 'A' && c != 'X') {
+      EXPECT_TRUE(h.DocumentHoldsEntry()) << c;
+    }
+  }
+
+  // Down as far as the history allows, up to the top and down again; the number of
+  // steps between.
+  size_t WalkDownUpDown() {
+    UndoHistory& h = *Doc.History;
+    while (h.GetUndoState()) Step('u');
+    const size_t bottom = At;
+    while (h.GetRedoState()) Step('r');
+    const size_t top = At;
+    while (h.GetUndoState()) Step('u');
+    EXPECT_EQ(At, bottom);
+    return top - bottom;
+  }
+};
+
+struct WalkCase {
+  const char* Script;
+  int32_t MaxSteps;
+  int32_t BudgetSnapshots;  // the byte budget in snapshots of the 4 x 3 document; 0 for none
+  size_t Steps;             // steps the history holds at the end
+  size_t GreySteps;         // the same on a grey document, where M has nothing to do
+};
+
+TEST(History, EveryStateComesBackWhenTheDocumentHoldsTheNewestEntry) {
+  const WalkCase cases[] = {
+      {"ZZ", 8, 0, 2, 2},          // two OKs
+      {"ZZuur", 8, 0, 2, 2},       // undo both, redo one
+      {"ZPZ", 8, 0, 3, 3},         // an in-place step after a resample, and one more
+      {"TPuPZ", 8, 0, 3, 3},       // a new step after an undo
+      {"PMuPr", 8, 0, 2, 1},       // undo across a mode change, then a step past it
+      {"PMZuuM", 8, 0, 2, 2},      // a replace undone into a pixel step's state
+      {"CZSPu", 8, 0, 4, 4},       // commit, selection step between image steps
+      {"SZPuZ", 8, 0, 3, 3},       // a selection step before a resample
+      {"ZPZPZ", 2, 0, 2, 2},       // a full history drops the oldest steps
+      {"PPSPP", 20, 3, 1, 1},      // the byte budget drops them, counting the newest entry
+  };
+  for (const Format& f : kFormats) {
+    CImage shape;
+    ASSERT_TRUE(shape.CreateNewImage(4, 3, f.Bits, 0));
+    const int64_t one = SnapshotBytes(shape);
+    for (const WalkCase& c : cases) {
+      SCOPED_TRACE(std::string(f.Name) + ", " + c.Script);
+      test::MessageBoxes().Clear();
+      Document doc(c.MaxSteps, f.Bits, c.BudgetSnapshots * one, f.Grey);
+      Walk walk(doc);
+      for (const char step : std::string(c.Script)) walk.Step(step);
+      if (c.BudgetSnapshots > 0) {
+        EXPECT_LE(doc.History->HeldBytes(), c.BudgetSnapshots * one);
+      }
+      EXPECT_EQ(walk.WalkDownUpDown(), f.Grey ? c.GreySteps : c.Steps);
+      EXPECT_TRUE(test::MessageBoxes().Shown.empty());
+    }
+  }
+}
+
+TEST(History, RecordsChangedAfterAStepStayOutOfItsEntry) {
+  // The image-size page sets the resolution after its step; the entry of the state
+  // after the step keeps the resolution the image had at the step's end.
+  for (const Format& f : kFormats) {
+    SCOPED_TRACE(f.Name);
+    for (const bool pixelStepBetween : {false, true}) {
+      Document doc(8, f.Bits, 0, f.Grey);
+      doc.Img->SetResolution(96);
+      RunKeepingOldPixelsForHistory(*doc.History, *doc.Img, [&] { return doc.Img->Resample(6, 5, 7); });
+      doc.Img->SetResolution(300);
+      if (pixelStepBetween) doc.PixelOperation(3);
+      while (doc.History->GetUndoState()) doc.History->Undo();
+      EXPECT_EQ(doc.Img->Resolution(), 96);
+      doc.History->Redo();
+      EXPECT_EQ(doc.Img->Width(), 6);
+      EXPECT_EQ(doc.Img->Resolution(), 96);
+    }
+  }
+}
+
+TEST(History, ACopyThatFailsAtAnOperationsStartLeavesThatStepUnrecorded) {
+  for (const Format& f : kFormats) {
+    SCOPED_TRACE(f.Name);
+    test::MessageBoxes().Clear();
+    Document doc(20, f.Bits, 0, f.Grey);
+    doc.Run("PP");
+    doc.History->SetSnapshotMaker({[](const CImage&) -> CImagePtr { return nullptr; }, nullptr});
+    doc.PixelOperation(7);
+    const State after = doc.Now();
+    // Told once; the step cannot be undone, and nothing was undone instead.
+    ASSERT_EQ(test::MessageBoxes().Shown.size(), 1u);
+    EXPECT_EQ(test::MessageBoxes().Shown[0].Prompt, UndoHistory::kNoMemoryMessage);
+    EXPECT_FALSE(doc.History->GetUndoState());
+    doc.History->Undo();
+    EXPECT_EQ(doc.Now(), after);
+    // With memory again, the next step is recorded as usual.
+    doc.History->SetSnapshotMaker({});
+    doc.PixelOperation(9);
+    doc.History->Undo();
+    EXPECT_EQ(doc.Now(), after);
+    test::MessageBoxes().Clear();
   }
 }
 
