@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -20,6 +21,12 @@
 // it the columns advance eight at a time, and the middle of a row eight steps at a
 // time, in wide lanes where the processor has them.
 namespace Utility {
+
+class PlaneBlurRows::Walk {
+ public:
+  virtual ~Walk() = default;
+  virtual void Next(uint8_t* out) = 0;
+};
 
 namespace {
 
@@ -55,18 +62,33 @@ class PlainDivider {
 
 int64_t ClampIndex(int64_t i, int64_t n) { return i < 0 ? 0 : (i >= n ? n - 1 : i); }
 
-// Window sums at position 0 of a line of n samples, sample(k) read through at(k) for
-// k in 0 .. n-1 (the edge repeats are counted in closed form, so the work is
-// proportional to min(R, n), not R).
+// The weights of samples 0 .. n - 1 in the running total and slope of a line at
+// position p (-1 <= p < n; edges repeated): fn(j, totalWeight, slopeWeight) for each
+// sample j that has one, in order. The total at p is the tent sum around p, the slope
+// the total at p + 1 less it. The repeats past the ends are counted in closed form, so
+// the work is proportional to min(2R + 3, n), not R.
+template <class Acc, class Fn>
+void ForEachWeight(int64_t n, int64_t p, int64_t r, Fn fn) {
+  const int64_t lo = std::max<int64_t>(0, p - r), hi = std::min<int64_t>(n - 1, p + r + 1);
+  // Repeats of the first sample (positions below 0) and of the last (n and above).
+  const int64_t below = std::max<int64_t>(0, r - p), above = std::max<int64_t>(0, p + r + 1 - (n - 1));
+  for (int64_t j = lo; j <= hi; ++j) {
+    Acc total = j - p <= r ? Acc(r + 1 - (j > p ? j - p : p - j)) : Acc(0);
+    Acc slope = j > p ? Acc(1) : Acc(-1);
+    if (j == 0) total += Acc(below) * Acc(below + 1) / 2, slope -= Acc(below);
+    if (j == n - 1) total += Acc(above - 1) * Acc(above) / 2, slope += Acc(above);
+    fn(j, total, slope);
+  }
+}
+
+// The running total and slope of a line at position p, sample k read through at(k).
 template <class Acc, class At>
-void StartSums(At at, int64_t n, int64_t r, Acc& total, Acc& slope) {
-  const Acc first = Acc(at(0)), last = Acc(at(n - 1));
-  total = first * (Acc(r) * Acc(r + 1) / 2);
-  for (int64_t k = 0; k <= std::min(r, n - 1); ++k) total += Acc(r + 1 - k) * Acc(at(k));
-  if (r >= n) total += last * (Acc(r + 1 - n) * Acc(r + 2 - n) / 2);
-  slope = -Acc(r + 1) * first;
-  for (int64_t k = 1; k <= std::min(r + 1, n - 1); ++k) slope += Acc(at(k));
-  if (r + 1 > n - 1) slope += Acc(r + 1 - (n - 1)) * last;
+void StartSums(At at, int64_t n, int64_t p, int64_t r, Acc& total, Acc& slope) {
+  total = 0, slope = 0;
+  ForEachWeight<Acc>(n, p, r, [&](int64_t j, Acc t, Acc s) {
+    const Acc v = Acc(at(j));
+    total += t * v, slope += s * v;
+  });
 }
 
 #if defined(__x86_64__)
@@ -151,42 +173,62 @@ TL_PLANE_LANES int64_t MiddleLanes(const uint8_t* src, uint8_t* dst, int64_t fro
 }
 #endif
 
-// Columns: all columns advance together row by row, so memory is read in order.
+// The column blur of a strip of columns from any first row on: all the strip's columns
+// advance together row by row, so memory is read in order. The sums start at the row
+// before the first, so every row takes the same step.
 template <class Acc, class Div>
-void VerticalPass(const uint8_t* src, uint8_t* dst, int32_t stride, int32_t width, int32_t height, int64_t r,
-                  const Div& div) {
-  std::vector<Acc> total(static_cast<size_t>(width)), slope(static_cast<size_t>(width));
-  for (int32_t x = 0; x < width; ++x)
-    StartSums<Acc>([&](int64_t k) { return src[k * stride + x]; }, height, r, total[size_t(x)], slope[size_t(x)]);
-  for (int32_t x = 0; x < width; ++x) dst[x] = uint8_t(div(total[size_t(x)]));
-  for (int32_t y = 1; y < height; ++y) {
+class ColumnSums {
+ public:
+  ColumnSums(const uint8_t* src, int32_t stride, int32_t width, int32_t height, int64_t r, const Div& div,
+             int32_t first)
+      : src_(src), stride_(stride), width_(width), height_(height), r_(r), div_(div), y_(first),
+        total_(size_t(width), Acc(0)), slope_(size_t(width), Acc(0)) {
+    Acc* __restrict t = total_.data();
+    Acc* __restrict s = slope_.data();
+    ForEachWeight<Acc>(height, int64_t(first) - 1, r, [&](int64_t j, Acc wt, Acc ws) {
+      const uint8_t* __restrict row = src + j * stride;
+      for (int32_t x = 0; x < width; ++x) t[x] += wt * Acc(row[x]), s[x] += ws * Acc(row[x]);
+    });
+  }
+
+  // The strip's blurred row, then on to the next.
+  void Step(uint8_t* __restrict out) {
+    const int64_t y = y_++;
     // Byte stores may alias anything; the pointers say they do not, so the lanes vectorise.
-    const uint8_t* __restrict ahead = src + ClampIndex(y + r + 1, height) * stride;
-    const uint8_t* __restrict behind = src + ClampIndex(y - r - 1, height) * stride;
-    const uint8_t* __restrict here = src + int64_t(y) * stride;
-    uint8_t* __restrict out = dst + int64_t(y) * stride;
-    Acc* __restrict t = total.data();
-    Acc* __restrict s = slope.data();
-    const Div d = div;  // a local copy: its fields stay in registers
+    const uint8_t* __restrict ahead = src_ + ClampIndex(y + r_ + 1, height_) * stride_;
+    const uint8_t* __restrict behind = src_ + ClampIndex(y - r_ - 1, height_) * stride_;
+    const uint8_t* __restrict here = src_ + y * stride_;
+    Acc* __restrict t = total_.data();
+    Acc* __restrict s = slope_.data();
+    const Div d = div_;  // a local copy: its fields stay in registers
     int32_t x = 0;
 #if defined(__x86_64__)
     if constexpr (std::is_same_v<Acc, int32_t> && std::is_same_v<Div, ExactDivider>)
-      if (HasAvx2()) x = ColumnLanes(ahead, behind, here, out, t, s, width, d);
+      if (HasAvx2()) x = ColumnLanes(ahead, behind, here, out, t, s, width_, d);
 #endif
-    for (; x < width; ++x) {
+    for (; x < width_; ++x) {
       t[x] += s[x];
       out[x] = uint8_t(d(t[x]));
       s[x] += Acc(ahead[x]) + Acc(behind[x]) - 2 * Acc(here[x]);
     }
   }
-}
+
+ private:
+  const uint8_t* src_;
+  int64_t stride_;
+  int32_t width_, height_;
+  int64_t r_;
+  Div div_;
+  int64_t y_;
+  std::vector<Acc> total_, slope_;
+};
 
 // One row, along x. Only the first and last R + 1 pixels need the edge repeats; the
 // middle runs without index clamping.
 template <class Acc, class Div>
 void BlurRow(const uint8_t* src, uint8_t* dst, int32_t width, int64_t r, const Div& div) {
   Acc total, slope;
-  StartSums<Acc>([&](int64_t k) { return src[k]; }, width, r, total, slope);
+  StartSums<Acc>([&](int64_t k) { return src[k]; }, width, 0, r, total, slope);
   dst[0] = uint8_t(div(total));
   auto clamped = [&](int64_t x) {
     total += slope;
@@ -213,47 +255,127 @@ void BlurRow(const uint8_t* src, uint8_t* dst, int32_t width, int64_t r, const D
   for (int64_t x = middleTo + 1; x < width; ++x) clamped(x);
 }
 
-// Columns are independent, so the vertical pass runs in strips of columns and the
-// horizontal one in bands of rows, on the pool; the bytes do not depend on the split.
+// A row at a time: the column blur of the row into a line of its own, then the row blur.
+template <class Acc, class Div>
+class RowWalk final : public PlaneBlurRows::Walk {
+ public:
+  RowWalk(const uint8_t* src, int32_t stride, int32_t width, int32_t height, int64_t r, const Div& div,
+          int32_t first)
+      : columns_(src, stride, width, height, r, div, first), line_(size_t(width)), width_(width), r_(r), div_(div) {}
+  void Next(uint8_t* out) override {
+    columns_.Step(line_.data());
+    BlurRow<Acc>(line_.data(), out, width_, r_, div_);
+  }
+
+ private:
+  ColumnSums<Acc, Div> columns_;
+  std::vector<uint8_t> line_;
+  int32_t width_;
+  int64_t r_;
+  Div div_;
+};
+
+// Calls fn(divider) with the accumulator type the radius needs as fn's first template
+// argument: 32-bit sums with the exact multiply-shift while 255 times the weight sum
+// fits, wider sums and plain division beyond.
+template <class Fn>
+void WithSums(int64_t r, Fn&& fn) {
+  const int64_t weightSum = (r + 1) * (r + 1);
+  if (weightSum <= INT32_MAX / 255) {
+    fn.template operator()<int32_t>(ExactDivider(uint32_t(weightSum)));
+  } else if (weightSum <= INT64_MAX / 255) {
+    fn.template operator()<int64_t>(PlainDivider<int64_t>(weightSum));
+  } else {
+    fn.template operator()<__int128>(PlainDivider<__int128>(weightSum));
+  }
+}
+
+// The least rows of a band of walks.
+constexpr int32_t kLeastBandRows = 32;
+
+// Where a window is too tall beside the plane for bands of walks, the columns run in
+// strips into the target and the rows in bands through a line each; the bytes do not
+// depend on the split.
 constexpr int32_t kStripColumns = 256;
 
 template <class Acc, class Div>
-void Blur(uint8_t* plane, int32_t stride, int32_t width, int32_t height, int64_t r, const Div& div,
-          uint8_t* temporary) {
+void BlurInStrips(const uint8_t* src, uint8_t* dst, int32_t stride, int32_t width, int32_t height, int64_t r,
+                  const Div& div) {
   const int32_t strips = (width + kStripColumns - 1) / kStripColumns;
   ThreadPool::Run(strips, [&](int32_t i) {
     const int32_t x0 = i * kStripColumns, n = std::min(kStripColumns, width - x0);
-    VerticalPass<Acc>(plane + x0, temporary + x0, stride, n, height, r, div);
+    ColumnSums<Acc, Div> columns(src + x0, stride, n, height, r, div, 0);
+    for (int32_t y = 0; y < height; ++y) columns.Step(dst + int64_t(y) * stride + x0);
   });
   ForEachRowBand(height, width, [&](int32_t first, int32_t end) {
-    for (int32_t y = first; y < end; ++y)
-      BlurRow<Acc>(temporary + int64_t(y) * stride, plane + int64_t(y) * stride, width, r, div);
+    std::vector<uint8_t> line(static_cast<size_t>(width));
+    for (int32_t y = first; y < end; ++y) {
+      uint8_t* row = dst + int64_t(y) * stride;
+      std::copy_n(row, width, line.data());
+      BlurRow<Acc>(line.data(), row, width, r, div);
+    }
   });
+}
+
+// The checks of every form: true where the plane has its dimensions.
+bool Holds(size_t size, int32_t stride, int32_t width, int32_t height, int32_t radius) {
+  if (width <= 0 || height <= 0 || stride < width || radius < 0) return false;
+  return int64_t(size) >= int64_t(stride) * (height - 1) + width;
 }
 
 }  // namespace
 
+PlaneBlurRows::PlaneBlurRows(const uint8_t* plane, int32_t stride, int32_t width, int32_t height, int32_t radius,
+                             int32_t first) {
+  WithSums(radius, [&]<class Acc>(const auto& div) {
+    walk_ = std::make_unique<RowWalk<Acc, std::decay_t<decltype(div)>>>(plane, stride, width, height, radius, div,
+                                                                         first);
+  });
+}
+
+PlaneBlurRows::~PlaneBlurRows() = default;
+
+void PlaneBlurRows::Next(uint8_t* out) { walk_->Next(out); }
+
+int32_t PlaneBlurRows::BandRows(int32_t height, int32_t radius) {
+  const int64_t window = std::min<int64_t>(height, 2 * int64_t(radius) + 3);
+  if (4 * window > height) return 0;
+  return int32_t(std::max<int64_t>(kLeastBandRows, window));
+}
+
+void BlurGrayPlane(std::span<const uint8_t> source, std::span<uint8_t> target, int32_t stride, int32_t width,
+                   int32_t height, int32_t radius) {
+  if (!Holds(source.size(), stride, width, height, radius) || !Holds(target.size(), stride, width, height, radius))
+    return;
+  const uint8_t* src = source.data();
+  uint8_t* dst = target.data();
+  if (radius == 0) {  // the weight sum is 1: every pixel stays
+    for (int64_t y = 0; y < height; ++y) std::copy_n(src + y * stride, width, dst + y * stride);
+    return;
+  }
+  const int32_t per = PlaneBlurRows::BandRows(height, radius);
+  if (per == 0) {
+    WithSums(radius, [&]<class Acc>(const auto& div) { BlurInStrips<Acc>(src, dst, stride, width, height, radius, div); });
+    return;
+  }
+  ThreadPool::Run((height + per - 1) / per, [&](int32_t band) {
+    const int32_t first = band * per, end = std::min(height, first + per);
+    PlaneBlurRows rows(src, stride, width, height, radius, first);
+    for (int32_t y = first; y < end; ++y) rows.Next(dst + int64_t(y) * stride);
+  });
+}
+
 void BlurGrayPlane(std::span<uint8_t> plane, int32_t stride, int32_t width, int32_t height, int32_t radius,
                    std::span<uint8_t> scratch) {
-  if (width <= 0 || height <= 0 || stride < width || radius < 0) return;
-  const int64_t planeBytes = int64_t(stride) * (height - 1) + width;
-  if (int64_t(plane.size()) < planeBytes) return;
-  if (radius == 0) return;  // the weight sum is 1: every pixel stays
+  if (!Holds(plane.size(), stride, width, height, radius) || radius == 0) return;
+  const size_t bytes = size_t(int64_t(stride) * (height - 1) + width);
   std::vector<uint8_t> own;
-  if (int64_t(scratch.size()) < planeBytes) {
-    own.resize(size_t(planeBytes));
+  if (scratch.size() < bytes) {
+    own.resize(bytes);
     scratch = own;
   }
-  const int64_t r = radius;
-  const int64_t weightSum = (r + 1) * (r + 1);
-  // The largest total is 255 times the weight sum.
-  if (weightSum <= INT32_MAX / 255) {
-    Blur<int32_t>(plane.data(), stride, width, height, r, ExactDivider(uint32_t(weightSum)), scratch.data());
-  } else if (weightSum <= INT64_MAX / 255) {
-    Blur<int64_t>(plane.data(), stride, width, height, r, PlainDivider<int64_t>(weightSum), scratch.data());
-  } else {
-    Blur<__int128>(plane.data(), stride, width, height, r, PlainDivider<__int128>(weightSum), scratch.data());
-  }
+  std::copy_n(plane.data(), bytes, scratch.data());
+  BlurGrayPlane(std::span<const uint8_t>(scratch.data(), bytes), plane, stride, width, height, radius);
 }
 
 void BlurGrayPlane(std::span<uint8_t> plane, int32_t stride, int32_t width, int32_t height, int32_t radius) {
