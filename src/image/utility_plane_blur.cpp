@@ -173,6 +173,38 @@ TL_PLANE_LANES int64_t MiddleLanes(const uint8_t* src, uint8_t* dst, int64_t fro
 }
 #endif
 
+// Radius 1, weights 1, 2, 1 over 4: the sum fits 16 bits and the quotient is a shift.
+// out[x] = (a[x] + 2 b[x] + c[x]) / 4 for n bytes: three rows for the columns, one line
+// read at three offsets for the rows.
+#if defined(__x86_64__)
+TL_PLANE_LANES int32_t TentOneLanes(const uint8_t* a, const uint8_t* b, const uint8_t* c, uint8_t* out,
+                                    int32_t n) {
+  const __m256i zero = _mm256_setzero_si256();
+  int32_t x = 0;
+  for (; x + 32 <= n; x += 32) {
+    const __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + x));
+    const __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + x));
+    const __m256i vc = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c + x));
+    auto half = [&](__m256i pa, __m256i pb, __m256i pc) __attribute__((target("avx2"))) {
+      return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(pa, pc), _mm256_add_epi16(pb, pb)), 2);
+    };
+    const __m256i lo = half(_mm256_unpacklo_epi8(va, zero), _mm256_unpacklo_epi8(vb, zero), _mm256_unpacklo_epi8(vc, zero));
+    const __m256i hi = half(_mm256_unpackhi_epi8(va, zero), _mm256_unpackhi_epi8(vb, zero), _mm256_unpackhi_epi8(vc, zero));
+    // The unpacks and the pack both work within 128-bit halves, so the bytes come back in order.
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_packus_epi16(lo, hi));
+  }
+  return x;
+}
+#endif
+
+void TentOne(const uint8_t* a, const uint8_t* b, const uint8_t* c, uint8_t* out, int32_t n) {
+  int32_t x = 0;
+#if defined(__x86_64__)
+  if (WideLanesAvailable()) x = TentOneLanes(a, b, c, out, n);
+#endif
+  for (; x < n; ++x) out[x] = uint8_t((a[x] + 2 * b[x] + c[x]) >> 2);
+}
+
 // The column blur of a strip of columns from any first row on: all the strip's columns
 // advance together row by row, so memory is read in order. The sums start at the row
 // before the first, so every row takes the same step.
@@ -204,7 +236,7 @@ class ColumnSums {
     int32_t x = 0;
 #if defined(__x86_64__)
     if constexpr (std::is_same_v<Acc, int32_t> && std::is_same_v<Div, ExactDivider>)
-      if (HasAvx2()) x = ColumnLanes(ahead, behind, here, out, t, s, width_, d);
+      if (WideLanesAvailable()) x = ColumnLanes(ahead, behind, here, out, t, s, width_, d);
 #endif
     for (; x < width_; ++x) {
       t[x] += s[x];
@@ -245,7 +277,7 @@ void BlurRow(const uint8_t* src, uint8_t* dst, int32_t width, int64_t r, const D
   int64_t x = middleFrom;
 #if defined(__x86_64__)
   if constexpr (std::is_same_v<Acc, int32_t> && std::is_same_v<Div, ExactDivider>)
-    if (HasAvx2()) x = MiddleLanes(src, dst, x, middleTo, r, total, slope, div);
+    if (WideLanesAvailable()) x = MiddleLanes(src, dst, x, middleTo, r, total, slope, div);
 #endif
   for (; x <= middleTo; ++x) {
     total += slope;
@@ -273,6 +305,29 @@ class RowWalk final : public PlaneBlurRows::Walk {
   int32_t width_;
   int64_t r_;
   Div div_;
+};
+
+// Radius 1 a row at a time: the column sums are the rows above, at and below, and the
+// line keeps a repeat of its first and last byte on either side for the row sums.
+class TentOneWalk final : public PlaneBlurRows::Walk {
+ public:
+  TentOneWalk(const uint8_t* src, int32_t stride, int32_t width, int32_t height, int32_t first)
+      : src_(src), stride_(stride), width_(width), height_(height), y_(first), line_(size_t(width) + 2) {}
+  void Next(uint8_t* out) override {
+    const int64_t y = y_++;
+    uint8_t* line = line_.data() + 1;
+    TentOne(src_ + ClampIndex(y - 1, height_) * stride_, src_ + y * stride_, src_ + ClampIndex(y + 1, height_) * stride_,
+            line, width_);
+    line[-1] = line[0], line[width_] = line[width_ - 1];
+    TentOne(line - 1, line, line + 1, out, width_);
+  }
+
+ private:
+  const uint8_t* src_;
+  int64_t stride_;
+  int32_t width_, height_;
+  int64_t y_;
+  std::vector<uint8_t> line_;
 };
 
 // Calls fn(divider) with the accumulator type the radius needs as fn's first template
@@ -327,6 +382,10 @@ bool Holds(size_t size, int32_t stride, int32_t width, int32_t height, int32_t r
 
 PlaneBlurRows::PlaneBlurRows(const uint8_t* plane, int32_t stride, int32_t width, int32_t height, int32_t radius,
                              int32_t first) {
+  if (radius == 1) {
+    walk_ = std::make_unique<TentOneWalk>(plane, stride, width, height, first);
+    return;
+  }
   WithSums(radius, [&]<class Acc>(const auto& div) {
     walk_ = std::make_unique<RowWalk<Acc, std::decay_t<decltype(div)>>>(plane, stride, width, height, radius, div,
                                                                          first);

@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "base/cpu_features.h"
 #include "image/ops/thread_pool.h"
 #include "image/utility_plane_blur.h"
 
@@ -48,18 +49,22 @@ TEST(UtilityPlaneBlur, MatchesTheDirectTriangularFilter) {
       // Row middles of whole and part runs of eight steps; the largest radius of 32-bit sums.
       {203, 3, 203, 1}, {90, 4, 96, 17}, {6000, 2, 6000, 2900},
       // Tall enough for bands of row walks, the last band a part one.
-      {37, 201, 40, 3}, {300, 161, 304, 17}, {21, 430, 24, 50}, {5, 40, 5, 1},
+      {37, 201, 40, 3}, {300, 161, 304, 17}, {21, 430, 24, 50}, {5, 40, 5, 1}, {70, 90, 72, 1},
   };
   ThreadPool::SetThreadCount(4);
-  for (const auto& c : cases) {
-    std::vector<uint8_t> plane = RandomPlane(size_t(c.stride * c.height), uint32_t(c.width * 131 + c.radius));
-    // Near the top of the byte range for the widest case, so its totals come close to 2^31.
-    if (c.radius > 1000 && c.width > 2 * c.radius) std::for_each(plane.begin(), plane.end(), [](uint8_t& v) { v |= 0xF0; });
-    const std::vector<uint8_t> expect = Reference(plane, c.stride, c.width, c.height, c.radius);
-    Utility::BlurGrayPlane(plane, c.stride, c.width, c.height, c.radius);
-    // Padding bytes past the width are untouched as well.
-    EXPECT_EQ(plane, expect) << c.width << "x" << c.height << " radius " << c.radius;
+  for (const bool lanes : {true, false}) {
+    WideLanesEnabled() = lanes;
+    for (const auto& c : cases) {
+      std::vector<uint8_t> plane = RandomPlane(size_t(c.stride * c.height), uint32_t(c.width * 131 + c.radius));
+      // Near the top of the byte range for the widest case, so its totals come close to 2^31.
+      if (c.radius > 1000 && c.width > 2 * c.radius) std::for_each(plane.begin(), plane.end(), [](uint8_t& v) { v |= 0xF0; });
+      const std::vector<uint8_t> expect = Reference(plane, c.stride, c.width, c.height, c.radius);
+      Utility::BlurGrayPlane(plane, c.stride, c.width, c.height, c.radius);
+      // Padding bytes past the width are untouched as well.
+      EXPECT_EQ(plane, expect) << c.width << "x" << c.height << " radius " << c.radius << " lanes " << lanes;
+    }
   }
+  WideLanesEnabled() = true;
   ThreadPool::SetThreadCount(0);
 }
 
