@@ -145,10 +145,14 @@ class PairCounts {
   static constexpr size_t kTables = 4, kTableStride = kPairs + 528;
 
   uint32_t* Take() {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(mutex_);
     if (free_.empty()) {
-      sets_.push_back(std::make_unique<uint32_t[]>(kTables * kTableStride));
-      return sets_.back().get();
+      sets_.emplace_back(std::make_unique<ScratchBytes>(kTables * kTableStride * sizeof(uint32_t)));
+      ScratchBytes& set = *sets_.back();
+      lock.unlock();
+      // Cleared by the band that counts into it, from the pixel-block cache's pages.
+      std::memset(set.data(), 0, set.size());
+      return reinterpret_cast<uint32_t*>(set.data());
     }
     uint32_t* t = free_.back();
     free_.pop_back();
@@ -176,8 +180,10 @@ class PairCounts {
     ThreadPool::Run(kPairBands, [&](int32_t band) {
       for (size_t k = size_t(band) * (kPairs / kPairBands); k < size_t(band + 1) * (kPairs / kPairBands); ++k) {
         int64_t total = 0;
-        for (const auto& set : sets_)
-          for (size_t t = 0; t < kTables; ++t) total += set[t * kTableStride + k];
+        for (const auto& set : sets_) {
+          const uint32_t* c = reinterpret_cast<const uint32_t*>(set->data());
+          for (size_t t = 0; t < kTables; ++t) total += c[t * kTableStride + k];
+        }
         totals[k] = total;
       }
     });
@@ -186,7 +192,7 @@ class PairCounts {
 
  private:
   std::mutex mutex_;
-  std::vector<std::unique_ptr<uint32_t[]>> sets_;
+  std::vector<std::unique_ptr<ScratchBytes>> sets_;
   std::vector<uint32_t*> free_;
 };
 
@@ -302,6 +308,25 @@ int32_t Ink(int32_t back, int32_t fore, int64_t w, int64_t s, int64_t t, const R
   return int32_t(back + (fore - back) * g / 65536);
 }
 
+// The inks of a fully selected row written straight into its n pixels; alpha stays.
+void InkRow(const uint32_t* inks, const uint16_t* pair, int32_t n, int32_t bpp, uint8_t* px) {
+  if (bpp == 1) {
+    for (int32_t x = 0; x < n; ++x) px[x] = uint8_t(inks[pair[x]]);
+  } else if (bpp == 3) {
+    // Four bytes a pixel, the fourth overwritten by the next pixel; three for the last.
+    int32_t x = 0;
+    for (; x + 1 < n; ++x, px += 3) std::memcpy(px, &inks[pair[x]], 4);
+    std::memcpy(px, &inks[pair[x]], 3);
+  } else {
+    for (int32_t x = 0; x < n; ++x, px += 4) {
+      uint32_t v;
+      std::memcpy(&v, px, 4);
+      v = (v & 0xFF000000u) | inks[pair[x]];
+      std::memcpy(px, &v, 4);
+    }
+  }
+}
+
 }  // namespace
 
 bool CImage::PhotoCopy(int32_t radius, int32_t threshold, COLORREF backColor, COLORREF foreColor) {
@@ -334,13 +359,17 @@ bool CImage::PhotoCopy(int32_t radius, int32_t threshold, COLORREF backColor, CO
     ForEachWorkBoxBand(*this, box, int64_t(w) * bpp, 1,
                        [&](int32_t first, int32_t end, const std::vector<SelectedRow>& rows, const MaskReader& mask) {
                          auto row = [&](int32_t y, int32_t x0, int32_t, const uint8_t* m) {
+                           uint8_t* px = Pointer() + int64_t(y) * Stride() + int64_t(x0) * bpp;
+                           const uint16_t* pair = pairs.Row(y - box.Top);
+                           if (!m) {
+                             InkRow(inks.data(), pair, w, bpp, px);
+                             return;
+                           }
                            thread_local std::vector<uint8_t> result;
                            // One spare byte: a pixel's four ink bytes are stored at once. The
                            // blend takes the colour channels only, so what lands on alpha is
                            // never used.
                            result.resize(size_t(w) * size_t(bpp) + 1);
-                           uint8_t* px = Pointer() + int64_t(y) * Stride() + int64_t(x0) * bpp;
-                           const uint16_t* pair = pairs.Row(y - box.Top);
                            uint8_t* r = result.data();
                            if (bpp == 1) {
                              for (int32_t x = 0; x < w; ++x) r[x] = uint8_t(inks[pair[x]]);
