@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -140,36 +141,34 @@ TL_PLANE_LANES int32_t ColumnLanes(const uint8_t* ahead, const uint8_t* behind, 
   return x;
 }
 
-// Row steps x = from, from + 8, ... eight at a time while all eight lie in the middle
-// (to inclusive), from the running total and slope before `from`; returns where the
-// plain steps go on. With d(x) the slope's change at x, step x gives total(x) =
-// total(from - 1) + (x - from + 1) slope(from - 1) + the sums of the running sums of
-// d before x: the same integers as the steps one by one (the lanes wrap as the 32-bit
-// sums would, and every total lies in 0 .. 2^31).
-TL_PLANE_LANES int64_t MiddleLanes(const uint8_t* src, uint8_t* dst, int64_t from, int64_t to, int64_t r,
-                                   int32_t& total, int32_t& slope, const ExactDivider& div) {
-  const __m256i steps = _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 8);
+// Row steps i = 0, 8, ... of `count` eight at a time, src[i] the sample of step i and
+// dst[i] its result, from the running total and slope before step 0; returns where the
+// plain steps go on. With d(i) the slope's change at step i, the slope before step i is
+// slope(-1) + the running sum of d before i, and the total after it total(-1) + the
+// running sum of those slopes: the same integers as the steps one by one (the lanes
+// wrap as the 32-bit sums would, and every total lies in 0 .. 2^31).
+TL_PLANE_LANES int64_t MiddleLanes(const uint8_t* src, uint8_t* dst, int64_t count, int64_t r, int32_t& total,
+                                   int32_t& slope, const ExactDivider& div) {
   const __m256i previous = _mm256_setr_epi32(7, 0, 1, 2, 3, 4, 5, 6);
   const __m256i last = _mm256_set1_epi32(7);
   const __m256i multiplier = _mm256_set1_epi64x(int64_t(div.Multiplier()));
   const __m128i shift = _mm_cvtsi32_si128(div.Shift());
   __m256i t = _mm256_set1_epi32(total), s = _mm256_set1_epi32(slope);
-  int64_t x = from;
-  for (; x + 7 <= to; x += 8) {
-    const __m256i here = Widened(src + x);
-    const __m256i d = _mm256_sub_epi32(_mm256_add_epi32(Widened(src + x + r + 1), Widened(src + x - r - 1)),
+  int64_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const __m256i here = Widened(src + i);
+    const __m256i d = _mm256_sub_epi32(_mm256_add_epi32(Widened(src + i + r + 1), Widened(src + i - r - 1)),
                                        _mm256_add_epi32(here, here));
-    const __m256i p = RunningSums(d);  // slope(x + i) - slope(from - 1)
+    const __m256i p = RunningSums(d);  // slope after step i + k less the slope before step i
     const __m256i before = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(p, previous), _mm256_setzero_si256(), 1);
-    const __m256i totals =
-        _mm256_add_epi32(_mm256_add_epi32(t, _mm256_mullo_epi32(s, steps)), RunningSums(before));
-    StoreQuotients(dst + x, totals, multiplier, shift);
+    const __m256i totals = _mm256_add_epi32(t, RunningSums(_mm256_add_epi32(s, before)));
+    StoreQuotients(dst + i, totals, multiplier, shift);
     t = _mm256_permutevar8x32_epi32(totals, last);
     s = _mm256_add_epi32(s, _mm256_permutevar8x32_epi32(p, last));
   }
   total = _mm256_cvtsi256_si32(t);
   slope = _mm256_cvtsi256_si32(s);
-  return x;
+  return i;
 }
 #endif
 
@@ -255,6 +254,23 @@ class ColumnSums {
   std::vector<Acc> total_, slope_;
 };
 
+// Row steps 0 .. count - 1, src[i] the sample of step i (src[i - R - 1] and src[i + R +
+// 1] lie in the line) and dst[i] its result, from the running total and slope before.
+template <class Acc, class Div>
+void MiddleSteps(const uint8_t* src, uint8_t* dst, int64_t count, int64_t r, Acc& total, Acc& slope,
+                 const Div& div) {
+  int64_t i = 0;
+#if defined(__x86_64__)
+  if constexpr (std::is_same_v<Acc, int32_t> && std::is_same_v<Div, ExactDivider>)
+    if (WideLanesAvailable()) i = MiddleLanes(src, dst, count, r, total, slope, div);
+#endif
+  for (; i < count; ++i) {
+    total += slope;
+    dst[i] = uint8_t(div(total));
+    slope += Acc(src[i + r + 1]) + Acc(src[i - r - 1]) - 2 * Acc(src[i]);
+  }
+}
+
 // One row, along x. Only the first and last R + 1 pixels need the edge repeats; the
 // middle runs without index clamping.
 template <class Acc, class Div>
@@ -274,33 +290,45 @@ void BlurRow(const uint8_t* src, uint8_t* dst, int32_t width, int64_t r, const D
     return;
   }
   for (int64_t x = 1; x < middleFrom; ++x) clamped(x);
-  int64_t x = middleFrom;
-#if defined(__x86_64__)
-  if constexpr (std::is_same_v<Acc, int32_t> && std::is_same_v<Div, ExactDivider>)
-    if (WideLanesAvailable()) x = MiddleLanes(src, dst, x, middleTo, r, total, slope, div);
-#endif
-  for (; x <= middleTo; ++x) {
-    total += slope;
-    dst[x] = uint8_t(div(total));
-    slope += Acc(src[x + r + 1]) + Acc(src[x - r - 1]) - 2 * Acc(src[x]);
-  }
+  MiddleSteps<Acc>(src + middleFrom, dst + middleFrom, middleTo - middleFrom + 1, r, total, slope, div);
   for (int64_t x = middleTo + 1; x < width; ++x) clamped(x);
 }
 
-// A row at a time: the column blur of the row into a line of its own, then the row blur.
+// A row held with R + 1 repeats of its first and last sample on either side: every
+// step is a middle one.
+template <class Acc, class Div>
+void BlurPaddedRow(const uint8_t* src, uint8_t* dst, int32_t width, int64_t r, const Div& div) {
+  const uint8_t* padded = src - (r + 1);
+  Acc total, slope;
+  // The sums before sample 0, at padded position R, reach no end of the padded line.
+  StartSums<Acc>([&](int64_t k) { return padded[k]; }, int64_t(width) + 2 * (r + 1), r, r, total, slope);
+  MiddleSteps<Acc>(src, dst, width, r, total, slope, div);
+}
+
+// A row at a time: the column blur of the row into a line of its own, then the row blur,
+// the line padded with repeats of its ends where the radius is below the width.
 template <class Acc, class Div>
 class RowWalk final : public PlaneBlurRows::Walk {
  public:
   RowWalk(const uint8_t* src, int32_t stride, int32_t width, int32_t height, int64_t r, const Div& div,
           int32_t first)
-      : columns_(src, stride, width, height, r, div, first), line_(size_t(width)), width_(width), r_(r), div_(div) {}
+      : columns_(src, stride, width, height, r, div, first), pad_(r < width ? r + 1 : 0),
+        line_(size_t(width + 2 * pad_)), width_(width), r_(r), div_(div) {}
   void Next(uint8_t* out) override {
-    columns_.Step(line_.data());
-    BlurRow<Acc>(line_.data(), out, width_, r_, div_);
+    uint8_t* line = line_.data() + pad_;
+    columns_.Step(line);
+    if (pad_ == 0) {
+      BlurRow<Acc>(line, out, width_, r_, div_);
+      return;
+    }
+    std::memset(line - pad_, line[0], size_t(pad_));
+    std::memset(line + width_, line[width_ - 1], size_t(pad_));
+    BlurPaddedRow<Acc>(line, out, width_, r_, div_);
   }
 
  private:
   ColumnSums<Acc, Div> columns_;
+  int64_t pad_;
   std::vector<uint8_t> line_;
   int32_t width_;
   int64_t r_;
