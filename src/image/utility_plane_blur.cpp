@@ -170,6 +170,26 @@ TL_PLANE_LANES int64_t MiddleLanes(const uint8_t* src, uint8_t* dst, int64_t cou
   slope = _mm256_cvtsi256_si32(s);
   return i;
 }
+
+// The running totals and slopes of columns x = 0, 8, ... eight at a time while eight
+// remain, at position p, with adds alone: rows[k] is row p - k for k = 0 .. R and row p +
+// k - R for k = R + 1 .. 2R + 1. The rows p .. p - R run into a sum that the total takes
+// after each, so row p - k counts R + 1 - k times; rows p + 1 .. p + R likewise count R
+// .. 1 times. The slope is the second sum with row p + R + 1 less the first.
+TL_PLANE_LANES int32_t WindowStartLanes(const uint8_t* const* rows, int64_t r, int32_t width, int32_t* total,
+                                        int32_t* slope) {
+  int32_t x = 0;
+  for (; x + 8 <= width; x += 8) {
+    __m256i rise = _mm256_setzero_si256(), fall = _mm256_setzero_si256(), t = _mm256_setzero_si256();
+    for (int64_t k = 0; k <= r; ++k) rise = _mm256_add_epi32(rise, Widened(rows[k] + x)), t = _mm256_add_epi32(t, rise);
+    for (int64_t k = r + 1; k <= 2 * r; ++k)
+      fall = _mm256_add_epi32(fall, Widened(rows[k] + x)), t = _mm256_add_epi32(t, fall);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(total + x), t);
+    const __m256i s = _mm256_sub_epi32(_mm256_add_epi32(fall, Widened(rows[2 * r + 1] + x)), rise);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(slope + x), s);
+  }
+  return x;
+}
 #endif
 
 // Radius 1, weights 1, 2, 1 over 4: the sum fits 16 bits and the quotient is a shift.
@@ -214,12 +234,32 @@ class ColumnSums {
              int32_t first)
       : src_(src), stride_(stride), width_(width), height_(height), r_(r), div_(div), y_(first),
         total_(size_t(width), Acc(0)), slope_(size_t(width), Acc(0)) {
-    Acc* __restrict t = total_.data();
-    Acc* __restrict s = slope_.data();
-    ForEachWeight<Acc>(height, int64_t(first) - 1, r, [&](int64_t j, Acc wt, Acc ws) {
-      const uint8_t* __restrict row = src + j * stride;
-      for (int32_t x = 0; x < width; ++x) t[x] += wt * Acc(row[x]), s[x] += ws * Acc(row[x]);
-    });
+    const int64_t p = int64_t(first) - 1;
+    if (r >= height) {  // most of the window repeats the ends: weigh each row once
+      Acc* __restrict t = total_.data();
+      Acc* __restrict s = slope_.data();
+      ForEachWeight<Acc>(height, p, r, [&](int64_t j, Acc wt, Acc ws) {
+        const uint8_t* __restrict row = src + j * stride;
+        for (int32_t x = 0; x < width; ++x) t[x] += wt * Acc(row[x]), s[x] += ws * Acc(row[x]);
+      });
+      return;
+    }
+    // Rows p, p - 1, ..., p - R, then p + 1, ..., p + R, then p + R + 1 (edges repeated).
+    std::vector<const uint8_t*> rows(size_t(2 * r + 2));
+    for (int64_t k = 0; k <= r; ++k) rows[size_t(k)] = src + ClampIndex(p - k, height) * stride;
+    for (int64_t k = 1; k <= r + 1; ++k) rows[size_t(r + k)] = src + ClampIndex(p + k, height) * stride;
+    int32_t x = 0;
+#if defined(__x86_64__)
+    if constexpr (std::is_same_v<Acc, int32_t>)
+      if (WideLanesAvailable()) x = WindowStartLanes(rows.data(), r, width, total_.data(), slope_.data());
+#endif
+    for (; x < width; ++x) {
+      Acc rise = 0, fall = 0, total = 0;
+      for (int64_t k = 0; k <= r; ++k) rise += rows[size_t(k)][x], total += rise;
+      for (int64_t k = 1; k <= r; ++k) fall += rows[size_t(r + k)][x], total += fall;
+      total_[size_t(x)] = total;
+      slope_[size_t(x)] = fall + Acc(rows[size_t(2 * r + 1)][x]) - rise;
+    }
   }
 
   // The strip's blurred row, then on to the next.
