@@ -173,12 +173,14 @@ class PairCounts {
     for (; x < n; ++x) ++set[pair[x]];
   }
 
-  // The totals of all sets, a range of pairs a band.
-  std::vector<int64_t> Totals() const {
-    constexpr int32_t kPairBands = 16;
+  // The totals of all sets, in `bands` ranges of light blurs on the pool; fn(band, w0, w1)
+  // follows in each band once the totals of its light blurs w0 .. w1 - 1 are in.
+  template <class Fn>
+  std::vector<int64_t> Totals(int32_t bands, Fn&& fn) const {
     std::vector<int64_t> totals(kPairs);
-    ThreadPool::Run(kPairBands, [&](int32_t band) {
-      for (size_t k = size_t(band) * (kPairs / kPairBands); k < size_t(band + 1) * (kPairs / kPairBands); ++k) {
+    ThreadPool::Run(bands, [&](int32_t band) {
+      const int64_t w0 = 256 * int64_t(band) / bands, w1 = 256 * int64_t(band + 1) / bands;
+      for (size_t k = size_t(w0) << 8; k < size_t(w1) << 8; ++k) {
         int64_t total = 0;
         for (const auto& set : sets_) {
           const uint32_t* c = reinterpret_cast<const uint32_t*>(set->data());
@@ -186,6 +188,7 @@ class PairCounts {
         }
         totals[k] = total;
       }
+      fn(band, w0, w1, totals);
     });
     return totals;
   }
@@ -195,42 +198,6 @@ class PairCounts {
   std::vector<std::unique_ptr<ScratchBytes>> sets_;
   std::vector<uint32_t*> free_;
 };
-
-// The light (high byte) and strong (low byte) blurs of every box pixel as one pair, and
-// how many pixels have each pair: the ratios and the colours depend on the pair alone.
-// Bands of rows run on the pool, each blurring its rows and counting their pairs while
-// they are in the cache.
-struct Pairs {
-  int32_t W = 0, H = 0;
-  ScratchBytes Plane;  // 16-bit pairs, row-major
-  std::vector<int64_t> Counts;
-  uint16_t* Row(int32_t y) { return reinterpret_cast<uint16_t*>(Plane.data()) + int64_t(y) * W; }
-  const uint16_t* Row(int32_t y) const { return reinterpret_cast<const uint16_t*>(Plane.data()) + int64_t(y) * W; }
-};
-
-Pairs BlurredPairs(const ScratchBytes& grey, int32_t w, int32_t h, int32_t radius) {
-  Pairs p;
-  p.W = w, p.H = h;
-  p.Plane.Resize(size_t(w) * size_t(h) * 2);
-  const BlurredRows light(grey, w, h, 1), strong(grey, w, h, radius);
-  const int32_t per = std::max({light.BandRows(), strong.BandRows(), RowsPerBand(int64_t(w) * 3)});
-  PairCounts counts;
-  ThreadPool::Run((h + per - 1) / per, [&](int32_t band) {
-    const int32_t first = band * per, end = std::min(h, first + per);
-    BlurredRows::Band lightRows(light, first), strongRows(strong, first);
-    uint32_t* set = counts.Take();
-    for (int32_t y = first; y < end; ++y) {
-      const uint8_t* l = lightRows.Next();
-      const uint8_t* s = strongRows.Next();
-      uint16_t* pair = p.Row(y);
-      for (int32_t x = 0; x < w; ++x) pair[x] = uint16_t(l[x] << 8 | s[x]);
-      PairCounts::Count(pair, w, set);
-    }
-    counts.Give(set);
-  });
-  p.Counts = counts.Totals();
-  return p;
-}
 
 // The widths of the ramps below (e) and above (f) the threshold t: how far the lowest
 // fifth of the ratios below t reaches under it, and how far the lowest fifth of those
@@ -276,15 +243,12 @@ RatioCounts CountRatios(const std::vector<int64_t>& pairs, int64_t t, int64_t w0
   return r;
 }
 
-// The ratios counted in bands of light blurs on the pool, then added: whole numbers, so
-// the totals do not depend on the split.
-Ramps RampWidths(const std::vector<int64_t>& pairs, int64_t t) {
-  constexpr int32_t kBands = 8;
-  std::vector<RatioCounts> bands(kBands);
-  ThreadPool::Run(kBands, [&](int32_t i) { bands[size_t(i)] = CountRatios(pairs, t, 32 * i, 32 * (i + 1)); });
+// The ramps from the ratio counts of bands of light blurs, added: whole numbers, so the
+// totals do not depend on the split.
+Ramps RampWidths(std::vector<RatioCounts> bands, int64_t t) {
   RatioCounts all = std::move(bands[0]);
-  for (int32_t i = 1; i < kBands; ++i) {
-    const RatioCounts& b = bands[size_t(i)];
+  for (size_t i = 1; i < bands.size(); ++i) {
+    const RatioCounts& b = bands[i];
     all.J += b.J, all.K += b.K;
     for (size_t a = 0; a < size_t(kRatios); ++a) all.Low[a] += b.Low[a], all.High[a] += b.High[a];
   }
@@ -293,6 +257,48 @@ Ramps RampWidths(const std::vector<int64_t>& pairs, int64_t t) {
   r.E = all.J == 0 ? 1000 : (k0 < 0 ? 0 : t - k0);
   r.F = l0 < 0 ? 0 : l0 - t;
   return r;
+}
+
+// The light (high byte) and strong (low byte) blurs of every box pixel as one pair, how
+// many pixels have each pair (the ratios and the colours depend on the pair alone) and
+// the ramps for the threshold. Bands of rows run on the pool, each blurring its rows
+// and counting their pairs while they are in the cache.
+struct Pairs {
+  int32_t W = 0, H = 0;
+  ScratchBytes Plane;  // 16-bit pairs, row-major
+  std::vector<int64_t> Counts;
+  Ramps Widths;
+  uint16_t* Row(int32_t y) { return reinterpret_cast<uint16_t*>(Plane.data()) + int64_t(y) * W; }
+  const uint16_t* Row(int32_t y) const { return reinterpret_cast<const uint16_t*>(Plane.data()) + int64_t(y) * W; }
+};
+
+Pairs BlurredPairs(const ScratchBytes& grey, int32_t w, int32_t h, int32_t radius, int64_t t) {
+  Pairs p;
+  p.W = w, p.H = h;
+  p.Plane.Resize(size_t(w) * size_t(h) * 2);
+  const BlurredRows light(grey, w, h, 1), strong(grey, w, h, radius);
+  const int32_t per = std::max({light.BandRows(), strong.BandRows(), RowsPerBand(int64_t(w) * 3)});
+  PairCounts counts;
+  ThreadPool::Run((h + per - 1) / per, [&](int32_t band) {
+    const int32_t first = band * per, end = std::min(h, first + per);
+    BlurredRows::Band lightRows(light, first), strongRows(strong, first);
+    uint32_t* set = counts.Take();
+    for (int32_t y = first; y < end; ++y) {
+      const uint8_t* l = lightRows.Next();
+      const uint8_t* s = strongRows.Next();
+      uint16_t* pair = p.Row(y);
+      for (int32_t x = 0; x < w; ++x) pair[x] = uint16_t(l[x] << 8 | s[x]);
+      PairCounts::Count(pair, w, set);
+    }
+    counts.Give(set);
+  });
+  constexpr int32_t kBands = 8;
+  std::vector<RatioCounts> ratios(kBands);
+  p.Counts = counts.Totals(kBands, [&](int32_t band, int64_t w0, int64_t w1, const std::vector<int64_t>& totals) {
+    ratios[size_t(band)] = CountRatios(totals, t, w0, w1);
+  });
+  p.Widths = RampWidths(std::move(ratios), t);
+  return p;
 }
 
 // The colour of one channel for a pixel with light blur w and strong blur s.
@@ -342,8 +348,8 @@ bool CImage::PhotoCopy(int32_t radius, int32_t threshold, COLORREF backColor, CO
     std::array<int32_t, 3> back{bb, bg, br}, fore{fb, fg, fr};
     if (bpp == 1) back[0] = (br + 2 * bg + bb) / 4, fore[0] = (fr + 2 * fg + fb) / 4;
     const int32_t w = box.Right - box.Left + 1, h = box.Bottom - box.Top + 1;
-    const Pairs pairs = BlurredPairs(GreyPlane(*this, box, bpp), w, h, std::max(radius, 0));
-    const Ramps ramps = RampWidths(pairs.Counts, t);
+    const Pairs pairs = BlurredPairs(GreyPlane(*this, box, bpp), w, h, std::max(radius, 0), t);
+    const Ramps& ramps = pairs.Widths;
     const int32_t channels = bpp == 4 ? 3 : bpp;
     // The bytes of every pair that occurs, packed from the low byte up.
     std::vector<uint32_t> inks(65536, 0);
