@@ -4,6 +4,7 @@
 // spread of the ratios below and above it. Alpha is left alone.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -71,6 +72,30 @@ void GreyRow(const uint8_t* s, uint8_t* g, int32_t n, int32_t bpp) {
   if (HasAvx2()) x = GreyLanes(s, g, n, bpp), s += int64_t(x) * bpp;
 #endif
   for (; x < n; ++x, s += bpp) g[x] = uint8_t((s[2] + 2 * s[1] + s[0]) >> 2);
+}
+
+#if defined(__x86_64__)
+// n bytes stored past the cache, 32 at a time from the first 32-byte boundary.
+__attribute__((target("avx2"))) void StreamLanes(uint8_t* dst, const uint8_t* src, size_t n) {
+  const size_t head = std::min(n, size_t(-reinterpret_cast<uintptr_t>(dst) & 31));
+  std::memcpy(dst, src, head);
+  size_t i = head;
+  for (; i + 32 <= n; i += 32)
+    _mm256_stream_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)));
+  std::memcpy(dst + i, src + i, n - i);
+}
+#endif
+
+// A row of a plane that only a later pass reads again: where the wide unit serves, its
+// stores bypass the cache, which keeps the rows being worked on.
+void StoreForLater(uint8_t* dst, const uint8_t* src, size_t n) {
+#if defined(__x86_64__)
+  if (WideLanesAvailable()) {
+    StreamLanes(dst, src, n);
+    return;
+  }
+#endif
+  std::memcpy(dst, src, n);
 }
 
 // The grey level of every pixel of the box, row-major without padding.
@@ -283,13 +308,17 @@ Pairs BlurredPairs(const ScratchBytes& grey, int32_t w, int32_t h, int32_t radiu
     const int32_t first = band * per, end = std::min(h, first + per);
     BlurredRows::Band lightRows(light, first), strongRows(strong, first);
     uint32_t* set = counts.Take();
+    std::vector<uint16_t> pair(static_cast<size_t>(w));
     for (int32_t y = first; y < end; ++y) {
       const uint8_t* l = lightRows.Next();
       const uint8_t* s = strongRows.Next();
-      uint16_t* pair = p.Row(y);
-      for (int32_t x = 0; x < w; ++x) pair[x] = uint16_t(l[x] << 8 | s[x]);
-      PairCounts::Count(pair, w, set);
+      for (int32_t x = 0; x < w; ++x) pair[size_t(x)] = uint16_t(l[x] << 8 | s[x]);
+      PairCounts::Count(pair.data(), w, set);
+      StoreForLater(reinterpret_cast<uint8_t*>(p.Row(y)), reinterpret_cast<const uint8_t*>(pair.data()), size_t(w) * 2);
     }
+#if defined(__x86_64__)
+    _mm_sfence();  // the streamed rows are seen by the threads of the last pass
+#endif
     counts.Give(set);
   });
   constexpr int32_t kBands = 8;
