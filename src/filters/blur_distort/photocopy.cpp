@@ -396,8 +396,15 @@ bool CImage::PhotoCopy(int32_t radius, int32_t threshold, COLORREF backColor, CO
                          auto row = [&](int32_t y, int32_t x0, int32_t, const uint8_t* m) {
                            uint8_t* px = Pointer() + int64_t(y) * Stride() + int64_t(x0) * bpp;
                            const uint16_t* pair = pairs.Row(y - box.Top);
-                           if (!m) {
+                           if (!m && bpp == 4) {
                              InkRow(inks.data(), pair, w, bpp, px);
+                             return;
+                           }
+                           if (!m) {  // made in the cache, then stored past it
+                             thread_local std::vector<uint8_t> line;
+                             line.resize(size_t(w) * size_t(bpp));
+                             InkRow(inks.data(), pair, w, bpp, line.data());
+                             StoreForLater(px, line.data(), line.size());
                              return;
                            }
                            thread_local std::vector<uint8_t> result;
@@ -414,6 +421,9 @@ bool CImage::PhotoCopy(int32_t radius, int32_t threshold, COLORREF backColor, CO
                            BlendRowByMask(px, result.data(), m, w, bpp, channels);
                          };
                          RunSelectedRows(mask, rows.data(), first, end, row);
+#if defined(__x86_64__)
+                         _mm_sfence();  // the streamed rows are seen by the caller
+#endif
                        });
     return false;
   });
