@@ -86,7 +86,7 @@ TEST(UtilityPlaneBlur, RowsFromAnyFirstRow) {
   // Radii inside, at and beyond the plane's height, so the first sums take repeats of
   // the top row, of the bottom row or of both.
   const struct { int width, height, stride, radius; } cases[] = {
-      {19, 12, 19, 1}, {11, 9, 16, 4}, {13, 6, 13, 5}, {9, 7, 9, 40}, {24, 1, 24, 3}, {3, 30, 8, 12},
+      {19, 12, 19, 0}, {19, 12, 19, 1}, {11, 9, 16, 4}, {13, 6, 13, 5}, {9, 7, 9, 40}, {24, 1, 24, 3}, {3, 30, 8, 12},
   };
   for (const auto& c : cases) {
     const std::vector<uint8_t> plane = RandomPlane(size_t(c.stride * c.height), uint32_t(c.height * 7 + c.radius));

@@ -343,7 +343,7 @@ int32_t Ink(int32_t back, int32_t fore, int64_t w, int64_t s, int64_t t, const R
   return int32_t(back + (fore - back) * g / 65536);
 }
 
-// The inks of a fully selected row written straight into its n pixels; alpha stays.
+// The inks of a row written into its n pixels; alpha stays.
 void InkRow(const uint32_t* inks, const uint16_t* pair, int32_t n, int32_t bpp, uint8_t* px) {
   if (bpp == 1) {
     for (int32_t x = 0; x < n; ++x) px[x] = uint8_t(inks[pair[x]]);
@@ -382,8 +382,8 @@ bool CImage::PhotoCopy(int32_t radius, int32_t threshold, COLORREF backColor, CO
     const int32_t channels = bpp == 4 ? 3 : bpp;
     // The bytes of every pair that occurs, packed from the low byte up.
     std::vector<uint32_t> inks(65536, 0);
-    ThreadPool::Run(256, [&](int32_t w) {
-      for (int32_t pair = w << 8; pair < (w + 1) << 8; ++pair) {
+    ThreadPool::Run(256, [&](int32_t light) {
+      for (int32_t pair = light << 8; pair < (light + 1) << 8; ++pair) {
         if (pairs.Counts[size_t(pair)] == 0) continue;
         uint32_t ink = 0;
         for (int32_t c = 0; c < channels; ++c)
@@ -396,29 +396,18 @@ bool CImage::PhotoCopy(int32_t radius, int32_t threshold, COLORREF backColor, CO
                          auto row = [&](int32_t y, int32_t x0, int32_t, const uint8_t* m) {
                            uint8_t* px = Pointer() + int64_t(y) * Stride() + int64_t(x0) * bpp;
                            const uint16_t* pair = pairs.Row(y - box.Top);
-                           if (!m && bpp == 4) {
+                           if (!m && bpp == 4) {  // in place, each pixel's alpha kept
                              InkRow(inks.data(), pair, w, bpp, px);
                              return;
                            }
-                           if (!m) {  // made in the cache, then stored past it
-                             thread_local std::vector<uint8_t> line;
-                             line.resize(size_t(w) * size_t(bpp));
-                             InkRow(inks.data(), pair, w, bpp, line.data());
+                           thread_local std::vector<uint8_t> line;
+                           line.resize(size_t(w) * size_t(bpp));
+                           InkRow(inks.data(), pair, w, bpp, line.data());
+                           if (m) {
+                             BlendRowByMask(px, line.data(), m, w, bpp, channels);
+                           } else {  // a whole row of 8 or 24 bits, made in the cache and stored past it
                              StoreForLater(px, line.data(), line.size());
-                             return;
                            }
-                           thread_local std::vector<uint8_t> result;
-                           // One spare byte: a pixel's four ink bytes are stored at once. The
-                           // blend takes the colour channels only, so what lands on alpha is
-                           // never used.
-                           result.resize(size_t(w) * size_t(bpp) + 1);
-                           uint8_t* r = result.data();
-                           if (bpp == 1) {
-                             for (int32_t x = 0; x < w; ++x) r[x] = uint8_t(inks[pair[x]]);
-                           } else {
-                             for (int32_t x = 0; x < w; ++x, r += bpp) std::memcpy(r, &inks[pair[x]], 4);
-                           }
-                           BlendRowByMask(px, result.data(), m, w, bpp, channels);
                          };
                          RunSelectedRows(mask, rows.data(), first, end, row);
 #if defined(__x86_64__)
