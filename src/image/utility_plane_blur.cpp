@@ -20,7 +20,9 @@
 // radius. The totals are exact integers, so the result is the triangular filter
 // itself. The accumulator is 32-bit while the largest total fits, wider beyond; with
 // it the columns advance eight at a time, and the middle of a row eight steps at a
-// time, in wide lanes where the processor has them.
+// time, in wide lanes where the processor has them. A plane runs in bands of rows, each
+// a walk that blurs a row's columns and then the row while it is in the cache; where
+// the window is tall beside the plane, the columns run in strips instead.
 namespace Utility {
 
 class PlaneBlurRows::Walk {
