@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -18,8 +20,16 @@
 // radius. The totals are exact integers, so the result is the triangular filter
 // itself. The accumulator is 32-bit while the largest total fits, wider beyond; with
 // it the columns advance eight at a time, and the middle of a row eight steps at a
-// time, in wide lanes where the processor has them.
+// time, in wide lanes where the processor has them. A plane runs in bands of rows, each
+// a walk that blurs a row's columns and then the row while it is in the cache; where
+// the window is tall beside the plane, the columns run in strips instead.
 namespace Utility {
+
+class PlaneBlurRows::Walk {
+ public:
+  virtual ~Walk() = default;
+  virtual void Next(uint8_t* out) = 0;
+};
 
 namespace {
 
@@ -55,18 +65,33 @@ class PlainDivider {
 
 int64_t ClampIndex(int64_t i, int64_t n) { return i < 0 ? 0 : (i >= n ? n - 1 : i); }
 
-// Window sums at position 0 of a line of n samples, sample(k) read through at(k) for
-// k in 0 .. n-1 (the edge repeats are counted in closed form, so the work is
-// proportional to min(R, n), not R).
+// The weights of samples 0 .. n - 1 in the running total and slope of a line at
+// position p (-1 <= p < n; edges repeated): fn(j, totalWeight, slopeWeight) for each
+// sample j that has one, in order. The total at p is the tent sum around p, the slope
+// the total at p + 1 less it. The repeats past the ends are counted in closed form, so
+// the work is proportional to min(2R + 3, n), not R.
+template <class Acc, class Fn>
+void ForEachWeight(int64_t n, int64_t p, int64_t r, Fn fn) {
+  const int64_t lo = std::max<int64_t>(0, p - r), hi = std::min<int64_t>(n - 1, p + r + 1);
+  // Repeats of the first sample (positions below 0) and of the last (n and above).
+  const int64_t below = std::max<int64_t>(0, r - p), above = std::max<int64_t>(0, p + r + 1 - (n - 1));
+  for (int64_t j = lo; j <= hi; ++j) {
+    Acc total = j - p <= r ? Acc(r + 1 - (j > p ? j - p : p - j)) : Acc(0);
+    Acc slope = j > p ? Acc(1) : Acc(-1);
+    if (j == 0) total += Acc(below) * Acc(below + 1) / 2, slope -= Acc(below);
+    if (j == n - 1) total += Acc(above - 1) * Acc(above) / 2, slope += Acc(above);
+    fn(j, total, slope);
+  }
+}
+
+// The running total and slope of a line at position p, sample k read through at(k).
 template <class Acc, class At>
-void StartSums(At at, int64_t n, int64_t r, Acc& total, Acc& slope) {
-  const Acc first = Acc(at(0)), last = Acc(at(n - 1));
-  total = first * (Acc(r) * Acc(r + 1) / 2);
-  for (int64_t k = 0; k <= std::min(r, n - 1); ++k) total += Acc(r + 1 - k) * Acc(at(k));
-  if (r >= n) total += last * (Acc(r + 1 - n) * Acc(r + 2 - n) / 2);
-  slope = -Acc(r + 1) * first;
-  for (int64_t k = 1; k <= std::min(r + 1, n - 1); ++k) slope += Acc(at(k));
-  if (r + 1 > n - 1) slope += Acc(r + 1 - (n - 1)) * last;
+void StartSums(At at, int64_t n, int64_t p, int64_t r, Acc& total, Acc& slope) {
+  total = 0, slope = 0;
+  ForEachWeight<Acc>(n, p, r, [&](int64_t j, Acc t, Acc s) {
+    const Acc v = Acc(at(j));
+    total += t * v, slope += s * v;
+  });
 }
 
 #if defined(__x86_64__)
@@ -118,66 +143,173 @@ TL_PLANE_LANES int32_t ColumnLanes(const uint8_t* ahead, const uint8_t* behind, 
   return x;
 }
 
-// Row steps x = from, from + 8, ... eight at a time while all eight lie in the middle
-// (to inclusive), from the running total and slope before `from`; returns where the
-// plain steps go on. With d(x) the slope's change at x, step x gives total(x) =
-// total(from - 1) + (x - from + 1) slope(from - 1) + the sums of the running sums of
-// d before x: the same integers as the steps one by one (the lanes wrap as the 32-bit
-// sums would, and every total lies in 0 .. 2^31).
-TL_PLANE_LANES int64_t MiddleLanes(const uint8_t* src, uint8_t* dst, int64_t from, int64_t to, int64_t r,
-                                   int32_t& total, int32_t& slope, const ExactDivider& div) {
-  const __m256i steps = _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 8);
+// Row steps i = 0, 8, ... of `count` eight at a time, src[i] the sample of step i and
+// dst[i] its result, from the running total and slope before step 0; returns where the
+// plain steps go on. With d(i) the slope's change at step i, the slope before step i is
+// slope(-1) + the running sum of d before i, and the total after it total(-1) + the
+// running sum of those slopes: the same integers as the steps one by one (the lanes
+// wrap as the 32-bit sums would, and every total lies in 0 .. 2^31).
+TL_PLANE_LANES int64_t MiddleLanes(const uint8_t* src, uint8_t* dst, int64_t count, int64_t r, int32_t& total,
+                                   int32_t& slope, const ExactDivider& div) {
   const __m256i previous = _mm256_setr_epi32(7, 0, 1, 2, 3, 4, 5, 6);
   const __m256i last = _mm256_set1_epi32(7);
   const __m256i multiplier = _mm256_set1_epi64x(int64_t(div.Multiplier()));
   const __m128i shift = _mm_cvtsi32_si128(div.Shift());
   __m256i t = _mm256_set1_epi32(total), s = _mm256_set1_epi32(slope);
-  int64_t x = from;
-  for (; x + 7 <= to; x += 8) {
-    const __m256i here = Widened(src + x);
-    const __m256i d = _mm256_sub_epi32(_mm256_add_epi32(Widened(src + x + r + 1), Widened(src + x - r - 1)),
+  int64_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const __m256i here = Widened(src + i);
+    const __m256i d = _mm256_sub_epi32(_mm256_add_epi32(Widened(src + i + r + 1), Widened(src + i - r - 1)),
                                        _mm256_add_epi32(here, here));
-    const __m256i p = RunningSums(d);  // slope(x + i) - slope(from - 1)
+    const __m256i p = RunningSums(d);  // slope after step i + k less the slope before step i
     const __m256i before = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(p, previous), _mm256_setzero_si256(), 1);
-    const __m256i totals =
-        _mm256_add_epi32(_mm256_add_epi32(t, _mm256_mullo_epi32(s, steps)), RunningSums(before));
-    StoreQuotients(dst + x, totals, multiplier, shift);
+    const __m256i totals = _mm256_add_epi32(t, RunningSums(_mm256_add_epi32(s, before)));
+    StoreQuotients(dst + i, totals, multiplier, shift);
     t = _mm256_permutevar8x32_epi32(totals, last);
     s = _mm256_add_epi32(s, _mm256_permutevar8x32_epi32(p, last));
   }
   total = _mm256_cvtsi256_si32(t);
   slope = _mm256_cvtsi256_si32(s);
+  return i;
+}
+
+// The running totals and slopes of columns x = 0, 8, ... eight at a time while eight
+// remain, at position p, with adds alone: rows[k] is row p - k for k = 0 .. R and row p +
+// k - R for k = R + 1 .. 2R + 1. The rows p .. p - R run into a sum that the total takes
+// after each, so row p - k counts R + 1 - k times; rows p + 1 .. p + R likewise count R
+// .. 1 times. The slope is the second sum with row p + R + 1 less the first.
+TL_PLANE_LANES int32_t WindowStartLanes(const uint8_t* const* rows, int64_t r, int32_t width, int32_t* total,
+                                        int32_t* slope) {
+  int32_t x = 0;
+  for (; x + 8 <= width; x += 8) {
+    __m256i rise = _mm256_setzero_si256(), fall = _mm256_setzero_si256(), t = _mm256_setzero_si256();
+    for (int64_t k = 0; k <= r; ++k) rise = _mm256_add_epi32(rise, Widened(rows[k] + x)), t = _mm256_add_epi32(t, rise);
+    for (int64_t k = r + 1; k <= 2 * r; ++k)
+      fall = _mm256_add_epi32(fall, Widened(rows[k] + x)), t = _mm256_add_epi32(t, fall);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(total + x), t);
+    const __m256i s = _mm256_sub_epi32(_mm256_add_epi32(fall, Widened(rows[2 * r + 1] + x)), rise);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(slope + x), s);
+  }
   return x;
 }
 #endif
 
-// Columns: all columns advance together row by row, so memory is read in order.
+// Radius 1, weights 1, 2, 1 over 4: the sum fits 16 bits and the quotient is a shift.
+// out[x] = (a[x] + 2 b[x] + c[x]) / 4 for n bytes: three rows for the columns, one line
+// read at three offsets for the rows.
+#if defined(__x86_64__)
+TL_PLANE_LANES int32_t TentOneLanes(const uint8_t* a, const uint8_t* b, const uint8_t* c, uint8_t* out,
+                                    int32_t n) {
+  const __m256i zero = _mm256_setzero_si256();
+  int32_t x = 0;
+  for (; x + 32 <= n; x += 32) {
+    const __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + x));
+    const __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + x));
+    const __m256i vc = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c + x));
+    auto half = [&](__m256i pa, __m256i pb, __m256i pc) __attribute__((target("avx2"))) {
+      return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(pa, pc), _mm256_add_epi16(pb, pb)), 2);
+    };
+    const __m256i lo = half(_mm256_unpacklo_epi8(va, zero), _mm256_unpacklo_epi8(vb, zero), _mm256_unpacklo_epi8(vc, zero));
+    const __m256i hi = half(_mm256_unpackhi_epi8(va, zero), _mm256_unpackhi_epi8(vb, zero), _mm256_unpackhi_epi8(vc, zero));
+    // The unpacks and the pack both work within 128-bit halves, so the bytes come back in order.
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_packus_epi16(lo, hi));
+  }
+  return x;
+}
+#endif
+
+void TentOne(const uint8_t* a, const uint8_t* b, const uint8_t* c, uint8_t* out, int32_t n) {
+  int32_t x = 0;
+#if defined(__x86_64__)
+  if (WideLanesAvailable()) x = TentOneLanes(a, b, c, out, n);
+#endif
+  for (; x < n; ++x) out[x] = uint8_t((a[x] + 2 * b[x] + c[x]) >> 2);
+}
+
+// The column blur of a strip of columns from any first row on: all the strip's columns
+// advance together row by row, so memory is read in order. The sums start at the row
+// before the first, so every row takes the same step.
 template <class Acc, class Div>
-void VerticalPass(const uint8_t* src, uint8_t* dst, int32_t stride, int32_t width, int32_t height, int64_t r,
-                  const Div& div) {
-  std::vector<Acc> total(static_cast<size_t>(width)), slope(static_cast<size_t>(width));
-  for (int32_t x = 0; x < width; ++x)
-    StartSums<Acc>([&](int64_t k) { return src[k * stride + x]; }, height, r, total[size_t(x)], slope[size_t(x)]);
-  for (int32_t x = 0; x < width; ++x) dst[x] = uint8_t(div(total[size_t(x)]));
-  for (int32_t y = 1; y < height; ++y) {
+class ColumnSums {
+ public:
+  ColumnSums(const uint8_t* src, int32_t stride, int32_t width, int32_t height, int64_t r, const Div& div,
+             int32_t first)
+      : src_(src), stride_(stride), width_(width), height_(height), r_(r), div_(div), y_(first),
+        total_(size_t(width), Acc(0)), slope_(size_t(width), Acc(0)) {
+    const int64_t p = int64_t(first) - 1;
+    if (r >= height) {  // most of the window repeats the ends: weigh each row once
+      Acc* __restrict t = total_.data();
+      Acc* __restrict s = slope_.data();
+      ForEachWeight<Acc>(height, p, r, [&](int64_t j, Acc wt, Acc ws) {
+        const uint8_t* __restrict row = src + j * stride;
+        for (int32_t x = 0; x < width; ++x) t[x] += wt * Acc(row[x]), s[x] += ws * Acc(row[x]);
+      });
+      return;
+    }
+    // Rows p, p - 1, ..., p - R, then p + 1, ..., p + R, then p + R + 1 (edges repeated).
+    std::vector<const uint8_t*> rows(size_t(2 * r + 2));
+    for (int64_t k = 0; k <= r; ++k) rows[size_t(k)] = src + ClampIndex(p - k, height) * stride;
+    for (int64_t k = 1; k <= r + 1; ++k) rows[size_t(r + k)] = src + ClampIndex(p + k, height) * stride;
+    int32_t x = 0;
+#if defined(__x86_64__)
+    if constexpr (std::is_same_v<Acc, int32_t>)
+      if (WideLanesAvailable()) x = WindowStartLanes(rows.data(), r, width, total_.data(), slope_.data());
+#endif
+    for (; x < width; ++x) {
+      Acc rise = 0, fall = 0, total = 0;
+      for (int64_t k = 0; k <= r; ++k) rise += rows[size_t(k)][x], total += rise;
+      for (int64_t k = 1; k <= r; ++k) fall += rows[size_t(r + k)][x], total += fall;
+      total_[size_t(x)] = total;
+      slope_[size_t(x)] = fall + Acc(rows[size_t(2 * r + 1)][x]) - rise;
+    }
+  }
+
+  // The strip's blurred row, then on to the next.
+  void Step(uint8_t* __restrict out) {
+    const int64_t y = y_++;
     // Byte stores may alias anything; the pointers say they do not, so the lanes vectorise.
-    const uint8_t* __restrict ahead = src + ClampIndex(y + r + 1, height) * stride;
-    const uint8_t* __restrict behind = src + ClampIndex(y - r - 1, height) * stride;
-    const uint8_t* __restrict here = src + int64_t(y) * stride;
-    uint8_t* __restrict out = dst + int64_t(y) * stride;
-    Acc* __restrict t = total.data();
-    Acc* __restrict s = slope.data();
-    const Div d = div;  // a local copy: its fields stay in registers
+    const uint8_t* __restrict ahead = src_ + ClampIndex(y + r_ + 1, height_) * stride_;
+    const uint8_t* __restrict behind = src_ + ClampIndex(y - r_ - 1, height_) * stride_;
+    const uint8_t* __restrict here = src_ + y * stride_;
+    Acc* __restrict t = total_.data();
+    Acc* __restrict s = slope_.data();
+    const Div d = div_;  // a local copy: its fields stay in registers
     int32_t x = 0;
 #if defined(__x86_64__)
     if constexpr (std::is_same_v<Acc, int32_t> && std::is_same_v<Div, ExactDivider>)
-      if (HasAvx2()) x = ColumnLanes(ahead, behind, here, out, t, s, width, d);
+      if (WideLanesAvailable()) x = ColumnLanes(ahead, behind, here, out, t, s, width_, d);
 #endif
-    for (; x < width; ++x) {
+    for (; x < width_; ++x) {
       t[x] += s[x];
       out[x] = uint8_t(d(t[x]));
       s[x] += Acc(ahead[x]) + Acc(behind[x]) - 2 * Acc(here[x]);
     }
+  }
+
+ private:
+  const uint8_t* src_;
+  int64_t stride_;
+  int32_t width_, height_;
+  int64_t r_;
+  Div div_;
+  int64_t y_;
+  std::vector<Acc> total_, slope_;
+};
+
+// Row steps 0 .. count - 1, src[i] the sample of step i (src[i - R - 1] and src[i + R +
+// 1] lie in the line) and dst[i] its result, from the running total and slope before.
+template <class Acc, class Div>
+void MiddleSteps(const uint8_t* src, uint8_t* dst, int64_t count, int64_t r, Acc& total, Acc& slope,
+                 const Div& div) {
+  int64_t i = 0;
+#if defined(__x86_64__)
+  if constexpr (std::is_same_v<Acc, int32_t> && std::is_same_v<Div, ExactDivider>)
+    if (WideLanesAvailable()) i = MiddleLanes(src, dst, count, r, total, slope, div);
+#endif
+  for (; i < count; ++i) {
+    total += slope;
+    dst[i] = uint8_t(div(total));
+    slope += Acc(src[i + r + 1]) + Acc(src[i - r - 1]) - 2 * Acc(src[i]);
   }
 }
 
@@ -186,7 +318,7 @@ void VerticalPass(const uint8_t* src, uint8_t* dst, int32_t stride, int32_t widt
 template <class Acc, class Div>
 void BlurRow(const uint8_t* src, uint8_t* dst, int32_t width, int64_t r, const Div& div) {
   Acc total, slope;
-  StartSums<Acc>([&](int64_t k) { return src[k]; }, width, r, total, slope);
+  StartSums<Acc>([&](int64_t k) { return src[k]; }, width, 0, r, total, slope);
   dst[0] = uint8_t(div(total));
   auto clamped = [&](int64_t x) {
     total += slope;
@@ -200,60 +332,179 @@ void BlurRow(const uint8_t* src, uint8_t* dst, int32_t width, int64_t r, const D
     return;
   }
   for (int64_t x = 1; x < middleFrom; ++x) clamped(x);
-  int64_t x = middleFrom;
-#if defined(__x86_64__)
-  if constexpr (std::is_same_v<Acc, int32_t> && std::is_same_v<Div, ExactDivider>)
-    if (HasAvx2()) x = MiddleLanes(src, dst, x, middleTo, r, total, slope, div);
-#endif
-  for (; x <= middleTo; ++x) {
-    total += slope;
-    dst[x] = uint8_t(div(total));
-    slope += Acc(src[x + r + 1]) + Acc(src[x - r - 1]) - 2 * Acc(src[x]);
-  }
+  MiddleSteps<Acc>(src + middleFrom, dst + middleFrom, middleTo - middleFrom + 1, r, total, slope, div);
   for (int64_t x = middleTo + 1; x < width; ++x) clamped(x);
 }
 
-// Columns are independent, so the vertical pass runs in strips of columns and the
-// horizontal one in bands of rows, on the pool; the bytes do not depend on the split.
+// A row held with R + 1 repeats of its first and last sample on either side: every
+// step is a middle one.
+template <class Acc, class Div>
+void BlurPaddedRow(const uint8_t* src, uint8_t* dst, int32_t width, int64_t r, const Div& div) {
+  const uint8_t* padded = src - (r + 1);
+  Acc total, slope;
+  // The sums before sample 0, at padded position R, reach no end of the padded line.
+  StartSums<Acc>([&](int64_t k) { return padded[k]; }, int64_t(width) + 2 * (r + 1), r, r, total, slope);
+  MiddleSteps<Acc>(src, dst, width, r, total, slope, div);
+}
+
+// A row at a time: the column blur of the row into a line of its own, then the row blur,
+// the line padded with repeats of its ends where the radius is below the width.
+template <class Acc, class Div>
+class RowWalk final : public PlaneBlurRows::Walk {
+ public:
+  RowWalk(const uint8_t* src, int32_t stride, int32_t width, int32_t height, int64_t r, const Div& div,
+          int32_t first)
+      : columns_(src, stride, width, height, r, div, first), pad_(r < width ? r + 1 : 0),
+        line_(size_t(width + 2 * pad_)), width_(width), r_(r), div_(div) {}
+  void Next(uint8_t* out) override {
+    uint8_t* line = line_.data() + pad_;
+    columns_.Step(line);
+    if (pad_ == 0) {
+      BlurRow<Acc>(line, out, width_, r_, div_);
+      return;
+    }
+    std::memset(line - pad_, line[0], size_t(pad_));
+    std::memset(line + width_, line[width_ - 1], size_t(pad_));
+    BlurPaddedRow<Acc>(line, out, width_, r_, div_);
+  }
+
+ private:
+  ColumnSums<Acc, Div> columns_;
+  int64_t pad_;
+  std::vector<uint8_t> line_;
+  int32_t width_;
+  int64_t r_;
+  Div div_;
+};
+
+// Radius 1 a row at a time: the column sums are the rows above, at and below, and the
+// line keeps a repeat of its first and last byte on either side for the row sums.
+class TentOneWalk final : public PlaneBlurRows::Walk {
+ public:
+  TentOneWalk(const uint8_t* src, int32_t stride, int32_t width, int32_t height, int32_t first)
+      : src_(src), stride_(stride), width_(width), height_(height), y_(first), line_(size_t(width) + 2) {}
+  void Next(uint8_t* out) override {
+    const int64_t y = y_++;
+    uint8_t* line = line_.data() + 1;
+    TentOne(src_ + ClampIndex(y - 1, height_) * stride_, src_ + y * stride_, src_ + ClampIndex(y + 1, height_) * stride_,
+            line, width_);
+    line[-1] = line[0], line[width_] = line[width_ - 1];
+    TentOne(line - 1, line, line + 1, out, width_);
+  }
+
+ private:
+  const uint8_t* src_;
+  int64_t stride_;
+  int32_t width_, height_;
+  int64_t y_;
+  std::vector<uint8_t> line_;
+};
+
+// Calls fn(divider) with the accumulator type the radius needs as fn's first template
+// argument: 32-bit sums with the exact multiply-shift while 255 times the weight sum
+// fits, wider sums and plain division beyond.
+template <class Fn>
+void WithSums(int64_t r, Fn&& fn) {
+  const int64_t weightSum = (r + 1) * (r + 1);
+  if (weightSum <= INT32_MAX / 255) {
+    fn.template operator()<int32_t>(ExactDivider(uint32_t(weightSum)));
+  } else if (weightSum <= INT64_MAX / 255) {
+    fn.template operator()<int64_t>(PlainDivider<int64_t>(weightSum));
+  } else {
+    fn.template operator()<__int128>(PlainDivider<__int128>(weightSum));
+  }
+}
+
+// The least rows of a band of walks.
+constexpr int32_t kLeastBandRows = 32;
+
+// Where a window is too tall beside the plane for bands of walks, the columns run in
+// strips into the target and the rows in bands through a line each; the bytes do not
+// depend on the split.
 constexpr int32_t kStripColumns = 256;
 
 template <class Acc, class Div>
-void Blur(uint8_t* plane, int32_t stride, int32_t width, int32_t height, int64_t r, const Div& div,
-          uint8_t* temporary) {
+void BlurInStrips(const uint8_t* src, uint8_t* dst, int32_t stride, int32_t width, int32_t height, int64_t r,
+                  const Div& div) {
   const int32_t strips = (width + kStripColumns - 1) / kStripColumns;
   ThreadPool::Run(strips, [&](int32_t i) {
     const int32_t x0 = i * kStripColumns, n = std::min(kStripColumns, width - x0);
-    VerticalPass<Acc>(plane + x0, temporary + x0, stride, n, height, r, div);
+    ColumnSums<Acc, Div> columns(src + x0, stride, n, height, r, div, 0);
+    for (int32_t y = 0; y < height; ++y) columns.Step(dst + int64_t(y) * stride + x0);
   });
   ForEachRowBand(height, width, [&](int32_t first, int32_t end) {
-    for (int32_t y = first; y < end; ++y)
-      BlurRow<Acc>(temporary + int64_t(y) * stride, plane + int64_t(y) * stride, width, r, div);
+    std::vector<uint8_t> line(static_cast<size_t>(width));
+    for (int32_t y = first; y < end; ++y) {
+      uint8_t* row = dst + int64_t(y) * stride;
+      std::copy_n(row, width, line.data());
+      BlurRow<Acc>(line.data(), row, width, r, div);
+    }
   });
+}
+
+// The checks of every form: true where the plane has its dimensions.
+bool Holds(size_t size, int32_t stride, int32_t width, int32_t height, int32_t radius) {
+  if (width <= 0 || height <= 0 || stride < width || radius < 0) return false;
+  return int64_t(size) >= int64_t(stride) * (height - 1) + width;
 }
 
 }  // namespace
 
+PlaneBlurRows::PlaneBlurRows(const uint8_t* plane, int32_t stride, int32_t width, int32_t height, int32_t radius,
+                             int32_t first) {
+  if (radius == 1) {
+    walk_ = std::make_unique<TentOneWalk>(plane, stride, width, height, first);
+    return;
+  }
+  WithSums(radius, [&]<class Acc>(const auto& div) {
+    walk_ = std::make_unique<RowWalk<Acc, std::decay_t<decltype(div)>>>(plane, stride, width, height, radius, div,
+                                                                         first);
+  });
+}
+
+PlaneBlurRows::~PlaneBlurRows() = default;
+
+void PlaneBlurRows::Next(uint8_t* out) { walk_->Next(out); }
+
+int32_t PlaneBlurRows::BandRows(int32_t height, int32_t radius) {
+  const int64_t window = std::min<int64_t>(height, 2 * int64_t(radius) + 3);
+  if (4 * window > height) return 0;
+  return int32_t(std::max<int64_t>(kLeastBandRows, window));
+}
+
+void BlurGrayPlane(std::span<const uint8_t> source, std::span<uint8_t> target, int32_t stride, int32_t width,
+                   int32_t height, int32_t radius) {
+  if (!Holds(source.size(), stride, width, height, radius) || !Holds(target.size(), stride, width, height, radius))
+    return;
+  const uint8_t* src = source.data();
+  uint8_t* dst = target.data();
+  if (radius == 0) {  // the weight sum is 1: every pixel stays
+    for (int64_t y = 0; y < height; ++y) std::copy_n(src + y * stride, width, dst + y * stride);
+    return;
+  }
+  const int32_t per = PlaneBlurRows::BandRows(height, radius);
+  if (per == 0) {
+    WithSums(radius, [&]<class Acc>(const auto& div) { BlurInStrips<Acc>(src, dst, stride, width, height, radius, div); });
+    return;
+  }
+  ThreadPool::Run((height + per - 1) / per, [&](int32_t band) {
+    const int32_t first = band * per, end = std::min(height, first + per);
+    PlaneBlurRows rows(src, stride, width, height, radius, first);
+    for (int32_t y = first; y < end; ++y) rows.Next(dst + int64_t(y) * stride);
+  });
+}
+
 void BlurGrayPlane(std::span<uint8_t> plane, int32_t stride, int32_t width, int32_t height, int32_t radius,
                    std::span<uint8_t> scratch) {
-  if (width <= 0 || height <= 0 || stride < width || radius < 0) return;
-  const int64_t planeBytes = int64_t(stride) * (height - 1) + width;
-  if (int64_t(plane.size()) < planeBytes) return;
-  if (radius == 0) return;  // the weight sum is 1: every pixel stays
+  if (!Holds(plane.size(), stride, width, height, radius) || radius == 0) return;
+  const size_t bytes = size_t(int64_t(stride) * (height - 1) + width);
   std::vector<uint8_t> own;
-  if (int64_t(scratch.size()) < planeBytes) {
-    own.resize(size_t(planeBytes));
+  if (scratch.size() < bytes) {
+    own.resize(bytes);
     scratch = own;
   }
-  const int64_t r = radius;
-  const int64_t weightSum = (r + 1) * (r + 1);
-  // The largest total is 255 times the weight sum.
-  if (weightSum <= INT32_MAX / 255) {
-    Blur<int32_t>(plane.data(), stride, width, height, r, ExactDivider(uint32_t(weightSum)), scratch.data());
-  } else if (weightSum <= INT64_MAX / 255) {
-    Blur<int64_t>(plane.data(), stride, width, height, r, PlainDivider<int64_t>(weightSum), scratch.data());
-  } else {
-    Blur<__int128>(plane.data(), stride, width, height, r, PlainDivider<__int128>(weightSum), scratch.data());
-  }
+  std::copy_n(plane.data(), bytes, scratch.data());
+  BlurGrayPlane(std::span<const uint8_t>(scratch.data(), bytes), plane, stride, width, height, radius);
 }
 
 void BlurGrayPlane(std::span<uint8_t> plane, int32_t stride, int32_t width, int32_t height, int32_t radius) {

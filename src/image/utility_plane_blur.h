@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <span>
 
 namespace Utility {
@@ -9,11 +10,40 @@ namespace Utility {
 // divided by (R + 1)^2 with truncation. The first `width` bytes of each of `height`
 // rows of `stride` bytes are used. A plane too small for its dimensions, a
 // non-positive size or a negative radius leaves the bytes as they are.
-// Columns and rows run on the thread pool with the same bytes at any thread count.
+// The plane runs in bands of rows on the thread pool with the same bytes at any thread
+// count.
 void BlurGrayPlane(std::span<uint8_t> plane, int32_t stride, int32_t width, int32_t height, int32_t radius);
-// The same with the working plane (stride x (height - 1) + width bytes) supplied by the
-// caller, so a repeated call reuses its pages; a smaller scratch is replaced by a fresh one.
+// The same with a copy of the plane (stride x (height - 1) + width bytes) kept in a
+// scratch supplied by the caller, so a repeated call reuses its pages; a smaller
+// scratch is replaced by a fresh one.
 void BlurGrayPlane(std::span<uint8_t> plane, int32_t stride, int32_t width, int32_t height, int32_t radius,
                    std::span<uint8_t> scratch);
+// From `source` into `target`, both of that layout and apart; the bytes of `target`
+// past each row's width stay. Either plane too small leaves `target` as it is.
+void BlurGrayPlane(std::span<const uint8_t> source, std::span<uint8_t> target, int32_t stride, int32_t width,
+                   int32_t height, int32_t radius);
+
+// The blurred rows of a plane one after another from any first row, for work that uses
+// each row while it is in the cache. The plane must hold its dimensions (stride x
+// (height - 1) + width bytes, 0 < width <= stride, height > 0, radius >= 0) and stay
+// unchanged while rows are taken.
+class PlaneBlurRows {
+ public:
+  PlaneBlurRows(const uint8_t* plane, int32_t stride, int32_t width, int32_t height, int32_t radius, int32_t first);
+  ~PlaneBlurRows();
+  PlaneBlurRows(const PlaneBlurRows&) = delete;
+  PlaneBlurRows& operator=(const PlaneBlurRows&) = delete;
+  // The next row's `width` blurred bytes (at most height - first rows).
+  void Next(uint8_t* out);
+
+  // The rows a band of such walks should take: starting a walk sums a window of up to
+  // 2R + 3 rows, which stays small beside the band's own rows.
+  static int32_t BandRows(int32_t height, int32_t radius);
+
+  class Walk;
+
+ private:
+  std::unique_ptr<Walk> walk_;
+};
 
 }  // namespace Utility

@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "base/cpu_features.h"
 #include "image/ops/thread_pool.h"
 #include "image/utility_plane_blur.h"
 
@@ -47,18 +48,59 @@ TEST(UtilityPlaneBlur, MatchesTheDirectTriangularFilter) {
       {600, 37, 604, 5}, {513, 9, 520, 40},
       // Row middles of whole and part runs of eight steps; the largest radius of 32-bit sums.
       {203, 3, 203, 1}, {90, 4, 96, 17}, {6000, 2, 6000, 2900},
+      // Tall enough for bands of row walks, the last band a part one.
+      {37, 201, 40, 3}, {300, 161, 304, 17}, {21, 430, 24, 50}, {5, 40, 5, 1}, {70, 90, 72, 1},
   };
   ThreadPool::SetThreadCount(4);
-  for (const auto& c : cases) {
-    std::vector<uint8_t> plane = RandomPlane(size_t(c.stride * c.height), uint32_t(c.width * 131 + c.radius));
-    // Near the top of the byte range for the widest case, so its totals come close to 2^31.
-    if (c.radius > 1000 && c.width > 2 * c.radius) std::for_each(plane.begin(), plane.end(), [](uint8_t& v) { v |= 0xF0; });
-    const std::vector<uint8_t> expect = Reference(plane, c.stride, c.width, c.height, c.radius);
-    Utility::BlurGrayPlane(plane, c.stride, c.width, c.height, c.radius);
-    // Padding bytes past the width are untouched as well.
-    EXPECT_EQ(plane, expect) << c.width << "x" << c.height << " radius " << c.radius;
+  for (const bool lanes : {true, false}) {
+    WideLanesEnabled() = lanes;
+    for (const auto& c : cases) {
+      std::vector<uint8_t> plane = RandomPlane(size_t(c.stride * c.height), uint32_t(c.width * 131 + c.radius));
+      // Near the top of the byte range for the widest case, so its totals come close to 2^31.
+      if (c.radius > 1000 && c.width > 2 * c.radius) std::for_each(plane.begin(), plane.end(), [](uint8_t& v) { v |= 0xF0; });
+      const std::vector<uint8_t> expect = Reference(plane, c.stride, c.width, c.height, c.radius);
+      Utility::BlurGrayPlane(plane, c.stride, c.width, c.height, c.radius);
+      // Padding bytes past the width are untouched as well.
+      EXPECT_EQ(plane, expect) << c.width << "x" << c.height << " radius " << c.radius << " lanes " << lanes;
+    }
+  }
+  WideLanesEnabled() = true;
+  ThreadPool::SetThreadCount(0);
+}
+
+TEST(UtilityPlaneBlur, SourceToTargetLeavesTheSourceAndThePadding) {
+  ThreadPool::SetThreadCount(3);
+  for (const int radius : {0, 2, 9, 70}) {
+    const std::vector<uint8_t> source = RandomPlane(size_t(44 * 150), uint32_t(radius + 5));
+    std::vector<uint8_t> target = RandomPlane(source.size(), 99), expect = Reference(source, 44, 41, 150, radius);
+    // The reference starts from the source; the target's padding is its own.
+    for (size_t i = 41; i < target.size(); i += 44) std::copy_n(target.begin() + long(i), 3, expect.begin() + long(i));
+    Utility::BlurGrayPlane(source, target, 44, 41, 150, radius);
+    EXPECT_EQ(target, expect) << "radius " << radius;
+    EXPECT_EQ(source, RandomPlane(source.size(), uint32_t(radius + 5)));
   }
   ThreadPool::SetThreadCount(0);
+}
+
+TEST(UtilityPlaneBlur, RowsFromAnyFirstRow) {
+  // Radii inside, at and beyond the plane's height, so the first sums take repeats of
+  // the top row, of the bottom row or of both.
+  const struct { int width, height, stride, radius; } cases[] = {
+      {19, 12, 19, 0}, {19, 12, 19, 1}, {11, 9, 16, 4}, {13, 6, 13, 5}, {9, 7, 9, 40}, {24, 1, 24, 3}, {3, 30, 8, 12},
+  };
+  for (const auto& c : cases) {
+    const std::vector<uint8_t> plane = RandomPlane(size_t(c.stride * c.height), uint32_t(c.height * 7 + c.radius));
+    const std::vector<uint8_t> expect = Reference(plane, c.stride, c.width, c.height, c.radius);
+    for (int first = 0; first < c.height; ++first) {
+      Utility::PlaneBlurRows rows(plane.data(), c.stride, c.width, c.height, c.radius, first);
+      std::vector<uint8_t> row(size_t(c.width));
+      for (int y = first; y < c.height; ++y) {
+        rows.Next(row.data());
+        ASSERT_TRUE(std::equal(row.begin(), row.end(), expect.begin() + long(y * c.stride)))
+            << c.width << "x" << c.height << " radius " << c.radius << " from row " << first << ", row " << y;
+      }
+    }
+  }
 }
 
 TEST(UtilityPlaneBlur, RadiusZeroAndConstantPlanesStay) {
@@ -85,7 +127,15 @@ TEST(UtilityPlaneBlur, BadDimensionsLeaveThePlane) {
   for (const auto& c : cases) {
     Utility::BlurGrayPlane(plane, c.stride, c.width, c.height, c.radius);
     EXPECT_EQ(plane, before);
+    // From one plane into another: neither changes.
+    std::vector<uint8_t> target(64, 7);
+    Utility::BlurGrayPlane(plane, target, c.stride, c.width, c.height, c.radius);
+    EXPECT_EQ(target, std::vector<uint8_t>(64, 7));
   }
+  // A target smaller than the source's dimensions.
+  std::vector<uint8_t> small(30, 7);
+  Utility::BlurGrayPlane(plane, small, 8, 8, 5, 2);
+  EXPECT_EQ(small, std::vector<uint8_t>(30, 7));
 }
 
 }  // namespace
