@@ -165,9 +165,9 @@ TEST_F(GpFillShapesTest, PaintsColourSectionsToo) {
 namespace {
 
 // A split ellipse painted as the selection paints it (the inside runs filled, the edge
-// through its blocks cut into `pieces` clips) over a noisy mask gives the bytes of the
+// through its blocks cut into `slices` clips) over a noisy mask gives the bytes of the
 // whole fill; the whole fill changes no byte outside the inside runs and edge rows.
-TEST_F(GpFillShapesTest, SplitEllipsePaintedInPiecesMatchesTheWholeFill) {
+TEST_F(GpFillShapesTest, SplitEllipsePaintedInSlicesMatchesTheWholeFill) {
   struct Shape {
     double x, y, w, h;
   };
@@ -199,19 +199,19 @@ TEST_F(GpFillShapesTest, SplitEllipsePaintedInPiecesMatchesTheWholeFill) {
         }
       }
 
-    for (size_t pieces : {size_t(1), size_t(3), size_t(7)}) {
+    for (size_t slices : {size_t(1), size_t(3), size_t(7)}) {
       std::copy(noise.begin(), noise.end(), section->Bits());
       for (int32_t y = 0; y < kH; ++y)
         for (int32_t x = rows.Inside[size_t(y)].First; x < rows.Inside[size_t(y)].End; ++x)
           section->Bits()[size_t(y) * stride + x] = 255;
       const size_t n = rows.Paint.size();
-      for (size_t k = 0; k < pieces; ++k) {
-        const std::vector<platform::Rect> clip(rows.Paint.begin() + ptrdiff_t(n * k / pieces),
-                                               rows.Paint.begin() + ptrdiff_t(n * (k + 1) / pieces));
+      for (size_t k = 0; k < slices; ++k) {
+        const std::vector<platform::Rect> clip(rows.Paint.begin() + ptrdiff_t(n * k / slices),
+                                               rows.Paint.begin() + ptrdiff_t(n * (k + 1) / slices));
         ASSERT_TRUE(platform::FillEllipseWithin(*graphics, kWhite, s.x, s.y, s.w, s.h, clip));
       }
       EXPECT_TRUE(std::equal(whole.begin(), whole.end(), section->Bits()))
-          << "ellipse at " << s.x << "," << s.y << " in " << pieces << " pieces";
+          << "ellipse at " << s.x << "," << s.y << " in " << slices << " slices";
     }
   }
 }
