@@ -178,7 +178,9 @@ class TilePainter {
     using namespace tilespans;
     const tilerows::Colour colour(t.Colour, bpp_);
     const int32_t q0 = int32_t(t.ColLo * 4), q1 = int32_t((t.ColHi + 1) * 4);
-    const size_t most = size_t(t.ColHi - t.ColLo + 1) + 32;
+    // A row painted as 32 pixels reads its opacities 16 bytes at a time from as far as
+    // its last chunk's first pixel: room for a whole load past the 32.
+    const size_t most = size_t(t.ColHi - t.ColLo + 1) + 32 + tilerows::kOpacityPad;
     if (quarters_.size() < most) quarters_.resize(most);
     if (alpha_.size() < most) alpha_.resize(most);
     // One margin for the ramp's lanes on every row: the columns painted lie in ColLo ..
