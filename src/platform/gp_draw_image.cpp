@@ -264,11 +264,11 @@ struct Job {
 };
 
 // Destination rows per band: about this many bytes of them, and at least `leastRows`.
-// Many bands a draw let the threads finish together, also when one of them starts late
-// or is held up by another program.
-constexpr int64_t kBandBytes = int64_t(1) << 17;
-constexpr int64_t kLeastCopiedRows = 8;
+constexpr int64_t kBandBytes = int64_t(1) << 19;
+// A filtered band filters the source rows under its first row afresh; bands this tall
+// keep that share small.
 constexpr int64_t kLeastFilteredRows = 64;
+constexpr int64_t kLeastCopiedRows = 16;
 
 // Calls fn(k0, k1) for bands of the visible destination rows (offsets from j0), on the
 // job's runner. Every row is drawn on its own, so any cut gives the same bytes; only a
@@ -490,12 +490,7 @@ void DrawFiltered(const Job& job, gpfilter::Kernel kernel, bool widen) {
   if (wx.Taps == 0 || wy.Taps == 0) return;
   const int64_t n = job.i1 - job.i0;
   const bool allValid = std::all_of(validX.begin(), validX.end(), [](uint8_t v) { return v != 0; });
-  // A band filters the source rows under its first row afresh. Where the band before
-  // had filtered some of them too (windows that overlap from row to row), tall bands
-  // keep that share small; where they do not (halving), bands can be as short as copies.
-  const int64_t advance = job.ay.SrcLen / std::max<int64_t>(job.ay.DestLen, 1);
-  const bool overlapping = wy.Taps > advance;
-  ForRowBands(job, n * C, overlapping ? kLeastFilteredRows : kLeastCopiedRows, true, [&](int64_t k0, int64_t k1) {
+  ForRowBands(job, n * C, kLeastFilteredRows, true, [&](int64_t k0, int64_t k1) {
     FilteredBand<C, T, Max>(job, wx, wy, validX, validY, allValid, k0, k1);
   });
 }

@@ -83,18 +83,13 @@ bool CImage::Resample(int32_t newWidth, int32_t newHeight, int32_t method) {
     MapToPalette(*drawn, *fresh);
   } else {
     // A 24-bit picture is drawn opaque over every pixel of the new memory, so only the
-    // row padding needs clearing first. That touches every page of the memory, which in
-    // a new block costs a page fault each: in bands on the pool, as the drawing does.
+    // row padding needs clearing first.
     const bool covered = bits == 24;
     if (!fresh->MakePixels(newWidth, newHeight, bits, 0, !covered)) return false;
     if (covered) {
       const size_t used = size_t(newWidth) * 3, pad = size_t(fresh->Stride()) - used;
-      uint8_t* pixels = fresh->Pointer();
-      const int64_t stride = fresh->Stride();
       if (pad)
-        ForEachRowBand(newHeight, stride, [&](int32_t y0, int32_t y1) {
-          for (int32_t y = y0; y < y1; ++y) std::memset(pixels + int64_t(y) * stride + used, 0, pad);
-        });
+        for (int32_t y = 0; y < newHeight; ++y) std::memset(fresh->Pointer() + int64_t(y) * fresh->Stride() + used, 0, pad);
     }
     kept.Restore(*fresh);
     Render(*fresh->Hdc(), 0, 0, newWidth, newHeight, 0, 0, oldWidth, oldHeight, method, kHighQualityOffset, 255, 0,

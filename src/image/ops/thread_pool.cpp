@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <exception>
 #include <mutex>
 #include <system_error>
@@ -16,29 +15,16 @@ namespace {
 // True on a thread while it runs bands: a job started from there runs inline.
 thread_local bool insideJob = false;
 
-// A moment of busy waiting before a thread sleeps: live previews and an operation's
-// passes send jobs back to back, and a worker still spinning takes the next one without
-// being woken by the system (tens of microseconds, more on a virtual machine). Short,
-// since spinning threads hold processors that a loaded machine's other threads want.
-// Timed, since a pause lasts from 10 to 150 cycles depending on the processor.
-class Spin {
- public:
-  // Pauses and returns true while the wait is to spin on; false once it is to sleep.
-  bool Pause() {
-    if ((++pauses_ & 63) == 0 && std::chrono::steady_clock::now() >= until_) return false;
+// A moment of busy waiting: live previews send jobs back to back, and a worker still
+// spinning takes the next one without being woken by the system.
+inline void Pause() {
 #if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
+  __builtin_ia32_pause();
 #else
-    std::this_thread::yield();
+  std::this_thread::yield();
 #endif
-    return true;
-  }
-
- private:
-  static constexpr std::chrono::microseconds kSpinTime{40};
-  uint32_t pauses_ = 0;
-  std::chrono::steady_clock::time_point until_ = std::chrono::steady_clock::now() + kSpinTime;
-};
+}
+constexpr int kSpins = 2000;
 
 class Pool {
  public:
@@ -74,16 +60,14 @@ class Pool {
     const uint32_t generation = generation_.load(std::memory_order_relaxed) + 1;
     bands_.store(uint64_t(generation) << 32, std::memory_order_release);
     generation_.store(generation, std::memory_order_release);
-    // Waking a sleeping thread is a system call that lasts tens of microseconds on a
-    // virtual machine, and waking all of them lasts as many times that: the caller wakes
-    // one and starts on the bands, and that one wakes the others (WorkerLoop).
-    generation_.notify_one();
+    generation_.notify_all();
     Work(generation);
     // Only bands that workers are running are left: wait for them.
-    for (Spin spin;;) {
+    for (int spins = 0;; ++spins) {
       const int32_t done = done_.load(std::memory_order_acquire);
       if (done == count) break;
-      if (!spin.Pause()) done_.wait(done, std::memory_order_acquire);
+      if (spins < kSpins) Pause();
+      else done_.wait(done, std::memory_order_acquire);
     }
     if (error_) std::rethrow_exception(error_);
   }
@@ -113,13 +97,6 @@ class Pool {
     }
   }
 
-  // How many bands of job `generation` nobody has taken yet.
-  int32_t Unclaimed(uint32_t generation) const {
-    const uint64_t bands = bands_.load(std::memory_order_acquire);
-    if (uint32_t(bands >> 32) != generation) return 0;
-    return std::max(count_.load(std::memory_order_relaxed) - int32_t(uint32_t(bands)), 0);
-  }
-
   // Takes bands of job `generation` until none are left. The job's caller waits for
   // every band taken, so what it points at stays valid until the last is counted done.
   void Work(uint32_t generation) {
@@ -143,20 +120,13 @@ class Pool {
   void WorkerLoop(uint32_t seen) {
     for (;;) {
       uint32_t generation = generation_.load(std::memory_order_acquire);
-      bool slept = false;
-      for (Spin spin; generation == seen && !stop_.load(std::memory_order_acquire);) {
-        if (!spin.Pause()) {
-          generation_.wait(seen, std::memory_order_acquire);
-          slept = true;
-        }
+      for (int spins = 0; generation == seen && !stop_.load(std::memory_order_acquire); ++spins) {
+        if (spins < kSpins) Pause();
+        else generation_.wait(seen, std::memory_order_acquire);
         generation = generation_.load(std::memory_order_acquire);
       }
       if (stop_.load(std::memory_order_acquire)) return;
       seen = generation;
-      // The thread the caller woke wakes the others that sleep, when there are more
-      // bands than it can take at once. A thread that was still spinning goes straight
-      // to work: the caller's wake went to a sleeper, if there was one.
-      if (slept && Unclaimed(generation) > 1) generation_.notify_all();
       Work(generation);
     }
   }
@@ -191,12 +161,9 @@ class Pool {
   void* context_ = nullptr;
   std::exception_ptr error_;  // the first band that threw
   std::mutex errorMutex_;
-  // Each on a cache line of its own: the threads that take bands, the threads that
-  // finish them and the threads that watch for the next job do not slow one another.
-  alignas(64) std::atomic<int32_t> count_{0};
-  alignas(64) std::atomic<int32_t> done_{0};
-  alignas(64) std::atomic<uint64_t> bands_{0};  // generation << 32 | next band
-  alignas(64) std::atomic<uint32_t> generation_{0};
+  std::atomic<int32_t> count_{0}, done_{0};
+  std::atomic<uint64_t> bands_{0};  // generation << 32 | next band
+  std::atomic<uint32_t> generation_{0};
   std::atomic<bool> stop_{false};
   std::vector<std::thread> workers_;
   std::atomic<int32_t> wanted_{0};

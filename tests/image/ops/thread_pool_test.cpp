@@ -33,16 +33,6 @@ struct Record {
     std::lock_guard<std::mutex> lock(Mutex);
     Threads.insert(std::this_thread::get_id());
   }
-  // Returns once `count` threads have run bands, or at `until`.
-  void AwaitThreads(size_t count, std::chrono::steady_clock::time_point until) {
-    while (std::chrono::steady_clock::now() < until) {
-      {
-        std::lock_guard<std::mutex> lock(Mutex);
-        if (Threads.size() >= count) return;
-      }
-      std::this_thread::yield();
-    }
-  }
   bool EachOnce() const {
     return std::all_of(Runs.begin(), Runs.end(), [](const std::atomic<int>& n) { return n.load() == 1; });
   }
@@ -74,32 +64,17 @@ TEST_F(PoolTest, WorkersShareALargeJob) {
   // cannot take every band before the workers wake.
   ThreadPool::Run(64, [&](int32_t i) {
     r.Ran(i);
-    r.AwaitThreads(2, std::chrono::steady_clock::now() + std::chrono::seconds(5));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < until) {
+      {
+        std::lock_guard<std::mutex> lock(r.Mutex);
+        if (r.Threads.size() >= 2) break;
+      }
+      std::this_thread::yield();
+    }
   });
   EXPECT_TRUE(r.EachOnce());
   EXPECT_GE(r.Threads.size(), 2u);
-}
-
-// Every worker joins a job, whether it was still spinning after the last one or has
-// gone to sleep (sleepers are woken one by another). Each band waits (a bounded while)
-// until all the pool's threads have turned up, so a worker left out shows as a missing
-// thread.
-TEST_F(PoolTest, SpinningAndSleepingWorkersAllJoinAJob) {
-  if (platform::UsableProcessorCount() < 2) GTEST_SKIP() << "one processor";
-  constexpr int32_t kThreads = 4;
-  ThreadPool::SetThreadCount(kThreads);
-  for (const int idleMs : {0, 100, 0, 100}) {  // just after a job; long past the spin
-    ThreadPool::Run(kThreads, [](int32_t) {});  // the workers exist and have nothing to do
-    std::this_thread::sleep_for(std::chrono::milliseconds(idleMs));
-    Record r(64);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    ThreadPool::Run(64, [&](int32_t i) {
-      r.Ran(i);
-      r.AwaitThreads(size_t(kThreads), until);
-    });
-    EXPECT_TRUE(r.EachOnce());
-    EXPECT_EQ(r.Threads.size(), size_t(kThreads)) << "after " << idleMs << " ms idle";
-  }
 }
 
 TEST_F(PoolTest, NestedJobsRunInlineWithoutDeadlock) {
