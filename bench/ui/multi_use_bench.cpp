@@ -197,11 +197,14 @@ void BM_ImagePalette(benchmark::State& state) {
 }
 BENCHMARK(BM_ImagePalette)->Arg(6)->Arg(7)->ArgNames({"row"})->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// OK of the image size page (half size, high-quality bicubic) and of the rotate page (30
-// degrees), each on a fresh copy of the document. One untimed OK first touches the
-// memory blocks the step needs, as the geometry benchmark touches those of its operation.
+// OK of the image size page (half size, high-quality bilinear) and of the rotate page (30
+// degrees), each on a fresh copy of the document, with the document's window and the
+// dialog on screen and idle, as they are when OK is pressed. One untimed OK first touches
+// the memory blocks the step needs, as the geometry benchmark touches those of its
+// operation.
 void BM_OkOfGeometryPage(benchmark::State& state) {
   Document& d = Doc();
+  d.window.show();
   CImagePtr original = d.canvas->Cimg->CloneImage();
   const bool size = state.range(0) == 0;
   Threads(state);
@@ -212,6 +215,8 @@ void BM_OkOfGeometryPage(benchmark::State& state) {
     dlg->Load(*d.canvas, size ? "ImageSize" : "Rotate");
     if (size) dlg->Ui().CmbQuick->SetListIndex(2);
     else dlg->Ui().TxtAngle->SetText("30");
+    dlg->show();
+    QCoreApplication::processEvents();
     if (timed) timed->ResumeTiming();
     dlg->Ui().CmdOk->click();
     if (timed) timed->PauseTiming();
@@ -224,6 +229,7 @@ void BM_OkOfGeometryPage(benchmark::State& state) {
     state.ResumeTiming();
   }
   d.canvas->Cimg->AdoptPixelMemory(*original, true);
+  d.window.hide();
   ThreadPool::SetThreadCount(0);
 }
 BENCHMARK(BM_OkOfGeometryPage)
