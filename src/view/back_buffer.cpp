@@ -183,6 +183,7 @@ void Canvas::FillBackgroundAround(const platform::Rect& covered) {
 }
 
 bool Canvas::UpdateBufferImage() {
+  bufferShowsStandIn_ = false;
   if (!Cimg) {
     backBufferDC_.FillRect({0, 0, geo_.ViewWidth, geo_.ViewHeight}, kBackground);
     return false;
@@ -216,6 +217,7 @@ bool Canvas::UpdateBufferImage() {
 
 void Canvas::UpdateBufferImageFromImage(const CImage* img, const platform::GpBitmap* image) {
   if (!backBuffer_) return;
+  bufferShowsStandIn_ = true;
   std::memset(backBuffer_->Bits(), 192, size_t(backBuffer_->ByteSize()));
   CopyCheckerboardToBuffer();
   const view::RedrawSpan x = view::RedrawSpanX(geo_), y = view::RedrawSpanY(geo_);

@@ -98,6 +98,8 @@ class Canvas : public QWidget, private ISubclassingSink, private IHistoryHost {
   // Another picture in place of the document, with the document's geometry: image
   // (the imaging library's bitmap, drawn with default settings) when given, else img.
   void UpdateBufferImageFromImage(const CImage* img, const platform::GpBitmap* image);
+  // Whether the buffer holds such a stand-in (a preview) rather than the document.
+  bool BufferShowsStandIn() const { return bufferShowsStandIn_; }
   void UpdateGraphics();
 
   // ---- Zoom, scrolling and placement ----
@@ -330,6 +332,7 @@ class Canvas : public QWidget, private ISubclassingSink, private IHistoryHost {
   std::unique_ptr<platform::DibSection> backBuffer_;
   platform::Dc backBufferDC_;
   int32_t backBufferWidth_ = 0, backBufferHeight_ = 0, backBufferStride_ = 0;
+  bool bufferShowsStandIn_ = false;
   std::unique_ptr<platform::DibSection> checker_;
   platform::Dc checkerDC_;
   int32_t checkerWidth_ = 0, checkerHeight_ = 0;

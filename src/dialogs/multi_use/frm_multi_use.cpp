@@ -179,7 +179,9 @@ void FrmMultiUse::done(int result) {
     previewTimer_->stop();
     WaitForPreview();
     pageReady_ = false;
-    if (canvas_) {
+    // A command run at OK has redrawn the view through the image's events; only a
+    // preview left on it needs the document drawn back.
+    if (canvas_ && canvas_->BufferShowsStandIn()) {
       canvas_->UpdateBufferImage();
       canvas_->UpdateGraphics();
     }

@@ -278,6 +278,7 @@ TEST_F(IndexPage, UnditheredMappingIsThePlainNearestColourSearch) {
       EXPECT_GT(seenOnView, w * h / 3);
       EXPECT_EQ(wrongOnView, 0);
       Cancel();
+      EXPECT_TRUE(ViewShowsDocument()) << "the preview is left on the view";
     }
   }
 }

@@ -108,6 +108,7 @@ TEST_F(ImageSizePage, OkResamplesOrRefusesTooLargeSizes) {
   ASSERT_TRUE(expected->Resample(1000, 500, 5));
   const CImage& img = *canvas->Cimg;
   EXPECT_TRUE(std::equal(img.Pointer(), img.Pointer() + int64_t(img.Stride()) * 500, expected->Pointer()));
+  EXPECT_TRUE(ViewShowsDocument());
 }
 
 // ---- fill ----

@@ -1,6 +1,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +21,7 @@
 #include "platform/settings_store.h"
 #include "platform/ui/stored_window_place.h"
 #include "view/canvas_fixture.h"
+#include "view/surface_widget.h"
 
 namespace test {
 
@@ -71,6 +74,16 @@ class MultiUseTest : public CanvasTest {
     return std::vector<uint8_t>(img.Pointer(), img.Pointer() + int64_t(img.Stride()) * img.Height());
   }
   int32_t Steps() const { return canvas->History().HistoryTop(); }
+  // Whether the view on screen is the document as it stands: the same bytes as after
+  // composing it afresh.
+  bool ViewShowsDocument() {
+    const platform::DibSection* screen = canvas->PicCanvas()->Section();
+    if (!screen) return false;
+    const std::vector<uint8_t> shown(screen->Bits(), screen->Bits() + screen->ByteSize());
+    canvas->UpdateBufferImage();
+    canvas->UpdateGraphics();
+    return std::equal(shown.begin(), shown.end(), canvas->PicCanvas()->Section()->Bits());
+  }
   static std::string Setting(const std::string& section, const std::string& key) {
     return platform::SettingsStore::GetSetting(section, key, "<none>");
   }
