@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "image/ops/thread_pool.h"
@@ -43,6 +44,27 @@ TEST_F(SelectionTest, NewMaskIsEmptyDefaultState) {
   EXPECT_EQ(sel.SelectBrush(), 0xFFFFFFFFu);
   EXPECT_FALSE(sel.CreateNewSelection(70000, 70000));
   EXPECT_EQ(sel.Width(), 10) << "a refused size keeps the old mask";
+}
+
+// Masks of megabytes are cleared in slices on the pool, and their memory may be a block
+// another mask left full: every byte starts clear, odd sizes and the last slice too.
+TEST_F(SelectionTest, LargeNewMasksStartClearOnEveryThreadCount) {
+  for (int32_t threads : {1, 0}) {
+    ThreadPool::SetThreadCount(threads);
+    for (auto [w, h] : {std::pair{2001, 999}, std::pair{1500, 1500}}) {
+      {
+        CSelection full;
+        ASSERT_TRUE(full.CreateNewSelection(w, h));
+        std::memset(full.Pointer(), 255, size_t(full.Stride()) * size_t(h));
+      }
+      CSelection fresh;
+      ASSERT_TRUE(fresh.CreateNewSelection(w, h));
+      const uint8_t* p = fresh.Pointer();
+      const size_t bytes = size_t(fresh.Stride()) * size_t(h);
+      EXPECT_EQ(std::count(p, p + bytes, uint8_t(0)), int64_t(bytes)) << w << " x " << h << ", threads " << threads;
+    }
+  }
+  ThreadPool::SetThreadCount(0);
 }
 
 TEST_F(SelectionTest, DefaultStateQueries) {

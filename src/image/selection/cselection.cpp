@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "image/ops/block_copy.h"
 #include "image/ops/row_bands.h"
 #include "image/selection/mask_runs.h"
 #include "platform/message_box.h"
@@ -30,9 +31,11 @@ void CSelection::SetUseDefaultSetting(bool v) {
 }
 
 bool CSelection::CreateNewSelection(int32_t width, int32_t height) {
-  // Sizes beyond the pixel-memory cap are refused like any failed creation.
-  std::unique_ptr<platform::DibSection> mask = platform::DibSection::Create(width, height, 8);
+  // Sizes beyond the pixel-memory cap are refused like any failed creation. The mask
+  // starts clear, cleared on the pool: a resize makes one for every step.
+  std::unique_ptr<platform::DibSection> mask = platform::DibSection::CreateUninitialized(width, height, 8);
   if (!mask) return false;
+  ClearPixelBlock(mask->Bits(), size_t(mask->ByteSize()));
   DisposeResource();
   mask_ = std::move(mask);
   ColorPalette grey;
