@@ -25,18 +25,11 @@ constexpr uint32_t kLines = kEveryColour / 64;
 #ifdef TL_EVERY_COLOUR_WIDE
 // ColourSlot of eight colour words at once.
 TL_EVERY_COLOUR_WIDE inline __m256i SlotsWide(__m256i w) {
-  const __m256i low = _mm256_and_si256(w, _mm256_set1_epi32(0x030303));
-  const __m256i lowBits = _mm256_and_si256(
-      _mm256_or_si256(_mm256_or_si256(low, _mm256_srli_epi32(low, 6)), _mm256_srli_epi32(low, 12)), _mm256_set1_epi32(0x3F));
-  const __m256i middle = _mm256_or_si256(
-      _mm256_or_si256(_mm256_and_si256(_mm256_slli_epi32(w, 4), _mm256_set1_epi32(0xC0)),
-                      _mm256_and_si256(_mm256_srli_epi32(w, 2), _mm256_set1_epi32(0x300))),
-      _mm256_and_si256(_mm256_srli_epi32(w, 8), _mm256_set1_epi32(0xC00)));
-  const __m256i high = _mm256_or_si256(
-      _mm256_or_si256(_mm256_and_si256(_mm256_slli_epi32(w, 8), _mm256_set1_epi32(0xF000)),
-                      _mm256_and_si256(_mm256_slli_epi32(w, 4), _mm256_set1_epi32(0xF0000))),
-      _mm256_and_si256(w, _mm256_set1_epi32(0xF00000)));
-  return _mm256_or_si256(_mm256_or_si256(lowBits, middle), high);
+  const __m256i t = _mm256_and_si256(_mm256_xor_si256(_mm256_srli_epi32(w, 6), w), _mm256_set1_epi32(0x0C));
+  w = _mm256_xor_si256(w, _mm256_or_si256(t, _mm256_slli_epi32(t, 6)));
+  const __m256i u = _mm256_and_si256(_mm256_xor_si256(_mm256_srli_epi32(w, 12), w), _mm256_set1_epi32(0xF0));
+  w = _mm256_xor_si256(w, _mm256_or_si256(u, _mm256_slli_epi32(u, 12)));
+  return _mm256_and_si256(w, _mm256_set1_epi32(0xFFFFFF));
 }
 
 // The table's bytes at eight slots, stored as one word.

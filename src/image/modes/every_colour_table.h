@@ -28,13 +28,15 @@ inline uint32_t ColourWord(const uint8_t* p, bool wholeWord) {
 // line holds a cube of 4 x 4 x 4 colours and a 4 KB page one of 16 x 16 x 16. Nearby
 // pixels of a photo differ a little in all three channels at once; in word order each
 // step of red is 64 KB away, and a row's look-ups spread over far more lines than the
-// first-level cache holds.
-//   slot bits  0-5: blue, green, red bits 0-1;  6-11: blue, green, red bits 2-3;
-//   12-23: blue, green, red bits 4-7.
+// first-level cache holds. Two exchanges of bit fields make the order:
+//   slot bits 0-1 blue 0-1, 2-3 green 0-1, 4-5 red 0-1 (a line);
+//   6-7 red 2-3, 8-9 blue 2-3, 10-11 green 2-3 (a page); 12-15 green 4-7, 16-19 blue 4-7,
+//   20-23 red 4-7. Bits 24 and up of the word play no part.
 inline constexpr uint32_t ColourSlot(uint32_t word) {
-  const uint32_t low = word & 0x030303u;
-  return ((low | low >> 6 | low >> 12) & 0x3Fu) | (word << 4 & 0xC0u) | (word >> 2 & 0x300u) |
-         (word >> 8 & 0xC00u) | (word << 8 & 0xF000u) | (word << 4 & 0xF0000u) | (word & 0xF00000u);
+  const uint32_t t = (word >> 6 ^ word) & 0x0Cu;  // green 0-1 with blue 2-3
+  word ^= t | t << 6;
+  const uint32_t u = (word >> 12 ^ word) & 0xF0u;  // red 0-3 with blue 4-7
+  return (word ^ (u | u << 12)) & (kEveryColour - 1);
 }
 
 // Whether a picture of 3- or 4-byte (blue, green, red first) pixels is worth the table:
