@@ -1,9 +1,10 @@
 #include "image/modes/every_colour_table.h"
 
-#include <algorithm>
+#include <atomic>
 #include <vector>
 
 #include "base/cpu_features.h"
+#include "image/ops/thread_pool.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -81,12 +82,12 @@ TL_EVERY_COLOUR_WIDE int32_t Row32Wide(const uint8_t* table, const uint8_t* src,
 bool EveryColourTablePays(const uint8_t* pixels, int32_t width, int32_t height, int32_t stride,
                           int32_t bytesPerPixel) {
   if (width <= 0 || int64_t(width) * height < kLargePicture) return false;
-  std::vector<uint64_t> seen(kLines / 64);
   // Stretches at a quarter, half and three quarters of the height, each running on
-  // across rows from its first.
-  for (int32_t part = 1; part <= 3; ++part) {
-    std::fill(seen.begin(), seen.end(), 0);
-    int32_t lines = 0, y = int32_t(int64_t(height) * part / 4), x = 0;
+  // across rows from its first, probed side by side.
+  std::atomic<bool> scattered{false};
+  ThreadPool::Run(3, [&](int32_t part) {
+    std::vector<uint64_t> seen(kLines / 64);
+    int32_t lines = 0, y = int32_t(int64_t(height) * (part + 1) / 4), x = 0;
     for (int32_t i = 0; i < kStretch && y < height; ++i) {
       const uint8_t* p = pixels + int64_t(y) * stride + int64_t(x) * bytesPerPixel;
       const uint32_t line = ColourSlot(ColourWord(p, false)) / 64;
@@ -96,9 +97,9 @@ bool EveryColourTablePays(const uint8_t* pixels, int32_t width, int32_t height, 
       word |= bit;
       if (++x == width) x = 0, ++y;
     }
-    if (lines > kMostLines) return false;
-  }
-  return true;
+    if (lines > kMostLines) scattered = true;
+  });
+  return !scattered;
 }
 
 void EveryColourRow24(const uint8_t* table, const uint8_t* src, int32_t width, uint8_t* dst) {
