@@ -52,13 +52,17 @@ TL_EVERY_COLOUR_WIDE int32_t Row24Wide(const uint8_t* table, const uint8_t* src,
   const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1,
                                           0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
   int32_t x = 0;
+  const auto eight = [&](const uint8_t* s) TL_EVERY_COLOUR_WIDE {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 12));
+    return SlotsWide(_mm256_shuffle_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1), spread));
+  };
   // The second half's load ends four bytes past the eighth pixel.
-  for (; x + 10 <= width; x += 8, src += 24) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 12));
-    const __m256i words = _mm256_shuffle_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1), spread);
-    StoreEight(table, SlotsWide(words), dst + x);
+  for (; x + 18 <= width; x += 16, src += 48) {
+    StoreEight(table, eight(src), dst + x);
+    StoreEight(table, eight(src + 24), dst + x + 8);
   }
+  for (; x + 10 <= width; x += 8, src += 24) StoreEight(table, eight(src), dst + x);
   return x;
 }
 
