@@ -205,7 +205,8 @@ TEST(GreyMode, LargeSmoothPicturesThroughTheTable) {
     for (int32_t y = 0; y < h; ++y)
       for (int32_t x = 0; x < w; ++x) {
         const auto [b, g, r, a] = colour(x, y);
-        ASSERT_EQ(grey->Pointer()[int64_t(y) * grey->Stride() + x], map.Grey(r, g, b)) << lanes << ": " << x << "," << y;
+        ASSERT_EQ(grey->Pointer()[int64_t(y) * grey->Stride() + x], map.Grey(r, g, b))
+            << lanes << ": " << x << "," << y;
         ASSERT_EQ(grey32->Pointer()[int64_t(y) * grey32->Stride() + x], map.GreyOverWhite(r, g, b, a))
             << lanes << ": " << x << "," << y;
       }

@@ -57,7 +57,7 @@ TL_EVERY_COLOUR_WIDE int32_t Row24Wide(const uint8_t* table, const uint8_t* src,
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 12));
     return SlotsWide(_mm256_shuffle_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1), spread));
   };
-  // The second half's load ends four bytes past the eighth pixel.
+  // A step's last load ends four bytes past its last pixel, which the row still holds.
   for (; x + 18 <= width; x += 16, src += 48) {
     StoreEight(table, eight(src), dst + x);
     StoreEight(table, eight(src + 24), dst + x + 8);
