@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
+#include "base/cpu_features.h"
 #include "image/cimage.h"
 #include "image/modes/every_colour_table.h"
 #include "image/modes/mode_gray_luminance.h"
@@ -153,14 +155,29 @@ TEST(GreyMode, TablesOfEveryColourMatchThePerPixelSums) {
     ASSERT_TRUE(grey && overWhite);
     for (uint32_t c = 0; c < ModeGray::kEveryColour; ++c) {
       const int r = int(c >> 16), g = int(c >> 8) & 255, b = int(c & 255);
-      ASSERT_EQ(grey[c], map.Grey(r, g, b)) << space << ": " << r << "," << g << "," << b;
-      ASSERT_EQ(overWhite[c], map.GreyOverWhite(r, g, b, 255)) << space << ": " << r << "," << g << "," << b;
+      const uint32_t slot = ModeGray::ColourSlot(c);
+      ASSERT_EQ(grey[slot], map.Grey(r, g, b)) << space << ": " << r << "," << g << "," << b;
+      ASSERT_EQ(overWhite[slot], map.GreyOverWhite(r, g, b, 255)) << space << ": " << r << "," << g << "," << b;
     }
   }
 }
 
+// Two colours sharing a slot would leave one of them answered by the other's byte.
+TEST(GreyMode, EveryColourHasASlotOfItsOwn) {
+  std::vector<bool> taken(ModeGray::kEveryColour);
+  for (uint32_t c = 0; c < ModeGray::kEveryColour; ++c) {
+    const uint32_t slot = ModeGray::ColourSlot(c);
+    ASSERT_LT(slot, ModeGray::kEveryColour) << c;
+    ASSERT_FALSE(taken[slot]) << c;
+    taken[slot] = true;
+  }
+  // A pixel's fourth byte (the next pixel's, or alpha) plays no part.
+  EXPECT_EQ(ModeGray::ColourSlot(0xFF123456u), ModeGray::ColourSlot(0x123456u));
+}
+
 // A large smooth picture of odd width (the last pixel of a 24-bit row ends its block) and
-// partly transparent pixels among the opaque ones (which alone the table may answer).
+// partly transparent pixels among the opaque ones (which alone the table may answer),
+// through the wide and the plain row loops.
 TEST(GreyMode, LargeSmoothPicturesThroughTheTable) {
   constexpr int32_t w = 2049, h = 2048;
   const ModeGray::LuminanceMap& map = ModeGray::LuminanceMap::ForPixels(1);
@@ -176,16 +193,25 @@ TEST(GreyMode, LargeSmoothPicturesThroughTheTable) {
     }
   ASSERT_TRUE(ModeGray::EveryColourTablePays(img->Pointer(), w, h, img->Stride(), 3));
   ASSERT_TRUE(ModeGray::EveryColourTablePays(img32->Pointer(), w, h, img32->Stride(), 4));
-  // Made now, the tables serve the first conversion too.
   ASSERT_TRUE(map.GreyOfEveryColour() && map.OpaqueOverWhiteOfEveryColour());
-  img->ChangeToGrayMode(1);
-  img32->ChangeToGrayMode(1);
-  for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x) {
-      const auto [b, g, r, a] = colour(x, y);
-      ASSERT_EQ(img->Pointer()[int64_t(y) * img->Stride() + x], map.Grey(r, g, b)) << x << "," << y;
-      ASSERT_EQ(img32->Pointer()[int64_t(y) * img32->Stride() + x], map.GreyOverWhite(r, g, b, a)) << x << "," << y;
-    }
+  // The tables serve a large picture from the second conversion on.
+  img->CloneImage()->ChangeToGrayMode(1);
+  img32->CloneImage()->ChangeToGrayMode(1);
+  for (bool lanes : {true, false}) {
+    WideLanesEnabled() = lanes;
+    CImagePtr grey = img->CloneImage(), grey32 = img32->CloneImage();
+    grey->ChangeToGrayMode(1);
+    grey32->ChangeToGrayMode(1);
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = 0; x < w; ++x) {
+        const auto [b, g, r, a] = colour(x, y);
+        ASSERT_EQ(grey->Pointer()[int64_t(y) * grey->Stride() + x], map.Grey(r, g, b))
+            << lanes << ": " << x << "," << y;
+        ASSERT_EQ(grey32->Pointer()[int64_t(y) * grey32->Stride() + x], map.GreyOverWhite(r, g, b, a))
+            << lanes << ": " << x << "," << y;
+      }
+  }
+  WideLanesEnabled() = true;
 }
 
 // The grey memory is not cleared before the pixels are written; the row padding still

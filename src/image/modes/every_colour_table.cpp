@@ -1,7 +1,15 @@
 #include "image/modes/every_colour_table.h"
 
-#include <algorithm>
+#include <atomic>
 #include <vector>
+
+#include "base/cpu_features.h"
+#include "image/ops/thread_pool.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define TL_EVERY_COLOUR_WIDE __attribute__((target("avx2")))
+#endif
 
 namespace ModeGray {
 
@@ -15,28 +23,109 @@ constexpr int32_t kStretch = 16384;
 constexpr int32_t kMostLines = kStretch / 4;
 constexpr uint32_t kLines = kEveryColour / 64;
 
+#ifdef TL_EVERY_COLOUR_WIDE
+// ColourSlot of eight colour words at once.
+TL_EVERY_COLOUR_WIDE inline __m256i SlotsWide(__m256i w) {
+  const __m256i t = _mm256_and_si256(_mm256_xor_si256(_mm256_srli_epi32(w, 6), w), _mm256_set1_epi32(0x0C));
+  w = _mm256_xor_si256(w, _mm256_or_si256(t, _mm256_slli_epi32(t, 6)));
+  const __m256i u = _mm256_and_si256(_mm256_xor_si256(_mm256_srli_epi32(w, 12), w), _mm256_set1_epi32(0xF0));
+  w = _mm256_xor_si256(w, _mm256_or_si256(u, _mm256_slli_epi32(u, 12)));
+  return _mm256_and_si256(w, _mm256_set1_epi32(0xFFFFFF));
+}
+
+// The table's bytes at eight slots, stored as one word.
+TL_EVERY_COLOUR_WIDE inline void StoreEight(const uint8_t* table, __m256i slots, uint8_t* dst) {
+  const __m128i lo = _mm256_castsi256_si128(slots), hi = _mm256_extracti128_si256(slots, 1);
+  const uint64_t q0 = uint64_t(_mm_cvtsi128_si64(lo)), q1 = uint64_t(_mm_extract_epi64(lo, 1));
+  const uint64_t q2 = uint64_t(_mm_cvtsi128_si64(hi)), q3 = uint64_t(_mm_extract_epi64(hi, 1));
+  const uint64_t out = uint64_t(table[uint32_t(q0)]) | uint64_t(table[q0 >> 32]) << 8 |
+                       uint64_t(table[uint32_t(q1)]) << 16 | uint64_t(table[q1 >> 32]) << 24 |
+                       uint64_t(table[uint32_t(q2)]) << 32 | uint64_t(table[q2 >> 32]) << 40 |
+                       uint64_t(table[uint32_t(q3)]) << 48 | uint64_t(table[q3 >> 32]) << 56;
+  std::memcpy(dst, &out, 8);
+}
+
+// Returns the first pixel left to the plain loop.
+TL_EVERY_COLOUR_WIDE int32_t Row24Wide(const uint8_t* table, const uint8_t* src, int32_t width, uint8_t* dst) {
+  // Each 16-byte half holds four pixels and four bytes more; these put each pixel's
+  // three bytes in a word of its own.
+  const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1,
+                                          0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+  int32_t x = 0;
+  const auto eight = [&](const uint8_t* s) TL_EVERY_COLOUR_WIDE {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 12));
+    return SlotsWide(_mm256_shuffle_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1), spread));
+  };
+  // A step's last load ends four bytes past its last pixel, which the row still holds.
+  for (; x + 18 <= width; x += 16, src += 48) {
+    StoreEight(table, eight(src), dst + x);
+    StoreEight(table, eight(src + 24), dst + x + 8);
+  }
+  for (; x + 10 <= width; x += 8, src += 24) StoreEight(table, eight(src), dst + x);
+  return x;
+}
+
+TL_EVERY_COLOUR_WIDE int32_t Row32Wide(const uint8_t* table, const uint8_t* src, int32_t width, uint8_t* dst,
+                                       bool& opaque) {
+  const __m256i alpha = _mm256_set1_epi32(int32_t(0xFF000000u));
+  __m256i all = _mm256_set1_epi32(-1);
+  int32_t x = 0;
+  for (; x + 8 <= width; x += 8, src += 32) {
+    const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
+    all = _mm256_and_si256(all, p);
+    StoreEight(table, SlotsWide(p), dst + x);  // the slot takes no bit of alpha
+  }
+  opaque = _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(all, alpha), alpha)) == -1;
+  return x;
+}
+#endif
+
 }  // namespace
 
 bool EveryColourTablePays(const uint8_t* pixels, int32_t width, int32_t height, int32_t stride,
                           int32_t bytesPerPixel) {
   if (width <= 0 || int64_t(width) * height < kLargePicture) return false;
-  std::vector<uint64_t> seen(kLines / 64);
   // Stretches at a quarter, half and three quarters of the height, each running on
-  // across rows from its first.
-  for (int32_t part = 1; part <= 3; ++part) {
-    std::fill(seen.begin(), seen.end(), 0);
-    int32_t lines = 0, y = int32_t(int64_t(height) * part / 4), x = 0;
+  // across rows from its first, probed side by side.
+  std::atomic<bool> scattered{false};
+  ThreadPool::Run(3, [&](int32_t part) {
+    std::vector<uint64_t> seen(kLines / 64);
+    int32_t lines = 0, y = int32_t(int64_t(height) * (part + 1) / 4), x = 0;
     for (int32_t i = 0; i < kStretch && y < height; ++i) {
-      const uint32_t line = ColourIndex(pixels + int64_t(y) * stride + int64_t(x) * bytesPerPixel, false) / 64;
+      const uint8_t* p = pixels + int64_t(y) * stride + int64_t(x) * bytesPerPixel;
+      const uint32_t line = ColourSlot(ColourWord(p, false)) / 64;
       uint64_t& word = seen[line / 64];
       const uint64_t bit = uint64_t(1) << (line % 64);
       lines += (word & bit) == 0;
       word |= bit;
       if (++x == width) x = 0, ++y;
     }
-    if (lines > kMostLines) return false;
+    if (lines > kMostLines) scattered = true;
+  });
+  return !scattered;
+}
+
+void EveryColourRow24(const uint8_t* table, const uint8_t* src, int32_t width, uint8_t* dst) {
+  int32_t x = 0;
+#ifdef TL_EVERY_COLOUR_WIDE
+  if (WideLanesAvailable()) x = Row24Wide(table, src, width, dst);
+#endif
+  // Four bytes read a pixel, except the row's last, whose fourth may lie past the block.
+  for (src += int64_t(x) * 3; x < width; ++x, src += 3) dst[x] = table[ColourSlot(ColourWord(src, x + 1 < width))];
+}
+
+bool EveryColourRow32(const uint8_t* table, const uint8_t* src, int32_t width, uint8_t* dst) {
+  int32_t x = 0;
+  bool opaque = true;
+#ifdef TL_EVERY_COLOUR_WIDE
+  if (WideLanesAvailable()) x = Row32Wide(table, src, width, dst, opaque);
+#endif
+  for (src += int64_t(x) * 4; x < width; ++x, src += 4) {
+    dst[x] = table[ColourSlot(ColourWord(src, true))];
+    opaque &= src[3] == 255;
   }
-  return true;
+  return opaque;
 }
 
 }  // namespace ModeGray

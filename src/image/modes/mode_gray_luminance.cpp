@@ -118,15 +118,18 @@ const uint8_t* LuminanceMap::EveryColour(const StepTable& table, ColourTable& co
     auto bytes = std::make_unique_for_overwrite<uint8_t[]>(kEveryColour);
     const StepTable::View lookup = table.Lookup();
     uint8_t* out = bytes.get();
+    // The slots of blue alone, which join those of red and green by a bitwise or.
+    uint32_t blueSlot[256];
+    for (uint32_t b = 0; b < 256; ++b) blueSlot[b] = ColourSlot(b);
     // Each entry is the step table's own answer; the entries of a row of blue depend on
     // nothing before them, so their look-ups overlap.
     ThreadPool::Run(256, [&](int32_t r) {
       const StepTable::View t = lookup;
       const double* blue = blue_;
       for (int32_t g = 0; g < 256; ++g) {
-        uint8_t* row = out + (uint32_t(r) << 16 | uint32_t(g) << 8);
+        uint8_t* row = out + ColourSlot(uint32_t(r) << 16 | uint32_t(g) << 8);
         const double green = green_[g], red = red_[r];
-        for (int32_t b = 0; b < 256; ++b) row[b] = t.Map(green + blue[b] + red + 0.000001);
+        for (int32_t b = 0; b < 256; ++b) row[blueSlot[b]] = t.Map(green + blue[b] + red + 0.000001);
       }
     });
     colours.bytes = std::move(bytes);
@@ -147,13 +150,7 @@ const uint8_t* LuminanceMap::EveryColourOnRepeat(bool overWhite) const {
 }
 
 void LuminanceMap::GreyRow24(const uint8_t* s, int32_t width, uint8_t* d, const uint8_t* everyColour) const {
-  if (everyColour) {
-    // Four bytes read a pixel, except the row's last, whose fourth may lie past the block.
-    int32_t x = 0;
-    for (; x + 1 < width; ++x, s += 3) d[x] = everyColour[ColourIndex(s, true)];
-    if (x < width) d[x] = everyColour[ColourIndex(s, false)];
-    return;
-  }
+  if (everyColour) return EveryColourRow24(everyColour, s, width, d);
   if (!grey_.Usable()) {
     for (int32_t x = 0; x < width; ++x, s += 3) d[x] = uint8_t(ExactGrey(Sum(s[2], s[1], s[0])));
     return;
@@ -165,8 +162,9 @@ void LuminanceMap::GreyRow24(const uint8_t* s, int32_t width, uint8_t* d, const 
 
 void LuminanceMap::GreyOverWhiteRow32(const uint8_t* s, int32_t width, uint8_t* d, const uint8_t* everyColour) const {
   if (everyColour) {
+    if (EveryColourRow32(everyColour, s, width, d)) return;
     for (int32_t x = 0; x < width; ++x, s += 4)
-      d[x] = s[3] == 255 ? everyColour[ColourIndex(s, true)] : GreyOverWhite(s[2], s[1], s[0], s[3]);
+      if (s[3] != 255) d[x] = GreyOverWhite(s[2], s[1], s[0], s[3]);
     return;
   }
   if (!opaqueOverWhite_.Usable()) {

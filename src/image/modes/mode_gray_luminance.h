@@ -73,8 +73,8 @@ class LuminanceMap {
     return a == 0 ? 255 : PartlyTransparentGrey(Sum(r, g, b), a);
   }
 
-  // The grey (and the opaque grey over white) of every colour, indexed as ColourIndex
-  // reads a pixel: made on the pool on first use and kept, 16 MB each; null where the
+  // The grey (and the opaque grey over white) of every colour, at the colour's
+  // ColourSlot: made on the pool on first use and kept, 16 MB each; null where the
   // step table cannot serve.
   const uint8_t* GreyOfEveryColour() const;
   const uint8_t* OpaqueOverWhiteOfEveryColour() const;
