@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/pixel_math.h"
+#include "base/prefetch_rows.h"
+
 double DericheSigma(int32_t radius) {
   const double r = double(radius) + 1.0;
   return std::sqrt(-(r * r) / (2.0 * std::log(1.0 / 255.0)));
@@ -40,12 +43,19 @@ DericheCoefficients GetDericheCoefficients(double sigma) {
 
 namespace {
 
-// The response as a byte; NaN (a scale beyond what doubles resolve) counts as nothing.
-inline uint8_t ResponseByte(double v) {
-  if (!(v > 0)) return 0;
-  if (v >= 255) return 255;
-  return uint8_t(std::nearbyint(v));
+// The responses p + q of a row as bytes, rounded and clamped; NaN (a scale beyond what
+// doubles resolve) counts as nothing. Branch-free, so that it runs on vectors.
+inline void ResponseRow(const double* p, const double* q, int32_t lanes, uint8_t* out) {
+  for (int32_t l = 0; l < lanes; ++l) {
+    double v = p[l] + q[l];
+    v = v > 0 ? v : 0.0;
+    v = v < 255 ? v : 255.0;
+    out[l] = uint8_t(int32_t(RoundHalfEvenSmall(v)));
+  }
 }
+
+// Steps ahead that the recursions ask the cache for (base/prefetch_rows.h).
+constexpr int32_t kAheadSteps = 8;
 
 }  // namespace
 
@@ -54,28 +64,24 @@ void DericheLines(const DericheCoefficients& k, const uint8_t* src, int64_t step
   if (length <= 0 || lanes <= 0) return;
   const int32_t L = length;
   auto x = [&](int32_t t, int32_t l) { return double(src[int64_t(t) * step + l]); };
+  auto back = [&](int32_t i) { return q + int64_t(i % kDericheBackRows) * lanes; };
   const double n0 = k.N[0], n1 = k.N[1], n2 = k.N[2], n3 = k.N[3], n4 = k.N[4];
   const double m1 = k.M[1], m2 = k.M[2], m3 = k.M[3], m4 = k.M[4];
   const double d1 = k.D[1], d2 = k.D[2], d3 = k.D[3], d4 = k.D[4];
   const int32_t startUp = std::min(L, 5);
-  // Start-up: the terms before the line's first sample (after its last) are those of
-  // the line continued with that sample, both recursions settled on it.
-  for (int32_t c = 0; c < startUp; ++c) {
-    const int32_t j = c, i = L - 1 - c;
+  // Start-up: the terms before the line's first sample are those of the line continued
+  // with that sample, the recursion settled on it.
+  for (int32_t j = 0; j < startUp; ++j)
     for (int32_t l = 0; l < lanes; ++l) {
       double s = 0;
-      for (int32_t t = 0; t <= c; ++t) s = s + k.N[t] * x(j - t, l) - k.D[t] * (t == 0 ? 0.0 : p[int64_t(j - t) * lanes + l]);
-      for (int32_t t = c + 1; t < 5; ++t) s = s + (k.N[t] - k.BN[t]) * x(0, l);
+      for (int32_t t = 0; t <= j; ++t) s = s + k.N[t] * x(j - t, l) - k.D[t] * (t == 0 ? 0.0 : p[int64_t(j - t) * lanes + l]);
+      for (int32_t t = j + 1; t < 5; ++t) s = s + (k.N[t] - k.BN[t]) * x(0, l);
       p[int64_t(j) * lanes + l] = s;
-      double u = 0;
-      for (int32_t t = 0; t <= c; ++t) u = u + k.M[t] * x(i + t, l) - k.D[t] * (t == 0 ? 0.0 : q[int64_t(i + t) * lanes + l]);
-      for (int32_t t = c + 1; t < 5; ++t) u = u + (k.M[t] - k.BM[t]) * x(L - 1, l);
-      q[int64_t(i) * lanes + l] = u;
     }
-  }
-  // Steady steps: the causal line forward, then the anticausal one backward.
+  // Steady steps of the causal line, forward.
   for (int32_t j = 5; j < L; ++j) {
     const uint8_t* x0 = src + int64_t(j) * step;
+    if (j + kAheadSteps < L) PrefetchRow(x0 + kAheadSteps * step, lanes);
     const uint8_t* x1 = x0 - step;
     const uint8_t* x2 = x1 - step;
     const uint8_t* x3 = x2 - step;
@@ -94,16 +100,29 @@ void DericheLines(const DericheCoefficients& k, const uint8_t* src, int64_t step
       pj[l] = s;
     }
   }
+  // The anticausal line backward, each sample's response made as its term comes: its
+  // start-up is the same settled continuation past the last sample.
+  for (int32_t c = 0; c < startUp; ++c) {
+    const int32_t i = L - 1 - c;
+    for (int32_t l = 0; l < lanes; ++l) {
+      double u = 0;
+      for (int32_t t = 0; t <= c; ++t) u = u + k.M[t] * x(i + t, l) - k.D[t] * (t == 0 ? 0.0 : back(i + t)[l]);
+      for (int32_t t = c + 1; t < 5; ++t) u = u + (k.M[t] - k.BM[t]) * x(L - 1, l);
+      back(i)[l] = u;
+    }
+    ResponseRow(p + int64_t(i) * lanes, back(i), lanes, out + int64_t(i) * lanes);
+  }
   for (int32_t i = L - 6; i >= 0; --i) {
     const uint8_t* x1 = src + int64_t(i + 1) * step;
+    if (i + 1 >= kAheadSteps) PrefetchRow(x1 - kAheadSteps * step, lanes);
     const uint8_t* x2 = x1 + step;
     const uint8_t* x3 = x2 + step;
     const uint8_t* x4 = x3 + step;
-    double* __restrict qi = q + int64_t(i) * lanes;
-    const double* q1 = qi + lanes;
-    const double* q2 = q1 + lanes;
-    const double* q3 = q2 + lanes;
-    const double* q4 = q3 + lanes;
+    double* __restrict qi = back(i);
+    const double* q1 = back(i + 1);
+    const double* q2 = back(i + 2);
+    const double* q3 = back(i + 3);
+    const double* q4 = back(i + 4);
     for (int32_t l = 0; l < lanes; ++l) {
       double s = 0.0;  // m[0] is 0: the sample itself does not enter
       s = s + m1 * double(x1[l]) - d1 * q1[l];
@@ -112,7 +131,6 @@ void DericheLines(const DericheCoefficients& k, const uint8_t* src, int64_t step
       s = s + m4 * double(x4[l]) - d4 * q4[l];
       qi[l] = s;
     }
+    ResponseRow(p + int64_t(i) * lanes, qi, lanes, out + int64_t(i) * lanes);
   }
-  const int64_t all = int64_t(L) * lanes;
-  for (int64_t t = 0; t < all; ++t) out[t] = ResponseByte(p[t] + q[t]);
 }
