@@ -65,6 +65,7 @@ void DericheLines(const DericheCoefficients& k, const uint8_t* src, int64_t step
   const int32_t L = length;
   auto x = [&](int32_t t, int32_t l) { return double(src[int64_t(t) * step + l]); };
   auto back = [&](int32_t i) { return q + int64_t(i % kDericheBackRows) * lanes; };
+  double* const xs = q + int64_t(kDericheBackRows) * lanes;  // the samples as doubles
   const double n0 = k.N[0], n1 = k.N[1], n2 = k.N[2], n3 = k.N[3], n4 = k.N[4];
   const double m1 = k.M[1], m2 = k.M[2], m3 = k.M[3], m4 = k.M[4];
   const double d1 = k.D[1], d2 = k.D[2], d3 = k.D[3], d4 = k.D[4];
@@ -78,25 +79,35 @@ void DericheLines(const DericheCoefficients& k, const uint8_t* src, int64_t step
       for (int32_t t = j + 1; t < 5; ++t) s = s + (k.N[t] - k.BN[t]) * x(0, l);
       p[int64_t(j) * lanes + l] = s;
     }
-  // Steady steps of the causal line, forward.
+  // Steady steps of the causal line, forward. Each sample is turned into a double once,
+  // into a ring of the last rows that the steps read.
+  auto converted = [&](int32_t t) { return xs + int64_t(t % kDericheBackRows) * lanes; };
+  auto convert = [&](int32_t t) {
+    const uint8_t* from = src + int64_t(t) * step;
+    double* __restrict to = converted(t);
+    for (int32_t l = 0; l < lanes; ++l) to[l] = double(from[l]);
+  };
+  if (L > 5)
+    for (int32_t t = 1; t < 5; ++t) convert(t);
   for (int32_t j = 5; j < L; ++j) {
-    const uint8_t* x0 = src + int64_t(j) * step;
-    if (j + kAheadSteps < L) PrefetchRow(x0 + kAheadSteps * step, lanes);
-    const uint8_t* x1 = x0 - step;
-    const uint8_t* x2 = x1 - step;
-    const uint8_t* x3 = x2 - step;
+    if (j + kAheadSteps < L) PrefetchRow(src + int64_t(j + kAheadSteps) * step, lanes);
+    convert(j);
+    const double* x0 = converted(j);
+    const double* x1 = converted(j - 1);
+    const double* x2 = converted(j - 2);
+    const double* x3 = converted(j - 3);
+    const double* x4 = converted(j - 4);
     double* __restrict pj = p + int64_t(j) * lanes;
     const double* p1 = pj - lanes;
     const double* p2 = p1 - lanes;
     const double* p3 = p2 - lanes;
     const double* p4 = p3 - lanes;
-    const uint8_t* x4 = x3 - step;
     for (int32_t l = 0; l < lanes; ++l) {
-      double s = n0 * double(x0[l]);
-      s = s + n1 * double(x1[l]) - d1 * p1[l];
-      s = s + n2 * double(x2[l]) - d2 * p2[l];
-      s = s + n3 * double(x3[l]) - d3 * p3[l];
-      s = s + n4 * double(x4[l]) - d4 * p4[l];
+      double s = n0 * x0[l];
+      s = s + n1 * x1[l] - d1 * p1[l];
+      s = s + n2 * x2[l] - d2 * p2[l];
+      s = s + n3 * x3[l] - d3 * p3[l];
+      s = s + n4 * x4[l] - d4 * p4[l];
       pj[l] = s;
     }
   }
@@ -112,12 +123,15 @@ void DericheLines(const DericheCoefficients& k, const uint8_t* src, int64_t step
     }
     ResponseRow(p + int64_t(i) * lanes, back(i), lanes, out + int64_t(i) * lanes);
   }
+  if (L > 5)
+    for (int32_t t = L - 5; t < L - 1; ++t) convert(t);
   for (int32_t i = L - 6; i >= 0; --i) {
-    const uint8_t* x1 = src + int64_t(i + 1) * step;
-    if (i + 1 >= kAheadSteps) PrefetchRow(x1 - kAheadSteps * step, lanes);
-    const uint8_t* x2 = x1 + step;
-    const uint8_t* x3 = x2 + step;
-    const uint8_t* x4 = x3 + step;
+    if (i + 1 >= kAheadSteps) PrefetchRow(src + int64_t(i + 1 - kAheadSteps) * step, lanes);
+    convert(i + 1);
+    const double* x1 = converted(i + 1);
+    const double* x2 = converted(i + 2);
+    const double* x3 = converted(i + 3);
+    const double* x4 = converted(i + 4);
     double* __restrict qi = back(i);
     const double* q1 = back(i + 1);
     const double* q2 = back(i + 2);
@@ -125,10 +139,10 @@ void DericheLines(const DericheCoefficients& k, const uint8_t* src, int64_t step
     const double* q4 = back(i + 4);
     for (int32_t l = 0; l < lanes; ++l) {
       double s = 0.0;  // m[0] is 0: the sample itself does not enter
-      s = s + m1 * double(x1[l]) - d1 * q1[l];
-      s = s + m2 * double(x2[l]) - d2 * q2[l];
-      s = s + m3 * double(x3[l]) - d3 * q3[l];
-      s = s + m4 * double(x4[l]) - d4 * q4[l];
+      s = s + m1 * x1[l] - d1 * q1[l];
+      s = s + m2 * x2[l] - d2 * q2[l];
+      s = s + m3 * x3[l] - d3 * q3[l];
+      s = s + m4 * x4[l] - d4 * q4[l];
       qi[l] = s;
     }
     ResponseRow(p + int64_t(i) * lanes, qi, lanes, out + int64_t(i) * lanes);

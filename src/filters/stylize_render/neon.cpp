@@ -37,7 +37,7 @@ void ColumnPass(const CImage& img, const platform::Rect& box, int32_t bpp, const
       const int32_t l0 = s * kStripBytes, lanes = std::min(kStripBytes, boxBytes - l0);
       // Work space the recursions write before they read it.
       p.resize(size_t(rows) * size_t(lanes));
-      q.resize(size_t(kDericheBackRows) * size_t(lanes));
+      q.resize(size_t(kDericheWorkRows) * size_t(lanes));
       out.resize(size_t(rows) * size_t(lanes));
       DericheLines(k, first + l0, img.Stride(), lanes, rows, p.data(), q.data(), out.data());
       for (int32_t t = 0; t < rows; ++t)
@@ -83,7 +83,7 @@ bool CImage::Neon(int32_t radius, int32_t amount) {
                            turned.resize(size_t(width) * size_t(lanes));
                            response.resize(turned.size());
                            p.resize(turned.size());
-                           q.resize(size_t(kDericheBackRows) * size_t(lanes));
+                           q.resize(size_t(kDericheWorkRows) * size_t(lanes));
                            for (int32_t r = g0; r < g1; ++r) {
                              const uint8_t* px = Pointer() + int64_t(rows[size_t(r)].Y) * Stride() + int64_t(box.Left) * bpp;
                              uint8_t* to = turned.data() + int64_t(r - g0) * bpp;
