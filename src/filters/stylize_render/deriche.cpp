@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/cpu_features.h"
 #include "base/pixel_math.h"
 #include "base/prefetch_rows.h"
 
@@ -57,11 +58,10 @@ inline void ResponseRow(const double* p, const double* q, int32_t lanes, uint8_t
 // Steps ahead that the recursions ask the cache for (base/prefetch_rows.h).
 constexpr int32_t kAheadSteps = 8;
 
-}  // namespace
-
-void DericheLines(const DericheCoefficients& k, const uint8_t* src, int64_t step, int32_t lanes, int32_t length,
-                  double* p, double* q, uint8_t* out) {
-  if (length <= 0 || lanes <= 0) return;
+// The recursions, made once for the plain build and once for the wide lanes below: the
+// same steps on the same doubles, so the same bytes.
+__attribute__((always_inline)) inline void Lines(const DericheCoefficients& k, const uint8_t* src, int64_t step,
+                                                 int32_t lanes, int32_t length, double* p, double* q, uint8_t* out) {
   const int32_t L = length;
   auto x = [&](int32_t t, int32_t l) { return double(src[int64_t(t) * step + l]); };
   auto back = [&](int32_t i) { return q + int64_t(i % kDericheBackRows) * lanes; };
@@ -147,4 +147,29 @@ void DericheLines(const DericheCoefficients& k, const uint8_t* src, int64_t step
     }
     ResponseRow(p + int64_t(i) * lanes, qi, lanes, out + int64_t(i) * lanes);
   }
+}
+
+void PlainLines(const DericheCoefficients& k, const uint8_t* src, int64_t step, int32_t lanes, int32_t length,
+                double* p, double* q, uint8_t* out) {
+  Lines(k, src, step, lanes, length, p, q, out);
+}
+
+#if defined(__x86_64__)
+// Four doubles an instruction; no fused multiply-adds (the build keeps every product
+// rounded apart).
+__attribute__((target("avx2"))) void WideLines(const DericheCoefficients& k, const uint8_t* src, int64_t step,
+                                               int32_t lanes, int32_t length, double* p, double* q, uint8_t* out) {
+  Lines(k, src, step, lanes, length, p, q, out);
+}
+#endif
+
+}  // namespace
+
+void DericheLines(const DericheCoefficients& k, const uint8_t* src, int64_t step, int32_t lanes, int32_t length,
+                  double* p, double* q, uint8_t* out) {
+  if (length <= 0 || lanes <= 0) return;
+#if defined(__x86_64__)
+  if (WideLanesAvailable()) return WideLines(k, src, step, lanes, length, p, q, out);
+#endif
+  PlainLines(k, src, step, lanes, length, p, q, out);
 }
