@@ -1,7 +1,8 @@
-// The bytes of the surface, radial, zoom and variable blurs and of the photocopy pinned
-// on a picture wide enough for every strip and lane loop's full and partial parts, whole
-// and under a soft selection, on one thread and on several. A faster loop must give
-// these bytes. TL_GOLDEN_PRINT=1 prints the rows instead of checking them.
+// The bytes of the surface, radial, zoom and variable blurs, of the photocopy, of the
+// tent blur's users (Gaussian, tilt-shift) and of the neon glow pinned on a picture wide
+// enough for every strip and lane loop's full and partial parts, whole and under a soft
+// selection, on one thread and on several. A faster loop must give these bytes.
+// TL_GOLDEN_PRINT=1 prints the rows instead of checking them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -78,6 +79,13 @@ const std::vector<PinnedCase>& Cases() {
       {"PhotoCopy 3 95 colours", [](CImage& i) { i.PhotoCopy(3, 95, 0x2040C0, 0x10F080); }},
       {"PhotoCopy 51 2", [](CImage& i) { i.PhotoCopy(51, 2, 0xFFFFFF, 0x3366AA); }},
       {"PhotoCopy 1 150", [](CImage& i) { i.PhotoCopy(1, 150, 0, 0xFFFFFF); }},
+      {"Gaussian 10", [](CImage& i) { i.GaussianBlur(10); }},
+      {"Gaussian 150", [](CImage& i) { i.GaussianBlur(150); }},
+      {"TiltShift 10 45 10 0", [](CImage& i) { i.TiltShift(10, 45, 10, 0); }},
+      {"TiltShift 40 -30 25 15", [](CImage& i) { i.TiltShift(40, -30, 25, 15); }},
+      {"Neon 10 10", [](CImage& i) { i.Neon(10, 10); }},
+      {"Neon 1 0", [](CImage& i) { i.Neon(1, 0); }},
+      {"Neon 60 40", [](CImage& i) { i.Neon(60, 40); }},
   };
   return cases;
 }
@@ -209,6 +217,48 @@ const std::vector<PinnedRow> kExpected = {
     {"PhotoCopy 1 150", Rgb24, SoftEllipse, 0x8D17F7CDu},
     {"PhotoCopy 1 150", Argb32, Whole, 0x9700E803u},
     {"PhotoCopy 1 150", Argb32, SoftEllipse, 0xBD80F2AEu},
+    {"Gaussian 10", Grey8, Whole, 0xD58EDE0Eu},
+    {"Gaussian 10", Grey8, SoftEllipse, 0xDB11E3E0u},
+    {"Gaussian 10", Rgb24, Whole, 0x3F42EA2Eu},
+    {"Gaussian 10", Rgb24, SoftEllipse, 0xB0135441u},
+    {"Gaussian 10", Argb32, Whole, 0x4098D9C4u},
+    {"Gaussian 10", Argb32, SoftEllipse, 0x5A43E8A6u},
+    {"Gaussian 150", Grey8, Whole, 0x7166823Eu},
+    {"Gaussian 150", Grey8, SoftEllipse, 0xE0CF9CD6u},
+    {"Gaussian 150", Rgb24, Whole, 0x5EF7F068u},
+    {"Gaussian 150", Rgb24, SoftEllipse, 0x03CEF78Du},
+    {"Gaussian 150", Argb32, Whole, 0x6D50A3FCu},
+    {"Gaussian 150", Argb32, SoftEllipse, 0x75F08FDBu},
+    {"TiltShift 10 45 10 0", Grey8, Whole, 0x4A1C4F7Du},
+    {"TiltShift 10 45 10 0", Grey8, SoftEllipse, 0xA357BB47u},
+    {"TiltShift 10 45 10 0", Rgb24, Whole, 0xB34EB909u},
+    {"TiltShift 10 45 10 0", Rgb24, SoftEllipse, 0x79867700u},
+    {"TiltShift 10 45 10 0", Argb32, Whole, 0xBE6FF90Du},
+    {"TiltShift 10 45 10 0", Argb32, SoftEllipse, 0x67574AE8u},
+    {"TiltShift 40 -30 25 15", Grey8, Whole, 0x273C005Du},
+    {"TiltShift 40 -30 25 15", Grey8, SoftEllipse, 0x18A85D22u},
+    {"TiltShift 40 -30 25 15", Rgb24, Whole, 0xD86A9B8Au},
+    {"TiltShift 40 -30 25 15", Rgb24, SoftEllipse, 0x00A7AD78u},
+    {"TiltShift 40 -30 25 15", Argb32, Whole, 0x6BEBC02Du},
+    {"TiltShift 40 -30 25 15", Argb32, SoftEllipse, 0x219F6175u},
+    {"Neon 10 10", Grey8, Whole, 0x8F633A5Bu},
+    {"Neon 10 10", Grey8, SoftEllipse, 0x01DBCFB1u},
+    {"Neon 10 10", Rgb24, Whole, 0xF88DF633u},
+    {"Neon 10 10", Rgb24, SoftEllipse, 0xED3A688Bu},
+    {"Neon 10 10", Argb32, Whole, 0x2EE8AD41u},
+    {"Neon 10 10", Argb32, SoftEllipse, 0x56599D2Eu},
+    {"Neon 1 0", Grey8, Whole, 0x4AB9FC2Fu},
+    {"Neon 1 0", Grey8, SoftEllipse, 0x9A5CD719u},
+    {"Neon 1 0", Rgb24, Whole, 0x1858D476u},
+    {"Neon 1 0", Rgb24, SoftEllipse, 0xE740E191u},
+    {"Neon 1 0", Argb32, Whole, 0xC9CF7FCBu},
+    {"Neon 1 0", Argb32, SoftEllipse, 0x887D8256u},
+    {"Neon 60 40", Grey8, Whole, 0xF17B0050u},
+    {"Neon 60 40", Grey8, SoftEllipse, 0x0EB52AFAu},
+    {"Neon 60 40", Rgb24, Whole, 0x21B9C08Cu},
+    {"Neon 60 40", Rgb24, SoftEllipse, 0xA372E4A9u},
+    {"Neon 60 40", Argb32, Whole, 0x8089BEF4u},
+    {"Neon 60 40", Argb32, SoftEllipse, 0x4C40F9C6u},
 };
 
 TEST(BlurDistortChecksums, BytesStayTheSameOnAnyThreadCount) {

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "base/cpu_features.h"
 #include "base/pixel_math.h"
 #include "blur_fixture.h"
 #include "filters/stylize_render/deriche.h"
@@ -211,6 +212,29 @@ TEST(NeonReference, SameBytesAsEachLineFilteredAlone) {
       c.Img.Neon(radius, 10);
       EXPECT_EQ(c.Bytes(), want) << bits << " bits, radius " << radius;
     }
+}
+
+// The wide lanes against the plain loops: lines shorter than the start-up, lane counts
+// with a partial vector, a sample step wider than the lanes, and a scale so large that
+// the responses are NaN.
+TEST(NeonReference, WideLanesGiveThePlainBytes) {
+  uint32_t seed = 77;
+  for (const auto& [lanes, length, step] : {std::tuple{1, 3, 1}, std::tuple{7, 6, 7}, std::tuple{67, 40, 80},
+                                            std::tuple{48, 129, 48}, std::tuple{5, 1, 9}})
+    for (int32_t radius : {0, 3, 40, 1000}) {
+      std::vector<uint8_t> src(size_t(length) * size_t(step));
+      for (uint8_t& b : src) b = uint8_t((seed = seed * 1103515245u + 12345u) >> 24);
+      const DericheCoefficients k = GetDericheCoefficients(radius == 1000 ? 1e300 : DericheSigma(radius));
+      std::vector<uint8_t> out[2];
+      for (int wide = 0; wide < 2; ++wide) {
+        WideLanesEnabled() = wide == 1;
+        std::vector<double> p(size_t(length) * size_t(lanes)), q(size_t(kDericheWorkRows) * size_t(lanes));
+        out[wide].assign(p.size(), 0xAB);
+        DericheLines(k, src.data(), step, lanes, length, p.data(), q.data(), out[wide].data());
+      }
+      EXPECT_EQ(out[0], out[1]) << lanes << " lanes, " << length << " long, radius " << radius;
+    }
+  WideLanesEnabled() = true;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "base/prefetch_rows.h"
 #include "filters/blur_distort/window_sums.h"
 #include "filters/filter_frame.h"
 #include "filters/scratch_bytes.h"
@@ -62,6 +63,8 @@ using WindowSums::Tap;
 // each step reads whole runs of cache lines, narrow enough that the strips keep every
 // thread busy. A strip starts its sums once, so its cost does not grow with the radius.
 inline constexpr int32_t kStripBytes = 512;
+// Steps ahead of the column pass that it asks the cache for (base/prefetch_rows.h).
+inline constexpr int32_t kAheadSteps = 6;
 
 // Column pass down all rows of the box for the buffer bytes [l0, l1) (whole pixels):
 // row-major within the strip, so every step reads and writes runs of each row.
@@ -84,7 +87,13 @@ void ColumnPass(const CImage& img, const Geometry& g, int32_t l0, int32_t l1, ui
       D[size_t(i)] += Acc(t.Step * v);
     }
   }
-  for (int32_t y = yFirst; y <= g.Box.Bottom; ++y) {
+  const int32_t yLast = g.Box.Bottom;
+  for (int32_t y = yFirst; y <= yLast; ++y) {
+    const int64_t ahead = int64_t(y) + kAheadSteps;  // the rows that step reads and writes
+    PrefetchRow(base + std::min<int64_t>(ahead + g.R + 1, h - 1) * stride, lanes);
+    PrefetchRow(base + std::max<int64_t>(ahead - g.R - 1, 0) * stride, lanes);
+    PrefetchRow(base + std::min<int64_t>(ahead, h - 1) * stride, lanes);
+    if (ahead <= yLast) PrefetchRowForWrite(buffer + (ahead - g.Box.Top) * g.Lanes, lanes);
     if (y > yFirst) {
       const uint8_t* enter = base + std::min<int64_t>(int64_t(y) + g.R + 1, h - 1) * stride;
       const uint8_t* leave = base + std::max<int64_t>(int64_t(y) - g.R - 1, 0) * stride;

@@ -21,6 +21,8 @@ DericheCoefficients GetDericheCoefficients(double sigma);
 
 // Filters `lanes` interleaved lines of `length` samples at once: sample t of lane l is
 // the byte src[t * step + l]. out[t * lanes + l] gets the response rounded (halves to
-// even) and clamped to 0 .. 255. p and q hold length x lanes doubles of work space.
+// even) and clamped to 0 .. 255. Work space: p holds length x lanes doubles, q
+// kDericheWorkRows x lanes (the recursions keep their last rows and samples only).
+inline constexpr int32_t kDericheBackRows = 8, kDericheWorkRows = 2 * kDericheBackRows;
 void DericheLines(const DericheCoefficients& k, const uint8_t* src, int64_t step, int32_t lanes, int32_t length,
                   double* p, double* q, uint8_t* out);

@@ -10,6 +10,7 @@
 #include "filters/scratch_bytes.h"
 #include "filters/stylize_render/deriche.h"
 #include "image/cimage.h"
+#include "image/ops/thread_pool.h"
 
 namespace {
 
@@ -36,13 +37,27 @@ void ColumnPass(const CImage& img, const platform::Rect& box, int32_t bpp, const
       const int32_t l0 = s * kStripBytes, lanes = std::min(kStripBytes, boxBytes - l0);
       // Work space the recursions write before they read it.
       p.resize(size_t(rows) * size_t(lanes));
-      q.resize(size_t(rows) * size_t(lanes));
+      q.resize(size_t(kDericheWorkRows) * size_t(lanes));
       out.resize(size_t(rows) * size_t(lanes));
       DericheLines(k, first + l0, img.Stride(), lanes, rows, p.data(), q.data(), out.data());
       for (int32_t t = 0; t < rows; ++t)
         std::copy_n(out.data() + int64_t(t) * lanes, lanes, vertical + int64_t(t) * boxBytes + l0);
     }
   });
+}
+
+// The glow of every pair of responses, down (high byte of the index) and along (low
+// byte): a table, as a pixel's glow depends on its two responses alone.
+std::vector<uint8_t> GlowTable(double gain) {
+  std::vector<uint8_t> glows(65536);
+  ThreadPool::Run(16, [&](int32_t band) {
+    for (int32_t v = band * 16; v < band * 16 + 16; ++v)
+      for (int32_t h = 0; h < 256; ++h) {
+        const double glow = std::sqrt(double(v * v + h * h)) * gain;
+        glows[size_t(v << 8 | h)] = glow >= 255 ? 255 : (glow <= 0 ? 0 : uint8_t(RoundHalfEvenSmall(glow)));
+      }
+  });
+  return glows;
 }
 
 }  // namespace
@@ -54,6 +69,7 @@ bool CImage::Neon(int32_t radius, int32_t amount) {
     const int32_t width = box.Right - box.Left + 1, boxBytes = width * bpp;
     const int32_t channels = bpp == 4 ? 3 : bpp;
     ScratchBytes vertical(size_t(box.Bottom - box.Top + 1) * size_t(boxBytes));
+    const std::vector<uint8_t> glows = GlowTable(gain);
     ColumnPass(*this, box, bpp, k, vertical.data());
     // Rows are filtered kRowGroup at a time as the lanes of one pass: each group's rows
     // are turned into columns, filtered, and turned back. A group is read whole before
@@ -67,7 +83,7 @@ bool CImage::Neon(int32_t radius, int32_t amount) {
                            turned.resize(size_t(width) * size_t(lanes));
                            response.resize(turned.size());
                            p.resize(turned.size());
-                           q.resize(turned.size());
+                           q.resize(size_t(kDericheWorkRows) * size_t(lanes));
                            for (int32_t r = g0; r < g1; ++r) {
                              const uint8_t* px = Pointer() + int64_t(rows[size_t(r)].Y) * Stride() + int64_t(box.Left) * bpp;
                              uint8_t* to = turned.data() + int64_t(r - g0) * bpp;
@@ -79,14 +95,11 @@ bool CImage::Neon(int32_t radius, int32_t amount) {
                              const uint8_t* v = vertical.data() + int64_t(y - box.Top) * boxBytes;
                              const uint8_t* h = response.data() + int64_t(y - rows[size_t(g0)].Y) * bpp;
                              result.assign(px, px + boxBytes);
-                             for (int32_t x = 0; x < width; ++x)
-                               for (int32_t c = 0; c < channels; ++c) {
-                                 const int64_t i = int64_t(x) * bpp + c;
-                                 const int32_t hi = h[int64_t(x) * lanes + c];
-                                 const int32_t sq = int32_t(v[i]) * v[i] + hi * hi;
-                                 const double glow = std::sqrt(double(sq)) * gain;
-                                 result[size_t(i)] = glow >= 255 ? 255 : (glow <= 0 ? 0 : ClampToByte(glow));
-                               }
+                             // Plain pointers: byte stores would make every vector's data be read again.
+                             uint8_t* __restrict to = result.data();
+                             const uint8_t* __restrict glow = glows.data();
+                             for (int32_t x = 0; x < width; ++x, to += bpp, v += bpp, h += lanes)
+                               for (int32_t c = 0; c < channels; ++c) to[c] = glow[v[c] << 8 | h[c]];
                              BlendRowByMask(px, result.data(), m, width, bpp, channels);
                            };
                            RunSelectedRows(mask, rows.data(), g0, g1, row);
