@@ -223,13 +223,23 @@ class TilePainter {
       const tilerows::Shade shade{t.Shaded, t.C[0].X, t.Gx, (double(py) - t.C[0].Y) * t.Gy};
       uint8_t* p = copy_.Bytes.data() + py * copy_.Stride + int64_t(row.First) * bpp_;
       const int64_t room = copy_.Stride - int64_t(row.First) * bpp_;
-      const int32_t windows = (row.Count + 31) / 32;
+      const int32_t windows = (row.Count + 31) >> 5;
       if constexpr (kBlocks) {
-        if (blocks && int64_t(windows) * 32 * Bpp <= room) {
+        // Blocks of 32 pixels, the last of 16 where that holds the rest.
+        const bool halfLast = row.Count - 32 * (windows - 1) <= 16;
+        if (blocks && int64_t(32 * windows - (halfLast ? 16 : 0)) * Bpp <= room) {
           const __m256 rowTerm32 = _mm256_set1_ps(float(shade.RowTerm));
           const float* ramp = ramp_.data() + (row.First - t.ColLo);
-          for (int32_t w = 0; w < windows; ++w)
-            blocks_.Paint<Bpp>(p + 32 * w * Bpp, CoverWindow(ends, w), ramp + 32 * w, rowTerm32, row.First + 32 * w, shade);
+          int32_t w = 0;
+          for (; w < windows - 1; ++w)
+            blocks_.Paint<Bpp, 32>(p + 32 * w * Bpp, CoverWindow(ends, w), ramp + 32 * w, rowTerm32, row.First + 32 * w,
+                                   shade);
+          if (halfLast)
+            blocks_.Paint<Bpp, 16>(p + 32 * w * Bpp, CoverWindow(ends, w), ramp + 32 * w, rowTerm32, row.First + 32 * w,
+                                   shade);
+          else
+            blocks_.Paint<Bpp, 32>(p + 32 * w * Bpp, CoverWindow(ends, w), ramp + 32 * w, rowTerm32, row.First + 32 * w,
+                                   shade);
           continue;
         }
       }

@@ -141,11 +141,11 @@ TL_WIDE_LANES inline void RampOfColumns(double from, double gx, int32_t n, float
     _mm256_storeu_ps(ramp + i, _mm256_mul_ps(_mm256_add_ps(start, column), g));
 }
 
-// A block of 32 pixels of a tile row painted in one pass over the lanes: the opacities
+// A block of 32 (or 16) pixels of a tile row painted in one pass over the lanes: the opacities
 // as OpacitiesOfQuarters has them (f from the column terms of RampOfColumns and the
 // row's term; u = f sum / 16 + 1/32, which is the same float as (f sum + 1/2) / 16, the
 // scaling by 2^-4 being exact), doubtful pixels redone the plain way, then the colour
-// blended over the block's 32 Bpp bytes in 16-bit lanes as BlendOver has it. Pixels of
+// blended over the block's Bpp bytes a pixel in 16-bit lanes as BlendOver has it. Pixels of
 // the block that the row does not cover have opacity 0 and keep their bytes.
 class BlockPainter {
  public:
@@ -165,36 +165,43 @@ class BlockPainter {
     }
   }
 
-  // The block at p, pixel px0 first, whose quarters are q; ramp holds the column terms
-  // from px0 on, rowTerm the row's term in single precision, s the plain ramp.
-  template <int32_t Bpp>
+  // The block of Pixels (16 or 32) at p, pixel px0 first, whose quarters are q (the
+  // first Pixels bytes); ramp holds the column terms from px0 on, rowTerm the row's term
+  // in single precision, s the plain ramp.
+  template <int32_t Bpp, int32_t Pixels>
   TL_WIDE_LANES void Paint(uint8_t* p, __m256i q, const float* ramp, __m256 rowTerm, int32_t px0, const Shade& s) const {
-    __m256i a[4];
+    constexpr int32_t kGroups = Pixels / 8;
+    __m256i a[4] = {};
     __m256 doubt = _mm256_setzero_ps();
-    for (int32_t g = 0; g < 4; ++g) {
+    for (int32_t g = 0; g < kGroups; ++g) {
       __m256 d;
       a[g] = Group(q, g, ramp, rowTerm, d);
       doubt = _mm256_or_ps(doubt, d);
     }
-    if (_mm256_movemask_ps(doubt) != 0) Redo(q, ramp, rowTerm, px0, s, a);
+    if (_mm256_movemask_ps(doubt) != 0) Redo(q, kGroups, ramp, rowTerm, px0, s, a);
     if constexpr (Bpp == 4) {
       const __m256i spread = Load(kSpread4);
-      for (int32_t r = 0; r < 4; ++r) Blend(p + 32 * r, _mm256_shuffle_epi8(a[r], spread), 0);
+      for (int32_t r = 0; r < kGroups; ++r) Blend(p + 32 * r, _mm256_shuffle_epi8(a[r], spread), 0);
     } else {
-      // The 32 opacities in their order: the packs leave groups' halves interleaved.
+      // The opacities in their order: the packs leave groups' halves interleaved.
       const __m256i words01 = _mm256_packus_epi32(a[0], a[1]), words23 = _mm256_packus_epi32(a[2], a[3]);
       const __m256i alpha = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(words01, words23),
                                                         _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
       if constexpr (Bpp == 1) {
-        Blend(p, alpha, 0);
+        if constexpr (Pixels == 32) Blend(p, alpha, 0);
+        else BlendHalf(p, _mm256_castsi256_si128(alpha), 0);
       } else {
         // Each half holds 16 pixels, whose 48 bytes take the same three shuffles in both.
         const __m256i s0 = _mm256_shuffle_epi8(alpha, Load(kSpread3[0]));
         const __m256i s1 = _mm256_shuffle_epi8(alpha, Load(kSpread3[1]));
         const __m256i s2 = _mm256_shuffle_epi8(alpha, Load(kSpread3[2]));
         Blend(p, _mm256_permute2x128_si256(s0, s1, 0x20), 0);
-        Blend(p + 32, _mm256_blend_epi32(s2, s0, 0xF0), 1);
-        Blend(p + 64, _mm256_permute2x128_si256(s1, s2, 0x31), 2);
+        if constexpr (Pixels == 32) {
+          Blend(p + 32, _mm256_blend_epi32(s2, s0, 0xF0), 1);
+          Blend(p + 64, _mm256_permute2x128_si256(s1, s2, 0x31), 2);
+        } else {
+          BlendHalf(p + 32, _mm256_castsi256_si128(s2), 1);
+        }
       }
     }
   }
@@ -230,12 +237,13 @@ class BlockPainter {
     return _mm256_cvttps_epi32(whole);
   }
 
-  // The block's doubtful opacities the plain way.
-  TL_WIDE_LANES void Redo(__m256i q, const float* ramp, __m256 rowTerm, int32_t px0, const Shade& s, __m256i (&a)[4]) const {
+  // The doubtful opacities of the block's first groups the plain way.
+  TL_WIDE_LANES void Redo(__m256i q, int32_t groups, const float* ramp, __m256 rowTerm, int32_t px0, const Shade& s,
+                          __m256i (&a)[4]) const {
     alignas(32) uint8_t quarters[32];
     alignas(32) int32_t values[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(quarters), q);
-    for (int32_t g = 0; g < 4; ++g) {
+    for (int32_t g = 0; g < groups; ++g) {
       __m256 doubt;
       Group(q, g, ramp, rowTerm, doubt);
       const int32_t bits = _mm256_movemask_ps(doubt);
@@ -258,10 +266,25 @@ class BlockPainter {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_packus_epi16(low, high));
   }
 
+  // The same over 16 bytes, with the first halves of register c.
+  TL_WIDE_LANES void BlendHalf(uint8_t* p, __m128i alpha, int32_t c) const {
+    const __m128i zero = _mm_setzero_si128(), full = _mm256_castsi256_si128(full_);
+    const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i low =
+        Over(_mm_unpacklo_epi8(old, zero), _mm_unpacklo_epi8(alpha, zero), _mm256_castsi256_si128(low_[c]), full);
+    const __m128i high =
+        Over(_mm_unpackhi_epi8(old, zero), _mm_unpackhi_epi8(alpha, zero), _mm256_castsi256_si128(high_[c]), full);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(low, high));
+  }
+
   // (colour a + old (256 - a)) >> 8 in 16-bit lanes (at most 255 x 256).
   TL_WIDE_LANES static __m256i Over(__m256i old, __m256i a, __m256i colour, __m256i full) {
     const __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(colour, a), _mm256_mullo_epi16(old, _mm256_sub_epi16(full, a)));
     return _mm256_srli_epi16(sum, 8);
+  }
+  TL_WIDE_LANES static __m128i Over(__m128i old, __m128i a, __m128i colour, __m128i full) {
+    const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(colour, a), _mm_mullo_epi16(old, _mm_sub_epi16(full, a)));
+    return _mm_srli_epi16(sum, 8);
   }
 
   __m256 near_, far_;

@@ -61,12 +61,21 @@ TL_WIDE_LANES inline void WalkEdges(const EdgeWalk (&e)[4], int32_t first, int32
     _mm_storeu_si128(reinterpret_cast<__m128i*>(steps + 2 * stride + k), _mm_unpacklo_epi64(t2, t3));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(steps + 3 * stride + k), _mm_unpackhi_epi64(t2, t3));
   }
-  // Each edge's rows from the first walked; the last four are held to the edge's own.
+  // Each edge's rows from the first walked, four at a time; of the last four, those past
+  // the edge's own are held to the bounds that change nothing.
   const __m128i lane = _mm_setr_epi32(0, 1, 2, 3);
   for (int32_t j = 0; j < 4; ++j) {
     const EdgeWalk& w = e[j];
     const int32_t* at = steps + j * stride;
-    for (int32_t k = w.Skip; k < w.Rows; k += 4) {
+    int32_t k = w.Skip;
+    for (; k + 4 <= w.Rows; k += 4) {
+      __m128i* l = reinterpret_cast<__m128i*>(left + w.Ya + k - first);
+      __m128i* r = reinterpret_cast<__m128i*>(right + w.Ya + k - first);
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + k));
+      _mm_storeu_si128(l, _mm_min_epi32(_mm_loadu_si128(l), v));
+      _mm_storeu_si128(r, _mm_max_epi32(_mm_loadu_si128(r), v));
+    }
+    if (k < w.Rows) {
       __m128i* l = reinterpret_cast<__m128i*>(left + w.Ya + k - first);
       __m128i* r = reinterpret_cast<__m128i*>(right + w.Ya + k - first);
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + k));
