@@ -14,14 +14,6 @@
 #define TL_WIDE_LANES __attribute__((target("avx2")))
 #define TL_HAVE_WIDE_LANES 1
 
-// v as a value the compiler holds (in a register or a stack slot) rather than builds
-// again wherever it is used: for constants of a loop's body that it would otherwise
-// make anew on every pass of an outer loop.
-TL_WIDE_LANES inline __m256i HeldConstant(__m256i v) {
-  __asm__("" : "+x"(v));
-  return v;
-}
-
 // Sixteen bytes from p widened to 16-bit lanes.
 TL_WIDE_LANES inline __m256i WidenSixteen(const uint8_t* p) {
   return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
