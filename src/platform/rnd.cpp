@@ -47,14 +47,25 @@ Generator& TheGenerator() {
   return generator;
 }
 
+// One draw; the caller holds the generator.
+double Draw(Generator& g) {
+  if (g.scripted < g.script.size()) return g.script[g.scripted++];
+  // The top 53 bits fill a double's mantissa exactly; the result stays below 1.
+  return static_cast<double>(g.Next() >> 11) * 0x1.0p-53;
+}
+
 }  // namespace
 
 double Next() {
   Generator& g = TheGenerator();
   std::lock_guard lock(g.mutex);
-  if (g.scripted < g.script.size()) return g.script[g.scripted++];
-  // The top 53 bits fill a double's mantissa exactly; the result stays below 1.
-  return static_cast<double>(g.Next() >> 11) * 0x1.0p-53;
+  return Draw(g);
+}
+
+void NextMany(double* out, size_t n) {
+  Generator& g = TheGenerator();
+  std::lock_guard lock(g.mutex);
+  for (size_t i = 0; i < n; ++i) out[i] = Draw(g);
 }
 
 void Seed(uint64_t seed) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -95,6 +96,54 @@ TEST(TileLanes, OpacitiesOnRoundingTies) {
         ExpectPlainOpacities(tilerows::Shade{true, 112.0, 1.0 / 64, f}, 100, quarters, 24);
       }
   }
+}
+
+// A block painted in one pass gives the plain opacities and blend on every byte it
+// covers, and leaves the bytes after it as they were.
+template <int32_t Bpp, int32_t Pixels>
+TL_WIDE_LANES void ExpectBlocksMatchThePlainRows() {
+  std::mt19937 gen(Bpp * 100 + Pixels);
+  std::uniform_real_distribution<double> unit(0, 1);
+  for (int32_t trial = 0; trial < 4000; ++trial) {
+    alignas(32) uint8_t quarters[32];
+    for (uint8_t& q : quarters) q = uint8_t(trial % 3 == 0 ? 16 : gen() % 17);
+    const int32_t px0 = int32_t(gen() % 3000) - 200;
+    // Ramps of tiles 8 to 68 pixels wide, within the lanes' margin.
+    const double width = 8 + 60 * unit(gen);
+    const tilerows::Shade s{true, px0 - 8 + 16 * unit(gen), (gen() % 2 ? 1 : -1) * unit(gen) / width,
+                            2 * unit(gen) - 0.5};
+    const double margin = tilerows::RampMargin(std::abs(px0 - s.X0) + 40, s.Gx, std::abs(s.RowTerm));
+    ASSERT_LT(margin, tilerows::kLaneMargin);
+    float ramp[48];
+    tilerows::RampOfColumns(double(px0) - s.X0, s.Gx, 40, ramp);
+    const uint32_t colour[3] = {uint32_t(gen() % 256), uint32_t(gen() % 256), uint32_t(gen() % 256)};
+    std::vector<uint8_t> bytes(Pixels * Bpp + 16), plain;
+    for (uint8_t& b : bytes) b = uint8_t(gen());
+    plain = bytes;
+    for (int32_t i = 0; i < Pixels; ++i) {
+      const uint8_t a = tilerows::OpacityOf(quarters[i] * 255, px0 + i, s);
+      for (int32_t k = 0; k < std::min(Bpp, 3); ++k) {
+        uint8_t& b = plain[size_t(i * Bpp + k)];
+        b = tilerows::BlendOver(colour[Bpp == 1 ? 0 : k], b, a);
+      }
+    }
+    tilerows::BlockPainter painter;
+    painter.Set(colour, Bpp, margin);
+    __m256i q;
+    std::memcpy(&q, quarters, 32);
+    painter.Paint<Bpp, Pixels>(bytes.data(), q, ramp, _mm256_set1_ps(float(s.RowTerm)), px0, s);
+    ASSERT_EQ(bytes, plain) << "Bpp " << Bpp << " pixels " << Pixels << " trial " << trial;
+  }
+}
+
+TEST(TileLanes, BlocksMatchThePlainRows) {
+  if (!Lanes::Available()) GTEST_SKIP() << "no wide lanes";
+  ExpectBlocksMatchThePlainRows<1, 16>();
+  ExpectBlocksMatchThePlainRows<1, 32>();
+  ExpectBlocksMatchThePlainRows<3, 16>();
+  ExpectBlocksMatchThePlainRows<3, 32>();
+  ExpectBlocksMatchThePlainRows<4, 16>();
+  ExpectBlocksMatchThePlainRows<4, 32>();
 }
 
 #endif

@@ -76,6 +76,23 @@ TEST(Rnd, ScriptedDrawsComeFirstWhateverTheSeeding) {
   EXPECT_EQ(Draw(3), plain);
 }
 
+// A run of draws taken at once is the run Next() gives, a script's end within it too.
+TEST(Rnd, ManyDrawsAtOnceAreTheDrawsOneByOne) {
+  platform::Rnd::Seed(9);
+  const std::vector<double> plain = Draw(50);
+  platform::Rnd::Seed(9);
+  std::vector<double> many(50);
+  platform::Rnd::NextMany(many.data(), 20);
+  platform::Rnd::NextMany(many.data() + 20, 30);
+  EXPECT_EQ(many, plain);
+
+  platform::Rnd::Seed(9);
+  platform::Rnd::ScriptDraws({0.125, 0.75});
+  std::vector<double> scripted(5);
+  platform::Rnd::NextMany(scripted.data(), 5);
+  EXPECT_EQ(scripted, (std::vector<double>{0.125, 0.75, plain[0], plain[1], plain[2]}));
+}
+
 TEST(Clock, FrozenTimeOfDayReseedsReproducibly) {
   platform::Clock::FreezeSecondsSinceMidnight(4321.5f);
   EXPECT_EQ(platform::Clock::SecondsSinceMidnight(), 4321.5f);

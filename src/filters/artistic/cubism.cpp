@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "filters/artistic/tile_rows.h"
@@ -22,11 +23,30 @@ namespace {
 
 int64_t Nearest(double v) { return RoundHalfEven64(v); }
 
-// One single-precision draw in [0, 1): a double close to 1 must not round up to 1.
-double SingleDraw() {
-  const float r = float(platform::Rnd::Next());
-  return r < 1.0f ? double(r) : double(std::nextafter(1.0f, 0.0f));
-}
+// The operation's draws, taken from the generator a run at a time (the same values in
+// the same order), never more than the operation's count.
+class DrawRun {
+ public:
+  explicit DrawRun(size_t count) : left_(count) {}
+  double Next() {
+    if (at_ == taken_) {
+      taken_ = std::min(left_, kRun), at_ = 0;
+      left_ -= taken_;
+      platform::Rnd::NextMany(run_, taken_);
+    }
+    return run_[at_++];
+  }
+  // A single-precision draw in [0, 1): a double close to 1 must not round up to 1.
+  double NextSingle() {
+    const float r = float(Next());
+    return r < 1.0f ? double(r) : double(std::nextafter(1.0f, 0.0f));
+  }
+
+ private:
+  static constexpr size_t kRun = 1024;
+  double run_[kRun];
+  size_t left_, taken_ = 0, at_ = 0;
+};
 
 struct Box {
   int64_t MinLeft, MinTop, MaxRight, MaxBottom;  // inclusive
@@ -176,39 +196,73 @@ class TilePainter {
   template <int32_t Bpp>
   TL_WIDE_LANES void RowsWide(const CubeTile& t) {
     using namespace tilespans;
-    const tilerows::Colour colour(t.Colour, bpp_);
     const int32_t q0 = int32_t(t.ColLo * 4), q1 = int32_t((t.ColHi + 1) * 4);
-    // A row painted as 32 pixels reads its opacities 16 bytes at a time from as far as
-    // its last chunk's first pixel: room for a whole load past the 32.
-    const size_t most = size_t(t.ColHi - t.ColLo + 1) + 32 + tilerows::kOpacityPad;
-    if (quarters_.size() < most) quarters_.resize(most);
-    if (alpha_.size() < most) alpha_.resize(most);
+    const int32_t width = int32_t(t.ColHi - t.ColLo + 1);
     // One margin for the ramp's lanes on every row: the columns painted lie in ColLo ..
     // ColHi + 31, the row terms are largest at the first or last row.
     const double x0 = t.C[0].X, y0 = t.C[0].Y;
     const double reach = std::max(std::abs(double(t.ColLo) - x0), std::abs(double(t.ColHi + 32) - x0)) + 1.0;
     const double rowTerm = std::max(std::abs((double(rowLo_) - y0) * t.Gy), std::abs((double(rowHi_) - y0) * t.Gy));
     const double margin = tilerows::RampMargin(reach, t.Gx, rowTerm);
+    // Rows go in blocks of 32 pixels in one pass where the ramp's lanes serve.
+    constexpr bool kBlocks = Bpp != 0;
+    const bool blocks = kBlocks && t.Shaded && margin < tilerows::kLaneMargin;
+    if (blocks) {
+      if (ramp_.size() < size_t(width) + 40) ramp_.resize(size_t(width) + 40);
+      tilerows::RampOfColumns(double(t.ColLo) - x0, t.Gx, width + 32, ramp_.data());
+    }
+    const uint32_t bytes[3] = {uint32_t(t.Colour[0]), uint32_t(t.Colour[bpp_ == 1 ? 0 : 1]),
+                               uint32_t(t.Colour[bpp_ == 1 ? 0 : 2])};
+    if (blocks) blocks_.Set(bytes, Bpp, margin);
+    std::optional<tilerows::Colour> colour;
     for (int64_t py = rowLo_; py <= rowHi_; ++py) {
       const size_t i = size_t((py - rowLo_) * 4) + kSpanPad;
       RowCover row;
-      if (!CoverRow(left32_.data() + i, right32_.data() + i, q0, q1, quarters_.data(), row)) continue;
+      __m256i ends;
+      if (!RowReach(left32_.data() + i, right32_.data() + i, q0, q1, row, ends)) continue;
       const tilerows::Shade shade{t.Shaded, t.C[0].X, t.Gx, (double(py) - t.C[0].Y) * t.Gy};
       uint8_t* p = copy_.Bytes.data() + py * copy_.Stride + int64_t(row.First) * bpp_;
+      const int64_t room = copy_.Stride - int64_t(row.First) * bpp_;
+      const int32_t windows = (row.Count + 31) >> 5;
+      if constexpr (kBlocks) {
+        // Blocks of 32 pixels, the last of 16 where that holds the rest.
+        const bool halfLast = row.Count - 32 * (windows - 1) <= 16;
+        if (blocks && int64_t(32 * windows - (halfLast ? 16 : 0)) * Bpp <= room) {
+          const __m256 rowTerm32 = _mm256_set1_ps(float(shade.RowTerm));
+          const float* ramp = ramp_.data() + (row.First - t.ColLo);
+          int32_t w = 0;
+          for (; w < windows - 1; ++w)
+            blocks_.Paint<Bpp, 32>(p + 32 * w * Bpp, CoverWindow(ends, w), ramp + 32 * w, rowTerm32, row.First + 32 * w,
+                                   shade);
+          if (halfLast)
+            blocks_.Paint<Bpp, 16>(p + 32 * w * Bpp, CoverWindow(ends, w), ramp + 32 * w, rowTerm32, row.First + 32 * w,
+                                   shade);
+          else
+            blocks_.Paint<Bpp, 32>(p + 32 * w * Bpp, CoverWindow(ends, w), ramp + 32 * w, rowTerm32, row.First + 32 * w,
+                                   shade);
+          continue;
+        }
+      }
+      // A row near the picture's right edge, or a tile whose ramp goes another way.
+      const size_t most = size_t(width) + 32 + tilerows::kOpacityPad;
+      if (quarters_.size() < most) quarters_.resize(most);
+      if (alpha_.size() < most) alpha_.resize(most);
+      for (int32_t w = 0; w < windows; ++w)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(quarters_.data() + w * 32), CoverWindow(ends, w));
+      if (!colour) colour.emplace(t.Colour, bpp_);
       if constexpr (Bpp == 0) {
         tilerows::OpacitiesOfQuarters(quarters_.data(), row.Count, row.First, shade, alpha_.data());
-        tilerows::BlendColour(p, alpha_.data(), row.Count, colour);
+        tilerows::BlendColour(p, alpha_.data(), row.Count, *colour);
       } else {
         // A row of up to 32 pixels with room after it goes as one of 32, the pixels past
         // its end covering nothing and keeping their bytes: the same steps every row.
-        const int64_t room = copy_.Stride - int64_t(row.First) * Bpp;
         if (row.Count <= 32 && room >= 32 * Bpp) {
           tilerows::OpacitiesOfQuarters(quarters_.data(), 32, row.First, shade, alpha_.data(), margin);
-          tilerows::BlendWide<Bpp>(p, alpha_.data(), 32, colour, room);
+          tilerows::BlendWide<Bpp>(p, alpha_.data(), 32, *colour, room);
         } else {
           tilerows::OpacitiesOfQuarters(quarters_.data(), row.Count, row.First, shade, alpha_.data(), margin);
           std::memset(alpha_.data() + row.Count, 0, tilerows::kOpacityPad);
-          tilerows::BlendWide<Bpp>(p, alpha_.data(), row.Count, colour, room);
+          tilerows::BlendWide<Bpp>(p, alpha_.data(), row.Count, *colour, room);
         }
       }
     }
@@ -269,6 +323,10 @@ class TilePainter {
   std::vector<int32_t> left32_, right32_;
   std::vector<uint8_t> quarters_;
   std::vector<int32_t> steps_;
+  std::vector<float> ramp_;
+#ifdef TL_HAVE_WIDE_LANES
+  tilerows::BlockPainter blocks_;
+#endif
 };
 
 // Tiles beyond this many pixels across, or more tile slots than four a pixel (or than
@@ -290,8 +348,10 @@ bool CImage::Cubism(double tileSize, double tileSaturation) {
     const int64_t pixels = (box.MaxRight - box.MinLeft + 1) * (box.MaxBottom - box.MinTop + 1);
     if (slotCount > 4 * pixels + 64 || slotCount > kMaxSlots) return;
 
+    // The cell order first, then five draws a tile.
+    DrawRun draw(size_t(slotCount) * 6);
     std::vector<int32_t> order(static_cast<size_t>(slotCount));
-    for (int32_t& k : order) k = int32_t(std::floor(platform::Rnd::Next() * double(slotCount)));
+    for (int32_t& k : order) k = int32_t(std::floor(draw.Next() * double(slotCount)));
     SourceCopy copy = SourceCopy::Plain(*this);
     // The tiles go down in chunks of the draw order; each chunk is painted band by band
     // of rows, every band taking the chunk's tiles that reach it in their order. A pixel
@@ -300,7 +360,7 @@ bool CImage::Cubism(double tileSize, double tileSaturation) {
     const int64_t boxRows = box.MaxBottom - box.MinTop + 1;
     const int64_t bandRows = RowsPerBand(Stride()) * 4;
     const int32_t bands = int32_t((boxRows + bandRows - 1) / bandRows);
-    constexpr size_t kChunk = size_t(1) << 15;
+    constexpr size_t kChunk = size_t(1) << 17;
     std::vector<CubeTile> tiles;
     std::vector<int32_t> firstOfBand(size_t(bands) + 1), inBand;
     for (size_t done = 0; done < order.size();) {
@@ -310,7 +370,7 @@ bool CImage::Cubism(double tileSize, double tileSaturation) {
         const int32_t k = order[done + n];
         const int64_t c = k % (cols + 1), r = k / (cols + 1);
         double draws[5];
-        for (double& d : draws) d = SingleDraw();
+        for (double& d : draws) d = draw.NextSingle();
         const int64_t cx = Nearest(c * tileSize + tileSize / 4 - tileSize / 2 * draws[0] + box.MinLeft);
         const int64_t cy = Nearest(r * tileSize + tileSize / 4 - tileSize / 2 * draws[1] + box.MinTop);
         const int64_t hw = Nearest((tileSize / 4 * draws[2] + tileSize - tileSize / 8) * tileSaturation / 2);

@@ -70,6 +70,9 @@ TL_WIDE_LANES inline void OpacitiesOfQuartersExact(const uint8_t* quarters, int3
   }
 }
 
+// Ramps whose margin is not below this go in double precision.
+constexpr double kLaneMargin = 0.01;
+
 // The lanes' margin for ramps whose columns stay within `reach` of X0 and whose row
 // terms stay within rowTerm of 0 (see OpacitiesOfQuarters).
 inline double RampMargin(double reach, double gx, double rowTerm) {
@@ -101,7 +104,7 @@ TL_WIDE_LANES inline void OpacitiesOfQuarters(const uint8_t* quarters, int32_t n
   const double start = double(px0) - s.X0;
   if (margin < 0)
     margin = RampMargin(std::max(std::abs(start), std::abs(start + double(n) + 8.0)) + 1.0, s.Gx, std::abs(s.RowTerm));
-  if (!(margin < 0.01)) return OpacitiesOfQuartersExact(quarters, n, px0, s, alpha);
+  if (!(margin < kLaneMargin)) return OpacitiesOfQuartersExact(quarters, n, px0, s, alpha);
   const __m256 from = _mm256_set1_ps(float(start)), gx = _mm256_set1_ps(float(s.Gx));
   const __m256 rowTerm = _mm256_set1_ps(float(s.RowTerm)), eight = _mm256_set1_ps(8.0f);
   const __m256 low = _mm256_set1_ps(0.2f), high = _mm256_set1_ps(1.0f), half = _mm256_set1_ps(0.5f);
@@ -126,6 +129,167 @@ TL_WIDE_LANES inline void OpacitiesOfQuarters(const uint8_t* quarters, int32_t n
     }
   }
 }
+
+// The ramp's column terms of a tile in single precision, as OpacitiesOfQuarters takes
+// them but counted from one column for all its rows: d Gx for d = from + i, from the
+// distance of that column from X0 rounded once, i = 0 .. n rounded up to 8. The bound
+// there holds for every d within the reach its margin is worked out for.
+TL_WIDE_LANES inline void RampOfColumns(double from, double gx, int32_t n, float* ramp) {
+  const __m256 start = _mm256_set1_ps(float(from)), g = _mm256_set1_ps(float(gx)), eight = _mm256_set1_ps(8.0f);
+  __m256 column = _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7);
+  for (int32_t i = 0; i < n; i += 8, column = _mm256_add_ps(column, eight))
+    _mm256_storeu_ps(ramp + i, _mm256_mul_ps(_mm256_add_ps(start, column), g));
+}
+
+// A block of 32 (or 16) pixels of a tile row painted in one pass over the lanes: the opacities
+// as OpacitiesOfQuarters has them (f from the column terms of RampOfColumns and the
+// row's term; u = f sum / 16 + 1/32, which is the same float as (f sum + 1/2) / 16, the
+// scaling by 2^-4 being exact), doubtful pixels redone the plain way, then the colour
+// blended over the block's Bpp bytes a pixel in 16-bit lanes as BlendOver has it. Pixels of
+// the block that the row does not cover have opacity 0 and keep their bytes.
+class BlockPainter {
+ public:
+  // For a tile of the colour on pixels of bpp bytes (1, 3 or 4) whose ramp has the margin.
+  TL_WIDE_LANES void Set(const uint32_t colour[3], int32_t bpp, double margin) {
+    near_ = _mm256_set1_ps(float(margin)), far_ = _mm256_set1_ps(float(1.0 - margin));
+    full_ = _mm256_set1_epi16(256);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i word = _mm256_set1_epi32(int32_t(colour[0] | colour[1] << 8 | colour[2] << 16));
+    for (int32_t r = 0; r < (bpp == 3 ? 3 : 1); ++r) {
+      // Bpp 3: byte j of the block's register r is channel (32 r + j) mod 3; Bpp 4: the
+      // pixel's word, alpha 0; Bpp 1: the one byte.
+      const __m256i bytes = bpp == 3   ? _mm256_shuffle_epi8(word, Load(kChannel3[r]))
+                            : bpp == 1 ? _mm256_set1_epi8(char(colour[0]))
+                                       : word;
+      low_[r] = _mm256_unpacklo_epi8(bytes, zero), high_[r] = _mm256_unpackhi_epi8(bytes, zero);
+    }
+  }
+
+  // The block of Pixels (16 or 32) at p, pixel px0 first, whose quarters are q (the
+  // first Pixels bytes); ramp holds the column terms from px0 on, rowTerm the row's term
+  // in single precision, s the plain ramp.
+  template <int32_t Bpp, int32_t Pixels>
+  TL_WIDE_LANES void Paint(uint8_t* p, __m256i q, const float* ramp, __m256 rowTerm, int32_t px0, const Shade& s) const {
+    constexpr int32_t kGroups = Pixels / 8;
+    __m256i a[4] = {};
+    __m256 doubt = _mm256_setzero_ps();
+    for (int32_t g = 0; g < kGroups; ++g) {
+      __m256 d;
+      a[g] = Group(q, g, ramp, rowTerm, d);
+      doubt = _mm256_or_ps(doubt, d);
+    }
+    if (_mm256_movemask_ps(doubt) != 0) Redo(q, kGroups, ramp, rowTerm, px0, s, a);
+    if constexpr (Bpp == 4) {
+      const __m256i spread = Load(kSpread4);
+      for (int32_t r = 0; r < kGroups; ++r) Blend(p + 32 * r, _mm256_shuffle_epi8(a[r], spread), 0);
+    } else {
+      // The opacities in their order: the packs leave groups' halves interleaved.
+      const __m256i words01 = _mm256_packus_epi32(a[0], a[1]), words23 = _mm256_packus_epi32(a[2], a[3]);
+      const __m256i alpha = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(words01, words23),
+                                                        _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+      if constexpr (Bpp == 1) {
+        if constexpr (Pixels == 32) Blend(p, alpha, 0);
+        else BlendHalf(p, _mm256_castsi256_si128(alpha), 0);
+      } else {
+        // Each half holds 16 pixels, whose 48 bytes take the same three shuffles in both.
+        const __m256i s0 = _mm256_shuffle_epi8(alpha, Load(kSpread3[0]));
+        const __m256i s1 = _mm256_shuffle_epi8(alpha, Load(kSpread3[1]));
+        const __m256i s2 = _mm256_shuffle_epi8(alpha, Load(kSpread3[2]));
+        Blend(p, _mm256_permute2x128_si256(s0, s1, 0x20), 0);
+        if constexpr (Pixels == 32) {
+          Blend(p + 32, _mm256_blend_epi32(s2, s0, 0xF0), 1);
+          Blend(p + 64, _mm256_permute2x128_si256(s1, s2, 0x31), 2);
+        } else {
+          BlendHalf(p + 32, _mm256_castsi256_si128(s2), 1);
+        }
+      }
+    }
+  }
+
+ private:
+  alignas(32) static constexpr uint8_t kChannel3[3][32] = {
+      {0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1},
+      {2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0},
+      {1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2}};
+  // Byte j of the block's bytes 16 k .. 16 k + 15 (and of 48 + 16 k .. in the high half)
+  // belongs to pixel (16 k + j) / 3 of the half.
+  alignas(32) static constexpr uint8_t kSpread3[3][32] = {
+      {0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5},
+      {5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10, 5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10},
+      {10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15,
+       10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15}};
+  // A 32-bit opacity onto its pixel's three colour bytes; the alpha byte gets 0.
+  alignas(32) static constexpr uint8_t kSpread4[32] = {0, 0, 0, 0x80, 4, 4, 4, 0x80, 8, 8, 8, 0x80, 12, 12, 12, 0x80,
+                                                       0, 0, 0, 0x80, 4, 4, 4, 0x80, 8, 8, 8, 0x80, 12, 12, 12, 0x80};
+
+  TL_WIDE_LANES static __m256i Load(const uint8_t* v) { return _mm256_load_si256(reinterpret_cast<const __m256i*>(v)); }
+
+  // The opacities of pixels 8 g .. 8 g + 7 of the block, and where they are in doubt.
+  TL_WIDE_LANES __m256i Group(__m256i q, int32_t g, const float* ramp, __m256 rowTerm, __m256& doubt) const {
+    const __m128i half = g < 2 ? _mm256_castsi256_si128(q) : _mm256_extracti128_si256(q, 1);
+    const __m128i eight = g % 2 == 0 ? half : _mm_unpackhi_epi64(half, half);
+    const __m256 sum = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(eight)), _mm256_set1_ps(255.0f / 16));
+    __m256 f = _mm256_add_ps(_mm256_loadu_ps(ramp + 8 * g), rowTerm);
+    f = _mm256_min_ps(_mm256_max_ps(f, _mm256_set1_ps(0.2f)), _mm256_set1_ps(1.0f));
+    const __m256 u = _mm256_add_ps(_mm256_mul_ps(f, sum), _mm256_set1_ps(1.0f / 32));
+    const __m256 whole = _mm256_floor_ps(u), part = _mm256_sub_ps(u, whole);
+    doubt = _mm256_or_ps(_mm256_cmp_ps(part, near_, _CMP_LT_OQ), _mm256_cmp_ps(part, far_, _CMP_GT_OQ));
+    return _mm256_cvttps_epi32(whole);
+  }
+
+  // The doubtful opacities of the block's first groups the plain way.
+  TL_WIDE_LANES void Redo(__m256i q, int32_t groups, const float* ramp, __m256 rowTerm, int32_t px0, const Shade& s,
+                          __m256i (&a)[4]) const {
+    alignas(32) uint8_t quarters[32];
+    alignas(32) int32_t values[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(quarters), q);
+    for (int32_t g = 0; g < groups; ++g) {
+      __m256 doubt;
+      Group(q, g, ramp, rowTerm, doubt);
+      const int32_t bits = _mm256_movemask_ps(doubt);
+      if (bits == 0) continue;
+      _mm256_store_si256(reinterpret_cast<__m256i*>(values), a[g]);
+      for (int32_t b = bits; b != 0; b &= b - 1) {
+        const int32_t j = __builtin_ctz(uint32_t(b)), i = 8 * g + j;
+        values[j] = OpacityOf(int32_t(quarters[i]) * 255, px0 + i, s);
+      }
+      a[g] = _mm256_load_si256(reinterpret_cast<const __m256i*>(values));
+    }
+  }
+
+  // The colour (its register c) blended over 32 bytes at p by their opacities.
+  TL_WIDE_LANES void Blend(uint8_t* p, __m256i alpha, int32_t c) const {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i low = Over(_mm256_unpacklo_epi8(old, zero), _mm256_unpacklo_epi8(alpha, zero), low_[c], full_);
+    const __m256i high = Over(_mm256_unpackhi_epi8(old, zero), _mm256_unpackhi_epi8(alpha, zero), high_[c], full_);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_packus_epi16(low, high));
+  }
+
+  // The same over 16 bytes, with the first halves of register c.
+  TL_WIDE_LANES void BlendHalf(uint8_t* p, __m128i alpha, int32_t c) const {
+    const __m128i zero = _mm_setzero_si128(), full = _mm256_castsi256_si128(full_);
+    const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i low =
+        Over(_mm_unpacklo_epi8(old, zero), _mm_unpacklo_epi8(alpha, zero), _mm256_castsi256_si128(low_[c]), full);
+    const __m128i high =
+        Over(_mm_unpackhi_epi8(old, zero), _mm_unpackhi_epi8(alpha, zero), _mm256_castsi256_si128(high_[c]), full);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(low, high));
+  }
+
+  // (colour a + old (256 - a)) >> 8 in 16-bit lanes (at most 255 x 256).
+  TL_WIDE_LANES static __m256i Over(__m256i old, __m256i a, __m256i colour, __m256i full) {
+    const __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(colour, a), _mm256_mullo_epi16(old, _mm256_sub_epi16(full, a)));
+    return _mm256_srli_epi16(sum, 8);
+  }
+  TL_WIDE_LANES static __m128i Over(__m128i old, __m128i a, __m128i colour, __m128i full) {
+    const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(colour, a), _mm_mullo_epi16(old, _mm_sub_epi16(full, a)));
+    return _mm_srli_epi16(sum, 8);
+  }
+
+  __m256 near_, far_;
+  __m256i full_, low_[3], high_[3];
+};
 
 TL_WIDE_LANES inline __m256i BlendSixteen(const uint8_t* p, const uint8_t* alpha, __m128i spread, __m128i colour8) {
   const __m256i a = _mm256_cvtepu8_epi16(_mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(alpha)), spread));

@@ -61,12 +61,21 @@ TL_WIDE_LANES inline void WalkEdges(const EdgeWalk (&e)[4], int32_t first, int32
     _mm_storeu_si128(reinterpret_cast<__m128i*>(steps + 2 * stride + k), _mm_unpacklo_epi64(t2, t3));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(steps + 3 * stride + k), _mm_unpackhi_epi64(t2, t3));
   }
-  // Each edge's rows from the first walked; the last four are held to the edge's own.
+  // Each edge's rows from the first walked, four at a time; of the last four, those past
+  // the edge's own are held to the bounds that change nothing.
   const __m128i lane = _mm_setr_epi32(0, 1, 2, 3);
   for (int32_t j = 0; j < 4; ++j) {
     const EdgeWalk& w = e[j];
     const int32_t* at = steps + j * stride;
-    for (int32_t k = w.Skip; k < w.Rows; k += 4) {
+    int32_t k = w.Skip;
+    for (; k + 4 <= w.Rows; k += 4) {
+      __m128i* l = reinterpret_cast<__m128i*>(left + w.Ya + k - first);
+      __m128i* r = reinterpret_cast<__m128i*>(right + w.Ya + k - first);
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + k));
+      _mm_storeu_si128(l, _mm_min_epi32(_mm_loadu_si128(l), v));
+      _mm_storeu_si128(r, _mm_max_epi32(_mm_loadu_si128(r), v));
+    }
+    if (k < w.Rows) {
       __m128i* l = reinterpret_cast<__m128i*>(left + w.Ya + k - first);
       __m128i* r = reinterpret_cast<__m128i*>(right + w.Ya + k - first);
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + k));
@@ -77,14 +86,15 @@ TL_WIDE_LANES inline void WalkEdges(const EdgeWalk (&e)[4], int32_t first, int32
   }
 }
 
-// The pixels a row's four spans reach, clipped to the quarter columns [q0, q1): returns
-// false when none does, else the first pixel, the count n and in quarters[0 .. n) the
-// quarters covered of each (0 .. 16). quarters holds n rounded up to 32 bytes.
+// The pixels a row's four spans reach, clipped to the quarter columns [q0, q1): false
+// when none does, else the first pixel and the count n, with the spans' eight ends (the
+// left ones, then the right ones) relative to the first pixel's first quarter; an empty
+// span has both ends at its left one.
 struct RowCover {
   int32_t First = 0, Count = 0;
 };
-TL_WIDE_LANES inline bool CoverRow(const int32_t* left, const int32_t* right, int32_t q0, int32_t q1,
-                                   uint8_t* quarters, RowCover& row) {
+TL_WIDE_LANES inline bool RowReach(const int32_t* left, const int32_t* right, int32_t q0, int32_t q1, RowCover& row,
+                                   __m256i& ends) {
   const __m128i lo = _mm_set1_epi32(q0), hi = _mm_set1_epi32(q1);
   const __m128i l = _mm_max_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(left)), lo);
   __m128i r = _mm_min_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(right)), hi);
@@ -99,24 +109,53 @@ TL_WIDE_LANES inline bool CoverRow(const int32_t* left, const int32_t* right, in
   r = _mm_blendv_epi8(l, r, used);
   const int32_t first = _mm_cvtsi128_si32(outerL) >> 2, last = (_mm_cvtsi128_si32(outerR) - 1) >> 2;
   row.First = first, row.Count = last - first + 1;
-  const __m256i ends = _mm256_sub_epi32(_mm256_set_m128i(r, l), _mm256_set1_epi32(first * 4));
-  const __m256i b = _mm256_setr_epi8(0, 4, 8, 12, 16, 20, 24, 28, 32, 36, 40, 44, 48, 52, 56, 60, 64, 68, 72, 76, 80,
-                                     84, 88, 92, 96, 100, 104, 108, 112, 116, 120, 124);
-  const __m256i b4 = _mm256_add_epi8(b, _mm256_set1_epi8(4));
-  for (int32_t w = 0; w * 32 < row.Count; ++w) {
-    // The eight ends relative to this window's first pixel as bytes 0 .. 255, in both halves.
-    const __m256i rel = _mm256_sub_epi32(ends, _mm256_set1_epi32(w * 128));
-    __m128i bytes = _mm_packs_epi32(_mm256_castsi256_si128(rel), _mm256_extracti128_si256(rel, 1));
-    bytes = _mm_packus_epi16(bytes, bytes);
-    const __m256i both = _mm256_broadcastsi128_si256(bytes);
-    __m256i sum = _mm256_setzero_si256();
-    for (int32_t s = 0; s < 4; ++s) {
-      const __m256i ls = _mm256_shuffle_epi8(both, _mm256_set1_epi8(char(s)));
-      const __m256i rs = _mm256_shuffle_epi8(both, _mm256_set1_epi8(char(s + 4)));
-      sum = _mm256_add_epi8(sum, _mm256_subs_epu8(_mm256_min_epu8(rs, b4), _mm256_max_epu8(ls, b)));
-    }
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(quarters + w * 32), sum);
+  ends = _mm256_sub_epi32(_mm256_set_m128i(r, l), _mm256_set1_epi32(first * 4));
+  return true;
+}
+
+// The quarters covered (0 .. 16) of the 32 pixels of window w (pixels 32 w .. 32 w + 31
+// from the row's first) from the ends RowReach gave.
+TL_WIDE_LANES inline __m256i CoverWindow(__m256i ends, int32_t w) {
+  // Each pixel's first quarter in the window, and the shuffles that spread byte s over
+  // both halves. A shuffle takes only an index byte's low four bits (and its top bit):
+  // the others vary here so that the compiler keeps the tables as they are, loaded
+  // where used, instead of building each from its one value on every row.
+  alignas(32) static constexpr uint8_t kStarts[32] = {0,  4,  8,  12, 16, 20, 24, 28, 32,  36,  40,  44,  48,  52,  56,  60,
+                                                      64, 68, 72, 76, 80, 84, 88, 92, 96, 100, 104, 108, 112, 116, 120, 124};
+  alignas(32) static constexpr uint8_t kPick[8][32] = {
+      {0, 16, 32, 48, 64, 80, 96, 112, 0, 16, 32, 48, 64, 80, 96, 112, 0, 16, 32, 48, 64, 80, 96, 112, 0, 16, 32, 48, 64, 80, 96, 112},
+      {1, 17, 33, 49, 65, 81, 97, 113, 1, 17, 33, 49, 65, 81, 97, 113, 1, 17, 33, 49, 65, 81, 97, 113, 1, 17, 33, 49, 65, 81, 97, 113},
+      {2, 18, 34, 50, 66, 82, 98, 114, 2, 18, 34, 50, 66, 82, 98, 114, 2, 18, 34, 50, 66, 82, 98, 114, 2, 18, 34, 50, 66, 82, 98, 114},
+      {3, 19, 35, 51, 67, 83, 99, 115, 3, 19, 35, 51, 67, 83, 99, 115, 3, 19, 35, 51, 67, 83, 99, 115, 3, 19, 35, 51, 67, 83, 99, 115},
+      {4, 20, 36, 52, 68, 84, 100, 116, 4, 20, 36, 52, 68, 84, 100, 116, 4, 20, 36, 52, 68, 84, 100, 116, 4, 20, 36, 52, 68, 84, 100, 116},
+      {5, 21, 37, 53, 69, 85, 101, 117, 5, 21, 37, 53, 69, 85, 101, 117, 5, 21, 37, 53, 69, 85, 101, 117, 5, 21, 37, 53, 69, 85, 101, 117},
+      {6, 22, 38, 54, 70, 86, 102, 118, 6, 22, 38, 54, 70, 86, 102, 118, 6, 22, 38, 54, 70, 86, 102, 118, 6, 22, 38, 54, 70, 86, 102, 118},
+      {7, 23, 39, 55, 71, 87, 103, 119, 7, 23, 39, 55, 71, 87, 103, 119, 7, 23, 39, 55, 71, 87, 103, 119, 7, 23, 39, 55, 71, 87, 103, 119}};
+  const auto* table = reinterpret_cast<const __m256i*>(kPick);
+  const __m256i starts = _mm256_load_si256(reinterpret_cast<const __m256i*>(kStarts));
+  const __m256i stops = _mm256_add_epi8(starts, _mm256_set1_epi8(4));
+  // The eight ends relative to this window's first pixel as bytes 0 .. 255, in both halves.
+  const __m256i rel = _mm256_sub_epi32(ends, _mm256_set1_epi32(w * 128));
+  __m128i bytes = _mm_packs_epi32(_mm256_castsi256_si128(rel), _mm256_extracti128_si256(rel, 1));
+  bytes = _mm_packus_epi16(bytes, bytes);
+  const __m256i both = _mm256_broadcastsi128_si256(bytes);
+  __m256i sum = _mm256_setzero_si256();
+  for (int32_t s = 0; s < 4; ++s) {
+    const __m256i ls = _mm256_shuffle_epi8(both, _mm256_load_si256(table + s));
+    const __m256i rs = _mm256_shuffle_epi8(both, _mm256_load_si256(table + s + 4));
+    sum = _mm256_add_epi8(sum, _mm256_subs_epu8(_mm256_min_epu8(rs, stops), _mm256_max_epu8(ls, starts)));
   }
+  return sum;
+}
+
+// RowReach with the quarters of every pixel it reaches in quarters[0 .. n), which holds
+// n rounded up to 32 bytes.
+TL_WIDE_LANES inline bool CoverRow(const int32_t* left, const int32_t* right, int32_t q0, int32_t q1,
+                                   uint8_t* quarters, RowCover& row) {
+  __m256i ends;
+  if (!RowReach(left, right, q0, q1, row, ends)) return false;
+  for (int32_t w = 0; w * 32 < row.Count; ++w)
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(quarters + w * 32), CoverWindow(ends, w));
   return true;
 }
 #endif
