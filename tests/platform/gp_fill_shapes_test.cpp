@@ -29,6 +29,16 @@ class GpFillShapesTest : public ::testing::Test {
     graphics->SetSmoothing(antiAlias ? platform::SmoothingMode::AntiAlias : platform::SmoothingMode::None);
   }
   uint8_t At(int32_t x, int32_t y) const { return section->Bits()[y * section->Stride() + x]; }
+  // Fills the bitmap with a fixed noise, which it returns.
+  std::vector<uint8_t> FillNoise() {
+    std::vector<uint8_t> noise(size_t(section->Stride()) * size_t(section->Height()));
+    for (size_t i = 0; i < noise.size(); ++i) noise[i] = uint8_t((i * 2654435761u) >> 13);
+    std::copy(noise.begin(), noise.end(), section->Bits());
+    return noise;
+  }
+  std::vector<uint8_t> Bytes() const {
+    return {section->Bits(), section->Bits() + size_t(section->Stride()) * size_t(section->Height())};
+  }
   int Count(uint8_t lo, uint8_t hi) const {
     int n = 0;
     for (int y = 0; y < section->Height(); ++y)
@@ -177,11 +187,9 @@ TEST_F(GpFillShapesTest, SplitEllipsePaintedInSlicesMatchesTheWholeFill) {
   for (const Shape& s : shapes) {
     Make(kW, kH, true);
     const int32_t stride = section->Stride();
-    std::vector<uint8_t> noise(size_t(stride) * kH);
-    for (size_t i = 0; i < noise.size(); ++i) noise[i] = uint8_t((i * 2654435761u) >> 13);
-    std::copy(noise.begin(), noise.end(), section->Bits());
+    const std::vector<uint8_t> noise = FillNoise();
     ASSERT_TRUE(platform::FillEllipse(*graphics, kWhite, s.x, s.y, s.w, s.h));
-    const std::vector<uint8_t> whole(section->Bits(), section->Bits() + noise.size());
+    const std::vector<uint8_t> whole = Bytes();
 
     platform::EllipseRows rows;
     ASSERT_TRUE(platform::SplitEllipse(*graphics, s.x, s.y, s.w, s.h, rows)) << s.x << "," << s.y;
@@ -246,11 +254,9 @@ TEST_F(GpFillShapesTest, EllipseWithinRowsGivesTheWholeFillOnEveryRow) {
       Make(kW, kH, m.antiAlias);
       graphics->SetPixelOffset(m.offset);
       const int32_t stride = section->Stride();
-      std::vector<uint8_t> noise(size_t(stride) * kH);
-      for (size_t i = 0; i < noise.size(); ++i) noise[i] = uint8_t((i * 2654435761u) >> 13);
-      std::copy(noise.begin(), noise.end(), section->Bits());
+      const std::vector<uint8_t> noise = FillNoise();
       ASSERT_TRUE(platform::FillEllipse(*graphics, kWhite, s.x, s.y, s.w, s.h));
-      const std::vector<uint8_t> whole(section->Bits(), section->Bits() + noise.size());
+      const std::vector<uint8_t> whole = Bytes();
       for (int32_t rows : m.slices) {
         std::copy(noise.begin(), noise.end(), section->Bits());
         // The first and last clips reach past the mask's edges.
