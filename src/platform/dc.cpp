@@ -219,9 +219,12 @@ bool Dc::BitBlt(Dc& dst, int32_t x, int32_t y, int32_t w, int32_t h, const Dc& s
   return true;
 }
 
-QImage Dc::PaintView() const {
+QImage Dc::PaintView() const { return section_ ? PaintView(0, section_->Height()) : QImage(); }
+
+QImage Dc::PaintView(int32_t firstRow, int32_t endRow) const {
   if (!section_) return QImage();
   DibSection& s = *section_;
+  if (firstRow < 0 || endRow > s.Height() || firstRow > endRow) return QImage();
   QImage::Format f;
   switch (s.BitCount()) {
     case 8: f = QImage::Format_Grayscale8; break;
@@ -230,7 +233,7 @@ QImage Dc::PaintView() const {
     case 32: f = QImage::Format_ARGB32; break;
     default: return QImage();
   }
-  return QImage(s.Bits(), s.Width(), s.Height(), s.Stride(), f);
+  return QImage(s.Bits() + int64_t(firstRow) * s.Stride(), s.Width(), endRow - firstRow, s.Stride(), f);
 }
 
 }  // namespace platform

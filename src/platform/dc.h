@@ -44,6 +44,8 @@ class Dc {
   // The section's bytes as a QImage for painting with QPainter, for the formats it
   // can paint on (8-bit as grey, 16, 24, 32); a null image otherwise.
   QImage PaintView() const;
+  // Rows [firstRow, endRow) of that view as an image of their own, firstRow on top.
+  QImage PaintView(int32_t firstRow, int32_t endRow) const;
 
  private:
   DibSection* section_ = nullptr;

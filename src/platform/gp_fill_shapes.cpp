@@ -1,6 +1,7 @@
 #include "platform/gp_fill_shapes.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include <QColor>
@@ -28,31 +29,48 @@ double OffsetOf(int32_t pixelOffset) {
   return (pixelOffset == PixelOffsetMode::Half || pixelOffset == 2) ? 0.0 : 0.5;
 }
 
-// Runs one fill on the graphics' bitmap with the brush colour and its modes.
+// Runs one fill on the graphics' bitmap with the brush colour and its modes; draw gets
+// the bitmap's size. With a clip the painter works on the rows the clip spans alone, as
+// an image of their own under a move by whole rows: its rasteriser's work then follows
+// those rows, not the bitmap's, and a whole-pixel move of the geometry moves its
+// coverage with it.
 template <class Draw>
 bool Paint(GpGraphics& graphics, uint32_t argb, Draw draw, const std::vector<Rect>* clip = nullptr) {
   Dc* dc = graphics.Target();
   if (!dc) return false;
   QImage view = dc->PaintView();
   if (view.isNull()) return false;
+  const int width = view.width(), height = view.height();
+  int32_t top = 0;
+  if (clip && !clip->empty()) {
+    int32_t first = INT32_MAX, end = INT32_MIN;
+    for (const Rect& r : *clip) {
+      first = std::min(first, r.Top);
+      end = std::max(end, r.Bottom);
+    }
+    top = std::clamp(first, 0, height);
+    view = dc->PaintView(top, std::clamp(end, top, height));
+    // Nothing of the bitmap within the clip.
+    if (view.isNull()) return true;
+  }
   QPainter painter(&view);
   if (!painter.isActive()) return false;
   painter.setRenderHint(QPainter::Antialiasing, IsAntiAliased(graphics.Smoothing()));
   painter.setPen(Qt::NoPen);
   painter.setBrush(QColor::fromRgba(argb));
   if (clip) {
-    // Rows of one-pixel-high rectangles in y-x order, none touching another: the
-    // region takes them as they are.
+    // Rectangles in y-x bands, none overlapping another: the region takes them as
+    // they are.
     std::vector<QRect> rects;
     rects.reserve(clip->size());
-    for (const Rect& r : *clip) rects.emplace_back(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+    for (const Rect& r : *clip) rects.emplace_back(r.Left, r.Top - top, r.Right - r.Left, r.Bottom - r.Top);
     QRegion region;
     region.setRects(rects.data(), int(rects.size()));
     painter.setClipRegion(region);
   }
   const double shift = OffsetOf(graphics.PixelOffset());
-  painter.translate(shift, shift);
-  draw(painter, view.width(), view.height(), shift);
+  painter.translate(shift, shift - top);
+  draw(painter, width, height, shift);
   return true;
 }
 

@@ -1,6 +1,10 @@
 #include "platform/region.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace platform {
 
@@ -25,10 +29,15 @@ Region& Region::operator=(const Region& other) {
   return *this;
 }
 
-Region::Region(Region&& other) noexcept : Region(other) {}
+// A region's rectangles live in a block its struct points to (or none), never inside
+// the struct, so moving one hands the block over.
+Region::Region(Region&& other) noexcept {
+  pixman_region32_init(&r_);
+  std::swap(r_, other.r_);
+}
 
 Region& Region::operator=(Region&& other) noexcept {
-  pixman_region32_copy(&r_, &other.r_);
+  std::swap(r_, other.r_);
   return *this;
 }
 
@@ -43,6 +52,90 @@ Region Region::FromRects(const std::vector<Rect>& rects) {
     // init_rects sorts, splits into bands, merges and coalesces.
     pixman_region32_init_rects(&out.r_, boxes.data(), int(boxes.size()));
   }
+  return out;
+}
+
+namespace {
+
+// Whether the runs are one row high, rows from top to bottom, a row's runs left to
+// right with a gap between each; counts them.
+bool AreRowRuns(const std::vector<std::vector<Rect>>& parts, size_t& count) {
+  count = 0;
+  const Rect* last = nullptr;
+  for (const std::vector<Rect>& part : parts)
+    for (const Rect& r : part) {
+      if (int64_t(r.Bottom) - r.Top != 1 || r.Right <= r.Left) return false;
+      if (last && (r.Top < last->Top || (r.Top == last->Top && r.Left <= last->Right))) return false;
+      last = &r;
+      ++count;
+    }
+  return true;
+}
+
+}  // namespace
+
+Region Region::FromRowRuns(const std::vector<std::vector<Rect>>& parts) {
+  size_t count = 0;
+  if (!AreRowRuns(parts, count)) {
+    std::vector<Rect> all;
+    all.reserve(count);
+    for (const std::vector<Rect>& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return FromRects(all);
+  }
+  Region out;
+  if (count == 0) return out;
+  // The canonical bands straight away: a row whose runs are those of the band just
+  // above it, ending where it starts, lengthens that band; any other starts one. The
+  // block is pixman's own layout (a header, then the boxes), freed by pixman with free.
+  auto* data = static_cast<pixman_region32_data_t*>(
+      std::malloc(sizeof(pixman_region32_data_t) + count * sizeof(pixman_box32_t)));
+  if (!data) {
+    std::vector<Rect> all;
+    for (const std::vector<Rect>& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return FromRects(all);
+  }
+  pixman_box32_t* boxes = reinterpret_cast<pixman_box32_t*>(data + 1);
+  size_t n = 0, band = 0, bandEnd = 0;  // the last band's boxes [band, bandEnd)
+  int32_t left = INT32_MAX, right = INT32_MIN;
+  // The row being read: its runs go in after the last band, then either stay as a new
+  // band or fold into the last one.
+  size_t row = 0;
+  int32_t rowTop = 0;
+  auto closeRow = [&] {
+    const size_t k = n - row;
+    bool same = band < bandEnd && bandEnd == row && bandEnd - band == k && boxes[band].y2 == rowTop;
+    for (size_t i = 0; same && i < k; ++i)
+      same = boxes[band + i].x1 == boxes[row + i].x1 && boxes[band + i].x2 == boxes[row + i].x2;
+    if (same) {
+      for (size_t i = band; i < bandEnd; ++i) boxes[i].y2 = rowTop + 1;
+      n = row;
+    } else {
+      band = row;
+      bandEnd = n;
+    }
+  };
+  for (const std::vector<Rect>& part : parts)
+    for (const Rect& r : part) {
+      if (n > row && r.Top != rowTop) {
+        closeRow();
+        row = n;
+      }
+      if (n == row) rowTop = r.Top;
+      boxes[n++] = {r.Left, r.Top, r.Right, r.Bottom};
+      left = std::min(left, r.Left);
+      right = std::max(right, r.Right);
+    }
+  closeRow();
+  if (n == 1) {
+    const Rect only{boxes[0].x1, boxes[0].y1, boxes[0].x2, boxes[0].y2};
+    std::free(data);
+    return Region(only);
+  }
+  data->size = long(count);
+  data->numRects = long(n);
+  pixman_region32_fini(&out.r_);
+  out.r_.extents = {left, boxes[0].y1, right, boxes[n - 1].y2};
+  out.r_.data = data;
   return out;
 }
 

@@ -26,6 +26,11 @@ class Region {
 
   // Any rectangles, in any order, overlapping or empty; the result is normalised.
   static Region FromRects(const std::vector<Rect>& rects);
+  // The runs a scan of rows finds: rectangles one row high, the parts' lists one after
+  // another rows from top to bottom, a row's runs left to right with gaps between them.
+  // The same region as FromRects of them all, made in one pass with no sorting (input
+  // not in that order is handed to FromRects).
+  static Region FromRowRuns(const std::vector<std::vector<Rect>>& parts);
 
   bool IsEmpty() const;
   Rect Bounds() const;  // all 0 for an empty region

@@ -29,6 +29,16 @@ class GpFillShapesTest : public ::testing::Test {
     graphics->SetSmoothing(antiAlias ? platform::SmoothingMode::AntiAlias : platform::SmoothingMode::None);
   }
   uint8_t At(int32_t x, int32_t y) const { return section->Bits()[y * section->Stride() + x]; }
+  // Fills the bitmap with a fixed noise, which it returns.
+  std::vector<uint8_t> FillNoise() {
+    std::vector<uint8_t> noise(size_t(section->Stride()) * size_t(section->Height()));
+    for (size_t i = 0; i < noise.size(); ++i) noise[i] = uint8_t((i * 2654435761u) >> 13);
+    std::copy(noise.begin(), noise.end(), section->Bits());
+    return noise;
+  }
+  std::vector<uint8_t> Bytes() const {
+    return {section->Bits(), section->Bits() + size_t(section->Stride()) * size_t(section->Height())};
+  }
   int Count(uint8_t lo, uint8_t hi) const {
     int n = 0;
     for (int y = 0; y < section->Height(); ++y)
@@ -177,11 +187,9 @@ TEST_F(GpFillShapesTest, SplitEllipsePaintedInSlicesMatchesTheWholeFill) {
   for (const Shape& s : shapes) {
     Make(kW, kH, true);
     const int32_t stride = section->Stride();
-    std::vector<uint8_t> noise(size_t(stride) * kH);
-    for (size_t i = 0; i < noise.size(); ++i) noise[i] = uint8_t((i * 2654435761u) >> 13);
-    std::copy(noise.begin(), noise.end(), section->Bits());
+    const std::vector<uint8_t> noise = FillNoise();
     ASSERT_TRUE(platform::FillEllipse(*graphics, kWhite, s.x, s.y, s.w, s.h));
-    const std::vector<uint8_t> whole(section->Bits(), section->Bits() + noise.size());
+    const std::vector<uint8_t> whole = Bytes();
 
     platform::EllipseRows rows;
     ASSERT_TRUE(platform::SplitEllipse(*graphics, s.x, s.y, s.w, s.h, rows)) << s.x << "," << s.y;
@@ -214,6 +222,55 @@ TEST_F(GpFillShapesTest, SplitEllipsePaintedInSlicesMatchesTheWholeFill) {
           << "ellipse at " << s.x << "," << s.y << " in " << slices << " slices";
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Painting an ellipse within rows paints those rows on an image of their own under a
+// move by whole rows: every row must get the bytes of the whole fill, whatever rows the
+// clip starts and ends on, for any size and fractional position, partly off the mask or
+// not, smoothed or not, under either pixel offset.
+TEST_F(GpFillShapesTest, EllipseWithinRowsGivesTheWholeFillOnEveryRow) {
+  struct Shape {
+    double x, y, w, h;
+  };
+  const Shape shapes[] = {{40, 30, 520, 340},        {41.5, 29.25, 521.3, 337.7}, {100.03, 70.91, 256, 256},
+                          {-300.4, 120.6, 720.2, 580}, {-3000, -2000, 3600, 4390},  {3.7, -40.2, 607.9, 300.1},
+                          {200.5, 10.5, 300, 380},   {300.2, 190.7, 3.6, 9.3},    {-1e5 + 0.3, 150.2, 2e5 + 9, 1e5},
+                          {250.6, -7e5, 90.1, 1.4e6}, {612.5, 396.5, 40, 40},      {-20, -20, 20.4, 20.4}};
+  constexpr int32_t kW = 613, kH = 397;
+  struct Mode {
+    bool antiAlias;
+    int32_t offset;
+    std::vector<int32_t> slices;
+  };
+  const Mode modes[] = {{true, platform::PixelOffsetMode::Half, {1, 16, 61}},
+                        {false, platform::PixelOffsetMode::Half, {7}},
+                        {true, platform::PixelOffsetMode::Default, {7}}};
+  for (const Mode& m : modes)
+    for (const Shape& s : shapes) {
+      Make(kW, kH, m.antiAlias);
+      graphics->SetPixelOffset(m.offset);
+      const int32_t stride = section->Stride();
+      const std::vector<uint8_t> noise = FillNoise();
+      ASSERT_TRUE(platform::FillEllipse(*graphics, kWhite, s.x, s.y, s.w, s.h));
+      const std::vector<uint8_t> whole = Bytes();
+      for (int32_t rows : m.slices) {
+        std::copy(noise.begin(), noise.end(), section->Bits());
+        // The first and last clips reach past the mask's edges.
+        for (int32_t top = 0; top < kH; top += rows) {
+          const int32_t first = top == 0 ? -5 : top, end = top + rows >= kH ? kH + 9 : top + rows;
+          ASSERT_TRUE(platform::FillEllipseWithin(*graphics, kWhite, s.x, s.y, s.w, s.h, {{-3, first, kW + 4, end}}));
+        }
+        for (int32_t y = 0; y < kH; ++y)
+          ASSERT_TRUE(std::equal(whole.begin() + ptrdiff_t(y) * stride, whole.begin() + ptrdiff_t(y + 1) * stride,
+                                 section->Bits() + ptrdiff_t(y) * stride))
+              << "row " << y << " of the ellipse at " << s.x << "," << s.y << " size " << s.w << "x" << s.h
+              << " in slices of " << rows << (m.antiAlias ? "" : ", aliased") << ", offset " << m.offset;
+      }
+    }
 }
 
 }  // namespace

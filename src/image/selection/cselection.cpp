@@ -7,6 +7,7 @@
 #include "image/ops/block_copy.h"
 #include "image/ops/row_bands.h"
 #include "image/selection/mask_runs.h"
+#include "image/selection/selection_protocol.h"
 #include "platform/message_box.h"
 #include "image/utility_pixel.h"
 
@@ -191,16 +192,7 @@ void CSelection::ClampMaskEdges() {
   uint8_t* bits = mask_->Bits();
   const int32_t width = width_, stride = stride_;
   ForEachRowBand(height_, stride, [&](int32_t y0, int32_t y1) {
-    // A local bound, which the byte stores cannot be taken to change: the loop then
-    // runs on whole vectors.
-    const int32_t n = width;
-    for (int32_t y = y0; y < y1; ++y) {
-      uint8_t* row = bits + int64_t(y) * stride;
-      for (int32_t x = 0; x < n; ++x) {
-        const uint8_t v = row[x];
-        row[x] = v == 252 ? uint8_t(255) : v == 4 ? uint8_t(0) : v;
-      }
-    }
+    for (int32_t y = y0; y < y1; ++y) SelectionSteps::ClampEdgeBytes(bits + int64_t(y) * stride, 0, width);
   });
 }
 

@@ -62,9 +62,11 @@ uint8_t InvertTail(uint8_t* row, int32_t x, int32_t width, RunTaker& runs) {
 }
 
 #ifdef TL_HAVE_BYTE_LANES
-TL_BYTE_LANES inline uint64_t FullBits(__m256i a, __m256i b, __m256i ones) {
-  return uint64_t(uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, ones)))) |
-         uint64_t(uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, ones)))) << 32;
+// Bit i set where byte i of the 64 from `at` is not 0.
+TL_BYTE_LANES inline uint64_t NonZeroBits(const uint8_t* at) {
+  const __m256i zero = _mm256_setzero_si256();
+  return ~(uint64_t(uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(ByteLanes::Load(at), zero)))) |
+           uint64_t(uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(ByteLanes::Load(at + 32), zero)))) << 32);
 }
 
 TL_BYTE_LANES uint8_t InvertRowWide(uint8_t* row, int32_t width, RunTaker& runs) {
@@ -93,14 +95,16 @@ TL_BYTE_LANES uint8_t InvertRowWide(uint8_t* row, int32_t width, RunTaker& runs)
     } else if (_mm256_testc_si256(least, ones)) {
       continue;
     }
-    for (int i = 0; i < 8; i += 2) runs.Take(~FullBits(v[i], v[i + 1], ones), x + 32 * i, 64);
+    // The runs from the bytes just written (selected where not 0), so that the bytes
+    // read need not be kept past their stores.
+    for (int i = 0; i < 8; i += 2) runs.Take(NonZeroBits(row + x + 32 * i), x + 32 * i, 64);
   }
   for (; x + 64 <= width; x += 64) {
     const __m256i a = ByteLanes::Load(row + x), b = ByteLanes::Load(row + x + 32);
     ByteLanes::Store(row + x, _mm256_xor_si256(a, ones));
     ByteLanes::Store(row + x + 32, _mm256_xor_si256(b, ones));
     low = _mm256_min_epu8(low, _mm256_min_epu8(a, b));
-    runs.Take(~FullBits(a, b, ones), x, 64);
+    runs.Take(NonZeroBits(row + x), x, 64);
   }
   for (; x + 32 <= width; x += 32) {
     const __m256i a = ByteLanes::Load(row + x);

@@ -69,13 +69,7 @@ platform::Region RegionOfRowBands(int32_t stride, int32_t height, Collect&& coll
     const int32_t y0 = band * per, y1 = std::min(height, y0 + per);
     collect(y0, y1, parts[size_t(band)]);
   });
-  if (parts.size() == 1) return platform::Region::FromRects(parts[0]);
-  size_t count = 0;
-  for (const auto& part : parts) count += part.size();
-  std::vector<platform::Rect> rects;
-  rects.reserve(count);
-  for (const auto& part : parts) rects.insert(rects.end(), part.begin(), part.end());
-  return platform::Region::FromRects(rects);
+  return platform::Region::FromRowRuns(parts);
 }
 
 // The region of the bytes above the threshold of a mask, each band's rows read right

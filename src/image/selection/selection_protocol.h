@@ -37,6 +37,15 @@ inline void FinishChange(CSelection& s, bool check, bool showWarning = true) {
   s.RaiseSelectionChanged();
 }
 
+// The nearly-full and nearly-empty bytes a smoothed edge leaves, made full and empty,
+// in [left, right) of a row.
+inline void ClampEdgeBytes(uint8_t* row, int32_t left, int32_t right) {
+  for (int32_t x = left; x < right; ++x) {
+    const uint8_t v = row[x];
+    row[x] = v == 252 ? uint8_t(255) : v == 4 ? uint8_t(0) : v;
+  }
+}
+
 // All Stride x Height bytes set to one value, in bands.
 inline void FillMask(CSelection& s, uint8_t value) {
   if (!s.Pointer()) return;

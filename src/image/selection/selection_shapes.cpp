@@ -22,17 +22,6 @@ namespace {
 
 using SplitRows = platform::EllipseRows;
 
-// Clamps the nearly-full and nearly-empty bytes of an ellipse: where the mask held
-// nothing but the shape and the drawing says where its edge lies, only there.
-void ClampShapeEdges(CSelection& target, bool fresh, const SplitRows* rows) {
-  if (!fresh || !rows) return target.ClampMaskEdges();
-  for (const platform::Rect& r : rows->Edge) {
-    uint8_t* row = MaskRow(target, r.Top);
-    const int32_t left = r.Left, right = r.Right;
-    for (int32_t x = left; x < right; ++x) row[x] = row[x] == 252 ? uint8_t(255) : row[x] == 4 ? uint8_t(0) : row[x];
-  }
-}
-
 // The region of a mask that holds nothing but a split shape: each row's inside run and
 // the runs of its edge bytes above 0, joined where they touch, which are the runs a scan
 // of the whole row finds, since every other byte is 0.
@@ -84,7 +73,7 @@ bool HasInside(const SplitRows& rows) {
 // the shape on a selection's mask, with clear set on a mask it clears first (a shape
 // may clear and paint each row in one go), and returns how it split the shape (null:
 // not split, its partly covered bytes may lie anywhere); ellipses get their nearly-full
-// and nearly-empty edge bytes clamped.
+// and nearly-empty edge bytes clamped, which a split shape's draw does on its edge.
 template <class Draw>
 bool AddShape(CSelection& sel, bool clampEdges, Draw draw) {
   sel.RaiseBeforeSelectionChanged();
@@ -100,7 +89,7 @@ bool AddShape(CSelection& sel, bool clampEdges, Draw draw) {
       }
       shape.SetAntiAlias(sel.AntiAlias());
       const SplitRows* rows = draw(shape, shape.SelectBrush(), false);
-      if (clampEdges) ClampShapeEdges(shape, true, rows);
+      if (clampEdges && !rows) shape.ClampMaskEdges();
       int32_t radius = sel.FeatherRadius();
       shape.Feather(radius);
       sel.SetFeatherRadius(radius);
@@ -114,7 +103,7 @@ bool AddShape(CSelection& sel, bool clampEdges, Draw draw) {
     }
   } else {
     const SplitRows* rows = draw(sel, sel.SelectBrush(), true);
-    if (clampEdges) ClampShapeEdges(sel, true, rows);
+    if (clampEdges && !rows) sel.ClampMaskEdges();
     sel.SetLeft(0);
     sel.SetTop(0);
     int32_t radius = sel.FeatherRadius();
@@ -137,7 +126,7 @@ bool AddShape(CSelection& sel, bool clampEdges, Draw draw) {
 // A large ellipse in one brush: the wholly covered run of each row is filled on the
 // pool (with the rest of the row cleared, where asked) and only the band along the
 // outline goes through the painter, which gives those bytes what a fill of the whole
-// ellipse gives them.
+// ellipse gives them; their nearly-full and nearly-empty bytes are then clamped.
 const SplitRows* DrawEllipse(CSelection& target, uint32_t brush, bool clear, double x, double y, double w, double h,
                              platform::EllipseRows& rows) {
   platform::GpGraphics& g = *target.Graphics();
@@ -165,16 +154,26 @@ const SplitRows* DrawEllipse(CSelection& target, uint32_t brush, bool clear, dou
   });
   // The edge in groups of blocks, one a thread (up to eight), each painted on its own:
   // the painter's coverage of a pixel does not depend on how its clip is cut, and it
-  // works only on the rows its clip holds.
+  // works only on the rows its clip holds. Each block's edge bytes are clamped once it
+  // is painted, while they are in the cache.
+  const std::vector<platform::Rect>& edge = rows.Edge;
+  auto paint = [&](std::vector<platform::Rect>::const_iterator first, std::vector<platform::Rect>::const_iterator end) {
+    platform::FillEllipseWithin(g, brush, x, y, w, h, std::vector<platform::Rect>(first, end));
+    for (auto block = first; block != end; ++block) {
+      auto e = std::lower_bound(edge.begin(), edge.end(), block->Top,
+                                [](const platform::Rect& r, int32_t top) { return r.Top < top; });
+      for (; e != edge.end() && e->Top < block->Bottom; ++e)
+        if (e->Left >= block->Left && e->Right <= block->Right) ClampEdgeBytes(MaskRow(target, e->Top), e->Left, e->Right);
+    }
+  };
   const size_t blocks = rows.Paint.size();
   const int32_t groups = int32_t(std::min<size_t>({size_t(std::max(ThreadPool::ThreadCount(), 1)), 8, blocks}));
   if (groups <= 1) {
-    platform::FillEllipseWithin(g, brush, x, y, w, h, rows.Paint);
+    paint(rows.Paint.begin(), rows.Paint.end());
   } else {
     ThreadPool::Run(groups, [&](int32_t k) {
-      const auto first = rows.Paint.begin() + ptrdiff_t(blocks * size_t(k) / size_t(groups));
-      const auto end = rows.Paint.begin() + ptrdiff_t(blocks * size_t(k + 1) / size_t(groups));
-      platform::FillEllipseWithin(g, brush, x, y, w, h, std::vector<platform::Rect>(first, end));
+      paint(rows.Paint.begin() + ptrdiff_t(blocks * size_t(k) / size_t(groups)),
+            rows.Paint.begin() + ptrdiff_t(blocks * size_t(k + 1) / size_t(groups)));
     });
   }
   return &rows;
