@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/stepped_quotient.h"
 #include "platform/blit_support.h"
 #include "platform/gp_draw_image_filter.h"
 #include "platform/gp_weights_cache.h"
@@ -248,9 +249,29 @@ int64_t NearestPixel(const Axis& a, int64_t i, bool halfOffset) {
 std::vector<int64_t> NearestMap(const Axis& a, int64_t first, int64_t last, int32_t limit, bool halfOffset) {
   std::vector<int64_t> map(size_t(last - first), -1);
   const int64_t lo = std::max<int64_t>(a.SrcStart, 0), hi = std::min<int64_t>(a.SrcStart + a.SrcLen, limit);
+  if (lo >= hi || first >= last) return map;
+  const int64_t j0 = blit::Unmirror(a, first), j1 = blit::Unmirror(a, last - 1);
+  if (a.SrcLen > 0 && a.DestLen > 0 && std::min(j0, j1) >= 0) {
+    // The divisions of CentrePixel and NearestPixel, stepped along the row.
+    SteppedQuotient centre((2 * j0 + 1) * a.SrcLen, 2 * a.SrcLen, 2 * a.DestLen);
+    SteppedQuotient nearest(2 * j0 * a.SrcLen + a.DestLen, 2 * a.SrcLen, 2 * a.DestLen);
+    for (int64_t i = first; i < last; ++i) {
+      const int64_t c = a.SrcStart + centre.Quotient();
+      const int64_t n = halfOffset ? c : a.SrcStart + nearest.Quotient();
+      if (c >= 0 && c < limit) map[size_t(i - first)] = std::clamp<int64_t>(n, lo, hi - 1);
+      if (a.Mirror) {
+        centre.Down();
+        nearest.Down();
+      } else {
+        centre.Up();
+        nearest.Up();
+      }
+    }
+    return map;
+  }
   for (int64_t i = first; i < last; ++i) {
     const int64_t c = CentrePixel(a, i);
-    if (c < 0 || c >= limit || lo >= hi) continue;
+    if (c < 0 || c >= limit) continue;
     map[size_t(i - first)] = std::clamp<int64_t>(NearestPixel(a, i, halfOffset), lo, hi - 1);
   }
   return map;
