@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
+#include "base/stepped_quotient.h"
 #include "platform/blit_support.h"
 #include "platform/gp_draw_image_filter.h"
+#include "platform/gp_weights_cache.h"
 #include "platform/pixel_access.h"
 
 namespace platform {
@@ -246,9 +249,29 @@ int64_t NearestPixel(const Axis& a, int64_t i, bool halfOffset) {
 std::vector<int64_t> NearestMap(const Axis& a, int64_t first, int64_t last, int32_t limit, bool halfOffset) {
   std::vector<int64_t> map(size_t(last - first), -1);
   const int64_t lo = std::max<int64_t>(a.SrcStart, 0), hi = std::min<int64_t>(a.SrcStart + a.SrcLen, limit);
+  if (lo >= hi || first >= last) return map;
+  const int64_t j0 = blit::Unmirror(a, first), j1 = blit::Unmirror(a, last - 1);
+  if (a.SrcLen > 0 && a.DestLen > 0 && std::min(j0, j1) >= 0) {
+    // The divisions of CentrePixel and NearestPixel, stepped along the row.
+    SteppedQuotient centre((2 * j0 + 1) * a.SrcLen, 2 * a.SrcLen, 2 * a.DestLen);
+    SteppedQuotient nearest(2 * j0 * a.SrcLen + a.DestLen, 2 * a.SrcLen, 2 * a.DestLen);
+    for (int64_t i = first; i < last; ++i) {
+      const int64_t c = a.SrcStart + centre.Quotient();
+      const int64_t n = halfOffset ? c : a.SrcStart + nearest.Quotient();
+      if (c >= 0 && c < limit) map[size_t(i - first)] = std::clamp<int64_t>(n, lo, hi - 1);
+      if (a.Mirror) {
+        centre.Down();
+        nearest.Down();
+      } else {
+        centre.Up();
+        nearest.Up();
+      }
+    }
+    return map;
+  }
   for (int64_t i = first; i < last; ++i) {
     const int64_t c = CentrePixel(a, i);
-    if (c < 0 || c >= limit || lo >= hi) continue;
+    if (c < 0 || c >= limit) continue;
     map[size_t(i - first)] = std::clamp<int64_t>(NearestPixel(a, i, halfOffset), lo, hi - 1);
   }
   return map;
@@ -264,11 +287,14 @@ struct Job {
 };
 
 // Destination rows per band: about this many bytes of them, and at least `leastRows`.
-constexpr int64_t kBandBytes = int64_t(1) << 19;
+constexpr int64_t kBandBytes = int64_t(1) << 17;
 // A filtered band filters the source rows under its first row afresh; bands this tall
 // keep that share small.
 constexpr int64_t kLeastFilteredRows = 64;
 constexpr int64_t kLeastCopiedRows = 16;
+// Fewer destination pixels on the two axes than this make their weights quicker than
+// a wake of the workers.
+constexpr int64_t kLeastPooledWeights = 2048;
 
 // Calls fn(k0, k1) for bands of the visible destination rows (offsets from j0), on the
 // job's runner. Every row is drawn on its own, so any cut gives the same bytes; only a
@@ -483,15 +509,24 @@ void FilteredBand(const Job& job, const AxisWeights& wx, const AxisWeights& wy, 
 template <int C, class T, int32_t Max>
 void DrawFiltered(const Job& job, gpfilter::Kernel kernel, bool widen) {
   const Source& src = job.src;
-  AxisWeights wx, wy;
-  std::vector<uint8_t> validX, validY;
-  gpfilter::MakeWeights(job.ax, job.i0, job.i1, src.bmp.Width(), kernel, widen, job.halfOffset, wx, validX);
-  gpfilter::MakeWeights(job.ay, job.j0, job.j1, src.bmp.Height(), kernel, widen, job.halfOffset, wy, validY);
+  const gpfilter::WeightsRequest rx{job.ax, job.i0, job.i1, src.bmp.Width(), kernel, widen, job.halfOffset};
+  const gpfilter::WeightsRequest ry{job.ay, job.j0, job.j1, src.bmp.Height(), kernel, widen, job.halfOffset};
+  std::shared_ptr<const gpfilter::AxisPlan> px = gpfilter::FindWeights(rx), py = gpfilter::FindWeights(ry);
+  if (!px && !py && job.runBands && (job.i1 - job.i0) + (job.j1 - job.j0) >= kLeastPooledWeights) {
+    // Both axes at once, which also has the workers up for the rows.
+    auto make = [&](int32_t b) { (b == 0 ? px : py) = gpfilter::MakeAndKeepWeights(b == 0 ? rx : ry); };
+    using Make = decltype(make);
+    job.runBands(2, [](void* c, int32_t b) { (*static_cast<Make*>(c))(b); }, &make);
+  }
+  if (!px) px = gpfilter::MakeAndKeepWeights(rx);
+  if (!py) py = gpfilter::MakeAndKeepWeights(ry);
+  const AxisWeights &wx = px->Weights, &wy = py->Weights;
   if (wx.Taps == 0 || wy.Taps == 0) return;
   const int64_t n = job.i1 - job.i0;
-  const bool allValid = std::all_of(validX.begin(), validX.end(), [](uint8_t v) { return v != 0; });
-  ForRowBands(job, n * C, kLeastFilteredRows, true, [&](int64_t k0, int64_t k1) {
-    FilteredBand<C, T, Max>(job, wx, wy, validX, validY, allValid, k0, k1);
+  const bool allValid = std::all_of(px->Valid.begin(), px->Valid.end(), [](uint8_t v) { return v != 0; });
+  // Halving windows do not overlap, so short bands filter no source row twice.
+  ForRowBands(job, n * C, wy.Halves ? kLeastCopiedRows : kLeastFilteredRows, true, [&](int64_t k0, int64_t k1) {
+    FilteredBand<C, T, Max>(job, wx, wy, px->Valid, py->Valid, allValid, k0, k1);
   });
 }
 

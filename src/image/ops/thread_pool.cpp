@@ -58,7 +58,7 @@ class Pool {
     count_.store(count, std::memory_order_relaxed);
     done_.store(0, std::memory_order_relaxed);
     const uint32_t generation = generation_.load(std::memory_order_relaxed) + 1;
-    bands_.store(uint64_t(generation) << 32, std::memory_order_release);
+    bands_.store(uint64_t(generation) << 32 | uint32_t(count), std::memory_order_release);
     generation_.store(generation, std::memory_order_release);
     generation_.notify_all();
     Work(generation);
@@ -84,16 +84,17 @@ class Pool {
   }
 
   // The next band of job `generation`, or -1 when it has none left (or is over). The
-  // generation travels with the band counter, so a worker late for one job can never
-  // take a band of the next.
+  // generation and the count of bands not yet taken share one word, so whether a band
+  // is left is decided in the same step that takes it: a worker late for one job can
+  // never take a band of the next. Once a band is taken its job cannot end before the
+  // band is counted done, so the job's count and band read after the claim are its own.
   int32_t Claim(uint32_t generation) {
     uint64_t bands = bands_.load(std::memory_order_acquire);
     for (;;) {
-      if (uint32_t(bands >> 32) != generation) return -1;
-      const int32_t next = int32_t(uint32_t(bands));
-      if (next >= count_.load(std::memory_order_relaxed)) return -1;
-      if (bands_.compare_exchange_weak(bands, bands + 1, std::memory_order_acq_rel, std::memory_order_acquire))
-        return next;
+      const uint32_t left = uint32_t(bands);
+      if (uint32_t(bands >> 32) != generation || left == 0) return -1;
+      if (bands_.compare_exchange_weak(bands, bands - 1, std::memory_order_acq_rel, std::memory_order_acquire))
+        return count_.load(std::memory_order_relaxed) - int32_t(left);
     }
   }
 
@@ -162,7 +163,7 @@ class Pool {
   std::exception_ptr error_;  // the first band that threw
   std::mutex errorMutex_;
   std::atomic<int32_t> count_{0}, done_{0};
-  std::atomic<uint64_t> bands_{0};  // generation << 32 | next band
+  std::atomic<uint64_t> bands_{0};  // generation << 32 | bands not yet taken
   std::atomic<uint32_t> generation_{0};
   std::atomic<bool> stop_{false};
   std::vector<std::thread> workers_;

@@ -122,6 +122,46 @@ TEST_F(PoolTest, AThrowingBandReachesTheCallerAndThePoolGoesOn) {
   }
 }
 
+// Many short jobs back to back, of changing band counts and bands of uneven length,
+// from one caller and from several at once, with more threads than processors so
+// that workers are often held up: a worker late out of one job must never take a band
+// of the next, so every band of every job runs exactly once and none runs after its
+// job returned. (A band taken twice can also leave the caller waiting for ever.)
+TEST_F(PoolTest, ShortJobsBackToBackRunEachBandOnce) {
+  constexpr int32_t kMostBands = 24;
+  struct Job {
+    std::atomic<int> Runs[kMostBands] = {};
+    std::atomic<int> Strays{0};  // bands outside the job's count
+  };
+  auto callMany = [](int32_t jobs, uint32_t seed) {
+    int32_t failures = 0;
+    for (int32_t n = 0; n < jobs; ++n) {
+      seed = seed * 1103515245u + 12345u;
+      const int32_t count = 2 + int32_t((seed >> 16) % (kMostBands - 1));
+      Job job;
+      ThreadPool::Run(count, [&](int32_t i) {
+        if (i < 0 || i >= count) ++job.Strays;
+        else ++job.Runs[i];
+        volatile int32_t sink = 0;
+        for (int32_t k = 0; k < (i & 3) * 50; ++k) sink = sink + k;
+      });
+      bool once = job.Strays.load() == 0;
+      for (int32_t i = 0; i < kMostBands; ++i) once = once && job.Runs[i].load() == (i < count ? 1 : 0);
+      failures += once ? 0 : 1;
+    }
+    return failures;
+  };
+  for (int32_t threads : {2, 8, 32}) {
+    ThreadPool::SetThreadCount(threads);
+    EXPECT_EQ(callMany(20000, 1), 0) << "one caller, " << threads << " threads";
+    std::atomic<int32_t> failures{0};
+    std::vector<std::thread> callers;
+    for (uint32_t c = 0; c < 3; ++c) callers.emplace_back([&, c] { failures += callMany(5000, 7 + c); });
+    for (std::thread& t : callers) t.join();
+    EXPECT_EQ(failures.load(), 0) << "three callers, " << threads << " threads";
+  }
+}
+
 // The bands of rows are the same on one thread and on many, and cover each row once.
 TEST_F(PoolTest, RowBandsAreFixed) {
   auto bandsOf = [](int32_t rows, int64_t bytesPerRow) {
