@@ -213,32 +213,43 @@ class TilePainter {
     }
     const uint32_t bytes[3] = {uint32_t(t.Colour[0]), uint32_t(t.Colour[bpp_ == 1 ? 0 : 1]),
                                uint32_t(t.Colour[bpp_ == 1 ? 0 : 2])};
-    if (blocks) blocks_.Set(bytes, Bpp, margin);
+    // The loop's values in locals: the bytes it stores may alias any member, which the
+    // compiler would otherwise load again on every row.
+    tilerows::BlockPainter painter;
+    if (blocks) painter.Set(bytes, Bpp, margin);
     std::optional<tilerows::Colour> colour;
-    for (int64_t py = rowLo_; py <= rowHi_; ++py) {
-      const size_t i = size_t((py - rowLo_) * 4) + kSpanPad;
+    const int64_t stride = copy_.Stride, lo = rowLo_, hi = rowHi_;
+    const int32_t bpp = Bpp != 0 ? Bpp : bpp_, colLo = int32_t(t.ColLo);
+    uint8_t* const rows = copy_.Bytes.data();
+    const int32_t* const left = left32_.data() + kSpanPad;
+    const int32_t* const right = right32_.data() + kSpanPad;
+    const float* const ramp0 = ramp_.data();
+    const bool shaded = t.Shaded;
+    const double gx = t.Gx, gy = t.Gy;
+    for (int64_t py = lo; py <= hi; ++py) {
+      const size_t i = size_t((py - lo) * 4);
       RowCover row;
       __m256i ends;
-      if (!RowReach(left32_.data() + i, right32_.data() + i, q0, q1, row, ends)) continue;
-      const tilerows::Shade shade{t.Shaded, t.C[0].X, t.Gx, (double(py) - t.C[0].Y) * t.Gy};
-      uint8_t* p = copy_.Bytes.data() + py * copy_.Stride + int64_t(row.First) * bpp_;
-      const int64_t room = copy_.Stride - int64_t(row.First) * bpp_;
+      if (!RowReach(left + i, right + i, q0, q1, row, ends)) continue;
+      const tilerows::Shade shade{shaded, x0, gx, (double(py) - y0) * gy};
+      uint8_t* p = rows + py * stride + int64_t(row.First) * bpp;
+      const int64_t room = stride - int64_t(row.First) * bpp;
       const int32_t windows = (row.Count + 31) >> 5;
       if constexpr (kBlocks) {
         // Blocks of 32 pixels, the last of 16 where that holds the rest.
         const bool halfLast = row.Count - 32 * (windows - 1) <= 16;
         if (blocks && int64_t(32 * windows - (halfLast ? 16 : 0)) * Bpp <= room) {
           const __m256 rowTerm32 = _mm256_set1_ps(float(shade.RowTerm));
-          const float* ramp = ramp_.data() + (row.First - t.ColLo);
+          const float* ramp = ramp0 + (row.First - colLo);
           int32_t w = 0;
           for (; w < windows - 1; ++w)
-            blocks_.Paint<Bpp, 32>(p + 32 * w * Bpp, CoverWindow(ends, w), ramp + 32 * w, rowTerm32, row.First + 32 * w,
+            painter.Paint<Bpp, 32>(p + 32 * w * Bpp, CoverWindow(ends, w), ramp + 32 * w, rowTerm32, row.First + 32 * w,
                                    shade);
           if (halfLast)
-            blocks_.Paint<Bpp, 16>(p + 32 * w * Bpp, CoverWindow(ends, w), ramp + 32 * w, rowTerm32, row.First + 32 * w,
+            painter.Paint<Bpp, 16>(p + 32 * w * Bpp, CoverWindow(ends, w), ramp + 32 * w, rowTerm32, row.First + 32 * w,
                                    shade);
           else
-            blocks_.Paint<Bpp, 32>(p + 32 * w * Bpp, CoverWindow(ends, w), ramp + 32 * w, rowTerm32, row.First + 32 * w,
+            painter.Paint<Bpp, 32>(p + 32 * w * Bpp, CoverWindow(ends, w), ramp + 32 * w, rowTerm32, row.First + 32 * w,
                                    shade);
           continue;
         }
@@ -324,9 +335,6 @@ class TilePainter {
   std::vector<uint8_t> quarters_;
   std::vector<int32_t> steps_;
   std::vector<float> ramp_;
-#ifdef TL_HAVE_WIDE_LANES
-  tilerows::BlockPainter blocks_;
-#endif
 };
 
 // Tiles beyond this many pixels across, or more tile slots than four a pixel (or than
@@ -358,7 +366,7 @@ bool CImage::Cubism(double tileSize, double tileSaturation) {
     // thus sees its tiles in draw order, and a band stays in the cache while its tiles
     // go down; bands hold different rows, so they run on the pool.
     const int64_t boxRows = box.MaxBottom - box.MinTop + 1;
-    const int64_t bandRows = RowsPerBand(Stride()) * 4;
+    const int64_t bandRows = RowsPerBand(Stride()) * 6;
     const int32_t bands = int32_t((boxRows + bandRows - 1) / bandRows);
     constexpr size_t kChunk = size_t(1) << 17;
     std::vector<CubeTile> tiles;
