@@ -216,7 +216,7 @@ class TilePainter {
     // The loop's values in locals: the bytes it stores may alias any member, which the
     // compiler would otherwise load again on every row.
     tilerows::BlockPainter painter;
-    if (blocks) painter.Set(bytes, Bpp, margin);
+    painter.Set(bytes, Bpp, margin);
     std::optional<tilerows::Colour> colour;
     const int64_t stride = copy_.Stride, lo = rowLo_, hi = rowHi_;
     const int32_t bpp = Bpp != 0 ? Bpp : bpp_, colLo = int32_t(t.ColLo);
@@ -242,6 +242,12 @@ class TilePainter {
           const __m256 rowTerm32 = _mm256_set1_ps(float(shade.RowTerm));
           const float* ramp = ramp0 + (row.First - colLo);
           int32_t w = 0;
+          // Most rows take one block: their own branch keeps the loop's set-up off them.
+          if (windows == 1) {
+            if (halfLast) painter.Paint<Bpp, 16>(p, CoverWindow(ends, 0), ramp, rowTerm32, row.First, shade);
+            else painter.Paint<Bpp, 32>(p, CoverWindow(ends, 0), ramp, rowTerm32, row.First, shade);
+            continue;
+          }
           for (; w < windows - 1; ++w)
             painter.Paint<Bpp, 32>(p + 32 * w * Bpp, CoverWindow(ends, w), ramp + 32 * w, rowTerm32, row.First + 32 * w,
                                    shade);
