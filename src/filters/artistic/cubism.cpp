@@ -226,6 +226,9 @@ class TilePainter {
     const float* const ramp0 = ramp_.data();
     const bool shaded = t.Shaded;
     const double gx = t.Gx, gy = t.Gy;
+    // A row's blocks end before column First + 32 windows <= ColHi + 32: where that lies
+    // within the row's bytes, every row of the tile has room for its blocks.
+    const bool roomy = blocks && (t.ColHi + 32) * bpp <= stride;
     for (int64_t py = lo; py <= hi; ++py) {
       const size_t i = size_t((py - lo) * 4);
       RowCover row;
@@ -238,7 +241,7 @@ class TilePainter {
       if constexpr (kBlocks) {
         // Blocks of 32 pixels, the last of 16 where that holds the rest.
         const bool halfLast = row.Count - 32 * (windows - 1) <= 16;
-        if (blocks && int64_t(32 * windows - (halfLast ? 16 : 0)) * Bpp <= room) {
+        if (roomy || (blocks && int64_t(32 * windows - (halfLast ? 16 : 0)) * Bpp <= room)) {
           const __m256 rowTerm32 = _mm256_set1_ps(float(shade.RowTerm));
           const float* ramp = ramp0 + (row.First - colLo);
           int32_t w = 0;
