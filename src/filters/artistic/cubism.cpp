@@ -375,6 +375,7 @@ bool CImage::Cubism(double tileSize, double tileSaturation) {
     // thus sees its tiles in draw order, and a band stays in the cache while its tiles
     // go down; bands hold different rows, so they run on the pool.
     const int64_t boxRows = box.MaxBottom - box.MinTop + 1;
+    // Tall bands: a tile cut by a band border walks its edges once for each band it meets.
     const int64_t bandRows = RowsPerBand(Stride()) * 6;
     const int32_t bands = int32_t((boxRows + bandRows - 1) / bandRows);
     constexpr size_t kChunk = size_t(1) << 17;
