@@ -1,11 +1,31 @@
 #include "platform/scanner.h"
 
+#include <dlfcn.h>
+#include <pthread.h>
 #include <sane/sane.h>
 #include <sane/saneopts.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+
+// Device libraries stop their reader threads with pthread_cancel after asking for
+// asynchronous cancellation. A reader stopped that way inside malloc or free leaves the
+// allocator's lock held, and the reader's own exit then waits on it for ever, taking
+// the scan (and the window that waits for it) along. So every thread of the program
+// keeps deferred cancellation: a reader ends at its next wait (the pipe it writes, its
+// sleeps), never in the middle of the allocator. The executable exports this symbol
+// (see the link options of the core library), so the libraries loaded later find it
+// before the C library's.
+extern "C" int pthread_setcanceltype(int /*type*/, int* oldType) {
+  using SetCancelType = int (*)(int, int*);
+  static const SetCancelType next = reinterpret_cast<SetCancelType>(dlsym(RTLD_NEXT, "pthread_setcanceltype"));
+  if (!next) {
+    if (oldType) *oldType = PTHREAD_CANCEL_DEFERRED;
+    return 0;
+  }
+  return next(PTHREAD_CANCEL_DEFERRED, oldType);
+}
 
 namespace platform {
 

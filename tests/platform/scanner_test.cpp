@@ -1,4 +1,6 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <chrono>
 #include <string>
@@ -52,6 +54,20 @@ TransferResult Scan(const std::vector<std::pair<std::string, std::string>>& opti
   auto job = scanner->StartScan(cap);
   if (!job) return {};
   return job->Result();
+}
+
+// Device libraries ask for asynchronous cancellation of their reader threads; the lookup
+// they make must find the program's own form, which keeps cancellation deferred.
+TEST(Scanner, ReaderThreadsOfTheDeviceLibrariesKeepDeferredCancellation) {
+  using SetCancelType = int (*)(int, int*);
+  const auto found = reinterpret_cast<SetCancelType>(dlsym(RTLD_DEFAULT, "pthread_setcanceltype"));
+  ASSERT_NE(found, nullptr);
+  std::thread([found] {
+    int old = -1;
+    EXPECT_EQ(found(PTHREAD_CANCEL_ASYNCHRONOUS, &old), 0);
+    EXPECT_EQ(found(PTHREAD_CANCEL_DEFERRED, &old), 0);
+    EXPECT_EQ(old, PTHREAD_CANCEL_DEFERRED);
+  }).join();
 }
 
 TEST(Scanner, DiscoveryListsTheLocalTestDevices) {
