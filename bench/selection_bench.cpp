@@ -16,6 +16,7 @@
 #include "image/cimage.h"
 #include "image/ops/thread_pool.h"
 #include "image/selection/cselection.h"
+#include "image/selection/selection_codes.h"
 #include "opencv_peer.h"
 #include "ratio_report.h"
 
@@ -63,6 +64,15 @@ void Time(benchmark::State& state, int32_t w, int32_t h, Prepare prepare, Op op)
 void Nothing(CSelection&) {}
 
 void Ellipse(benchmark::State& s, int32_t w, int32_t h) { Time(s, w, h, Nothing, DrawEllipse); }
+// A second ellipse intersected with the first: the shape goes through a scratch mask
+// and the combine step (no peer).
+void EllipseIntersect(benchmark::State& s, int32_t w, int32_t h) {
+  Time(s, w, h, DrawEllipse, [](CSelection& sel) {
+    sel.SetSelectionMode(SelectionCombineMode::Intersect);
+    int32_t x1 = sel.Width() / 4, y1 = sel.Height() / 4, x2 = sel.Width(), y2 = sel.Height();
+    sel.AddEllipse(x1, y1, x2, y2);
+  });
+}
 // Inverts the ellipse and its complement in turn, as the peer does.
 void Invert(benchmark::State& s, int32_t w, int32_t h) {
   DrawEllipse(Mask(w, h));
@@ -105,6 +115,7 @@ void MagicWand(benchmark::State& s, int32_t w, int32_t h) {
   BENCHMARK(BM_Small##name)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 TL_SELECTION_BENCH(Ellipse)
+TL_SELECTION_BENCH(EllipseIntersect)
 TL_SELECTION_BENCH(Invert)
 TL_SELECTION_BENCH(ExpandSquare)
 TL_SELECTION_BENCH(ExpandRound)

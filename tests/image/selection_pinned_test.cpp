@@ -88,6 +88,16 @@ TEST(SelectionPinned, ShapesInvertAndGrowthKeepTheirBytes) {
          Rectangle(s, 10, 10, 400, 300);
          Ellipse(s, 90, 60, 520, 390, SelectionCombineMode::Intersect);
        }, 0xB726B6AAu},
+      {"ellipse added, feathered", [](CSelection& s) {
+         Rectangle(s, 10, 10, 200, 150);
+         s.SetFeatherRadius(5);
+         Ellipse(s, 90, 60, 520, 390, SelectionCombineMode::Add);
+       }, 0xAAC1DC14u},
+      {"ellipse taken, feathered", [](CSelection& s) {
+         Rectangle(s, 10, 10, 500, 350);
+         s.SetFeatherRadius(4);
+         Ellipse(s, 90, 60, 520, 390, SelectionCombineMode::Subtract);
+       }, 0xD47E1D92u},
       {"invert ellipse", [](CSelection& s) { Ellipse(s, 37, 21, 561, 377); s.InvertSelect(); }, 0xA88F21CBu},
       {"invert twice", [](CSelection& s) { Ellipse(s, 37, 21, 561, 377); s.InvertSelect(); s.InvertSelect(); }, 0x97DCFBC8u},
       {"invert everything", [](CSelection& s) { Rectangle(s, 0, 0, 600, 400); s.InvertSelect(); }, 0x1A1DD429u},
@@ -135,6 +145,10 @@ TEST(SelectionPinned, EllipsesAndInvertOnPaddedRowsKeepTheirBytes) {
          Ellipse(s, 20, 20, 590, 380);
          Ellipse(s, 150, 60, 470, 330, SelectionCombineMode::Subtract);
        }, 0xA80C6D6Bu},
+      {"ellipse intersected with one", [](CSelection& s) {
+         Ellipse(s, 20, 20, 590, 380);
+         Ellipse(s, 150, 60, 613, 397, SelectionCombineMode::Intersect);
+       }, 0x79AA8F31u},
       {"ellipse aliased, odd", [](CSelection& s) { s.SetAntiAlias(false); Ellipse(s, 41, 29, 562, 367); }, 0x00F7010Fu},
       {"invert odd ellipse", [](CSelection& s) { Ellipse(s, 41, 29, 562, 367); s.InvertSelect(); }, 0x7EAC78D3u},
       {"invert feathered", [](CSelection& s) { s.SetFeatherRadius(6); Ellipse(s, 41, 29, 562, 367); s.InvertSelect(); }, 0x0A0B0A93u},
