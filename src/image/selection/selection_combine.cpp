@@ -4,31 +4,48 @@
 #include <cstring>
 
 #include "image/cimage.h"
+#include "image/ops/row_bands.h"
 #include "image/selection/cselection.h"
 #include "image/selection/selection_codes.h"
 #include "image/selection/selection_protocol.h"
 
 using namespace SelectionSteps;
 
+namespace {
+
+// Each row of the combine stands alone, so the rows go to the pool in bands.
+template <class Op>
+void CombineRows(CSelection& mask, const CSelection& shape, int32_t w, int32_t h, Op op) {
+  ForEachRowBand(h, int64_t(mask.Stride()) + shape.Stride(), [&](int32_t y0, int32_t y1) {
+    for (int32_t y = y0; y < y1; ++y) op(MaskRow(mask, y), MaskRow(shape, y), w);
+  });
+}
+
+}  // namespace
+
 void CSelection::CombineMask(const CSelection& shape, int32_t mode) {
   if (!Pointer() || !shape.Pointer()) return;
   const int32_t w = std::min(Width(), shape.Width()), h = std::min(Height(), shape.Height());
-  for (int32_t y = 0; y < h; ++y) {
-    uint8_t* m = MaskRow(*this, y);
-    const uint8_t* s = MaskRow(shape, y);
-    switch (mode) {
-      case SelectionCombineMode::New: std::memcpy(m, s, size_t(w)); break;
-      case SelectionCombineMode::Add:
-        for (int32_t x = 0; x < w; ++x) m[x] = std::max(m[x], s[x]);
-        break;
-      case SelectionCombineMode::Subtract:
-        for (int32_t x = 0; x < w; ++x) m[x] = uint8_t(m[x] > s[x] ? m[x] - s[x] : 0);
-        break;
-      case SelectionCombineMode::Intersect:
-        for (int32_t x = 0; x < w; ++x) m[x] = std::min(m[x], s[x]);
-        break;
-      default: return;
-    }
+  switch (mode) {
+    case SelectionCombineMode::New:
+      CombineRows(*this, shape, w, h, [](uint8_t* m, const uint8_t* s, int32_t n) { std::memcpy(m, s, size_t(n)); });
+      break;
+    case SelectionCombineMode::Add:
+      CombineRows(*this, shape, w, h, [](uint8_t* m, const uint8_t* s, int32_t n) {
+        for (int32_t x = 0; x < n; ++x) m[x] = std::max(m[x], s[x]);
+      });
+      break;
+    case SelectionCombineMode::Subtract:
+      CombineRows(*this, shape, w, h, [](uint8_t* m, const uint8_t* s, int32_t n) {
+        for (int32_t x = 0; x < n; ++x) m[x] = uint8_t(m[x] > s[x] ? m[x] - s[x] : 0);
+      });
+      break;
+    case SelectionCombineMode::Intersect:
+      CombineRows(*this, shape, w, h, [](uint8_t* m, const uint8_t* s, int32_t n) {
+        for (int32_t x = 0; x < n; ++x) m[x] = std::min(m[x], s[x]);
+      });
+      break;
+    default: break;
   }
 }
 
