@@ -22,6 +22,7 @@
 #include "platform/settings_store.h"
 #include "settings/app_settings.h"
 #include "view/canvas.h"
+#include "view/zoom_levels.h"
 #include "view_bench_main.h"
 
 namespace {
@@ -267,6 +268,9 @@ BENCHMARK(BM_GeometryOperationAlone)
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  // The views read their zoom steps from this table; without it a document shows at
+  // zoom 0 and an OK would skip drawing the picture into the view.
+  StartUp::InitZoomLevels();
   platform::SettingsStore::DeleteSection("IndexModeSetting");
   benchmark::Initialize(&argc, argv);
   RegisterPillowRows();
