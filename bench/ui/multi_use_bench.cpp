@@ -43,7 +43,12 @@ struct Document {
     window.resize(900, 700);
     canvas = new Canvas(&window);
     canvas->resize(600, 500);
+    // Laid out first, as a document window is when a picture opens in it, so the
+    // picture gets the zoom that fits the view.
+    window.show();
+    QCoreApplication::processEvents();
     canvas->CreateNewImage(kW, kH, 24, 0, 72, "bench");
+    window.hide();
     Fill();
   }
   void Fill() {
