@@ -22,6 +22,7 @@
 #include "platform/settings_store.h"
 #include "settings/app_settings.h"
 #include "view/canvas.h"
+#include "view/zoom_levels.h"
 #include "view_bench_main.h"
 
 namespace {
@@ -42,7 +43,12 @@ struct Document {
     window.resize(900, 700);
     canvas = new Canvas(&window);
     canvas->resize(600, 500);
+    // Laid out first, as a document window is when a picture opens in it, so the
+    // picture gets the zoom that fits the view.
+    window.show();
+    QCoreApplication::processEvents();
     canvas->CreateNewImage(kW, kH, 24, 0, 72, "bench");
+    window.hide();
     Fill();
   }
   void Fill() {
@@ -267,6 +273,9 @@ BENCHMARK(BM_GeometryOperationAlone)
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  // The views read their zoom steps from this table; without it a document shows at
+  // zoom 0 and an OK would skip drawing the picture into the view.
+  StartUp::InitZoomLevels();
   platform::SettingsStore::DeleteSection("IndexModeSetting");
   benchmark::Initialize(&argc, argv);
   RegisterPillowRows();

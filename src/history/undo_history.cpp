@@ -124,6 +124,13 @@ void UndoHistory::ProgressEnd(bool innerCall, const std::string& filterName, int
   if (innerCall) return;
   SettleReleasedPixels();
   OperationStartTime_ = int64_t(std::nearbyint(NowMs() - double(OperationStartTime_)));
+  CImage* img = Image();
+  CSelection* sel = Selection();
+  // The clear mask of a resized image is made first, while the pool's threads are
+  // still up from the operation; the selection takes it below, in its turn.
+  const bool newMask = reserved == ChangeKind::Size && needWriteToHistory_ && img && sel;
+  std::unique_ptr<platform::DibSection> clearMask =
+      newMask ? CSelection::MakeClearMask(img->Width(), img->Height()) : nullptr;
   if (reserved != ChangeKind::Commit)
     host_.ShowOperationTime(filterName + ": " + std::to_string(OperationStartTime_) + "ms" + filterInfo);
   if (!needWriteToHistory_) return;
@@ -132,10 +139,8 @@ void UndoHistory::ProgressEnd(bool innerCall, const std::string& filterName, int
   DiscardRedoSteps();
   RotateHistoryData();
   const bool recorded = WriteImageHistory(reserved);
-  CImage* img = Image();
-  CSelection* sel = Selection();
-  if (reserved == ChangeKind::Size && img && sel) {
-    sel->CreateNewSelection(img->Width(), img->Height());
+  if (newMask) {
+    if (!sel->CreateNewSelection(std::move(clearMask))) sel->CreateNewSelection(img->Width(), img->Height());
     img->SetSelection(sel);
     sel->UpdateSelectionRegion();
     img->UpdateSelectionDealRect();

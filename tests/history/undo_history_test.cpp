@@ -2,6 +2,7 @@
 // undo and redo scripts, the byte budget and copies that fail.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -34,7 +35,7 @@ struct Document : IHistoryHost {
   CImagePtr Img;
   CSelectionPtr Sel;
   std::unique_ptr<UndoHistory> History;
-  std::vector<std::string> Calls, Times;
+  std::vector<std::string> Calls, Times, SelectionAtTime;
   int Busy = 0, MostBusy = 0;
   int64_t Clock = 0;
 
@@ -66,7 +67,11 @@ struct Document : IHistoryHost {
   }
   void BeginBusy() override { MostBusy = std::max(MostBusy, ++Busy); }
   void EndBusy() override { --Busy; }
-  void ShowOperationTime(const std::string& text) override { Times.push_back(text); }
+  void ShowOperationTime(const std::string& text) override {
+    Times.push_back(text);
+    SelectionAtTime.push_back(std::to_string(Sel->Width()) + "x" + std::to_string(Sel->Height()) +
+                              (Sel->UseDefaultSetting() ? " none" : " selected"));
+  }
   void ImageOperationEnded(int32_t kind) override { Calls.push_back("end" + std::to_string(kind)); }
   void SelectionChangeEnded() override { Calls.push_back("selection"); }
   void StepRestored(int32_t kind) override { Calls.push_back("restored" + std::to_string(kind)); }
@@ -291,6 +296,28 @@ TEST(History, ASelectionStepWithoutBaseTakesOne) {
   doc.History->Undo();
   EXPECT_EQ(doc.History->SelectionSnapshotIndex(), 1);
   EXPECT_EQ(doc.Sel->Left(), 1);
+}
+
+// A resize's clear mask is made as the step ends, and the selection takes it in its
+// turn: while the time is shown it is still the old one, recorded for the undo after.
+TEST(History, AResizedSelectionTakesItsClearMaskAfterTheTimeIsShown) {
+  test::MessageBoxes().Clear();
+  Document doc(4, 24);
+  doc.SelectRect();
+  const State before = doc.Now();
+  doc.SelectionAtTime.clear();
+  doc.Img->Rotate90();
+  EXPECT_EQ(doc.SelectionAtTime, std::vector<std::string>{"4x3 selected"});
+  EXPECT_EQ(doc.Sel->Width(), 3);
+  EXPECT_EQ(doc.Sel->Height(), 4);
+  EXPECT_TRUE(doc.Sel->UseDefaultSetting());
+  const uint8_t* mask = doc.Sel->Pointer();
+  EXPECT_EQ(std::count(mask, mask + doc.Sel->Stride() * doc.Sel->Height(), uint8_t(0)),
+            doc.Sel->Stride() * doc.Sel->Height());
+  EXPECT_EQ(doc.Img->Selection(), doc.Sel.get());
+  doc.History->Undo();
+  EXPECT_TRUE(doc.Now() == before);
+  EXPECT_TRUE(test::MessageBoxes().Shown.empty());
 }
 
 TEST(History, NoStepsRecordsNothing) {

@@ -44,6 +44,14 @@ TEST_F(SelectionTest, NewMaskIsEmptyDefaultState) {
   EXPECT_EQ(sel.SelectBrush(), 0xFFFFFFFFu);
   EXPECT_FALSE(sel.CreateNewSelection(70000, 70000));
   EXPECT_EQ(sel.Width(), 10) << "a refused size keeps the old mask";
+  // A mask made ahead is taken only when there is one, of mask bytes.
+  EXPECT_FALSE(sel.CreateNewSelection(std::unique_ptr<platform::DibSection>()));
+  EXPECT_FALSE(sel.CreateNewSelection(platform::DibSection::Create(4, 4, 24)));
+  EXPECT_EQ(sel.Width(), 10);
+  ASSERT_TRUE(sel.CreateNewSelection(CSelection::MakeClearMask(7, 5)));
+  EXPECT_EQ(sel.Width(), 7);
+  EXPECT_EQ(sel.Height(), 5);
+  EXPECT_EQ(sel.Hdc()->Section(), sel.Section());
 }
 
 // Masks of megabytes are cleared in slices on the pool, and their memory may be a block

@@ -31,12 +31,21 @@ void CSelection::SetUseDefaultSetting(bool v) {
   for (ISelectionEvents* l : std::vector<ISelectionEvents*>(listeners_)) l->SelectionChanged(false);
 }
 
-bool CSelection::CreateNewSelection(int32_t width, int32_t height) {
+std::unique_ptr<platform::DibSection> CSelection::MakeClearMask(int32_t width, int32_t height) {
   // Sizes beyond the pixel-memory cap are refused like any failed creation. The mask
   // starts clear, cleared on the pool: a resize makes one for every step.
   std::unique_ptr<platform::DibSection> mask = platform::DibSection::CreateUninitialized(width, height, 8);
-  if (!mask) return false;
-  ClearPixelBlock(mask->Bits(), size_t(mask->ByteSize()));
+  if (mask) ClearPixelBlock(mask->Bits(), size_t(mask->ByteSize()));
+  return mask;
+}
+
+bool CSelection::CreateNewSelection(int32_t width, int32_t height) {
+  return CreateNewSelection(MakeClearMask(width, height));
+}
+
+bool CSelection::CreateNewSelection(std::unique_ptr<platform::DibSection> mask) {
+  if (!mask || mask->BitCount() != 8) return false;
+  const int32_t width = mask->Width(), height = mask->Height();
   DisposeResource();
   mask_ = std::move(mask);
   ColorPalette grey;

@@ -52,6 +52,11 @@ class CSelection {
 
   // ---- Mask ----
   bool CreateNewSelection(int32_t width, int32_t height);
+  // The clear mask CreateNewSelection(width, height) would make, made ahead of time
+  // (null where it would fail), and the same selection made from it: the mask of a
+  // resized image is cleared while the pool's threads are still up from the resize.
+  static std::unique_ptr<platform::DibSection> MakeClearMask(int32_t width, int32_t height);
+  bool CreateNewSelection(std::unique_ptr<platform::DibSection> clearMask);
   void DisposeResource();
 
   // ---- Rendering ----
