@@ -39,12 +39,13 @@ TL_EVERY_COLOUR_WIDE inline __m256i SlotsWide(__m256i p) {
 }
 
 // Two table bytes at the slots in a word's halves, stored as a pair: the second goes
-// straight to the second byte of the register, with no shift and no or.
+// straight to the second byte of the register, with no shift and no or. An instruction
+// naming that byte cannot take the extended registers, hence "R" for its address.
 inline void StorePair(const uint8_t* table, uint64_t q, uint8_t* dst) {
   uint32_t v;
   asm("movzbl (%[t],%[lo]), %k[v]\n\tmovb (%[t],%[hi]), %h[v]"
       : [v] "=&Q"(v)
-      : [t] "r"(table), [lo] "r"(uint64_t(uint32_t(q))), [hi] "r"(q >> 32),
+      : [t] "R"(table), [lo] "r"(uint64_t(uint32_t(q))), [hi] "R"(q >> 32),
         "m"(*reinterpret_cast<const uint8_t(*)[kEveryColour]>(table)));
   const uint16_t pair = uint16_t(v);
   std::memcpy(dst, &pair, 2);
