@@ -17,32 +17,47 @@ namespace {
 
 // Below this a picture converts in a few milliseconds, less than the table takes to make.
 constexpr int64_t kLargePicture = int64_t(1) << 22;
-// Stretches of this many pixels may touch at most a quarter as many 64-byte lines of the
+// Stretches of this many pixels (about a row of a large picture, so that the probe costs
+// little beside the conversion) may touch at most a quarter as many 64-byte lines of the
 // table: past that the look-ups miss the cache more often than the sums cost.
-constexpr int32_t kStretch = 16384;
+constexpr int32_t kStretch = 4096;
 constexpr int32_t kMostLines = kStretch / 4;
 constexpr uint32_t kLines = kEveryColour / 64;
 
 #ifdef TL_EVERY_COLOUR_WIDE
-// ColourSlot of eight colour words at once.
-TL_EVERY_COLOUR_WIDE inline __m256i SlotsWide(__m256i w) {
+// ColourSlot of eight colour words at once; their top bytes must be clear.
+TL_EVERY_COLOUR_WIDE inline __m256i SlotsOfColours(__m256i w) {
   const __m256i t = _mm256_and_si256(_mm256_xor_si256(_mm256_srli_epi32(w, 6), w), _mm256_set1_epi32(0x0C));
   w = _mm256_xor_si256(w, _mm256_or_si256(t, _mm256_slli_epi32(t, 6)));
   const __m256i u = _mm256_and_si256(_mm256_xor_si256(_mm256_srli_epi32(w, 12), w), _mm256_set1_epi32(0xF0));
-  w = _mm256_xor_si256(w, _mm256_or_si256(u, _mm256_slli_epi32(u, 12)));
-  return _mm256_and_si256(w, _mm256_set1_epi32(0xFFFFFF));
+  return _mm256_xor_si256(w, _mm256_or_si256(u, _mm256_slli_epi32(u, 12)));
 }
 
-// The table's bytes at eight slots, stored as one word.
+// The same of eight pixels whose top bytes are alpha.
+TL_EVERY_COLOUR_WIDE inline __m256i SlotsWide(__m256i p) {
+  return SlotsOfColours(_mm256_and_si256(p, _mm256_set1_epi32(0xFFFFFF)));
+}
+
+// Two table bytes at the slots in a word's halves, stored as a pair: the second goes
+// straight to the second byte of the register, with no shift and no or. An instruction
+// naming that byte cannot take the extended registers, hence "R" for its address.
+inline void StorePair(const uint8_t* table, uint64_t q, uint8_t* dst) {
+  uint32_t v;
+  asm("movzbl (%[t],%[lo]), %k[v]\n\tmovb (%[t],%[hi]), %h[v]"
+      : [v] "=&Q"(v)
+      : [t] "R"(table), [lo] "r"(uint64_t(uint32_t(q))), [hi] "R"(q >> 32),
+        "m"(*reinterpret_cast<const uint8_t(*)[kEveryColour]>(table)));
+  const uint16_t pair = uint16_t(v);
+  std::memcpy(dst, &pair, 2);
+}
+
+// The table's bytes at eight slots, stored in pixel order.
 TL_EVERY_COLOUR_WIDE inline void StoreEight(const uint8_t* table, __m256i slots, uint8_t* dst) {
   const __m128i lo = _mm256_castsi256_si128(slots), hi = _mm256_extracti128_si256(slots, 1);
-  const uint64_t q0 = uint64_t(_mm_cvtsi128_si64(lo)), q1 = uint64_t(_mm_extract_epi64(lo, 1));
-  const uint64_t q2 = uint64_t(_mm_cvtsi128_si64(hi)), q3 = uint64_t(_mm_extract_epi64(hi, 1));
-  const uint64_t out = uint64_t(table[uint32_t(q0)]) | uint64_t(table[q0 >> 32]) << 8 |
-                       uint64_t(table[uint32_t(q1)]) << 16 | uint64_t(table[q1 >> 32]) << 24 |
-                       uint64_t(table[uint32_t(q2)]) << 32 | uint64_t(table[q2 >> 32]) << 40 |
-                       uint64_t(table[uint32_t(q3)]) << 48 | uint64_t(table[q3 >> 32]) << 56;
-  std::memcpy(dst, &out, 8);
+  StorePair(table, uint64_t(_mm_cvtsi128_si64(lo)), dst);
+  StorePair(table, uint64_t(_mm_extract_epi64(lo, 1)), dst + 2);
+  StorePair(table, uint64_t(_mm_cvtsi128_si64(hi)), dst + 4);
+  StorePair(table, uint64_t(_mm_extract_epi64(hi, 1)), dst + 6);
 }
 
 // Returns the first pixel left to the plain loop.
@@ -55,7 +70,7 @@ TL_EVERY_COLOUR_WIDE int32_t Row24Wide(const uint8_t* table, const uint8_t* src,
   const auto eight = [&](const uint8_t* s) TL_EVERY_COLOUR_WIDE {
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 12));
-    return SlotsWide(_mm256_shuffle_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1), spread));
+    return SlotsOfColours(_mm256_shuffle_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1), spread));
   };
   // A step's last load ends four bytes past its last pixel, which the row still holds.
   for (; x + 18 <= width; x += 16, src += 48) {
