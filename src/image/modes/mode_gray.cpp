@@ -21,16 +21,9 @@ void GreyOfPalette(const ColorPalette& palette, int count, const ModeGray::Lumin
   }
 }
 
-// ForEachRowPair in bands of four times the usual bytes: a grey row costs little, and
-// with the usual bands (16 rows of a 4000-pixel picture) taking the bands cost the
-// workers more than the finer share at the end saved them.
-template <class RowFn>
-void ForEachGreyRowPair(const CImage& src, CImage& dst, RowFn&& fn) {
-  ForEachRowBand(src.Height(), (int64_t(src.Stride()) + dst.Stride()) / 4, [&](int32_t y0, int32_t y1) {
-    for (int32_t y = y0; y < y1; ++y)
-      fn(src.Pointer() + int64_t(y) * src.Stride(), dst.Pointer() + int64_t(y) * dst.Stride());
-  });
-}
+// A grey row costs little: with the usual bands (16 rows of a 4000-pixel picture) taking
+// the bands cost the workers more than the finer share at the end saved them.
+constexpr int32_t kGreyBandScale = 4;
 
 void FillGrey(const CImage& src, CImage& dst, int32_t standard, uint8_t* greyOfIndex, int& indexCount) {
   const int32_t w = src.Width(), h = src.Height();
@@ -46,15 +39,21 @@ void FillGrey(const CImage& src, CImage& dst, int32_t standard, uint8_t* greyOfI
       // The grey memory was not cleared: each row's padding is cleared with its pixels.
       const size_t pad = size_t(dst.Stride() - w);
       if (wide)
-        ForEachGreyRowPair(src, dst, [&](const uint8_t* s, uint8_t* d) {
-          map.GreyOverWhiteRow32(s, w, d, everyColour);
-          std::memset(d + w, 0, pad);
-        });
+        ForEachRowPair(
+            src, dst,
+            [&](const uint8_t* s, uint8_t* d) {
+              map.GreyOverWhiteRow32(s, w, d, everyColour);
+              std::memset(d + w, 0, pad);
+            },
+            kGreyBandScale);
       else
-        ForEachGreyRowPair(src, dst, [&](const uint8_t* s, uint8_t* d) {
-          map.GreyRow24(s, w, d, everyColour);
-          std::memset(d + w, 0, pad);
-        });
+        ForEachRowPair(
+            src, dst,
+            [&](const uint8_t* s, uint8_t* d) {
+              map.GreyRow24(s, w, d, everyColour);
+              std::memset(d + w, 0, pad);
+            },
+            kGreyBandScale);
       break;
     }
     case PixelFormat8bppIndexed:

@@ -29,10 +29,12 @@ void ForEachRowBand(int32_t rows, int64_t bytesPerRow, Fn&& fn) {
   });
 }
 
-// Calls fn(srcRow, dstRow) for every row of two images of the same height, in bands.
+// Calls fn(srcRow, dstRow) for every row of two images of the same height, in bands;
+// rows that cost little beside taking a band may take bands of bandScale times the bytes.
 template <class Img, class RowFn>
-void ForEachRowPair(const Img& src, Img& dst, RowFn&& fn) {
-  ForEachRowBand(src.Height(), int64_t(src.Stride()) + dst.Stride(), [&](int32_t y0, int32_t y1) {
+void ForEachRowPair(const Img& src, Img& dst, RowFn&& fn, int32_t bandScale = 1) {
+  const int64_t rowBytes = int64_t(src.Stride()) + dst.Stride();
+  ForEachRowBand(src.Height(), rowBytes / std::max(bandScale, 1), [&](int32_t y0, int32_t y1) {
     for (int32_t y = y0; y < y1; ++y)
       fn(src.Pointer() + int64_t(y) * src.Stride(), dst.Pointer() + int64_t(y) * dst.Stride());
   });
