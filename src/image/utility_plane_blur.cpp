@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/cpu_features.h"
+#include "base/prefetch_rows.h"
 #include "image/ops/row_bands.h"
 #include "image/ops/thread_pool.h"
 
@@ -377,6 +378,31 @@ class RowWalk final : public PlaneBlurRows::Walk {
   Div div_;
 };
 
+// The columns alone, a row at a time, the rows of a few steps on asked for first.
+template <class Acc, class Div>
+class ColumnWalk final : public PlaneBlurRows::Walk {
+ public:
+  ColumnWalk(const uint8_t* src, int32_t stride, int32_t width, int32_t height, int64_t r, const Div& div,
+             int32_t first)
+      : columns_(src, stride, width, height, r, div, first), src_(src), stride_(stride), width_(width),
+        height_(height), r_(r), y_(first) {}
+  void Next(uint8_t* out) override {
+    const int64_t ahead = y_++ + kAheadSteps;  // the rows that step reads
+    PrefetchRow(src_ + ClampIndex(ahead + r_ + 1, height_) * stride_, width_);
+    PrefetchRow(src_ + ClampIndex(ahead - r_ - 1, height_) * stride_, width_);
+    PrefetchRow(src_ + ClampIndex(ahead, height_) * stride_, width_);
+    columns_.Step(out);
+  }
+
+ private:
+  static constexpr int64_t kAheadSteps = 6;
+  ColumnSums<Acc, Div> columns_;
+  const uint8_t* src_;
+  int64_t stride_;
+  int32_t width_, height_;
+  int64_t r_, y_;
+};
+
 // Radius 1 a row at a time: the column sums are the rows above, at and below, and the
 // line keeps a repeat of its first and last byte on either side for the row sums.
 class TentOneWalk final : public PlaneBlurRows::Walk {
@@ -463,6 +489,23 @@ PlaneBlurRows::PlaneBlurRows(const uint8_t* plane, int32_t stride, int32_t width
 }
 
 PlaneBlurRows::~PlaneBlurRows() = default;
+
+PlaneBlurColumns::PlaneBlurColumns(const uint8_t* plane, int32_t stride, int32_t width, int32_t height,
+                                   int32_t radius, int32_t first) {
+  WithSums(radius, [&]<class Acc>(const auto& div) {
+    walk_ = std::make_unique<ColumnWalk<Acc, std::decay_t<decltype(div)>>>(plane, stride, width, height, radius, div,
+                                                                            first);
+  });
+}
+
+PlaneBlurColumns::~PlaneBlurColumns() = default;
+
+void PlaneBlurColumns::Next(uint8_t* out) { walk_->Next(out); }
+
+void BlurPaddedLine(const uint8_t* line, uint8_t* out, int32_t count, int32_t radius) {
+  if (count <= 0 || radius < 0) return;
+  WithSums(radius, [&]<class Acc>(const auto& div) { BlurPaddedRow<Acc>(line, out, count, radius, div); });
+}
 
 void PlaneBlurRows::Next(uint8_t* out) { walk_->Next(out); }
 

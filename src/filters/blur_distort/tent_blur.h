@@ -13,11 +13,13 @@
 #include <type_traits>
 #include <vector>
 
+#include "base/byte_lanes.h"
 #include "base/prefetch_rows.h"
 #include "filters/blur_distort/window_sums.h"
 #include "filters/filter_frame.h"
 #include "filters/scratch_bytes.h"
 #include "image/cimage.h"
+#include "image/utility_plane_blur.h"
 
 namespace TentBlur {
 
@@ -74,6 +76,17 @@ void ColumnPass(const CImage& img, const Geometry& g, int32_t l0, int32_t l1, ui
   const int64_t stride = img.Stride();
   const uint8_t* base = img.Pointer() + int64_t(g.X0) * kBpp + l0;
   buffer += l0;
+  if constexpr (!kAlpha) {
+    // Every byte its own column: the plane blur's column pass, on the wide lanes where
+    // they serve.
+    Utility::PlaneBlurColumns columns(base, int32_t(stride), lanes, h, g.R, g.Box.Top);
+    for (int32_t y = g.Box.Top; y <= g.Box.Bottom; ++y) {
+      const int64_t ahead = int64_t(y) + kAheadSteps;
+      if (ahead <= g.Box.Bottom) PrefetchRowForWrite(buffer + (ahead - g.Box.Top) * g.Lanes, lanes);
+      columns.Next(buffer + int64_t(y - g.Box.Top) * g.Lanes);
+    }
+    return;
+  }
   const FloorDivider byN(int64_t(g.R + 1) * (g.R + 1));
   thread_local std::vector<Acc> S, D;
   S.assign(size_t(lanes), 0);
@@ -136,6 +149,13 @@ struct RowPass {
     thread_local std::vector<uint8_t> result, has;
     result.resize(size_t(count) * kBpp);
     uint8_t* out = result.data();
+    if constexpr (!kAlpha) {
+      if (G.R < Img.Width()) {
+        PlanarRow(src, x0, count, out);
+        Fn(std::integral_constant<int, kBpp>{}, Row{y, x0, count, mask, out, nullptr, dst});
+        return;
+      }
+    }
     if constexpr (kAlpha) {
       std::memcpy(out, dst, result.size());  // kept where all is clear
       has.resize(size_t(count));
@@ -178,6 +198,32 @@ struct RowPass {
       for (int64_t j = 0; j < int64_t(count) * kBpp; ++j) out[j] = uint8_t(byN(sum[j]));
     }
     Fn(std::integral_constant<int, kBpp>{}, Row{y, x0, count, mask, out, kAlpha ? has.data() : nullptr, dst});
+  }
+
+  // Each channel of the row's buffer bytes apart in a line with its edge repeats in place
+  // (columns x0 - R - 1 .. x0 + count + R, clamped to the image), blurred by the plane
+  // blur's row pass and put back together.
+  void PlanarRow(const uint8_t* src, int32_t x0, int32_t count, uint8_t* out) const {
+    const int64_t r = G.R, span = int64_t(count) + 2 * (r + 1), w = Img.Width();
+    const int64_t from = int64_t(x0) - r - 1;
+    const int64_t before = std::max<int64_t>(0, -from), after = std::max<int64_t>(0, from + span - w);
+    const int64_t real = span - before - after;
+    const uint8_t* first = src + (std::max<int64_t>(from, 0) - G.X0) * kBpp;
+    thread_local std::vector<uint8_t> lines, blurred;
+    lines.resize(size_t(span) * kBpp);
+    blurred.resize(size_t(count) * kBpp);
+    uint8_t* line[kBpp];
+    for (int c = 0; c < kBpp; ++c) line[c] = lines.data() + int64_t(c) * span;
+    if constexpr (kBpp == 3) ByteLanes::SplitThree(first, int32_t(real), line[0] + before, line[1] + before, line[2] + before);
+    else std::memcpy(line[0] + before, first, size_t(real));
+    uint8_t* b[kBpp];
+    for (int c = 0; c < kBpp; ++c) {
+      std::memset(line[c], first[c], size_t(before));
+      std::memset(line[c] + before + real, first[(real - 1) * kBpp + c], size_t(after));
+      b[c] = kBpp == 1 ? out : blurred.data() + int64_t(c) * count;
+      Utility::BlurPaddedLine(line[c] + r + 1, b[c], count, G.R);
+    }
+    if constexpr (kBpp == 3) ByteLanes::JoinThree(b[0], b[1], b[2], count, out);
   }
 };
 
