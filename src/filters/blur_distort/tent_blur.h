@@ -7,6 +7,8 @@
 //
 // The row pass hands each row of blurred values to the caller's step, which makes the
 // result of its own operation from them (the blur itself, an unsharp mask, a high pass).
+// Without alpha both passes are the plane blur's (image/utility_plane_blur.h), each byte
+// of a pixel a plane of its own.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -87,6 +89,7 @@ void ColumnPass(const CImage& img, const Geometry& g, int32_t l0, int32_t l1, ui
     }
     return;
   }
+  // Alpha-weighted samples, four bytes a pixel, from here on.
   const FloorDivider byN(int64_t(g.R + 1) * (g.R + 1));
   thread_local std::vector<Acc> S, D;
   S.assign(size_t(lanes), 0);
@@ -119,14 +122,10 @@ void ColumnPass(const CImage& img, const Geometry& g, int32_t l0, int32_t l1, ui
       }
     }
     uint8_t* out = buffer + int64_t(y - g.Box.Top) * g.Lanes;
-    if constexpr (!kAlpha) {
-      for (int32_t i = 0; i < lanes; ++i) out[i] = uint8_t(byN(S[size_t(i)]));
-    } else {
-      // An all-clear window leaves a clear pixel: the row pass weighs it by that alpha.
-      for (int32_t i = 0; i < lanes; i += 4) {
-        if (S[size_t(i) + 3] <= 0) std::memset(out + i, 0, 4);
-        else WindowSums::EmitPixel<4, true>(S.data() + i, byN, out + i);
-      }
+    // An all-clear window leaves a clear pixel: the row pass weighs it by that alpha.
+    for (int32_t i = 0; i < lanes; i += 4) {
+      if (S[size_t(i) + 3] <= 0) std::memset(out + i, 0, 4);
+      else WindowSums::EmitPixel<4, true>(S.data() + i, byN, out + i);
     }
   }
 }
