@@ -152,7 +152,6 @@ TL_PLANE_LANES int32_t ColumnLanes(const uint8_t* ahead, const uint8_t* behind, 
 // wrap as the 32-bit sums would, and every total lies in 0 .. 2^31).
 TL_PLANE_LANES int64_t MiddleLanes(const uint8_t* src, uint8_t* dst, int64_t count, int64_t r, int32_t& total,
                                    int32_t& slope, const ExactDivider& div) {
-  const __m256i previous = _mm256_setr_epi32(7, 0, 1, 2, 3, 4, 5, 6);
   const __m256i last = _mm256_set1_epi32(7);
   const __m256i multiplier = _mm256_set1_epi64x(int64_t(div.Multiplier()));
   const __m128i shift = _mm_cvtsi32_si128(div.Shift());
@@ -163,7 +162,7 @@ TL_PLANE_LANES int64_t MiddleLanes(const uint8_t* src, uint8_t* dst, int64_t cou
     const __m256i d = _mm256_sub_epi32(_mm256_add_epi32(Widened(src + i + r + 1), Widened(src + i - r - 1)),
                                        _mm256_add_epi32(here, here));
     const __m256i p = RunningSums(d);  // slope after step i + k less the slope before step i
-    const __m256i before = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(p, previous), _mm256_setzero_si256(), 1);
+    const __m256i before = _mm256_sub_epi32(p, d);  // the same before step i + k
     const __m256i totals = _mm256_add_epi32(t, RunningSums(_mm256_add_epi32(s, before)));
     StoreQuotients(dst + i, totals, multiplier, shift);
     t = _mm256_permutevar8x32_epi32(totals, last);
