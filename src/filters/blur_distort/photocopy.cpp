@@ -301,21 +301,13 @@ struct Pairs {
   const uint16_t* Row(int32_t y) const { return reinterpret_cast<const uint16_t*>(Plane.data()) + int64_t(y) * W; }
 };
 
-// Rows of at least `least` a band, as bands of h rows in a whole number of rounds of the
-// pool's threads, so they finish together. The bytes do not depend on the split: the walks
-// give the same rows from any first row and the counts are whole numbers.
-int32_t EvenBandRows(int32_t h, int32_t least) {
-  const int64_t threads = ThreadPool::ThreadCount(), bands = (int64_t(h) + least - 1) / least;
-  if (bands <= threads) return least;
-  const int64_t even = bands / threads * threads;
-  return int32_t((h + even - 1) / even);
-}
-
 Pairs BlurredPairs(const ScratchBytes& grey, int32_t w, int32_t h, int32_t radius, int64_t t) {
   Pairs p;
   p.W = w, p.H = h;
   p.Plane.Resize(size_t(w) * size_t(h) * 2);
   const BlurredRows light(grey, w, h, 1), strong(grey, w, h, radius);
+  // The walks give the same rows from any first row and the counts are whole numbers, so
+  // the split leaves the bytes alone.
   const int32_t per = EvenBandRows(h, std::max({light.BandRows(), strong.BandRows(), RowsPerBand(int64_t(w) * 3)}));
   PairCounts counts;
   ThreadPool::Run((h + per - 1) / per, [&](int32_t band) {

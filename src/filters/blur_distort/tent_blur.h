@@ -63,17 +63,22 @@ using WindowSums::FloorDivider;
 using WindowSums::Sample;
 using WindowSums::Tap;
 
-// Bytes of a buffer row that one column pass walks down together: wide enough that
-// each step reads whole runs of cache lines, narrow enough that the strips keep every
-// thread busy. A strip starts its sums once, so its cost does not grow with the radius.
+// Bytes of a buffer row that one column pass walks down together where the window is
+// tall beside the box: wide enough that each step reads whole runs of cache lines,
+// narrow enough that the strips keep every thread busy. A strip starts its sums once,
+// so its cost does not grow with the radius.
 inline constexpr int32_t kStripBytes = 512;
+// The least rows of a band of whole rows, so its window start costs little beside it.
+inline constexpr int32_t kLeastColumnBandRows = 64;
 // Steps ahead of the column pass that it asks the cache for (base/prefetch_rows.h).
 inline constexpr int32_t kAheadSteps = 6;
 
-// Column pass down all rows of the box for the buffer bytes [l0, l1) (whole pixels):
-// row-major within the strip, so every step reads and writes runs of each row.
+// Column pass down the rows [yFirst, yEnd) of the box for the buffer bytes [l0, l1)
+// (whole pixels): row-major within the strip, so every step reads and writes runs of
+// each row. The sums start afresh at the first row, so any split gives the same bytes.
 template <class Acc, int kBpp, bool kAlpha>
-void ColumnPass(const CImage& img, const Geometry& g, int32_t l0, int32_t l1, uint8_t* buffer) {
+void ColumnPass(const CImage& img, const Geometry& g, int32_t l0, int32_t l1, int32_t yFirst, int32_t yEnd,
+                uint8_t* buffer) {
   const int32_t lanes = l1 - l0, h = img.Height();
   const int64_t stride = img.Stride();
   const uint8_t* base = img.Pointer() + int64_t(g.X0) * kBpp + l0;
@@ -81,10 +86,10 @@ void ColumnPass(const CImage& img, const Geometry& g, int32_t l0, int32_t l1, ui
   if constexpr (!kAlpha) {
     // Every byte its own column: the plane blur's column pass, on the wide lanes where
     // they serve.
-    Utility::PlaneBlurColumns columns(base, int32_t(stride), lanes, h, g.R, g.Box.Top);
-    for (int32_t y = g.Box.Top; y <= g.Box.Bottom; ++y) {
+    Utility::PlaneBlurColumns columns(base, int32_t(stride), lanes, h, g.R, yFirst);
+    for (int32_t y = yFirst; y < yEnd; ++y) {
       const int64_t ahead = int64_t(y) + kAheadSteps;
-      if (ahead <= g.Box.Bottom) PrefetchRowForWrite(buffer + (ahead - g.Box.Top) * g.Lanes, lanes);
+      if (ahead < yEnd) PrefetchRowForWrite(buffer + (ahead - g.Box.Top) * g.Lanes, lanes);
       columns.Next(buffer + int64_t(y - g.Box.Top) * g.Lanes);
     }
     return;
@@ -94,7 +99,6 @@ void ColumnPass(const CImage& img, const Geometry& g, int32_t l0, int32_t l1, ui
   thread_local std::vector<Acc> S, D;
   S.assign(size_t(lanes), 0);
   D.assign(size_t(lanes), 0);
-  const int32_t yFirst = g.Box.Top;
   for (const Tap& t : WindowSums::TentStart(g.R, yFirst, h)) {
     const uint8_t* p = base + t.Pos * stride;
     for (int32_t i = 0; i < lanes; ++i) {
@@ -103,7 +107,7 @@ void ColumnPass(const CImage& img, const Geometry& g, int32_t l0, int32_t l1, ui
       D[size_t(i)] += Acc(t.Step * v);
     }
   }
-  const int32_t yLast = g.Box.Bottom;
+  const int32_t yLast = yEnd - 1;
   for (int32_t y = yFirst; y <= yLast; ++y) {
     const int64_t ahead = int64_t(y) + kAheadSteps;  // the rows that step reads and writes
     PrefetchRow(base + std::min<int64_t>(ahead + g.R + 1, h - 1) * stride, lanes);
@@ -230,11 +234,23 @@ template <class Acc, int kBpp, bool kAlpha, class Step>
 void Blur(CImage& img, const Geometry& g, Step& step) {
   const int32_t rows = g.Box.Bottom - g.Box.Top + 1;
   ScratchBytes buffer(size_t(rows) * size_t(g.Lanes));
-  const int32_t strip = kStripBytes / kBpp * kBpp, strips = (g.Lanes + strip - 1) / strip;
-  ForEachRowBand(strips, int64_t(rows) * strip, [&](int32_t s0, int32_t s1) {
-    for (int32_t k = s0; k < s1; ++k)
-      ColumnPass<Acc, kBpp, kAlpha>(img, g, k * strip, std::min(g.Lanes, (k + 1) * strip), buffer.data());
-  });
+  const int32_t least = Utility::PlaneBlurRows::BandRows(rows, g.R);
+  if (least > 0) {
+    // Whole rows in bands, each starting its sums over a window small beside it: memory
+    // is read and written in long runs, as it streams best with every thread at work.
+    const int32_t per = EvenBandRows(rows, std::max(least, kLeastColumnBandRows));
+    ThreadPool::Run((rows + per - 1) / per, [&](int32_t band) {
+      const int32_t y0 = g.Box.Top + band * per;
+      ColumnPass<Acc, kBpp, kAlpha>(img, g, 0, g.Lanes, y0, std::min(g.Box.Bottom + 1, y0 + per), buffer.data());
+    });
+  } else {
+    const int32_t strip = kStripBytes / kBpp * kBpp, strips = (g.Lanes + strip - 1) / strip;
+    ForEachRowBand(strips, int64_t(rows) * strip, [&](int32_t s0, int32_t s1) {
+      for (int32_t k = s0; k < s1; ++k)
+        ColumnPass<Acc, kBpp, kAlpha>(img, g, k * strip, std::min(g.Lanes, (k + 1) * strip), g.Box.Top,
+                                      g.Box.Bottom + 1, buffer.data());
+    });
+  }
   const int32_t w = img.Width(), left = g.Box.Left, right = g.Box.Right;
   const std::vector<Tap> start = WindowSums::TentStart(g.R, left, w);
   const std::vector<int32_t> enter = WindowSums::AheadTable(left, right, int64_t(g.R) + 1, w, g.X0, kBpp);
