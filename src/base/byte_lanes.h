@@ -82,6 +82,72 @@ TL_BYTE_LANES inline int32_t SpreadFourWide(const uint8_t* one, int32_t n, uint3
   return i;
 }
 
+// Shuffles of 16 pixels of three bytes (48 bytes in three loads) into the 16 bytes of
+// each channel: table [c][k] picks channel c's bytes of load k (-1 elsewhere).
+struct ThreeShuffles {
+  alignas(16) int8_t m[3][3][16];
+};
+constexpr ThreeShuffles MakeThreeShuffles() {
+  ThreeShuffles s{};
+  for (int c = 0; c < 3; ++c)
+    for (int k = 0; k < 3; ++k)
+      for (int j = 0; j < 16; ++j) {
+        const int from = 3 * j + c - 16 * k;  // byte of load k holding pixel j's channel c
+        s.m[c][k][j] = int8_t(from >= 0 && from < 16 ? from : -1);
+      }
+  return s;
+}
+inline constexpr ThreeShuffles kSplitShuffles = MakeThreeShuffles();
+
+// The inverse: table [k][c] puts channel c's bytes in their places of output k.
+constexpr ThreeShuffles MakeJoinShuffles() {
+  ThreeShuffles s{};
+  for (int k = 0; k < 3; ++k)
+    for (int c = 0; c < 3; ++c)
+      for (int j = 0; j < 16; ++j) {
+        const int b = 16 * k + j;  // output byte b is channel b % 3 of pixel b / 3
+        s.m[k][c][j] = int8_t(b % 3 == c ? b / 3 : -1);
+      }
+  return s;
+}
+inline constexpr ThreeShuffles kJoinShuffles = MakeJoinShuffles();
+
+TL_BYTE_LANES inline int32_t SplitThreeWide(const uint8_t* px, int32_t n, uint8_t* c0, uint8_t* c1, uint8_t* c2) {
+  const __m128i* m = reinterpret_cast<const __m128i*>(kSplitShuffles.m);
+  uint8_t* out[3] = {c0, c1, c2};
+  int32_t i = 0;
+  for (; i + 16 <= n; i += 16, px += 48) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + 16));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + 32));
+    for (int c = 0; c < 3; ++c) {
+      const __m128i v = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(a, _mm_load_si128(m + 3 * c)),
+                                                  _mm_shuffle_epi8(b, _mm_load_si128(m + 3 * c + 1))),
+                                     _mm_shuffle_epi8(d, _mm_load_si128(m + 3 * c + 2)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out[c] + i), v);
+    }
+  }
+  return i;
+}
+
+TL_BYTE_LANES inline int32_t JoinThreeWide(const uint8_t* c0, const uint8_t* c1, const uint8_t* c2, int32_t n,
+                                           uint8_t* px) {
+  const __m128i* m = reinterpret_cast<const __m128i*>(kJoinShuffles.m);
+  int32_t i = 0;
+  for (; i + 16 <= n; i += 16, px += 48) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c0 + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c1 + i));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c2 + i));
+    for (int k = 0; k < 3; ++k) {
+      const __m128i v = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(a, _mm_load_si128(m + 3 * k)),
+                                                  _mm_shuffle_epi8(b, _mm_load_si128(m + 3 * k + 1))),
+                                     _mm_shuffle_epi8(d, _mm_load_si128(m + 3 * k + 2)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(px + 16 * k), v);
+    }
+  }
+  return i;
+}
+
 TL_BYTE_LANES inline size_t BlendBytesWide(uint8_t* dst, const uint8_t* blended, const uint8_t* w, size_t n) {
   size_t j = 0;
   for (; j + 32 <= n; j += 32) Store(dst + j, BlendByMask(Load(dst + j), Load(blended + j), Load(w + j)));
@@ -105,6 +171,24 @@ inline void SpreadThree(const uint8_t* one, int32_t n, uint8_t* out) {
   if (Available()) i = SpreadThreeWide(one, n, out);
 #endif
   for (; i < n; ++i) out[3 * i] = out[3 * i + 1] = out[3 * i + 2] = one[i];
+}
+
+// The three bytes of each of n pixels apart, byte c of pixel i to channel c's [i].
+inline void SplitThree(const uint8_t* px, int32_t n, uint8_t* c0, uint8_t* c1, uint8_t* c2) {
+  int32_t i = 0;
+#ifdef TL_HAVE_BYTE_LANES
+  if (Available()) i = SplitThreeWide(px, n, c0, c1, c2);
+#endif
+  for (; i < n; ++i) c0[i] = px[3 * i], c1[i] = px[3 * i + 1], c2[i] = px[3 * i + 2];
+}
+
+// Three channels of n bytes together as n pixels of three bytes.
+inline void JoinThree(const uint8_t* c0, const uint8_t* c1, const uint8_t* c2, int32_t n, uint8_t* px) {
+  int32_t i = 0;
+#ifdef TL_HAVE_BYTE_LANES
+  if (Available()) i = JoinThreeWide(c0, c1, c2, n, px);
+#endif
+  for (; i < n; ++i) px[3 * i] = c0[i], px[3 * i + 1] = c1[i], px[3 * i + 2] = c2[i];
 }
 
 // One byte a pixel times `pattern` (0x00010101: the colour bytes, 0x01010101: all four)

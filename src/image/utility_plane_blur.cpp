@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/cpu_features.h"
+#include "base/prefetch_rows.h"
 #include "image/ops/row_bands.h"
 #include "image/ops/thread_pool.h"
 
@@ -151,7 +152,6 @@ TL_PLANE_LANES int32_t ColumnLanes(const uint8_t* ahead, const uint8_t* behind, 
 // wrap as the 32-bit sums would, and every total lies in 0 .. 2^31).
 TL_PLANE_LANES int64_t MiddleLanes(const uint8_t* src, uint8_t* dst, int64_t count, int64_t r, int32_t& total,
                                    int32_t& slope, const ExactDivider& div) {
-  const __m256i previous = _mm256_setr_epi32(7, 0, 1, 2, 3, 4, 5, 6);
   const __m256i last = _mm256_set1_epi32(7);
   const __m256i multiplier = _mm256_set1_epi64x(int64_t(div.Multiplier()));
   const __m128i shift = _mm_cvtsi32_si128(div.Shift());
@@ -162,7 +162,7 @@ TL_PLANE_LANES int64_t MiddleLanes(const uint8_t* src, uint8_t* dst, int64_t cou
     const __m256i d = _mm256_sub_epi32(_mm256_add_epi32(Widened(src + i + r + 1), Widened(src + i - r - 1)),
                                        _mm256_add_epi32(here, here));
     const __m256i p = RunningSums(d);  // slope after step i + k less the slope before step i
-    const __m256i before = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(p, previous), _mm256_setzero_si256(), 1);
+    const __m256i before = _mm256_sub_epi32(p, d);  // the same before step i + k
     const __m256i totals = _mm256_add_epi32(t, RunningSums(_mm256_add_epi32(s, before)));
     StoreQuotients(dst + i, totals, multiplier, shift);
     t = _mm256_permutevar8x32_epi32(totals, last);
@@ -377,6 +377,31 @@ class RowWalk final : public PlaneBlurRows::Walk {
   Div div_;
 };
 
+// The columns alone, a row at a time, the rows of a few steps on asked for first.
+template <class Acc, class Div>
+class ColumnWalk final : public PlaneBlurRows::Walk {
+ public:
+  ColumnWalk(const uint8_t* src, int32_t stride, int32_t width, int32_t height, int64_t r, const Div& div,
+             int32_t first)
+      : columns_(src, stride, width, height, r, div, first), src_(src), stride_(stride), width_(width),
+        height_(height), r_(r), y_(first) {}
+  void Next(uint8_t* out) override {
+    const int64_t ahead = y_++ + kAheadSteps;  // the rows that step reads
+    PrefetchRow(src_ + ClampIndex(ahead + r_ + 1, height_) * stride_, width_);
+    PrefetchRow(src_ + ClampIndex(ahead - r_ - 1, height_) * stride_, width_);
+    PrefetchRow(src_ + ClampIndex(ahead, height_) * stride_, width_);
+    columns_.Step(out);
+  }
+
+ private:
+  static constexpr int64_t kAheadSteps = 6;
+  ColumnSums<Acc, Div> columns_;
+  const uint8_t* src_;
+  int64_t stride_;
+  int32_t width_, height_;
+  int64_t r_, y_;
+};
+
 // Radius 1 a row at a time: the column sums are the rows above, at and below, and the
 // line keeps a repeat of its first and last byte on either side for the row sums.
 class TentOneWalk final : public PlaneBlurRows::Walk {
@@ -463,6 +488,23 @@ PlaneBlurRows::PlaneBlurRows(const uint8_t* plane, int32_t stride, int32_t width
 }
 
 PlaneBlurRows::~PlaneBlurRows() = default;
+
+PlaneBlurColumns::PlaneBlurColumns(const uint8_t* plane, int32_t stride, int32_t width, int32_t height,
+                                   int32_t radius, int32_t first) {
+  WithSums(radius, [&]<class Acc>(const auto& div) {
+    walk_ = std::make_unique<ColumnWalk<Acc, std::decay_t<decltype(div)>>>(plane, stride, width, height, radius, div,
+                                                                            first);
+  });
+}
+
+PlaneBlurColumns::~PlaneBlurColumns() = default;
+
+void PlaneBlurColumns::Next(uint8_t* out) { walk_->Next(out); }
+
+void BlurPaddedLine(const uint8_t* line, uint8_t* out, int32_t count, int32_t radius) {
+  if (count <= 0 || radius < 0) return;
+  WithSums(radius, [&]<class Acc>(const auto& div) { BlurPaddedRow<Acc>(line, out, count, radius, div); });
+}
 
 void PlaneBlurRows::Next(uint8_t* out) { walk_->Next(out); }
 

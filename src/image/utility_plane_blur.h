@@ -46,4 +46,26 @@ class PlaneBlurRows {
   std::unique_ptr<Walk> walk_;
 };
 
+// The first pass alone (the columns) from any first row, a row at a time, for planes
+// whose rows are strips of wider rows: it asks for the rows a few steps ahead, where the
+// processor's own prefetch does not follow. The same conditions on the plane as above.
+class PlaneBlurColumns {
+ public:
+  PlaneBlurColumns(const uint8_t* plane, int32_t stride, int32_t width, int32_t height, int32_t radius,
+                   int32_t first);
+  ~PlaneBlurColumns();
+  PlaneBlurColumns(const PlaneBlurColumns&) = delete;
+  PlaneBlurColumns& operator=(const PlaneBlurColumns&) = delete;
+  // The next row's `width` bytes blurred down the columns.
+  void Next(uint8_t* out);
+
+ private:
+  std::unique_ptr<PlaneBlurRows::Walk> walk_;
+};
+
+// The second pass alone on one line: out[i] for samples line[0 .. count), the line
+// readable from line[-(radius + 1)] to line[count + radius] (the edge repeats already in
+// place). Nothing happens for a non-positive count or a negative radius.
+void BlurPaddedLine(const uint8_t* line, uint8_t* out, int32_t count, int32_t radius);
+
 }  // namespace Utility

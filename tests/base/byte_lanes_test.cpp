@@ -48,4 +48,25 @@ TEST(ByteLanes, SpreadsPutEachPixelsByteOnItsBytes) {
   ByteLanes::Enabled() = true;
 }
 
+// Pixels of three bytes split into their channels and joined again, lanes on and off,
+// for lengths around the sets of 16; nothing is written past either end.
+TEST(ByteLanes, SplitAndJoinOfThreeBytePixels) {
+  for (const bool lanes : {true, false}) {
+    ByteLanes::Enabled() = lanes;
+    for (const int32_t n : {0, 1, 15, 16, 17, 47, 48, 100}) {
+      std::vector<uint8_t> px(size_t(n) * 3 + 1, 0xEE), back(px.size(), 0xEE);
+      for (int32_t b = 0; b < 3 * n; ++b) px[size_t(b)] = uint8_t(b * 53 + 7);
+      std::vector<uint8_t> c[3];
+      for (auto& one : c) one.assign(size_t(n) + 1, 0xEE);
+      ByteLanes::SplitThree(px.data(), n, c[0].data(), c[1].data(), c[2].data());
+      for (int32_t i = 0; i < n; ++i)
+        for (int32_t k = 0; k < 3; ++k) ASSERT_EQ(c[k][size_t(i)], px[size_t(3 * i + k)]) << lanes << " " << n << " " << i;
+      for (const auto& one : c) EXPECT_EQ(one.back(), 0xEE);
+      ByteLanes::JoinThree(c[0].data(), c[1].data(), c[2].data(), n, back.data());
+      EXPECT_EQ(back, px) << lanes << " " << n;
+    }
+  }
+  ByteLanes::Enabled() = true;
+}
+
 }  // namespace

@@ -27,8 +27,8 @@ CImagePtr RadiusMap() {
 // A 263 x 71 picture of the format like a photograph's texture: each byte a walk along
 // its row that mostly creeps by a level or two and now and then jumps, the rows seeded
 // apart, alpha walking too.
-CImagePtr Picture(Fmt format) {
-  CImagePtr img = Fixture(format, 263, 71);
+CImagePtr Picture(Fmt format, int32_t height = 71) {
+  CImagePtr img = Fixture(format, 263, height);
   const int32_t bpp = format == Argb32 ? 4 : (format == Rgb24 ? 3 : 1);
   uint32_t s = 2463534242u;
   auto next = [&s] {
@@ -261,11 +261,69 @@ const std::vector<PinnedRow> kExpected = {
     {"Neon 60 40", Argb32, SoftEllipse, 0x4C40F9C6u},
 };
 
+// The same picture tall enough that the photocopy blurs its planes in bands of row walks
+// and the tent blur's windows lie inside the picture across and down.
+const std::vector<PinnedCase>& TallCases() {
+  static const std::vector<PinnedCase> cases = {
+      {"PhotoCopy 16 20", [](CImage& i) { i.PhotoCopy(16, 20, 0xFFFFFF, 0); }},
+      {"PhotoCopy 51 2", [](CImage& i) { i.PhotoCopy(51, 2, 0xFFFFFF, 0x3366AA); }},
+      {"Gaussian 10", [](CImage& i) { i.GaussianBlur(10); }},
+      {"TiltShift 100 20 25 -10", [](CImage& i) { i.TiltShift(100, 20, 25, -10); }},
+  };
+  return cases;
+}
+
+const std::vector<PinnedRow> kTallExpected = {
+    {"PhotoCopy 16 20", Grey8, Whole, 0xD0B5E07Fu},
+    {"PhotoCopy 16 20", Grey8, SoftEllipse, 0x21BD1DB1u},
+    {"PhotoCopy 16 20", Rgb24, Whole, 0xEB9AB6FEu},
+    {"PhotoCopy 16 20", Rgb24, SoftEllipse, 0xD1FE6E4Cu},
+    {"PhotoCopy 16 20", Argb32, Whole, 0x356F76CAu},
+    {"PhotoCopy 16 20", Argb32, SoftEllipse, 0x11551366u},
+    {"PhotoCopy 51 2", Grey8, Whole, 0xE2072BC4u},
+    {"PhotoCopy 51 2", Grey8, SoftEllipse, 0x58274B13u},
+    {"PhotoCopy 51 2", Rgb24, Whole, 0x3955F621u},
+    {"PhotoCopy 51 2", Rgb24, SoftEllipse, 0x8D3E4C53u},
+    {"PhotoCopy 51 2", Argb32, Whole, 0xD03E46E8u},
+    {"PhotoCopy 51 2", Argb32, SoftEllipse, 0xADFD1B13u},
+    {"Gaussian 10", Grey8, Whole, 0x1CE5316Bu},
+    {"Gaussian 10", Grey8, SoftEllipse, 0xD0E65EBEu},
+    {"Gaussian 10", Rgb24, Whole, 0xEFE3DBF6u},
+    {"Gaussian 10", Rgb24, SoftEllipse, 0x63D7ED41u},
+    {"Gaussian 10", Argb32, Whole, 0xDD4E9A88u},
+    {"Gaussian 10", Argb32, SoftEllipse, 0x4A7AA3B0u},
+    {"TiltShift 100 20 25 -10", Grey8, Whole, 0x6290E32Fu},
+    {"TiltShift 100 20 25 -10", Grey8, SoftEllipse, 0x10AC2091u},
+    {"TiltShift 100 20 25 -10", Rgb24, Whole, 0x9B04FBC8u},
+    {"TiltShift 100 20 25 -10", Rgb24, SoftEllipse, 0x43486D89u},
+    {"TiltShift 100 20 25 -10", Argb32, Whole, 0x4311BF49u},
+    {"TiltShift 100 20 25 -10", Argb32, SoftEllipse, 0x99EB6636u},
+};
+
 TEST(BlurDistortChecksums, BytesStayTheSameOnAnyThreadCount) {
   ExpectPinned(
       Cases(), kExpected,
       [](const PinnedCase& c, Fmt f, Sel s) { return ChecksumAfter(Picture(f), s, c.run); },
       {.threadCounts = {1, 5}});
+}
+
+TEST(BlurDistortChecksums, TallPictureBytesStayTheSameOnAnyThreadCount) {
+  ExpectPinned(
+      TallCases(), kTallExpected,
+      [](const PinnedCase& c, Fmt f, Sel s) { return ChecksumAfter(Picture(f, 420), s, c.run); },
+      {.threadCounts = {1, 5}});
+}
+
+// The tent blur's and the photocopy's wide paths against their plain loops, on a picture
+// whose rows and strips end in part sets of lanes.
+TEST(BlurDistortChecksums, WideLanesGiveThePlainBytes) {
+  const std::vector<PinnedCase> cases = {
+      {"Gaussian 7", [](CImage& i) { i.GaussianBlur(7); }},
+      {"Gaussian 300", [](CImage& i) { i.GaussianBlur(300); }},
+      {"TiltShift 12 30 20 5", [](CImage& i) { i.TiltShift(12, 30, 20, 5); }},
+      {"PhotoCopy 9 30", [](CImage& i) { i.PhotoCopy(9, 30, 0xFFFFFF, 0x203040); }},
+  };
+  ExpectLanesMatchPlain(cases, [](Fmt f) { return NoisyRamps(f, 517, 389, 99, 2, 3, 63); });
 }
 
 }  // namespace

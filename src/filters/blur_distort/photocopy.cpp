@@ -205,14 +205,18 @@ class PairCounts {
     std::vector<int64_t> totals(kPairs);
     ThreadPool::Run(bands, [&](int32_t band) {
       const int64_t w0 = 256 * int64_t(band) / bands, w1 = 256 * int64_t(band + 1) / bands;
-      for (size_t k = size_t(w0) << 8; k < size_t(w1) << 8; ++k) {
-        int64_t total = 0;
-        for (const auto& set : sets_) {
-          const uint32_t* c = reinterpret_cast<const uint32_t*>(set->data());
-          for (size_t t = 0; t < kTables; ++t) total += c[t * kTableStride + k];
+      const size_t k0 = size_t(w0) << 8, n = size_t(w1 - w0) << 8;
+      // Table by table, each a run of memory; every count and their total stay below
+      // the box's pixel count, which fits 32 bits.
+      thread_local std::vector<uint32_t> sum;
+      sum.assign(n, 0);
+      uint32_t* __restrict s = sum.data();
+      for (const auto& set : sets_)
+        for (size_t t = 0; t < kTables; ++t) {
+          const uint32_t* __restrict c = reinterpret_cast<const uint32_t*>(set->data()) + t * kTableStride + k0;
+          for (size_t i = 0; i < n; ++i) s[i] += c[i];
         }
-        totals[k] = total;
-      }
+      for (size_t i = 0; i < n; ++i) totals[k0 + i] = s[i];
       fn(band, w0, w1, totals);
     });
     return totals;
@@ -302,7 +306,9 @@ Pairs BlurredPairs(const ScratchBytes& grey, int32_t w, int32_t h, int32_t radiu
   p.W = w, p.H = h;
   p.Plane.Resize(size_t(w) * size_t(h) * 2);
   const BlurredRows light(grey, w, h, 1), strong(grey, w, h, radius);
-  const int32_t per = std::max({light.BandRows(), strong.BandRows(), RowsPerBand(int64_t(w) * 3)});
+  // The walks give the same rows from any first row and the counts are whole numbers, so
+  // the split leaves the bytes alone.
+  const int32_t per = EvenBandRows(h, std::max({light.BandRows(), strong.BandRows(), RowsPerBand(int64_t(w) * 3)}));
   PairCounts counts;
   ThreadPool::Run((h + per - 1) / per, [&](int32_t band) {
     const int32_t first = band * per, end = std::min(h, first + per);

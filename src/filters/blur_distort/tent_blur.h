@@ -7,17 +7,21 @@
 //
 // The row pass hands each row of blurred values to the caller's step, which makes the
 // result of its own operation from them (the blur itself, an unsharp mask, a high pass).
+// Without alpha both passes are the plane blur's (image/utility_plane_blur.h), each byte
+// of a pixel a plane of its own.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
 #include <vector>
 
+#include "base/byte_lanes.h"
 #include "base/prefetch_rows.h"
 #include "filters/blur_distort/window_sums.h"
 #include "filters/filter_frame.h"
 #include "filters/scratch_bytes.h"
 #include "image/cimage.h"
+#include "image/utility_plane_blur.h"
 
 namespace TentBlur {
 
@@ -59,26 +63,42 @@ using WindowSums::FloorDivider;
 using WindowSums::Sample;
 using WindowSums::Tap;
 
-// Bytes of a buffer row that one column pass walks down together: wide enough that
-// each step reads whole runs of cache lines, narrow enough that the strips keep every
-// thread busy. A strip starts its sums once, so its cost does not grow with the radius.
+// Bytes of a buffer row that one column pass walks down together where the window is
+// tall beside the box: wide enough that each step reads whole runs of cache lines,
+// narrow enough that the strips keep every thread busy. A strip starts its sums once,
+// so its cost does not grow with the radius.
 inline constexpr int32_t kStripBytes = 512;
+// The least rows of a band of whole rows, so its window start costs little beside it.
+inline constexpr int32_t kLeastColumnBandRows = 64;
 // Steps ahead of the column pass that it asks the cache for (base/prefetch_rows.h).
 inline constexpr int32_t kAheadSteps = 6;
 
-// Column pass down all rows of the box for the buffer bytes [l0, l1) (whole pixels):
-// row-major within the strip, so every step reads and writes runs of each row.
+// Column pass down the rows [yFirst, yEnd) of the box for the buffer bytes [l0, l1)
+// (whole pixels): row-major within the strip, so every step reads and writes runs of
+// each row. The sums start afresh at the first row, so any split gives the same bytes.
 template <class Acc, int kBpp, bool kAlpha>
-void ColumnPass(const CImage& img, const Geometry& g, int32_t l0, int32_t l1, uint8_t* buffer) {
+void ColumnPass(const CImage& img, const Geometry& g, int32_t l0, int32_t l1, int32_t yFirst, int32_t yEnd,
+                uint8_t* buffer) {
   const int32_t lanes = l1 - l0, h = img.Height();
   const int64_t stride = img.Stride();
   const uint8_t* base = img.Pointer() + int64_t(g.X0) * kBpp + l0;
   buffer += l0;
+  if constexpr (!kAlpha) {
+    // Every byte its own column: the plane blur's column pass, on the wide lanes where
+    // they serve.
+    Utility::PlaneBlurColumns columns(base, int32_t(stride), lanes, h, g.R, yFirst);
+    for (int32_t y = yFirst; y < yEnd; ++y) {
+      const int64_t ahead = int64_t(y) + kAheadSteps;
+      if (ahead < yEnd) PrefetchRowForWrite(buffer + (ahead - g.Box.Top) * g.Lanes, lanes);
+      columns.Next(buffer + int64_t(y - g.Box.Top) * g.Lanes);
+    }
+    return;
+  }
+  // Alpha-weighted samples, four bytes a pixel, from here on.
   const FloorDivider byN(int64_t(g.R + 1) * (g.R + 1));
   thread_local std::vector<Acc> S, D;
   S.assign(size_t(lanes), 0);
   D.assign(size_t(lanes), 0);
-  const int32_t yFirst = g.Box.Top;
   for (const Tap& t : WindowSums::TentStart(g.R, yFirst, h)) {
     const uint8_t* p = base + t.Pos * stride;
     for (int32_t i = 0; i < lanes; ++i) {
@@ -87,7 +107,7 @@ void ColumnPass(const CImage& img, const Geometry& g, int32_t l0, int32_t l1, ui
       D[size_t(i)] += Acc(t.Step * v);
     }
   }
-  const int32_t yLast = g.Box.Bottom;
+  const int32_t yLast = yEnd - 1;
   for (int32_t y = yFirst; y <= yLast; ++y) {
     const int64_t ahead = int64_t(y) + kAheadSteps;  // the rows that step reads and writes
     PrefetchRow(base + std::min<int64_t>(ahead + g.R + 1, h - 1) * stride, lanes);
@@ -106,14 +126,10 @@ void ColumnPass(const CImage& img, const Geometry& g, int32_t l0, int32_t l1, ui
       }
     }
     uint8_t* out = buffer + int64_t(y - g.Box.Top) * g.Lanes;
-    if constexpr (!kAlpha) {
-      for (int32_t i = 0; i < lanes; ++i) out[i] = uint8_t(byN(S[size_t(i)]));
-    } else {
-      // An all-clear window leaves a clear pixel: the row pass weighs it by that alpha.
-      for (int32_t i = 0; i < lanes; i += 4) {
-        if (S[size_t(i) + 3] <= 0) std::memset(out + i, 0, 4);
-        else WindowSums::EmitPixel<4, true>(S.data() + i, byN, out + i);
-      }
+    // An all-clear window leaves a clear pixel: the row pass weighs it by that alpha.
+    for (int32_t i = 0; i < lanes; i += 4) {
+      if (S[size_t(i) + 3] <= 0) std::memset(out + i, 0, 4);
+      else WindowSums::EmitPixel<4, true>(S.data() + i, byN, out + i);
     }
   }
 }
@@ -136,6 +152,13 @@ struct RowPass {
     thread_local std::vector<uint8_t> result, has;
     result.resize(size_t(count) * kBpp);
     uint8_t* out = result.data();
+    if constexpr (!kAlpha) {
+      if (G.R < Img.Width()) {
+        PlanarRow(src, x0, count, out);
+        Fn(std::integral_constant<int, kBpp>{}, Row{y, x0, count, mask, out, nullptr, dst});
+        return;
+      }
+    }
     if constexpr (kAlpha) {
       std::memcpy(out, dst, result.size());  // kept where all is clear
       has.resize(size_t(count));
@@ -179,17 +202,55 @@ struct RowPass {
     }
     Fn(std::integral_constant<int, kBpp>{}, Row{y, x0, count, mask, out, kAlpha ? has.data() : nullptr, dst});
   }
+
+  // Each channel of the row's buffer bytes apart in a line with its edge repeats in place
+  // (columns x0 - R - 1 .. x0 + count + R, clamped to the image), blurred by the plane
+  // blur's row pass and put back together.
+  void PlanarRow(const uint8_t* src, int32_t x0, int32_t count, uint8_t* out) const {
+    const int64_t r = G.R, span = int64_t(count) + 2 * (r + 1), w = Img.Width();
+    const int64_t from = int64_t(x0) - r - 1;
+    const int64_t before = std::max<int64_t>(0, -from), after = std::max<int64_t>(0, from + span - w);
+    const int64_t real = span - before - after;
+    const uint8_t* first = src + (std::max<int64_t>(from, 0) - G.X0) * kBpp;
+    thread_local std::vector<uint8_t> lines, blurred;
+    lines.resize(size_t(span) * kBpp);
+    blurred.resize(size_t(count) * kBpp);
+    uint8_t* line[kBpp];
+    for (int c = 0; c < kBpp; ++c) line[c] = lines.data() + int64_t(c) * span;
+    if constexpr (kBpp == 3) ByteLanes::SplitThree(first, int32_t(real), line[0] + before, line[1] + before, line[2] + before);
+    else std::memcpy(line[0] + before, first, size_t(real));
+    uint8_t* b[kBpp];
+    for (int c = 0; c < kBpp; ++c) {
+      std::memset(line[c], first[c], size_t(before));
+      std::memset(line[c] + before + real, first[(real - 1) * kBpp + c], size_t(after));
+      b[c] = kBpp == 1 ? out : blurred.data() + int64_t(c) * count;
+      Utility::BlurPaddedLine(line[c] + r + 1, b[c], count, G.R);
+    }
+    if constexpr (kBpp == 3) ByteLanes::JoinThree(b[0], b[1], b[2], count, out);
+  }
 };
 
 template <class Acc, int kBpp, bool kAlpha, class Step>
 void Blur(CImage& img, const Geometry& g, Step& step) {
   const int32_t rows = g.Box.Bottom - g.Box.Top + 1;
   ScratchBytes buffer(size_t(rows) * size_t(g.Lanes));
-  const int32_t strip = kStripBytes / kBpp * kBpp, strips = (g.Lanes + strip - 1) / strip;
-  ForEachRowBand(strips, int64_t(rows) * strip, [&](int32_t s0, int32_t s1) {
-    for (int32_t k = s0; k < s1; ++k)
-      ColumnPass<Acc, kBpp, kAlpha>(img, g, k * strip, std::min(g.Lanes, (k + 1) * strip), buffer.data());
-  });
+  const int32_t least = Utility::PlaneBlurRows::BandRows(rows, g.R);
+  if (least > 0) {
+    // Whole rows in bands, each starting its sums over a window small beside it: memory
+    // is read and written in long runs, as it streams best with every thread at work.
+    const int32_t per = EvenBandRows(rows, std::max(least, kLeastColumnBandRows));
+    ThreadPool::Run((rows + per - 1) / per, [&](int32_t band) {
+      const int32_t y0 = g.Box.Top + band * per;
+      ColumnPass<Acc, kBpp, kAlpha>(img, g, 0, g.Lanes, y0, std::min(g.Box.Bottom + 1, y0 + per), buffer.data());
+    });
+  } else {
+    const int32_t strip = kStripBytes / kBpp * kBpp, strips = (g.Lanes + strip - 1) / strip;
+    ForEachRowBand(strips, int64_t(rows) * strip, [&](int32_t s0, int32_t s1) {
+      for (int32_t k = s0; k < s1; ++k)
+        ColumnPass<Acc, kBpp, kAlpha>(img, g, k * strip, std::min(g.Lanes, (k + 1) * strip), g.Box.Top,
+                                      g.Box.Bottom + 1, buffer.data());
+    });
+  }
   const int32_t w = img.Width(), left = g.Box.Left, right = g.Box.Right;
   const std::vector<Tap> start = WindowSums::TentStart(g.R, left, w);
   const std::vector<int32_t> enter = WindowSums::AheadTable(left, right, int64_t(g.R) + 1, w, g.X0, kBpp);

@@ -16,6 +16,17 @@ inline int32_t RowsPerBand(int64_t bytesPerRow) {
   return int32_t(std::max<int64_t>(1, std::min<int64_t>(INT32_MAX, kBandBytes / std::max<int64_t>(bytesPerRow, 1))));
 }
 
+// Rows a band of `rows`, at least `least`, so that the bands come in whole rounds of the
+// pool's threads and finish together. Only for work whose bytes do not depend on where
+// the bands start (sums that any band can start afresh, exact whole-number counts).
+inline int32_t EvenBandRows(int32_t rows, int32_t least) {
+  least = std::max(least, 1);
+  const int64_t threads = ThreadPool::ThreadCount(), bands = (int64_t(rows) + least - 1) / least;
+  if (bands <= threads) return least;
+  const int64_t even = bands / threads * threads;
+  return int32_t((rows + even - 1) / even);
+}
+
 // Runs fn(firstRow, endRow) over fixed bands of rows [0, rows), on the pool. Only for
 // rows that depend on nothing but themselves (and their band).
 template <class Fn>
