@@ -387,9 +387,7 @@ class ColumnWalk final : public PlaneBlurRows::Walk {
         height_(height), r_(r), y_(first) {}
   void Next(uint8_t* out) override {
     const int64_t ahead = y_++ + kAheadSteps;  // the rows that step reads
-    PrefetchRow(src_ + ClampIndex(ahead + r_ + 1, height_) * stride_, width_);
-    PrefetchRow(src_ + ClampIndex(ahead - r_ - 1, height_) * stride_, width_);
-    PrefetchRow(src_ + ClampIndex(ahead, height_) * stride_, width_);
+    PrefetchWindowRows(src_, stride_, ahead, r_, height_, width_);
     columns_.Step(out);
   }
 

@@ -110,9 +110,7 @@ void ColumnPass(const CImage& img, const Geometry& g, int32_t l0, int32_t l1, in
   const int32_t yLast = yEnd - 1;
   for (int32_t y = yFirst; y <= yLast; ++y) {
     const int64_t ahead = int64_t(y) + kAheadSteps;  // the rows that step reads and writes
-    PrefetchRow(base + std::min<int64_t>(ahead + g.R + 1, h - 1) * stride, lanes);
-    PrefetchRow(base + std::max<int64_t>(ahead - g.R - 1, 0) * stride, lanes);
-    PrefetchRow(base + std::min<int64_t>(ahead, h - 1) * stride, lanes);
+    PrefetchWindowRows(base, stride, ahead, g.R, h, lanes);
     if (ahead <= yLast) PrefetchRowForWrite(buffer + (ahead - g.Box.Top) * g.Lanes, lanes);
     if (y > yFirst) {
       const uint8_t* enter = base + std::min<int64_t>(int64_t(y) + g.R + 1, h - 1) * stride;

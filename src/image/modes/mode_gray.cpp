@@ -38,22 +38,16 @@ void FillGrey(const CImage& src, CImage& dst, int32_t standard, uint8_t* greyOfI
         everyColour = map.EveryColourOnRepeat(wide);
       // The grey memory was not cleared: each row's padding is cleared with its pixels.
       const size_t pad = size_t(dst.Stride() - w);
-      if (wide)
-        ForEachRowPair(
-            src, dst,
-            [&](const uint8_t* s, uint8_t* d) {
+      ForEachRowPair(
+          src, dst,
+          [&](const uint8_t* s, uint8_t* d) {
+            if (wide)
               map.GreyOverWhiteRow32(s, w, d, everyColour);
-              std::memset(d + w, 0, pad);
-            },
-            kGreyBandScale);
-      else
-        ForEachRowPair(
-            src, dst,
-            [&](const uint8_t* s, uint8_t* d) {
+            else
               map.GreyRow24(s, w, d, everyColour);
-              std::memset(d + w, 0, pad);
-            },
-            kGreyBandScale);
+            std::memset(d + w, 0, pad);
+          },
+          kGreyBandScale);
       break;
     }
     case PixelFormat8bppIndexed:

@@ -36,22 +36,6 @@ inline int32_t ChannelDistance(int32_t dr, int32_t dg, int32_t db) {
 #ifdef TL_HAVE_BYTE_LANES
 using namespace ByteLanes;
 
-// Bytes 3j + channel of 16 pixels picked from three 16-byte loads, one mask a load.
-struct ChannelShuffles {
-  alignas(32) uint8_t m[3][3][32];
-};
-constexpr ChannelShuffles MakeChannelShuffles() {
-  ChannelShuffles s{};
-  for (int c = 0; c < 3; ++c)
-    for (int src = 0; src < 3; ++src)
-      for (int j = 0; j < 16; ++j) {
-        const int k = 3 * j + c - 16 * src;
-        s.m[c][src][j] = s.m[c][src][j + 16] = uint8_t(k >= 0 && k < 16 ? k : 0x80);
-      }
-  return s;
-}
-constexpr ChannelShuffles kChannelShuffles = MakeChannelShuffles();
-
 TL_BYTE_LANES inline __m256i LoadTwo(const uint8_t* low, const uint8_t* high) {
   return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(low))),
                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(high)), 1);
@@ -85,10 +69,12 @@ TL_BYTE_LANES int32_t Rgb24Wide(const uint8_t* p, int32_t n, uint8_t* out, int32
     const __m256i a = LoadTwo(p, p + 48), b = LoadTwo(p + 16, p + 64), c = LoadTwo(p + 32, p + 80);
     __m256i pos = _mm256_setzero_si256(), neg = _mm256_setzero_si256();
     for (int ch = 0; ch < 3; ++ch) {
-      const __m256i* m = reinterpret_cast<const __m256i*>(kChannelShuffles.m[ch]);
-      const __m256i v = _mm256_or_si256(_mm256_or_si256(_mm256_shuffle_epi8(a, _mm256_load_si256(m)),
-                                                        _mm256_shuffle_epi8(b, _mm256_load_si256(m + 1))),
-                                        _mm256_shuffle_epi8(c, _mm256_load_si256(m + 2)));
+      // The channel's shuffles of the three loads, the same in both halves.
+      const __m128i* m = reinterpret_cast<const __m128i*>(kSplitShuffles.m[ch]);
+      const __m256i v = _mm256_or_si256(
+          _mm256_or_si256(_mm256_shuffle_epi8(a, _mm256_broadcastsi128_si256(_mm_load_si128(m))),
+                          _mm256_shuffle_epi8(b, _mm256_broadcastsi128_si256(_mm_load_si128(m + 1)))),
+          _mm256_shuffle_epi8(c, _mm256_broadcastsi128_si256(_mm_load_si128(m + 2))));
       pos = _mm256_max_epu8(pos, _mm256_subs_epu8(v, s[ch]));
       neg = _mm256_max_epu8(neg, _mm256_subs_epu8(s[ch], v));
     }
