@@ -4,6 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 #include <cstdint>
 #include <cstdio>
@@ -56,6 +59,24 @@ inline CImage& SelectedColourPicture() {
   }();
   return img;
 }
+
+// Writes a block's changed lines back to memory and drops it from every cache, as a
+// picture opened a while ago is. A copy made in the untimed step just before a pass sits
+// half in the copying core's caches with its lines still to be written back, a peer's
+// untouched source half in the shared cache; a pass over a large picture is timed from
+// this state on both sides so that neither starts from the other's.
+inline void LeaveTheCaches(const void* p, size_t bytes) {
+#if defined(__x86_64__) || defined(__i386__)
+  const auto* b = static_cast<const uint8_t*>(p);
+  for (size_t i = 0; i < bytes; i += 64) _mm_clflush(b + i);
+  if (bytes) _mm_clflush(b + bytes - 1);
+  _mm_mfence();
+#else
+  (void)p;
+  (void)bytes;
+#endif
+}
+inline void LeaveTheCaches(const CImage& img) { LeaveTheCaches(img.Pointer(), size_t(img.Stride()) * size_t(img.Height())); }
 
 // A folder of this run's own (tl_<tag>_bench_<process id>), made once.
 inline const std::string& RunFolder(const std::string& tag) {

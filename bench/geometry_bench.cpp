@@ -79,6 +79,7 @@ void RunOnClone(benchmark::State& state, Op op) {
   for (auto _ : state) {
     state.PauseTiming();
     CImagePtr img = Picture().CloneImage();
+    bench::LeaveTheCaches(*img);
     state.ResumeTiming();
     op(*img);
     benchmark::DoNotOptimize(img->Pointer());
@@ -116,6 +117,9 @@ void Pixman(benchmark::State& state, const Row* r) {
   pixman_image_t* dst = pixman_image_create_bits(PIXMAN_x8r8g8b8, w, h, nullptr, 0);
   pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, 0, 0, 0, 0, 0, 0, w, h);  // pages touched once
   for (auto _ : state) {
+    state.PauseTiming();
+    bench::LeaveTheCaches(xrgb.data(), xrgb.size() * sizeof(uint32_t));
+    state.ResumeTiming();
     pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, 0, 0, 0, 0, 0, 0, w, h);
     benchmark::DoNotOptimize(pixman_image_get_data(dst));
   }
@@ -144,6 +148,9 @@ void OpenCv(benchmark::State& state, const Row* r, bool all) {
   };
   run();  // the destination's pages touched once
   for (auto _ : state) {
+    state.PauseTiming();
+    bench::LeaveTheCaches(p);  // as our copy leaves them
+    state.ResumeTiming();
     run();
     benchmark::DoNotOptimize(dst.data);
   }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "image/cimage.h"
 #include "image/cpalette.h"
 #include "image/modes/every_colour_table.h"
@@ -78,7 +79,8 @@ struct Threads {
 };
 bool Small(const benchmark::State& state) { return state.range(1) != 0; }
 
-// In-place conversions need a fresh copy per iteration; the copy is not timed. Two
+// In-place conversions need a fresh copy per iteration; the copy is not timed, and it
+// leaves the caches before the conversion as the peers' sources do before theirs. Two
 // conversions first, untimed, make what a process makes once (the grey table of every
 // colour is made on the second large picture; BM_GreyTableOfEveryColour times it) and
 // warm the memory.
@@ -89,6 +91,7 @@ void RunInPlace(benchmark::State& state, const CImage& src, Change&& change) {
   for (auto _ : state) {
     state.PauseTiming();
     CImagePtr img = src.CloneImage();
+    bench::LeaveTheCaches(*img);
     state.ResumeTiming();
     change(*img);
     benchmark::DoNotOptimize(img->Pointer());
@@ -208,12 +211,16 @@ cv::Mat Wrap(const CImage& img, int type) {
   return cv::Mat(img.Height(), img.Width(), type, const_cast<uint8_t*>(img.Pointer()), size_t(img.Stride()));
 }
 
+// The source leaves the caches before each call, as ours does after its copy.
 template <class Op>
-void TimeOpenCv(benchmark::State& state, Op&& op) {
+void TimeOpenCv(benchmark::State& state, const cv::Mat& src, Op&& op) {
   cv::setNumThreads(state.range(0) == 1 ? 1 : -1);
   cv::Mat out;
   op(out);  // the output matrix is made once, outside the timing
   for (auto _ : state) {
+    state.PauseTiming();
+    bench::LeaveTheCaches(src.data, src.step[0] * size_t(src.rows));
+    state.ResumeTiming();
     op(out);
     benchmark::DoNotOptimize(out.data);
   }
@@ -223,13 +230,13 @@ void TimeOpenCv(benchmark::State& state, Op&& op) {
 
 void BM_OpenCvGrey(benchmark::State& state) {
   const cv::Mat src = Wrap(*Source(false).rgb24, CV_8UC3);
-  TimeOpenCv(state, [&](cv::Mat& out) { cv::cvtColor(src, out, cv::COLOR_BGR2GRAY); });
+  TimeOpenCv(state, src, [&](cv::Mat& out) { cv::cvtColor(src, out, cv::COLOR_BGR2GRAY); });
 }
 BENCHMARK(BM_OpenCvGrey)->ArgsProduct({{1, 0}, {0}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_OpenCvThreshold(benchmark::State& state) {
   const cv::Mat src = Wrap(*Source(false).grey, CV_8UC1);
-  TimeOpenCv(state, [&](cv::Mat& out) { cv::threshold(src, out, 127, 255, cv::THRESH_BINARY); });
+  TimeOpenCv(state, src, [&](cv::Mat& out) { cv::threshold(src, out, 127, 255, cv::THRESH_BINARY); });
 }
 BENCHMARK(BM_OpenCvThreshold)->ArgsProduct({{1, 0}, {0}})->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif

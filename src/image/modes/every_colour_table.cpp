@@ -60,6 +60,12 @@ TL_EVERY_COLOUR_WIDE inline void StoreEight(const uint8_t* table, __m256i slots,
   StorePair(table, uint64_t(_mm_extract_epi64(hi, 1)), dst + 6);
 }
 
+// The pixels are asked for this many bytes ahead of the loop: the table's lines that the
+// look-ups bring in otherwise keep the cache's own read-ahead from keeping up with a
+// picture that is not in the cache (the usual case: one opened a while ago). Asking
+// never faults, past the row's end included.
+constexpr int32_t kReadAhead = 1024;
+
 // Returns the first pixel left to the plain loop.
 TL_EVERY_COLOUR_WIDE int32_t Row24Wide(const uint8_t* table, const uint8_t* src, int32_t width, uint8_t* dst) {
   // Each 16-byte half holds four pixels and four bytes more; these put each pixel's
@@ -74,6 +80,7 @@ TL_EVERY_COLOUR_WIDE int32_t Row24Wide(const uint8_t* table, const uint8_t* src,
   };
   // A step's last load ends four bytes past its last pixel, which the row still holds.
   for (; x + 18 <= width; x += 16, src += 48) {
+    _mm_prefetch(reinterpret_cast<const char*>(src) + kReadAhead, _MM_HINT_T0);
     StoreEight(table, eight(src), dst + x);
     StoreEight(table, eight(src + 24), dst + x + 8);
   }
