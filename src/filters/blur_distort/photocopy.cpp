@@ -308,10 +308,10 @@ Pairs BlurredPairs(const ScratchBytes& grey, int32_t w, int32_t h, int32_t radiu
   const BlurredRows light(grey, w, h, 1), strong(grey, w, h, radius);
   // The walks give the same rows from any first row and the counts are whole numbers, so
   // the split leaves the bytes alone.
-  const int32_t per = EvenBandRows(h, std::max({light.BandRows(), strong.BandRows(), RowsPerBand(int64_t(w) * 3)}));
+  const EvenBands bands = EvenBandsOf(h, std::max({light.BandRows(), strong.BandRows(), RowsPerBand(int64_t(w) * 3)}));
   PairCounts counts;
-  ThreadPool::Run((h + per - 1) / per, [&](int32_t band) {
-    const int32_t first = band * per, end = std::min(h, first + per);
+  ThreadPool::Run(bands.Count, [&](int32_t band) {
+    const int32_t first = bands.First(band), end = bands.End(band);
     BlurredRows::Band lightRows(light, first), strongRows(strong, first);
     uint32_t* set = counts.Take();
     std::vector<uint16_t> pair(static_cast<size_t>(w));

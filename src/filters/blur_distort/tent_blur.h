@@ -236,10 +236,10 @@ void Blur(CImage& img, const Geometry& g, Step& step) {
   if (least > 0) {
     // Whole rows in bands, each starting its sums over a window small beside it: memory
     // is read and written in long runs, as it streams best with every thread at work.
-    const int32_t per = EvenBandRows(rows, std::max(least, kLeastColumnBandRows));
-    ThreadPool::Run((rows + per - 1) / per, [&](int32_t band) {
-      const int32_t y0 = g.Box.Top + band * per;
-      ColumnPass<Acc, kBpp, kAlpha>(img, g, 0, g.Lanes, y0, std::min(g.Box.Bottom + 1, y0 + per), buffer.data());
+    const EvenBands bands = EvenBandsOf(rows, std::max(least, kLeastColumnBandRows));
+    ThreadPool::Run(bands.Count, [&](int32_t band) {
+      ColumnPass<Acc, kBpp, kAlpha>(img, g, 0, g.Lanes, g.Box.Top + bands.First(band), g.Box.Top + bands.End(band),
+                                    buffer.data());
     });
   } else {
     const int32_t strip = kStripBytes / kBpp * kBpp, strips = (g.Lanes + strip - 1) / strip;

@@ -16,15 +16,21 @@ inline int32_t RowsPerBand(int64_t bytesPerRow) {
   return int32_t(std::max<int64_t>(1, std::min<int64_t>(INT32_MAX, kBandBytes / std::max<int64_t>(bytesPerRow, 1))));
 }
 
-// Rows a band of `rows`, at least `least`, so that the bands come in whole rounds of the
-// pool's threads and finish together. Only for work whose bytes do not depend on where
-// the bands start (sums that any band can start afresh, exact whole-number counts).
-inline int32_t EvenBandRows(int32_t rows, int32_t least) {
+// Bands of `rows` of about `least` rows or more, as many as make whole rounds of the
+// pool's threads, so that the threads finish together: their sizes differ by a row at
+// most. Only for work whose bytes do not depend on where the bands start (sums that any
+// band can start afresh, exact whole-number counts).
+struct EvenBands {
+  int32_t Rows = 0, Count = 0;
+  int32_t First(int32_t band) const { return int32_t(int64_t(Rows) * band / Count); }
+  int32_t End(int32_t band) const { return First(band + 1); }
+};
+
+inline EvenBands EvenBandsOf(int32_t rows, int32_t least) {
+  if (rows <= 0) return {0, 0};
   least = std::max(least, 1);
   const int64_t threads = ThreadPool::ThreadCount(), bands = (int64_t(rows) + least - 1) / least;
-  if (bands <= threads) return least;
-  const int64_t even = bands / threads * threads;
-  return int32_t((rows + even - 1) / even);
+  return {rows, int32_t(bands <= threads ? bands : bands / threads * threads)};
 }
 
 // Runs fn(firstRow, endRow) over fixed bands of rows [0, rows), on the pool. Only for

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -188,6 +189,32 @@ TEST_F(PoolTest, RowBandsAreFixed) {
       next = y1;
     }
     EXPECT_EQ(next, s.Rows);
+  }
+}
+
+// Even bands tile the rows in order, differ by a row at most and come in whole rounds of
+// the threads once there are more of them than threads.
+TEST_F(PoolTest, EvenBandsComeInWholeRounds) {
+  struct Case { int32_t Rows, Least, Threads; };
+  for (const Case c : {Case{3000, 37, 8}, Case{3000, 38, 8}, Case{3000, 21, 3}, Case{7, 2, 8}, Case{1, 1, 8},
+                       Case{0, 5, 8}, Case{420, 1, 5}, Case{100, 0, 2}}) {
+    ThreadPool::SetThreadCount(c.Threads);
+    const EvenBands bands = EvenBandsOf(c.Rows, c.Least);
+    const int32_t plain = c.Rows <= 0 ? 0 : (c.Rows + std::max(c.Least, 1) - 1) / std::max(c.Least, 1);
+    if (plain > c.Threads) EXPECT_EQ(bands.Count % c.Threads, 0) << c.Rows << " / " << c.Least;
+    else EXPECT_EQ(bands.Count, plain) << c.Rows << " / " << c.Least;
+    int32_t next = 0, smallest = INT32_MAX, largest = 0;
+    for (int32_t b = 0; b < bands.Count; ++b) {
+      EXPECT_EQ(bands.First(b), next);
+      next = bands.End(b);
+      smallest = std::min(smallest, next - bands.First(b));
+      largest = std::max(largest, next - bands.First(b));
+    }
+    EXPECT_EQ(next, std::max(c.Rows, 0)) << c.Rows << " / " << c.Least;
+    if (bands.Count > 0) {
+      EXPECT_GE(smallest, 1);
+      EXPECT_LE(largest - smallest, 1);
+    }
   }
 }
 
