@@ -13,6 +13,8 @@
 #include <QRegion>
 
 #include "platform/dc.h"
+#include "platform/dib_section.h"
+#include "platform/gp_ellipse_coverage.h"
 
 namespace platform {
 
@@ -92,9 +94,32 @@ bool FillRectangle(GpGraphics& graphics, uint32_t argb, double x, double y, doub
 
 namespace {
 
+// The anti-aliased ellipse in an opaque grey brush on a grey bitmap, worked out without
+// the painter to the painter's bytes; false where it does not apply.
+bool BlendGreyEllipse(GpGraphics& graphics, uint32_t argb, double x, double y, double width, double height,
+                      const std::vector<Rect>* clip) {
+  EllipseOutline outline;
+  if (!GreyEllipseOutline(graphics, argb, x, y, width, height, outline)) return false;
+  DibSection& section = *graphics.Target()->Section();
+  int32_t top = 0, bottom = section.Height();
+  if (clip) {
+    int32_t first = INT32_MAX, end = INT32_MIN;
+    for (const Rect& c : *clip) {
+      first = std::min(first, c.Top);
+      end = std::max(end, c.Bottom);
+    }
+    top = std::clamp(first, 0, bottom);
+    bottom = std::clamp(end, top, bottom);
+  }
+  BlendEllipse(outline, section.Bits(), size_t(section.Stride()), section.Width(), top, bottom, uint8_t(argb & 0xFF),
+               clip);
+  return true;
+}
+
 bool PaintEllipse(GpGraphics& graphics, uint32_t argb, double x, double y, double width, double height,
                   const std::vector<Rect>* clip) {
   if (!(width > 0) || !(height > 0)) return Paint(graphics, argb, [](QPainter&, int, int, double) {});
+  if (BlendGreyEllipse(graphics, argb, x, y, width, height, clip)) return true;
   return Paint(
       graphics, argb,
       [&](QPainter& p, int w, int h, double) {
@@ -109,6 +134,18 @@ bool PaintEllipse(GpGraphics& graphics, uint32_t argb, double x, double y, doubl
 }
 
 }  // namespace
+
+bool GreyEllipseOutline(const GpGraphics& graphics, uint32_t argb, double x, double y, double width, double height,
+                        EllipseOutline& outline) {
+  const Dc* dc = graphics.Target();
+  const DibSection* section = dc ? dc->Section() : nullptr;
+  const uint32_t a = argb >> 24, r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+  // The painter's spans hold columns below 32768.
+  if (!section || section->BitCount() != 8 || section->Width() > 32767 || !IsAntiAliased(graphics.Smoothing()) ||
+      a != 255 || r != g || g != b)
+    return false;
+  return EllipseOutlineOf(x, y, width, height, OffsetOf(graphics.PixelOffset()), outline);
+}
 
 bool FillEllipse(GpGraphics& graphics, uint32_t argb, double x, double y, double width, double height) {
   return PaintEllipse(graphics, argb, x, y, width, height, nullptr);

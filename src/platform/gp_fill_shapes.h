@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/geometry.h"
+#include "platform/gp_ellipse_coverage.h"
 #include "platform/gp_bitmap.h"
 
 namespace platform {
@@ -39,14 +40,17 @@ bool FillPolygon(GpGraphics& graphics, uint32_t argb, const Point* points, int32
 // wholly or not at all, so that painting the ellipse within them changes the pixels of
 // the edge alone, for the painter clips blocks much faster than single rows.
 struct EllipseRows {
-  struct Run {
-    int32_t First = 0, End = 0;
-  };
+  using Run = RowRun;
   std::vector<Run> Inside;
   std::vector<Rect> Edge;
   std::vector<Rect> Paint;
 };
 bool SplitEllipse(const GpGraphics& graphics, double x, double y, double width, double height, EllipseRows& rows);
+// The outline by which FillEllipse works out an anti-aliased ellipse on a grey bitmap in
+// an opaque grey brush without the painter (gp_ellipse_coverage.h), so that a caller
+// can blend it row by row on its own threads; false where FillEllipse paints it.
+bool GreyEllipseOutline(const GpGraphics& graphics, uint32_t argb, double x, double y, double width, double height,
+                        EllipseOutline& outline);
 // FillEllipse changing only the pixels inside `clip`, each to the value FillEllipse
 // gives it.
 bool FillEllipseWithin(GpGraphics& graphics, uint32_t argb, double x, double y, double width, double height,

@@ -123,10 +123,12 @@ bool AddShape(CSelection& sel, bool clampEdges, Draw draw) {
   return true;
 }
 
-// A large ellipse in one brush: the wholly covered run of each row is filled on the
-// pool (with the rest of the row cleared, where asked) and only the band along the
-// outline goes through the painter, which gives those bytes what a fill of the whole
-// ellipse gives them; their nearly-full and nearly-empty bytes are then clamped.
+// A large ellipse in one brush: the wholly covered run of each row is filled on the pool
+// (with the rest of the row cleared, where asked) and only the band along the outline
+// gets the fill's partial coverage, which gives those bytes what a fill of the whole
+// ellipse gives them; their nearly-full and nearly-empty bytes are then clamped. Where
+// the fill can be worked out row by row (anti-aliased), the edge is blended in a band of
+// rows a thread; else the painter paints it.
 const SplitRows* DrawEllipse(CSelection& target, uint32_t brush, bool clear, double x, double y, double w, double h,
                              platform::EllipseRows& rows) {
   platform::GpGraphics& g = *target.Graphics();
@@ -135,9 +137,16 @@ const SplitRows* DrawEllipse(CSelection& target, uint32_t brush, bool clear, dou
     platform::FillEllipse(g, brush, x, y, w, h);
     return nullptr;
   }
+  platform::EllipseOutline outline;
+  const bool rowByRow = platform::GreyEllipseOutline(g, brush, x, y, w, h, outline);
   // The brushes are opaque grey: on the mask a covered byte is the brush's own value.
   const uint8_t value = uint8_t(brush & 0xFF);
   const size_t stride = size_t(target.Stride());
+  const std::vector<platform::Rect>& edge = rows.Edge;
+  auto firstEdgeOf = [&](int32_t row) {
+    return std::lower_bound(edge.begin(), edge.end(), row,
+                            [](const platform::Rect& r, int32_t top) { return r.Top < top; });
+  };
   ForEachRowBand(target.Height(), target.Stride(), [&](int32_t y0, int32_t y1) {
     for (int32_t j = y0; j < y1; ++j) {
       const platform::EllipseRows::Run run = rows.Inside[size_t(j)];
@@ -152,19 +161,26 @@ const SplitRows* DrawEllipse(CSelection& target, uint32_t brush, bool clear, dou
       }
     }
   });
+  if (rowByRow) {
+    const EvenBands bands = EvenBandsOf(target.Height(), 256);
+    ThreadPool::Run(bands.Count, [&](int32_t b) {
+      const int32_t y0 = bands.First(b), y1 = bands.End(b);
+      platform::BlendEllipse(outline, MaskRow(target, 0), stride, target.Width(), y0, y1, value, nullptr,
+                             rows.Inside.data());
+      for (auto e = firstEdgeOf(y0); e != edge.end() && e->Top < y1; ++e)
+        ClampEdgeBytes(MaskRow(target, e->Top), e->Left, e->Right);
+    });
+    return &rows;
+  }
   // The edge in groups of blocks, one a thread (up to eight), each painted on its own:
   // the painter's coverage of a pixel does not depend on how its clip is cut, and it
   // works only on the rows its clip holds. Each block's edge bytes are clamped once it
   // is painted, while they are in the cache.
-  const std::vector<platform::Rect>& edge = rows.Edge;
   auto paint = [&](std::vector<platform::Rect>::const_iterator first, std::vector<platform::Rect>::const_iterator end) {
     platform::FillEllipseWithin(g, brush, x, y, w, h, std::vector<platform::Rect>(first, end));
-    for (auto block = first; block != end; ++block) {
-      auto e = std::lower_bound(edge.begin(), edge.end(), block->Top,
-                                [](const platform::Rect& r, int32_t top) { return r.Top < top; });
-      for (; e != edge.end() && e->Top < block->Bottom; ++e)
+    for (auto block = first; block != end; ++block)
+      for (auto e = firstEdgeOf(block->Top); e != edge.end() && e->Top < block->Bottom; ++e)
         if (e->Left >= block->Left && e->Right <= block->Right) ClampEdgeBytes(MaskRow(target, e->Top), e->Left, e->Right);
-    }
   };
   const size_t blocks = rows.Paint.size();
   const int32_t groups = int32_t(std::min<size_t>({size_t(std::max(ThreadPool::ThreadCount(), 1)), 8, blocks}));

@@ -1,0 +1,40 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/geometry.h"
+
+namespace platform {
+
+// The anti-aliased ellipse of FillEllipse on an 8-bit grey bitmap in an opaque grey
+// brush, worked out here instead of by the painter, to the same bytes: the painter's own
+// four cubic arcs, flattened as it flattens them, the exact cell-area scan conversion of
+// the flattened outline and its solid fill's blend of a covered pixel. Rows can be done
+// apart, on any thread, and no painter is started.
+
+// The closed outline in 1/256 pixel, moved by `shift` on both axes.
+struct EllipseOutline {
+  struct Point {
+    int64_t X, Y;
+  };
+  std::vector<Point> Points;
+};
+// False where the outline reaches too far out to be worked out here (the painter then
+// fills it), or the size is not positive.
+bool EllipseOutlineOf(double x, double y, double width, double height, double shift, EllipseOutline& outline);
+
+// A run [First, End) of one row's pixels.
+struct RowRun {
+  int32_t First = 0, End = 0;
+};
+
+// Blends `value` at each pixel's coverage into rows [top, bottom) of an 8-bit plane `width`
+// pixels wide, changing only the pixels inside `within` where it is given (rectangles in
+// plane coordinates, right and bottom exclusive), and none of the run leave[row] of each
+// row where that is given (indexed by plane row).
+void BlendEllipse(const EllipseOutline& outline, uint8_t* plane, size_t stride, int32_t width, int32_t top,
+                  int32_t bottom, uint8_t value, const std::vector<Rect>* within = nullptr,
+                  const RowRun* leave = nullptr);
+
+}  // namespace platform
