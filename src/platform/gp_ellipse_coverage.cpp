@@ -93,9 +93,11 @@ class WholeCellSteps {
 };
 
 // One pixel cell's signed area and cover, as the scan conversion sums them.
+// A cell's sums stay far inside 32 bits: the outline has at most 4 x 512 + 1 chords, and
+// each adds at most 2 x 256 x 256 to a cell's area and 256 to its cover.
 struct Cell {
   int32_t Row, Column;
-  int64_t Area, Cover;
+  int32_t Area, Cover;
 };
 
 // Cells as the scan conversion leaves them, then gathered row by row; kept a thread
@@ -201,7 +203,7 @@ class Cells {
 
   void Record() {
     if ((area_ | cover_) != 0 && ey_ >= top_ && ey_ < bottom_ && ex_ < width_)
-      cells_.push_back({ey_, ex_, area_, cover_});
+      cells_.push_back({ey_, ex_, int32_t(area_), int32_t(cover_)});
     area_ = 0;
     cover_ = 0;
   }

@@ -212,8 +212,9 @@ bool CSelection::AddEllipse(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2) 
   if (!Pointer()) return false;
   Utility::NormalizeRect(x1, y1, x2, y2);
   const double x = x1, y = y1, w = double(x2) - x1, h = double(y2) - y1;
-  // The selection's brushes are opaque black and white, the mask 8-bit grey.
-  platform::EllipseRows rows;
+  // The selection's brushes are opaque black and white, the mask 8-bit grey. The split
+  // keeps its memory for the next ellipse a marquee drag draws.
+  thread_local platform::EllipseRows rows;
   return AddShape(*this, true, [&](CSelection& target, uint32_t brush, bool clear) {
     return DrawEllipse(target, brush, clear, x, y, w, h, rows);
   });
