@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <utility>
 
 #include <QPainterPath>
 #include <QRectF>
@@ -283,51 +282,6 @@ uint32_t ByteMul(uint32_t x, uint32_t a) {
   return (t + (t >> 8) + 128) >> 8;
 }
 
-// The columns of each row of [top, bottom) that may change: all of them, or those
-// inside `within`.
-class RowWindows {
- public:
-  RowWindows(const std::vector<Rect>* within, int32_t width, int32_t top, int32_t bottom)
-      : whole_(!within), width_(width), top_(top) {
-    if (whole_) return;
-    struct Piece {
-      int32_t Row, Left, Right;
-    };
-    std::vector<Piece> pieces;
-    for (const Rect& r : *within) {
-      const int32_t left = std::max(r.Left, 0), right = std::min(r.Right, width);
-      if (left >= right) continue;
-      for (int32_t row = std::max(r.Top, top); row < std::min(r.Bottom, bottom); ++row)
-        pieces.push_back({row, left, right});
-    }
-    std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.Row < b.Row; });
-    from_.assign(size_t(bottom - top) + 1, 0);
-    for (const Piece& p : pieces) ++from_[size_t(p.Row - top) + 1];
-    for (size_t i = 1; i < from_.size(); ++i) from_[i] += from_[i - 1];
-    for (const Piece& p : pieces) windows_.push_back({p.Left, p.Right});
-  }
-  template <class Fn>
-  void ForEach(int32_t row, int32_t first, int32_t end, Fn fn) const {
-    if (whole_) {
-      first = std::max(first, 0);
-      end = std::min(end, width_);
-      if (first < end) fn(first, end);
-      return;
-    }
-    const size_t i = size_t(row - top_);
-    for (size_t k = from_[i]; k < from_[i + 1]; ++k) {
-      const int32_t a = std::max(first, windows_[k].first), b = std::min(end, windows_[k].second);
-      if (a < b) fn(a, b);
-    }
-  }
-
- private:
-  bool whole_;
-  int32_t width_, top_;
-  std::vector<size_t> from_;
-  std::vector<std::pair<int32_t, int32_t>> windows_;
-};
-
 }  // namespace
 
 bool EllipseOutlineOf(double x, double y, double width, double height, double shift, EllipseOutline& outline) {
@@ -362,7 +316,7 @@ bool EllipseOutlineOf(double x, double y, double width, double height, double sh
 }
 
 void BlendEllipse(const EllipseOutline& outline, uint8_t* plane, size_t stride, int32_t width, int32_t top,
-                  int32_t bottom, uint8_t value, const std::vector<Rect>* within, const RowRun* leave) {
+                  int32_t bottom, uint8_t value, const RowRun* leave) {
   top = std::max(top, 0);
   if (outline.Points.empty() || top >= bottom || width <= 0) return;
   thread_local CellBuffers buffers;
@@ -372,7 +326,6 @@ void BlendEllipse(const EllipseOutline& outline, uint8_t* plane, size_t stride, 
   cells.LineTo(outline.Points[0].X, outline.Points[0].Y);
   cells.Finish();
 
-  const RowWindows windows(within, width, top, bottom);
   auto span = [&](int32_t row, int32_t first, int32_t end, int64_t area) {
     const uint8_t c = CoverageOf(area);
     if (c == 0) return;
@@ -385,13 +338,15 @@ void BlendEllipse(const EllipseOutline& outline, uint8_t* plane, size_t stride, 
       const uint32_t ink = ByteMul(value, c), keep = 255u - c;
       for (int32_t i = a; i < b; ++i) p[i] = uint8_t(ink + ByteMul(p[i], keep));
     };
+    first = std::max(first, 0);
+    end = std::min(end, width);
     const RowRun kept = leave ? leave[row] : RowRun{};
     if (kept.First >= kept.End) {
-      windows.ForEach(row, first, end, blend);
+      if (first < end) blend(first, end);
       return;
     }
-    if (first < kept.First) windows.ForEach(row, first, std::min(end, kept.First), blend);
-    if (kept.End < end) windows.ForEach(row, std::max(first, kept.End), end, blend);
+    if (first < std::min(end, kept.First)) blend(first, std::min(end, kept.First));
+    if (std::max(first, kept.End) < end) blend(std::max(first, kept.End), end);
   };
   // Each row's sweep: a cell's own pixel takes its area, the run up to the next cell the
   // cover summed so far.

@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/geometry.h"
-
 namespace platform {
 
 // The anti-aliased ellipse of FillEllipse on an 8-bit grey bitmap in an opaque grey
@@ -30,11 +28,9 @@ struct RowRun {
 };
 
 // Blends `value` at each pixel's coverage into rows [top, bottom) of an 8-bit plane `width`
-// pixels wide, changing only the pixels inside `within` where it is given (rectangles in
-// plane coordinates, right and bottom exclusive), and none of the run leave[row] of each
-// row where that is given (indexed by plane row).
+// pixels wide, changing none of the run leave[row] of each row where that is given
+// (indexed by plane row).
 void BlendEllipse(const EllipseOutline& outline, uint8_t* plane, size_t stride, int32_t width, int32_t top,
-                  int32_t bottom, uint8_t value, const std::vector<Rect>* within = nullptr,
-                  const RowRun* leave = nullptr);
+                  int32_t bottom, uint8_t value, const RowRun* leave = nullptr);
 
 }  // namespace platform

@@ -94,32 +94,21 @@ bool FillRectangle(GpGraphics& graphics, uint32_t argb, double x, double y, doub
 
 namespace {
 
-// The anti-aliased ellipse in an opaque grey brush on a grey bitmap, worked out without
-// the painter to the painter's bytes; false where it does not apply.
-bool BlendGreyEllipse(GpGraphics& graphics, uint32_t argb, double x, double y, double width, double height,
-                      const std::vector<Rect>* clip) {
+// The whole anti-aliased ellipse in an opaque grey brush on a grey bitmap, worked out
+// without the painter to the painter's bytes; false where it does not apply.
+bool BlendGreyEllipse(GpGraphics& graphics, uint32_t argb, double x, double y, double width, double height) {
   EllipseOutline outline;
   if (!GreyEllipseOutline(graphics, argb, x, y, width, height, outline)) return false;
   DibSection& section = *graphics.Target()->Section();
-  int32_t top = 0, bottom = section.Height();
-  if (clip) {
-    int32_t first = INT32_MAX, end = INT32_MIN;
-    for (const Rect& c : *clip) {
-      first = std::min(first, c.Top);
-      end = std::max(end, c.Bottom);
-    }
-    top = std::clamp(first, 0, bottom);
-    bottom = std::clamp(end, top, bottom);
-  }
-  BlendEllipse(outline, section.Bits(), size_t(section.Stride()), section.Width(), top, bottom, uint8_t(argb & 0xFF),
-               clip);
+  BlendEllipse(outline, section.Bits(), size_t(section.Stride()), section.Width(), 0, section.Height(),
+               uint8_t(argb & 0xFF));
   return true;
 }
 
 bool PaintEllipse(GpGraphics& graphics, uint32_t argb, double x, double y, double width, double height,
                   const std::vector<Rect>* clip) {
   if (!(width > 0) || !(height > 0)) return Paint(graphics, argb, [](QPainter&, int, int, double) {});
-  if (BlendGreyEllipse(graphics, argb, x, y, width, height, clip)) return true;
+  if (!clip && BlendGreyEllipse(graphics, argb, x, y, width, height)) return true;
   return Paint(
       graphics, argb,
       [&](QPainter& p, int w, int h, double) {

@@ -79,7 +79,8 @@ TEST(GpEllipseCoverageTest, GivesThePaintersBytes) {
   }
 }
 
-// The marquee's ellipse on a photo-sized mask, and rows worked out apart, under clips.
+// The marquee's ellipse on a photo-sized mask, worked out in bands of rows; the painter
+// within clips gives the same bytes there.
 TEST(GpEllipseCoverageTest, LargeEllipseInBandsAndClips) {
   constexpr int32_t kW = 4000, kH = 3000;
   const Ellipse e{400, 300, 3200, 2400};

@@ -165,7 +165,7 @@ const SplitRows* DrawEllipse(CSelection& target, uint32_t brush, bool clear, dou
     const EvenBands bands = EvenBandsOf(target.Height(), 256);
     ThreadPool::Run(bands.Count, [&](int32_t b) {
       const int32_t y0 = bands.First(b), y1 = bands.End(b);
-      platform::BlendEllipse(outline, MaskRow(target, 0), stride, target.Width(), y0, y1, value, nullptr,
+      platform::BlendEllipse(outline, MaskRow(target, 0), stride, target.Width(), y0, y1, value,
                              rows.Inside.data());
       for (auto e = firstEdgeOf(y0); e != edge.end() && e->Top < y1; ++e)
         ClampEdgeBytes(MaskRow(target, e->Top), e->Left, e->Right);
