@@ -24,6 +24,17 @@ inline bool HasAvx2() {
 #endif
 }
 
+// The 512-bit integer lanes: AVX-512 F, BW, VL and DQ.
+inline bool HasAvx512() {
+#if defined(__x86_64__)
+  static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                          __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq");
+  return has;
+#else
+  return false;
+#endif
+}
+
 // Whether the wide paths may serve at all; tests turn them off to compare them with the
 // plain loops.
 inline bool& WideLanesEnabled() {
@@ -33,3 +44,13 @@ inline bool& WideLanesEnabled() {
 
 // The wide integer paths run where the processor has them and tests have not turned them off.
 inline bool WideLanesAvailable() { return HasAvx2() && WideLanesEnabled(); }
+
+// Whether the 512-bit paths may serve where the wide ones do; tests turn them off to
+// compare them with the 256-bit ones.
+inline bool& WidestLanesEnabled() {
+  static bool enabled = true;
+  return enabled;
+}
+
+// The 512-bit paths run where the processor has them and tests have turned neither off.
+inline bool WidestLanesAvailable() { return HasAvx512() && WideLanesEnabled() && WidestLanesEnabled(); }

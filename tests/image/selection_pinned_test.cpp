@@ -50,12 +50,13 @@ struct Case {
 };
 
 // Runs every case on a fresh anti-aliased mask of the size at 1, 3 and 8 threads, and
-// on one thread with the wide lanes off.
+// on one thread with the 512-bit lanes off (-1) and with all wide lanes off (0).
 void ExpectPinnedSelections(const std::vector<Case>& cases, int32_t width, int32_t height) {
   const bool print = std::getenv("TL_GOLDEN_PRINT") != nullptr;
   for (const Case& c : cases)
-    for (int32_t threads : {1, 3, 8, 0}) {
+    for (int32_t threads : {1, 3, 8, -1, 0}) {
       WideLanesEnabled() = threads != 0;
+      WidestLanesEnabled() = threads != -1;
       ThreadPool::SetThreadCount(std::max(threads, 1));
       CSelection sel;
       ASSERT_TRUE(sel.CreateNewSelection(width, height));
@@ -66,10 +67,14 @@ void ExpectPinnedSelections(const std::vector<Case>& cases, int32_t width, int32
       if (print) {
         if (threads == 1) std::printf("%s: 0x%08Xu\n", c.name, sum);
       } else {
-        EXPECT_EQ(sum, c.checksum) << c.name << (threads ? " at " + std::to_string(threads) + " threads" : std::string(" without lanes"));
+        EXPECT_EQ(sum, c.checksum) << c.name
+                                   << (threads > 0    ? " at " + std::to_string(threads) + " threads"
+                                       : threads == 0 ? std::string(" without lanes")
+                                                      : std::string(" without the 512-bit lanes"));
       }
     }
   WideLanesEnabled() = true;
+  WidestLanesEnabled() = true;
   ThreadPool::SetThreadCount(0);
   test::MessageBoxes().Clear();
 }

@@ -120,12 +120,62 @@ TL_BYTE_LANES uint8_t InvertRowWide(uint8_t* row, int32_t width, RunTaker& runs)
   const uint8_t wide = uint8_t(_mm_cvtsi128_si32(m));
   return std::min(wide, InvertTail(row, x, width, runs));
 }
+
+#ifdef TL_HAVE_WIDEST_LANES
+// The same with the 512-bit lanes: a whole step's selected bits come from one compare
+// per 64 bytes, so a step that crosses a run's end costs little more than one within.
+// The least bytes stay in `low` from row to row.
+TL_WIDEST_LANES void InvertRowWidest(uint8_t* row, int32_t width, RunTaker& runs, __m512i& low) {
+  const __m512i ones = _mm512_set1_epi8(char(0xFF));
+  int32_t x = 0;
+  for (; x + 256 <= width; x += 256) {
+    __m512i v[4];
+    for (int i = 0; i < 4; ++i) {
+      v[i] = _mm512_loadu_si512(row + x + 64 * i);
+      _mm512_storeu_si512(row + x + 64 * i, _mm512_xor_si512(v[i], ones));
+    }
+    const __m512i least = _mm512_min_epu8(_mm512_min_epu8(v[0], v[1]), _mm512_min_epu8(v[2], v[3]));
+    low = _mm512_min_epu8(low, least);
+    if (runs.in) {
+      const __m512i most = _mm512_max_epu8(_mm512_max_epu8(v[0], v[1]), _mm512_max_epu8(v[2], v[3]));
+      if (_mm512_cmpeq_epi8_mask(most, ones) == 0) continue;
+    } else if (_mm512_cmpneq_epi8_mask(least, ones) == 0) {
+      continue;
+    }
+    for (int i = 0; i < 4; ++i) runs.Take(_mm512_cmpneq_epi8_mask(v[i], ones), x + 64 * i, 64);
+  }
+  for (; x < width; x += 64) {
+    const int32_t n = std::min(64, width - x);
+    const __mmask64 in = n == 64 ? ~__mmask64(0) : (__mmask64(1) << n) - 1;
+    const __m512i v = _mm512_mask_loadu_epi8(ones, in, row + x);
+    _mm512_mask_storeu_epi8(row + x, in, _mm512_xor_si512(v, ones));
+    low = _mm512_min_epu8(low, v);
+    runs.Take(_mm512_cmpneq_epi8_mask(v, ones), x, n);
+  }
+}
+
+TL_WIDEST_LANES uint8_t InvertRowsWidest(uint8_t* bits, int32_t stride, int32_t width, int32_t y0, int32_t y1,
+                                         std::vector<platform::Rect>& rects) {
+  __m512i low = _mm512_set1_epi8(char(0xFF));
+  for (int32_t y = y0; y < y1; ++y) {
+    RunTaker runs{y, rects};
+    InvertRowWidest(bits + int64_t(y) * stride, width, runs, low);
+    runs.End(width);
+  }
+  alignas(64) uint8_t least[64];
+  _mm512_store_si512(least, low);
+  return *std::min_element(least, least + 64);
+}
+#endif
 #endif
 
 }  // namespace
 
 uint8_t InvertRows(uint8_t* bits, int32_t stride, int32_t width, int32_t y0, int32_t y1,
                    std::vector<platform::Rect>& rects) {
+#ifdef TL_HAVE_WIDEST_LANES
+  if (WidestLanesAvailable()) return InvertRowsWidest(bits, stride, width, y0, y1, rects);
+#endif
   uint8_t low = 255;
   for (int32_t y = y0; y < y1; ++y) {
     uint8_t* row = bits + int64_t(y) * stride;
