@@ -5,7 +5,8 @@
 // once, as our operations take memory blocks the last one let go; Pillow makes a new
 // picture every call and pays for fresh pages (dear on a virtual machine). After the
 // run a table gives our time over the fastest peer's, on one thread and on all
-// threads. The quarter and half turns, the flips and a 100 x 100 picture follow.
+// threads. The quarter and half turns and the flips are rows of the same table; a
+// 100 x 100 picture follows.
 #include <benchmark/benchmark.h>
 
 #include <pixman.h>
@@ -50,13 +51,16 @@ const CImage& Picture() {
 // The rows of the comparison: our method code and target size, and the angle of the turn.
 struct Row {
   const char* Name;
-  int32_t Method;  // 0: the 30-degree turn
+  int32_t Method;  // 0: the 30-degree turn; below 0, one of the exact turns and flips
   int32_t Scale;   // 1 halves, 2 doubles
 };
+constexpr int32_t kQuarterTurn = -1, kHalfTurn = -2, kFlipHorizontal = -3, kFlipVertical = -4;
 const Row kRows[] = {
     {"resize 50% nearest", 5, 1},  {"resize 200% nearest", 5, 2}, {"resize 50% bilinear", 3, 1},
     {"resize 200% bilinear", 3, 2}, {"resize 50% bicubic", 4, 1},  {"resize 200% bicubic", 4, 2},
     {"rotate 30 degrees", 0, 0},
+    {"turn 90 degrees", kQuarterTurn, 0}, {"turn 180 degrees", kHalfTurn, 0},
+    {"flip horizontal", kFlipHorizontal, 0}, {"flip vertical", kFlipVertical, 0},
 };
 
 int32_t TargetW(const Row& r) { return r.Scale == 2 ? kW * 2 : kW / 2; }
@@ -89,8 +93,14 @@ void RunOnClone(benchmark::State& state, Op op) {
 void Ours(benchmark::State& state, const Row* r, bool all) {
   ThreadPool::SetThreadCount(all ? 0 : 1);
   auto run = [r](CImage& img) {
-    if (r->Method == 0) img.Rotate(30, 0xFFFFFF);
-    else img.Resample(TargetW(*r), TargetH(*r), r->Method);
+    switch (r->Method) {
+      case 0: img.Rotate(30, 0xFFFFFF); break;
+      case kQuarterTurn: img.Rotate270(); break;
+      case kHalfTurn: img.Rotate180(); break;
+      case kFlipHorizontal: img.FlipHorizontal(); break;
+      case kFlipVertical: img.FlipVertical(); break;
+      default: img.Resample(TargetW(*r), TargetH(*r), r->Method);
+    }
   };
   run(*Picture().CloneImage());  // the memory blocks it needs touched once, as the peers' are
   RunOnClone(state, run);
@@ -141,6 +151,12 @@ void OpenCv(benchmark::State& state, const Row* r, bool all) {
       m.at<double>(0, 2) += (w - kW) / 2.0;
       m.at<double>(1, 2) += (h - kH) / 2.0;
       cv::warpAffine(src, dst, m, cv::Size(w, h), cv::INTER_LINEAR, cv::BORDER_CONSTANT, cv::Scalar(255, 255, 255));
+    } else if (r->Method == kQuarterTurn) {
+      cv::rotate(src, dst, cv::ROTATE_90_COUNTERCLOCKWISE);
+    } else if (r->Method == kHalfTurn) {
+      cv::rotate(src, dst, cv::ROTATE_180);
+    } else if (r->Method == kFlipHorizontal || r->Method == kFlipVertical) {
+      cv::flip(src, dst, r->Method == kFlipHorizontal ? 1 : 0);
     } else {
       const int mode = r->Method == 5 ? cv::INTER_NEAREST : (r->Method == 3 ? cv::INTER_LINEAR : cv::INTER_CUBIC);
       cv::resize(src, dst, cv::Size(TargetW(*r), TargetH(*r)), 0, 0, mode);
@@ -181,7 +197,12 @@ std::map<std::string, double> PillowTimes() {
                  "    for _ in range(5): f()\n"
                  "    print(name + '\\t' + repr((time.perf_counter() - t) / 5))\n"
                  "run('resize 50%% nearest', lambda: im.resize((w // 2, h // 2), Image.NEAREST))\n"
-                 "run('resize 200%% nearest', lambda: im.resize((w * 2, h * 2), Image.NEAREST))\n");
+                 "run('resize 200%% nearest', lambda: im.resize((w * 2, h * 2), Image.NEAREST))\n"
+                 "T = getattr(Image, 'Transpose', Image)\n"
+                 "run('turn 90 degrees', lambda: im.transpose(T.ROTATE_90))\n"
+                 "run('turn 180 degrees', lambda: im.transpose(T.ROTATE_180))\n"
+                 "run('flip horizontal', lambda: im.transpose(T.FLIP_LEFT_RIGHT))\n"
+                 "run('flip vertical', lambda: im.transpose(T.FLIP_TOP_BOTTOM))\n");
     std::fclose(f);
   }
   const std::string command = "/usr/bin/python3 " + script + " " + ppm + " 2>/dev/null";
@@ -251,14 +272,6 @@ BENCHMARK(BM_Small)
     ->ArgNames({"method", "scale", "threads"})
     ->Unit(benchmark::kMicrosecond);
 
-void BM_RotateQuarter(benchmark::State& state) { RunOnClone(state, [](CImage& i) { i.Rotate270(); }); }
-void BM_Rotate180(benchmark::State& state) { RunOnClone(state, [](CImage& i) { i.Rotate180(); }); }
-void BM_FlipHorizontal(benchmark::State& state) { RunOnClone(state, [](CImage& i) { i.FlipHorizontal(); }); }
-void BM_FlipVertical(benchmark::State& state) { RunOnClone(state, [](CImage& i) { i.FlipVertical(); }); }
-BENCHMARK(BM_RotateQuarter)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Rotate180)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FlipHorizontal)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FlipVertical)->Unit(benchmark::kMillisecond);
 
 // The console output, with every run's mean real time kept by name.
 class Recorder : public benchmark::ConsoleReporter {
@@ -321,7 +334,7 @@ void RegisterComparison() {
     for (bool all : {false, true})
       benchmark::RegisterBenchmark(NameOf(r, "OpenCV", all).c_str(), OpenCv, &r, all)->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif
-    if (r.Method != 0 && r.Method != 4 && !(r.Method == 3 && r.Scale == 2))
+    if (r.Method > 0 && r.Method != 4 && !(r.Method == 3 && r.Scale == 2))
       benchmark::RegisterBenchmark(NameOf(r, "pixman", false).c_str(), Pixman, &r)->Unit(benchmark::kMillisecond)->UseRealTime();
     const auto p = pillow.find(r.Name);
     if (p != pillow.end())

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "image/cimage.h"
+#include "image/ops/thread_pool.h"
 #include "image/mode_test_helpers.h"
 #include "platform/pixel_access.h"
 #include "support/golden_table.h"
@@ -61,6 +63,65 @@ TEST(RotateQuarter, MappingsInEveryFormat) {
     ASSERT_EQ(cw->Stride(), old->Stride());
     EXPECT_EQ(0, std::memcmp(cw->Pointer(), old->Pointer(), size_t(old->Stride()) * 6)) << golden::NameOf(f);
   }
+}
+
+// Pictures of many bands and odd rows (row padding), turned and flipped on several
+// thread counts: every pixel lands where the mapping puts it, and the padding of the new
+// rows is clear even where the new pixels take a freed block of dirty memory.
+TEST(RotateQuarter, LargeTurnsAndFlipsOnAnyThreadCount) {
+  constexpr int32_t W = 1301, H = 1001;
+  struct Op {
+    const char* name;
+    bool turns;  // width and height exchanged
+    std::function<bool(CImage&)> run;
+    std::function<void(int32_t x, int32_t y, int32_t& ox, int32_t& oy)> from;
+  };
+  const Op ops[] = {
+      {"clockwise", true, [](CImage& i) { return i.Rotate270(); },
+       [](int32_t x, int32_t y, int32_t& ox, int32_t& oy) { ox = y, oy = H - 1 - x; }},
+      {"anticlockwise", true, [](CImage& i) { return i.Rotate90(); },
+       [](int32_t x, int32_t y, int32_t& ox, int32_t& oy) { ox = W - 1 - y, oy = x; }},
+      {"half turn", false, [](CImage& i) { return i.Rotate180(); },
+       [](int32_t x, int32_t y, int32_t& ox, int32_t& oy) { ox = W - 1 - x, oy = H - 1 - y; }},
+      {"flip horizontal", false, [](CImage& i) { return i.FlipHorizontal(); },
+       [](int32_t x, int32_t y, int32_t& ox, int32_t& oy) { ox = W - 1 - x, oy = y; }},
+      {"flip vertical", false, [](CImage& i) { return i.FlipVertical(); },
+       [](int32_t x, int32_t y, int32_t& ox, int32_t& oy) { ox = x, oy = H - 1 - y; }},
+  };
+  for (int32_t bits : {8, 16, 24, 32}) {
+    CImagePtr source = Make(W, H, bits);
+    const int32_t bpp = bits / 8;
+    for (int32_t y = 0; y < H; ++y)
+      for (int32_t x = 0; x < W * bpp; ++x) source->Pointer()[int64_t(y) * source->Stride() + x] = uint8_t(x * 7 + y * 13);
+    for (const Op& op : ops)
+      for (int32_t threads : {1, 2, 8}) {
+        ThreadPool::SetThreadCount(threads);
+        const int32_t w = op.turns ? H : W, h = op.turns ? W : H;
+        CImagePtr img = source->CloneImage();
+        {
+          // A block of the new size let go dirty, for the turn to take.
+          CImagePtr dirty = Make(w, h, bits);
+          std::memset(dirty->Pointer(), 0xA5, size_t(dirty->Stride()) * size_t(h));
+        }
+        ASSERT_TRUE(op.run(*img));
+        ASSERT_EQ(img->Width(), w);
+        ASSERT_EQ(img->Height(), h);
+        const char* what = op.name;
+        for (int32_t y = 0; y < h; ++y) {
+          const uint8_t* row = img->Pointer() + int64_t(y) * img->Stride();
+          for (int32_t x = 0; x < w; ++x) {
+            int32_t ox = 0, oy = 0;
+            op.from(x, y, ox, oy);
+            ASSERT_EQ(0, std::memcmp(row + int64_t(x) * bpp, source->Pointer() + int64_t(oy) * source->Stride() + int64_t(ox) * bpp,
+                                     size_t(bpp)))
+                << what << " " << bits << " bits, " << threads << " threads at " << x << "," << y;
+          }
+          for (int32_t i = w * bpp; i < img->Stride(); ++i)
+            ASSERT_EQ(row[i], 0) << what << " " << bits << " bits, padding of row " << y;
+        }
+      }
+  }
+  ThreadPool::SetThreadCount(0);
 }
 
 TEST(RotateQuarter, SmallCasesAndEvents) {

@@ -1,9 +1,10 @@
+#include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "image/cimage.h"
 #include "image/geometry/geometry_pixels.h"
 #include "image/ops/operation_frame.h"
+#include "image/ops/row_bands.h"
 #include "platform/pixel_access.h"
 
 namespace {
@@ -20,14 +21,20 @@ inline void CopyPixel(uint8_t* row, int32_t from, int32_t to, int bits) {
 bool CImage::FlipVertical() {
   if (!section_) return false;
   OperationScope scope(*this, "垂直翻转", ChangeKind::Pixels);
-  std::vector<uint8_t> temp(static_cast<size_t>(stride_));
-  for (int32_t i = 0; i < height_ / 2; ++i) {
-    uint8_t* a = Pointer() + int64_t(i) * stride_;
-    uint8_t* b = Pointer() + int64_t(height_ - 1 - i) * stride_;
-    std::memcpy(temp.data(), a, size_t(stride_));
-    std::memcpy(a, b, size_t(stride_));
-    std::memcpy(b, temp.data(), size_t(stride_));
-  }
+  // Row pairs change places in bands, through a piece of a row at a time.
+  ForEachRowBand(height_ / 2, 2 * int64_t(stride_), [&](int32_t i0, int32_t i1) {
+    uint8_t temp[4096];
+    for (int32_t i = i0; i < i1; ++i) {
+      uint8_t* a = Pointer() + int64_t(i) * stride_;
+      uint8_t* b = Pointer() + int64_t(height_ - 1 - i) * stride_;
+      for (size_t at = 0; at < size_t(stride_); at += sizeof temp) {
+        const size_t n = std::min(sizeof temp, size_t(stride_) - at);
+        std::memcpy(temp, a + at, n);
+        std::memcpy(a + at, b + at, n);
+        std::memcpy(b + at, temp, n);
+      }
+    }
+  });
   return true;
 }
 
@@ -35,7 +42,9 @@ bool CImage::FlipHorizontal() {
   if (!section_) return false;
   OperationScope scope(*this, "水平翻转", ChangeKind::Pixels);
   const int bits = section_->BitCount();
-  for (int32_t y = 0; y < height_; ++y) GeometryPixels::ReverseRow(Pointer() + int64_t(y) * stride_, width_, bits);
+  ForEachRowBand(height_, stride_, [&](int32_t y0, int32_t y1) {
+    for (int32_t y = y0; y < y1; ++y) GeometryPixels::ReverseRow(Pointer() + int64_t(y) * stride_, width_, bits);
+  });
   return true;
 }
 
