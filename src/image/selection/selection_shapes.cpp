@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/byte_fill.h"
 #include "image/selection/cselection.h"
 #include "image/selection/mask_invert.h"
 #include "image/selection/mask_runs.h"
@@ -153,11 +154,11 @@ const SplitRows* DrawEllipse(CSelection& target, uint32_t brush, bool clear, dou
       uint8_t* row = MaskRow(target, j);
       const size_t first = size_t(run.First), end = size_t(run.End);
       if (first < end) {
-        if (clear) std::memset(row, 0, first);
-        std::memset(row + first, value, end - first);
-        if (clear) std::memset(row + end, 0, stride - end);
+        if (clear) FillBytes(row, 0, first);
+        FillBytes(row + first, value, end - first);
+        if (clear) FillBytes(row + end, 0, stride - end);
       } else if (clear) {
-        std::memset(row, 0, stride);
+        FillBytes(row, 0, stride);
       }
     }
   });
