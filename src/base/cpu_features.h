@@ -24,6 +24,18 @@ inline bool HasAvx2() {
 #endif
 }
 
+// The 512-bit lanes with byte, word and doubleword forms and their 256- and 128-bit
+// encodings (F, BW, VL, DQ).
+inline bool HasAvx512() {
+#if defined(__x86_64__)
+  static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                          __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq");
+  return has;
+#else
+  return false;
+#endif
+}
+
 // Whether the wide paths may serve at all; tests turn them off to compare them with the
 // plain loops.
 inline bool& WideLanesEnabled() {
@@ -33,3 +45,6 @@ inline bool& WideLanesEnabled() {
 
 // The wide integer paths run where the processor has them and tests have not turned them off.
 inline bool WideLanesAvailable() { return HasAvx2() && WideLanesEnabled(); }
+
+// The same for the 512-bit paths.
+inline bool WidestLanesAvailable() { return HasAvx512() && WideLanesEnabled(); }

@@ -1,0 +1,31 @@
+#pragma once
+// The 512-bit forms the wide paths use, without the undefined inputs the compiler's
+// plain forms pass (which -Wall reports as uninitialised): each is the zero-masked form
+// with every lane kept, the same instruction.
+#if defined(__x86_64__)
+#include <immintrin.h>
+
+#define TL_LANES512 __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq")))
+
+namespace Lanes512 {
+
+TL_LANES512 inline __m512d Floor(__m512d v) {
+  return _mm512_maskz_roundscale_pd(__mmask8(0xFF), v, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+}
+// To 32-bit integers in the current rounding, and truncated.
+TL_LANES512 inline __m256i Round(__m512d v) { return _mm512_maskz_cvtpd_epi32(__mmask8(0xFF), v); }
+TL_LANES512 inline __m256i Truncate(__m512d v) { return _mm512_maskz_cvttpd_epi32(__mmask8(0xFF), v); }
+TL_LANES512 inline __m512i Permute32(__m512i index, __m512i v) {
+  return _mm512_maskz_permutexvar_epi32(__mmask16(0xFFFF), index, v);
+}
+TL_LANES512 inline __m512i Permute64(__m512i index, __m512i v) {
+  return _mm512_maskz_permutexvar_epi64(__mmask8(0xFF), index, v);
+}
+TL_LANES512 inline __m512i ShiftRight32(__m512i v, unsigned n) { return _mm512_maskz_srli_epi32(__mmask16(0xFFFF), v, n); }
+// The low bytes of the 32-bit lanes.
+TL_LANES512 inline __m128i LowBytes(__m512i v) { return _mm512_maskz_cvtepi32_epi8(__mmask16(0xFFFF), v); }
+TL_LANES512 inline __m128i LowBytes(__m256i v) { return _mm256_maskz_cvtepi32_epi8(__mmask8(0xFF), v); }
+TL_LANES512 inline __m512i Broadcast128(__m128i v) { return _mm512_maskz_broadcast_i32x4(__mmask16(0xFFFF), v); }
+
+}  // namespace Lanes512
+#endif
