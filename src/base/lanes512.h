@@ -25,6 +25,10 @@ TL_LANES512 inline __m512i ShiftRight32(__m512i v, unsigned n) { return _mm512_m
 // The low bytes of the 32-bit lanes.
 TL_LANES512 inline __m128i LowBytes(__m512i v) { return _mm512_maskz_cvtepi32_epi8(__mmask16(0xFFFF), v); }
 TL_LANES512 inline __m128i LowBytes(__m256i v) { return _mm256_maskz_cvtepi32_epi8(__mmask8(0xFF), v); }
+// low in the lower half, high in the upper one.
+TL_LANES512 inline __m512i Join(__m256i low, __m256i high) {
+  return _mm512_maskz_inserti64x4(__mmask8(0xFF), _mm512_castsi256_si512(low), high, 1);
+}
 TL_LANES512 inline __m512i Broadcast128(__m128i v) { return _mm512_maskz_broadcast_i32x4(__mmask16(0xFFFF), v); }
 
 }  // namespace Lanes512

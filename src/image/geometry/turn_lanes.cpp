@@ -1,6 +1,7 @@
 #include "image/geometry/turn_lanes.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "base/cpu_features.h"
 #include "base/lanes512.h"
@@ -100,6 +101,35 @@ struct FourPixels {
   }
 };
 
+// The words of two rows at eight offsets, read one by one into the lanes (a gather
+// takes longer on the processors at hand). Lanes outside read the block's first word,
+// which the back colour replaces.
+TL_TURN_LANES inline __m128i TwoWords(const uint8_t* a, const uint8_t* b) {
+  long long va, vb;
+  std::memcpy(&va, a, 8);
+  std::memcpy(&vb, b, 8);
+  return _mm_insert_epi64(_mm_cvtsi64_si128(va), vb, 1);
+}
+TL_TURN_LANES inline __m512i EightWords(const uint8_t* p, const int32_t* o) {
+  const __m256i low = _mm256_inserti128_si256(_mm256_castsi128_si256(TwoWords(p + o[0], p + o[1])),
+                                              TwoWords(p + o[2], p + o[3]), 1);
+  const __m256i high = _mm256_inserti128_si256(_mm256_castsi128_si256(TwoWords(p + o[4], p + o[5])),
+                                               TwoWords(p + o[6], p + o[7]), 1);
+  return Join(low, high);
+}
+TL_TURN_LANES inline __m128i FourHalves(const uint8_t* p, const int32_t* o) {
+  int32_t v[4];
+  for (int i = 0; i < 4; ++i) std::memcpy(&v[i], p + o[i], 4);
+  return _mm_insert_epi32(_mm_insert_epi32(_mm_insert_epi32(_mm_cvtsi32_si128(v[0]), v[1], 1), v[2], 2), v[3], 3);
+}
+TL_TURN_LANES inline __m256i EightHalves(const uint8_t* p, const int32_t* o) {
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(FourHalves(p, o)), FourHalves(p, o + 4), 1);
+}
+// The offsets with those of lanes outside set to 0.
+TL_TURN_LANES inline void OffsetsOf(__m256i offset, __mmask8 inside, int32_t* o) {
+  _mm256_store_si256(reinterpret_cast<__m256i*>(o), _mm256_maskz_mov_epi32(inside, offset));
+}
+
 // Three and four bytes a pixel: both pixels of a row pair come in one 64-bit read.
 template <int B>
 TL_TURN_LANES void SampleColour(const uint8_t* framed, int64_t stride, double right, double bottom,
@@ -115,8 +145,9 @@ TL_TURN_LANES void SampleColour(const uint8_t* framed, int64_t stride, double ri
   for (int32_t i = 0; i < n; i += 8, out += 8 * B) {
     const int32_t m = std::min(8, n - i);
     const Corners k = CornersOf<B>(xs + i, ys + i, __mmask8((1u << m) - 1), r, b, strideLanes);
-    const __m512i top = _mm512_mask_i32gather_epi64(_mm512_setzero_si512(), k.Inside, k.Offset, framed, 1);
-    const __m512i under = _mm512_mask_i32gather_epi64(_mm512_setzero_si512(), k.Inside, k.Offset, below, 1);
+    alignas(32) int32_t o[8];
+    OffsetsOf(k.Offset, k.Inside, o);
+    const __m512i top = EightWords(framed, o), under = EightWords(below, o);
     const __m512i wx = _mm512_castsi256_si512(PairWeights(k.Fx));
     const __m512i fy = _mm512_castsi256_si512(k.Fy), gy = _mm512_castsi256_si512(_mm256_sub_epi32(full, k.Fy));
     four.Blend(top, under, wx, gy, fy, firstPick, firstSpread, k.Inside & 0xFu, out, std::min(m, 4) * B);
@@ -136,8 +167,9 @@ TL_TURN_LANES void SampleGrey(const uint8_t* framed, int64_t stride, double righ
     const int32_t m = std::min(8, n - i);
     const __mmask8 lanes = __mmask8((1u << m) - 1);
     const Corners k = CornersOf<1>(xs + i, ys + i, lanes, r, b, strideLanes);
-    const __m256i top = _mm256_mmask_i32gather_epi32(_mm256_setzero_si256(), k.Inside, k.Offset, framed, 1);
-    const __m256i under = _mm256_mmask_i32gather_epi32(_mm256_setzero_si256(), k.Inside, k.Offset, below, 1);
+    alignas(32) int32_t o[8];
+    OffsetsOf(k.Offset, k.Inside, o);
+    const __m256i top = EightHalves(framed, o), under = EightHalves(below, o);
     const __m256i wx = PairWeights(k.Fx);
     const __m256i t = _mm256_madd_epi16(_mm256_shuffle_epi8(top, pairs), wx);
     const __m256i u = _mm256_madd_epi16(_mm256_shuffle_epi8(under, pairs), wx);
