@@ -29,6 +29,26 @@ TL_LANES512 inline __m128i LowBytes(__m256i v) { return _mm256_maskz_cvtepi32_ep
 TL_LANES512 inline __m512i Join(__m256i low, __m256i high) {
   return _mm512_maskz_inserti64x4(__mmask8(0xFF), _mm512_castsi256_si512(low), high, 1);
 }
+// Element i of v[j] to element j of v[i], for eight vectors of eight.
+TL_LANES512 inline void Transpose8(__m512d* v) {
+  const __mmask8 all = 0xFF;
+  __m512d t[8], u[8];
+  for (int i = 0; i < 4; ++i) {
+    t[2 * i] = _mm512_maskz_unpacklo_pd(all, v[2 * i], v[2 * i + 1]);
+    t[2 * i + 1] = _mm512_maskz_unpackhi_pd(all, v[2 * i], v[2 * i + 1]);
+  }
+  for (int h = 0; h < 2; ++h)
+    for (int i = 0; i < 2; ++i) {
+      u[4 * h + 2 * i] = _mm512_maskz_shuffle_f64x2(all, t[4 * h + i], t[4 * h + i + 2], 0x88);
+      u[4 * h + 2 * i + 1] = _mm512_maskz_shuffle_f64x2(all, t[4 * h + i], t[4 * h + i + 2], 0xDD);
+    }
+  // u[0]: elements 0 and 4 of v[0..3], u[1]: 2 and 6, u[2]: 1 and 5, u[3]: 3 and 7; u[4..7] the same of v[4..7].
+  const int order[4] = {0, 2, 1, 3};
+  for (int i = 0; i < 4; ++i) {
+    v[order[i]] = _mm512_maskz_shuffle_f64x2(all, u[i], u[i + 4], 0x88);
+    v[order[i] + 4] = _mm512_maskz_shuffle_f64x2(all, u[i], u[i + 4], 0xDD);
+  }
+}
 TL_LANES512 inline __m512i Broadcast128(__m128i v) { return _mm512_maskz_broadcast_i32x4(__mmask16(0xFFFF), v); }
 
 }  // namespace Lanes512

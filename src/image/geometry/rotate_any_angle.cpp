@@ -188,7 +188,9 @@ void TurnBandInLanes(int b, const Padded& src, int32_t w, int32_t h, const uint8
   const uint8_t* const base = src.block->Bits();
   constexpr int32_t kRows = 32, kStrip = 64, kTogether = 4;
   double px[kRows], py[kRows];
-  alignas(64) double sx[kTogether][kStrip], sy[kTogether][kStrip];
+  // Room for the walk's position after the strip and the rest of its group of eight.
+  constexpr int32_t kWalk = kStrip + 8;
+  alignas(64) double sx[kTogether][kWalk], sy[kTogether][kWalk];
   for (int32_t band = first; band < end; band += kRows) {
     const int32_t rows = std::min(kRows, end - band);
     for (int32_t r = 0; r < rows; ++r) {
@@ -205,13 +207,7 @@ void TurnBandInLanes(int b, const Padded& src, int32_t w, int32_t h, const uint8
           x[i] = px[r0 + std::min(i, together - 1)];
           y[i] = py[r0 + std::min(i, together - 1)];
         }
-        for (int32_t k = 0; k < n; ++k)
-          for (int32_t i = 0; i < kTogether; ++i) {
-            sx[i][k] = x[i];
-            sy[i][k] = y[i];
-            x[i] += c;
-            y[i] += s;
-          }
+        TurnLanes::WalkFourRows(x, y, c, s, n, sx[0], sy[0], kWalk);
         // The source lines the next rows to be sampled will read, asked for while these
         // are sampled: from their distance in rows and columns to these.
         int32_t nextBand = band, nextStrip = strip, nextR0 = r0 + kTogether;
@@ -228,8 +224,8 @@ void TurnBandInLanes(int b, const Padded& src, int32_t w, int32_t h, const uint8
           PrefetchAhead(base, ps, b, w, h, sx[1], sy[1], n, across * c - down * s, across * s + down * c);
         }
         for (int32_t i = 0; i < together; ++i) {
-          px[r0 + i] = x[i];
-          py[r0 + i] = y[i];
+          px[r0 + i] = sx[i][n];
+          py[r0 + i] = sy[i][n];
           uint8_t* out = dst + int64_t(band + r0 + i) * dstStride + int64_t(strip) * b;
           TurnLanes::SampleRun(b, base, ps, double(w), double(h), back, sx[i], sy[i], n, out);
         }

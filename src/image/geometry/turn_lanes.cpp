@@ -179,7 +179,31 @@ TL_TURN_LANES void SampleGrey(const uint8_t* framed, int64_t stride, double righ
   }
 }
 
+TL_TURN_LANES void WalkFour(const double* x, const double* y, double c, double s, int32_t n, double* xs, double* ys,
+                            int32_t pitch) {
+  // One lane a coordinate: the x of the four rows, then their y.
+  __m512d v = _mm512_setr_pd(x[0], x[1], x[2], x[3], y[0], y[1], y[2], y[3]);
+  const __m512d step = _mm512_setr_pd(c, c, c, c, s, s, s, s);
+  for (int32_t k = 0; k <= n; k += 8) {
+    __m512d column[8];
+    for (int j = 0; j < 8; ++j) {
+      column[j] = v;
+      v = _mm512_add_pd(v, step);
+    }
+    Transpose8(column);
+    for (int i = 0; i < 4; ++i) {
+      _mm512_storeu_pd(xs + i * pitch + k, column[i]);
+      _mm512_storeu_pd(ys + i * pitch + k, column[4 + i]);
+    }
+  }
+}
+
 }  // namespace
+
+void WalkFourRows(const double* x, const double* y, double c, double s, int32_t n, double* xs, double* ys,
+                  int32_t pitch) {
+  WalkFour(x, y, c, s, n, xs, ys, pitch);
+}
 
 void SampleRun(int b, const uint8_t* framed, int64_t stride, double right, double bottom, const uint8_t* back,
                const double* xs, const double* ys, int32_t n, uint8_t* out) {
@@ -195,6 +219,7 @@ void SampleRun(int b, const uint8_t* framed, int64_t stride, double right, doubl
 
 void SampleRun(int, const uint8_t*, int64_t, double, double, const uint8_t*, const double*, const double*, int32_t,
                uint8_t*) {}
+void WalkFourRows(const double*, const double*, double, double, int32_t, double*, double*, int32_t) {}
 
 #endif
 

@@ -20,4 +20,11 @@ bool Available();
 void SampleRun(int b, const uint8_t* framed, int64_t stride, double right, double bottom, const uint8_t* back,
                const double* xs, const double* ys, int32_t n, uint8_t* out);
 
+// The positions of four rows along n + 1 columns, each row from (x[i], y[i]) on by
+// additions of c and s, one after another as the plain walk adds them: row i's go to
+// xs[i * pitch + k] and ys[i * pitch + k], k = 0..n, and up to 7 further columns are
+// written past them (pitch >= n + 8).
+void WalkFourRows(const double* x, const double* y, double c, double s, int32_t n, double* xs, double* ys,
+                  int32_t pitch);
+
 }  // namespace TurnLanes
