@@ -13,9 +13,6 @@
 #include <immintrin.h>
 #define TL_BYTE_LANES __attribute__((target("avx2")))
 #define TL_HAVE_BYTE_LANES 1
-// The 512-bit lanes, for the passes that gain from them (WidestLanesAvailable).
-#define TL_WIDEST_LANES __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq")))
-#define TL_HAVE_WIDEST_LANES 1
 #endif
 
 namespace ByteLanes {

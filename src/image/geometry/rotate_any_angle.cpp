@@ -9,6 +9,7 @@
 #include "image/cimage.h"
 #include "image/geometry/geometry_pixels.h"
 #include "image/geometry/rotate_memory.h"
+#include "image/geometry/turn_lanes.h"
 #include "image/modes/mode_codes.h"
 #include "image/ops/operation_frame.h"
 #include "image/ops/row_bands.h"
@@ -60,12 +61,15 @@ void BackBytes(COLORREF backColor, int b, uint8_t* out) {
 
 // The picture with a one-pixel frame of the back colour, so that samples up to a pixel
 // outside blend towards the back colour without tests. The block is a pixel section,
-// which reuses the memory of one let go before (fresh pages cost a fault each).
+// which reuses the memory of one let go before (fresh pages cost a fault each). A spare
+// row below the frame lets the lanes read whole words at the last pixels.
 struct Padded {
   std::unique_ptr<platform::DibSection> block;
   int64_t stride = 0;
+  bool spare = false;
   bool Make(int32_t w, int32_t h, int b, const uint8_t* back) {
-    block = platform::DibSection::CreateUninitialized(w + 2, h + 2, b * 8);
+    spare = GeometryPixels::SizeFits(w + 2, int64_t(h) + 3, b * 8);
+    block = platform::DibSection::CreateUninitialized(w + 2, h + (spare ? 3 : 2), b * 8);
     if (!block) return false;
     stride = block->Stride();
     // Only the frame is written here; the picture's rows fill the rest.
@@ -74,6 +78,7 @@ struct Padded {
     };
     frameRow(0);
     frameRow(h + 1);
+    if (spare) frameRow(h + 2);
     for (int64_t y = 1; y <= h; ++y) {
       std::memcpy(Row(y), back, size_t(b));
       std::memcpy(Row(y) + int64_t(w + 1) * b, back, size_t(b));
@@ -97,6 +102,12 @@ void RowStarts(int32_t w, int32_t h, double s, double c, int32_t newW, int32_t n
     x0 -= s;
     y0 += c;
   }
+}
+
+// Row padding is not part of the picture, but files written from it carry it.
+void ClearRowPadding(uint8_t* dst, int64_t dstStride, int64_t used, int32_t first, int32_t end) {
+  if (dstStride > used)
+    for (int32_t r = first; r < end; ++r) std::memset(dst + int64_t(r) * dstStride + used, 0, size_t(dstStride - used));
 }
 
 // Destination rows first..end - 1: each pixel samples the source at a position that
@@ -150,10 +161,78 @@ void TurnBand(const Padded& src, int32_t w, int32_t h, const uint8_t* back, doub
       }
     }
   }
-  // Row padding is not part of the picture, but files written from it carry it.
-  const int64_t used = int64_t(newW) * B;
-  if (dstStride > used)
-    for (int32_t r = first; r < end; ++r) std::memset(dst + int64_t(r) * dstStride + used, 0, size_t(dstStride - used));
+  ClearRowPadding(dst, dstStride, int64_t(newW) * B, first, end);
+}
+
+// Asks for the source lines of both rows of every other sample at (xs[i] + dx, ys[i] + dy):
+// the processor's own prefetch does not follow a walk across the rows.
+void PrefetchAhead(const uint8_t* base, int64_t ps, int b, int32_t w, int32_t h, const double* xs, const double* ys,
+                   int32_t n, double dx, double dy) {
+  for (int32_t k = 0; k < n; k += 2) {
+    const double x = xs[k] + dx, y = ys[k] + dy;
+    if (x >= -1.0 && x < double(w) && y >= -1.0 && y < double(h)) {
+      const uint8_t* p = base + (int64_t(y) + 1) * ps + (int64_t(x) + 1) * b;
+      __builtin_prefetch(p);
+      __builtin_prefetch(p + ps);
+    }
+  }
+}
+
+// The same walk with the samples taken in the lanes: the positions of a strip of four
+// rows are worked out first, the four rows' additions side by side (each row's own
+// additions stay in their order), then each row's strip is sampled from them.
+void TurnBandInLanes(int b, const Padded& src, int32_t w, int32_t h, const uint8_t* back, double s, double c,
+                     const double* xs, const double* ys, uint8_t* dst, int64_t dstStride, int32_t newW, int32_t first,
+                     int32_t end) {
+  const int64_t ps = src.stride;
+  const uint8_t* const base = src.block->Bits();
+  constexpr int32_t kRows = 32, kStrip = 64, kTogether = 4;
+  double px[kRows], py[kRows];
+  // Room for the walk's position after the strip and the rest of its group of eight.
+  constexpr int32_t kWalk = kStrip + 8;
+  alignas(64) double sx[kTogether][kWalk], sy[kTogether][kWalk];
+  for (int32_t band = first; band < end; band += kRows) {
+    const int32_t rows = std::min(kRows, end - band);
+    for (int32_t r = 0; r < rows; ++r) {
+      px[r] = xs[band + r];
+      py[r] = ys[band + r];
+    }
+    for (int32_t strip = 0; strip < newW; strip += kStrip) {
+      const int32_t n = std::min(kStrip, newW - strip);
+      for (int32_t r0 = 0; r0 < rows; r0 += kTogether) {
+        const int32_t together = std::min(kTogether, rows - r0);
+        // Rows past the band repeat its last row and are neither sampled nor kept.
+        double x[kTogether], y[kTogether];
+        for (int32_t i = 0; i < kTogether; ++i) {
+          x[i] = px[r0 + std::min(i, together - 1)];
+          y[i] = py[r0 + std::min(i, together - 1)];
+        }
+        TurnLanes::WalkFourRows(x, y, c, s, n, sx[0], sy[0], kWalk);
+        // The source lines the next rows to be sampled will read, asked for while these
+        // are sampled: from their distance in rows and columns to these.
+        int32_t nextBand = band, nextStrip = strip, nextR0 = r0 + kTogether;
+        if (nextR0 >= rows) {
+          nextR0 = 0;
+          nextStrip += kStrip;
+          if (nextStrip >= newW) {
+            nextStrip = 0;
+            nextBand += kRows;
+          }
+        }
+        if (nextBand < end) {
+          const double down = double(nextBand + nextR0 - band - r0), across = double(nextStrip - strip);
+          PrefetchAhead(base, ps, b, w, h, sx[1], sy[1], n, across * c - down * s, across * s + down * c);
+        }
+        for (int32_t i = 0; i < together; ++i) {
+          px[r0 + i] = sx[i][n];
+          py[r0 + i] = sy[i][n];
+          uint8_t* out = dst + int64_t(band + r0 + i) * dstStride + int64_t(strip) * b;
+          TurnLanes::SampleRun(b, base, ps, double(w), double(h), back, sx[i], sy[i], n, out);
+        }
+      }
+    }
+  }
+  ClearRowPadding(dst, dstStride, int64_t(newW) * b, first, end);
 }
 
 // The picture's rows into the frame.
@@ -171,7 +250,12 @@ void Turn(int b, const Padded& src, int32_t w, int32_t h, const uint8_t* back, c
   const int32_t nw = int32_t(g.newW), nh = int32_t(g.newH);
   std::vector<double> xs, ys;
   RowStarts(w, h, g.s, g.c, nw, nh, xs, ys);
+  const bool lanes = src.spare && TurnLanes::Available();
   ForEachRowBand(nh, int64_t(nw) * b, [&](int32_t first, int32_t end) {
+    if (lanes) {
+      TurnBandInLanes(b, src, w, h, back, g.s, g.c, xs.data(), ys.data(), dst, dstStride, nw, first, end);
+      return;
+    }
     switch (b) {
       case 1: TurnBand<1>(src, w, h, back, g.s, g.c, xs.data(), ys.data(), dst, dstStride, nw, first, end); break;
       case 3: TurnBand<3>(src, w, h, back, g.s, g.c, xs.data(), ys.data(), dst, dstStride, nw, first, end); break;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/byte_lanes.h"
+#include "base/lanes512.h"
 #include "image/selection/mask_runs.h"
 
 namespace maskinvert {
@@ -121,11 +122,11 @@ TL_BYTE_LANES uint8_t InvertRowWide(uint8_t* row, int32_t width, RunTaker& runs)
   return std::min(wide, InvertTail(row, x, width, runs));
 }
 
-#ifdef TL_HAVE_WIDEST_LANES
+#ifdef TL_LANES512
 // The same with the 512-bit lanes: a whole step's selected bits come from one compare
 // per 64 bytes, so a step that crosses a run's end costs little more than one within.
 // The least bytes stay in `low` from row to row.
-TL_WIDEST_LANES void InvertRowWidest(uint8_t* row, int32_t width, RunTaker& runs, __m512i& low) {
+TL_LANES512 void InvertRowWidest(uint8_t* row, int32_t width, RunTaker& runs, __m512i& low) {
   const __m512i ones = _mm512_set1_epi8(char(0xFF));
   int32_t x = 0;
   for (; x + 256 <= width; x += 256) {
@@ -154,7 +155,7 @@ TL_WIDEST_LANES void InvertRowWidest(uint8_t* row, int32_t width, RunTaker& runs
   }
 }
 
-TL_WIDEST_LANES uint8_t InvertRowsWidest(uint8_t* bits, int32_t stride, int32_t width, int32_t y0, int32_t y1,
+TL_LANES512 uint8_t InvertRowsWidest(uint8_t* bits, int32_t stride, int32_t width, int32_t y0, int32_t y1,
                                          std::vector<platform::Rect>& rects) {
   __m512i low = _mm512_set1_epi8(char(0xFF));
   for (int32_t y = y0; y < y1; ++y) {
@@ -173,7 +174,7 @@ TL_WIDEST_LANES uint8_t InvertRowsWidest(uint8_t* bits, int32_t stride, int32_t 
 
 uint8_t InvertRows(uint8_t* bits, int32_t stride, int32_t width, int32_t y0, int32_t y1,
                    std::vector<platform::Rect>& rects) {
-#ifdef TL_HAVE_WIDEST_LANES
+#ifdef TL_LANES512
   if (WidestLanesAvailable()) return InvertRowsWidest(bits, stride, width, y0, y1, rects);
 #endif
   uint8_t low = 255;

@@ -1,0 +1,55 @@
+#pragma once
+// The 512-bit forms the wide paths use, without the undefined inputs the compiler's
+// plain forms pass (which -Wall reports as uninitialised): each is the zero-masked form
+// with every lane kept, the same instruction.
+#if defined(__x86_64__)
+#include <immintrin.h>
+
+#define TL_LANES512 __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq")))
+
+namespace Lanes512 {
+
+TL_LANES512 inline __m512d Floor(__m512d v) {
+  return _mm512_maskz_roundscale_pd(__mmask8(0xFF), v, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+}
+// To 32-bit integers in the current rounding, and truncated.
+TL_LANES512 inline __m256i Round(__m512d v) { return _mm512_maskz_cvtpd_epi32(__mmask8(0xFF), v); }
+TL_LANES512 inline __m256i Truncate(__m512d v) { return _mm512_maskz_cvttpd_epi32(__mmask8(0xFF), v); }
+TL_LANES512 inline __m512i Permute32(__m512i index, __m512i v) {
+  return _mm512_maskz_permutexvar_epi32(__mmask16(0xFFFF), index, v);
+}
+TL_LANES512 inline __m512i Permute64(__m512i index, __m512i v) {
+  return _mm512_maskz_permutexvar_epi64(__mmask8(0xFF), index, v);
+}
+TL_LANES512 inline __m512i ShiftRight32(__m512i v, unsigned n) { return _mm512_maskz_srli_epi32(__mmask16(0xFFFF), v, n); }
+// The low bytes of the 32-bit lanes.
+TL_LANES512 inline __m128i LowBytes(__m512i v) { return _mm512_maskz_cvtepi32_epi8(__mmask16(0xFFFF), v); }
+TL_LANES512 inline __m128i LowBytes(__m256i v) { return _mm256_maskz_cvtepi32_epi8(__mmask8(0xFF), v); }
+// low in the lower half, high in the upper one.
+TL_LANES512 inline __m512i Join(__m256i low, __m256i high) {
+  return _mm512_maskz_inserti64x4(__mmask8(0xFF), _mm512_castsi256_si512(low), high, 1);
+}
+// Element i of v[j] to element j of v[i], for eight vectors of eight.
+TL_LANES512 inline void Transpose8(__m512d* v) {
+  const __mmask8 all = 0xFF;
+  __m512d t[8], u[8];
+  for (int i = 0; i < 4; ++i) {
+    t[2 * i] = _mm512_maskz_unpacklo_pd(all, v[2 * i], v[2 * i + 1]);
+    t[2 * i + 1] = _mm512_maskz_unpackhi_pd(all, v[2 * i], v[2 * i + 1]);
+  }
+  for (int h = 0; h < 2; ++h)
+    for (int i = 0; i < 2; ++i) {
+      u[4 * h + 2 * i] = _mm512_maskz_shuffle_f64x2(all, t[4 * h + i], t[4 * h + i + 2], 0x88);
+      u[4 * h + 2 * i + 1] = _mm512_maskz_shuffle_f64x2(all, t[4 * h + i], t[4 * h + i + 2], 0xDD);
+    }
+  // u[0]: elements 0 and 4 of v[0..3], u[1]: 2 and 6, u[2]: 1 and 5, u[3]: 3 and 7; u[4..7] the same of v[4..7].
+  const int order[4] = {0, 2, 1, 3};
+  for (int i = 0; i < 4; ++i) {
+    v[order[i]] = _mm512_maskz_shuffle_f64x2(all, u[i], u[i + 4], 0x88);
+    v[order[i] + 4] = _mm512_maskz_shuffle_f64x2(all, u[i], u[i + 4], 0xDD);
+  }
+}
+TL_LANES512 inline __m512i Broadcast128(__m128i v) { return _mm512_maskz_broadcast_i32x4(__mmask16(0xFFFF), v); }
+
+}  // namespace Lanes512
+#endif

@@ -1,0 +1,30 @@
+#pragma once
+// The bilinear samples of the turn by any angle, eight destination pixels at a time in
+// the 512-bit lanes. The source positions come in worked out by the turn's own walk;
+// the lanes take the same floors, roundings and integer weights as the plain loop, so
+// both give the same bytes.
+#include <cstdint>
+
+namespace TurnLanes {
+
+// Whether SampleRun may serve: the processor has the lanes and tests have not turned
+// them off.
+bool Available();
+
+// Writes n pixels of b bytes (1, 3 or 4) to `out`, pixel i sampled at (xs[i], ys[i]) in
+// a source of right x bottom pixels framed by one pixel of the back colour, whose
+// framed rows start at `framed` and lie `stride` bytes apart. Positions outside
+// -1 <= x < right, -1 <= y < bottom get `back`. Reads go up to 8 bytes past the last
+// sampled pair of a row, so the framed block needs a spare row below its frame, and
+// it must be smaller than 2 GB.
+void SampleRun(int b, const uint8_t* framed, int64_t stride, double right, double bottom, const uint8_t* back,
+               const double* xs, const double* ys, int32_t n, uint8_t* out);
+
+// The positions of four rows along n + 1 columns, each row from (x[i], y[i]) on by
+// additions of c and s, one after another as the plain walk adds them: row i's go to
+// xs[i * pitch + k] and ys[i * pitch + k], k = 0..n, and up to 7 further columns are
+// written past them (pitch >= n + 8).
+void WalkFourRows(const double* x, const double* y, double c, double s, int32_t n, double* xs, double* ys,
+                  int32_t pitch);
+
+}  // namespace TurnLanes
