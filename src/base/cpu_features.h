@@ -24,6 +24,28 @@ inline bool HasAvx2() {
 #endif
 }
 
+// The 512-bit integer lanes with their byte and word operations and the 128 and 256-bit
+// forms of them (F, BW, VL and DQ).
+inline bool HasAvx512() {
+#if defined(__x86_64__)
+  static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                          __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq");
+  return has;
+#else
+  return false;
+#endif
+}
+
+// Byte permutes across a whole 512-bit register (VBMI), with the lanes above.
+inline bool HasAvx512Vbmi() {
+#if defined(__x86_64__)
+  static const bool has = HasAvx512() && __builtin_cpu_supports("avx512vbmi");
+  return has;
+#else
+  return false;
+#endif
+}
+
 // Whether the wide paths may serve at all; tests turn them off to compare them with the
 // plain loops.
 inline bool& WideLanesEnabled() {
@@ -33,3 +55,6 @@ inline bool& WideLanesEnabled() {
 
 // The wide integer paths run where the processor has them and tests have not turned them off.
 inline bool WideLanesAvailable() { return HasAvx2() && WideLanesEnabled(); }
+
+// The 512-bit paths run where the processor has them and tests have not turned them off.
+inline bool WidestLanesAvailable() { return HasAvx512() && WideLanesEnabled(); }
