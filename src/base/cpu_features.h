@@ -35,6 +35,16 @@ inline bool HasAvx512() {
 #endif
 }
 
+// Byte permutes across a whole 512-bit register (VBMI), with the lanes above.
+inline bool HasAvx512Vbmi() {
+#if defined(__x86_64__)
+  static const bool has = HasAvx512() && __builtin_cpu_supports("avx512vbmi");
+  return has;
+#else
+  return false;
+#endif
+}
+
 // Whether the wide paths may serve at all; tests turn them off to compare them with the
 // plain loops.
 inline bool& WideLanesEnabled() {

@@ -6,6 +6,8 @@
 #include <immintrin.h>
 
 #define TL_LANES512 __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq")))
+// The same with the byte permutes across a whole register (HasAvx512Vbmi).
+#define TL_LANES512_VBMI __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq,avx512vbmi")))
 
 namespace Lanes512 {
 

@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "base/stepped_quotient.h"
 #include "platform/blit_support.h"
 #include "platform/gp_draw_image_filter.h"
+#include "platform/gp_pair_lanes.h"
 #include "platform/gp_weights_cache.h"
 #include "platform/pixel_access.h"
 
@@ -437,8 +439,9 @@ bool SamePaletteColours(const Source& src, const DibSection& d) {
 // The destination rows k0..k1 - 1 (in the order of DrawFiltered's walk) of a filtered
 // draw, with source rows filtered once each into a ring of its own.
 template <int C, class T, int32_t Max>
-void FilteredBand(const Job& job, const AxisWeights& wx, const AxisWeights& wy, const std::vector<uint8_t>& validX,
-                  const std::vector<uint8_t>& validY, bool allValid, int64_t k0, int64_t k1) {
+void FilteredBand(const Job& job, const AxisWeights& wx, const gpfilter::PairLanes& lanesX, const AxisWeights& wy,
+                  const std::vector<uint8_t>& validX, const std::vector<uint8_t>& validY, bool allValid, int64_t k0,
+                  int64_t k1) {
   const Source& src = job.src;
   const int64_t n = job.i1 - job.i0;
   const int64_t count = n * C;
@@ -467,6 +470,9 @@ void FilteredBand(const Job& job, const AxisWeights& wx, const AxisWeights& wy, 
         wide[size_t(x * 4 + 3)] = uint16_t(a * 255);
       }
       gpfilter::FilterRow<C, T, Max>(wide.data(), wx, dst);
+    } else if constexpr (std::is_same_v<T, uint8_t>) {
+      if (lanesX.Ready()) gpfilter::FilterPairRow(in, lanesX, dst);
+      else gpfilter::FilterRow<C, T, Max>(in, wx, dst);
     } else {
       gpfilter::FilterRow<C, T, Max>(in, wx, dst);
     }
@@ -475,6 +481,11 @@ void FilteredBand(const Job& job, const AxisWeights& wx, const AxisWeights& wy, 
   };
 
   DibSection& d = job.dest.s;
+  // Where the drawing is a plain copy of opaque bytes onto their own layout, the
+  // vertical pass writes straight into the destination row.
+  const bool direct = ((C == kBgr && job.dest.kind == kTo24) || (C == kGrey && job.dest.kind == kToGrey8)) &&
+                      allValid && !job.dest.alphaScale;
+  const int64_t x0 = job.ax.DestStart + job.i0;
   // Destination rows in the order their windows move down the source.
   for (int64_t k = k0; k < k1; ++k) {
     const int64_t j = job.ay.Mirror ? job.j1 - 1 - k : job.j0 + k;
@@ -482,6 +493,14 @@ void FilteredBand(const Job& job, const AxisWeights& wx, const AxisWeights& wy, 
     if (!validY[slot]) continue;
     const int64_t start = wy.Start[slot];
     for (int32_t t = 0; t < taps; ++t) rows[size_t(t)] = filteredRow(start + t);
+    uint8_t* out = d.Bits() + (job.ay.DestStart + j) * d.Stride();
+    if constexpr (C != kBgra) {
+      if (direct) {
+        gpfilter::FilterColumn<T, Max>(rows.data(), wy.Coef.data() + slot * size_t(taps), taps, count, acc.data(),
+                                       out + x0 * C);
+        continue;
+      }
+    }
     gpfilter::FilterColumn<T, Max>(rows.data(), wy.Coef.data() + slot * size_t(taps), taps, count, acc.data(),
                                    column.data());
     const uint8_t* px;
@@ -497,8 +516,7 @@ void FilteredBand(const Job& job, const AxisWeights& wx, const AxisWeights& wy, 
     } else {
       px = reinterpret_cast<const uint8_t*>(column.data());
     }
-    uint8_t* out = d.Bits() + (job.ay.DestStart + j) * d.Stride();
-    Compose(src.layout, px, allValid ? nullptr : validX.data(), n, job.dest, out, job.ax.DestStart + job.i0);
+    Compose(src.layout, px, allValid ? nullptr : validX.data(), n, job.dest, out, x0);
   }
 }
 
@@ -524,9 +542,12 @@ void DrawFiltered(const Job& job, gpfilter::Kernel kernel, bool widen) {
   if (wx.Taps == 0 || wy.Taps == 0) return;
   const int64_t n = job.i1 - job.i0;
   const bool allValid = std::all_of(px->Valid.begin(), px->Valid.end(), [](uint8_t v) { return v != 0; });
+  // Halving rows keep their own shortcut.
+  gpfilter::PairLanes lanesX;
+  if (C != kBgra && !wx.Halves) gpfilter::MakePairLanes(wx, C, lanesX);
   // Halving windows do not overlap, so short bands filter no source row twice.
   ForRowBands(job, n * C, wy.Halves ? kLeastCopiedRows : kLeastFilteredRows, true, [&](int64_t k0, int64_t k1) {
-    FilteredBand<C, T, Max>(job, wx, wy, px->Valid, py->Valid, allValid, k0, k1);
+    FilteredBand<C, T, Max>(job, wx, lanesX, wy, px->Valid, py->Valid, allValid, k0, k1);
   });
 }
 

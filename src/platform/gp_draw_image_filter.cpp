@@ -1,5 +1,7 @@
 #include "platform/gp_draw_image_filter.h"
 
+#include "platform/gp_pair_lanes.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -386,6 +388,9 @@ void FilterColumn(const T* const* rows, const int16_t* coef, int32_t taps, int64
   if (taps == 2 && coef[0] == kWeightOne / 2 && coef[1] == kWeightOne / 2 && Halving()) {
     HalveColumn(rows[0], rows[1], count, out);
     return;
+  }
+  if constexpr (std::is_same_v<T, uint8_t>) {
+    if (taps == 2 && FilterPairColumn(rows[0], rows[1], coef, count, out)) return;
   }
 #ifdef __SSE2__
   if constexpr (std::is_same_v<T, uint8_t>) {
