@@ -143,7 +143,12 @@ TL_LANES512 void InvertRowWidest(uint8_t* row, int32_t width, RunTaker& runs, __
     } else if (_mm512_cmpneq_epi8_mask(least, ones) == 0) {
       continue;
     }
-    for (int i = 0; i < 4; ++i) runs.Take(_mm512_cmpneq_epi8_mask(v[i], ones), x + 64 * i, 64);
+    // The runs from the bytes just written (selected where not 0), so that the bytes
+    // read need not be kept past their stores.
+    for (int i = 0; i < 4; ++i) {
+      const __m512i now = _mm512_loadu_si512(row + x + 64 * i);
+      runs.Take(_mm512_test_epi8_mask(now, now), x + 64 * i, 64);
+    }
   }
   for (; x < width; x += 64) {
     const int32_t n = std::min(64, width - x);
