@@ -42,15 +42,21 @@ BlockCache cache;
 void* TakeBlock(size_t bytes, size_t& capacity) {
   if (bytes >= kSmallestCached) {
     std::lock_guard<std::mutex> lock(cacheMutex);
-    for (size_t i = 0; i < cache.size(); ++i) {
-      // Reuse only a block that wastes at most a quarter of itself.
-      if (cache[i].capacity >= bytes && cache[i].capacity - bytes <= cache[i].capacity / 4) {
-        void* p = cache[i].memory;
-        capacity = cache[i].capacity;
-        cachedBytes -= capacity;
-        cache.erase(cache.begin() + long(i));
-        return p;
-      }
+    // Reuse only a block that wastes at most a quarter of itself, and of those the
+    // smallest: a picture and its slightly larger working copy (a framed one, say) then
+    // each find their own block again, where the first that fits would let the picture
+    // take the copy's and leave the copy to fresh pages.
+    size_t best = cache.size();
+    for (size_t i = 0; i < cache.size(); ++i)
+      if (cache[i].capacity >= bytes && cache[i].capacity - bytes <= cache[i].capacity / 4 &&
+          (best == cache.size() || cache[i].capacity < cache[best].capacity))
+        best = i;
+    if (best < cache.size()) {
+      void* p = cache[best].memory;
+      capacity = cache[best].capacity;
+      cachedBytes -= capacity;
+      cache.erase(cache.begin() + long(best));
+      return p;
     }
   }
   capacity = (bytes + 63) & ~size_t(63);
