@@ -19,7 +19,8 @@ __attribute__((target("avx2"))) inline void FillWide(uint8_t* p, uint8_t value, 
     std::memset(p, value, n);
     return;
   }
-  // Unaligned stores from both ends meet in the middle; the last may overlap.
+  // Unaligned stores from the start on; the last ends at the stretch's end, over bytes
+  // already stored where the length is not a whole number of stores.
   uint8_t* const end = p + n;
   for (; p + 128 <= end; p += 128) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);

@@ -52,6 +52,12 @@ TL_LANES512 inline void Transpose8(__m512d* v) {
   }
 }
 TL_LANES512 inline __m512i Broadcast128(__m128i v) { return _mm512_maskz_broadcast_i32x4(__mmask16(0xFFFF), v); }
+// The low bytes of the 16-bit lanes.
+TL_LANES512 inline __m256i LowBytes16(__m512i v) { return _mm512_maskz_cvtepi16_epi8(~__mmask32(0), v); }
+// Byte i of the result is byte index[i] of v.
+TL_LANES512_VBMI inline __m512i PermuteBytes(__m512i index, __m512i v) {
+  return _mm512_maskz_permutexvar_epi8(~__mmask64(0), index, v);
+}
 
 }  // namespace Lanes512
 #endif

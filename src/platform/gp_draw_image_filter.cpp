@@ -1,13 +1,13 @@
 #include "platform/gp_draw_image_filter.h"
 
-#include "platform/gp_pair_lanes.h"
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
+
+#include "platform/gp_pair_lanes.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>

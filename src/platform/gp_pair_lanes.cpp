@@ -64,10 +64,7 @@ void MakePairLanes(const AxisWeights& w, int channels, PairLanes& out) {
 #if defined(__x86_64__)
 namespace {
 
-// The all-lanes forms, through their zero-masked ones: the plain intrinsics start from an
-// undefined register, which the compiler takes for an uninitialised read.
-constexpr __mmask64 kAll64 = ~__mmask64(0);
-constexpr __mmask32 kAll32 = ~__mmask32(0);
+using namespace Lanes512;
 
 TL_LANES512 inline __m512i Blend(__m512i a, __m512i b, __m512i w) {
   return _mm512_add_epi16(a, _mm512_mulhrs_epi16(_mm512_sub_epi16(b, a), w));
@@ -81,11 +78,11 @@ TL_LANES512_VBMI void PairRowLanes(const uint8_t* in, const PairLanes& lanes, ui
   const __m512i low = _mm512_set1_epi16(0xFF);
   for (int64_t g = 0; g < blocks; ++g) {
     const __m512i window = _mm512_loadu_si512(in + base[g]);
-    const __m512i pairs = _mm512_maskz_permutexvar_epi8(kAll64, _mm512_loadu_si512(index + g * kWindowBytes), window);
+    const __m512i pairs = PermuteBytes(_mm512_loadu_si512(index + g * kWindowBytes), window);
     const __m512i r = Blend(_mm512_and_si512(pairs, low), _mm512_srli_epi16(pairs, 8),
                             _mm512_loadu_si512(weight + g * kBlockBytes));
     const int64_t at = std::min(g * kBlockBytes, count - kBlockBytes);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + at), _mm512_maskz_cvtepi16_epi8(kAll32, r));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + at), LowBytes16(r));
   }
 }
 
@@ -94,7 +91,7 @@ TL_LANES512 void PairColumnLanes(const uint8_t* a, const uint8_t* b, int16_t wei
   auto step = [&](int64_t e) TL_LANES512 {
     const __m512i x = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + e)));
     const __m512i y = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + e)));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + e), _mm512_maskz_cvtepi16_epi8(kAll32, Blend(x, y, w)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + e), LowBytes16(Blend(x, y, w)));
   };
   int64_t e = 0;
   for (; e + kBlockBytes <= count; e += kBlockBytes) step(e);

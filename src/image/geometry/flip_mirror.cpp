@@ -21,18 +21,11 @@ inline void CopyPixel(uint8_t* row, int32_t from, int32_t to, int bits) {
 bool CImage::FlipVertical() {
   if (!section_) return false;
   OperationScope scope(*this, "垂直翻转", ChangeKind::Pixels);
-  // Row pairs change places in bands, through a piece of a row at a time.
+  // Row pairs change places in bands.
   ForEachRowBand(height_ / 2, 2 * int64_t(stride_), [&](int32_t i0, int32_t i1) {
-    uint8_t temp[4096];
     for (int32_t i = i0; i < i1; ++i) {
       uint8_t* a = Pointer() + int64_t(i) * stride_;
-      uint8_t* b = Pointer() + int64_t(height_ - 1 - i) * stride_;
-      for (size_t at = 0; at < size_t(stride_); at += sizeof temp) {
-        const size_t n = std::min(sizeof temp, size_t(stride_) - at);
-        std::memcpy(temp, a + at, n);
-        std::memcpy(a + at, b + at, n);
-        std::memcpy(b + at, temp, n);
-      }
+      std::swap_ranges(a, a + stride_, Pointer() + int64_t(height_ - 1 - i) * stride_);
     }
   });
   return true;

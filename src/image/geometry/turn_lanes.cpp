@@ -6,10 +6,6 @@
 #include "base/cpu_features.h"
 #include "base/lanes512.h"
 
-#if defined(__x86_64__)
-#define TL_TURN_LANES TL_LANES512
-#endif
-
 namespace TurnLanes {
 
 bool Available() { return WidestLanesAvailable(); }
@@ -29,7 +25,7 @@ struct Corners {
 };
 
 template <int B>
-TL_TURN_LANES inline Corners CornersOf(const double* xs, const double* ys, __mmask8 lanes, __m512d right,
+TL_LANES512 inline Corners CornersOf(const double* xs, const double* ys, __mmask8 lanes, __m512d right,
                                        __m512d bottom, __m256i stride) {
   const __m512d x = _mm512_maskz_loadu_pd(lanes, xs), y = _mm512_maskz_loadu_pd(lanes, ys);
   const __m512d low = _mm512_set1_pd(-1.0);
@@ -59,7 +55,7 @@ TL_TURN_LANES inline Corners CornersOf(const double* xs, const double* ys, __mma
 }
 
 // (1024 - f) in the low word and f in the high one, the weights of a pair of pixels.
-TL_TURN_LANES inline __m256i PairWeights(__m256i f) {
+TL_LANES512 inline __m256i PairWeights(__m256i f) {
   return _mm256_or_si256(_mm256_sub_epi32(_mm256_set1_epi32(1024), f), _mm256_slli_epi32(f, 16));
 }
 
@@ -80,14 +76,14 @@ constexpr NibbleSpread kNibbleSpread = MakeNibbleSpread();
 template <int B>
 struct FourPixels {
   __m512i Pairs, Drop, Back;
-  TL_TURN_LANES explicit FourPixels(const uint8_t* back) {
+  TL_LANES512 explicit FourPixels(const uint8_t* back) {
     // Channel k: its byte in the pixel and in the one to its right, as two words.
     const char c3 = B == 4 ? 3 : Z, r3 = B == 4 ? 7 : Z;
     Pairs = Broadcast128(_mm_setr_epi8(0, Z, B, Z, 1, Z, B + 1, Z, 2, Z, B + 2, Z, c3, Z, r3, Z));
     Back = Broadcast128(_mm_setr_epi32(back[0], back[1], back[2], B == 4 ? back[3] : 0));
   }
   // pick: the pixels' 64-bit words, each twice; spread: their doublewords, each four times.
-  TL_TURN_LANES void Blend(__m512i top, __m512i under, __m512i wx, __m512i gy, __m512i fy, __m512i pick,
+  TL_LANES512 void Blend(__m512i top, __m512i under, __m512i wx, __m512i gy, __m512i fy, __m512i pick,
                            __m512i spread, unsigned inside, uint8_t* out, int32_t bytes) const {
     const __m512i w = Permute32(spread, wx);
     const __m512i t = _mm512_madd_epi16(_mm512_shuffle_epi8(Permute64(pick, top), Pairs), w);
@@ -104,35 +100,35 @@ struct FourPixels {
 // The words of two rows at eight offsets, read one by one into the lanes (a gather
 // takes longer on the processors at hand). Lanes outside read the block's first word,
 // which the back colour replaces.
-TL_TURN_LANES inline __m128i TwoWords(const uint8_t* a, const uint8_t* b) {
+TL_LANES512 inline __m128i TwoWords(const uint8_t* a, const uint8_t* b) {
   long long va, vb;
   std::memcpy(&va, a, 8);
   std::memcpy(&vb, b, 8);
   return _mm_insert_epi64(_mm_cvtsi64_si128(va), vb, 1);
 }
-TL_TURN_LANES inline __m512i EightWords(const uint8_t* p, const int32_t* o) {
+TL_LANES512 inline __m512i EightWords(const uint8_t* p, const int32_t* o) {
   const __m256i low = _mm256_inserti128_si256(_mm256_castsi128_si256(TwoWords(p + o[0], p + o[1])),
                                               TwoWords(p + o[2], p + o[3]), 1);
   const __m256i high = _mm256_inserti128_si256(_mm256_castsi128_si256(TwoWords(p + o[4], p + o[5])),
                                                TwoWords(p + o[6], p + o[7]), 1);
   return Join(low, high);
 }
-TL_TURN_LANES inline __m128i FourHalves(const uint8_t* p, const int32_t* o) {
+TL_LANES512 inline __m128i FourHalves(const uint8_t* p, const int32_t* o) {
   int32_t v[4];
   for (int i = 0; i < 4; ++i) std::memcpy(&v[i], p + o[i], 4);
   return _mm_insert_epi32(_mm_insert_epi32(_mm_insert_epi32(_mm_cvtsi32_si128(v[0]), v[1], 1), v[2], 2), v[3], 3);
 }
-TL_TURN_LANES inline __m256i EightHalves(const uint8_t* p, const int32_t* o) {
+TL_LANES512 inline __m256i EightHalves(const uint8_t* p, const int32_t* o) {
   return _mm256_inserti128_si256(_mm256_castsi128_si256(FourHalves(p, o)), FourHalves(p, o + 4), 1);
 }
 // The offsets with those of lanes outside set to 0.
-TL_TURN_LANES inline void OffsetsOf(__m256i offset, __mmask8 inside, int32_t* o) {
+TL_LANES512 inline void OffsetsOf(__m256i offset, __mmask8 inside, int32_t* o) {
   _mm256_store_si256(reinterpret_cast<__m256i*>(o), _mm256_maskz_mov_epi32(inside, offset));
 }
 
 // Three and four bytes a pixel: both pixels of a row pair come in one 64-bit read.
 template <int B>
-TL_TURN_LANES void SampleColour(const uint8_t* framed, int64_t stride, double right, double bottom,
+TL_LANES512 void SampleColour(const uint8_t* framed, int64_t stride, double right, double bottom,
                                 const uint8_t* back, const double* xs, const double* ys, int32_t n, uint8_t* out) {
   const __m512d r = _mm512_set1_pd(right), b = _mm512_set1_pd(bottom);
   const __m256i strideLanes = _mm256_set1_epi32(int32_t(stride));
@@ -156,7 +152,7 @@ TL_TURN_LANES void SampleColour(const uint8_t* framed, int64_t stride, double ri
 }
 
 // One byte a pixel: the pair comes in one 32-bit read, a pixel to a lane.
-TL_TURN_LANES void SampleGrey(const uint8_t* framed, int64_t stride, double right, double bottom, uint8_t back,
+TL_LANES512 void SampleGrey(const uint8_t* framed, int64_t stride, double right, double bottom, uint8_t back,
                               const double* xs, const double* ys, int32_t n, uint8_t* out) {
   const __m512d r = _mm512_set1_pd(right), b = _mm512_set1_pd(bottom);
   const __m256i strideLanes = _mm256_set1_epi32(int32_t(stride));
@@ -179,7 +175,7 @@ TL_TURN_LANES void SampleGrey(const uint8_t* framed, int64_t stride, double righ
   }
 }
 
-TL_TURN_LANES void WalkFour(const double* x, const double* y, double c, double s, int32_t n, double* xs, double* ys,
+TL_LANES512 void WalkFour(const double* x, const double* y, double c, double s, int32_t n, double* xs, double* ys,
                             int32_t pitch) {
   // One lane a coordinate: the x of the four rows, then their y.
   __m512d v = _mm512_setr_pd(x[0], x[1], x[2], x[3], y[0], y[1], y[2], y[3]);

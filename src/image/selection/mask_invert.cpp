@@ -161,7 +161,7 @@ TL_LANES512 void InvertRowWidest(uint8_t* row, int32_t width, RunTaker& runs, __
 }
 
 TL_LANES512 uint8_t InvertRowsWidest(uint8_t* bits, int32_t stride, int32_t width, int32_t y0, int32_t y1,
-                                         std::vector<platform::Rect>& rects) {
+                                     std::vector<platform::Rect>& rects) {
   __m512i low = _mm512_set1_epi8(char(0xFF));
   for (int32_t y = y0; y < y1; ++y) {
     RunTaker runs{y, rects};
