@@ -177,7 +177,7 @@ TEST(GreyMode, EveryColourHasASlotOfItsOwn) {
 
 // A large smooth picture of odd width (the last pixel of a 24-bit row ends its block) and
 // partly transparent pixels among the opaque ones (which alone the table may answer),
-// through the wide and the plain row loops.
+// through the 512-bit lanes and through the table with the wide and the plain row loops.
 TEST(GreyMode, LargeSmoothPicturesThroughTheTable) {
   constexpr int32_t w = 2049, h = 2048;
   const ModeGray::LuminanceMap& map = ModeGray::LuminanceMap::ForPixels(1);
@@ -194,11 +194,16 @@ TEST(GreyMode, LargeSmoothPicturesThroughTheTable) {
   ASSERT_TRUE(ModeGray::EveryColourTablePays(img->Pointer(), w, h, img->Stride(), 3));
   ASSERT_TRUE(ModeGray::EveryColourTablePays(img32->Pointer(), w, h, img32->Stride(), 4));
   ASSERT_TRUE(map.GreyOfEveryColour() && map.OpaqueOverWhiteOfEveryColour());
-  // The tables serve a large picture from the second conversion on.
+  // The tables serve a large picture from the second conversion on, where the 512-bit
+  // lanes do not take it first.
+  WidestLanesEnabled() = false;
   img->CloneImage()->ChangeToGrayMode(1);
   img32->CloneImage()->ChangeToGrayMode(1);
-  for (bool lanes : {true, false}) {
-    WideLanesEnabled() = lanes;
+  // The 512-bit lanes (which need no table), the table through the 256-bit lanes, and the
+  // table through the plain loop.
+  for (int lanes : {2, 1, 0}) {
+    WidestLanesEnabled() = lanes == 2;
+    WideLanesEnabled() = lanes >= 1;
     CImagePtr grey = img->CloneImage(), grey32 = img32->CloneImage();
     grey->ChangeToGrayMode(1);
     grey32->ChangeToGrayMode(1);
@@ -212,6 +217,7 @@ TEST(GreyMode, LargeSmoothPicturesThroughTheTable) {
       }
   }
   WideLanesEnabled() = true;
+  WidestLanesEnabled() = true;
 }
 
 // The grey memory is not cleared before the pixels are written; the row padding still

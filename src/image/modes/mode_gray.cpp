@@ -34,7 +34,7 @@ void FillGrey(const CImage& src, CImage& dst, int32_t standard, uint8_t* greyOfI
       const ModeGray::LuminanceMap& map = ModeGray::LuminanceMap::ForPixels(standard);
       const bool wide = src.PixelFormat() == PixelFormat32bppARGB;
       const uint8_t* everyColour = nullptr;
-      if (ModeGray::EveryColourTablePays(src.Pointer(), w, h, src.Stride(), wide ? 4 : 3))
+      if (!map.HasLanes() && ModeGray::EveryColourTablePays(src.Pointer(), w, h, src.Stride(), wide ? 4 : 3))
         everyColour = map.EveryColourOnRepeat(wide);
       // The grey memory was not cleared: each row's padding is cleared with its pixels.
       const size_t pad = size_t(dst.Stride() - w);

@@ -91,6 +91,7 @@ LuminanceMap::LuminanceMap(int32_t standard, bool forPixels) {
               [this](int32_t k) { return std::pow(k - 0.5, gamma_); });
   opaqueOverWhite_.Build(maxSum, 254, [this](double sum) { return ExactGreyOverWhite(sum, 255); },
                          [this](int32_t k) { return std::pow((256.0 * k - 0.5) / 255.0, gamma_); });
+  if (grey_.Usable() && opaqueOverWhite_.Usable()) lanes_ = std::make_unique<GreyLaneTables>(red_, green_, blue_, gamma_);
 }
 
 const LuminanceMap& LuminanceMap::ForPixels(int32_t standard) {
@@ -150,6 +151,7 @@ const uint8_t* LuminanceMap::EveryColourOnRepeat(bool overWhite) const {
 }
 
 void LuminanceMap::GreyRow24(const uint8_t* s, int32_t width, uint8_t* d, const uint8_t* everyColour) const {
+  if (HasLanes()) return GreyRow24Lanes(*this, s, width, d);
   if (everyColour) return EveryColourRow24(everyColour, s, width, d);
   if (!grey_.Usable()) {
     for (int32_t x = 0; x < width; ++x, s += 3) d[x] = uint8_t(ExactGrey(Sum(s[2], s[1], s[0])));
@@ -161,6 +163,7 @@ void LuminanceMap::GreyRow24(const uint8_t* s, int32_t width, uint8_t* d, const 
 }
 
 void LuminanceMap::GreyOverWhiteRow32(const uint8_t* s, int32_t width, uint8_t* d, const uint8_t* everyColour) const {
+  if (HasLanes()) return GreyOverWhiteRow32Lanes(*this, s, width, d);
   if (everyColour) {
     if (EveryColourRow32(everyColour, s, width, d)) return;
     for (int32_t x = 0; x < width; ++x, s += 4)

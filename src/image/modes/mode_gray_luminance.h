@@ -6,6 +6,8 @@
 #include <mutex>
 #include <vector>
 
+#include "image/modes/grey_lanes.h"
+
 // Luminance of a colour in an RGB working space: Y = (G + B + R + 0.000001)^(1/gamma)
 // where each channel term is c^gamma x weight from a table, the power taken through the
 // natural logarithm and exponential in extended precision.
@@ -88,6 +90,11 @@ class LuminanceMap {
   void GreyOverWhiteRow32(const uint8_t* src, int32_t width, uint8_t* dst,
                           const uint8_t* everyColour = nullptr) const;
 
+  // The tables of the 512-bit row loops, which take precedence over the tables of every
+  // colour where the processor has them (HasLanes); pictures then need no such table.
+  bool HasLanes() const { return lanes_ && GreyLanesAvailable(); }
+  const GreyLaneTables& LaneTables() const { return *lanes_; }
+
   // The exact forms the tables reproduce.
   int32_t ExactGrey(double sum) const;
   int32_t ExactGreyOverWhite(double sum, int32_t a) const;
@@ -104,6 +111,7 @@ class LuminanceMap {
   double red_[256], green_[256], blue_[256];
   double gamma_, exponent_;
   StepTable grey_, opaqueOverWhite_;
+  std::unique_ptr<GreyLaneTables> lanes_;
   mutable ColourTable greyColours_, overWhiteColours_;
 };
 
