@@ -1,6 +1,7 @@
 #include "image/selection/mask_invert.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "base/byte_lanes.h"
 #include "base/lanes512.h"
@@ -126,14 +127,28 @@ TL_BYTE_LANES uint8_t InvertRowWide(uint8_t* row, int32_t width, RunTaker& runs)
 // The same with the 512-bit lanes: a whole step's selected bits come from one compare
 // per 64 bytes, so a step that crosses a run's end costs little more than one within.
 // The least bytes stay in `low` from row to row.
+// The n bytes (up to 64) from x, under a mask where fewer than 64.
+TL_LANES512 inline void InvertPartWidest(uint8_t* row, int32_t x, int32_t n, RunTaker& runs, __m512i& low) {
+  const __m512i ones = _mm512_set1_epi8(char(0xFF));
+  const __mmask64 in = n == 64 ? ~__mmask64(0) : (__mmask64(1) << n) - 1;
+  const __m512i v = _mm512_mask_loadu_epi8(ones, in, row + x);
+  _mm512_mask_storeu_epi8(row + x, in, _mm512_xor_si512(v, ones));
+  low = _mm512_min_epu8(low, v);
+  runs.Take(_mm512_cmpneq_epi8_mask(v, ones), x, n);
+}
+
 TL_LANES512 void InvertRowWidest(uint8_t* row, int32_t width, RunTaker& runs, __m512i& low) {
   const __m512i ones = _mm512_set1_epi8(char(0xFF));
-  int32_t x = 0;
+  // The bytes up to the first 64-byte boundary first: the steps' loads and stores then
+  // keep within cache lines, which rows of a stride that is no multiple of 64 would
+  // otherwise cross at every step.
+  int32_t x = std::min(width, int32_t((64 - (reinterpret_cast<uintptr_t>(row) & 63)) & 63));
+  if (x > 0) InvertPartWidest(row, 0, x, runs, low);
   for (; x + 256 <= width; x += 256) {
     __m512i v[4];
     for (int i = 0; i < 4; ++i) {
-      v[i] = _mm512_loadu_si512(row + x + 64 * i);
-      _mm512_storeu_si512(row + x + 64 * i, _mm512_xor_si512(v[i], ones));
+      v[i] = _mm512_load_si512(row + x + 64 * i);
+      _mm512_store_si512(row + x + 64 * i, _mm512_xor_si512(v[i], ones));
     }
     const __m512i least = _mm512_min_epu8(_mm512_min_epu8(v[0], v[1]), _mm512_min_epu8(v[2], v[3]));
     low = _mm512_min_epu8(low, least);
@@ -146,18 +161,11 @@ TL_LANES512 void InvertRowWidest(uint8_t* row, int32_t width, RunTaker& runs, __
     // The runs from the bytes just written (selected where not 0), so that the bytes
     // read need not be kept past their stores.
     for (int i = 0; i < 4; ++i) {
-      const __m512i now = _mm512_loadu_si512(row + x + 64 * i);
+      const __m512i now = _mm512_load_si512(row + x + 64 * i);
       runs.Take(_mm512_test_epi8_mask(now, now), x + 64 * i, 64);
     }
   }
-  for (; x < width; x += 64) {
-    const int32_t n = std::min(64, width - x);
-    const __mmask64 in = n == 64 ? ~__mmask64(0) : (__mmask64(1) << n) - 1;
-    const __m512i v = _mm512_mask_loadu_epi8(ones, in, row + x);
-    _mm512_mask_storeu_epi8(row + x, in, _mm512_xor_si512(v, ones));
-    low = _mm512_min_epu8(low, v);
-    runs.Take(_mm512_cmpneq_epi8_mask(v, ones), x, n);
-  }
+  for (; x < width; x += 64) InvertPartWidest(row, x, std::min(64, width - x), runs, low);
 }
 
 TL_LANES512 uint8_t InvertRowsWidest(uint8_t* bits, int32_t stride, int32_t width, int32_t y0, int32_t y1,

@@ -285,7 +285,7 @@ void CSelection::InvertSelect() {
   uint8_t* bits = Pointer();
   const int32_t width = Width(), stride = Stride();
   std::atomic<bool> overHalf{false};
-  region_ = maskruns::RegionOfRowBands(stride, Height(), [&](int32_t y0, int32_t y1, std::vector<platform::Rect>& rects) {
+  maskruns::AssignRegionOfRowBands(region_, stride, Height(), [&](int32_t y0, int32_t y1, std::vector<platform::Rect>& rects) {
     // A byte of 128 or less before is one above 126 now.
     if (maskinvert::InvertRows(bits, stride, width, y0, y1, rects) <= 128) overHalf.store(true, std::memory_order_relaxed);
   });
