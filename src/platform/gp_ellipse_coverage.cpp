@@ -283,10 +283,18 @@ uint8_t CoverageOf(int64_t area) {
 }
 
 // x * a / 255 the way the painter's blend rounds it.
-uint32_t ByteMul(uint32_t x, uint32_t a) {
+constexpr uint32_t ByteMul(uint32_t x, uint32_t a) {
   const uint32_t t = x * a;
   return (t + (t >> 8) + 128) >> 8;
 }
+
+// Full and no coverage through the blend's sum: every byte kept whole, and nothing.
+constexpr bool BlendKeepsTheEnds() {
+  for (uint32_t v = 0; v < 256; ++v)
+    if (ByteMul(v, 255) != v || ByteMul(v, 0) != 0) return false;
+  return true;
+}
+static_assert(BlendKeepsTheEnds());
 
 }  // namespace
 
@@ -357,7 +365,9 @@ void EllipseRowBlender::BlendRow(uint8_t* p, int32_t row, uint8_t value, RowRun 
     if (std::max(first, kept.End) < end) blend(std::max(first, kept.End), end);
   };
   // The row's sweep: a cell's own pixel takes its area, the run up to the next cell the
-  // cover summed so far.
+  // cover summed so far. A cell's pixel is blended as any coverage is, full and none
+  // alike: ByteMul(v, 255) is v and ByteMul(v, 0) is 0, so the blend gives `value` at
+  // full coverage and leaves the byte at none, as the span would, without the branches.
   const size_t first = cells_->From[size_t(row - top_)], end = cells_->From[size_t(row - top_) + 1];
   int64_t cover = 0;
   int32_t x = 0;
@@ -365,9 +375,12 @@ void EllipseRowBlender::BlendRow(uint8_t* p, int32_t row, uint8_t value, RowRun 
     const Cell& cell = cells_->Rows[i];
     if (cell.Column > x && cover != 0) span(x, cell.Column, cover * (kOne * 2));
     cover += cell.Cover;
-    const int64_t area = cover * (kOne * 2) - cell.Area;
-    if (area != 0 && cell.Column >= 0) span(cell.Column, cell.Column + 1, area);
-    x = cell.Column + 1;
+    const int32_t at = cell.Column;
+    if (at >= 0 && at < width && (at < kept.First || at >= kept.End)) {
+      const uint32_t c = CoverageOf(cover * (kOne * 2) - cell.Area);
+      p[at] = uint8_t(ByteMul(value, c) + ByteMul(p[at], 255u - c));
+    }
+    x = at + 1;
   }
   if (cover != 0 && x < width) span(x, width, cover * (kOne * 2));
 }

@@ -11,6 +11,7 @@
 #include "image/selection/mask_runs.h"
 #include "image/selection/selection_codes.h"
 #include "image/selection/selection_protocol.h"
+#include "image/selection/split_row.h"
 #include "image/ops/row_bands.h"
 #include "image/ops/thread_pool.h"
 #include "image/utility_pixel.h"
@@ -29,36 +30,9 @@ struct SplitRows {
   bool RunsFound = false;
 };
 
-using EdgeIt = std::vector<platform::Rect>::const_iterator;
+using splitrow::EdgeIt;
 
-// Appends the runs above 0 of row y of a mask that holds nothing but a split shape:
-// the row's inside run and the runs of its edge bytes (the rectangles [first, end) of
-// that row), joined where they touch, which are the runs a scan of the whole row
-// finds, since every other byte is 0.
-void AppendSplitRowRuns(const uint8_t* row, int32_t y, platform::RowRun run, EdgeIt first, EdgeIt end,
-                        std::vector<platform::Rect>& rects) {
-  const size_t rowStart = rects.size();
-  auto add = [&](int32_t left, int32_t right) {
-    if (rects.size() > rowStart && rects.back().Right == left) rects.back().Right = right;
-    else rects.push_back({left, y, right, y + 1});
-  };
-  bool inside = run.First < run.End;
-  for (EdgeIt e = first; e != end; ++e) {
-    if (inside && run.First <= e->Left) {
-      add(run.First, run.End);
-      inside = false;
-    }
-    for (int32_t x = maskruns::RunEnd(row, e->Left, e->Right, 0, true); x < e->Right;) {
-      const int32_t start = x;
-      x = maskruns::RunEnd(row, x, e->Right, 0, false);
-      add(start, x);
-      x = maskruns::RunEnd(row, x, e->Right, 0, true);
-    }
-  }
-  if (inside) add(run.First, run.End);
-}
-
-// The region of a mask that holds nothing but a split shape, row by row as above.
+// The region of a mask that holds nothing but a split shape, row by row.
 platform::Region RegionOfSplitShape(const CSelection& s, const platform::EllipseRows& rows) {
   const std::vector<platform::Rect>& edge = rows.Edge;
   const int32_t height = s.Height();
@@ -70,7 +44,7 @@ platform::Region RegionOfSplitShape(const CSelection& s, const platform::Ellipse
   }
   return maskruns::RegionOfRowBands(s.Stride(), height, [&](int32_t y0, int32_t y1, std::vector<platform::Rect>& rects) {
     for (int32_t y = y0; y < y1; ++y)
-      AppendSplitRowRuns(MaskRow(s, y), y, rows.Inside[size_t(y)], edge.begin() + ptrdiff_t(from[size_t(y)]),
+      splitrow::AppendRuns(MaskRow(s, y), y, rows.Inside[size_t(y)], edge.begin() + ptrdiff_t(from[size_t(y)]),
                          edge.begin() + ptrdiff_t(from[size_t(y) + 1]), rects);
   });
 }
@@ -193,8 +167,8 @@ const SplitRows* DrawEllipse(CSelection& target, uint32_t brush, bool clear, dou
         fillRow(j);
         blender.BlendRow(row, j, value, inside);
         const EdgeIt rowEdge = e;
-        for (; e != edge.end() && e->Top == j; ++e) ClampEdgeBytes(row, e->Left, e->Right);
-        if (runs) AppendSplitRowRuns(row, j, inside, rowEdge, e, *runs);
+        while (e != edge.end() && e->Top == j) ++e;
+        splitrow::ClampAndAppendRuns(row, j, inside, rowEdge, e, runs);
       }
     });
     split.RunsFound = findRuns;
