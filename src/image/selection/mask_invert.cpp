@@ -124,9 +124,6 @@ TL_BYTE_LANES uint8_t InvertRowWide(uint8_t* row, int32_t width, RunTaker& runs)
 }
 
 #ifdef TL_LANES512
-// The same with the 512-bit lanes: a whole step's selected bits come from one compare
-// per 64 bytes, so a step that crosses a run's end costs little more than one within.
-// The least bytes stay in `low` from row to row.
 // The n bytes (up to 64) from x, under a mask where fewer than 64.
 TL_LANES512 inline void InvertPartWidest(uint8_t* row, int32_t x, int32_t n, RunTaker& runs, __m512i& low) {
   const __m512i ones = _mm512_set1_epi8(char(0xFF));
@@ -137,6 +134,9 @@ TL_LANES512 inline void InvertPartWidest(uint8_t* row, int32_t x, int32_t n, Run
   runs.Take(_mm512_cmpneq_epi8_mask(v, ones), x, n);
 }
 
+// The same with the 512-bit lanes: a whole step's selected bits come from one compare
+// per 64 bytes, so a step that crosses a run's end costs little more than one within.
+// The least bytes stay in `low` from row to row.
 TL_LANES512 void InvertRowWidest(uint8_t* row, int32_t width, RunTaker& runs, __m512i& low) {
   const __m512i ones = _mm512_set1_epi8(char(0xFF));
   // The bytes up to the first 64-byte boundary first: the steps' loads and stores then
