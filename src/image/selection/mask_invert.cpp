@@ -11,39 +11,13 @@ namespace maskinvert {
 
 namespace {
 
-// Runs of set bits handed over in words, a row from left to right: bit i of a word
-// stands for byte x0 + i, and a run may go on over many words.
-struct RunTaker {
+// One row's runs as one-row rectangles.
+struct RowRect {
   int32_t y;
-  std::vector<platform::Rect>& rects;
-  bool in = false;
-  int32_t start = 0;
-
-  // The word's `n` low bits are its bytes; the bits above are clear.
-  void Take(uint64_t selected, int32_t x0, int32_t n) {
-    int32_t p = 0;
-    while (p < n) {
-      if (in) {
-        const uint64_t gaps = ~selected >> p;
-        const int32_t q = gaps ? p + __builtin_ctzll(gaps) : 64;
-        if (q >= n) return;
-        rects.push_back({start, y, x0 + q, y + 1});
-        in = false;
-        p = q;
-      } else {
-        const uint64_t set = selected >> p;
-        if (!set) return;
-        p += __builtin_ctzll(set);
-        start = x0 + p;
-        in = true;
-      }
-    }
-  }
-  void End(int32_t width) {
-    if (in) rects.push_back({start, y, width, y + 1});
-    in = false;
-  }
+  std::vector<platform::Rect>* rects;
+  void operator()(int32_t first, int32_t end) const { rects->push_back({first, y, end, y + 1}); }
 };
+using RunTaker = maskruns::BitRuns<RowRect>;
 
 // The bytes from x on, one at a time: complemented, their selected bits handed over.
 uint8_t InvertTail(uint8_t* row, int32_t x, int32_t width, RunTaker& runs) {
@@ -172,7 +146,7 @@ TL_LANES512 uint8_t InvertRowsWidest(uint8_t* bits, int32_t stride, int32_t widt
                                      std::vector<platform::Rect>& rects) {
   __m512i low = _mm512_set1_epi8(char(0xFF));
   for (int32_t y = y0; y < y1; ++y) {
-    RunTaker runs{y, rects};
+    RunTaker runs{{y, &rects}};
     InvertRowWidest(bits + int64_t(y) * stride, width, runs, low);
     runs.End(width);
   }
@@ -193,7 +167,7 @@ uint8_t InvertRows(uint8_t* bits, int32_t stride, int32_t width, int32_t y0, int
   uint8_t low = 255;
   for (int32_t y = y0; y < y1; ++y) {
     uint8_t* row = bits + int64_t(y) * stride;
-    RunTaker runs{y, rects};
+    RunTaker runs{{y, &rects}};
 #ifdef TL_HAVE_BYTE_LANES
     if (ByteLanes::Available()) {
       low = std::min(low, InvertRowWide(row, width, runs));

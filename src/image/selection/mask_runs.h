@@ -46,6 +46,44 @@ inline int32_t RunEnd(const uint8_t* row, int32_t x, int32_t end, int32_t thresh
   return x;
 }
 
+// Runs of set bits handed over in words, a row from left to right: bit i of a word
+// stands for byte x0 + i, and a run may go on over many words; sink(first, end) gets
+// each run as it ends.
+template <class Emit>
+struct BitRuns {
+  Emit sink;
+  bool in = false;
+  int32_t start = 0;
+
+  // The word's `n` low bits are its bytes; the bits above are clear.
+  void Take(uint64_t selected, int32_t x0, int32_t n) {
+    int32_t p = 0;
+    while (p < n) {
+      if (in) {
+        const uint64_t gaps = ~selected >> p;
+        const int32_t q = gaps ? p + __builtin_ctzll(gaps) : 64;
+        if (q >= n) return;
+        sink(start, x0 + q);
+        in = false;
+        p = q;
+      } else {
+        const uint64_t set = selected >> p;
+        if (!set) return;
+        p += __builtin_ctzll(set);
+        start = x0 + p;
+        in = true;
+      }
+    }
+  }
+  // The bytes end at x: a run still open ends there.
+  void End(int32_t x) {
+    if (in) sink(start, x);
+    in = false;
+  }
+};
+template <class Emit>
+BitRuns(Emit) -> BitRuns<Emit>;
+
 // Appends the runs of bytes above the threshold of row y as rectangles one row high.
 inline void AppendRuns(const uint8_t* row, int32_t y, int32_t width, int32_t threshold,
                        std::vector<platform::Rect>& rects) {

@@ -23,22 +23,24 @@ struct RowRuns {
 };
 
 #ifdef TL_LANES512
-// Each rectangle 64 bytes at a time: the bytes clamped by two compares, stored under the
-// mask of the rectangle's bytes, and the runs taken from the bits of those above 0.
+// The n bytes (up to 64) from x clamped by two compares and stored under the mask of
+// those bytes; returns them, 0 past the n.
+TL_LANES512 inline __m512i ClampPartWidest(uint8_t* row, int32_t x, int32_t n) {
+  const __mmask64 in = n == 64 ? ~__mmask64(0) : (__mmask64(1) << n) - 1;
+  const __m512i v = _mm512_maskz_loadu_epi8(in, row + x);
+  __m512i c = _mm512_mask_mov_epi8(v, _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(char(252))), _mm512_set1_epi8(char(255)));
+  c = _mm512_mask_mov_epi8(c, _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(char(4))), _mm512_setzero_si512());
+  _mm512_mask_storeu_epi8(row + x, in, c);
+  return c;
+}
+
+// Each rectangle 64 bytes at a time, the runs taken from the bits of the clamped bytes
+// above 0.
 TL_LANES512 void ClampAndAppendRunsWidest(uint8_t* row, int32_t y, platform::RowRun inside, EdgeIt first,
                                           EdgeIt end, std::vector<platform::Rect>* runs) {
-  const __m512i full = _mm512_set1_epi8(char(255)), zero = _mm512_setzero_si512();
-  const __m512i nearFull = _mm512_set1_epi8(char(252)), nearEmpty = _mm512_set1_epi8(char(4));
   if (!runs) {
     for (EdgeIt e = first; e != end; ++e)
-      for (int32_t x = e->Left; x < e->Right; x += 64) {
-        const int32_t n = std::min(64, e->Right - x);
-        const __mmask64 in = n == 64 ? ~__mmask64(0) : (__mmask64(1) << n) - 1;
-        const __m512i v = _mm512_maskz_loadu_epi8(in, row + x);
-        __m512i c = _mm512_mask_mov_epi8(v, _mm512_cmpeq_epi8_mask(v, nearFull), full);
-        c = _mm512_mask_mov_epi8(c, _mm512_cmpeq_epi8_mask(v, nearEmpty), zero);
-        _mm512_mask_storeu_epi8(row + x, in, c);
-      }
+      for (int32_t x = e->Left; x < e->Right; x += 64) ClampPartWidest(row, x, std::min(64, e->Right - x));
     return;
   }
   RowRuns out{*runs, y};
@@ -48,36 +50,14 @@ TL_LANES512 void ClampAndAppendRunsWidest(uint8_t* row, int32_t y, platform::Row
       out.Add(inside.First, inside.End);
       pending = false;
     }
-    bool open = false;
-    int32_t start = 0;
+    maskruns::BitRuns bits{[&](int32_t left, int32_t right) { out.Add(left, right); }};
     for (int32_t x = e->Left; x < e->Right; x += 64) {
       const int32_t n = std::min(64, e->Right - x);
-      const __mmask64 in = n == 64 ? ~__mmask64(0) : (__mmask64(1) << n) - 1;
-      const __m512i v = _mm512_maskz_loadu_epi8(in, row + x);
-      __m512i c = _mm512_mask_mov_epi8(v, _mm512_cmpeq_epi8_mask(v, nearFull), full);
-      c = _mm512_mask_mov_epi8(c, _mm512_cmpeq_epi8_mask(v, nearEmpty), zero);
-      _mm512_mask_storeu_epi8(row + x, in, c);
+      const __m512i c = ClampPartWidest(row, x, n);
       // Bytes past the rectangle were loaded as 0, so their bits are clear.
-      const uint64_t set = _mm512_test_epi8_mask(c, c);
-      int32_t p = 0;
-      while (p < n) {
-        if (open) {
-          const uint64_t gaps = ~set >> p;
-          if (!gaps) break;
-          p += __builtin_ctzll(gaps);
-          if (p >= n) break;
-          out.Add(start, x + p);
-          open = false;
-        } else {
-          const uint64_t on = p < 64 ? set >> p : 0;
-          if (!on) break;
-          p += __builtin_ctzll(on);
-          start = x + p;
-          open = true;
-        }
-      }
+      bits.Take(_mm512_test_epi8_mask(c, c), x, n);
     }
-    if (open) out.Add(start, e->Right);
+    bits.End(e->Right);
   }
   if (pending) out.Add(inside.First, inside.End);
 }
