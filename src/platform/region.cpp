@@ -55,25 +55,6 @@ Region Region::FromRects(const std::vector<Rect>& rects) {
   return out;
 }
 
-namespace {
-
-// Whether the runs are one row high, rows from top to bottom, a row's runs left to
-// right with a gap between each; counts them.
-bool AreRowRuns(const std::vector<std::vector<Rect>>& parts, size_t& count) {
-  count = 0;
-  const Rect* last = nullptr;
-  for (const std::vector<Rect>& part : parts)
-    for (const Rect& r : part) {
-      if (int64_t(r.Bottom) - r.Top != 1 || r.Right <= r.Left) return false;
-      if (last && (r.Top < last->Top || (r.Top == last->Top && r.Left <= last->Right))) return false;
-      last = &r;
-      ++count;
-    }
-  return true;
-}
-
-}  // namespace
-
 Region Region::FromRowRuns(const std::vector<std::vector<Rect>>& parts) {
   Region out;
   out.AssignRowRuns(parts);
@@ -82,13 +63,13 @@ Region Region::FromRowRuns(const std::vector<std::vector<Rect>>& parts) {
 
 void Region::AssignRowRuns(const std::vector<std::vector<Rect>>& parts) {
   size_t count = 0;
+  for (const std::vector<Rect>& part : parts) count += part.size();
   auto fromAll = [&] {
     std::vector<Rect> all;
     all.reserve(count);
     for (const std::vector<Rect>& part : parts) all.insert(all.end(), part.begin(), part.end());
     *this = FromRects(all);
   };
-  if (!AreRowRuns(parts, count)) return fromAll();
   if (count == 0) {
     pixman_region32_fini(&r_);
     pixman_region32_init(&r_);
@@ -107,6 +88,7 @@ void Region::AssignRowRuns(const std::vector<std::vector<Rect>>& parts) {
     data->size = long(count);
     pixman_region32_fini(&r_);
   }
+  // Until the block is filled the region is its bounds alone.
   r_.data = nullptr;
   pixman_box32_t* boxes = reinterpret_cast<pixman_box32_t*>(data + 1);
   size_t n = 0, band = 0, bandEnd = 0;  // the last band's boxes [band, bandEnd)
@@ -128,8 +110,17 @@ void Region::AssignRowRuns(const std::vector<std::vector<Rect>>& parts) {
       bandEnd = n;
     }
   };
+  // Runs one row high, rows from top to bottom, a row's left to right with a gap
+  // between each, or else the normalising way.
+  const Rect* last = nullptr;
   for (const std::vector<Rect>& part : parts)
     for (const Rect& r : part) {
+      if (int64_t(r.Bottom) - r.Top != 1 || r.Right <= r.Left ||
+          (last && (r.Top < last->Top || (r.Top == last->Top && r.Left <= last->Right)))) {
+        std::free(data);
+        return fromAll();
+      }
+      last = &r;
       if (n > row && r.Top != rowTop) {
         closeRow();
         row = n;
