@@ -132,12 +132,11 @@ TL_LANES512 void InvertRowWidest(uint8_t* row, int32_t width, RunTaker& runs, __
     } else if (_mm512_cmpneq_epi8_mask(least, ones) == 0) {
       continue;
     }
-    // The runs from the bytes just written (selected where not 0), so that the bytes
-    // read need not be kept past their stores.
-    for (int i = 0; i < 4; ++i) {
-      const __m512i now = _mm512_load_si512(row + x + 64 * i);
-      runs.Take(_mm512_test_epi8_mask(now, now), x + 64 * i, 64);
-    }
+    // The step's selected bits all taken before any is handed over, so that none of
+    // the bytes read has to outlive a call.
+    uint64_t selected[4];
+    for (int i = 0; i < 4; ++i) selected[i] = _mm512_cmpneq_epi8_mask(v[i], ones);
+    for (int i = 0; i < 4; ++i) runs.Take(selected[i], x + 64 * i, 64);
   }
   for (; x < width; x += 64) InvertPartWidest(row, x, std::min(64, width - x), runs, low);
 }
