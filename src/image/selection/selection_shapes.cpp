@@ -22,8 +22,8 @@ using namespace SelectionSteps;
 
 namespace {
 
-// How a large ellipse was split, and where the draw found them on its way (a band of
-// rows a list, in row order), the runs of its rows above 0.
+// How a large ellipse was split and, where the draw took them on its way, the runs of
+// its rows above 0: a list for each band of rows, the bands in row order.
 struct SplitRows {
   platform::EllipseRows Split;
   std::vector<std::vector<platform::Rect>> Runs;
