@@ -113,10 +113,10 @@ TL_LANES512 inline void InvertPartWidest(uint8_t* row, int32_t x, int32_t n, Run
 // The least bytes stay in `low` from row to row.
 TL_LANES512 void InvertRowWidest(uint8_t* row, int32_t width, RunTaker& runs, __m512i& low) {
   const __m512i ones = _mm512_set1_epi8(char(0xFF));
-  // The bytes up to the first 64-byte boundary first: the steps' loads and stores then
-  // keep within cache lines, which rows of a stride that is no multiple of 64 would
-  // otherwise cross at every step.
-  int32_t x = std::min(width, int32_t((64 - (reinterpret_cast<uintptr_t>(row) & 63)) & 63));
+  // On a row long enough for whole steps, the bytes up to the first 64-byte boundary
+  // first: the steps' loads and stores then keep within cache lines, which rows of a
+  // stride that is no multiple of 64 would otherwise cross at every step.
+  int32_t x = width >= 512 ? int32_t((64 - (reinterpret_cast<uintptr_t>(row) & 63)) & 63) : 0;
   if (x > 0) InvertPartWidest(row, 0, x, runs, low);
   for (; x + 256 <= width; x += 256) {
     __m512i v[4];
