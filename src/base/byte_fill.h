@@ -19,9 +19,12 @@ __attribute__((target("avx2"))) inline void FillWide(uint8_t* p, uint8_t value, 
     std::memset(p, value, n);
     return;
   }
-  // Unaligned stores from the start on; the last ends at the stretch's end, over bytes
-  // already stored where the length is not a whole number of stores.
+  // The first store where the stretch starts, then stores on 32-byte boundaries, none
+  // of which crosses a cache line; the last ends at the stretch's end. Stores overlap
+  // bytes already stored where the stretch is not a whole number of them.
   uint8_t* const end = p + n;
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+  p += 32 - (reinterpret_cast<uintptr_t>(p) & 31);
   for (; p + 128 <= end; p += 128) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + 32), v);

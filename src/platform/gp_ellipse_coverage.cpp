@@ -99,12 +99,18 @@ struct Cell {
   int32_t Area, Cover;
 };
 
+}  // namespace
+
 // Cells as the scan conversion leaves them, then gathered row by row; kept a thread
 // so that a redrawn marquee reuses them.
-struct CellBuffers {
+struct EllipseCells {
   std::vector<Cell> Made, Rows;
   std::vector<size_t> From;  // row r's cells: Rows[From[r], From[r + 1])
 };
+
+namespace {
+
+using CellBuffers = EllipseCells;
 
 // The cell-area scan conversion of lines into the cells of rows [top, bottom), columns
 // below `width`; cells left of the plane gather in column -1, whose cover still counts.
@@ -277,10 +283,18 @@ uint8_t CoverageOf(int64_t area) {
 }
 
 // x * a / 255 the way the painter's blend rounds it.
-uint32_t ByteMul(uint32_t x, uint32_t a) {
+constexpr uint32_t ByteMul(uint32_t x, uint32_t a) {
   const uint32_t t = x * a;
   return (t + (t >> 8) + 128) >> 8;
 }
+
+// Full and no coverage through the blend's sum: every byte kept whole, and nothing.
+constexpr bool BlendKeepsTheEnds() {
+  for (uint32_t v = 0; v < 256; ++v)
+    if (ByteMul(v, 255) != v || ByteMul(v, 0) != 0) return false;
+  return true;
+}
+static_assert(BlendKeepsTheEnds());
 
 }  // namespace
 
@@ -315,21 +329,24 @@ bool EllipseOutlineOf(double x, double y, double width, double height, double sh
   return true;
 }
 
-void BlendEllipse(const EllipseOutline& outline, uint8_t* plane, size_t stride, int32_t width, int32_t top,
-                  int32_t bottom, uint8_t value, const RowRun* leave) {
-  top = std::max(top, 0);
-  if (outline.Points.empty() || top >= bottom || width <= 0) return;
+EllipseRowBlender::EllipseRowBlender(const EllipseOutline& outline, int32_t width, int32_t top, int32_t bottom)
+    : width_(width), top_(std::max(top, 0)), bottom_(bottom) {
+  if (outline.Points.empty() || top_ >= bottom_ || width_ <= 0) return;
   thread_local CellBuffers buffers;
-  Cells cells(width, top, bottom, buffers);
+  Cells cells(width_, top_, bottom_, buffers);
   cells.MoveTo(outline.Points[0].X, outline.Points[0].Y);
   for (size_t i = 1; i < outline.Points.size(); ++i) cells.LineTo(outline.Points[i].X, outline.Points[i].Y);
   cells.LineTo(outline.Points[0].X, outline.Points[0].Y);
   cells.Finish();
+  cells_ = &buffers;
+}
 
-  auto span = [&](int32_t row, int32_t first, int32_t end, int64_t area) {
+void EllipseRowBlender::BlendRow(uint8_t* p, int32_t row, uint8_t value, RowRun kept) const {
+  if (!cells_ || row < top_ || row >= bottom_) return;
+  const int32_t width = width_;
+  auto span = [&](int32_t first, int32_t end, int64_t area) {
     const uint8_t c = CoverageOf(area);
     if (c == 0) return;
-    uint8_t* p = plane + size_t(row) * stride;
     auto blend = [&](int32_t a, int32_t b) {
       if (c == 255) {
         std::memset(p + a, value, size_t(b - a));
@@ -340,7 +357,6 @@ void BlendEllipse(const EllipseOutline& outline, uint8_t* plane, size_t stride, 
     };
     first = std::max(first, 0);
     end = std::min(end, width);
-    const RowRun kept = leave ? leave[row] : RowRun{};
     if (kept.First >= kept.End) {
       if (first < end) blend(first, end);
       return;
@@ -348,22 +364,32 @@ void BlendEllipse(const EllipseOutline& outline, uint8_t* plane, size_t stride, 
     if (first < std::min(end, kept.First)) blend(first, std::min(end, kept.First));
     if (std::max(first, kept.End) < end) blend(std::max(first, kept.End), end);
   };
-  // Each row's sweep: a cell's own pixel takes its area, the run up to the next cell the
-  // cover summed so far.
-  for (int32_t row = top; row < bottom; ++row) {
-    const size_t first = buffers.From[size_t(row - top)], end = buffers.From[size_t(row - top) + 1];
-    int64_t cover = 0;
-    int32_t x = 0;
-    for (size_t i = first; i < end; ++i) {
-      const Cell& cell = buffers.Rows[i];
-      if (cell.Column > x && cover != 0) span(row, x, cell.Column, cover * (kOne * 2));
-      cover += cell.Cover;
-      const int64_t area = cover * (kOne * 2) - cell.Area;
-      if (area != 0 && cell.Column >= 0) span(row, cell.Column, cell.Column + 1, area);
-      x = cell.Column + 1;
+  // The row's sweep: a cell's own pixel takes its area, the run up to the next cell the
+  // cover summed so far. A cell's pixel is blended as any coverage is, full and none
+  // alike: ByteMul(v, 255) is v and ByteMul(v, 0) is 0, so the blend gives `value` at
+  // full coverage and leaves the byte at none, as the span would, without the branches.
+  const size_t first = cells_->From[size_t(row - top_)], end = cells_->From[size_t(row - top_) + 1];
+  int64_t cover = 0;
+  int32_t x = 0;
+  for (size_t i = first; i < end; ++i) {
+    const Cell& cell = cells_->Rows[i];
+    if (cell.Column > x && cover != 0) span(x, cell.Column, cover * (kOne * 2));
+    cover += cell.Cover;
+    const int32_t at = cell.Column;
+    if (at >= 0 && at < width && (at < kept.First || at >= kept.End)) {
+      const uint32_t c = CoverageOf(cover * (kOne * 2) - cell.Area);
+      p[at] = uint8_t(ByteMul(value, c) + ByteMul(p[at], 255u - c));
     }
-    if (cover != 0 && x < width) span(row, x, width, cover * (kOne * 2));
+    x = at + 1;
   }
+  if (cover != 0 && x < width) span(x, width, cover * (kOne * 2));
+}
+
+void BlendEllipse(const EllipseOutline& outline, uint8_t* plane, size_t stride, int32_t width, int32_t top,
+                  int32_t bottom, uint8_t value, const RowRun* leave) {
+  const EllipseRowBlender blender(outline, width, top, bottom);
+  for (int32_t row = std::max(top, 0); row < bottom; ++row)
+    blender.BlendRow(plane + size_t(row) * stride, row, value, leave ? leave[row] : RowRun{});
 }
 
 }  // namespace platform

@@ -33,4 +33,22 @@ struct RowRun {
 void BlendEllipse(const EllipseOutline& outline, uint8_t* plane, size_t stride, int32_t width, int32_t top,
                   int32_t bottom, uint8_t value, const RowRun* leave = nullptr);
 
+// The same a row at a time: the coverage of rows [top, bottom) is worked out at once,
+// and each row blended when the caller asks, so that it can work on the row right
+// before and after while the row is in the cache. It works in buffers of its thread:
+// one at a time on a thread.
+struct EllipseCells;
+class EllipseRowBlender {
+ public:
+  EllipseRowBlender(const EllipseOutline& outline, int32_t width, int32_t top, int32_t bottom);
+  EllipseRowBlender(const EllipseRowBlender&) = delete;
+  EllipseRowBlender& operator=(const EllipseRowBlender&) = delete;
+  // Blends into `bytes`, plane row `row` (within [top, bottom)), changing none of `leave`.
+  void BlendRow(uint8_t* bytes, int32_t row, uint8_t value, RowRun leave = {}) const;
+
+ private:
+  const EllipseCells* cells_ = nullptr;
+  int32_t width_ = 0, top_ = 0, bottom_ = 0;
+};
+
 }  // namespace platform

@@ -55,45 +55,41 @@ Region Region::FromRects(const std::vector<Rect>& rects) {
   return out;
 }
 
-namespace {
-
-// Whether the runs are one row high, rows from top to bottom, a row's runs left to
-// right with a gap between each; counts them.
-bool AreRowRuns(const std::vector<std::vector<Rect>>& parts, size_t& count) {
-  count = 0;
-  const Rect* last = nullptr;
-  for (const std::vector<Rect>& part : parts)
-    for (const Rect& r : part) {
-      if (int64_t(r.Bottom) - r.Top != 1 || r.Right <= r.Left) return false;
-      if (last && (r.Top < last->Top || (r.Top == last->Top && r.Left <= last->Right))) return false;
-      last = &r;
-      ++count;
-    }
-  return true;
+Region Region::FromRowRuns(const std::vector<std::vector<Rect>>& parts) {
+  Region out;
+  out.AssignRowRuns(parts);
+  return out;
 }
 
-}  // namespace
-
-Region Region::FromRowRuns(const std::vector<std::vector<Rect>>& parts) {
+void Region::AssignRowRuns(const std::vector<std::vector<Rect>>& parts) {
   size_t count = 0;
-  if (!AreRowRuns(parts, count)) {
+  for (const std::vector<Rect>& part : parts) count += part.size();
+  auto fromAll = [&] {
     std::vector<Rect> all;
     all.reserve(count);
     for (const std::vector<Rect>& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return FromRects(all);
+    *this = FromRects(all);
+  };
+  if (count == 0) {
+    pixman_region32_fini(&r_);
+    pixman_region32_init(&r_);
+    return;
   }
-  Region out;
-  if (count == 0) return out;
   // The canonical bands straight away: a row whose runs are those of the band just
   // above it, ending where it starts, lengthens that band; any other starts one. The
-  // block is pixman's own layout (a header, then the boxes), freed by pixman with free.
-  auto* data = static_cast<pixman_region32_data_t*>(
-      std::malloc(sizeof(pixman_region32_data_t) + count * sizeof(pixman_box32_t)));
-  if (!data) {
-    std::vector<Rect> all;
-    for (const std::vector<Rect>& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return FromRects(all);
+  // block is pixman's own layout (a header, then the boxes), freed by pixman with free;
+  // the one held is kept where it fits and is not far larger than needed.
+  pixman_region32_data_t* data = r_.data;
+  const size_t held = data ? size_t(data->size) : 0;
+  if (held < count || held / 4 > count) {
+    data = static_cast<pixman_region32_data_t*>(
+        std::malloc(sizeof(pixman_region32_data_t) + count * sizeof(pixman_box32_t)));
+    if (!data) return fromAll();
+    data->size = long(count);
+    pixman_region32_fini(&r_);
   }
+  // Until the block is filled the region is its bounds alone.
+  r_.data = nullptr;
   pixman_box32_t* boxes = reinterpret_cast<pixman_box32_t*>(data + 1);
   size_t n = 0, band = 0, bandEnd = 0;  // the last band's boxes [band, bandEnd)
   int32_t left = INT32_MAX, right = INT32_MIN;
@@ -114,8 +110,17 @@ Region Region::FromRowRuns(const std::vector<std::vector<Rect>>& parts) {
       bandEnd = n;
     }
   };
+  // Runs one row high, rows from top to bottom, a row's left to right with a gap
+  // between each, or else the normalising way.
+  const Rect* last = nullptr;
   for (const std::vector<Rect>& part : parts)
     for (const Rect& r : part) {
+      if (int64_t(r.Bottom) - r.Top != 1 || r.Right <= r.Left ||
+          (last && (r.Top < last->Top || (r.Top == last->Top && r.Left <= last->Right)))) {
+        std::free(data);
+        return fromAll();
+      }
+      last = &r;
       if (n > row && r.Top != rowTop) {
         closeRow();
         row = n;
@@ -127,16 +132,14 @@ Region Region::FromRowRuns(const std::vector<std::vector<Rect>>& parts) {
     }
   closeRow();
   if (n == 1) {
-    const Rect only{boxes[0].x1, boxes[0].y1, boxes[0].x2, boxes[0].y2};
+    const pixman_box32_t only = boxes[0];
     std::free(data);
-    return Region(only);
+    pixman_region32_init_rect(&r_, only.x1, only.y1, uint32_t(only.x2 - only.x1), uint32_t(only.y2 - only.y1));
+    return;
   }
-  data->size = long(count);
   data->numRects = long(n);
-  pixman_region32_fini(&out.r_);
-  out.r_.extents = {left, boxes[0].y1, right, boxes[n - 1].y2};
-  out.r_.data = data;
-  return out;
+  r_.extents = {left, boxes[0].y1, right, boxes[n - 1].y2};
+  r_.data = data;
 }
 
 bool Region::IsEmpty() const {

@@ -31,6 +31,9 @@ class Region {
   // The same region as FromRects of them all, made in one pass with no sorting (input
   // not in that order is handed to FromRects).
   static Region FromRowRuns(const std::vector<std::vector<Rect>>& parts);
+  // this := FromRowRuns(parts), in the block of rectangles this region holds where that
+  // is large enough, so that a region rebuilt again and again keeps its memory.
+  void AssignRowRuns(const std::vector<std::vector<Rect>>& parts);
 
   bool IsEmpty() const;
   Rect Bounds() const;  // all 0 for an empty region

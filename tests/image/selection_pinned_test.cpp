@@ -49,12 +49,12 @@ struct Case {
   uint32_t checksum;
 };
 
-// Runs every case on a fresh anti-aliased mask of the size at 1, 3 and 8 threads, and
+// Runs every case on a fresh anti-aliased mask of the size at 1, 2, 3 and 8 threads, and
 // on one thread with the 512-bit lanes off (-1) and with all wide lanes off (0).
 void ExpectPinnedSelections(const std::vector<Case>& cases, int32_t width, int32_t height) {
   const bool print = std::getenv("TL_GOLDEN_PRINT") != nullptr;
   for (const Case& c : cases)
-    for (int32_t threads : {1, 3, 8, -1, 0}) {
+    for (int32_t threads : {1, 2, 3, 8, -1, 0}) {
       WideLanesEnabled() = threads != 0;
       WidestLanesEnabled() = threads != -1;
       ThreadPool::SetThreadCount(std::max(threads, 1));

@@ -78,6 +78,16 @@ TEST(Region, RowRunsMakeTheNormalisedRegion) {
       b.Combine(expected, other, mode);
       EXPECT_EQ(a.Rects(), b.Rects()) << "case " << i << " mode " << int(mode);
     }
+    // Made again in the block of a region that holds something already: one of many
+    // rectangles (kept or too small), a single rectangle, nothing, this very region.
+    for (const Region& before : {Region::FromRowRuns(mask), Region(Rect{1, 2, 3, 4}),
+                                 Region(), Region::FromRects({{0, 0, 2, 1}, {3, 0, 5, 1}}), made}) {
+      Region again = before;
+      again.AssignRowRuns(all[i]);
+      EXPECT_EQ(again.Rects(), expected.Rects()) << "case " << i;
+      EXPECT_EQ(again.Bounds(), expected.Bounds()) << "case " << i;
+      EXPECT_EQ(again, expected) << "case " << i;
+    }
     // Moved and copied regions keep their rectangles.
     const Region copy = made;
     const Region moved = std::move(made);

@@ -83,7 +83,14 @@ platform::Region CSelection::SelectionToRegion(int32_t threshold) const {
   return maskruns::RegionOfBands(mask_->Bits(), stride_, width_, height_, threshold, [](int32_t, int32_t) {});
 }
 
-void CSelection::UpdateSelectionRegion() { region_ = SelectionToRegion(0); }
+void CSelection::UpdateSelectionRegion() {
+  if (useDefaultSetting_ || !mask_) {
+    region_ = SelectionToRegion(0);
+    return;
+  }
+  // Into the region's own block: a region rebuilt after every change keeps its memory.
+  maskruns::AssignRegionOfBands(region_, mask_->Bits(), stride_, width_, height_, 0, [](int32_t, int32_t) {});
+}
 
 void CSelection::GetSelectionBound(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom,
                                    int32_t threshold) const {

@@ -1,6 +1,7 @@
 #include "image/selection/mask_invert.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "base/byte_lanes.h"
 #include "base/lanes512.h"
@@ -10,39 +11,13 @@ namespace maskinvert {
 
 namespace {
 
-// Runs of set bits handed over in words, a row from left to right: bit i of a word
-// stands for byte x0 + i, and a run may go on over many words.
-struct RunTaker {
+// One row's runs as one-row rectangles.
+struct RowRect {
   int32_t y;
-  std::vector<platform::Rect>& rects;
-  bool in = false;
-  int32_t start = 0;
-
-  // The word's `n` low bits are its bytes; the bits above are clear.
-  void Take(uint64_t selected, int32_t x0, int32_t n) {
-    int32_t p = 0;
-    while (p < n) {
-      if (in) {
-        const uint64_t gaps = ~selected >> p;
-        const int32_t q = gaps ? p + __builtin_ctzll(gaps) : 64;
-        if (q >= n) return;
-        rects.push_back({start, y, x0 + q, y + 1});
-        in = false;
-        p = q;
-      } else {
-        const uint64_t set = selected >> p;
-        if (!set) return;
-        p += __builtin_ctzll(set);
-        start = x0 + p;
-        in = true;
-      }
-    }
-  }
-  void End(int32_t width) {
-    if (in) rects.push_back({start, y, width, y + 1});
-    in = false;
-  }
+  std::vector<platform::Rect>* rects;
+  void operator()(int32_t first, int32_t end) const { rects->push_back({first, y, end, y + 1}); }
 };
+using RunTaker = maskruns::BitRuns<RowRect>;
 
 // The bytes from x on, one at a time: complemented, their selected bits handed over.
 uint8_t InvertTail(uint8_t* row, int32_t x, int32_t width, RunTaker& runs) {
@@ -123,17 +98,31 @@ TL_BYTE_LANES uint8_t InvertRowWide(uint8_t* row, int32_t width, RunTaker& runs)
 }
 
 #ifdef TL_LANES512
+// The n bytes (up to 64) from x, under a mask where fewer than 64.
+TL_LANES512 inline void InvertPartWidest(uint8_t* row, int32_t x, int32_t n, RunTaker& runs, __m512i& low) {
+  const __m512i ones = _mm512_set1_epi8(char(0xFF));
+  const __mmask64 in = n == 64 ? ~__mmask64(0) : (__mmask64(1) << n) - 1;
+  const __m512i v = _mm512_mask_loadu_epi8(ones, in, row + x);
+  _mm512_mask_storeu_epi8(row + x, in, _mm512_xor_si512(v, ones));
+  low = _mm512_min_epu8(low, v);
+  runs.Take(_mm512_cmpneq_epi8_mask(v, ones), x, n);
+}
+
 // The same with the 512-bit lanes: a whole step's selected bits come from one compare
 // per 64 bytes, so a step that crosses a run's end costs little more than one within.
 // The least bytes stay in `low` from row to row.
 TL_LANES512 void InvertRowWidest(uint8_t* row, int32_t width, RunTaker& runs, __m512i& low) {
   const __m512i ones = _mm512_set1_epi8(char(0xFF));
-  int32_t x = 0;
+  // On a row long enough for whole steps, the bytes up to the first 64-byte boundary
+  // first: the steps' loads and stores then keep within cache lines, which rows of a
+  // stride that is no multiple of 64 would otherwise cross at every step.
+  int32_t x = width >= 512 ? int32_t((64 - (reinterpret_cast<uintptr_t>(row) & 63)) & 63) : 0;
+  if (x > 0) InvertPartWidest(row, 0, x, runs, low);
   for (; x + 256 <= width; x += 256) {
     __m512i v[4];
     for (int i = 0; i < 4; ++i) {
-      v[i] = _mm512_loadu_si512(row + x + 64 * i);
-      _mm512_storeu_si512(row + x + 64 * i, _mm512_xor_si512(v[i], ones));
+      v[i] = _mm512_load_si512(row + x + 64 * i);
+      _mm512_store_si512(row + x + 64 * i, _mm512_xor_si512(v[i], ones));
     }
     const __m512i least = _mm512_min_epu8(_mm512_min_epu8(v[0], v[1]), _mm512_min_epu8(v[2], v[3]));
     low = _mm512_min_epu8(low, least);
@@ -143,28 +132,20 @@ TL_LANES512 void InvertRowWidest(uint8_t* row, int32_t width, RunTaker& runs, __
     } else if (_mm512_cmpneq_epi8_mask(least, ones) == 0) {
       continue;
     }
-    // The runs from the bytes just written (selected where not 0), so that the bytes
-    // read need not be kept past their stores.
-    for (int i = 0; i < 4; ++i) {
-      const __m512i now = _mm512_loadu_si512(row + x + 64 * i);
-      runs.Take(_mm512_test_epi8_mask(now, now), x + 64 * i, 64);
-    }
+    // The step's selected bits all taken before any is handed over, so that none of
+    // the bytes read has to outlive a call.
+    uint64_t selected[4];
+    for (int i = 0; i < 4; ++i) selected[i] = _mm512_cmpneq_epi8_mask(v[i], ones);
+    for (int i = 0; i < 4; ++i) runs.Take(selected[i], x + 64 * i, 64);
   }
-  for (; x < width; x += 64) {
-    const int32_t n = std::min(64, width - x);
-    const __mmask64 in = n == 64 ? ~__mmask64(0) : (__mmask64(1) << n) - 1;
-    const __m512i v = _mm512_mask_loadu_epi8(ones, in, row + x);
-    _mm512_mask_storeu_epi8(row + x, in, _mm512_xor_si512(v, ones));
-    low = _mm512_min_epu8(low, v);
-    runs.Take(_mm512_cmpneq_epi8_mask(v, ones), x, n);
-  }
+  for (; x < width; x += 64) InvertPartWidest(row, x, std::min(64, width - x), runs, low);
 }
 
 TL_LANES512 uint8_t InvertRowsWidest(uint8_t* bits, int32_t stride, int32_t width, int32_t y0, int32_t y1,
                                      std::vector<platform::Rect>& rects) {
   __m512i low = _mm512_set1_epi8(char(0xFF));
   for (int32_t y = y0; y < y1; ++y) {
-    RunTaker runs{y, rects};
+    RunTaker runs{{y, &rects}};
     InvertRowWidest(bits + int64_t(y) * stride, width, runs, low);
     runs.End(width);
   }
@@ -185,7 +166,7 @@ uint8_t InvertRows(uint8_t* bits, int32_t stride, int32_t width, int32_t y0, int
   uint8_t low = 255;
   for (int32_t y = y0; y < y1; ++y) {
     uint8_t* row = bits + int64_t(y) * stride;
-    RunTaker runs{y, rects};
+    RunTaker runs{{y, &rects}};
 #ifdef TL_HAVE_BYTE_LANES
     if (ByteLanes::Available()) {
       low = std::min(low, InvertRowWide(row, width, runs));

@@ -11,6 +11,7 @@
 #include "image/selection/mask_runs.h"
 #include "image/selection/selection_codes.h"
 #include "image/selection/selection_protocol.h"
+#include "image/selection/split_row.h"
 #include "image/ops/row_bands.h"
 #include "image/ops/thread_pool.h"
 #include "image/utility_pixel.h"
@@ -21,12 +22,18 @@ using namespace SelectionSteps;
 
 namespace {
 
-using SplitRows = platform::EllipseRows;
+// How a large ellipse was split and, where the draw took them on its way, the runs of
+// its rows above 0: a list for each band of rows, the bands in row order.
+struct SplitRows {
+  platform::EllipseRows Split;
+  std::vector<std::vector<platform::Rect>> Runs;
+  bool RunsFound = false;
+};
 
-// The region of a mask that holds nothing but a split shape: each row's inside run and
-// the runs of its edge bytes above 0, joined where they touch, which are the runs a scan
-// of the whole row finds, since every other byte is 0.
-platform::Region RegionOfSplitShape(const CSelection& s, const SplitRows& rows) {
+using splitrow::EdgeIt;
+
+// The region of a mask that holds nothing but a split shape, row by row.
+platform::Region RegionOfSplitShape(const CSelection& s, const platform::EllipseRows& rows) {
   const std::vector<platform::Rect>& edge = rows.Edge;
   const int32_t height = s.Height();
   // from[j]: the first edge rectangle of row j or below.
@@ -36,36 +43,15 @@ platform::Region RegionOfSplitShape(const CSelection& s, const SplitRows& rows) 
     from[j] = k;
   }
   return maskruns::RegionOfRowBands(s.Stride(), height, [&](int32_t y0, int32_t y1, std::vector<platform::Rect>& rects) {
-    for (int32_t y = y0; y < y1; ++y) {
-      const uint8_t* row = MaskRow(s, y);
-      const size_t rowStart = rects.size();
-      auto add = [&](int32_t left, int32_t right) {
-        if (rects.size() > rowStart && rects.back().Right == left) rects.back().Right = right;
-        else rects.push_back({left, y, right, y + 1});
-      };
-      const SplitRows::Run run = rows.Inside[size_t(y)];
-      bool inside = run.First < run.End;
-      for (size_t i = from[size_t(y)]; i < from[size_t(y) + 1]; ++i) {
-        const platform::Rect& e = edge[i];
-        if (inside && run.First <= e.Left) {
-          add(run.First, run.End);
-          inside = false;
-        }
-        for (int32_t x = maskruns::RunEnd(row, e.Left, e.Right, 0, true); x < e.Right;) {
-          const int32_t start = x;
-          x = maskruns::RunEnd(row, x, e.Right, 0, false);
-          add(start, x);
-          x = maskruns::RunEnd(row, x, e.Right, 0, true);
-        }
-      }
-      if (inside) add(run.First, run.End);
-    }
+    for (int32_t y = y0; y < y1; ++y)
+      splitrow::AppendRuns(MaskRow(s, y), y, rows.Inside[size_t(y)], edge.begin() + ptrdiff_t(from[size_t(y)]),
+                         edge.begin() + ptrdiff_t(from[size_t(y) + 1]), rects);
   });
 }
 
 // Whether a split shape fills any byte wholly.
-bool HasInside(const SplitRows& rows) {
-  for (const SplitRows::Run& run : rows.Inside)
+bool HasInside(const platform::EllipseRows& rows) {
+  for (const platform::RowRun& run : rows.Inside)
     if (run.First < run.End) return true;
   return false;
 }
@@ -110,11 +96,12 @@ bool AddShape(CSelection& sel, bool clampEdges, Draw draw) {
     int32_t radius = sel.FeatherRadius();
     const bool feathered = AsInnerCall(sel, [&] { return sel.Feather(radius); });
     sel.SetFeatherRadius(radius);
-    if (rows && !feathered && HasInside(*rows)) {
+    if (rows && !feathered && HasInside(rows->Split)) {
       // The select brush has filled bytes wholly, so the check has nothing to say, and
       // the region follows from the split.
       StoreUseDefaultSetting(sel, false);
-      sel.SetKnownRegion(RegionOfSplitShape(sel, *rows));
+      if (rows->RunsFound) sel.SetKnownRowRuns(rows->Runs);
+      else sel.SetKnownRegion(RegionOfSplitShape(sel, rows->Split));
       sel.RaiseSelectionChanged();
       return true;
     }
@@ -124,15 +111,19 @@ bool AddShape(CSelection& sel, bool clampEdges, Draw draw) {
   return true;
 }
 
-// A large ellipse in one brush: the wholly covered run of each row is filled on the pool
-// (with the rest of the row cleared, where asked) and only the band along the outline
-// gets the fill's partial coverage, which gives those bytes what a fill of the whole
-// ellipse gives them; their nearly-full and nearly-empty bytes are then clamped. Where
-// the fill can be worked out row by row (anti-aliased), the edge is blended in a band of
-// rows a thread; else the painter paints it.
+// A large ellipse in one brush: the wholly covered run of each row is filled (with the
+// rest of the row cleared, where asked) and only the band along the outline gets the
+// fill's partial coverage, which gives those bytes what a fill of the whole ellipse
+// gives them; their nearly-full and nearly-empty bytes are then clamped. Where the fill
+// can be worked out row by row (anti-aliased), each row is filled, blended, clamped and,
+// on a cleared mask that nothing feathers afterwards, its runs taken, all while it is in
+// the cache, in a band of rows a thread; else the rows are filled on the pool and the
+// painter paints the edge.
 const SplitRows* DrawEllipse(CSelection& target, uint32_t brush, bool clear, double x, double y, double w, double h,
-                             platform::EllipseRows& rows) {
+                             SplitRows& split) {
   platform::GpGraphics& g = *target.Graphics();
+  platform::EllipseRows& rows = split.Split;
+  split.RunsFound = false;
   if (!platform::SplitEllipse(g, x, y, w, h, rows)) {
     if (clear) FillMask(target, 0);
     platform::FillEllipse(g, brush, x, y, w, h);
@@ -148,31 +139,44 @@ const SplitRows* DrawEllipse(CSelection& target, uint32_t brush, bool clear, dou
     return std::lower_bound(edge.begin(), edge.end(), row,
                             [](const platform::Rect& r, int32_t top) { return r.Top < top; });
   };
-  ForEachRowBand(target.Height(), target.Stride(), [&](int32_t y0, int32_t y1) {
-    for (int32_t j = y0; j < y1; ++j) {
-      const platform::EllipseRows::Run run = rows.Inside[size_t(j)];
-      uint8_t* row = MaskRow(target, j);
-      const size_t first = size_t(run.First), end = size_t(run.End);
-      if (first < end) {
-        if (clear) FillBytes(row, 0, first);
-        FillBytes(row + first, value, end - first);
-        if (clear) FillBytes(row + end, 0, stride - end);
-      } else if (clear) {
-        FillBytes(row, 0, stride);
-      }
+  auto fillRow = [&](int32_t j) {
+    const platform::EllipseRows::Run run = rows.Inside[size_t(j)];
+    uint8_t* row = MaskRow(target, j);
+    const size_t first = size_t(run.First), end = size_t(run.End);
+    if (first < end) {
+      if (clear) FillBytes(row, 0, first);
+      FillBytes(row + first, value, end - first);
+      if (clear) FillBytes(row + end, 0, stride - end);
+    } else if (clear) {
+      FillBytes(row, 0, stride);
     }
-  });
+  };
   if (rowByRow) {
     const EvenBands bands = EvenBandsOf(target.Height(), 256);
+    const bool findRuns = clear && target.FeatherRadius() == 0;
+    if (findRuns) split.Runs.resize(size_t(bands.Count));
     ThreadPool::Run(bands.Count, [&](int32_t b) {
       const int32_t y0 = bands.First(b), y1 = bands.End(b);
-      platform::BlendEllipse(outline, MaskRow(target, 0), stride, target.Width(), y0, y1, value,
-                             rows.Inside.data());
-      for (auto e = firstEdgeOf(y0); e != edge.end() && e->Top < y1; ++e)
-        ClampEdgeBytes(MaskRow(target, e->Top), e->Left, e->Right);
+      const platform::EllipseRowBlender blender(outline, target.Width(), y0, y1);
+      std::vector<platform::Rect>* runs = findRuns ? &split.Runs[size_t(b)] : nullptr;
+      if (runs) runs->clear();
+      EdgeIt e = firstEdgeOf(y0);
+      for (int32_t j = y0; j < y1; ++j) {
+        const platform::RowRun inside = rows.Inside[size_t(j)];
+        uint8_t* row = MaskRow(target, j);
+        fillRow(j);
+        blender.BlendRow(row, j, value, inside);
+        const EdgeIt rowEdge = e;
+        while (e != edge.end() && e->Top == j) ++e;
+        splitrow::ClampAndAppendRuns(row, j, inside, rowEdge, e, runs);
+      }
     });
-    return &rows;
+    split.RunsFound = findRuns;
+    return &split;
   }
+  ForEachRowBand(target.Height(), target.Stride(), [&](int32_t y0, int32_t y1) {
+    for (int32_t j = y0; j < y1; ++j) fillRow(j);
+  });
   // The edge in groups of blocks, one a thread (up to eight), each painted on its own:
   // the painter's coverage of a pixel does not depend on how its clip is cut, and it
   // works only on the rows its clip holds. Each block's edge bytes are clamped once it
@@ -193,7 +197,7 @@ const SplitRows* DrawEllipse(CSelection& target, uint32_t brush, bool clear, dou
             rows.Paint.begin() + ptrdiff_t(blocks * size_t(k + 1) / size_t(groups)));
     });
   }
-  return &rows;
+  return &split;
 }
 
 }  // namespace
@@ -215,7 +219,7 @@ bool CSelection::AddEllipse(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2) 
   const double x = x1, y = y1, w = double(x2) - x1, h = double(y2) - y1;
   // The selection's brushes are opaque black and white, the mask 8-bit grey. The split
   // keeps its memory for the next ellipse a marquee drag draws.
-  thread_local platform::EllipseRows rows;
+  thread_local SplitRows rows;
   return AddShape(*this, true, [&](CSelection& target, uint32_t brush, bool clear) {
     return DrawEllipse(target, brush, clear, x, y, w, h, rows);
   });
@@ -285,7 +289,7 @@ void CSelection::InvertSelect() {
   uint8_t* bits = Pointer();
   const int32_t width = Width(), stride = Stride();
   std::atomic<bool> overHalf{false};
-  region_ = maskruns::RegionOfRowBands(stride, Height(), [&](int32_t y0, int32_t y1, std::vector<platform::Rect>& rects) {
+  maskruns::AssignRegionOfRowBands(region_, stride, Height(), [&](int32_t y0, int32_t y1, std::vector<platform::Rect>& rects) {
     // A byte of 128 or less before is one above 126 now.
     if (maskinvert::InvertRows(bits, stride, width, y0, y1, rects) <= 128) overHalf.store(true, std::memory_order_relaxed);
   });
