@@ -22,6 +22,21 @@ struct RowRuns {
   }
 };
 
+// The row's runs, left to right: the inside run put in before the first edge rectangle
+// right of it, and each rectangle's own runs from edgeRuns(rectangle, out).
+template <class EdgeRuns>
+void JoinRowRuns(RowRuns& out, platform::RowRun inside, EdgeIt first, EdgeIt end, EdgeRuns&& edgeRuns) {
+  bool pending = inside.First < inside.End;
+  for (EdgeIt e = first; e != end; ++e) {
+    if (pending && inside.First <= e->Left) {
+      out.Add(inside.First, inside.End);
+      pending = false;
+    }
+    edgeRuns(*e, out);
+  }
+  if (pending) out.Add(inside.First, inside.End);
+}
+
 #ifdef TL_LANES512
 // The n bytes (up to 64) from x clamped by two compares and stored under the mask of
 // those bytes; returns them, 0 past the n.
@@ -44,22 +59,16 @@ TL_LANES512 void ClampAndAppendRunsWidest(uint8_t* row, int32_t y, platform::Row
     return;
   }
   RowRuns out{*runs, y};
-  bool pending = inside.First < inside.End;
-  for (EdgeIt e = first; e != end; ++e) {
-    if (pending && inside.First <= e->Left) {
-      out.Add(inside.First, inside.End);
-      pending = false;
-    }
-    maskruns::BitRuns bits{[&](int32_t left, int32_t right) { out.Add(left, right); }};
-    for (int32_t x = e->Left; x < e->Right; x += 64) {
-      const int32_t n = std::min(64, e->Right - x);
+  JoinRowRuns(out, inside, first, end, [row](const platform::Rect& e, RowRuns& to) TL_LANES512 {
+    maskruns::BitRuns bits{[&to](int32_t left, int32_t right) { to.Add(left, right); }};
+    for (int32_t x = e.Left; x < e.Right; x += 64) {
+      const int32_t n = std::min(64, e.Right - x);
       const __m512i c = ClampPartWidest(row, x, n);
       // Bytes past the rectangle were loaded as 0, so their bits are clear.
       bits.Take(_mm512_test_epi8_mask(c, c), x, n);
     }
-    bits.End(e->Right);
-  }
-  if (pending) out.Add(inside.First, inside.End);
+    bits.End(e.Right);
+  });
 }
 #endif
 
@@ -68,20 +77,14 @@ TL_LANES512 void ClampAndAppendRunsWidest(uint8_t* row, int32_t y, platform::Row
 void AppendRuns(const uint8_t* row, int32_t y, platform::RowRun inside, EdgeIt first, EdgeIt end,
                 std::vector<platform::Rect>& rects) {
   RowRuns out{rects, y};
-  bool pending = inside.First < inside.End;
-  for (EdgeIt e = first; e != end; ++e) {
-    if (pending && inside.First <= e->Left) {
-      out.Add(inside.First, inside.End);
-      pending = false;
-    }
-    for (int32_t x = maskruns::RunEnd(row, e->Left, e->Right, 0, true); x < e->Right;) {
+  JoinRowRuns(out, inside, first, end, [row](const platform::Rect& e, RowRuns& to) {
+    for (int32_t x = maskruns::RunEnd(row, e.Left, e.Right, 0, true); x < e.Right;) {
       const int32_t start = x;
-      x = maskruns::RunEnd(row, x, e->Right, 0, false);
-      out.Add(start, x);
-      x = maskruns::RunEnd(row, x, e->Right, 0, true);
+      x = maskruns::RunEnd(row, x, e.Right, 0, false);
+      to.Add(start, x);
+      x = maskruns::RunEnd(row, x, e.Right, 0, true);
     }
-  }
-  if (pending) out.Add(inside.First, inside.End);
+  });
 }
 
 void ClampAndAppendRunsPlain(uint8_t* row, int32_t y, platform::RowRun inside, EdgeIt first, EdgeIt end,
