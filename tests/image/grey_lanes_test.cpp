@@ -8,9 +8,10 @@
 
 namespace {
 
-// Rows of every length up to three steps and a few past, of seeded colours with dark
-// ones, pure channels and (for 32-bit) clear, partly clear and opaque alpha mixed in,
-// against the per-pixel forms; the bytes past the row stay as they were.
+// Rows of every length up to three steps, around the stretches of 1024 pixels the lanes
+// work in, and a few longer, of seeded colours with dark ones, pure channels and (for
+// 32-bit) clear, partly clear and opaque alpha mixed in, against the per-pixel forms;
+// the bytes past the row stay as they were.
 TEST(GreyLanes, RowsOfEveryLengthMatchThePerPixelForms) {
   if (!ModeGray::GreyLanesAvailable()) GTEST_SKIP() << "no 512-bit byte permutes here";
   uint32_t seed = 7;
@@ -18,7 +19,8 @@ TEST(GreyLanes, RowsOfEveryLengthMatchThePerPixelForms) {
   for (int32_t space = 0; space < 5; ++space) {
     const ModeGray::LuminanceMap& map = ModeGray::LuminanceMap::ForPixels(space);
     ASSERT_TRUE(map.HasLanes());
-    for (int32_t width : {1, 2, 3, 15, 16, 17, 31, 63, 64, 65, 100, 127, 128, 129, 191, 192, 193, 4001}) {
+    for (int32_t width : {1, 2, 3, 15, 16, 17, 31, 63, 64, 65, 100, 127, 128, 129, 191, 192, 193, 1023, 1024, 1025,
+                          1087, 2049, 4001}) {
       std::vector<uint8_t> src24(size_t(width) * 3), src32(size_t(width) * 4);
       for (int32_t x = 0; x < width; ++x) {
         const uint32_t v = next();

@@ -18,7 +18,7 @@ struct GreyLaneTables {
   static constexpr int kDegree = 6;      // of the mantissa polynomial
   alignas(64) uint8_t terms[3][kPlanes][256];  // red, green, blue
   alignas(64) float exponentPower[32];   // 2^((kLowestExponent + i) / gamma)
-  float poly[kDegree + 1];               // m^(1/gamma) in u = m - 1.5, for m in [1, 2)
+  float poly[kDegree + 1];               // m^(1/gamma) in m, for m in [1, 2)
   float relativeError;                   // bound on |Y estimate / Y - 1|
 
   GreyLaneTables(const double* red, const double* green, const double* blue, double gamma);
