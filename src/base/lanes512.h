@@ -14,19 +14,13 @@ namespace Lanes512 {
 TL_LANES512 inline __m512d Floor(__m512d v) {
   return _mm512_maskz_roundscale_pd(__mmask8(0xFF), v, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
 }
-TL_LANES512 inline __m512 Max(__m512 a, __m512 b) { return _mm512_maskz_max_ps(__mmask16(0xFFFF), a, b); }
-// floor(log2 |v|), and the mantissa of v in [1, 2).
-TL_LANES512 inline __m512 Exponent(__m512 v) { return _mm512_maskz_getexp_ps(__mmask16(0xFFFF), v); }
+// The mantissa of v in [1, 2).
 TL_LANES512 inline __m512 Mantissa(__m512 v) {
   return _mm512_maskz_getmant_ps(__mmask16(0xFFFF), v, _MM_MANT_NORM_1_2, _MM_MANT_SIGN_zero);
-}
-TL_LANES512 inline __m512 Nearest(__m512 v) {
-  return _mm512_maskz_roundscale_ps(__mmask16(0xFFFF), v, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
 }
 TL_LANES512 inline __m512i FloorToInt(__m512 v) {
   return _mm512_maskz_cvt_roundps_epi32(__mmask16(0xFFFF), v, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
 }
-TL_LANES512 inline __m512i Truncate(__m512 v) { return _mm512_maskz_cvttps_epi32(__mmask16(0xFFFF), v); }
 // To 32-bit integers in the current rounding, and truncated.
 TL_LANES512 inline __m256i Round(__m512d v) { return _mm512_maskz_cvtpd_epi32(__mmask8(0xFF), v); }
 TL_LANES512 inline __m256i Truncate(__m512d v) { return _mm512_maskz_cvttpd_epi32(__mmask8(0xFF), v); }
