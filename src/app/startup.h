@@ -19,6 +19,9 @@ int32_t ShiftRightArithmetic(int32_t value, int32_t count);
 // 2 to the power n for 0 to 30, the bit pattern 0x80000000 for 31, otherwise 0.
 int32_t PowerOfTwo(int32_t n);
 
+// The interface fonts, the lookup tables and the stored settings, as every window
+// expects them before it is made.
+void PrepareTablesAndSettings();
 // Runs the start-up steps, shows the main window and runs the event loop.
 int Main(int argc, char** argv);
 
