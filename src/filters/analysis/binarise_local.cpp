@@ -211,8 +211,8 @@ bool CImage::BinaryzationByLEVBB(int32_t Radius) {
 
 namespace {
 
-// Wellner's rule over inclusive windows clipped to the image, from an integral image
-// with a zero row and column in front. Sum is uint32_t when no window can reach 2^32:
+// Wellner's rule over windows clipped to the image, from an integral image with a zero
+// row and column in front. Sum is uint32_t when no window can reach 2^32:
 // the entries then wrap, and the differences of wrapped entries are still exact.
 template <class Sum>
 void WellnerRects(CImage& img, int64_t R, int64_t keep) {
@@ -235,15 +235,18 @@ void WellnerRects(CImage& img, int64_t R, int64_t keep) {
                    [&](int32_t first, int32_t end) {
       for (int32_t y = rect.Top + first; y < rect.Top + end; ++y) {
         const int64_t y1 = std::max<int64_t>(0, y - R), y2 = std::min<int64_t>(H - 1, y + R);
-        const Sum* top = integral.data() + y1 * is;
+        // I(x, y) is entry (x + 1, y + 1) of the table.
+        const Sum* top = integral.data() + (y1 + 1) * is;
         const Sum* bottom = integral.data() + (y2 + 1) * is;
         const uint8_t* src = img.Pointer() + int64_t(y) * img.Stride() + rect.Left;
         // Each decision reads the pixel before it is written.
         WriteRow(img, mask, rect, y, WhiteForm::Toggle, [&](int32_t i) {
           const int64_t x = rect.Left + i;
           const int64_t x1 = std::max<int64_t>(0, x - R), x2 = std::min<int64_t>(W - 1, x + R);
-          const int64_t count = (x2 - x1 + 1) * (y2 - y1 + 1);
-          const int64_t sum = int64_t(Sum(bottom[x2 + 1] - bottom[x1] - top[x2 + 1] + top[x1]));
+          // The window leaves out its first column and row: columns x1 + 1 .. x2, rows
+          // y1 + 1 .. y2. An image one pixel wide or high gives count 0, and so white.
+          const int64_t count = (x2 - x1) * (y2 - y1);
+          const int64_t sum = int64_t(Sum(bottom[x2 + 1] - bottom[x1 + 1] - top[x2 + 1] + top[x1 + 1]));
           return !(int64_t(src[i]) * count * 100 < sum * keep);
         });
       }

@@ -73,9 +73,11 @@ bool CImage::EdgeRoberts() {
 }
 
 bool CImage::EdgeKirsch() {
-  // One rule for every format: the largest response, undivided.
+  // On 24-bit images the largest response is divided by 4 (truncating) before the
+  // clamp; grey and 32-bit images take it undivided.
+  const int32_t divisor = PixelFormat() == PixelFormat24bppRGB ? 4 : 1;
   return RunEdgeFrame(*this, "Kirsch", EdgeBorder::Around(1), EdgeWalk::Rects,
-                      PointRow([](const uint8_t* p, ptrdiff_t b, ptrdiff_t s) {
+                      PointRow([divisor](const uint8_t* p, ptrdiff_t b, ptrdiff_t s) {
                         // The ring clockwise from the top left.
                         const int32_t ring[8] = {p[-s - b], p[-s], p[-s + b], p[b], p[s + b], p[s], p[s - b], p[-b]};
                         int32_t sum = 0;
@@ -88,7 +90,7 @@ bool CImage::EdgeKirsch() {
                           r += 8 * (ring[(i + 3) & 7] - ring[i]);
                           best = std::max(best, r);
                         }
-                        return best;
+                        return best / divisor;
                       }));
 }
 

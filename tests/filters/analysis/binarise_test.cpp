@@ -248,9 +248,13 @@ std::vector<uint8_t> RefWellner(const Img& s, const std::vector<uint8_t>& m, int
   std::vector<uint8_t> out = s.v;
   for (int y = 0; y < s.h; ++y)
     for (int x = 0; x < s.w; ++x) {
-      long long sum = 0, count = 0;
-      for (int yy = std::max(0, y - r); yy <= std::min(s.h - 1, y + r); ++yy)
-        for (int xx = std::max(0, x - r); xx <= std::min(s.w - 1, x + r); ++xx) sum += s.At(xx, yy), ++count;
+      // The clipped window without its first column and row.
+      const int x1 = std::max(0, x - r), x2 = std::min(s.w - 1, x + r);
+      const int y1 = std::max(0, y - r), y2 = std::min(s.h - 1, y + r);
+      long long sum = 0;
+      const long long count = (long long)(x2 - x1) * (y2 - y1);
+      for (int yy = y1 + 1; yy <= y2; ++yy)
+        for (int xx = x1 + 1; xx <= x2; ++xx) sum += s.At(xx, yy);
       const bool black = (long long)s.At(x, y) * count * 100 < sum * (100 - th);
       out[size_t(y * s.w + x)] = Toggle(s.At(x, y), m[size_t(y * s.w + x)], !black);
     }
@@ -384,6 +388,22 @@ TEST(LocalBinarisation, UniformImagesAndPinnedValues) {
     Grey g(3, 3, {86, 114, 86, 114, c.centre, 114, 86, 114, 86});
     g.img.BinaryzationByNiblack(1, c.cof);
     EXPECT_EQ(g.At(1, 1), c.expected) << int(c.centre) << " " << c.cof;
+  }
+}
+
+TEST(LocalBinarisation, WellnerWindowLeavesOutItsFirstColumnAndRow) {
+  // Radius 1, threshold 0. The top-left pixel's window is the single pixel (1, 1):
+  // 100 is not below 60, so white, although the four pixels around it average 167.
+  // The centre's window is columns and rows 1..2: 60 x 4 < 660, so black.
+  Grey g(3, 3, {100, 255, 255, 255, 60, 200, 255, 200, 200});
+  g.img.BinaryzationByWellneradaptiveThreshold(1, 0);
+  EXPECT_EQ(g.Levels(), (std::vector<uint8_t>{255, 255, 255, 255, 0, 255, 255, 255, 255}));
+  // One pixel wide or high: every window holds no pixel, and all become white.
+  const std::vector<uint8_t> stripes = {10, 200, 10, 200, 10, 200, 10, 200};
+  for (auto [w, h] : {std::pair{1, 8}, std::pair{8, 1}}) {
+    Grey line(w, h, stripes);
+    line.img.BinaryzationByWellneradaptiveThreshold(10, 15);
+    EXPECT_EQ(line.Levels(), std::vector<uint8_t>(8, 255)) << w << " x " << h;
   }
 }
 
