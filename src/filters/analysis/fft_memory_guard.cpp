@@ -26,8 +26,7 @@ int64_t FrequencyBytesNeeded(const CImage& img, PlaneNeed need) {
   const PaddedSide cols = PadToPowerOfTwo(img.Width()), rows = PadToPowerOfTwo(img.Height());
   if (cols.Size < img.Width() || rows.Size < img.Height()) return -1;
   const int64_t channels = ChannelsOf(img).Channels;
-  const int64_t planeRows = need.FullHeight ? rows.Size : img.Height();
-  const int64_t planes = channels * need.FloatsPerElement * int64_t(sizeof(float)) * cols.Size * planeRows;
+  const int64_t planes = channels * need.FloatsPerElement * int64_t(sizeof(float)) * cols.Size * rows.Size;
   // Each thread keeps two lane buffers of up to twice the longer side (the DCT's length).
   const int64_t lines = int64_t(ThreadPool::ThreadCount()) * 2 * kLanes * 2 * std::max(cols.Size, rows.Size) *
                         int64_t(sizeof(float));

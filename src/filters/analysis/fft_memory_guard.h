@@ -10,11 +10,10 @@ class CImage;
 // the system can give now before anything is allocated or announced.
 namespace fft {
 
-// What an operation keeps per channel: floats per plane element, and whether the plane
-// spans the whole padded height or only the image's rows.
+// What an operation keeps per channel: floats per element of a plane of the whole
+// padded size.
 struct PlaneNeed {
   int32_t FloatsPerElement = 2;
-  bool FullHeight = true;
 };
 
 // Bytes of planes and line buffers the operation needs on `img`; -1 when a padded side

@@ -70,7 +70,7 @@ void FilterRows(std::vector<fft::Plane>& planes, Factor& factor) {
 // real part back into the top-left pixels.
 template <class Factor>
 bool RunFilter(CImage& img, const std::string& caption, Factor factor) {
-  return fft::RunFrequencyOperation(img, caption, {2, true}, [&] {
+  return fft::RunFrequencyOperation(img, caption, {2}, [&] {
     const fft::ChannelLayout layout = fft::ChannelsOf(img);
     std::vector<fft::Plane> planes =
         fft::MakePlanes(img, layout, true, fft::PadToPowerOfTwo(img.Height()).Size);

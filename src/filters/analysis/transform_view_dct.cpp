@@ -99,17 +99,21 @@ void DctPlane(Plane& plane, int32_t columns, bool inverse) {
 
 bool CImage::DCT(bool /*fillImg*/, bool inverseTransform, int32_t backColor, int32_t /*foreColor*/) {
   const std::string caption = "DCT变换";
-  return fft::RunFrequencyOperation(*this, caption, {1, false}, [&] {
+  return fft::RunFrequencyOperation(*this, caption, {1}, [&] {
     const fft::ChannelLayout layout = fft::ChannelsOf(*this);
-    std::vector<fft::Plane> planes = fft::MakePlanes(*this, layout, false, height_);
+    const fft::PaddedSide padRows = fft::PadToPowerOfTwo(height_);
+    std::vector<fft::Plane> planes = fft::MakePlanes(*this, layout, false, padRows.Size);
+    const int32_t ox = fft::CentredOffset(width_, planes.front().Cols.Size);
+    const int32_t oy = fft::CentredOffset(height_, padRows.Size);
     OperationScope scope(*this, caption, ChangeKind::Pixels);
     fft::LoadChannels(*this, layout, planes, false);
     for (fft::Plane& p : planes) fft::DctPlane(p, width_, inverseTransform);
     const fft::BackComponents back = fft::BackComponentsOf(backColor);
-    // Shown from the top-left, where the lowest coefficients lie.
+    // The centred window of the padded plane; the lowest coefficients lie at its top-left
+    // corner, inside the picture only when both sides are powers of two.
     fft::WriteSpectrum(*this, layout, [&](int32_t ch, int32_t x, int32_t y) {
       const fft::Plane& p = planes[size_t(ch)];
-      return fft::ResultToByte(std::fabs(double(p.Re[p.Index(y, x)])) * 10 + back.Of(ch));
+      return fft::ResultToByte(std::fabs(double(p.Re[p.Index(y + oy, x + ox)])) * 10 + back.Of(ch));
     });
     return true;
   });

@@ -21,6 +21,9 @@ inline BackComponents BackComponentsOf(int32_t color) {
   return c;
 }
 
+// Where a side of `side` pixels starts in its padded side when shown centred.
+inline int32_t CentredOffset(int32_t side, int32_t padded) { return (padded - side) / 2; }
+
 // Sets every worked byte of the image to byteOf(channel, x, y), rows in bands.
 template <class ByteOf>
 void WriteSpectrum(CImage& img, const ChannelLayout& layout, ByteOf&& byteOf) {

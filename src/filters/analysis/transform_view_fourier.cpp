@@ -22,7 +22,7 @@ int32_t SwappedIndex(int32_t pos, int32_t size) {
 // in the padded side, the plane's quadrants swapped.
 std::vector<int32_t> CentredWindow(int32_t side, int32_t padded) {
   std::vector<int32_t> map(static_cast<size_t>(side));
-  const int32_t offset = (padded - side) / 2;
+  const int32_t offset = fft::CentredOffset(side, padded);
   for (int32_t i = 0; i < side; ++i) map[size_t(i)] = SwappedIndex(i + offset, padded);
   return map;
 }
@@ -36,7 +36,7 @@ uint8_t ForwardByte(double m, int32_t back) {
 
 bool CImage::FourierTransform(bool fillImag, bool inverseTransform, int32_t backColor, int32_t /*foreColor*/) {
   const std::string caption = "傅里叶变换";
-  return fft::RunFrequencyOperation(*this, caption, {2, true}, [&] {
+  return fft::RunFrequencyOperation(*this, caption, {2}, [&] {
     const fft::ChannelLayout layout = fft::ChannelsOf(*this);
     const fft::PaddedSide padRows = fft::PadToPowerOfTwo(height_);
     std::vector<fft::Plane> planes = fft::MakePlanes(*this, layout, true, padRows.Size);

@@ -76,15 +76,20 @@ void WalshPlane(Plane& plane, int32_t columns) {
 
 bool CImage::Walsh(bool /*fillImg*/, bool /*inverseTransform*/, int32_t /*backColor*/, int32_t /*foreColor*/) {
   const std::string caption = "沃尔什变换";
-  return fft::RunFrequencyOperation(*this, caption, {1, false}, [&] {
+  return fft::RunFrequencyOperation(*this, caption, {1}, [&] {
     const fft::ChannelLayout layout = fft::ChannelsOf(*this);
-    std::vector<fft::Plane> planes = fft::MakePlanes(*this, layout, false, height_);
+    const fft::PaddedSide padRows = fft::PadToPowerOfTwo(height_);
+    std::vector<fft::Plane> planes = fft::MakePlanes(*this, layout, false, padRows.Size);
+    const int32_t ox = fft::CentredOffset(width_, planes.front().Cols.Size);
+    const int32_t oy = fft::CentredOffset(height_, padRows.Size);
     OperationScope scope(*this, caption, ChangeKind::Pixels);
     fft::LoadChannels(*this, layout, planes, false);
     for (fft::Plane& p : planes) fft::WalshPlane(p, width_);
-    // Shown from the top-left, where the lowest sequencies lie.
+    // The centred window of the padded plane; the lowest sequencies lie at its top-left
+    // corner, inside the picture only when both sides are powers of two.
     fft::WriteSpectrum(*this, layout, [&](int32_t ch, int32_t x, int32_t y) {
-      return fft::ResultToByte(std::fabs(double(planes[size_t(ch)].Re[planes[size_t(ch)].Index(y, x)])) * 2000);
+      const fft::Plane& p = planes[size_t(ch)];
+      return fft::ResultToByte(std::fabs(double(p.Re[p.Index(y + oy, x + ox)])) * 2000);
     });
     return true;
   });

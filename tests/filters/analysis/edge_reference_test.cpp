@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 
 #include "filters/analysis/edge_test_support.h"
 #include "image/ops/thread_pool.h"
@@ -38,13 +39,17 @@ TEST(EdgeReference, EveryDetectorMatchesNumpyPerChannelInEveryFormat) {
   for (const auto& d : Detectors()) {
     const std::vector<uint8_t> expected = Fixture(d.Name);
     ASSERT_EQ(expected.size(), size_t(kW * kH * 3)) << d.Name;
+    // Kirsch divides by 4 on 24-bit images only.
+    const std::vector<uint8_t> expected24 = std::string(d.Name) == "kirsch" ? Fixture("kirsch24") : expected;
+    ASSERT_EQ(expected24.size(), expected.size());
     for (int32_t bits : {24, 32}) {
+      const std::vector<uint8_t>& want = bits == 24 ? expected24 : expected;
       Picture p = FromInput(bits, 0);
       ASSERT_TRUE(d.Run(*p.Img)) << d.Name;
       for (int32_t y = 0; y < kH; ++y)
         for (int32_t x = 0; x < kW; ++x) {
           for (int c = 0; c < 3; ++c)
-            ASSERT_EQ(p.Get(x, y, c), expected[size_t((y * kW + x) * 3 + c)])
+            ASSERT_EQ(p.Get(x, y, c), want[size_t((y * kW + x) * 3 + c)])
                 << d.Name << " bits " << bits << " at " << x << "," << y << " channel " << c;
           if (bits == 32) {
             ASSERT_EQ(p.Get(x, y, 3), (x * 15 + y) & 0xFF) << d.Name << " alpha";

@@ -67,17 +67,36 @@ TEST(FftSpectra, ConstantSquareShowsOnlyItsLowestFrequency) {
 }
 
 TEST(FftSpectra, WindowsOfAPaddedImage) {
-  // 300 x 200 pads to 512 x 256: the Fourier window starts at plane (28, 106), so the
-  // zero frequency shows at (150, 100); Walsh and DCT show their lowest coefficient at
-  // the top-left.
+  // 300 x 200 pads to 512 x 256: every window starts at plane (28, 106), so the Fourier
+  // zero frequency shows at (150, 100), and the lowest Walsh and DCT coefficients lie
+  // outside the picture.
   CImagePtr f = Grey(300, 200, 200);
   RunSpectrum(*f, Spectrum::Fourier);
   EXPECT_EQ(At(*f, 150, 100), 255);
   EXPECT_LT(At(*f, 0, 0), 255);
+  // Every column of the constant picture is the same, and every row its column result
+  // times one line: element (k, l) = column[k] x row[l].
+  std::vector<double> column(256, 0.0), row(512, 0.0);
+  std::fill(column.begin(), column.begin() + 200, 200.0);
+  std::fill(row.begin(), row.begin() + 300, 1.0);
+  const std::vector<double> dctColumn = fftref::Dct(column, false), dctRow = fftref::Dct(row, false);
   for (Spectrum s : {Spectrum::Walsh, Spectrum::Dct}) {
     CImagePtr img = Grey(300, 200, 200);
     RunSpectrum(*img, s);
-    EXPECT_EQ(At(*img, 0, 0), 255) << int(s);
+    int32_t lit = 0;
+    for (int32_t y = 0; y < 200; ++y)
+      for (int32_t x = 0; x < 300; ++x) {
+        const int32_t k = y + 28, l = x + 106;
+        const int32_t want =
+            s == Spectrum::Walsh
+                ? fftref::RoundClamp(std::fabs(std::nearbyint(fftref::WalshSum(column, k) / 256) *
+                                               fftref::WalshSum(row, l) / 512) * 2000)
+                : fftref::RoundClamp(std::fabs(dctColumn[size_t(k)] * dctRow[size_t(l)]) * 10);
+        ASSERT_NEAR(At(*img, x, y), want, s == Spectrum::Dct ? 1 : 0) << int(s) << " at " << x << "," << y;
+        lit += At(*img, x, y) != 0;
+      }
+    EXPECT_GT(lit, 0) << int(s);
+    EXPECT_LT(At(*img, 0, 0), 255) << int(s);  // the lowest coefficient would saturate
   }
 }
 
@@ -94,8 +113,9 @@ void ExpectMatchesReference(const CImage& before, const CImage& after, Spectrum 
     std::function<int32_t(double)> toByte;
     double eps = 1e-6;
     std::vector<int32_t> rowOf(static_cast<size_t>(h)), colOf(static_cast<size_t>(w));
-    for (int32_t y = 0; y < h; ++y) rowOf[size_t(y)] = y;
-    for (int32_t i = 0; i < w; ++i) colOf[size_t(i)] = i;
+    // The centred window of the padded plane; the Fourier spectrum's quadrants swapped.
+    for (int32_t y = 0; y < h; ++y) rowOf[size_t(y)] = y + (ph - h) / 2;
+    for (int32_t i = 0; i < w; ++i) colOf[size_t(i)] = i + (pw - w) / 2;
     if (s == Spectrum::Fourier || s == Spectrum::FourierInverse) {
       std::vector<Complex> g(x.size());
       for (size_t i = 0; i < x.size(); ++i) g[i] = Complex(x[i], fill ? x[i] : 0.0);
@@ -105,8 +125,8 @@ void ExpectMatchesReference(const CImage& before, const CImage& after, Spectrum 
         if (inv) g[i] /= double(pw) * ph;
         value[i] = std::fabs(g[i].real()) + std::fabs(g[i].imag());
       }
-      for (int32_t y = 0; y < h; ++y) rowOf[size_t(y)] = (y + (ph - h) / 2 + ph / 2) % ph;
-      for (int32_t i = 0; i < w; ++i) colOf[size_t(i)] = (i + (pw - w) / 2 + pw / 2) % pw;
+      for (int32_t& r : rowOf) r = (r + ph / 2) % ph;
+      for (int32_t& c : colOf) c = (c + pw / 2) % pw;
       if (inv) {
         toByte = [](double m) { return fftref::RoundClamp(m * 255); };
         eps = 1e-6;
@@ -259,9 +279,9 @@ TEST(FftSpectra, RefusesLowBitDepthsAndPlanesBeyondMemory) {
   // 4097 x 4097 pads to 8192 x 8192: 16 bytes of planes a padded pixel for grey.
   test::MessageBoxes().Clear();
   CImagePtr big = Grey(4097, 2, 9);
-  EXPECT_GE(fft::FrequencyBytesNeeded(*big, {2, true}), int64_t(8192) * 4 * 8);
+  EXPECT_GE(fft::FrequencyBytesNeeded(*big, {2}), int64_t(8192) * 4 * 8);
   CImagePtr tall = Grey(3, 4097, 9);
-  EXPECT_GE(fft::FrequencyBytesNeeded(*tall, {2, true}), int64_t(8192) * 4 * 8);
+  EXPECT_GE(fft::FrequencyBytesNeeded(*tall, {2}), int64_t(8192) * 4 * 8);
   fft::SetAvailableMemoryForTests(int64_t(8192) * 4 * 8);
   Recorder rec;
   rec.Img = tall.get();
