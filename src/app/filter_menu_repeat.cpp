@@ -78,7 +78,7 @@ bool RunPreviewEntry(CImage& img, const filterui::FilterEntry& entry) {
   if (!entry.run) return false;
   filterui::SetupContext context;
   context.PixelFormat = img.PixelFormat();
-  img.GetSelectionBoundRect(context.Bound);
+  context.Bound = filterui::CentreBound(img);
   context.Stored = filterui::StoredInSection(std::string(entry.Section()));
   const filterui::SetupValues values = filterui::ApplySetup(&entry, context);
   filterui::FilterInputs in = filterui::InputsOfValues(entry, values);

@@ -7,7 +7,9 @@
 #include "adjust/ui/number_box.h"
 #include "base/pixel_math.h"
 #include "filterui/angle_dial.h"
+#include "image/cimage.h"
 #include "image/pixel_format.h"
+#include "image/selection/cselection.h"
 #include "platform/settings_store.h"
 
 namespace filterui {
@@ -336,6 +338,19 @@ StoredText StoredInSection(std::string section) {
     if (text == kMissing) return std::nullopt;
     return text;
   };
+}
+
+platform::Rect CentreBound(const CImage& img) {
+  const CSelection* selection = img.Selection();
+  if (selection && !selection->UseDefaultSetting()) {
+    platform::Rect bound;
+    img.GetSelectionBoundRect(bound);
+    return bound;
+  }
+  // Nothing selected: the mask's own size, not its last pixel, so that a 102 x 62
+  // picture is centred at (51, 31).
+  if (selection) return {0, 0, selection->Width(), selection->Height()};
+  return {0, 0, img.Width(), img.Height()};
 }
 
 FilterInputs InputsOfValues(const FilterEntry& entry, const SetupValues& values) {

@@ -11,6 +11,8 @@
 #include "filterui/filter_catalogue.h"
 #include "platform/geometry.h"
 
+class CImage;
+
 // The one interpreter of the catalogue: what the preview filter dialog's controls show
 // after the set-up of an entry, after an Alt reset, and what OK stores from them. It
 // works on plain values; the dialog copies them into its controls and back.
@@ -77,9 +79,14 @@ using StoredText = std::function<std::optional<std::string>(std::string_view set
 
 struct SetupContext {
   int32_t PixelFormat = 0;
-  platform::Rect Bound = {};  // the selection's bound, right and bottom inclusive
+  platform::Rect Bound = {};  // the bound the centre is the middle of (CentreBound)
   StoredText Stored;
 };
+
+// The bound whose middle is a filter's starting centre: that of the selected mask bytes
+// (right and bottom inclusive), or, with nothing selected, 0, 0 and the mask's width and
+// height, so that the centre is the middle of the picture.
+platform::Rect CentreBound(const CImage& img);
 
 // The controls as the form designed them.
 SetupValues DesignedValues();

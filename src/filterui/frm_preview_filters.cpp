@@ -217,7 +217,7 @@ bool FrmPreViewFilters::Load() {
   const std::optional<int32_t> stored = BoxInteger(SS::GetSetting(key_, "PreView", "1"));
   chkPreview_->setChecked(stored ? *stored != 0 : true);
   context_.PixelFormat = img.PixelFormat();
-  img.GetSelectionBoundRect(context_.Bound);
+  context_.Bound = filterui::CentreBound(img);
   const std::string section = entry_ ? std::string(entry_->Section()) : key_;
   context_.Stored = filterui::StoredInSection(section);
   const filterui::SetupValues values = filterui::ApplySetup(entry_, context_);

@@ -281,10 +281,31 @@ TEST_F(FilterDialogTest, OkRunsAPendingChangeFirstAndThePreviewBoxOnlyChangesThe
   EXPECT_EQ(SS::GetSetting("StubPlain", "Amount", ""), "6");
 }
 
+TEST_F(FilterDialogTest, CentreStartsInTheMiddleOfThePictureOrOfTheSelection) {
+  // Nothing selected: the middle of 0, 0 and the picture's width and height, halves to even.
+  struct Case { int32_t W, H, X, Y; };
+  for (const Case& c : {Case{102, 62, 51, 31}, Case{200, 150, 100, 75}, Case{7, 5, 4, 2}}) {
+    Document(c.W, c.H, 24);
+    Open("StubCenter");
+    EXPECT_EQ(dlg->FilterCenterX(), c.X) << c.W << " x " << c.H;
+    EXPECT_EQ(dlg->FilterCenterY(), c.Y) << c.W << " x " << c.H;
+    EXPECT_EQ(Rec().Calls.back().CenterX, c.X);
+    EXPECT_EQ(Rec().Calls.back().CenterY, c.Y);
+    dlg.reset();
+  }
+  // A selection of columns 10..29 and rows 0..7: (19.5, 3.5) to even.
+  Document(102, 62, 24);
+  int32_t x1 = 10, y1 = 0, x2 = 30, y2 = 8;
+  canvas->Selection->AddRectangle(x1, y1, x2, y2);
+  Open("StubCenter");
+  EXPECT_EQ(dlg->FilterCenterX(), 20);
+  EXPECT_EQ(dlg->FilterCenterY(), 4);
+}
+
 TEST_F(FilterDialogTest, CentreStartsInTheSelectionAndARightClickMovesIt) {
   Document(1000, 600, 24);
   Open("StubCenter");
-  EXPECT_EQ(dlg->FilterCenterX(), 500);  // (0 + 999) / 2, halves to even
+  EXPECT_EQ(dlg->FilterCenterX(), 500);  // (0 + 1000) / 2
   EXPECT_EQ(dlg->FilterCenterY(), 300);
   EXPECT_EQ(Rec().Calls.back().CenterX, 500);
   test::SendMouse(dlg->PicPreview(), QEvent::MouseButtonPress, QPoint(128, 0), Qt::RightButton, Qt::RightButton);
