@@ -12,7 +12,7 @@ namespace filterui {
 namespace {
 
 constexpr COLORREF kMarkerColor = 0x0000C0;
-constexpr int32_t kEan13 = 0, kUpcA = 1, kCode39 = 2, kCode93 = 3;
+constexpr int32_t kEan13 = 0, kUpcA = 1, kCode39 = 2;
 // Far more than a scanner reads in one symbol; beyond it the symbol's bitmap would
 // grow to hundreds of megabytes for a code no image can hold.
 constexpr size_t kMaxTextLength = 80;
@@ -27,8 +27,9 @@ FontDialogHook& Hook() {
 BarCodeTextCheck CheckBarCodeText(std::string_view text, int32_t row, const std::array<std::string, 7>& charsets) {
   if (row < 0 || row >= int32_t(charsets.size())) return {false, {}};
   std::string allowed = charsets[size_t(row)];
-  // "*" starts and stops a Code 39 or Code 93 symbol: inside the data it would end it.
-  if (row == kCode39 || row == kCode93) std::erase(allowed, '*');
+  // "*" starts and stops a Code 39 symbol: inside the data it would end it. Code 93 has
+  // a start character of its own and encodes "*" as a shift pair.
+  if (row == kCode39) std::erase(allowed, '*');
   for (char c : text)
     if (allowed.find(c) == std::string::npos) return {false, "本类条形码只支持如下字符：\r\n" + allowed};
   if (row == kEan13 && text.size() != 12) return {false, "EAN13条形码中只可以表达12位数字的信息."};

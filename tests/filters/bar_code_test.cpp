@@ -256,6 +256,7 @@ TEST(BarCode, ReadersDecodeEverySymbologyOnAnySurround) {
   const Case cases[] = {
       {BarCodeEAN13, "400638133393", "EAN-13:4006381333931"}, {BarCodeUPCA, "03600029145", "UPC-A:036000291452"},
       {BarCodeCode39, "TESS-39", "CODE-39:TESS-39"},           {BarCodeCode93, "Tess93*", "CODE-93:Tess93*"},
+      {BarCodeCode93, "AB*", "CODE-93:AB*"},
       {BarCodeI2of5, "12345", "I2/5:012345"},                  {BarCodeCodabar, "12345", "Codabar:A12345B"},
   };
   QTemporaryDir dir;

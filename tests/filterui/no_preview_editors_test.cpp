@@ -305,7 +305,9 @@ TEST(BarCodeText, EachSymbologyTakesItsOwnCharactersAndLengths) {
       {2, "CODE-39 $1.5/+%", ""},
       {2, "aBC", code39},
       {2, "AB*C", code39},
-      {3, "*X*", code39},
+      {3, "*X*", ""},  // Code 93 encodes "*" as data
+      {3, "AB*", ""},
+      {3, "ab*", code39 + "*"},
       {4, "1234", ""},
       {5, "12345", ""},  // the generator puts a 0 in front
       {6, "A1234B", ""},
@@ -370,6 +372,15 @@ TEST_F(EditorsTest, TheMarkerFollowsThePressWithinTheSquareAndTheReleaseRuns) {
   EXPECT_EQ(box.Prompt, "本类条形码只支持如下字符：\r\n0123456789");
   EXPECT_EQ(box.Style & MessageBox::StyleIconMask, 0x10);
   EXPECT_EQ(box.Title, MessageBox::kDefaultTitle);
+
+  // Code 93 takes "*" as data.
+  Get<QLineEdit>("TxtBarText")->setText(QStringLiteral("AB*"));
+  Get<QComboBox>("CmbBarCode")->setCurrentIndex(3);
+  dlg->Controls().CmdRefresh->click();
+  ASSERT_EQ(Calls().size(), 4u);
+  EXPECT_EQ(Calls().back().CodeType, 3);
+  EXPECT_EQ(Calls().back().Message, "AB*");
+  EXPECT_EQ(test::MessageBoxes().Shown.size(), 1u);
 }
 
 TEST_F(EditorsTest, TheLabelFontsComeFromTheFontDialogAndGoWithTheDialog) {
