@@ -17,10 +17,11 @@ namespace R = NoPreviewRows;
 // What the dialog keeps beside its controls and reads nowhere at load; OK stores it for
 // the repeat.
 constexpr ParamRow kFractalType = Params::Integer("Fractal", "Type", 0, 0, int32_t(kFractalTypes.size()) - 1);
-constexpr ParamRow kShearRepeat = Params::Boolean("Shear", "Repeat", false);
+constexpr ParamRow kShearRepeat = Params::Boolean("Shear", "Repeat", true);
 constexpr int32_t kFewestShearPoints = 2, kMostShearPoints = 16;
-// The view the dialog opens the fractal with.
-constexpr double kStartR = -0.5, kStartI = 0, kRadius = 2;
+// The view the repeat takes where the dialog stored none (the dialog itself opens on
+// -0.5 for the standard set).
+constexpr double kStartR = 0, kStartI = 0, kRadius = 2;
 
 // A text no store can hold marks a setting that is not there.
 const std::string kMissing = "\x01";

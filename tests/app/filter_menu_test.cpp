@@ -243,9 +243,15 @@ TEST_F(FilterMenuTest, RepeatRunsTheStoredValuesOfTheDialogWithoutPreviewAndTheT
        }},
       {"分形", {{"Fractal", "StartR", "0.25"}, {"Fractal", "StartI", "1e999"}, {"Fractal", "Type", "3"}},
        [](CImage& i, auto&) { i.Fractal(0.25, 0, -0.81442, 0.19633, 2, 100, kBack, 3); }},
+      // Nothing stored: centre 0, 0, radius 2, the standard set.
+      {"分形", {}, [](CImage& i, auto&) { i.Fractal(0, 0, -0.81442, 0.19633, 2, 100, kBack, 0); }},
       {"切变", {{"Shear", "PointCount", "2"}, {"Shear", "CtlPointX1", "127"}, {"Shear", "CtlPointY1", "0"},
                 {"Shear", "CtlPointX2", "250"}, {"Shear", "CtlPointY2", "255"}, {"Shear", "Repeat", "True"}},
        [](CImage& i, auto&) { i.Shear(Points{{127, 0}, {250, 255}}, true); }},
+      // No stored flag: the edge pixels repeat.
+      {"切变", {{"Shear", "PointCount", "2"}, {"Shear", "CtlPointX1", "127"}, {"Shear", "CtlPointY1", "0"},
+                {"Shear", "CtlPointX2", "0"}, {"Shear", "CtlPointY2", "255"}},
+       [](CImage& i, auto&) { i.Shear(Points{{127, 0}, {0, 255}}, true); }},
       // Curves the editor cannot make are the straight one, which moves no row.
       {"切变", {{"Shear", "PointCount", "2000000000"}}, nullptr, true},
       {"切变", {{"Shear", "PointCount", "2"}, {"Shear", "CtlPointX1", "300"}, {"Shear", "CtlPointY2", "255"}}, nullptr,
