@@ -59,6 +59,15 @@ void LoadRecentFiles() {
   }
 }
 
+void SaveSwatches() {
+  for (int32_t i = 0; i < SwatchCount && size_t(i) < SwatchColors.size(); ++i) {
+    const std::string n = std::to_string(i);
+    SaveParam(Rows::SwatchColor, SwatchColors[size_t(i)], n);
+    SaveParam(Rows::SwatchName,
+              size_t(i) < SwatchNames.size() ? SwatchNames[size_t(i)] : std::string(Rows::SwatchName.DefaultText), n);
+  }
+}
+
 }  // namespace
 
 const std::vector<StoredSetting>& StoredSettings() {
@@ -105,29 +114,32 @@ const std::vector<StoredSetting>& StoredSettings() {
       {&Rows::GradientDither, &GradientDither},
       {&Rows::GradientUseTransparent, &GradientUseTransparent},
       {&Rows::GradientEdges, &GradientEdges},
+      {&Rows::PaintBucketFillContent, &PaintBucketFillContent},
       {&Rows::PaintBucketBlendMode, &PaintBucketBlendMode},
       {&Rows::PaintBucketOpacity, &PaintBucketOpacity},
       {&Rows::PaintBucketTolerance, &PaintBucketTolerance},
       {&Rows::PaintBucketContiguous, &PaintBucketContiguous},
       {&Rows::PaintSampleFromAllLayer, &PaintSampleFromAllLayer},
-      {&Rows::PaintBucketFillContent, &PaintBucketFillContent},
-      {&Rows::LastSelectedTool, &LastSelectedTool},
-      {&Rows::LastSelectedTabOne, &LastSelectedTabOne},
-      {&Rows::LastSelectedTabTwo, &LastSelectedTabTwo},
       {&Rows::SystemBackColor, &SystemBackColor},
       {&Rows::SystemForeColor, &SystemForeColor},
+      {&Rows::LastSelectedTool, &LastSelectedTool},
       {&Rows::OpenFileViewMode, &OpenFileViewMode},
       {&Rows::OpenFileFormatIndex, &OpenFileFormatIndex},
-      {&Rows::SelectedModeOne, &SelectedModeOne},
-      {&Rows::SelectedModeTwo, &SelectedModeTwo},
+      {&Rows::LastSelectedTabOne, &LastSelectedTabOne},
+      {&Rows::LastSelectedTabTwo, &LastSelectedTabTwo},
       {&Rows::ColorPanelColorType, &ColorPanelColorType},
       {&Rows::ColorPanelSpectrumType, &ColorPanelSpectrumType},
       {&Rows::ColorPanelForeColorSelected, &ColorPanelForeColorSelected},
+      {&Rows::SelectedModeOne, &SelectedModeOne},
+      {&Rows::SelectedModeTwo, &SelectedModeTwo},
+      {&Rows::ColorActiveTab, &ColorActiveTab},
+      {&Rows::PanAndInfoActiveTab, &PanAndInfoActiveTab},
+      {&Rows::HistShowStatistics, &HistShowStatistics},
+      {&Rows::HistViewMode, &HistViewMode},
+      {&Rows::HistUseOriginalColor, &HistUseOriginalColor},
       {&Rows::MaxHistoryStep, &MaxHistoryStep},
       {&Rows::MaxOpenFileCount, &MaxOpenFileCount},
-      {&Rows::ShowPromptSaveNotSupported, &ShowPromptSaveNotSupported},
-      {&Rows::ShowPromptChangeToGrayMode, &ShowPromptChangeToGrayMode},
-      {&Rows::Ignore24Alpha, &Ignore24Alpha},
+      {&Rows::MaxHistoryListCount, &MaxHistoryListCount},
       {&Rows::CheckBoardFirstColor, &CheckBoardFirstColor},
       {&Rows::CheckBoardSecondColor, &CheckBoardSecondColor},
       {&Rows::CheckBoardGridType, &CheckBoardGridType},
@@ -136,18 +148,15 @@ const std::vector<StoredSetting>& StoredSettings() {
       {&Rows::MarchingAntStartPos, &MarchingAntStartPos},
       {&Rows::MarchingAntColorOne, &MarchingAntColorOne},
       {&Rows::MarchingAntColorTwo, &MarchingAntColorTwo},
-      {&Rows::RGBWorkingSpace, &RGBWorkingSpace},
       {&Rows::CheckBmp32or16Alpha, &CheckBmp32or16Alpha},
       {&Rows::IgnoreExif, &IgnoreExif},
       {&Rows::UseUpperCase, &UseUpperCase},
+      {&Rows::ShowPromptSaveNotSupported, &ShowPromptSaveNotSupported},
+      {&Rows::ShowPromptChangeToGrayMode, &ShowPromptChangeToGrayMode},
+      {&Rows::Ignore24Alpha, &Ignore24Alpha},
+      {&Rows::RGBWorkingSpace, &RGBWorkingSpace},
       {&Rows::HistoryMemoryMB, &HistoryMemoryMB},
-      {&Rows::MaxHistoryListCount, &MaxHistoryListCount},
       {&Rows::SwatchViewStyle, &SwatchViewStyle},
-      {&Rows::ColorActiveTab, &ColorActiveTab},
-      {&Rows::PanAndInfoActiveTab, &PanAndInfoActiveTab},
-      {&Rows::HistShowStatistics, &HistShowStatistics},
-      {&Rows::HistViewMode, &HistViewMode},
-      {&Rows::HistUseOriginalColor, &HistUseOriginalColor},
       {&Rows::NavigatorBorderColor, &NavigatorBorderColor, false},
   };
   return settings;
@@ -219,14 +228,13 @@ void LoadSettings() {
 
 void SaveSettings() {
   SS::Batch batch;
-  for (const StoredSetting& s : StoredSettings())
-    if (s.WrittenBack) SaveParam(*s.Row, ValueOf(s));
-  SaveParam(Rows::SwatchCount, SwatchCount);
-  for (int32_t i = 0; i < SwatchCount && size_t(i) < SwatchColors.size(); ++i) {
-    const std::string n = std::to_string(i);
-    SaveParam(Rows::SwatchColor, SwatchColors[size_t(i)], n);
-    SaveParam(Rows::SwatchName,
-              size_t(i) < SwatchNames.size() ? SwatchNames[size_t(i)] : std::string(Rows::SwatchName.DefaultText), n);
+  for (const StoredSetting& s : StoredSettings()) {
+    if (!s.WrittenBack) continue;
+    // The swatch count goes between the two tab strips, the swatches just before their
+    // view style.
+    if (s.Row == &Rows::PanAndInfoActiveTab) SaveParam(Rows::SwatchCount, SwatchCount);
+    if (s.Row == &Rows::SwatchViewStyle) SaveSwatches();
+    SaveParam(*s.Row, ValueOf(s));
   }
   SaveParam(Rows::RecentFileCount, int32_t(RecentFiles.size()), {});
   for (size_t i = 0; i < RecentFiles.size(); ++i) SaveParam(Rows::RecentFileName, RecentFiles[i], std::to_string(i + 1));

@@ -104,6 +104,56 @@ TEST_F(AppSettingsTest, EverySettingRoundTripsUnderItsOwnKey) {
   EXPECT_EQ(RecentFiles, (std::vector<std::string>{"/tmp/b.png", "/tmp/a,b;c=.jpg"}));
 }
 
+// The keys of each section in the order a fresh file holds them, and the sections in
+// the order they first appear.
+std::vector<std::pair<std::string, std::vector<std::string>>> SectionsOf(const std::string& file) {
+  std::vector<std::pair<std::string, std::vector<std::string>>> out;
+  size_t at = 0;
+  while (at < file.size()) {
+    size_t end = file.find('\n', at);
+    if (end == std::string::npos) end = file.size();
+    std::string line = file.substr(at, end - at);
+    at = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() > 2 && line.front() == '[') out.push_back({line.substr(1, line.size() - 2), {}});
+    else if (!out.empty() && line.find('=') != std::string::npos) out.back().second.push_back(line.substr(0, line.find('=')));
+  }
+  return out;
+}
+
+TEST_F(AppSettingsTest, SettingsAreWrittenInTheOrderOfTheWriteBack) {
+  ResetToDefaults();
+  SwatchColors = {0x0000FF, 0x00FF00};
+  SwatchNames = {"红", "绿"};
+  SwatchCount = 2;
+  RecentFiles = {"/tmp/a.png"};
+  SaveSettings();
+  const auto sections = SectionsOf(ReadFile());
+  std::vector<std::string> names;
+  for (const auto& [name, keys] : sections) names.push_back(name);
+  EXPECT_EQ(names, (std::vector<std::string>{"ToolbarSetting", "PaintBucketFillContent", "SystemColor", "SystemOutLook",
+                                             "CommonDialog", "ColorPanel", "InfoPanel", "Color", "ColorPatch",
+                                             "PanAndInfo", "HistGram", "SystemSetting", "HistoryDocument"}));
+  const auto keysOf = [&](const std::string& section) {
+    for (const auto& [name, keys] : sections)
+      if (name == section) return keys;
+    return std::vector<std::string>{};
+  };
+  EXPECT_EQ(keysOf("ColorPatch"),
+            (std::vector<std::string>{"ColorCount", "ColorList0", "ColorName0", "ColorList1", "ColorName1", "ViewStyle"}));
+  // The history budget is ours, written last.
+  EXPECT_EQ(keysOf("SystemSetting"),
+            (std::vector<std::string>{"MaxHistoryStep", "MaxOpenFileCount", "CheckBoardFirstColor",
+                                      "CheckBoardSecondColor", "CheckBoardGridType", "CheckBoardGridSize",
+                                      "CheckBoradSize", "MarchingAntStartPos", "MarchingAntColorOne",
+                                      "MarchingAntColorTwo", "CheckBmp32or16Alpha", "IgnoreExif", "UseUpperCase",
+                                      "ShowPromptSaveNotSupported", "ShowPromptChangeToGrayMode", "Ignore24Alpha",
+                                      "RGBWorkingSpace", "HistoryMemoryMB"}));
+  EXPECT_EQ(keysOf("SystemOutLook"), (std::vector<std::string>{"LastSelectedTool", "LastSelectedTabOne", "LastSelectedTabTwo"}));
+  EXPECT_EQ(keysOf("HistoryDocument"), (std::vector<std::string>{"MaxHistoryListCount", "FileCount", "FileName1"}));
+  EXPECT_EQ(keysOf("HistGram"), (std::vector<std::string>{"ShowStatistics", "HistViewMode", "UseOriginalColor"}));
+}
+
 TEST_F(AppSettingsTest, DamagedValuesTakeTheirDefaults) {
   WriteFile(
       "[SystemSetting]\n"
