@@ -24,14 +24,16 @@ namespace {
 
 constexpr uint32_t kQuickPressMs = 200;
 
-// The value of an unsigned integer text ("+" allowed), or -1 for another text or one
-// beyond 32 bits.
+// The value of an unsigned integer text ("+" allowed), or -1 for another text. Digits
+// beyond 32 bits are still a number, larger than any bound: INT32_MAX.
 int64_t UnsignedValue(const std::string& text) {
   if (!Utility::IsUnsignedIntegerText(text)) return -1;
   const char* first = text.data() + (text[0] == '+' ? 1 : 0);
   int64_t v = 0;
   const auto [end, ec] = std::from_chars(first, text.data() + text.size(), v);
-  return ec == std::errc() && end == text.data() + text.size() && v <= INT32_MAX ? v : -1;
+  if (ec == std::errc::result_out_of_range) return INT32_MAX;
+  if (ec != std::errc() || end != text.data() + text.size()) return -1;
+  return std::min<int64_t>(v, INT32_MAX);
 }
 
 void ShowPicture(color_ui::PictureSurface& surface, const char* name) {

@@ -201,6 +201,19 @@ TEST_F(GradientEditorTest, OpacityBoxFiltersKeysAndChecksItsText) {
   ASSERT_EQ(test::MessageBoxes().Shown.size(), 2u);
   EXPECT_EQ(test::MessageBoxes().Shown[1].Prompt, "要求0和100之间的整数。已插入最接近的数值。");
   EXPECT_EQ(editor->Stops()[0].Alpha, 255);
+
+  // Digits beyond 32 bits are still a number above the range.
+  for (const char* text : {"99999999999", "+99999999999999999999999", "2147483648"}) {
+    Opacity()->setText("7");
+    test::MessageBoxes().Clear();
+    Opacity()->setText(text);
+    EXPECT_EQ(editor->Stops()[0].Alpha, 18) << text;  // ignored while typing: 7 % stays
+    Leave();
+    EXPECT_EQ(Opacity()->text(), QStringLiteral("100")) << text;
+    ASSERT_EQ(test::MessageBoxes().Shown.size(), 1u) << text;
+    EXPECT_EQ(test::MessageBoxes().Shown[0].Prompt, "要求0和100之间的整数。已插入最接近的数值。") << text;
+    EXPECT_EQ(editor->Stops()[0].Alpha, 255) << text;
+  }
 }
 
 TEST_F(GradientEditorTest, ShowingAStoredGradientChangesNeitherStopsNorName) {
