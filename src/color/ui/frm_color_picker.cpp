@@ -216,7 +216,7 @@ void FrmColorPicker::TakeColor(COLORREF value) {
 void FrmColorPicker::UpdateColorBoxes() {
   updatingBoxes_ = true;
   for (int32_t k = 0; k < kBoxCount; ++k) txtColor_[size_t(k)]->SetText(std::to_string(values_.*kBoxValue[k]));
-  txtRgb_->SetText(ColorPickerHex::HexText(Color()));
+  txtRgb_->SetText(ColorPickerHex::HexText(ColorPickerHex::RgbNumber(values_.Red, values_.Green, values_.Blue)));
   colorNew_->SetColor(Color());
   updatingBoxes_ = false;
 }
@@ -315,9 +315,9 @@ void FrmColorPicker::OnHexChange() {
   if (updatingBoxes_ || !loaded_) return;
   const int64_t n = ColorPickerHex::ReadHex(txtRgb_->Text());
   if (n <= 0x7FFFFFFF) {
-    values_.Red = int32_t(n & 0xFF);
-    values_.Green = int32_t((n >> 8) & 0xFF);
-    values_.Blue = int32_t((n >> 16) & 0xFF);
+    values_.Red = ColorPickerHex::RedOf(n);
+    values_.Green = ColorPickerHex::GreenOf(n);
+    values_.Blue = ColorPickerHex::BlueOf(n);
   }
   DeriveFromRgb();
   UpdateColorBoxes();

@@ -124,7 +124,7 @@ TEST_F(ColorPickerDialogTest, HandedInRedShowsEveryModel) {
   ASSERT_TRUE(picker->Loaded());
   EXPECT_EQ(Texts(), (std::vector<std::string>{"0", "100", "100", "255", "0", "0", "53", "80", "67", "0", "100",
                                                "100", "0"}));
-  EXPECT_EQ(Hex()->Text(), "FF");
+  EXPECT_EQ(Hex()->Text(), "FF0000");
   EXPECT_EQ(picker->LabelCaption(), QStringLiteral("选择背景色"));
   EXPECT_EQ(Child<color_ui::SwatchLabel>("ColorNew")->Color(), Rgb(255, 0, 0));
   EXPECT_EQ(Child<color_ui::SwatchLabel>("ColorOld")->Color(), Rgb(255, 0, 0));
@@ -139,20 +139,31 @@ TEST_F(ColorPickerDialogTest, ColorSetFromOutsideWinsOverPickedColor) {
   picker->SetColor(Rgb(0, 0, 255));
   EXPECT_EQ(Child<color_ui::SwatchLabel>("ColorNew")->Color(), Rgb(0, 0, 255));
   EXPECT_EQ(Child<color_ui::SwatchLabel>("ColorOld")->Color(), Rgb(0, 0, 255));
-  EXPECT_EQ(Hex()->Text(), "FF0000");
+  EXPECT_EQ(Hex()->Text(), "FF");
   EXPECT_EQ(Box(0)->Text(), "240");
   EXPECT_EQ(FieldAt(255, 0), Hsb(240, 100, 100));
   EXPECT_EQ(picker->LabelCaption(), QStringLiteral("选择前景色："));
 }
 
-TEST_F(ColorPickerDialogTest, HexBoxReadsColorrefDigits) {
+TEST_F(ColorPickerDialogTest, HexBoxShowsAndReadsRedGreenBlue) {
+  struct Shows { Pixel Colour; const char* Text; };
+  for (const Shows& c : {Shows{{204, 0, 153}, "CC0099"}, Shows{{255, 204, 205}, "FFCCCD"}, Shows{{0, 128, 0}, "8000"},
+                         Shows{{0, 0, 0}, "0"}, Shows{{1, 2, 3}, "10203"}}) {
+    picker->SetColor(Rgb(c.Colour.R, c.Colour.G, c.Colour.B));
+    EXPECT_EQ(Hex()->Text(), c.Text);
+  }
   Open(Rgb(10, 20, 30));
+  EXPECT_EQ(Hex()->Text(), "A141E");
   Type(Hex(), "8000");
   EXPECT_EQ(Shown(), (Pixel{0, 128, 0}));
   EXPECT_EQ(Box(4)->Text(), "128");
   Type(Hex(), "FF0000");
-  EXPECT_EQ(Shown(), (Pixel{0, 0, 255}));
-  EXPECT_EQ(Box(0)->Text(), "240");
+  EXPECT_EQ(Shown(), (Pixel{255, 0, 0}));
+  EXPECT_EQ(Box(0)->Text(), "0");
+  Type(Hex(), "CC0099");
+  EXPECT_EQ(Shown(), (Pixel{204, 0, 153}));
+  EXPECT_EQ(Box(3)->Text(), "204");
+  EXPECT_EQ(Box(5)->Text(), "153");
   // Clearing the box reads as black and writes "0" back.
   Hex()->EditWindow()->selectAll();
   SendKey(Hex()->EditWindow(), Qt::Key_Backspace, QString());
@@ -181,11 +192,11 @@ TEST_F(ColorPickerDialogTest, PastedHexTextIsReadSafely) {
     const char* Text;
   };
   const Case cases[] = {
-      {"FFFFFFFFFFFF", {10, 20, 30}, "1E140A"},        // past 0x7FFFFFFF: the colour stays
-      {"100000012", {10, 20, 30}, "1E140A"},           // and does not wrap round to 0x12
+      {"FFFFFFFFFFFF", {10, 20, 30}, "A141E"},         // past 0x7FFFFFFF: the colour stays
+      {"100000012", {10, 20, 30}, "A141E"},            // and does not wrap round to 0x12
       {"7FFFFFFF", {255, 255, 255}, "FFFFFF"},         // the largest number taken; its top byte is no channel
       {"FFFFFFFFFFFFFFFFFFFFFFFF", {255, 255, 255}, "FFFFFF"},
-      {"12ab zz", {0xAB, 0x12, 0}, "12AB"},            // up to the first character that is no digit
+      {"12ab zz", {0, 0x12, 0xAB}, "12AB"},            // up to the first character that is no digit
       {"zz", {0, 0, 0}, "0"},
   };
   for (const Case& c : cases) {
@@ -359,8 +370,9 @@ TEST_F(ColorPickerDialogTest, WheelStepsBoxesWithinTheirRange) {
   EXPECT_EQ(Box(5)->Text(), "");
 }
 
-TEST_F(ColorPickerDialogTest, WheelOverHexStepsTheColorrefNumber) {
-  Open(Rgb(255, 0, 0));
+TEST_F(ColorPickerDialogTest, WheelOverHexStepsTheNumber) {
+  // Blue steps by one and carries into green.
+  Open(Rgb(0, 0, 255));
   Wheel(Hex(), 120);
   EXPECT_EQ(Hex()->Text(), "100");
   EXPECT_EQ(Shown(), (Pixel{0, 1, 0}));
@@ -385,7 +397,7 @@ TEST_F(ColorPickerDialogTest, OldSwatchBringsTheStartingColourBack) {
   SendMouse(old, QEvent::MouseButtonPress, 5, 5);
   SendMouse(old, QEvent::MouseButtonRelease, 5, 5);
   EXPECT_EQ(Texts(), start);
-  EXPECT_EQ(Hex()->Text(), "1E140A");
+  EXPECT_EQ(Hex()->Text(), "A141E");
   EXPECT_EQ(picker->FieldPicture(), field);
 }
 
