@@ -7,33 +7,6 @@
 
 using GradientRamp::Top;
 
-namespace {
-
-// The fill over 32-bit pixels, which keep their alpha d: the top colour shows by its
-// own strength where the pixel is clear, the blend where it is opaque, so an opaque
-// pixel changes as a 24-bit one. A fill of no strength at a pixel leaves it as it
-// was: laid over a translucent pixel the general rule would darken it.
-void ComposeOverAlpha(uint8_t* px, const uint8_t* blended, const uint8_t* mask, const uint32_t* tops, int32_t n) {
-  for (int32_t i = 0; i < n; ++i) {
-    uint8_t* q = px + size_t(i) * 4;
-    const uint8_t* b = blended + size_t(i) * 4;
-    const int32_t a = int32_t(tops[i] >> 24), m = mask ? mask[i] : 255, d = q[3];
-    if (a == 0 || m == 0) continue;
-    if (d == 255) {
-      for (int c = 0; c < 3; ++c) q[c] = uint8_t(BlendRules::Weigh(q[c], b[c], m * a));
-      continue;
-    }
-    const int32_t k = a * d / 255;
-    for (int c = 0; c < 3; ++c) {
-      const int32_t t = int32_t((tops[i] >> (8 * c)) & 0xFF), p = q[c];
-      const int32_t laid = Clamp((a * t + d * p - k * (t + p - b[c])) / 255, 0, 255);
-      q[c] = uint8_t(m == 255 ? laid : p + (laid - p) * m / 255);
-    }
-  }
-}
-
-}  // namespace
-
 bool IsGradientFormat(int32_t f) {
   return f == PixelFormat8bppGray || f == PixelFormat24bppRGB || f == PixelFormat32bppARGB;
 }
@@ -103,10 +76,8 @@ void GradientPainter::PaintRow(int32_t y, int32_t x0, int32_t x1, const uint8_t*
       o[2] = uint8_t(table[int32_t((t >> 16) & 0xFF) * 256 + q[2]]);
     }
   }
-  if (bpp_ == 4) {
-    ComposeOverAlpha(px, b, mask, tops, n);
-    return;
-  }
+  // 32-bit pixels keep their alpha, and their colour moves toward the blend as on an
+  // opaque pixel, as the fills do: a translucent pixel never darkens under a light fill.
   BlendRules::WeighRow(px, b, mask, alpha.data(), 0, n, bpp_, 3);
 }
 

@@ -74,9 +74,9 @@ TEST(GradientCases, GoldenTable) {
     {"FillGradient", "from=1,2 to=11,6 kind=0 colors=0xFF0000FF,0x80FFFFFF,0xFFFF0000 positions=0,0.4,1 opacity=200 invert=1", Rgb24, Box, 0xE4CC74DFu},
     {"FillGradient", "from=1,2 to=11,6 kind=0 colors=0xFF0000FF,0x80FFFFFF,0xFFFF0000 positions=0,0.4,1 opacity=200 invert=1", Rgb24, SoftEllipse, 0xA55061E0u},
     {"FillGradient", "from=1,2 to=11,6 kind=0 colors=0xFF0000FF,0x80FFFFFF,0xFFFF0000 positions=0,0.4,1 opacity=200 invert=1", Rgb24, Empty, 0x48EA11B4u},  // unchanged
-    {"FillGradient", "from=1,2 to=11,6 kind=0 colors=0xFF0000FF,0x80FFFFFF,0xFFFF0000 positions=0,0.4,1 opacity=200 invert=1", Argb32, Whole, 0xB138F25Fu},
-    {"FillGradient", "from=1,2 to=11,6 kind=0 colors=0xFF0000FF,0x80FFFFFF,0xFFFF0000 positions=0,0.4,1 opacity=200 invert=1", Argb32, Box, 0xDE2757FEu},
-    {"FillGradient", "from=1,2 to=11,6 kind=0 colors=0xFF0000FF,0x80FFFFFF,0xFFFF0000 positions=0,0.4,1 opacity=200 invert=1", Argb32, SoftEllipse, 0x1D1DA8F4u},
+    {"FillGradient", "from=1,2 to=11,6 kind=0 colors=0xFF0000FF,0x80FFFFFF,0xFFFF0000 positions=0,0.4,1 opacity=200 invert=1", Argb32, Whole, 0x9BE6DE63u},
+    {"FillGradient", "from=1,2 to=11,6 kind=0 colors=0xFF0000FF,0x80FFFFFF,0xFFFF0000 positions=0,0.4,1 opacity=200 invert=1", Argb32, Box, 0xEDB5A247u},
+    {"FillGradient", "from=1,2 to=11,6 kind=0 colors=0xFF0000FF,0x80FFFFFF,0xFFFF0000 positions=0,0.4,1 opacity=200 invert=1", Argb32, SoftEllipse, 0x1739BDE8u},
     {"FillGradient", "from=1,2 to=11,6 kind=0 colors=0xFF0000FF,0x80FFFFFF,0xFFFF0000 positions=0,0.4,1 opacity=200 invert=1", Argb32, Empty, 0x4A4514E4u},  // unchanged
     {"FillGradient", "from=1,2 to=11,6 kind=0 colors=0xFF0000FF,0x80FFFFFF,0xFFFF0000 positions=0,0.4,1 dither=1 useTransparent=0", Mono1, Whole, 0x14D9DF27u},  // unchanged
     {"FillGradient", "from=1,2 to=11,6 kind=0 colors=0xFF0000FF,0x80FFFFFF,0xFFFF0000 positions=0,0.4,1 dither=1 useTransparent=0", Mono1, Box, 0x14D9DF27u},  // unchanged
@@ -158,9 +158,9 @@ TEST(GradientCases, GoldenTable) {
     {"FillGradient", "from=6,4 to=2,0 kind=2 colors=0xFF0000FF,0x80FFFFFF,0xFFFF0000 positions=0,0.4,1 blend=4", Rgb24, Box, 0xD894DA3Cu},
     {"FillGradient", "from=6,4 to=2,0 kind=2 colors=0xFF0000FF,0x80FFFFFF,0xFFFF0000 positions=0,0.4,1 blend=4", Rgb24, SoftEllipse, 0x3F4A7510u},
     {"FillGradient", "from=6,4 to=2,0 kind=2 colors=0xFF0000FF,0x80FFFFFF,0xFFFF0000 positions=0,0.4,1 blend=4", Rgb24, Empty, 0x48EA11B4u},  // unchanged
-    {"FillGradient", "from=6,4 to=2,0 kind=2 colors=0xFF0000FF,0x80FFFFFF,0xFFFF0000 positions=0,0.4,1 blend=4", Argb32, Whole, 0x73F98DBAu},
-    {"FillGradient", "from=6,4 to=2,0 kind=2 colors=0xFF0000FF,0x80FFFFFF,0xFFFF0000 positions=0,0.4,1 blend=4", Argb32, Box, 0x63F219E2u},
-    {"FillGradient", "from=6,4 to=2,0 kind=2 colors=0xFF0000FF,0x80FFFFFF,0xFFFF0000 positions=0,0.4,1 blend=4", Argb32, SoftEllipse, 0xD6ED583Bu},
+    {"FillGradient", "from=6,4 to=2,0 kind=2 colors=0xFF0000FF,0x80FFFFFF,0xFFFF0000 positions=0,0.4,1 blend=4", Argb32, Whole, 0x750AD859u},
+    {"FillGradient", "from=6,4 to=2,0 kind=2 colors=0xFF0000FF,0x80FFFFFF,0xFFFF0000 positions=0,0.4,1 blend=4", Argb32, Box, 0xBB34E6ECu},
+    {"FillGradient", "from=6,4 to=2,0 kind=2 colors=0xFF0000FF,0x80FFFFFF,0xFFFF0000 positions=0,0.4,1 blend=4", Argb32, SoftEllipse, 0xD1C75ACEu},
     {"FillGradient", "from=6,4 to=2,0 kind=2 colors=0xFF0000FF,0x80FFFFFF,0xFFFF0000 positions=0,0.4,1 blend=4", Argb32, Empty, 0x4A4514E4u},  // unchanged
     {"FillGradient", "from=6,4 to=10,8 kind=3 opacity=128 dither=1", Mono1, Whole, 0x14D9DF27u},  // unchanged
     {"FillGradient", "from=6,4 to=10,8 kind=3 opacity=128 dither=1", Mono1, Box, 0x14D9DF27u},  // unchanged
@@ -186,9 +186,9 @@ TEST(GradientCases, GoldenTable) {
     {"FillGradient", "from=6,4 to=10,8 kind=3 opacity=128 dither=1", Rgb24, Box, 0x040D0C73u},
     {"FillGradient", "from=6,4 to=10,8 kind=3 opacity=128 dither=1", Rgb24, SoftEllipse, 0x19E93882u},
     {"FillGradient", "from=6,4 to=10,8 kind=3 opacity=128 dither=1", Rgb24, Empty, 0x48EA11B4u},  // unchanged
-    {"FillGradient", "from=6,4 to=10,8 kind=3 opacity=128 dither=1", Argb32, Whole, 0x8C31BD0Eu},
-    {"FillGradient", "from=6,4 to=10,8 kind=3 opacity=128 dither=1", Argb32, Box, 0xD7366538u},
-    {"FillGradient", "from=6,4 to=10,8 kind=3 opacity=128 dither=1", Argb32, SoftEllipse, 0x7F450CD7u},
+    {"FillGradient", "from=6,4 to=10,8 kind=3 opacity=128 dither=1", Argb32, Whole, 0xE6EE3134u},
+    {"FillGradient", "from=6,4 to=10,8 kind=3 opacity=128 dither=1", Argb32, Box, 0x4DB66AB1u},
+    {"FillGradient", "from=6,4 to=10,8 kind=3 opacity=128 dither=1", Argb32, SoftEllipse, 0x7D3DC4C2u},
     {"FillGradient", "from=6,4 to=10,8 kind=3 opacity=128 dither=1", Argb32, Empty, 0x4A4514E4u},  // unchanged
     {"FillGradient", "from=6,4 to=12,4 kind=4", Mono1, Whole, 0x14D9DF27u},  // unchanged
     {"FillGradient", "from=6,4 to=12,4 kind=4", Mono1, Box, 0x14D9DF27u},  // unchanged
@@ -242,9 +242,9 @@ TEST(GradientCases, GoldenTable) {
     {"FillGradient", "from=6,4 to=6,9 kind=4 colors=0xFF0000FF,0x80FFFFFF,0xFFFF0000 positions=0,0.4,1 blend=23 invert=1 useTransparent=0 edges=5", Rgb24, Box, 0x8BDEADEDu},
     {"FillGradient", "from=6,4 to=6,9 kind=4 colors=0xFF0000FF,0x80FFFFFF,0xFFFF0000 positions=0,0.4,1 blend=23 invert=1 useTransparent=0 edges=5", Rgb24, SoftEllipse, 0x2C28DCE7u},
     {"FillGradient", "from=6,4 to=6,9 kind=4 colors=0xFF0000FF,0x80FFFFFF,0xFFFF0000 positions=0,0.4,1 blend=23 invert=1 useTransparent=0 edges=5", Rgb24, Empty, 0x48EA11B4u},  // unchanged
-    {"FillGradient", "from=6,4 to=6,9 kind=4 colors=0xFF0000FF,0x80FFFFFF,0xFFFF0000 positions=0,0.4,1 blend=23 invert=1 useTransparent=0 edges=5", Argb32, Whole, 0x225B1B1Eu},
-    {"FillGradient", "from=6,4 to=6,9 kind=4 colors=0xFF0000FF,0x80FFFFFF,0xFFFF0000 positions=0,0.4,1 blend=23 invert=1 useTransparent=0 edges=5", Argb32, Box, 0xC82CD544u},
-    {"FillGradient", "from=6,4 to=6,9 kind=4 colors=0xFF0000FF,0x80FFFFFF,0xFFFF0000 positions=0,0.4,1 blend=23 invert=1 useTransparent=0 edges=5", Argb32, SoftEllipse, 0x51F87C30u},
+    {"FillGradient", "from=6,4 to=6,9 kind=4 colors=0xFF0000FF,0x80FFFFFF,0xFFFF0000 positions=0,0.4,1 blend=23 invert=1 useTransparent=0 edges=5", Argb32, Whole, 0x73CB6715u},
+    {"FillGradient", "from=6,4 to=6,9 kind=4 colors=0xFF0000FF,0x80FFFFFF,0xFFFF0000 positions=0,0.4,1 blend=23 invert=1 useTransparent=0 edges=5", Argb32, Box, 0xE561A8BFu},
+    {"FillGradient", "from=6,4 to=6,9 kind=4 colors=0xFF0000FF,0x80FFFFFF,0xFFFF0000 positions=0,0.4,1 blend=23 invert=1 useTransparent=0 edges=5", Argb32, SoftEllipse, 0xA1686B21u},
     {"FillGradient", "from=6,4 to=6,9 kind=4 colors=0xFF0000FF,0x80FFFFFF,0xFFFF0000 positions=0,0.4,1 blend=23 invert=1 useTransparent=0 edges=5", Argb32, Empty, 0x4A4514E4u},  // unchanged
   });
 }

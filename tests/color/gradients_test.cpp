@@ -119,28 +119,38 @@ TEST(GradientLinear, GrayAndThirtyTwoBitPixels) {
   for (int x = 0; x < 3; ++x) EXPECT_EQ(*solid.At(x, 0), *rgb.At(x, 0)) << x;
 }
 
-// 32-bit pixels keep their alpha; the colour is the fill laid over the pixel by that
-// alpha: a clear pixel takes a x T / 255, and a fill of no strength changes nothing.
-// The linear kind and the diamond kind (beyond its polygon: the first colour) alike.
-TEST(GradientThirtyTwoBit, FillIsLaidOverThePixelsOwnAlpha) {
+// 32-bit pixels keep their alpha; whatever that alpha, the colour moves toward the
+// blend as on a 24-bit pixel: P + (B - P) x m x a / 65025. The linear kind and the
+// diamond kind (beyond its polygon: the first colour) alike.
+TEST(GradientThirtyTwoBit, ColourMovesTowardTheBlendWhateverThePixelsAlpha) {
   const std::vector<int32_t> white = {int32_t(0xFFFFFFFF), int32_t(0xFFFFFFFF)};
   const std::vector<int32_t> clearWhite = {int32_t(0x00FFFFFF), int32_t(0x00FFFFFF)};
+  const auto draw = [](int32_t kind, uint8_t alpha, uint8_t mask, int32_t opacity, const std::vector<int32_t>& colors) {
+    Canvas cv(3, 1, 32);
+    cv.FillAll({200, 200, 200, alpha});
+    if (mask != 255) cv.Select(0, 0, 2, 0, mask);
+    // Linear: every pixel lies beyond the end. Diamond: a polygon far off the image
+    // leaves every pixel in the first colour.
+    if (kind == 0) Draw(cv, 0, 0, 0, 1, 0, colors, kEnds, opacity);
+    else Draw(cv, 4, 500, 500, 510, 500, colors, kEnds, opacity);
+    const uint8_t* p = cv.At(2, 0);
+    EXPECT_EQ(p[3], alpha) << "alpha is never written";
+    return std::vector<int>(p, p + 3);
+  };
   struct Case {
     const char* name;
     uint8_t alpha, mask;
     int32_t opacity;
     const std::vector<int32_t>* colors;
-    int32_t expected;
+    int expected;
   };
-  const int32_t a128 = 255 * 128 / 255;
-  const int32_t k = a128 * 100 / 255;
   const Case cases[] = {
-      {"clear pixel", 0, 255, 128, &white, a128 * 255 / 255},
+      {"clear pixel", 0, 255, 128, &white, 227},                         // 200 + 55 x 128 / 255 = 227.6
       {"clear pixel, opaque fill", 0, 255, 255, &white, 255},
-      {"translucent pixel", 100, 255, 128, &white, (a128 * 255 + 100 * 200 - k * (255 + 200 - 255)) / 255},
-      {"translucent pixel, half selected", 100, 128, 128, &white,
-       200 + ((a128 * 255 + 100 * 200 - k * (255 + 200 - 255)) / 255 - 200) * 128 / 255},
-      {"opaque pixel", 255, 255, 77, &white, 200 + (255 - 200) * 77 * 255 / 65025},
+      {"translucent pixel", 100, 255, 128, &white, 227},
+      {"translucent pixel, half selected", 100, 128, 128, &white, 213},  // 200 + 55 x 128 x 128 / 65025
+      {"opaque pixel", 255, 255, 77, &white, 216},                        // 200 + 55 x 77 / 255 = 216.6
+      {"opacity 1 over a translucent pixel", 100, 255, 1, &white, 200},
       {"opacity 0 over a translucent pixel", 100, 255, 0, &white, 200},
       {"opacity 0 over a clear pixel", 0, 255, 0, &white, 200},
       {"clear stops over a translucent pixel", 100, 255, 255, &clearWhite, 200},
@@ -148,17 +158,16 @@ TEST(GradientThirtyTwoBit, FillIsLaidOverThePixelsOwnAlpha) {
   for (int32_t kind : {0, 4}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (kind == 0 ? ", linear" : ", diamond"));
-      Canvas cv(3, 1, 32);
-      cv.FillAll({200, 200, 200, c.alpha});
-      if (c.mask != 255) cv.Select(0, 0, 2, 0, c.mask);
-      // Linear: every pixel lies beyond the end. Diamond: a polygon far off the image
-      // leaves every pixel in the first colour.
-      if (kind == 0) Draw(cv, 0, 0, 0, 1, 0, *c.colors, kEnds, c.opacity);
-      else Draw(cv, 4, 500, 500, 510, 500, *c.colors, kEnds, c.opacity);
-      const uint8_t* p = cv.At(2, 0);
-      EXPECT_EQ(std::vector<int>(p, p + 3), std::vector<int>(3, c.expected));
-      EXPECT_EQ(p[3], c.alpha) << "alpha is never written";
+      EXPECT_EQ(draw(kind, c.alpha, c.mask, c.opacity, *c.colors), std::vector<int>(3, c.expected));
     }
+    // A white fill over (200, alpha 100) never darkens it and grows with the opacity.
+    int last = 200;
+    for (int32_t opacity = 0; opacity <= 255; ++opacity) {
+      const int v = draw(kind, 100, 255, opacity, white)[0];
+      ASSERT_GE(v, last) << "opacity " << opacity << (kind == 0 ? ", linear" : ", diamond");
+      last = v;
+    }
+    EXPECT_EQ(last, 255);
   }
 }
 
