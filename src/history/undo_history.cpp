@@ -71,6 +71,19 @@ double UndoHistory::NowMs() const {
   return double(timeStamp_ ? timeStamp_() : Utility::GetTimeStamp()) / double(Utility::kTimeStampUnitsPerMs);
 }
 
+int64_t UndoHistory::ElapsedMs(int64_t startMs) const {
+  return int64_t(std::nearbyint(std::max(0.0, NowMs() - double(startMs) - boxTime_.Total())));
+}
+
+void UndoHistory::BoxTime::BoxOpened() {
+  if (open_++ == 0) openedAt_ = history_.NowMs();
+}
+
+void UndoHistory::BoxTime::BoxClosed() {
+  if (open_ == 0) return;
+  if (--open_ == 0) total_ += history_.NowMs() - openedAt_;
+}
+
 int64_t UndoHistory::HeldBytes() const {
   int64_t total = 0;
   for (const CImagePtr& s : ImageSnapshots_)
@@ -112,6 +125,7 @@ void UndoHistory::ProgressStart(bool innerCall, const std::string&, int32_t) {
     }
   }
   OperationStartTime_ = int64_t(std::nearbyint(NowMs()));
+  boxTime_.Reset();
 }
 
 void UndoHistory::ProgressEnd(bool innerCall, const std::string& filterName, int32_t reserved,
@@ -123,7 +137,7 @@ void UndoHistory::ProgressEnd(bool innerCall, const std::string& filterName, int
   } endBusy{host_};
   if (innerCall) return;
   SettleReleasedPixels();
-  OperationStartTime_ = int64_t(std::nearbyint(NowMs() - double(OperationStartTime_)));
+  OperationStartTime_ = ElapsedMs(OperationStartTime_);
   CImage* img = Image();
   CSelection* sel = Selection();
   // The clear mask of a resized image is made first, while the pool's threads are
@@ -166,11 +180,12 @@ void UndoHistory::BeforeSelectionChanged(bool innerCall) {
     }
   }
   OperationStartTime_ = int64_t(std::nearbyint(NowMs()));
+  boxTime_.Reset();
 }
 
 void UndoHistory::SelectionChanged(bool innerCall) {
   if (innerCall) return;
-  OperationStartTime_ = int64_t(std::nearbyint(NowMs() - double(OperationStartTime_)));
+  OperationStartTime_ = ElapsedMs(OperationStartTime_);
   host_.ShowOperationTime("选区处理用时:" + std::to_string(OperationStartTime_) + "毫秒");
   if (CImage* img = Image()) img->UpdateSelectionDealRect();
   DiscardRedoSteps();

@@ -10,6 +10,7 @@
 #include "image/cimage.h"
 #include "image/image_events.h"
 #include "image/selection/cselection.h"
+#include "platform/message_box_watch.h"
 
 // The linear undo and redo history of one document. It listens to the document's
 // image and selection, turns each outer operation into one step and keeps whole
@@ -103,7 +104,7 @@ class UndoHistory : private IImageEvents, private ISelectionEvents {
   int32_t HistoryPosition() const { return HistoryPosition_; }
   int32_t HistoryTop() const { return HistoryTop_; }
   // Whole milliseconds of the clock when the last outer operation started; its elapsed
-  // milliseconds once it ended.
+  // milliseconds once it ended, without the time its message boxes were open.
   int64_t OperationStartTime() const { return OperationStartTime_; }
   int32_t MaxHistoryStep() const { return maxHistoryStep_; }
   int64_t MemoryBudget() const { return memoryBudget_; }
@@ -141,6 +142,30 @@ class UndoHistory : private IImageEvents, private ISelectionEvents {
   bool RunStepOperation(int32_t kind, bool undo, int32_t& restoredAs);
   // Counts whole milliseconds of the clock.
   double NowMs() const;
+  // The milliseconds from `startMs` to now, less the time boxes were open meanwhile.
+  int64_t ElapsedMs(int64_t startMs) const;
+
+  // Milliseconds message boxes were open since the last Reset, on the history's clock
+  // (a box inside a box counts once).
+  class BoxTime final : public MessageBox::Watcher {
+   public:
+    explicit BoxTime(const UndoHistory& history) : history_(history) { MessageBox::AddWatcher(this); }
+    ~BoxTime() override { MessageBox::RemoveWatcher(this); }
+    BoxTime(const BoxTime&) = delete;
+    BoxTime& operator=(const BoxTime&) = delete;
+    void Reset() {
+      total_ = 0;
+      if (open_ > 0) openedAt_ = history_.NowMs();  // a box already open counts from now
+    }
+    double Total() const { return total_; }
+    void BoxOpened() override;
+    void BoxClosed() override;
+
+   private:
+    const UndoHistory& history_;
+    int32_t open_ = 0;
+    double openedAt_ = 0, total_ = 0;
+  };
   // The restored clone of snapshot `index` (1-based) as the document's image.
   bool RestoreImageClone(int32_t index);
 
@@ -178,6 +203,7 @@ class UndoHistory : private IImageEvents, private ISelectionEvents {
   int32_t ImageSnapshotIndex_ = 0, SelectionSnapshotIndex_ = 0;
   int32_t HistoryPosition_ = 0, HistoryTop_ = 0;
   int64_t OperationStartTime_ = 0;
+  BoxTime boxTime_{*this};
   int32_t maxHistoryStep_ = 0;
   int64_t memoryBudget_ = 0;
   bool imageChanged_ = false;

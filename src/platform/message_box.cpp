@@ -1,5 +1,8 @@
 #include "platform/message_box.h"
 
+#include <algorithm>
+
+#include "platform/message_box_watch.h"
 #include "platform/resources.h"
 #include "platform/sound.h"
 
@@ -10,6 +13,12 @@ namespace {
 // One box at a time, so the module state is plain process-wide data.
 Presenter* presenter = nullptr;
 Captions captions;  // persists between calls: a kind sets only the ids it names
+std::vector<Watcher*> watchers;
+
+void Tell(void (Watcher::*event)()) {
+  const std::vector<Watcher*> now = watchers;  // a watcher may leave while told
+  for (Watcher* w : now) (w->*event)();
+}
 
 struct KindCaption {
   int32_t id;
@@ -105,8 +114,10 @@ int32_t ShowMessageBox(const std::string& prompt, int32_t& buttons, std::string&
   }
 
   Reply reply;
+  Tell(&Watcher::BoxOpened);
   if (presenter) reply = presenter->Show(request);
   else reply.ButtonId = DefaultButtonOfStyle(request.Style);
+  Tell(&Watcher::BoxClosed);
 
   // The sound belongs to the box and ends with it.
   if (SoundNameOfIcon(iconId)) platform::Sound::Stop();
@@ -121,5 +132,11 @@ int32_t ShowMessageBox(const std::string& prompt, int32_t buttons, const std::st
   bool checkState = true;
   return ShowMessageBox(prompt, buttons, t, kind, iconId, checkText, checkState);
 }
+
+void AddWatcher(Watcher* watcher) {
+  if (std::find(watchers.begin(), watchers.end(), watcher) == watchers.end()) watchers.push_back(watcher);
+}
+
+void RemoveWatcher(Watcher* watcher) { std::erase(watchers, watcher); }
 
 }  // namespace MessageBox

@@ -215,6 +215,41 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"UndoAtZeroAndRedoAtTopChangeNothing", 24, 4, "uPrr", 1, K{Px}, 1, 2, 2, 0, 0}),
     [](const ::testing::TestParamInfo<ScriptCase>& i) { return std::string(i.param.Name); });
 
+// A box that the user reads for five seconds on the document's clock.
+struct SlowBox : MessageBox::Presenter {
+  int64_t* Clock;
+  int Shown = 0;
+  explicit SlowBox(int64_t* clock) : Clock(clock) {}
+  MessageBox::Reply Show(const MessageBox::Request&) override {
+    ++Shown;
+    *Clock += 5000 * 10000;
+    return {};
+  }
+};
+
+TEST(History, ReadOutsLeaveOutTheTimeOfMessageBoxes) {
+  Document doc(4, 24);
+  SlowBox box(&doc.Clock);
+  MessageBox::Presenter* const before = MessageBox::SetPresenter(&box);
+  {
+    OperationScope scope(*doc.Img, "测试", ChangeKind::Pixels);
+    doc.Clock += 20000;
+    MessageBox::ShowMessageBox("提示");
+    doc.Clock += 10000;
+  }
+  // A single selected pixel feathered by 1 keeps at most 63: the faint-selection
+  // warning comes between the two selection events.
+  int32_t x1 = 1, y1 = 1, x2 = 2, y2 = 2;
+  doc.Sel->AddRectangle(x1, y1, x2, y2);
+  int32_t radius = 1;
+  doc.Sel->Feather(radius);
+  MessageBox::SetPresenter(before);
+  EXPECT_EQ(box.Shown, 2);
+  ASSERT_EQ(doc.Times.size(), 3u);
+  EXPECT_EQ(doc.Times[0], "测试: 3ms");
+  EXPECT_EQ(doc.Times[2], "选区处理用时:0毫秒");
+}
+
 TEST(History, ReadOutsAndCallsOfOneOperation) {
   test::MessageBoxes().Clear();
   Document doc(4, 24);

@@ -123,6 +123,27 @@ TEST(RgbMode, ChangeKeepsObjectPropertiesAndPaletteRecord) {
   img->RemoveListener(&ev);
 }
 
+// The start event comes before the conversion: what the image holds then is what is
+// converted, so the time between the events is the conversion's.
+TEST(RgbMode, ConversionRunsBetweenTheEvents) {
+  struct TouchAtStart : IImageEvents {
+    CImage* Img = nullptr;
+    void ProgressStart(bool, const std::string&, int32_t) override { Img->Pointer()[0] = 200; }
+    void ProgressEnd(bool, const std::string&, int32_t, const std::string&) override {}
+  };
+  for (bool to32 : {false, true}) {
+    CImagePtr img = Make(3, 2, 8);
+    img->Pointer()[0] = 77;
+    TouchAtStart touch;
+    touch.Img = img.get();
+    img->AddListener(&touch);
+    if (to32) img->ChangeToRGBA32Mode();
+    else img->ChangeToRGB24Mode(0xFFFFFF, false);
+    img->RemoveListener(&touch);
+    EXPECT_EQ(Bytes(*img, 0, 3), (std::vector<uint8_t>{200, 200, 200})) << (to32 ? "32" : "24");
+  }
+}
+
 TEST(RgbMode, SameFormatCopiesAreExact) {
   CImagePtr rgb = Make(5, 3, 24);
   CImagePtr argb = Make(5, 3, 32);

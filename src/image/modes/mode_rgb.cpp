@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "image/cimage.h"
+#include "image/geometry/geometry_pixels.h"
 #include "image/ops/row_bands.h"
 #include "image/modes/mode_source.h"
 #include "image/ops/operation_frame.h"
@@ -125,18 +126,19 @@ CImagePtr CImage::GetRGB32Image() const {
 }
 
 void CImage::ChangeToRGB24Mode(COLORREF backColor, bool ignore24Alpha) {
-  if (pixelFormat_ == PixelFormat24bppRGB) return;
+  if (pixelFormat_ == PixelFormat24bppRGB || !section_ || !GeometryPixels::SizeFits(width_, height_, 24)) return;
+  // The conversion runs between the two events, so that the time shown is its own.
+  OperationScope scope(*this, "RGB24模式", ChangeKind::Mode);
   CImagePtr copy = GetRGB24Image(backColor, ignore24Alpha);
   if (!copy) return;
-  OperationScope scope(*this, "RGB24模式", ChangeKind::Mode);
   // The palette record stays as it was, though it no longer describes the pixels.
   AdoptPixelMemory(*copy, false);
 }
 
 void CImage::ChangeToRGBA32Mode() {
-  if (pixelFormat_ == PixelFormat32bppARGB) return;
+  if (pixelFormat_ == PixelFormat32bppARGB || !section_ || !GeometryPixels::SizeFits(width_, height_, 32)) return;
+  OperationScope scope(*this, "RGB32模式", ChangeKind::Mode);
   CImagePtr copy = GetRGB32Image();
   if (!copy) return;
-  OperationScope scope(*this, "RGB32模式", ChangeKind::Mode);
   AdoptPixelMemory(*copy, false);
 }
