@@ -76,9 +76,13 @@ bool CImage::LoadPictureFromStdPicture(const StdPicture* stdPic) {
 
   int bits = stdPic->BitsPerPixel();
   if (bits == 16) bits = 24;
-  if (!CreateNewImage(width, height, bits, 0)) return false;
+  // The pixels are fetched into new memory first: a fetch that fails leaves the image
+  // as it was.
+  const CImagePtr fetched = CImage::New();
+  if (!fetched->CreateNewImage(width, height, bits, 0)) return false;
   platform::RgbQuad table[256] = {};
-  if (!stdPic->GetBits(width, height, bits, Pointer(), Stride(), table)) return false;
+  if (!stdPic->GetBits(width, height, bits, fetched->Pointer(), fetched->Stride(), table)) return false;
+  AdoptPixelMemory(*fetched, true);
   if (bits == 32) {
     bool keep = platform::Clipboard::Text() == kProductName;
     if (keep) {
