@@ -15,7 +15,7 @@ void FrmNoPreviewFilter::ConnectEditors() {
   curveEditor_ = new filterui::ShearCurveEditor(
       *c_.PicCurve, state_, [this] { ParameterChanged(); }, [this] { OnSliderUp(); });
   zoomBox_ = new filterui::FractalZoomBox(
-      *c_.PicFractal, state_,
+      *c_.PicFractal, state_, [this] { return c_.CmbType->ListIndex(); },
       [this] {
         const CImage* img = preview_.WorkingImage();
         return img ? QSize(img->Width(), img->Height()) : QSize();

@@ -6,6 +6,7 @@
 
 #include "adjust/ui/picture_box.h"
 #include "base/pixel_math.h"
+#include "filters/stylize_render/fractal_iteration.h"
 #include "filterui/box_pointer.h"
 #include "image/cimage.h"
 #include "platform/dc.h"
@@ -34,15 +35,19 @@ QSize FractalBoxSize(int32_t w, int32_t h) {
 
 QPoint FractalBoxPlace(QSize inner) { return {(100 - inner.width()) / 2 + 6, (100 - inner.height()) / 2 + 6}; }
 
-bool ZoomFractalView(FractalView& view, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t boxWidth,
-                     int32_t boxHeight, int32_t imageWidth, int32_t imageHeight) {
+bool ZoomFractalView(FractalView& view, int32_t fractalType, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                     int32_t boxWidth, int32_t boxHeight, int32_t imageWidth, int32_t imageHeight) {
   if (x0 > x1) std::swap(x0, x1);
   if (y0 > y1) std::swap(y0, y1);
   // A box of no width would shrink the view to one point for good.
   if (int64_t(x1) - x0 < 2 || boxWidth <= 0 || boxHeight <= 0 || imageWidth <= 0 || imageHeight <= 0) return false;
   const double r = view.Radius;
   const double rv = r * imageHeight / imageWidth;
-  view.StartR = view.StartR - r + 2 * r * (x0 + (double(x1) - x0) / 2) / boxWidth;
+  double startR = fractal::DrawnCentreR(fractalType, view.StartR) - r + 2 * r * (x0 + (double(x1) - x0) / 2) / boxWidth;
+  // A new centre of exactly 0 would be drawn at -0.5 again: the number next to 0 is drawn
+  // where the box was.
+  if (fractal::DrawnCentreR(fractalType, startR) != startR) startR = std::nextafter(0.0, 1.0);
+  view.StartR = startR;
   view.StartI = view.StartI - rv + 2 * rv * (y0 + (double(y1) - y0) / 2) / boxHeight;
   view.Radius = (double(x1) - x0) / boxWidth * r;
   return true;
@@ -67,10 +72,14 @@ QImage FractalThumbnail(const CImage& img, int32_t w, int32_t h) {
 
 // ---- the pointer ----
 
-FractalZoomBox::FractalZoomBox(adjust_ui::PictureBox& box, FractalView& view, std::function<QSize()> imageSize,
-                               std::function<void()> zoomed)
-    : BoxPointerEditor(box, false), box_(box), view_(view), imageSize_(std::move(imageSize)), zoomed_(std::move(zoomed)) {
-}
+FractalZoomBox::FractalZoomBox(adjust_ui::PictureBox& box, FractalView& view, std::function<int32_t()> fractalType,
+                               std::function<QSize()> imageSize, std::function<void()> zoomed)
+    : BoxPointerEditor(box, false),
+      box_(box),
+      view_(view),
+      fractalType_(std::move(fractalType)),
+      imageSize_(std::move(imageSize)),
+      zoomed_(std::move(zoomed)) {}
 
 void FractalZoomBox::Press(double x, double y) {
   isDragging_ = true;
@@ -91,7 +100,8 @@ void FractalZoomBox::Release(double x, double y) {
   if (!isDragging_) return;
   isDragging_ = false;
   const QSize image = imageSize_ ? imageSize_() : QSize();
-  const bool zoomed = ZoomFractalView(view_, zoomBoxStartX_, zoomBoxStartY_, RoundHalfEven(x), RoundHalfEven(y),
+  const int32_t type = fractalType_ ? fractalType_() : 0;
+  const bool zoomed = ZoomFractalView(view_, type, zoomBoxStartX_, zoomBoxStartY_, RoundHalfEven(x), RoundHalfEven(y),
                                       box_.width(), box_.height(), image.width(), image.height());
   if (!zoomed) {
     box_.Cls();

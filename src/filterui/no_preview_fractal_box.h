@@ -33,11 +33,12 @@ QSize FractalBoxSize(int32_t imageWidth, int32_t imageHeight);
 QPoint FractalBoxPlace(QSize inner);
 
 // Zooms the view into the box between two corners on a thumbnail of boxWidth x boxHeight
-// pixels. The vertical runs through the view's half-height, Radius x imageHeight /
+// pixels, from the view as fractalType draws it (the Spider set shows a centre of 0 at
+// -0.5). The vertical runs through the view's half-height, Radius x imageHeight /
 // imageWidth, as the fractal is drawn. False, with the view unchanged, for a box
 // narrower than 2 pixels.
-bool ZoomFractalView(FractalView& view, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t boxWidth,
-                     int32_t boxHeight, int32_t imageWidth, int32_t imageHeight);
+bool ZoomFractalView(FractalView& view, int32_t fractalType, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                     int32_t boxWidth, int32_t boxHeight, int32_t imageWidth, int32_t imageHeight);
 
 // The image scaled into w x h pixels, bilinear with half-pixel centres.
 QImage FractalThumbnail(const CImage& img, int32_t w, int32_t h);
@@ -47,8 +48,8 @@ QImage FractalThumbnail(const CImage& img, int32_t w, int32_t h);
 // the filter and draws a new thumbnail).
 class FractalZoomBox : public BoxPointerEditor {
  public:
-  FractalZoomBox(adjust_ui::PictureBox& box, FractalView& view, std::function<QSize()> imageSize,
-                 std::function<void()> zoomed);
+  FractalZoomBox(adjust_ui::PictureBox& box, FractalView& view, std::function<int32_t()> fractalType,
+                 std::function<QSize()> imageSize, std::function<void()> zoomed);
 
   void Press(double x, double y) override;
   void Drag(double x, double y) override;
@@ -60,6 +61,7 @@ class FractalZoomBox : public BoxPointerEditor {
  private:
   adjust_ui::PictureBox& box_;
   FractalView& view_;
+  std::function<int32_t()> fractalType_;
   std::function<QSize()> imageSize_;
   std::function<void()> zoomed_;
   bool isDragging_ = false;

@@ -208,11 +208,32 @@ TEST(FractalZoom, TheBoxMapsThroughTheViewsOwnHalfExtents) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.X1);
     filterui::FractalView v = filterui::StartView(0);
-    EXPECT_EQ(filterui::ZoomFractalView(v, c.X0, c.Y0, c.X1, c.Y1, c.BoxW, c.BoxH, c.ImageW, c.ImageH), c.Zooms);
+    EXPECT_EQ(filterui::ZoomFractalView(v, 0, c.X0, c.Y0, c.X1, c.Y1, c.BoxW, c.BoxH, c.ImageW, c.ImageH), c.Zooms);
     EXPECT_DOUBLE_EQ(v.StartR, c.After.StartR);
     EXPECT_DOUBLE_EQ(v.StartI, c.After.StartI);
     EXPECT_DOUBLE_EQ(v.Radius, c.After.Radius);
   }
+  // The Spider view starts at 0 and is drawn around -0.5, over -2.5 .. 1.5: the left
+  // half's box is -2.5 .. -0.5, the middle one -1.5 .. 0.5.
+  const struct {
+    int32_t X0, X1;
+    double StartR;
+  } spider[] = {{0, 50, -1.5}, {25, 75, -0.5}, {50, 100, 0.5}};
+  for (const auto& c : spider) {
+    filterui::FractalView v = filterui::StartView(4);
+    ASSERT_TRUE(filterui::ZoomFractalView(v, 4, c.X0, 25, c.X1, 75, 100, 100, 100, 100));
+    EXPECT_DOUBLE_EQ(v.StartR, c.StartR) << c.X0;
+    EXPECT_DOUBLE_EQ(v.Radius, 1) << c.X0;
+  }
+  // A box centred on 0 keeps its centre off the value drawn at -0.5.
+  filterui::FractalView zero = filterui::StartView(4);
+  ASSERT_TRUE(filterui::ZoomFractalView(zero, 4, 50, 25, 75, 75, 100, 100, 100, 100));
+  EXPECT_NE(zero.StartR, 0.0);
+  EXPECT_NEAR(zero.StartR, 0.0, 1e-300);
+  // Other types take the centre as it stands.
+  filterui::FractalView julia = filterui::StartView(3);
+  ASSERT_TRUE(filterui::ZoomFractalView(julia, 3, 0, 25, 50, 75, 100, 100, 100, 100));
+  EXPECT_DOUBLE_EQ(julia.StartR, -1);
   EXPECT_EQ(filterui::StartView(4).StartR, 0);
   EXPECT_EQ(filterui::StartView(0).StartR, -0.5);
   EXPECT_EQ(filterui::FractalBoxSize(0, 0), QSize(102, 102));
@@ -260,6 +281,13 @@ TEST_F(EditorsTest, DraggingABoxOnTheThumbnailZoomsAndATypeStartsAFreshView) {
   Release(box, {95, 90});
   EXPECT_EQ(Calls().size(), 3u);
   EXPECT_EQ(Pixel(box, 50, 20), box->Picture().pixel(50, 20) & 0xFFFFFF);
+  // The Spider view is drawn around -0.5: the box over its left half zooms to -1.5.
+  Press(box, {0, 25});
+  Drag(box, {50, 75});
+  Release(box, {50, 75});
+  ASSERT_EQ(Calls().size(), 4u);
+  EXPECT_DOUBLE_EQ(Calls().back().StartR, -1.5);
+  EXPECT_DOUBLE_EQ(Calls().back().Radius, 1);
 }
 
 TEST_F(EditorsTest, TheRealFractalZoomsIntoTheDocumentAndCancelPutsItBack) {

@@ -40,7 +40,7 @@ bool CImage::Fractal(double startR, double startI, double fixR, double fixI, dou
     const int32_t bpp = FilterBytesPerPixel(*this);
     if (bpp == 0 || fractalType < 0 || fractalType > 4) return false;
     const std::vector<uint8_t> sine = SineColourTable();
-    const double centreR = fractalType == 4 && startR == 0 ? -0.5 : startR;
+    const double centreR = DrawnCentreR(fractalType, startR);
     const int32_t iterations = std::min(maxIterations, kMostIterations);
     auto escape = [&](double cx, double cy) {
       switch (fractalType) {

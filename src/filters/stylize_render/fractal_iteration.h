@@ -9,6 +9,12 @@
 
 namespace fractal {
 
+// The real part the view is drawn around: the Spider set (type 4) shows a centre of
+// exactly 0 at -0.5.
+inline double DrawnCentreR(int32_t fractalType, double startR) {
+  return fractalType == 4 && startR == 0 ? -0.5 : startR;
+}
+
 // ln(ln(X + 1.000001)).
 inline double SmoothIterationLog(double x) { return std::log(std::log(x + 1.000001)); }
 
