@@ -61,6 +61,16 @@ TEST(CloudNoise, GradientsOfBothLattices) {
   }
 }
 
+// The clouds' corner code goes through the permutation twice (G[P[i]]), the fire's once:
+// P[0] = 151, P[151] = 17 and P[1] = 160, P[160] = 119.
+TEST(CloudNoise, CornerCodesOfCloudsAndFire) {
+  const int32_t* p = DoubledPermutation();
+  EXPECT_EQ(CornerCode(p, 0, Lattice::Clouds), 17 & 15);
+  EXPECT_EQ(CornerCode(p, 0, Lattice::Fire), 151 & 15);
+  EXPECT_EQ(CornerCode(p, 257, Lattice::Clouds), 119 & 15);
+  EXPECT_EQ(CornerCode(p, 257, Lattice::Fire), 160 & 15);
+}
+
 TEST(CloudNoise, CentreOfAnEvenImageIsHalfway) {
   for (int32_t seed : {0, 77, 255})
     for (int32_t d : {2, 7, 250, 1000}) {

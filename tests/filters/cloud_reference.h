@@ -22,9 +22,25 @@ Real Grad(int32_t h, Real dx, Real dy, bool fire) {
   return (h & 2) ? first - b : first + b;
 }
 
+// P: the published permutation stored twice; G[i] = P[i] AND 15.
+struct Tables {
+  int32_t P[512], G[512];
+  Tables() {
+    for (int32_t i = 0; i < 256; ++i) P[i] = P[i + 256] = cloudnoise::kPermutation[i];
+    for (int32_t i = 0; i < 512; ++i) G[i] = P[i] & 15;
+  }
+};
+inline const Tables& T() {
+  static const Tables t;
+  return t;
+}
+
+// One octave at (u, v) with hash offset s. The clouds clamp the cell into 0 .. 255 and take
+// the corner codes G[P[A]], G[P[B]], G[P[A + 1]], G[P[B + 1]]; the fire wraps the cell and
+// takes P[A], P[B], P[A + 1], P[B + 1], each AND 15.
 template <class Real>
 Real Octave(Real u, Real v, int32_t s, bool quintic, bool fire) {
-  const int32_t* p = cloudnoise::DoubledPermutation();
+  const Tables& t = T();
   const Real X = std::floor(u), Y = std::floor(v);
   const Real fx = u - X, fy = v - Y;
   int32_t xi = int32_t(X), yi = int32_t(Y);
@@ -35,9 +51,10 @@ Real Octave(Real u, Real v, int32_t s, bool quintic, bool fire) {
     xi = xi < 0 ? 0 : (xi > 255 ? 255 : xi);
     yi = yi < 0 ? 0 : (yi > 255 ? 255 : yi);
   }
-  const int32_t A = p[s + xi] + yi, B = p[s + xi + 1] + yi;
-  const Real c00 = Grad(p[A] & 15, fx, fy, fire), c10 = Grad(p[B] & 15, fx - 1, fy, fire);
-  const Real c01 = Grad(p[A + 1] & 15, fx, fy - 1, fire), c11 = Grad(p[B + 1] & 15, fx - 1, fy - 1, fire);
+  const int32_t A = t.P[s + xi] + yi, B = t.P[s + xi + 1] + yi;
+  const auto code = [&](int32_t i) { return fire ? t.P[i] & 15 : t.G[t.P[i]]; };
+  const Real c00 = Grad(code(A), fx, fy, fire), c10 = Grad(code(B), fx - 1, fy, fire);
+  const Real c01 = Grad(code(A + 1), fx, fy - 1, fire), c11 = Grad(code(B + 1), fx - 1, fy - 1, fire);
   const Real sx = Fade(fx, quintic), sy = Fade(fy, quintic);
   const Real m0 = c00 + sx * (c10 - c00), m1 = c01 + sx * (c11 - c01);
   return m0 + sy * (m1 - m0);

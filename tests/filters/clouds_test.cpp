@@ -37,6 +37,20 @@ TEST(Clouds, CentreOfBlackToWhiteCloudsIsMidGrey) {
   }
 }
 
+// A whole 256 x 256 render, black to white, normal blend, full opacity: every pixel is the
+// cloud colour of the step-by-step noise, for the cubic (colour) and quintic (grey) fades.
+TEST(Clouds, BlackToWhiteRenderOf256SquareIsTheCloudPattern) {
+  for (int32_t bits : stylizetest::kBits) {
+    Canvas c(256, 256, bits);
+    const Before old(c);
+    ASSERT_TRUE(c.Img.Clouds(250, 0.5f, 128, 255, 0, kBlack, kWhite));
+    stylizetest::ExpectResult(
+        c, old, bits == 8 ? 1 : 3,
+        [&](int32_t x, int32_t y, int32_t) { return cloudref::Channel(CloudT(c, x, y, 128, 250, 0.5, bits == 8), 0, 255); },
+        [](int32_t, int32_t) { return 255; }, "bits " + std::to_string(bits));
+  }
+}
+
 TEST(Clouds, NormalBlendIsTheCloudColourUnderTheMask) {
   const COLORREF back = platform::Rgb(20, 200, 90), fore = platform::Rgb(240, 10, 130);
   for (int32_t bits : stylizetest::kBits)

@@ -28,6 +28,23 @@ TEST(DifferentClouds, CentreTurnsBlackIntoMidGreyAndWhiteJustBelow) {
     }
 }
 
+// A whole 256 x 256 render, black to white, on a black picture: every pixel is the cloud
+// colour of the step-by-step single-precision noise.
+TEST(DifferentClouds, BlackToWhiteRenderOf256SquareIsTheCloudPattern) {
+  for (int32_t bits : stylizetest::kBits) {
+    Canvas c(256, 256, bits);
+    std::fill(c.Img.Pointer(), c.Img.Pointer() + c.Img.Stride() * 256, uint8_t(0));
+    const Before old(c);
+    ASSERT_TRUE(c.Img.DifferentClouds(61, kBlack, kWhite));
+    stylizetest::ExpectResult(
+        c, old, bits == 8 ? 1 : 3,
+        [](int32_t x, int32_t y, int32_t) {
+          return cloudref::Channel((cloudref::Total(x, y, 256, 256, 61, 250, 0.5f, true, false) + 1.0f) * 0.5f, 0, 255);
+        },
+        [](int32_t, int32_t) { return 255; }, "bits " + std::to_string(bits));
+  }
+}
+
 TEST(DifferentClouds, DistanceToTheCloudColourUnderTheMask) {
   const COLORREF back = platform::Rgb(200, 30, 0), fore = platform::Rgb(10, 250, 160);
   const int32_t backC[3] = {0, 30, 200}, foreC[3] = {160, 250, 10};  // blue, green, red

@@ -105,15 +105,22 @@ const GradientCoefficients& GradientsOf(Lattice lattice);
 // The permutation stored twice, so that no hash index needs wrapping.
 const int32_t* DoubledPermutation();
 
+// The gradient code of the corner hashed to i: the clouds look the hash up once more in
+// the permutation before taking its low four bits (G[P[i]]), the fire takes P[i] itself.
+inline int32_t CornerCode(const int32_t* p, int32_t i, Lattice lattice) {
+  return (lattice == Lattice::Clouds ? p[p[i]] : p[i]) & 15;
+}
+
 // The noise of one octave at the lattice samples sx (column) and sy (row) with hash
 // offset s (0 .. 255).
 template <class Real>
 inline Real OctaveNoise(const AxisSample<Real>& sx, const AxisSample<Real>& sy, int32_t s,
-                        const GradientCoefficients& g) {
+                        const GradientCoefficients& g, Lattice lattice) {
   const int32_t* p = DoubledPermutation();
   const int32_t a = p[s + sx.Cell] + sy.Cell;
   const int32_t b = p[s + sx.Cell + 1] + sy.Cell;
-  const int32_t h00 = p[a] & 15, h10 = p[b] & 15, h01 = p[a + 1] & 15, h11 = p[b + 1] & 15;
+  const int32_t h00 = CornerCode(p, a, lattice), h10 = CornerCode(p, b, lattice);
+  const int32_t h01 = CornerCode(p, a + 1, lattice), h11 = CornerCode(p, b + 1, lattice);
   const Real fx = sx.Frac, fy = sy.Frac, fx1 = fx - Real(1), fy1 = fy - Real(1);
   const Real c00 = Real(g.X[h00]) * fx + Real(g.Y[h00]) * fy;
   const Real c10 = Real(g.X[h10]) * fx1 + Real(g.Y[h10]) * fy;
@@ -129,6 +136,7 @@ template <class Real>
 struct NoiseField {
   std::vector<Octave<Real>> Octaves;
   LatticeAxis<Real> Columns, Rows;
+  Lattice Kind;
   const GradientCoefficients& Gradients;
 
   NoiseField(int32_t width, int32_t height, int32_t startDivisor, Real persistence, int32_t maxOctaves,
@@ -136,6 +144,7 @@ struct NoiseField {
       : Octaves(OctavesOf(startDivisor, persistence, maxOctaves)),
         Columns(width, Octaves, lattice, fade),
         Rows(height, Octaves, lattice, fade),
+        Kind(lattice),
         Gradients(GradientsOf(lattice)) {}
 
   // The octave sum at (x, y), octave k hashed with offset(k).
@@ -143,7 +152,8 @@ struct NoiseField {
   Real Total(int32_t x, int32_t y, Offset&& offset) const {
     Real total = 0;
     for (size_t k = 0; k < Octaves.size(); ++k)
-      total = total + Octaves[k].Amplitude * OctaveNoise(Columns.At(k, x), Rows.At(k, y), offset(int32_t(k)), Gradients);
+      total = total + Octaves[k].Amplitude *
+                          OctaveNoise(Columns.At(k, x), Rows.At(k, y), offset(int32_t(k)), Gradients, Kind);
     return total;
   }
 
@@ -165,7 +175,8 @@ struct NoiseField {
         int32_t end = i + 1;
         while (end < n && cells[end] == cell) ++end;
         const int32_t a = p[s + cell] + sy.Cell, b = p[s + cell + 1] + sy.Cell;
-        const int32_t h00 = p[a] & 15, h10 = p[b] & 15, h01 = p[a + 1] & 15, h11 = p[b + 1] & 15;
+        const int32_t h00 = CornerCode(p, a, Kind), h10 = CornerCode(p, b, Kind);
+        const int32_t h01 = CornerCode(p, a + 1, Kind), h11 = CornerCode(p, b + 1, Kind);
         const Real x00 = Real(Gradients.X[h00]), x10 = Real(Gradients.X[h10]);
         const Real x01 = Real(Gradients.X[h01]), x11 = Real(Gradients.X[h11]);
         const Real y00 = Real(Gradients.Y[h00]) * fy, y10 = Real(Gradients.Y[h10]) * fy;
