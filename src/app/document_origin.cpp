@@ -26,5 +26,6 @@ DocumentOrigin OriginOfLoadedFile(const CImage& img, const std::string& fileName
       break;
   }
   origin.FrameCount = frames > 1 ? frames : 1;
+  origin.FileFormat = img.RawImageFormat();
   return origin;
 }

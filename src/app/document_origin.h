@@ -15,6 +15,10 @@ struct DocumentOrigin {
   // Frames, pages or images of that file. Our writers keep one, so writing back over
   // a file of several loses the others.
   int32_t FrameCount = 1;
+  // The format of the file at that path as it was read or last written; Save writes
+  // back only in this format (a writer may record its code on a document whose own
+  // record was lost, while the file it names is still of another).
+  int32_t FileFormat = 0;
 };
 
 // The origin of an image just read from fileName.

@@ -41,7 +41,7 @@ class FileMenuCommands : public MainWindowServices::MenuCommands {
  private:
   bool WriteInPlace(DocumentView& view, CImage& img);
   void AfterSave(DocumentView& view);
-  void TakeNewPath(DocumentView& view, const std::string& path);
+  void TakeNewPath(DocumentView& view, const std::string& path, int32_t format);
   std::string SaveAsStartFolder() const;
   FrmPreview* PreviewPanel();
 

@@ -70,6 +70,9 @@ bool FileMenuCommands::Save(DocumentView& view) {
     }
     return SaveAs(view);
   }
+  // The file at the document's path is of the format it was read or written in; a
+  // record of another (a copy's, say) is no reason to write over it in that one.
+  if (img->RawImageFormat() != view.Origin.FileFormat) return SaveAs(view);
 
   if (view.Origin.FrameCount > 1) {
     const int32_t answer = AskOverwriteFrames(*img, view.Origin.FrameCount);
@@ -96,7 +99,7 @@ bool FileMenuCommands::WriteInPlace(DocumentView& view, CImage& img) {
   // The file now holds the one frame written; with the upper-case setting it may be a
   // file of another name, which is where the document now lives.
   view.Origin.FrameCount = 1;
-  if (DocumentPaths::WrittenPath(path) != path) TakeNewPath(view, path);
+  if (DocumentPaths::WrittenPath(path) != path) TakeNewPath(view, path, code);
   AfterSave(view);
   return true;
 }
@@ -149,7 +152,7 @@ bool FileMenuCommands::SaveAs(DocumentView& view) {
     }
     // The document moves to the new file when it was of that format already, or of
     // one that cannot be written back; otherwise the file is a copy in another format.
-    if (rawBefore == entry->Code || FileMenu::IsReadOnlyFormat(rawBefore)) TakeNewPath(view, path);
+    if (rawBefore == entry->Code || FileMenu::IsReadOnlyFormat(rawBefore)) TakeNewPath(view, path, entry->Code);
     AfterSave(view);
     return true;
   }
@@ -160,15 +163,15 @@ bool FileMenuCommands::SaveAs(DocumentView& view) {
   }
   const bool pngOfNewImage = list->PixelFormat == PixelFormat32bppARGB && entry->Code == ImageFormatPng &&
                              img->RawImageFormat() == ImageFormatPng;
-  if (pngOfNewImage || filterIndex == own) TakeNewPath(view, path);
+  if (pngOfNewImage || filterIndex == own) TakeNewPath(view, path, entry->Code);
   img->SetRawPixelFormat(img->PixelFormat());
   AfterSave(view);
   return true;
 }
 
-void FileMenuCommands::TakeNewPath(DocumentView& view, const std::string& path) {
+void FileMenuCommands::TakeNewPath(DocumentView& view, const std::string& path, int32_t format) {
   view.Cimg()->SetFileName(DocumentPaths::WrittenPath(path));
-  view.Origin = DocumentOrigin{true, 1};
+  view.Origin = DocumentOrigin{true, 1, format};
   window_->RenewTabCaption(view);
 }
 

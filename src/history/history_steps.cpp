@@ -101,6 +101,9 @@ bool UndoHistory::RestoreImageClone(int32_t index) {
     return false;
   }
   CImagePtr old = image_.lock();
+  // The pixels go back, the file does not: the document still names the file it was
+  // last read from or written to, in that file's format.
+  if (old) KeepFileRecords(*old, *copy);
   // An entry the old image stood for takes its memory along; any other goes.
   LeaveDocumentImage();
   host_.ReplaceDocumentImage(copy);

@@ -29,6 +29,12 @@ CSelectionPtr CloneSelectionSnapshot(const CSelection& sel) {
   return copy;
 }
 
+void KeepFileRecords(const CImage& from, CImage& to) {
+  to.SetFileName(from.FileName());
+  to.SetRawImageFormat(from.RawImageFormat());
+  to.SetRawPixelFormat(from.RawPixelFormat());
+}
+
 bool SameGeometry(const CImage& a, const CImage& b) {
   return a.Width() == b.Width() && a.Height() == b.Height() && a.Stride() == b.Stride() &&
          a.PixelFormat() == b.PixelFormat() && a.Pointer() && b.Pointer();

@@ -16,6 +16,10 @@ int64_t SnapshotBytes(const CSelection& sel);
 CImagePtr CloneImageSnapshot(const CImage& img);
 CSelectionPtr CloneSelectionSnapshot(const CSelection& sel);
 
+// Gives `to` the records of the file `from` stands for: its name, its format and the
+// pixel format it was stored in. A snapshot's own are those of the time it was taken.
+void KeepFileRecords(const CImage& from, CImage& to);
+
 // Whether two images' pixel memory has one layout (size, stride, format), so one can
 // stand in for the other.
 bool SameGeometry(const CImage& a, const CImage& b);
