@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
 #include "image/cimage.h"
+#include "image/cpalette.h"
 #include "image/modes/mode_codes.h"
 #include "mode_test_helpers.h"
 
@@ -205,3 +207,46 @@ TEST(IndexMode, PalettesThatCannotServeAreRefused) {
 }
 
 }  // namespace
+
+// A colour the palette holds keeps its entry: the levels alone would give 128 the entry
+// nearest to its level colour 136.
+TEST(IndexMode, ColoursThePaletteHoldsKeepTheirEntry) {
+  const std::vector<uint32_t> pal = {0xFF808080u, 0xFF888888u, 0xFF808080u};
+  CImagePtr img = Row24({{128, 128, 128}, {136, 136, 136}, {130, 130, 130}});
+  EXPECT_EQ(Indices(*img->GetIndexedImage(pal, IndexDitherMethod::None, false, false, 32)),
+            (std::vector<uint8_t>{0, 1, 1}));
+  CImagePtr img32 = Make(3, 1, 32);
+  for (int32_t x = 0; x < 3; ++x) SetBgra(*img32, x, 0, 128 + 4 * x, 128 + 4 * x, 128 + 4 * x, 255);
+  EXPECT_EQ(Indices(*img32->GetIndexedImage(pal, IndexDitherMethod::None, false, false, 32)),
+            (std::vector<uint8_t>{0, 1, 1})) << "132 is no entry: its level colour's nearest";
+}
+
+// The exact palette of a 512 x 512 picture of all 256 greys, applied as the exact row of
+// the dialog applies it (no dither), gives every pixel its own grey.
+TEST(IndexMode, ExactPaletteOfAllGreysIsLossless) {
+  for (int32_t bits : {24, 32}) {
+    CImagePtr img = Make(512, 512, bits);
+    for (int32_t y = 0; y < 512; ++y)
+      for (int32_t x = 0; x < 512; ++x) {
+        const int32_t v = (x * 7 + y * 13) & 255;
+        if (bits == 24) SetBgr(*img, x, y, v, v, v);
+        else SetBgra(*img, x, y, v, v, v, 255);
+      }
+    int32_t count = 0;
+    std::vector<uint32_t> pal;
+    ASSERT_TRUE(CPalette::GetExactPalette(*img, count, pal));
+    ASSERT_EQ(count, 256);
+    ASSERT_TRUE(img->ChangeToIndexMode(pal, IndexDitherMethod::None, false, false, 32));
+    int faults = 0;
+    std::array<bool, 256> seen{};
+    for (int32_t y = 0; y < 512; ++y)
+      for (int32_t x = 0; x < 512; ++x) {
+        const uint32_t c = img->Palette().Entries[At(*img, x, y, 1)[0]];
+        const uint32_t want = uint32_t((x * 7 + y * 13) & 255);
+        seen[c & 255] = true;
+        if ((c & 0xFFFFFFu) != (want << 16 | want << 8 | want) && ++faults < 4)
+          ADD_FAILURE() << bits << "-bit at " << x << "," << y << ": " << std::hex << c;
+      }
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), true), 256);
+  }
+}

@@ -37,12 +37,12 @@ inline uint8_t PatternIndex(const PaletteLookup& lut, int32_t x, int32_t y, int3
 void MapRgbRows(const CImage& src, CImage& dst, const PaletteLookup& lut) {
   const int32_t w = src.Width();
   ForEachRowBand(src.Height(), src.Stride(), [&](int32_t y0, int32_t y1) {
-    const uint8_t* const cube = lut.CubeBytes();
     const uint16_t *const placedR = lut.Placed(0), *const placedG = lut.Placed(1), *const placedB = lut.Placed(2);
     for (int32_t y = y0; y < y1; ++y) {
       const uint8_t* s = Row(src, y);
       uint8_t* const d = MutableRow(dst, y);
-      for (int32_t x = 0; x < w; ++x, s += 3) d[x] = cube[placedR[s[2]] + placedG[s[1]] + placedB[s[0]]];
+      for (int32_t x = 0; x < w; ++x, s += 3)
+        d[x] = lut.CellLookup(placedR[s[2]] + placedG[s[1]] + placedB[s[0]], s[2], s[1], s[0]);
     }
   });
 }

@@ -52,6 +52,21 @@ PaletteLookup::PaletteLookup(const std::vector<uint32_t>& palette, int32_t searc
       for (int32_t b = 0; b < 16; ++b)
         cube_[(r * 16 + g) * 16 + b] =
             uint8_t(platform::NearestColorIndex(table, searched, 17 * r, 17 * g, 17 * b));
+  // The distinct colours of the searched entries, counted into their cells, then placed.
+  int32_t cellOf[256];
+  for (int32_t i = 0; i < searched; ++i) {
+    cellOf[i] = -1;
+    bool seen = false;
+    for (int32_t j = 0; j < i && !seen; ++j) seen = Equals(uint8_t(j), bgr_[i][2], bgr_[i][1], bgr_[i][0]);
+    if (seen) continue;
+    cellOf[i] = (ChannelLevel(bgr_[i][2]) * 16 + ChannelLevel(bgr_[i][1])) * 16 + ChannelLevel(bgr_[i][0]);
+    ++cellStart_[cellOf[i] + 1];
+  }
+  for (int32_t k = 0; k < 4096; ++k) cellStart_[k + 1] = uint16_t(cellStart_[k + 1] + cellStart_[k]);
+  uint16_t fill[4096];
+  for (int32_t k = 0; k < 4096; ++k) fill[k] = cellStart_[k];
+  for (int32_t i = 0; i < searched; ++i)
+    if (cellOf[i] >= 0) cellEntries_[fill[cellOf[i]]++] = uint8_t(i);
   for (int32_t k = 0; k < 4096; ++k) {
     const uint8_t* e = bgr_[cube_[k]];
     entries_[k] = uint32_t(e[0]) | uint32_t(e[1]) << 8 | uint32_t(e[2]) << 16 | uint32_t(cube_[k]) << 24;

@@ -25,9 +25,18 @@ class PaletteLookup {
   uint8_t Lookup(int32_t r, int32_t g, int32_t b) const {
     return Cube(ChannelLevel(r), ChannelLevel(g), ChannelLevel(b));
   }
-  // The same for channels of 0..255, each level read already placed in the cube.
+  // The look-up of a pixel's own colour (channels of 0..255): the searched entry of that
+  // very colour when the palette holds one (the lowest index), otherwise the nearest
+  // entry of its level colour. The levels alone would turn a palette of the picture's
+  // own colours into 16 levels a channel.
   uint8_t LookupByte(int32_t r, int32_t g, int32_t b) const {
-    return cube_[kPlaced[0][size_t(r)] + kPlaced[1][size_t(g)] + kPlaced[2][size_t(b)]];
+    return CellLookup(kPlaced[0][size_t(r)] + kPlaced[1][size_t(g)] + kPlaced[2][size_t(b)], r, g, b);
+  }
+  // The same for the cube cell k of (r, g, b).
+  uint8_t CellLookup(int32_t k, int32_t r, int32_t g, int32_t b) const {
+    for (int32_t i = cellStart_[k], end = cellStart_[k + 1]; i < end; ++i)
+      if (Equals(cellEntries_[i], r, g, b)) return cellEntries_[i];
+    return cube_[k];
   }
   const uint8_t* CubeBytes() const { return cube_; }
   // Per cube cell the entry's blue, green and red in the low three bytes and its index
@@ -48,6 +57,10 @@ class PaletteLookup {
   uint8_t cube_[4096];
   uint32_t entries_[4096];
   uint8_t bgr_[256][3] = {};
+  // The searched entries of each cube cell whose colour no lower entry has, by index:
+  // cellEntries_[cellStart_[k] .. cellStart_[k + 1]).
+  uint16_t cellStart_[4097] = {};
+  uint8_t cellEntries_[256] = {};
 };
 
 }  // namespace ModeIndex

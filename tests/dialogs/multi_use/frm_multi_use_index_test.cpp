@@ -192,7 +192,8 @@ TEST_F(IndexPage, IndexedDocumentsGoThroughOneTrueColourCopy) {
   }
 }
 
-// The index a plain search of the palette gives a pixel without dithering: each channel
+// The index a plain search of the palette gives a pixel without dithering: the first
+// searched entry of the pixel's very colour when there is one; otherwise each channel
 // taken to the nearest of the sixteen levels 0, 17, ..., 255, then the entry at the least
 // squared distance, the first of equals. With the transparent entry (the last) it takes
 // no part in the search and takes every pixel less than half opaque; without it, a pixel
@@ -205,8 +206,10 @@ uint8_t PlainNearest(const std::vector<uint32_t>& pal, bool useOpacity, int32_t 
     g = g * a / 255 + 255 - a;
     b = b * a / 255 + 255 - a;
   }
-  const int32_t lr = (r + 8) / 17 * 17, lg = (g + 8) / 17 * 17, lb = (b + 8) / 17 * 17;
   const size_t searched = useOpacity ? pal.size() - 1 : pal.size();
+  for (size_t i = 0; i < searched; ++i)
+    if ((pal[i] & 0xFFFFFF) == uint32_t(r << 16 | g << 8 | b)) return uint8_t(i);
+  const int32_t lr = (r + 8) / 17 * 17, lg = (g + 8) / 17 * 17, lb = (b + 8) / 17 * 17;
   size_t best = 0;
   int64_t bestDistance = INT64_MAX;
   for (size_t i = 0; i < searched; ++i) {
@@ -281,6 +284,30 @@ TEST_F(IndexPage, UnditheredMappingIsThePlainNearestColourSearch) {
       EXPECT_TRUE(ViewShowsDocument()) << "the preview is left on the view";
     }
   }
+}
+
+// A 512 x 512 picture of all 256 greys (and no other colour) opens on its exact palette,
+// and OK gives every pixel its own grey back.
+TEST_F(IndexPage, ExactPaletteOfAllGreysKeepsEveryGrey) {
+  Load(512, 512, 24);
+  CImage& doc = *canvas->Cimg;
+  const auto grey = [](int32_t x, int32_t y) { return uint8_t((x * 7 + y * 13) & 255); };
+  for (int32_t y = 0; y < 512; ++y)
+    for (int32_t x = 0; x < 512; ++x) std::fill_n(doc.Pointer() + y * doc.Stride() + x * 3, 3, grey(x, y));
+  Redraw();
+  Open("ChangeToIndexMode");
+  ASSERT_EQ(ui().CmbPalette->ListIndex(), 0);
+  EXPECT_EQ(ui().TxtColorAmount->Text(), "256");
+  Ok();
+  const CImage& out = *canvas->Cimg;
+  ASSERT_EQ(out.Palette().Count, 256u);
+  int32_t wrong = 0;
+  for (int32_t y = 0; y < 512; ++y)
+    for (int32_t x = 0; x < 512; ++x) {
+      const uint32_t c = out.Palette().Entries[out.Pointer()[y * out.Stride() + x]] & 0xFFFFFF;
+      if (c != grey(x, y) * 0x010101u && ++wrong <= 3) ADD_FAILURE() << x << "," << y << ": " << std::hex << c;
+    }
+  EXPECT_EQ(wrong, 0);
 }
 
 // A wheel notch on a box's edit window, as the window system sends it.
