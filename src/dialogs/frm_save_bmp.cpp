@@ -178,6 +178,8 @@ bool FrmSave::WriteBmp() {
     default: break;
   }
   if (converts && !copy) return false;
+  // A copy is the document at another depth: its resolution is the document's.
+  if (copy) copy->SetResolution(doc_.Resolution());
   CImage& target = copy ? *copy : doc_;
   const bool written = target.SavePictureToFile(fileName_, ImageFormatBmp, BmpOptions());
   if (copy) copy->DisposeResource();

@@ -15,6 +15,7 @@
 #include "image/modes/bmp16_layout.h"
 #include "image/cimage.h"
 #include "base/pixel_math.h"
+#include "base/size_plausibility.h"
 #include "image/utility_pixel.h"
 #include "platform/dib_section.h"
 
@@ -34,11 +35,18 @@ DibTransfer::Rows RowsOf(const CImage& img) {
   return {img.Pointer(), img.Stride(), img.Width(), img.Height()};
 }
 
-// True when `available` bytes hold `rows` rows of `rowBytes` (the last row may lack
-// its padding, as some writers leave it off).
-bool HoldsRows(uint64_t available, int64_t rowBytes, int64_t usedRowBytes, int64_t rows) {
-  const int64_t needed = rowBytes * (rows - 1) + usedRowBytes;
-  return needed >= 0 && uint64_t(needed) <= available;
+// True when `available` bytes of uncompressed rows can stand for the picture: its
+// pixels take no more bytes than are there. A file cut short within that loads with
+// what it lacks left zero.
+bool StoredRowsPlausible(int64_t width, int64_t rows, int64_t bits, uint64_t available) {
+  return SizePlausible(width, rows, bits, available, 1);
+}
+
+// True when a run-length stream of `available` bytes can reach `rows` rows: a row end
+// (two bytes) moves down one row and a delta (four bytes) at most 255, so a short stream
+// cannot stand for millions of rows, however few pixels each has.
+bool RunLengthRowsPlausible(int64_t rows, uint64_t available) {
+  return rows >= 1 && uint64_t(rows - 1) <= available / 4 * 255 + (available % 4) / 2;
 }
 
 // Uncompressed rows into the image, top row first when topDown, else the bottom row
@@ -145,14 +153,19 @@ bool BmpParser::LoadWindowsBitmap(const FileBytes& file, const std::string& file
   }
   if (!c.Ok()) return false;
   uint64_t pos = kFileHeaderSize + headerSize;
+  // Where the pixels start when the data offset cannot say: behind the header and its
+  // masks (a 40-byte header with bit fields is followed by 16 mask bytes) and the table.
+  uint64_t following = pos;
   if (headerSize == 40 && compression == kBiBitFields) {
-    // The short header keeps its three colour masks right behind it.
+    // The short header keeps its colour masks right behind it: red, green and blue, and
+    // the alpha mask's place, which the pixels of a file without an offset follow.
     const uint8_t* m = c.At(pos, 12);
     if (!m) return false;
     masks.Red = ByteCursor::LoadU32(m);
     masks.Green = ByteCursor::LoadU32(m + 4);
     masks.Blue = ByteCursor::LoadU32(m + 8);
     pos += 12;
+    following += 16;
   }
 
   if (width <= 0 || height == 0 || height == INT32_MIN) return false;
@@ -176,11 +189,13 @@ bool BmpParser::LoadWindowsBitmap(const FileBytes& file, const std::string& file
     if (!table) return false;
     palette = ReadColorTable(table, n, 4);
     pos += uint64_t(n) * 4;
+    following += uint64_t(n) * 4;
   }
-  // The pixels start where the file header says when that lies behind the header and
-  // colour table; some writers leave a gap there.
-  if (dataOffset >= pos && dataOffset <= file.Size) pos = dataOffset;
-  if (pos > file.Size) return false;
+  // The pixels start where the file header says when that lies behind the header, masks
+  // and colour table (some writers leave a gap there); an offset of 0 or one into the
+  // header says nothing, and the pixels follow them.
+  pos = dataOffset >= pos && dataOffset <= file.Size ? dataOffset : following;
+  if (pos > file.Size) pos = file.Size;
   const uint8_t* data = file.Begin() + pos;
   const uint64_t available = file.Size - pos;
 
@@ -188,8 +203,9 @@ bool BmpParser::LoadWindowsBitmap(const FileBytes& file, const std::string& file
   const bool runLength = compression == kBiRle4 || compression == kBiRle8;
   const int64_t rowBytes = bits == 16 ? ((2 * int64_t(width) + 3) & ~int64_t(3)) : platform::SectionStride(width, int(bits));
   if (runLength) {
-    if (!FormatSizePlausible(ImageFormatBmp, width, rows, bits, available)) return false;
-  } else if (!HoldsRows(available, rowBytes, (int64_t(width) * bits + 7) / 8, rows)) {
+    if (!FormatSizePlausible(ImageFormatBmp, width, rows, bits, available) || !RunLengthRowsPlausible(rows, available))
+      return false;
+  } else if (!StoredRowsPlausible(width, rows, bits, available)) {
     return false;
   }
   if (!host.CreateNewImage(width, rows, imageBits, 0)) return false;
@@ -247,10 +263,10 @@ bool BmpParser::LoadOs2Bitmap(const FileBytes& file, const std::string& fileName
     pos += uint64_t(n) * 3;
   }
   if (dataOffset >= pos && dataOffset <= file.Size) pos = dataOffset;
-  if (pos > file.Size) return false;
+  if (pos > file.Size) pos = file.Size;
   const uint64_t available = file.Size - pos;
   const int64_t rowBytes = platform::SectionStride(width, bits);
-  if (!HoldsRows(available, rowBytes, (int64_t(width) * bits + 7) / 8, height)) return false;
+  if (!StoredRowsPlausible(width, height, bits, available)) return false;
   if (!host.CreateNewImage(width, height, bits, 0)) return false;
   if (bits <= 8) host.SetPalette(palette);
   CopyRows(file.Begin() + pos, available, rowBytes, false, host);
@@ -306,7 +322,8 @@ bool BmpParser::SaveWindowsBitmap(const std::string& fileName, const CImage& hos
   if (rle) stream = DibTransfer::EncodeRle(RowsOf(host), b);
   if (stream.size() > 0x7FFFFFFFu) return false;
 
-  const int32_t pelsPerMetre = rle ? 0 : RoundHalfEven(double(host.Resolution()) * kPelsPerMetrePerDpi);
+  // Run-length files keep the resolution as well; a reader takes 0 as 72 dpi.
+  const int32_t pelsPerMetre = RoundHalfEven(double(host.Resolution()) * kPelsPerMetrePerDpi);
   const uint64_t dataOffset = kFileHeaderSize + layout.HeaderSize + 4 * uint64_t(n);
   const uint64_t pixelBytes = rle ? stream.size() : uint64_t(host.Stride()) * uint64_t(host.Height());
   AtomicFileWriter out(fileName);

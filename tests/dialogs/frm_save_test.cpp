@@ -270,6 +270,7 @@ TEST_F(FrmSaveTest, BmpWritesWhatThePageShows) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CImagePtr img = c.make();
+    img->SetResolution(300.0f);
     const int32_t pf = img->PixelFormat();
     const Bytes before(img->Pointer(), img->Pointer() + int64_t(img->Stride()) * img->Height());
     const std::string path = TempFile("w.bmp");
@@ -293,6 +294,10 @@ TEST_F(FrmSaveTest, BmpWritesWhatThePageShows) {
       if (c.redMask) {
         EXPECT_EQ(Le32(b, 54), c.redMask);
       }
+      // Copies and run-length files keep the document's 300 dpi: 300 x 39.35833333
+      // pixels a metre, 11807.4999 rounded.
+      EXPECT_EQ(Le32(b, 38), 11807u);
+      EXPECT_EQ(Le32(b, 42), 11807u);
     }
     // The converter reads every one of them with the size written.
     const std::string seen = Identify(path);

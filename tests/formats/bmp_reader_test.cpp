@@ -7,6 +7,7 @@
 #include "formats/bmp_parser.h"
 #include "formats/image_format.h"
 #include "settings/app_settings.h"
+#include "support/address_limit.h"
 #include "image/cimage.h"
 
 using namespace formats_test;
@@ -236,8 +237,8 @@ TEST(BmpReader, RefusesWhatItCannotRead) {
     const char* what;
     Bytes file;
   };
-  Bytes truncated = ReadBytes(Fixture("bmp/rgb24.bmp"));
-  truncated.resize(truncated.size() - 30);
+  // Pixels of more bytes than the file holds: a header and nothing behind it.
+  const Bytes headerOnly = MakeBitmap(40, 300, 200, 24, 0, {}, Bytes(100, 1));
   Bytes palette = MakeBitmap(40, 2, 2, 8, 0, {}, {});
   PutU32(palette, 46, 200);  // a table the file does not hold
   const Case cases[] = {
@@ -250,7 +251,7 @@ TEST(BmpReader, RefusesWhatItCannotRead) {
       {"huge RLE claim", MakeBitmap(40, 60000, 60000, 8, 1, {}, {0, 1})},
       {"RLE4 on 8 bits", MakeBitmap(40, 4, 4, 8, 2, {}, px)},
       {"JPEG inside", MakeBitmap(40, 4, 4, 24, 4, {}, px)},
-      {"cut short", truncated},
+      {"header and a few bytes", headerOnly},
       {"palette missing", palette},
       {"header cut", Bytes{'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 7, 0}},
   };
@@ -267,3 +268,84 @@ TEST(BmpReader, RefusesWhatItCannotRead) {
   EXPECT_FALSE(BmpParser().IsBmp(Fixture("ico/ico4.ico")));
   EXPECT_FALSE(BmpParser().IsBmp(TempPath("missing.bmp")));
 }
+
+namespace {
+
+// A file cut short loads what it holds; what it lacks stays zero. 10 x 10 at 24 bits:
+// rows of 32 bytes stored bottom-up, so the last 5 bytes missing cut into the top row,
+// which keeps 27 of its bytes: nine pixels and nothing of the tenth.
+TEST(BmpReader, FileCutShortLoadsWithWhatItLacksZero) {
+  Bytes px(320);
+  for (size_t i = 0; i < px.size(); ++i) px[i] = uint8_t(1 + i % 200);
+  Bytes file = MakeBitmap(40, 10, 10, 24, 0, {}, px);
+  file.resize(file.size() - 5);
+  CImage img;
+  ASSERT_TRUE(Load(Save(file), img));
+  ASSERT_EQ(img.Height(), 10);
+  const uint8_t* top = img.Pointer();
+  for (int x = 0; x < 9; ++x)
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(top[x * 3 + k], px[288 + size_t(x * 3 + k)]) << x;
+  EXPECT_EQ(Bytes(top + 27, top + 30), (Bytes{0, 0, 0}));
+  const uint8_t* bottom = img.Pointer() + 9 * img.Stride();
+  EXPECT_EQ(Bytes(bottom, bottom + 30), Bytes(px.begin(), px.begin() + 30));
+}
+
+// Where the data offset is 0 or points into the header, the pixels follow the header,
+// its masks and the colour table; a 40-byte header with bit fields is followed by all
+// 16 mask bytes. 16 bits, masks 5-6-5: red, green, blue and black.
+TEST(BmpReader, UnusableDataOffsetMeansThePixelsFollowTheHeader) {
+  const Bytes px = {0x00, 0xF8, 0xE0, 0x07, 0x1F, 0x00, 0x00, 0x00};
+  for (uint32_t offset : {0u, 20u, 54u}) {
+    SCOPED_TRACE(offset);
+    Bytes file = MakeBitmap(40, 4, 1, 16, 3, {0xF800, 0x07E0, 0x001F, 0}, px);
+    ASSERT_EQ(file.size(), 14u + 40 + 16 + 8);
+    PutU32(file, 10, offset);
+    CImage img;
+    ASSERT_TRUE(Load(Save(file), img));
+    EXPECT_EQ(img.PixelFormat(), PixelFormat24bppRGB);
+    const uint8_t* p = img.Pointer();
+    EXPECT_EQ(Bytes(p, p + 12), (Bytes{0, 0, 255, 0, 255, 0, 255, 0, 0, 0, 0, 0}));
+  }
+  // An 8-bit file without an offset: behind the table.
+  Bytes pal = MakeBitmap(40, 2, 1, 8, 0, {}, {});
+  PutU32(pal, 46, 2);
+  pal.insert(pal.end(), {10, 20, 30, 0, 40, 50, 60, 0, 1, 0, 0, 0});
+  PutU32(pal, 10, 0);
+  CImage eight;
+  ASSERT_TRUE(Load(Save(pal), eight));
+  EXPECT_EQ(Bytes(eight.Pointer(), eight.Pointer() + 2), (Bytes{1, 0}));
+}
+
+// Run-length files whose few bytes claim millions of rows (the end-of-bitmap code and
+// deltas leave rows out) are refused before any pixel memory is asked for: both load,
+// or are refused, within 64 MB of address space.
+TEST(BmpReader, RunLengthClaimsBeyondTheStreamAreRefused) {
+  for (const char* name : {"bmp/bmp-rle-bomb-7x13565957.bmp", "bmp/bmp-rle-bomb-load-7x50331648.bmp"}) {
+    SCOPED_TRACE(name);
+    const std::string path = Fixture(name);
+    CImage img;
+    EXPECT_FALSE(Load(path, img));
+    EXPECT_EQ(img.Handle(), 0u);
+    bool loaded = true;
+    if (!test::WithAddressLimit(64ull << 20, [&] {
+          CImage held;
+          int32_t index = 0;
+          loaded = held.LoadPictureFromFile(path, index);
+        }))
+      continue;
+    EXPECT_FALSE(loaded);
+  }
+  // A stream of 4 bytes reaches 256 rows at most (one delta of 255 rows down); the
+  // header may not claim more.
+  for (int32_t rows : {256, 257}) {
+    Bytes file = MakeBitmap(40, 3, rows, 8, 1, {}, {});
+    PutU32(file, 46, 1);
+    file.insert(file.end(), {9, 9, 9, 0});
+    PutU32(file, 10, uint32_t(file.size()));
+    file.insert(file.end(), {0, 2, 0, 255});
+    CImage img;
+    EXPECT_EQ(Load(Save(file), img), rows == 256) << rows;
+  }
+}
+
+}  // namespace

@@ -85,6 +85,7 @@ TEST(BmpWriter, HeadersOfEachFamilyAndLayout) {
   EXPECT_EQ(int32_t(U32At(rle, 22)), 4) << "run-length files are stored bottom-up";
   EXPECT_EQ(U32At(rle, 34), rle.size() - U32At(rle, 10));
   EXPECT_EQ(U32At(rle, 46), 256u);
+  EXPECT_EQ(U32At(rle, 38), 2834u) << "run-length files keep the resolution too";
   const Bytes flipped = SaveAndRead(eight, 0, true, false, 0);
   EXPECT_EQ(int32_t(U32At(flipped, 22)), -4);
 }
