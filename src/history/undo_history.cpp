@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "history/snapshot_memory.h"
+#include "image/ops/operation_frame.h"
 #include "image/pixel_format.h"
 #include "image/released_pixels.h"
 #include "image/utility_time_stamp.h"
@@ -137,6 +138,8 @@ void UndoHistory::ProgressEnd(bool innerCall, const std::string& filterName, int
   } endBusy{host_};
   if (innerCall) return;
   SettleReleasedPixels();
+  // A refused operation left the image as it was: no step, no time.
+  if (reserved == kRefusedChange) return;
   OperationStartTime_ = ElapsedMs(OperationStartTime_);
   CImage* img = Image();
   CSelection* sel = Selection();

@@ -302,6 +302,25 @@ TEST(History, PreviewRunsLeaveNoStepAndTheirCommitOne) {
   EXPECT_TRUE(doc.Now() == before);
 }
 
+// An operation refused after its start (its working memory could not be had) left the
+// image as it was: no step, no time, the document as clean as before.
+TEST(History, ARefusedOperationRecordsNothing) {
+  test::MessageBoxes().Clear();
+  Document doc(4, 24);
+  ASSERT_FALSE(doc.History->ImageChanged());
+  const size_t times = doc.Times.size();
+  EXPECT_FALSE(RunOperation(*doc.Img, "测试", ChangeKind::Pixels, [](OperationScope&) -> bool { throw std::bad_alloc(); }));
+  EXPECT_EQ(doc.History->HistoryTop(), 0);
+  EXPECT_EQ(doc.History->HistoryPosition(), 0);
+  EXPECT_FALSE(doc.History->ImageChanged());
+  EXPECT_EQ(doc.Times.size(), times);
+  EXPECT_EQ(doc.Busy, 0);
+  ASSERT_EQ(test::MessageBoxes().Shown.size(), 1u);
+  EXPECT_EQ(test::MessageBoxes().Shown[0].Prompt, "不能完成\"\"测试\"\"命令,因为内存不足.");
+  doc.PixelOperation(2);
+  EXPECT_EQ(doc.History->HistoryTop(), 1) << "the next operation is the first step";
+}
+
 TEST(History, PurgeEmptiesTheListsButKeepsTheDirtyFlag) {
   Document doc(4, 24);
   doc.Run("PSP");

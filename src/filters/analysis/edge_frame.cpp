@@ -66,14 +66,6 @@ int32_t EdgeBytesPerPixel(const CImage& img) {
   return Utility::GetPixelFormatBits(f) / 8;
 }
 
-std::string OutOfMemoryMessage(const std::string& caption) {
-  return "不能完成\"\"" + caption + "\"\"命令,因为内存不足.";
-}
-
-void ShowOutOfMemory(const std::string& caption) {
-  MessageBox::ShowMessageBox(OutOfMemoryMessage(caption), 0, "", 5, 0, "");
-}
-
 std::vector<SelectedRow> BoundingBoxRows(const CImage& img) {
   const std::vector<SelectedRow> rows = SelectedRows(img);
   std::vector<SelectedRow> box;

@@ -55,11 +55,6 @@ inline int32_t MagnitudeOf(int32_t m) {
 // Bytes per pixel of the formats the detectors work on; 0 for every other format.
 int32_t EdgeBytesPerPixel(const CImage& img);
 
-// "不能完成""<caption>""命令,因为内存不足.": an operation whose working memory is
-// not to be had.
-std::string OutOfMemoryMessage(const std::string& caption);
-void ShowOutOfMemory(const std::string& caption);
-
 // Which pixels an operator walks: the selected rows, or every row of their bounding
 // box (the box's pixels outside the selection have weight 0 and keep their value).
 enum class EdgeWalk { Rects, BoundingBox };

@@ -33,16 +33,8 @@ int64_t FrequencyBytesNeeded(const CImage& img, PlaneNeed need) {
   return planes + lines;
 }
 
-std::string OutOfMemoryMessage(const std::string& caption) {
-  return "不能完成\"\"" + caption + "\"\"命令,因为内存不足.";
-}
-
 std::string LowBitDepthMessage(const std::string& caption) {
   return "不能完成\"\"" + caption + "\"\"命令,因为它不能用于1位或4位的图像.";
-}
-
-void ShowOutOfMemory(const std::string& caption) {
-  MessageBox::ShowMessageBox(OutOfMemoryMessage(caption), 0, "", 5, 0, "");
 }
 
 bool RefuseFrequencyImage(const CImage& img, const std::string& caption, PlaneNeed need) {

@@ -3,6 +3,8 @@
 #include <new>
 #include <string>
 
+#include "image/ops/operation_frame.h"
+
 class CImage;
 
 // The door of every frequency-domain operation. Their planes grow with the padded area
@@ -20,7 +22,6 @@ struct PlaneNeed {
 // would not fit a transform length.
 int64_t FrequencyBytesNeeded(const CImage& img, PlaneNeed need);
 
-std::string OutOfMemoryMessage(const std::string& caption);
 std::string LowBitDepthMessage(const std::string& caption);
 
 // True (after the message) when the operation cannot run on `img`: an image without
@@ -35,8 +36,6 @@ bool RunFrequencyOperation(CImage& img, const std::string& caption, PlaneNeed ne
 
 // Tests put a figure in place of the system's (negative: the system's again).
 void SetAvailableMemoryForTests(int64_t bytes);
-
-void ShowOutOfMemory(const std::string& caption);
 
 template <class Body>
 bool RunFrequencyOperation(CImage& img, const std::string& caption, PlaneNeed need, Body&& body) {

@@ -10,7 +10,6 @@
 #include "image/ops/thread_pool.h"
 #include "image/utility_color.h"
 #include "platform/memory_status.h"
-#include "platform/message_box.h"
 
 namespace {
 
@@ -81,7 +80,7 @@ bool CImage::HoughLineTransformation(int32_t BackColor, int32_t ForeColor) {
   const int64_t accumulatorBytes = 4 * int64_t(z.Distances) * z.Angles;
   const int64_t available = platform::AvailableMemoryBytes();
   if (available > 0 && accumulatorBytes > available) {
-    MessageBox::ShowMessageBox(std::string("不能完成\"\"") + caption + "\"\"命令,因为内存不足.", 0, "", 5, 0, "");
+    ShowOutOfMemory(caption);
     return false;
   }
   OperationScope scope(*this, caption, ChangeKind::Pixels);

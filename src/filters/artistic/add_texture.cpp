@@ -12,7 +12,6 @@
 #include "platform/gp_bitmap.h"
 #include "platform/gp_draw_image.h"
 #include "platform/memory_status.h"
-#include "platform/message_box.h"
 
 namespace {
 
@@ -104,7 +103,7 @@ bool CImage::AddTexture(const CImage& texture, int32_t zoom, int32_t level, int3
                     (oneToOne || (work.CreateNewImage(w, h, 24, 0) &&
                                   canvas.CreateNewImage(int32_t(cw), int32_t(ch), 32, 0)));
   if (!fits) {
-    MessageBox::ShowMessageBox(std::string("不能完成\"\"") + kCaption + "\"\"命令,因为内存不足.", 0, "", 5, 0, "");
+    ShowOutOfMemory(kCaption);
     return false;
   }
   OperationScope scope(*this, kCaption, ChangeKind::Pixels);

@@ -21,6 +21,7 @@
 #include "filterui/filter_state.h"
 #include "filterui/retouch/retouch_picture.h"
 #include "filterui/slider_pictures.h"
+#include "image/ops/operation_frame.h"
 #include "image/pixel_format.h"
 #include "panels/tool_box/tool_pictures.h"
 #include "platform/memory_status.h"
@@ -133,7 +134,7 @@ bool FrmBeautify::ToolOfKey(const std::string& key, Tool& tool) {
 const char* FrmBeautify::CaptionOf(Tool tool) { return SpecOf(tool).Caption; }
 
 std::string FrmBeautify::NoMemoryMessage(const std::string& caption) {
-  return "不能完成\"\"" + caption + "\"\"命令,因为内存不足.";
+  return OutOfMemoryMessage(caption);
 }
 
 bool FrmBeautify::IsBrush() const {

@@ -1,6 +1,7 @@
 #include "image/ops/operation_frame.h"
 
 #include <cstring>
+#include <exception>
 
 #include "image/selection/cselection.h"
 #include "platform/message_box.h"
@@ -55,6 +56,14 @@ std::string EmptySelectionMessage(const std::string& caption) {
   return "不能完成\"\"" + caption + "\"\"命令,因为所选区域是空的.";
 }
 
+std::string OutOfMemoryMessage(const std::string& caption) {
+  return "不能完成\"\"" + caption + "\"\"命令,因为内存不足.";
+}
+
+void ShowOutOfMemory(const std::string& caption) {
+  MessageBox::ShowMessageBox(OutOfMemoryMessage(caption), 0, "", 5, 0, "");
+}
+
 bool RefuseEmptySelection(const CImage& img, const std::string& caption) {
   if (!img.IsSelectionEmpty()) return false;
   MessageBox::ShowMessageBox(EmptySelectionMessage(caption), 0, "", 5, 0, "");
@@ -62,11 +71,14 @@ bool RefuseEmptySelection(const CImage& img, const std::string& caption) {
 }
 
 OperationScope::OperationScope(CImage& img, std::string caption, int32_t changeKind)
-    : img_(img), caption_(std::move(caption)), kind_(changeKind) {
+    : img_(img), caption_(std::move(caption)), kind_(changeKind), exceptionsAtStart_(std::uncaught_exceptions()) {
   img_.RaiseProgressStart(caption_, kind_);
 }
 
-OperationScope::~OperationScope() { img_.RaiseProgressEnd(caption_, kind_, info_); }
+OperationScope::~OperationScope() {
+  if (std::uncaught_exceptions() > exceptionsAtStart_) kind_ = kRefusedChange;
+  img_.RaiseProgressEnd(caption_, kind_, info_);
+}
 
 namespace {
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -32,11 +33,20 @@ struct MaskReader {
 // The refusal text for an empty selection.
 std::string EmptySelectionMessage(const std::string& caption);
 
+// The refusal of an operation whose working memory cannot be had, and showing it.
+std::string OutOfMemoryMessage(const std::string& caption);
+void ShowOutOfMemory(const std::string& caption);
+
+// The change kind an operation ends with when it was refused after its start: its
+// listeners record nothing, since the image is as it was.
+constexpr int32_t kRefusedChange = -1;
+
 // True (after showing the refusal) when nothing is selected.
 bool RefuseEmptySelection(const CImage& img, const std::string& caption);
 
 // Raises ProgressStart now and ProgressEnd when it goes out of scope, so a started
-// operation always ends, also on an early return.
+// operation always ends, also on an early return. An operation left by an exception, or
+// refused, ends as kRefusedChange.
 class OperationScope {
  public:
   OperationScope(CImage& img, std::string caption, int32_t changeKind);
@@ -44,12 +54,15 @@ class OperationScope {
   OperationScope(const OperationScope&) = delete;
   OperationScope& operator=(const OperationScope&) = delete;
   void SetInfo(std::string info) { info_ = std::move(info); }
+  // The operation changed nothing after all (it is being given up).
+  void Refuse() { kind_ = kRefusedChange; }
 
  private:
   CImage& img_;
   std::string caption_;
   int32_t kind_;
   std::string info_;
+  int exceptionsAtStart_;
 };
 
 // Keeps InnerCall, sets it for the inner operations and puts it back.
@@ -65,12 +78,27 @@ class InnerCallScope {
   bool saved_;
 };
 
-// Runs body(scope) inside the frame: refusal, start event, body, end event.
+// Runs body(scope) inside the frame: refusal, start event, body, end event. Working
+// memory that cannot be had refuses the operation with the out-of-memory message; the
+// operations take their memory before they write a pixel, so the image stays as it was.
+// An inner call leaves the refusal to the operation that called it.
 template <class Body>
 bool RunOperation(CImage& img, const std::string& caption, int32_t changeKind, Body&& body) {
   if (RefuseEmptySelection(img, caption)) return false;
-  OperationScope scope(img, caption, changeKind);
-  return body(scope);
+  const bool inner = img.InnerCall();
+  bool result = false, outOfMemory = false;
+  {
+    OperationScope scope(img, caption, changeKind);
+    try {
+      result = body(scope);
+    } catch (const std::bad_alloc&) {
+      if (inner) throw;
+      scope.Refuse();
+      outOfMemory = true;
+    }
+  }
+  if (outOfMemory) ShowOutOfMemory(caption);
+  return result;
 }
 
 // One row of a selected rectangle, clipped to the image.
