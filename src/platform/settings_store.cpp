@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <unordered_map>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -30,10 +31,41 @@ struct Entry {
   std::string value;
 };
 
+// Names of sections and keys as they compare: the same for two names that differ only
+// in case.
+std::string Folded(const std::string& name) {
+  std::string out(name);
+  for (char& c : out) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u >= 0x80) return QString::fromUtf8(name.data(), qsizetype(name.size())).toCaseFolded().toUtf8().toStdString();
+    c = char(std::tolower(u));
+  }
+  return out;
+}
+
+// Entries in file order, found through an index by folded key.
 struct Section {
   std::string name;
   bool hasHeader = true;  // false for keys found before the first header
   std::vector<Entry> entries;
+  std::unordered_map<std::string, size_t> index;
+
+  Entry* Find(const std::string& key) {
+    const auto at = index.find(Folded(key));
+    return at == index.end() ? nullptr : &entries[at->second];
+  }
+  void Add(const std::string& key, const std::string& value) {
+    if (!index.emplace(Folded(key), entries.size()).second) return;  // the first one holds
+    entries.push_back({key, value});
+  }
+  bool Remove(const std::string& key) {
+    const auto at = index.find(Folded(key));
+    if (at == index.end()) return false;
+    entries.erase(entries.begin() + std::ptrdiff_t(at->second));
+    index.clear();
+    for (size_t i = 0; i < entries.size(); ++i) index.emplace(Folded(entries[i].key), i);
+    return true;
+  }
 };
 
 struct State {
@@ -41,6 +73,8 @@ struct State {
   bool loaded = false;
   std::string loadedPath;
   std::vector<Section> sections;
+  // Headed sections by folded name: their place in `sections`.
+  std::unordered_map<std::string, size_t> sectionIndex;
   int batchDepth = 0;
   bool dirty = false;
 };
@@ -48,23 +82,6 @@ struct State {
 State& TheState() {
   static State state;
   return state;
-}
-
-bool SameName(const std::string& a, const std::string& b) {
-  if (a.size() == b.size()) {
-    bool ascii = true, equal = true;
-    for (size_t i = 0; i < a.size(); ++i) {
-      const unsigned char ca = a[i], cb = b[i];
-      if (ca >= 0x80 || cb >= 0x80) {
-        ascii = false;
-        break;
-      }
-      if (ca != cb && std::tolower(ca) != std::tolower(cb)) equal = false;
-    }
-    if (ascii) return equal;
-  }
-  return QString::fromUtf8(a.data(), qsizetype(a.size()))
-             .compare(QString::fromUtf8(b.data(), qsizetype(b.size())), Qt::CaseInsensitive) == 0;
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -155,19 +172,23 @@ std::string ConfigHome() {
 }
 
 Section* FindSection(State& s, const std::string& name) {
-  for (Section& sec : s.sections)
-    if (sec.hasHeader && SameName(sec.name, name)) return &sec;
-  return nullptr;
+  const auto at = s.sectionIndex.find(Folded(name));
+  return at == s.sectionIndex.end() ? nullptr : &s.sections[at->second];
 }
 
-Entry* FindEntry(Section& sec, const std::string& key) {
-  for (Entry& e : sec.entries)
-    if (SameName(e.key, key)) return &e;
-  return nullptr;
+Section& AddSection(State& s, const std::string& name) {
+  s.sectionIndex.emplace(Folded(name), s.sections.size());
+  s.sections.push_back({name, true, {}, {}});
+  return s.sections.back();
+}
+
+void Clear(State& s) {
+  s.sections.clear();
+  s.sectionIndex.clear();
 }
 
 void Parse(State& s, const std::string& text) {
-  s.sections.clear();
+  Clear(s);
   Section* current = nullptr;
   size_t start = 0;
   if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) start = 3;
@@ -186,10 +207,7 @@ void Parse(State& s, const std::string& text) {
       const std::string name = Decode(line, pos, ']');
       // Repeated headers add to the section first seen under that name.
       current = FindSection(s, name);
-      if (!current) {
-        s.sections.push_back({name, true, {}});
-        current = &s.sections.back();
-      }
+      if (!current) current = &AddSection(s, name);
       continue;
     }
     const std::string key = Decode(line, pos, '=');
@@ -197,10 +215,10 @@ void Parse(State& s, const std::string& text) {
     ++pos;
     const std::string value = Decode(line, pos, '\n');
     if (!current) {
-      s.sections.push_back({"", false, {}});
+      s.sections.push_back({"", false, {}, {}});
       current = &s.sections.back();
     }
-    if (!FindEntry(*current, key)) current->entries.push_back({key, value});
+    current->Add(key, value);
   }
 }
 
@@ -226,7 +244,7 @@ void EnsureLoaded(State& s) {
   s.dirty = false;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    s.sections.clear();
+    Clear(s);
     return;
   }
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -277,7 +295,7 @@ void Reload() {
   State& s = TheState();
   std::lock_guard lock(s.mutex);
   s.loaded = false;
-  s.sections.clear();
+  Clear(s);
   s.dirty = false;
 }
 
@@ -286,7 +304,7 @@ std::string GetSetting(const std::string& section, const std::string& key, const
   std::lock_guard lock(s.mutex);
   EnsureLoaded(s);
   if (Section* sec = FindSection(s, section))
-    if (const Entry* e = FindEntry(*sec, key)) return e->value;
+    if (const Entry* e = sec->Find(key)) return e->value;
   return defaultValue;
 }
 
@@ -295,15 +313,12 @@ void SaveSetting(const std::string& section, const std::string& key, const std::
   std::lock_guard lock(s.mutex);
   EnsureLoaded(s);
   Section* sec = FindSection(s, section);
-  if (!sec) {
-    s.sections.push_back({section, true, {}});
-    sec = &s.sections.back();
-  }
-  if (Entry* e = FindEntry(*sec, key)) {
+  if (!sec) sec = &AddSection(s, section);
+  if (Entry* e = sec->Find(key)) {
     if (e->value == value) return;
     e->value = value;
   } else {
-    sec->entries.push_back({key, value});
+    sec->Add(key, value);
   }
   Changed(s);
 }
@@ -313,27 +328,20 @@ void DeleteSetting(const std::string& section, const std::string& key) {
   std::lock_guard lock(s.mutex);
   EnsureLoaded(s);
   Section* sec = FindSection(s, section);
-  if (!sec) return;
-  for (auto it = sec->entries.begin(); it != sec->entries.end(); ++it) {
-    if (SameName(it->key, key)) {
-      sec->entries.erase(it);
-      Changed(s);
-      return;
-    }
-  }
+  if (sec && sec->Remove(key)) Changed(s);
 }
 
 void DeleteSection(const std::string& section) {
   State& s = TheState();
   std::lock_guard lock(s.mutex);
   EnsureLoaded(s);
-  for (auto it = s.sections.begin(); it != s.sections.end(); ++it) {
-    if (it->hasHeader && SameName(it->name, section)) {
-      s.sections.erase(it);
-      Changed(s);
-      return;
-    }
-  }
+  const auto at = s.sectionIndex.find(Folded(section));
+  if (at == s.sectionIndex.end()) return;
+  s.sections.erase(s.sections.begin() + std::ptrdiff_t(at->second));
+  s.sectionIndex.clear();
+  for (size_t i = 0; i < s.sections.size(); ++i)
+    if (s.sections[i].hasHeader) s.sectionIndex.emplace(Folded(s.sections[i].name), i);
+  Changed(s);
 }
 
 std::vector<std::pair<std::string, std::string>> GetAllSettings(const std::string& section) {

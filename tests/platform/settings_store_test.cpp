@@ -101,6 +101,19 @@ TEST_F(SettingsStore, DeletesReachTheFile) {
   EXPECT_EQ(SS::GetSetting("A", "k1", "gone"), "gone");
   EXPECT_EQ(SS::GetSetting("A", "k2"), "2");
   EXPECT_TRUE(SS::GetAllSettings("B").empty());
+  // What stands behind a deleted entry or section is still found, before and after a
+  // new read of the file.
+  SS::SaveSetting("C", "k", "4");
+  SS::SaveSetting("A", "k3", "5");
+  SS::DeleteSetting("A", "k2");
+  SS::DeleteSection("A");
+  SS::SaveSetting("A", "k4", "6");
+  for (int read = 0; read < 2; ++read) {
+    EXPECT_EQ(SS::GetSetting("c", "K"), "4");
+    EXPECT_EQ(SS::GetSetting("A", "k3", "gone"), "gone");
+    EXPECT_EQ(SS::GetSetting("a", "K4"), "6");
+    SS::Reload();
+  }
 }
 
 TEST_F(SettingsStore, BatchWritesOnceWhenTheOutermostEnds) {

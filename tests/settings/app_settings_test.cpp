@@ -205,4 +205,29 @@ TEST_F(AppSettingsTest, SwatchNamesDefaultAndGradientStops) {
   EXPECT_EQ(GradientPositions, (std::vector<float>{0.0f, 0.25f, 1.0f}));
 }
 
+// A settings file of a few bytes that asks for the most swatches: they load as the
+// defaults, and saving writes each one under its own keys, keeping the file's others.
+// Every key is found through the store's index (a scan of the file for each of them
+// took seconds).
+TEST_F(AppSettingsTest, TheMostSwatchesLoadAndSaveWholeFromAFewBytes) {
+  std::ifstream in(std::string(TL_FIXTURES_DIR) + "/settings/settings-colorcount65536.ini", std::ios::binary);
+  WriteFile(std::string(std::istreambuf_iterator<char>(in), {}));
+  LoadSettings();
+  ASSERT_EQ(SwatchCount, 65536);
+  ASSERT_EQ(SwatchColors.size(), 65536u);
+  EXPECT_EQ(SwatchNames[65535], "颜色");
+  SwatchColors[40000] = 0x123456;
+  SwatchNames[65535] = "最后";
+  SaveSettings();
+  SS::Reload();
+  EXPECT_EQ(SS::GetSetting("colorpatch", "COLORLIST40000"), std::to_string(0x123456));
+  EXPECT_EQ(SS::GetSetting("ColorPatch", "ColorName65535"), "最后");
+  EXPECT_EQ(SS::GetAllSettings("ColorPatch").size(), 1u + 2u * 65536u + (SS::GetSetting("ColorPatch", "ViewStyle", "-") != "-"));
+  EXPECT_EQ(SS::GetSetting("GradientEditor", "GradientNumber"), "1000000");
+  SwatchColors.clear();
+  LoadSettings();
+  EXPECT_EQ(SwatchColors[40000], 0x123456);
+  EXPECT_EQ(SwatchNames[65535], "最后");
+}
+
 }  // namespace
