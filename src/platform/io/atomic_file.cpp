@@ -1,10 +1,13 @@
 #include "platform/io/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -24,6 +27,52 @@ std::string NameOf(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
+
+// The digits of text[at ..) up to `end`; false when there are none or anything else.
+bool ParseNumber(const std::string& text, size_t at, size_t end, long& value) {
+  if (at >= end || end - at > 18) return false;
+  value = 0;
+  for (size_t i = at; i < end; ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+    value = value * 10 + (text[i] - '0');
+  }
+  return true;
+}
+
+// The process that wrote `entry` when it is a temporary file of a save of `name`
+// (".name.<pid>.<n>.tmp"); 0 otherwise.
+long WriterOf(const std::string& entry, const std::string& name) {
+  const std::string head = "." + name + ".", tail = ".tmp";
+  if (entry.size() <= head.size() + tail.size() || entry.compare(0, head.size(), head) != 0 ||
+      entry.compare(entry.size() - tail.size(), tail.size(), tail) != 0)
+    return 0;
+  const size_t end = entry.size() - tail.size();
+  const size_t dot = entry.rfind('.', end - 1);
+  long pid = 0, n = 0;
+  if (dot == std::string::npos || dot < head.size() || !ParseNumber(entry, head.size(), dot, pid) ||
+      !ParseNumber(entry, dot + 1, end, n))
+    return 0;
+  return pid;
+}
+
+// Removes the temporary files that saves of `name` in `folder` left behind when their
+// process died in the middle: files of ours whose writer no longer runs. A process that
+// still runs may be writing its own, and another user's files are not ours to remove.
+void RemoveLeftovers(const std::string& folder, const std::string& name) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  const long self = long(::getpid());
+  while (const dirent* e = ::readdir(dir)) {
+    const long pid = WriterOf(e->d_name, name);
+    if (pid <= 0 || pid == self || pid > INT32_MAX) continue;
+    if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH) continue;
+    const std::string path = folder + "/" + e->d_name;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid()) continue;
+    ::unlink(path.c_str());
+  }
+  ::closedir(dir);
+}
 }  // namespace
 
 AtomicFileWriter::AtomicFileWriter(const std::string& target) : target_(target) {
@@ -34,6 +83,7 @@ AtomicFileWriter::AtomicFileWriter(const std::string& target) : target_(target) 
   // ones (0666 less the process's mask, which open applies).
   struct stat old;
   const bool replacing = ::stat(target.c_str(), &old) == 0;
+  RemoveLeftovers(folder, name);
   for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
     char suffix[48];
     std::snprintf(suffix, sizeof suffix, ".%ld.%u.tmp", long(::getpid()), tempCounter.fetch_add(1));

@@ -7,7 +7,8 @@
 // Writes a file so that it either appears whole or not at all: the bytes go to a
 // temporary file in the target's folder, which replaces the target only when every
 // write succeeded. A writer that is dropped without Commit leaves the old file as it
-// was and removes the temporary one.
+// was and removes the temporary one. The temporary files that saves of the same target
+// left when their process was killed mid-write are removed when the next save starts.
 class AtomicFileWriter {
  public:
   explicit AtomicFileWriter(const std::string& target);
