@@ -253,12 +253,28 @@ TEST_F(CurvesDialogTest, DamagedAutoOptionsAndOneBitImagesGiveADefinedResult) {
   EXPECT_EQ(Bytes(), before);
 }
 
-TEST_F(CurvesDialogTest, GrabOfTheDialog) {
+// The dialog as it shows: the composite curve of a preset drawn in black through the box
+// (value v of input i at box pixel (i, 255 - v)), and the box white away from it.
+TEST_F(CurvesDialogTest, TheDialogShowsThePresetsCurve) {
   MakeDocument(120, 80, 24);
+  // One grey: the histogram behind the curve is one bar, in column 100.
+  std::fill_n(canvas->Cimg->Pointer(), size_t(canvas->Cimg->Stride()) * 80, uint8_t(100));
+  Redraw();
   Open();
-  dlg->CmbPreSet()->SetListIndex(3);
-  const QImage shot = dlg->grab().toImage();
-  EXPECT_EQ(shot.width(), dlg->width());
+  dlg->CmbPreSet()->SetListIndex(13);
+  const QImage shot = dlg->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QPoint box = dlg->PicCurve()->mapTo(dlg.get(), QPoint(0, 0));
+  const adjust_ui::CurveTable& t = dlg->Table(0);
+  int bent = 0;
+  for (int i = 0; i < 256; ++i) bent += t[size_t(i)] != i;
+  ASSERT_GT(bent, 100) << "the preset bends the curve";
+  for (int i : {5, 40, 90, 128, 170, 220, 250}) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(shot.pixel(box + QPoint(i, 255 - t[size_t(i)])) & 0xFFFFFF, 0u);
+  }
+  // Far from the curve, off the grid lines, the diagonal and the bar.
+  const int far = t[20] > 128 ? 10 : 245;
+  EXPECT_EQ(shot.pixel(box + QPoint(20, 255 - far)) & 0xFFFFFF, 0xFFFFFFu);
   if (const char* dir = std::getenv("TL_GRAB_DIR")) shot.save(QString::fromUtf8(dir) + "/curves_dialog.png");
 }
 

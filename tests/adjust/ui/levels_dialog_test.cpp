@@ -210,11 +210,17 @@ TEST_F(LevelsDialogTest, PresetsChannelsAndAutoOnGrey) {
   EXPECT_EQ(Bytes(), before);
 }
 
-TEST_F(LevelsDialogTest, GrabOfTheDialog) {
+// The dialog as it shows: a picture of one grey, 100, has one full black bar in the
+// histogram, in column 101 of the box (column 0 is its edge), and none elsewhere.
+TEST_F(LevelsDialogTest, TheDialogShowsTheHistogramOfThePicture) {
   MakeDocument(120, 80, 24);
+  std::fill_n(canvas->Cimg->Pointer(), size_t(canvas->Cimg->Stride()) * 80, uint8_t(100));
+  Redraw();
   Open();
-  const QImage shot = dlg->grab().toImage();
-  EXPECT_EQ(shot.width(), dlg->width());
+  const QImage shot = dlg->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QPoint box = dlg->PicHist()->mapTo(dlg.get(), QPoint(0, 0));
+  for (int y : {1, 50, 100}) EXPECT_EQ(shot.pixel(box + QPoint(101, y)) & 0xFFFFFF, 0u) << y;
+  for (int x : {2, 100, 102, 200, 256}) EXPECT_EQ(shot.pixel(box + QPoint(x, 50)) & 0xFFFFFF, 0xF0F0F0u) << x;
   if (const char* dir = std::getenv("TL_GRAB_DIR")) shot.save(QString::fromUtf8(dir) + "/levels_dialog.png");
 }
 
