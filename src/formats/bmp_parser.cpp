@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <vector>
 
 #include "platform/io/atomic_file.h"
 #include "platform/io/byte_cursor.h"
@@ -35,11 +36,11 @@ DibTransfer::Rows RowsOf(const CImage& img) {
   return {img.Pointer(), img.Stride(), img.Width(), img.Height()};
 }
 
-// True when `available` bytes of uncompressed rows can stand for the picture: its
-// pixels take no more bytes than are there. A file cut short within that loads with
-// what it lacks left zero.
+// True when `available` bytes of uncompressed rows can stand for the picture: a file
+// cut short loads with what it lacks left zero, as long as it holds at least half of its
+// pixel bytes, so a few bytes never claim a large picture.
 bool StoredRowsPlausible(int64_t width, int64_t rows, int64_t bits, uint64_t available) {
-  return SizePlausible(width, rows, bits, available, 1);
+  return SizePlausible(width, rows, bits, available, 2);
 }
 
 // True when a run-length stream of `available` bytes can reach `rows` rows: a row end
@@ -209,6 +210,15 @@ bool BmpParser::LoadWindowsBitmap(const FileBytes& file, const std::string& file
     return false;
   }
   if (!host.CreateNewImage(width, rows, imageBits, 0)) return false;
+  // The bit-field conversions read whole rows: a file cut short lends them its rows with
+  // what it lacks as zero bytes (at most about twice what it holds, by the check above).
+  std::vector<uint8_t> whole;
+  const uint64_t allRows = uint64_t(rowBytes) * uint64_t(rows);
+  if (!runLength && bits >= 16 && available < allRows) {
+    whole.assign(size_t(allRows), 0);
+    std::memcpy(whole.data(), data, size_t(available));
+    data = whole.data();
+  }
 
   if (bits <= 8) {
     host.SetPalette(palette);

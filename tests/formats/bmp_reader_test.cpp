@@ -237,8 +237,8 @@ TEST(BmpReader, RefusesWhatItCannotRead) {
     const char* what;
     Bytes file;
   };
-  // Pixels of more bytes than the file holds: a header and nothing behind it.
-  const Bytes headerOnly = MakeBitmap(40, 300, 200, 24, 0, {}, Bytes(100, 1));
+  // Pixels of more than twice the bytes the file holds.
+  const Bytes headerOnly = MakeBitmap(40, 300, 200, 24, 0, {}, Bytes(300 * 200 * 3 / 2 - 1, 1));
   Bytes palette = MakeBitmap(40, 2, 2, 8, 0, {}, {});
   PutU32(palette, 46, 200);  // a table the file does not hold
   const Case cases[] = {
@@ -271,7 +271,8 @@ TEST(BmpReader, RefusesWhatItCannotRead) {
 
 namespace {
 
-// A file cut short loads what it holds; what it lacks stays zero. 10 x 10 at 24 bits:
+// A file cut short loads what it holds; what it lacks stays zero (a file holding less
+// than half of its pixel bytes is refused above). 10 x 10 at 24 bits:
 // rows of 32 bytes stored bottom-up, so the last 5 bytes missing cut into the top row,
 // which keeps 27 of its bytes: nine pixels and nothing of the tenth.
 TEST(BmpReader, FileCutShortLoadsWithWhatItLacksZero) {
@@ -288,6 +289,25 @@ TEST(BmpReader, FileCutShortLoadsWithWhatItLacksZero) {
   EXPECT_EQ(Bytes(top + 27, top + 30), (Bytes{0, 0, 0}));
   const uint8_t* bottom = img.Pointer() + 9 * img.Stride();
   EXPECT_EQ(Bytes(bottom, bottom + 30), Bytes(px.begin(), px.begin() + 30));
+
+  // Bit fields: 16 bits (5-6-5) and 32 bits, four pixels a row, the last row (the top
+  // one) cut after its first pixel: white there, black behind it, white below.
+  for (uint16_t bits : {16, 32}) {
+    SCOPED_TRACE(bits);
+    const std::vector<uint32_t> masks =
+        bits == 16 ? std::vector<uint32_t>{0xF800, 0x07E0, 0x001F, 0} : std::vector<uint32_t>{0xFF0000, 0xFF00, 0xFF, 0};
+    const size_t row = bits == 16 ? 8 : 16, pixel = bits / 8;
+    Bytes cut = MakeBitmap(56, 4, 2, bits, 3, masks, Bytes(2 * row, 0xFF));
+    cut.resize(cut.size() - row + pixel);
+    CImage bf;
+    ASSERT_TRUE(Load(Save(cut), bf));
+    const uint8_t* t = bf.Pointer();
+    const int bpp = bf.PixelFormat() == PixelFormat32bppARGB ? 4 : 3;
+    EXPECT_EQ(Bytes(t, t + 3), (Bytes{255, 255, 255}));
+    EXPECT_EQ(Bytes(t + bpp, t + bpp + 3), (Bytes{0, 0, 0}));
+    const uint8_t* b = bf.Pointer() + bf.Stride();
+    EXPECT_EQ(Bytes(b + 3 * bpp, b + 3 * bpp + 3), (Bytes{255, 255, 255}));
+  }
 }
 
 // Where the data offset is 0 or points into the header, the pixels follow the header,
