@@ -14,6 +14,7 @@
 #include "formats/image_format.h"
 #include "image/cimage.h"
 #include "platform/gp_bitmap.h"
+#include "platform/io/file_head.h"
 
 namespace {
 
@@ -64,20 +65,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t last = size ? data[size - 1] : 0;
   const int32_t frame = last % 4;
   const bool preview = (last >> 2) & 1;
+  // The head is read once, as the dispatch reads it, and handed to every reader.
+  FileHead head;
+  if (!head.Open(path)) return 0;
   for (int32_t code : Group()) {
     const FormatEntry* entry = FindFormat(code);
-    if (!entry || !entry->Recognise(path)) continue;
+    if (!entry || !entry->Recognise(head)) continue;
     int32_t index = frame;
     if (!preview) {
       CImage img;
-      entry->Load(path, img, index);
+      entry->Load(head, img, index);
       continue;
     }
     CImage canvas;
     if (!canvas.CreateNewImage(128, 128, 32, 0)) continue;
     platform::GpGraphics graphics(canvas.Hdc());
     int32_t width = 0, height = 0, bits = 0;
-    entry->Thumb(path, &graphics, width, height, bits, index);
+    entry->Thumb(head, &graphics, width, height, bits, index);
   }
   return 0;
 }
