@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "color/gradient_library.h"
 #include "platform/settings_store.h"
 #include "settings/app_settings.h"
 
@@ -72,6 +73,29 @@ void BM_LoadSwatches(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_LoadSwatches)->Arg(1000)->Arg(8000)->Arg(16000)->Unit(benchmark::kMillisecond);
+
+// The gradient editor's library: its OK writes every entry under three keys in one batch,
+// its opening reads them back.
+void BM_GradientLibrary(benchmark::State& state) {
+  Folder();
+  const int32_t n = int32_t(state.range(0));
+  GradientLibrary library;
+  for (int32_t i = 0; i < n; ++i)
+    library.push_back({"-16777216,-" + std::to_string(i + 1), "0,1", "渐变 " + std::to_string(i)});
+  std::filesystem::remove(platform::SettingsStore::FilePath());
+  platform::SettingsStore::Reload();
+  for (auto _ : state) {
+    {
+      platform::SettingsStore::Batch batch;
+      GradientLibraries::SaveLibrarySettings(library);
+      platform::SettingsStore::SaveSetting("GradientEditor", "GradientNumber", std::to_string(n));
+    }
+    platform::SettingsStore::Reload();
+    benchmark::DoNotOptimize(GradientLibraries::LoadLibrarySettings(0, 0xFFFFFF).size());
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_GradientLibrary)->Arg(6000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
