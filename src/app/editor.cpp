@@ -29,7 +29,7 @@ FileMenu::Services FileServices(FileMenu::NewImageWindow& newImage, FileMenu::Sa
 Editor::Editor(std::vector<std::string> files, Options options)
     : menuCommands_(&dialogs_),
       filterMenu_(menuCommands_.Context()),
-      panels_({&upperPanels_, &lowerPanels_}) {
+      panels_(upperPanels_, lowerPanels_) {
   // Clicks go to the File menu first, then to the other menus, the filters last.
   menuCommands_.SetNext(&filterMenu_);
   // The bar-code labels choose their fonts in the common font dialog.

@@ -18,7 +18,7 @@
 #include "app/menu_commands.h"
 #include "app/menu_dialogs.h"
 #include "app/menu_state.h"
-#include "app/side_panels_chain.h"
+#include "app/side_panel_parts.h"
 #include "app/upper_panels.h"
 
 // The editor as the program runs it: the main window with every part it calls (menus,
@@ -64,7 +64,7 @@ class Editor {
   EditorKeyboardCommands keys_;
   UpperPanels upperPanels_;
   LowerSidePanels lowerPanels_;
-  SidePanelsChain panels_;
+  SidePanelParts panels_;
   BackgroundMusicService music_;
   std::unique_ptr<FrmMain> window_;
   Accelerators::Table accelerators_{};

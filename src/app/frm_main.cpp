@@ -269,6 +269,22 @@ void FrmMain::UpdateHistGram(bool forceCacheLevelToOne) {
   if (services_.Panels) services_.Panels->UpdateHistGram(forceCacheLevelToOne);
 }
 
+void FrmMain::ToolButton_Click(int32_t toolId) {
+  if (services_.Panels) services_.Panels->ToolButtonClick(int16_t(toolId));
+}
+void FrmMain::ZoomMode_Click(int32_t mode) {
+  if (services_.Panels) services_.Panels->ZoomModeClick(int16_t(mode));
+}
+void FrmMain::DrawForeColor() {
+  if (services_.Panels) services_.Panels->DrawForeColor();
+}
+void FrmMain::RefreshColorPanel(bool fromSwatch) {
+  if (services_.Panels) services_.Panels->RefreshColorPanel(fromSwatch);
+}
+void FrmMain::Form_KeyUp(int32_t keyCode, int32_t shift) {
+  if (services_.Keys) services_.Keys->Form_KeyUp(int16_t(keyCode), int16_t(shift));
+}
+
 // ---- commands ----
 
 void FrmMain::OnMenuClicked(const QString& array, int16_t index) {

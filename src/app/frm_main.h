@@ -160,6 +160,11 @@ class FrmMain : public QMainWindow, public Accelerators::CommandTarget, public I
   void AdjustHistGramPosition() override;
   void AdjustHistgramCtlEnabled() override;
   void UpdateHistGram(bool forceCacheLevelToOne) override;
+  void ToolButton_Click(int32_t toolId) override;
+  void ZoomMode_Click(int32_t mode) override;
+  void DrawForeColor() override;
+  void RefreshColorPanel(bool fromSwatch) override;
+  void Form_KeyUp(int32_t keyCode, int32_t shift) override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

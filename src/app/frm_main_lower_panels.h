@@ -11,7 +11,7 @@ class LowerPanels;
 
 // The navigator, info and histogram pages as the main window's side-panel service:
 // made once the window stands (Attach), they reach the window through LowerPanelHost.
-class LowerSidePanels : public MainWindowServices::SidePanels, public panels::LowerPanelHost {
+class LowerSidePanels : public MainWindowServices::LowerPanelCalls, public panels::LowerPanelHost {
  public:
   LowerSidePanels();
   ~LowerSidePanels() override;

@@ -48,8 +48,7 @@ int32_t SwatchCellSizeOf(int32_t viewStyle) {
 
 void FrmMain::Load() {
   Shell::FrmMainInstance = this;
-  MainWindowServices::SidePanels none;
-  MainWindowServices::SidePanels& panels = services_.Panels ? *services_.Panels : none;
+  MainWindowServices::SidePanels* panels = services_.Panels;
 
   // The option lists of the tool options, then the tool box as it was left.
   Fill(*optionLists_[0], {"正常", "固定长宽比", "固定大小"});
@@ -61,9 +60,11 @@ void FrmMain::Load() {
                           "亮光", "线性光", "点光", "实色混合", "", "差值", "排除", "减去", "划分", "",
                           "色相", "饱和度", "颜色", "明度"});
   Fill(*optionLists_[5], {"前景", "纹理"});
-  panels.DrawForeColor();
-  panels.DrawBackColor();
-  panels.ToolButtonClick(AppSettings::LastSelectedTool);
+  if (panels) {
+    panels->DrawForeColor();
+    panels->DrawBackColor();
+    panels->ToolButtonClick(AppSettings::LastSelectedTool);
+  }
   // The colour dialog is only preloaded: nothing shows.
   CommonDialog::ShowColorDialog(this, 0, true, nullptr, "颜色", true);
 
@@ -76,7 +77,7 @@ void FrmMain::Load() {
   // Side-panel pictures, tables and flags.
   LoadPanelPictures();
   PenColor = AppSettings::NavigatorBorderColor;
-  panels.FillHistogramChannelList();
+  if (panels) panels->FillHistogramChannelList();
   ShowStatistics = AppSettings::HistShowStatistics;
   UseOriginalColor = AppSettings::HistUseOriginalColor;
   SelectedSwatchIndex = -1;
@@ -101,30 +102,28 @@ void FrmMain::Load() {
 }
 
 void FrmMain::ApplySidePanelSettings() {
-  MainWindowServices::SidePanels none;
-  MainWindowServices::SidePanels& panels = services_.Panels ? *services_.Panels : none;
   SwatchCellSize = SwatchCellSizeOf(AppSettings::SwatchViewStyle);
   LayoutSidePanel();
 
   // The stored pages; setting them raises no tab event, so the lower page is shown here.
   tabColorAndPalette_->SetActiveTab(AppSettings::ColorActiveTab);
   tabPanOrInfo_->SetActiveTab(AppSettings::PanAndInfoActiveTab);
-  panels.TabPanOrInfoTabClick(tabPanOrInfo_->ActiveTab());
-
-  ActiveReadout = 0;
-  panels.ColorSpaceClick(AppSettings::SelectedModeOne);
-  ActiveReadout = 1;
-  panels.ColorSpaceClick(AppSettings::SelectedModeTwo);
-
   const bool swatches = tabColorAndPalette_->ActiveTab() != 0;
-  if (swatches) {
-    panels.LayoutSwatchGrid(true);
-    panels.DrawSwatchGrid();
-  } else {
-    panels.ConfigureColorSliders();
-    panels.RefreshColorPanel(false);
-    picColorPanel_->raise();
+  if (MainWindowServices::SidePanels* panels = services_.Panels) {
+    panels->TabPanOrInfoTabClick(tabPanOrInfo_->ActiveTab());
+    ActiveReadout = 0;
+    panels->ColorSpaceClick(AppSettings::SelectedModeOne);
+    ActiveReadout = 1;
+    panels->ColorSpaceClick(AppSettings::SelectedModeTwo);
+    if (swatches) {
+      panels->LayoutSwatchGrid(true);
+      panels->DrawSwatchGrid();
+    } else {
+      panels->ConfigureColorSliders();
+      panels->RefreshColorPanel(false);
+    }
   }
+  if (!swatches) picColorPanel_->raise();
   picColorPatch_->setVisible(swatches);
   picColorPanel_->setVisible(!swatches);
 }

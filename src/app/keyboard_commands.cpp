@@ -19,6 +19,8 @@
 #include "image/selection/cselection.h"
 #include "settings/app_settings.h"
 #include "view/canvas.h"
+#include "view/surface_widget.h"
+#include "view/tools/tool_dispatch.h"
 
 namespace {
 
@@ -117,6 +119,13 @@ bool EditorKeyboardCommands::OnAcceleratorCommand(uint16_t id) {
 }
 
 void EditorKeyboardCommands::Form_KeyUp(int16_t keyCode, int16_t shift) {
+  // Ctrl let go before Z still ends the accelerator, not a tool key: a letter counts
+  // only when it went down alone here.
+  if (keyCode >= 'A' && keyCode <= 'Z') {
+    const bool alone = pressedAlone_[size_t(keyCode - 'A')];
+    pressedAlone_[size_t(keyCode - 'A')] = false;
+    if (!alone) return;
+  }
   // A letter released after an accelerator (Ctrl+Z) is not a tool key.
   if (shift != 0) return;
   if (keyCode == 'D') {
@@ -128,9 +137,14 @@ void EditorKeyboardCommands::Form_KeyUp(int16_t keyCode, int16_t shift) {
     return;
   }
   const int16_t tool = ToolOfKey(keyCode);
-  if (tool < 0 || !keys_.ToolButtonClick) return;
+  if (tool < 0 || !keys_.ToolButtonClick || GestureOpen()) return;
   const int16_t current = keys_.SelectedTool ? keys_.SelectedTool() : AppSettings::LastSelectedTool;
   if (current != tool) keys_.ToolButtonClick(tool);
+}
+
+bool EditorKeyboardCommands::GestureOpen() const {
+  const Canvas* view = ctx_.ActiveView();
+  return view && (view->MouseIsDown || view->Tools().State().PolygonPointCount > 0);
 }
 
 void EditorKeyboardCommands::Form_KeyDown(int16_t keyCode, int16_t /*shift*/) {
@@ -174,14 +188,8 @@ bool EditorKeyboardCommands::eventFilter(QObject* watched, QEvent* event) {
   if (type == QEvent::KeyPress) {
     if (key.key() == Qt::Key_Delete) Form_KeyDown(kDelete, ShiftOf(key));
     if (letter) pressedAlone_[vk - 'A'] = ShiftOf(key) == 0;
-  } else if (vk != 0) {
-    // Ctrl let go before Z still ends the accelerator, not a tool key: a letter counts
-    // only when it went down alone here.
-    if (letter) {
-      const bool alone = pressedAlone_[vk - 'A'];
-      pressedAlone_[vk - 'A'] = false;
-      if (!alone) return false;
-    }
+  } else if (vk != 0 && !dynamic_cast<const view::CanvasSurface*>(watched)) {
+    // A document view hands its own key-ups on through its host.
     Form_KeyUp(int16_t(vk), ShiftOf(key));
   }
   return false;

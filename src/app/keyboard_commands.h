@@ -34,8 +34,10 @@ class EditorKeyboardCommands : public QObject, public MainWindowServices::Keyboa
   void WatchSwatchScroll(QScrollBar* scroll);
 
   bool OnAcceleratorCommand(uint16_t id) override;
-  // Virtual-key codes; shift: 1 Shift, 2 Ctrl, 4 Alt.
-  void Form_KeyUp(int16_t keyCode, int16_t shift);
+  // Virtual-key codes; shift: 1 Shift, 2 Ctrl, 4 Alt. A letter counts only when it also
+  // went down alone in the window; the tool letters wait while the active view has a
+  // gesture open (a polygon with vertices, a button held).
+  void Form_KeyUp(int16_t keyCode, int16_t shift) override;
   void Form_KeyDown(int16_t keyCode, int16_t shift);
 
   // The menu item an accelerator id runs, or null for ids that run none.
@@ -53,6 +55,7 @@ class EditorKeyboardCommands : public QObject, public MainWindowServices::Keyboa
  private:
   bool KeyIsOurs(QObject* watched, const QKeyEvent& event) const;
   bool StepSwatches(int delta);
+  bool GestureOpen() const;
 
   QWidget* window_ = nullptr;
   MainWindowServices::MenuCommands* commands_ = nullptr;

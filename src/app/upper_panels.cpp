@@ -41,6 +41,9 @@ void UpperPanels::DrawBackColor() {
 void UpperPanels::ToolButtonClick(int16_t toolId) {
   if (toolBox_) toolBox_->ToolButton_Click(toolId);
 }
+void UpperPanels::ZoomModeClick(int16_t mode) {
+  if (options_) options_->ZoomMode_Click(mode);
+}
 void UpperPanels::LayoutSwatchGrid(bool keepSelection) {
   if (swatches_) swatches_->LayoutSwatchGrid(keepSelection);
 }

@@ -18,7 +18,7 @@ class ToolBox;
 // The upper side panels and the tool strips of the main window: the tool box, the
 // options bar, the colour page and the swatch page, built over the window's regions
 // once it exists, with the window's services they call.
-class UpperPanels : public MainWindowServices::SidePanels,
+class UpperPanels : public MainWindowServices::UpperPanelCalls,
                     public panels::UpperPanelHost,
                     private GradientEditorServices::MainWindow {
  public:
@@ -36,10 +36,11 @@ class UpperPanels : public MainWindowServices::SidePanels,
   const QString& ToolboxInfo() const { return toolboxInfo_; }
   std::function<void(const QString&)> ToolboxInfoChanged;
 
-  // ---- MainWindowServices::SidePanels ----
+  // ---- MainWindowServices::UpperPanelCalls ----
   void DrawForeColor() override;
   void DrawBackColor() override;
   void ToolButtonClick(int16_t toolId) override;
+  void ZoomModeClick(int16_t mode) override;
   void LayoutSwatchGrid(bool keepSelection) override;
   void DrawSwatchGrid() override;
   void ConfigureColorSliders() override;

@@ -5,7 +5,7 @@
 class Canvas;
 
 // What the document view asks of the main window and its side panels. The main window
-// implements it; a view without a host (tests, a view being set up) calls nothing.
+// implements every call; a view without a host (a view being set up) calls nothing.
 // Calls about one document pass the view they come from.
 class ICanvasHost {
  public:
@@ -46,12 +46,12 @@ class ICanvasHost {
 
   // ---- Tool box and colours, for the pointer tools and the view's keys ----
   // The tool box picks a tool (as its button would).
-  virtual void ToolButton_Click(int32_t /*toolId*/) {}
+  virtual void ToolButton_Click(int32_t toolId) = 0;
   // The zoom tool's direction: 0 in, 1 out (buttons and option follow).
-  virtual void ZoomMode_Click(int32_t /*mode*/) {}
+  virtual void ZoomMode_Click(int32_t mode) = 0;
   // The foreground swatch and the colour panel show a new foreground colour.
-  virtual void DrawForeColor() {}
-  virtual void RefreshColorPanel(bool /*fromSwatch*/) {}
+  virtual void DrawForeColor() = 0;
+  virtual void RefreshColorPanel(bool fromSwatch) = 0;
   // Every key-up of the view goes on to the main window (virtual-key code, modifiers).
-  virtual void Form_KeyUp(int32_t /*keyCode*/, int32_t /*shift*/) {}
+  virtual void Form_KeyUp(int32_t keyCode, int32_t shift) = 0;
 };

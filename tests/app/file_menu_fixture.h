@@ -59,6 +59,11 @@ struct CannedFileDialog : CommonDialog::FileDialogProvider {
 struct RecordingMenus : MainWindowServices::MenuState {
   int FileMenuUpdates = 0;
   void UpdateFileMenu(DocumentView&) override { ++FileMenuUpdates; }
+  void UpdateMenuState(DocumentView&) override {}
+  void UpdateEditMenu(DocumentView&) override {}
+  void UpdateMakeMenu(DocumentView&) override {}
+  void UpdateBeautifyMenu(DocumentView&) override {}
+  void UpdateAnalysisMenu(DocumentView&) override {}
 };
 
 // Cancels when told to; otherwise writes as the menu's own default does.

@@ -39,6 +39,16 @@ struct RecordingPanels : MainWindowServices::SidePanels {
   void LayoutSwatchGrid(bool) override { Calls.push_back("LayoutSwatchGrid"); }
   void ConfigureColorSliders() override { Calls.push_back("ConfigureColorSliders"); }
   void ColorSpaceClick(int32_t m) override { Calls.push_back("ColorSpaceClick" + std::to_string(m)); }
+  // The tool box and colour calls, apart from the calls above.
+  std::vector<std::string> ToolCalls;
+  void DrawForeColor() override { ToolCalls.push_back("DrawForeColor"); }
+  void DrawBackColor() override { ToolCalls.push_back("DrawBackColor"); }
+  void ToolButtonClick(int16_t id) override { ToolCalls.push_back("ToolButtonClick" + std::to_string(id)); }
+  void ZoomModeClick(int16_t mode) override { ToolCalls.push_back("ZoomModeClick" + std::to_string(mode)); }
+  void DrawSwatchGrid() override { ToolCalls.push_back("DrawSwatchGrid"); }
+  void RefreshColorPanel(bool) override { ToolCalls.push_back("RefreshColorPanel"); }
+  void FillHistogramChannelList() override { ToolCalls.push_back("FillHistogramChannelList"); }
+  void SetInfoLabel(int32_t, int32_t, const std::string&) override {}
 };
 
 // Saves by name only: records which document was asked to be saved and which one was
@@ -48,6 +58,7 @@ struct RecordingCommands : MainWindowServices::MenuCommands {
   std::vector<std::string> Saved;        // file names of the views handed in
   std::vector<std::string> ActiveAtSave;  // file name of the active document then
   FrmMain* Window = nullptr;
+  bool OnMenuClick(const std::string&, int16_t) override { return false; }
   bool SaveDocument(DocumentView& view) override {
     Saved.push_back(view.Cimg()->FileName());
     ActiveAtSave.push_back(Window->ActiveCanvas().Cimg() ? Window->ActiveCanvas().Cimg()->FileName() : "");

@@ -1,6 +1,7 @@
 #include <QLabel>
 
 #include "app/frm_main_lower_panels.h"
+#include "app/side_panel_parts.h"
 #include "frm_main_fixture.h"
 #include "panels/histogram/histogram_panel.h"
 #include "panels/info/info_panel.h"
@@ -19,7 +20,7 @@ class LowerPages : public FrmMainFixture {
     FrmMainFixture::TearDown();
   }
   FrmMain& StartWithPages(std::vector<std::string> files = {}) {
-    return Start(std::move(files), &lower, [this](FrmMain& w) { lower.Attach(w); });
+    return Start(std::move(files), &parts, [this](FrmMain& w) { lower.Attach(w); });
   }
   // Stores values as an earlier run would have left them and reads them in.
   static void Stored(std::initializer_list<std::array<const char*, 3>> rows) {
@@ -32,6 +33,8 @@ class LowerPages : public FrmMainFixture {
   }
 
   LowerSidePanels lower;
+  // The recording upper panels beside the real lower pages.
+  SidePanelParts parts{panels, lower};
 };
 
 TEST_F(LowerPages, InfoTabAfterTheExtendedHistogramWidensTheDocuments) {

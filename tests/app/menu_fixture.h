@@ -63,6 +63,7 @@ struct RecordingFileMenu : MainWindowServices::MenuCommands {
     }
     return Next && Next->OnMenuClick(array, index);
   }
+  bool SaveDocument(DocumentView& view) override { return Next && Next->SaveDocument(view); }
 };
 
 class MenuFixture : public ::testing::Test {

@@ -77,6 +77,13 @@ struct RecordingHost : ICanvasHost {
   void AdjustHistGramPosition() override { Calls.push_back("AdjustHistGramPosition"); }
   void AdjustHistgramCtlEnabled() override { Calls.push_back("AdjustHistgramCtlEnabled"); }
   void UpdateHistGram(bool) override { Calls.push_back("UpdateHistGram"); }
+  void ToolButton_Click(int32_t id) override { Calls.push_back("ToolButton_Click" + std::to_string(id)); }
+  void ZoomMode_Click(int32_t mode) override { Calls.push_back("ZoomMode_Click" + std::to_string(mode)); }
+  void DrawForeColor() override { Calls.push_back("DrawForeColor"); }
+  void RefreshColorPanel(bool) override { Calls.push_back("RefreshColorPanel"); }
+  void Form_KeyUp(int32_t key, int32_t shift) override {
+    Calls.push_back("Form_KeyUp" + std::to_string(key) + "," + std::to_string(shift));
+  }
   // The label texts last written, by label and index.
   std::string Text(InfoLabel which, int32_t index) const {
     for (auto it = Labels.rbegin(); it != Labels.rend(); ++it)
