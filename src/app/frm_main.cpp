@@ -338,7 +338,7 @@ bool FrmMain::eventFilter(QObject* watched, QEvent* event) {
     // A double click on the bare document area opens a file.
     if (event->type() == QEvent::MouseButtonDblClick) OnMenuClicked(QStringLiteral("File"), 1);
   } else if (watched == picPanel_ && event->type() == QEvent::Resize) {
-    LayoutSidePanel();
+    PanelResized();
   }
   return QMainWindow::eventFilter(watched, event);
 }

@@ -184,6 +184,8 @@ class FrmMain : public QMainWindow, public Accelerators::CommandTarget, public I
   void LoadPanelPictures();
   void ApplySidePanelSettings();
   void LayoutSidePanel();
+  // The side panel changed size: its parts and the swatch grid follow.
+  void PanelResized();
 
   OpenResult OpenDocument(const std::string& fileName, bool reportNoFreeSlot);
   // The steps every new document takes: a free slot, fill, the tab, the menus and the

@@ -88,6 +88,16 @@ void FrmMain::LayoutSidePanel() {
   tabPanOrInfo_->setGeometry(0, 0, inner, 18);
 }
 
+void FrmMain::PanelResized() {
+  if (windowState() & Qt::WindowMinimized) return;
+  LayoutSidePanel();
+  // The swatch grid takes the new width: columns, scroll range and its scroll bar's place.
+  if (services_.Panels && tabColorAndPalette_->ActiveTab() == 1) {
+    services_.Panels->LayoutSwatchGrid(true);
+    services_.Panels->DrawSwatchGrid();
+  }
+}
+
 void FrmMain::SetLowerAreaTop(int top) {
   if (top == lowerAreaTop_) return;
   lowerAreaTop_ = top;

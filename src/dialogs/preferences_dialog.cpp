@@ -135,7 +135,10 @@ void FrmSetting::BuildPages() {
   cmdCancel_ = new QPushButton(QStringLiteral("取消"), this);
   cmdCancel_->setGeometry(408, 44, 75, 23);
   connect(cmdOk_, &QPushButton::clicked, this, &FrmSetting::accept);
-  connect(cmdCancel_, &QPushButton::clicked, this, &FrmSetting::reject);
+  connect(cmdCancel_, &QPushButton::clicked, this, [this] {
+    Preferences::Restore(kept_);
+    reject();
+  });
 
   for (size_t i = 0; i < 4; ++i) {
     pages_[i] = new QWidget(this);
@@ -408,12 +411,6 @@ void FrmSetting::accept() {
   if (!views.empty()) services_.RefreshNavigator();
   services_.DrawGradientPreview(true);
   QDialog::accept();
-}
-
-void FrmSetting::reject() {
-  // Esc and the close box end here too: the record goes back to what it was at opening.
-  Preferences::Restore(kept_);
-  QDialog::reject();
 }
 
 bool FrmSetting::eventFilter(QObject* watched, QEvent* event) {

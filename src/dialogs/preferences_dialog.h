@@ -23,9 +23,9 @@ class ColorBox;
 
 // "设置": the preferences on four pages picked from a bar on the left. Lists and colour
 // boxes change the settings record at once; OK takes the numbers and check boxes and
-// brings the views, the navigator and the gradient preview up to date; Cancel, Esc and
-// the close box put back what the record held when the dialog opened. Nothing is
-// written to the store here.
+// brings the views, the navigator and the gradient preview up to date; Cancel puts back
+// what the record held when the dialog opened; Esc and the close box just close, so the
+// changes made live stay. Nothing is written to the store here.
 class FrmSetting : public QDialog {
   Q_OBJECT
 
@@ -66,7 +66,6 @@ class FrmSetting : public QDialog {
   void ColorBoxClick(int32_t box);
 
   void accept() override;
-  void reject() override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -232,7 +232,7 @@ TEST_F(Preferences, OkTakesCheckedNumbersAndRefreshesEveryView) {
   EXPECT_EQ(services.Calls, (std::vector<std::string>{"UpdateFileHistoryMenu", "OpenViews", "DrawGradientPreviewT"}));
 }
 
-TEST_F(Preferences, CancelEscAndCloseBoxPutBackWhatTheDialogFound) {
+TEST_F(Preferences, CancelPutsBackWhatTheDialogFoundEscAndCloseBoxKeepTheLiveChanges) {
   // An earlier OK in the same run is kept.
   auto d = Open(1);
   d->CmbGridType()->SetListIndex(8);
@@ -258,12 +258,31 @@ TEST_F(Preferences, CancelEscAndCloseBoxPutBackWhatTheDialogFound) {
     }
     if (way == Way::Close) d->close();
     EXPECT_EQ(d->result(), QDialog::Rejected);
-    EXPECT_EQ(Grid(), confirmed) << int(way);
-    EXPECT_EQ(AppSettings::CheckBoardGridType, 8);
-    EXPECT_EQ(AppSettings::CheckBoardSize, 8);
-    EXPECT_EQ(AppSettings::RGBWorkingSpace, 0);
-    EXPECT_FALSE(AppSettings::UseUpperCase);
-    EXPECT_EQ(AppSettings::MarchingAntStartPos, 0);
+    if (way == Way::Cancel) {
+      EXPECT_EQ(Grid(), confirmed);
+      EXPECT_EQ(AppSettings::CheckBoardGridType, 8);
+      EXPECT_EQ(AppSettings::CheckBoardSize, 8);
+      EXPECT_EQ(AppSettings::RGBWorkingSpace, 0);
+      EXPECT_FALSE(AppSettings::UseUpperCase);
+      EXPECT_EQ(AppSettings::MarchingAntStartPos, 0);
+    } else {
+      // The lists wrote the record as they changed; closing takes nothing back.
+      EXPECT_NE(Grid(), confirmed) << int(way);
+      EXPECT_EQ(AppSettings::CheckBoardGridType, 3) << int(way);
+      EXPECT_EQ(AppSettings::CheckBoardSize, 16) << int(way);
+      EXPECT_EQ(AppSettings::RGBWorkingSpace, 2) << int(way);
+      EXPECT_TRUE(AppSettings::UseUpperCase) << int(way);
+      EXPECT_EQ(AppSettings::MarchingAntStartPos, 3) << int(way);
+      // Back to the confirmed values for the next way.
+      d = Open(1);
+      d->CmbGridType()->SetListIndex(8);
+      d->CmbGridSize()->SetListIndex(2);
+      d->CmbRGB()->SetListIndex(0);
+      d->CmbAppendixcCase()->SetListIndex(0);
+      d->OptAntStartPos(0)->click();
+      d->CmdOk()->click();
+      ASSERT_EQ(Grid(), confirmed);
+    }
     EXPECT_EQ(AppSettings::MaxHistoryStep, 30);
   }
 }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QLabel>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -180,6 +182,31 @@ void RealWindow::ClickWidget(QWidget* widget, QPoint at) {
   SendMouse(widget, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
   SendMouse(widget, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
   Settle();
+}
+
+QWidget* RealWindow::WidgetWithText(QWidget* root, const QString& text) {
+  auto matches = [&text](QWidget* w) {
+    if (auto* l = qobject_cast<QLabel*>(w)) return l->text() == text;
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text() == text;
+    return false;
+  };
+  if (!root) return nullptr;
+  if (matches(root)) return root;
+  for (QWidget* w : root->findChildren<QWidget*>())
+    if (matches(w)) return w;
+  return nullptr;
+}
+
+bool RealWindow::ClickText(QWidget* root, const QString& text) {
+  QWidget* w = WidgetWithText(root, text);
+  if (!w) return false;
+  if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+    b->click();
+    Settle();
+  } else {
+    ClickWidget(w);
+  }
+  return true;
 }
 
 QAction* RealWindow::Item(const std::string& array, int16_t index) const {

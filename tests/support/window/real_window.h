@@ -66,6 +66,11 @@ class RealWindow {
   void Drag(const std::vector<QPoint>& points);
   // A left click on any widget, at its middle when no point is given.
   static void ClickWidget(QWidget* widget, QPoint at = QPoint(-1, -1));
+  // The first widget under root (root included) whose label, button or window text is
+  // text (access-key marks "&" count as written), or null. Tab captions are labels.
+  static QWidget* WidgetWithText(QWidget* root, const QString& text);
+  // Clicks the label or button with that text under root; false when there is none.
+  static bool ClickText(QWidget* root, const QString& text);
 
   // ---- menus ----
   // The menu item by array and index (-1 for an item of its own name), or null.
