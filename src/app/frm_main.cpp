@@ -235,15 +235,6 @@ void FrmMain::UpdateFileMenu(::Canvas& view) {
 void FrmMain::UpdateEditMenu(::Canvas& view) {
   ForViewMenus(services_.Menus, ViewOf(view), [](auto& m, auto& v) { m.UpdateEditMenu(v); });
 }
-void FrmMain::UpdateMakeMenu(::Canvas& view) {
-  ForViewMenus(services_.Menus, ViewOf(view), [](auto& m, auto& v) { m.UpdateMakeMenu(v); });
-}
-void FrmMain::UpdateBeautifyMenu(::Canvas& view) {
-  ForViewMenus(services_.Menus, ViewOf(view), [](auto& m, auto& v) { m.UpdateBeautifyMenu(v); });
-}
-void FrmMain::UpdateAnalysisMenu(::Canvas& view) {
-  ForViewMenus(services_.Menus, ViewOf(view), [](auto& m, auto& v) { m.UpdateAnalysisMenu(v); });
-}
 void FrmMain::RenewTabCaption(::Canvas& view) {
   if (DocumentView* v = ViewOf(view)) RenewTabCaption(*v);
 }

@@ -149,9 +149,6 @@ class FrmMain : public QMainWindow, public Accelerators::CommandTarget, public I
   void UpdateMenuState(::Canvas& view) override;
   void UpdateFileMenu(::Canvas& view) override;
   void UpdateEditMenu(::Canvas& view) override;
-  void UpdateMakeMenu(::Canvas& view) override;
-  void UpdateBeautifyMenu(::Canvas& view) override;
-  void UpdateAnalysisMenu(::Canvas& view) override;
   void RenewTabCaption(::Canvas& view) override;
   void UpdatePlacementAndBuffer(bool forceUpdateCheckBoard) override;
   void AdjustNavigatorPosition() override;

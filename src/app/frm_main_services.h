@@ -61,11 +61,8 @@ class MenuState {
   virtual void UpdateMenuState(DocumentView& view) = 0;
   // The File menu's items only (Save follows the dirty flag).
   virtual void UpdateFileMenu(DocumentView& view) = 0;
-  // The items of one menu only, after a change of the view's document.
+  // The Edit menu's items only, after a change of the view's pixels.
   virtual void UpdateEditMenu(DocumentView& view) = 0;
-  virtual void UpdateMakeMenu(DocumentView& view) = 0;
-  virtual void UpdateBeautifyMenu(DocumentView& view) = 0;
-  virtual void UpdateAnalysisMenu(DocumentView& view) = 0;
 };
 
 // The menu commands. A click on item `index` of menu array `array`; true when the

@@ -61,9 +61,9 @@ class EditorMenuState : public MainWindowServices::MenuState {
   void UpdateMenuState(DocumentView& view) override;
   void UpdateFileMenu(DocumentView& view) override;
   void UpdateEditMenu(DocumentView& view) override;
-  void UpdateMakeMenu(DocumentView& view) override;
-  void UpdateBeautifyMenu(DocumentView& view) override;
-  void UpdateAnalysisMenu(DocumentView& view) override;
+  void UpdateMakeMenu(DocumentView& view);
+  void UpdateBeautifyMenu(DocumentView& view);
+  void UpdateAnalysisMenu(DocumentView& view);
   void UpdateImageMenu(DocumentView& view);
   void UpdateAdjustMenu(DocumentView& view);
   void UpdateSelectionMenu(DocumentView& view);

@@ -50,11 +50,9 @@ void Canvas::ImageOperationEnded(int32_t changeKind) {
     case ChangeKind::Size:
       AfterImageResized();
       if (host_) {
-        host_->UpdateFileMenu(*this);
-        host_->UpdateEditMenu(*this);
-        host_->UpdateMakeMenu(*this);
-        host_->UpdateBeautifyMenu(*this);
-        host_->UpdateAnalysisMenu(*this);
+        // A crop, rotation or trim also drops the selection: every menu follows, as
+        // after a selection change.
+        host_->UpdateMenuState(*this);
         host_->AdjustNavigatorPosition();
         host_->AdjustNavigatorEnabled();
         host_->UpdatePlacementAndBuffer(false);
@@ -106,10 +104,8 @@ void Canvas::StepRestored(int32_t stepKind) {
       UpdateBufferImage();
       UpdateGraphics();
       DrawRulers(true, true);
-      if (host_) {
-        host_->UpdateFileMenu(*this);
-        host_->UpdateEditMenu(*this);
-      }
+      // The restored image brings its own selection back: every menu follows.
+      if (host_) host_->UpdateMenuState(*this);
       break;
     case HistoryStepKind::Replace:
       // A replaced image may also differ in size from the one it replaces.

@@ -29,9 +29,6 @@ class ICanvasHost {
   virtual void UpdateMenuState(Canvas& view) = 0;
   virtual void UpdateFileMenu(Canvas& view) = 0;
   virtual void UpdateEditMenu(Canvas& view) = 0;
-  virtual void UpdateMakeMenu(Canvas& view) = 0;
-  virtual void UpdateBeautifyMenu(Canvas& view) = 0;
-  virtual void UpdateAnalysisMenu(Canvas& view) = 0;
   // The caption of the view's tab, renewed from its image.
   virtual void RenewTabCaption(Canvas& view) = 0;
 

@@ -61,9 +61,6 @@ struct RecordingMenus : MainWindowServices::MenuState {
   void UpdateFileMenu(DocumentView&) override { ++FileMenuUpdates; }
   void UpdateMenuState(DocumentView&) override {}
   void UpdateEditMenu(DocumentView&) override {}
-  void UpdateMakeMenu(DocumentView&) override {}
-  void UpdateBeautifyMenu(DocumentView&) override {}
-  void UpdateAnalysisMenu(DocumentView&) override {}
 };
 
 // Cancels when told to; otherwise writes as the menu's own default does.

@@ -51,7 +51,10 @@ TEST_F(StartUpWindow, FrmMainStoredPagesAndSwatchStyle) {
     EXPECT_EQ(W().TabPanOrInfo()->ActiveTab(), c.panTab);
     EXPECT_EQ(panels.Calls.front(), "TabPanOrInfoTabClick" + std::to_string(c.panTab));
     const bool swatches = c.colorTab == 1;
-    EXPECT_EQ(std::count(panels.Calls.begin(), panels.Calls.end(), "LayoutSwatchGrid"), swatches ? 1 : 0);
+    // The load lays the grid out, and so does every resize of the panel while the swatches show.
+    const auto layouts = std::count(panels.Calls.begin(), panels.Calls.end(), "LayoutSwatchGrid");
+    if (swatches) EXPECT_GE(layouts, 1);
+    else EXPECT_EQ(layouts, 0);
     EXPECT_EQ(std::count(panels.Calls.begin(), panels.Calls.end(), "ConfigureColorSliders"), swatches ? 0 : 1);
     window_.reset();
   }

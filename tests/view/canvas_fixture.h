@@ -66,9 +66,6 @@ struct RecordingHost : ICanvasHost {
   void UpdateMenuState(Canvas&) override { Calls.push_back("UpdateMenuState"); }
   void UpdateFileMenu(Canvas&) override { Calls.push_back("UpdateFileMenu"); }
   void UpdateEditMenu(Canvas&) override { Calls.push_back("UpdateEditMenu"); }
-  void UpdateMakeMenu(Canvas&) override { Calls.push_back("UpdateMakeMenu"); }
-  void UpdateBeautifyMenu(Canvas&) override { Calls.push_back("UpdateBeautifyMenu"); }
-  void UpdateAnalysisMenu(Canvas&) override { Calls.push_back("UpdateAnalysisMenu"); }
   void RenewTabCaption(Canvas&) override { Calls.push_back("RenewTabCaption"); }
   void UpdatePlacementAndBuffer(bool) override { Calls.push_back("UpdatePlacementAndBuffer"); }
   void AdjustNavigatorPosition() override { Calls.push_back("AdjustNavigatorPosition"); }

@@ -70,8 +70,7 @@ TEST_F(ViewHistory, AResizeUndoneBringsSizeAndSelectionBack) {
   EXPECT_TRUE(canvas->Selection->UseDefaultSetting());
   EXPECT_EQ(canvas->Selection->Width(), 30);
   EXPECT_FALSE(canvas->TimAnt()->isActive());
-  EXPECT_EQ(TakeCalls(), (Calls{"UpdateFileMenu", "UpdateEditMenu", "UpdateMakeMenu", "UpdateBeautifyMenu",
-                                "UpdateAnalysisMenu", "AdjustNavigatorPosition", "AdjustNavigatorEnabled",
+  EXPECT_EQ(TakeCalls(), (Calls{"UpdateMenuState", "AdjustNavigatorPosition", "AdjustNavigatorEnabled",
                                 "UpdatePlacementAndBuffer", "UpdateBlendImage11", "UpdateStandardZoomControlState",
                                 "UpdateBlendImage11"}));
   CImage* turned = canvas->Cimg.get();

@@ -7,8 +7,9 @@ namespace Utility {
 
 // Full screen (restore false): remembers the window's outer rectangle in the settings
 // ("FormPos": Left, Top, Width, Height), drops the caption and frame and covers the
-// screen. Restoring puts the frame back and the window where the settings say
-// (by default at 0, 0 with the screen's size).
+// screen. Restoring puts the frame back and the window where the settings say (by
+// default at 0, 0 with the screen's size), kept on the screen's free area; a window that
+// was maximised is maximised again.
 void ToggleFullScreen(QWidget* window, bool restore);
 
 // Asks for one hover report (after 400 ms at rest) and one leave report for the widget.

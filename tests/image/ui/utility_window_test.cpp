@@ -43,6 +43,33 @@ TEST(UtilityWindow, RestoreWithoutStoredPositionCoversTheScreen) {
   EXPECT_EQ(window.frameGeometry(), QRect(QPoint(0, 0), window.screen()->geometry().size()));
 }
 
+TEST(UtilityWindow, LeavingFullScreenKeepsTheWindowOnTheScreenAndMaximisedAsItWas) {
+  const QRect area = QApplication::primaryScreen()->availableGeometry();
+  {
+    // A window as wide and high as the screen, one pixel right and 20 down: it is
+    // moved back onto the screen, not left with its lower and right edges outside.
+    QWidget window;
+    window.setGeometry(area.left() + 1, area.top() + 20, area.width(), area.height());
+    window.show();
+    Utility::ToggleFullScreen(&window, false);
+    Utility::ToggleFullScreen(&window, true);
+    EXPECT_TRUE(area.contains(window.frameGeometry())) << window.frameGeometry().x() << "," << window.frameGeometry().y();
+    EXPECT_EQ(window.frameGeometry().size(), area.size());
+  }
+  {
+    QWidget window;
+    window.showMaximized();
+    QApplication::processEvents();
+    ASSERT_TRUE(window.isMaximized());
+    Utility::ToggleFullScreen(&window, false);
+    EXPECT_FALSE(window.isMaximized());
+    Utility::ToggleFullScreen(&window, true);
+    QApplication::processEvents();
+    EXPECT_TRUE(window.isMaximized());
+    EXPECT_FALSE(window.windowFlags() & Qt::FramelessWindowHint);
+  }
+}
+
 // Counts the tracking reports a widget receives.
 class ReportingWidget : public QWidget {
  public:
