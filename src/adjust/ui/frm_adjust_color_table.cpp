@@ -33,8 +33,9 @@ std::string AskActPath(QWidget* owner, bool open) {
 }  // namespace
 
 void FrmAdjust::BuildColorTable() {
-  MakeLabel(this, "颜色表(&T):", 8, 12);
+  QLabel* label = MakeLabel(this, "颜色表(&T):", 8, 12);
   cmbColorTable_ = new controls::XpCombox(this);
+  label->setBuddy(cmbColorTable_);
   cmbColorTable_->setGeometry(80, 8, 150, 22);
   cmbColorTable_->CreateCombox();
   connect(cmbColorTable_, &controls::XpCombox::Click, this, [this] { OnColorTableList(); });

@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -54,8 +55,9 @@ void FrmAdjust::BuildSliderPair(const char* const labels[2], std::array<int32_t,
   QWidget* p = MakePanel(mode_->ColumnX, height());
   for (int32_t i = 0; i < 2; ++i) {
     const int32_t y = 10 + i * 50;
-    MakeLabel(p, labels[i], 12, y + 2);
+    QLabel* label = MakeLabel(p, labels[i], 12, y + 2);
     boxes_[size_t(i)] = MakeBox(p, 168, y, controls::TextBoxTextStyle::Integer, -100, 100);
+    label->setBuddy(boxes_[size_t(i)]->EditWindow());
     sliders_[size_t(i)] = MakeSlider(p, kCentredSlider, 8, y + 30, 209, TrackStrip::Grey, 201);
     BindRow(sliders_[size_t(i)], boxes_[size_t(i)], [&values, i](int32_t v) { values[size_t(i)] = v; }, false);
   }
@@ -65,8 +67,9 @@ void FrmAdjust::BuildSliderPair(const char* const labels[2], std::array<int32_t,
 
 void FrmAdjust::BuildPosterize() {
   QWidget* p = MakePanel(mode_->ColumnX, height());
-  MakeLabel(p, "色阶(&L):", 12, 14);
+  QLabel* label = MakeLabel(p, "色阶(&L):", 12, 14);
   boxes_[0] = MakeBox(p, 80, 12, controls::TextBoxTextStyle::UnsignedInteger, 2, 255);
+  label->setBuddy(boxes_[0]->EditWindow());
   sliders_[0] = MakeSlider(p, kPosterizeSlider, 12, 56, 263, TrackStrip::Grey, 254);
   RowStyle style;
   style.PlainDragText = true;
@@ -77,8 +80,9 @@ void FrmAdjust::BuildPosterize() {
 
 void FrmAdjust::BuildThreshold() {
   QWidget* p = MakePanel(mode_->ColumnX, height());
-  MakeLabel(p, "阈值色阶(&T):", 12, 12);
+  QLabel* label = MakeLabel(p, "阈值色阶(&T):", 12, 12);
   boxes_[0] = MakeBox(p, 100, 10, controls::TextBoxTextStyle::UnsignedInteger, 0, 255);
+  label->setBuddy(boxes_[0]->EditWindow());
   picHist_ = new PointerBox(p, kWindowColor);
   picHist_->setGeometry(12, 38, 258, 102);
   // Bin j stands in column j + 1 of the histogram; the thumb's middle at V + 4 meets it.
@@ -246,8 +250,9 @@ void FrmAdjust::DrawGradientStrip() {
 
 void FrmAdjust::BuildHsb() {
   QWidget* p = MakePanel(mode_->ColumnX, height());
-  MakeLabel(p, "预设(&E)：", 12, 12);
+  QLabel* presetLabel = MakeLabel(p, "预设(&E)：", 12, 12);
   cmbPreset_ = new controls::XpCombox(p);
+  presetLabel->setBuddy(cmbPreset_);
   cmbPreset_->setGeometry(76, 8, 150, 22);
   cmbPreset_->CreateCombox();
   SetPresetList(cmbPreset_, 4);
@@ -256,9 +261,10 @@ void FrmAdjust::BuildHsb() {
   static const TrackStrip kStrips[3] = {TrackStrip::Hue, TrackStrip::Saturation, TrackStrip::Lightness};
   for (int32_t i = 0; i < 3; ++i) {
     const int32_t y = 40 + i * 42;
-    MakeLabel(p, kLabels[i], 12, y + 2);
+    QLabel* label = MakeLabel(p, kLabels[i], 12, y + 2);
     const int32_t range = i == 0 ? 180 : 100;
     boxes_[size_t(i)] = MakeBox(p, 176, y, controls::TextBoxTextStyle::Integer, -range, range);
+    label->setBuddy(boxes_[size_t(i)]->EditWindow());
     sliders_[size_t(i)] = MakeSlider(p, SliderGeometry{200, -100, 100, 0}, 10, y + 28, 209, kStrips[i], 201);
     RowStyle style;
     style.Dragged = [this, i](int32_t offset) {
@@ -317,9 +323,10 @@ void FrmAdjust::BuildHighLow() {
       inGroup = 0;
     }
     const int32_t y = 20 + inGroup++ * 46;
-    MakeLabel(group, r.Label, 12, y + 2);
+    QLabel* label = MakeLabel(group, r.Label, 12, y + 2);
     // The box takes its slider's range, so what it shows is what runs.
     auto* box = MakeBox(group, 180, y, controls::TextBoxTextStyle::UnsignedInteger, r.Min, r.Max);
+    label->setBuddy(box->EditWindow());
     box->SetText(std::to_string(r.Opening));
     if (i < 6) MakeLabel(group, "%", 228, y + 2);
     auto* s = new controls::Slider(group);
