@@ -390,7 +390,8 @@ void FrmPreViewFilters::Reset() {
     isBusy_ = true;
     filterui::SetupValues values = ShownValues();
     filterui::ApplyReset(*entry_, context_, values);
-    ShowValues(values);
+    // The values only: the frame stays as the filter laid it out.
+    ShowControlValues(values);
     centerX_ = values.CenterX;
     centerY_ = values.CenterY;
     if (entry_->hook == filterui::Hook::AddTexture) LoadBuiltInTexture(values.ListOf(filterui::List::Texture).Index);

@@ -125,6 +125,10 @@ class FrmPreViewFilters : public QDialog {
   void BuildLooseChecks();
   // Writes the values into the controls; the caller holds IsBusy.
   void ShowValues(const filterui::SetupValues& v);
+  // The frame: caption, size, the panels the filter uses and where they stand.
+  void ShowFrame(const filterui::SetupValues& v);
+  // What the controls hold: rows, angle, options, ticks and lists.
+  void ShowControlValues(const filterui::SetupValues& v);
   void ShowRows(const filterui::SetupValues& v);
   static void SetRowEnabled(Row& row, bool enabled);
   void FillOptionInputs(filterui::FilterInputs& in) const;

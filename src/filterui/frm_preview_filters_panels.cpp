@@ -280,6 +280,11 @@ void FrmPreViewFilters::ShowRows(const filterui::SetupValues& v) {
 }
 
 void FrmPreViewFilters::ShowValues(const filterui::SetupValues& v) {
+  ShowFrame(v);
+  ShowControlValues(v);
+}
+
+void FrmPreViewFilters::ShowFrame(const filterui::SetupValues& v) {
   setWindowTitle(QString::fromStdString(v.Caption));
   setFixedSize(filterui::ClientWidth(v.WidthTwips), filterui::ClientHeight(v.HeightTwips));
   for (const filterui::Place& p : v.Placed) {
@@ -294,10 +299,15 @@ void FrmPreViewFilters::ShowValues(const filterui::SetupValues& v) {
     if (p.at.y + w->height() > height()) w->resize(w->width(), height() - p.at.y);
     w->show();
   }
-  ShowRows(v);
   if (v.AngleShown) {
     anglePanel_->move(v.AngleAt.x, v.AngleAt.y);
     anglePanel_->show();
+  }
+}
+
+void FrmPreViewFilters::ShowControlValues(const filterui::SetupValues& v) {
+  ShowRows(v);
+  if (v.AngleShown) {
     lblAngle_->setText(QString::fromStdString(v.AngleLabel));
     lblAngle_->adjustSize();
     txtAngle_->SetText(v.AngleText);

@@ -1,8 +1,14 @@
 // Dialogs opened from the real main window's menus.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
+
+#include "controls/text_box.h"
+#include "filterui/frm_preview_filters.h"
 
 #include "support/when_shown.h"
 #include "support/window/real_window.h"
@@ -46,6 +52,47 @@ TEST(WindowDialogs, EveryModeOfTheAdjustmentDialogUnderlinesItsAccessKeys) {
       d.reject();
     });
     ASSERT_TRUE(w.Trigger(c.array, c.index)) << c.array << c.index;
+    EXPECT_TRUE(shown) << c.array << c.index;
+  }
+}
+
+// Where every part of a dialog stands and whether it shows.
+std::vector<std::pair<QRect, bool>> FrameOf(QWidget& dialog) {
+  std::vector<std::pair<QRect, bool>> frame{{dialog.rect(), true}};
+  for (QWidget* w : dialog.findChildren<QWidget*>()) frame.emplace_back(w->geometry(), w->isVisibleTo(&dialog));
+  return frame;
+}
+
+void SendAlt(QWidget& to, QEvent::Type type) {
+  QKeyEvent alt(type, Qt::Key_Alt, type == QEvent::KeyPress ? Qt::AltModifier : Qt::NoModifier);
+  QApplication::sendEvent(&to, &alt);
+}
+
+TEST(WindowDialogs, AltResetInAPreviewFilterDialogKeepsItsOwnFrame) {
+  // Radial blur (angle dial and one row) and the kaleidoscope (angle, rows, edge options).
+  struct Case { int16_t index; const char* array; int32_t angle; } cases[] = {{3, "Blur", 45}, {12, "Distort", 45}};
+  for (const Case& c : cases) {
+    test::RealWindow w;
+    w.Open(w.Copy("app/photo24.bmp"));
+    bool shown = false;
+    test::WhenShown<FrmPreViewFilters>([&](FrmPreViewFilters& d) {
+      shown = true;
+      d.TxtAngle()->SetText("10");
+      ASSERT_EQ(d.Inputs().Angle, 10);
+      const auto frame = FrameOf(d);
+      const QSize size = d.size();
+      SendAlt(d, QEvent::KeyPress);
+      ASSERT_EQ(d.CmdCancel()->text(), QStringLiteral("复位"));
+      d.CmdCancel()->click();
+      EXPECT_TRUE(d.isVisible()) << "a reset leaves the dialog open";
+      EXPECT_EQ(d.Inputs().Angle, c.angle);
+      EXPECT_EQ(d.size(), size);
+      EXPECT_TRUE(FrameOf(d) == frame) << c.array << c.index << ": a part moved, or one shows that did not";
+      SendAlt(d, QEvent::KeyRelease);
+      EXPECT_EQ(d.CmdCancel()->text(), QStringLiteral("取消"));
+      d.CmdCancel()->click();
+    });
+    ASSERT_TRUE(w.Trigger(c.array, c.index));
     EXPECT_TRUE(shown) << c.array << c.index;
   }
 }
