@@ -213,12 +213,20 @@ QAction* RealWindow::Item(const std::string& array, int16_t index) const {
   return Window().Menu().Item(array, index);
 }
 
-bool RealWindow::Trigger(const std::string& array, int16_t index) {
+bool RealWindow::Reachable(const std::string& array, int16_t index) {
   QAction* item = Item(array, index);
   if (!item) return false;
-  for (QMenu* menu : MenusOf(item)) emit menu->aboutToShow();
-  if (!item->isEnabled()) return false;
-  item->trigger();
+  const std::vector<QMenu*> menus = MenusOf(item);
+  for (QMenu* menu : menus) {
+    if (!menu->menuAction()->isEnabled()) return false;
+    emit menu->aboutToShow();
+  }
+  return item->isEnabled();
+}
+
+bool RealWindow::Trigger(const std::string& array, int16_t index) {
+  if (!Reachable(array, index)) return false;
+  Item(array, index)->trigger();
   Settle();
   return true;
 }

@@ -75,8 +75,10 @@ class RealWindow {
   // ---- menus ----
   // The menu item by array and index (-1 for an item of its own name), or null.
   QAction* Item(const std::string& array, int16_t index = -1) const;
-  // Opens the item's menu as a user would (its refresh runs) and triggers the item;
-  // false when the item is missing or disabled.
+  // Opens the item's menus as a user would (their refresh runs); true when the item and
+  // every menu it lies in are enabled, so that a user can click it.
+  bool Reachable(const std::string& array, int16_t index = -1);
+  // Reachable, then the item is triggered; false (and nothing runs) when it is not.
   bool Trigger(const std::string& array, int16_t index = -1);
 
   // Runs the pending events (layout, timers due, queued calls).

@@ -1,0 +1,329 @@
+// Every item of every menu of the real main window, on each kind of document: its
+// enabled and ticked state is what the menu rules give for the document as it is now,
+// and an enabled item runs (its dialog accepted with the default button, then once more
+// cancelled) and either leaves the pixels as they were or is undone by one undo and
+// redone by one redo. Every tool letter then shows its tool in the tool box.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdio>
+#include <cstring>
+#include <algorithm>
+#include <functional>
+
+#include "app/canvas_document_view.h"
+#include "app/main_menu.h"
+#include "app/main_menu_items.h"
+#include "app/shell_state.h"
+#include "controls/tab_header.h"
+#include "controls/tool_button.h"
+#include "panels/tool_box/tool_box.h"
+#include "settings/app_settings.h"
+#include "support/recording_message_box.h"
+#include "support/window/real_window.h"
+#include "view/canvas.h"
+
+namespace {
+
+using MainMenuItems::Item;
+
+// Answers every modal dialog while an item runs: accepted by its default button (or
+// cancelled), and ended outright when it stays open.
+class DialogDriver {
+ public:
+  explicit DialogDriver(bool accept) : accept_(accept) {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
+    timer_.start();
+  }
+  int Dialogs() const { return dialogs_; }
+
+ private:
+  void Tick() {
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible()) return;
+    auto* dialog = qobject_cast<QDialog*>(modal);
+    // Two modal windows may take turns at being the active one: each is answered once.
+    auto seen = std::find_if(seen_.begin(), seen_.end(), [modal](const Seen& s) { return s.Window == modal; });
+    if (seen == seen_.end()) {
+      seen_.push_back({modal, 0});
+      ++dialogs_;
+      // Queued, so that a dialog the button opens in turn is answered by the next ticks.
+      if (!dialog) return Later(modal, [modal] { modal->close(); });
+      if (accept_) {
+        for (QPushButton* b : dialog->findChildren<QPushButton*>())
+          if (b->isDefault() && b->isVisible() && b->isEnabled()) return Later(b, [b] { b->click(); });
+        return Later(dialog, [dialog] { dialog->accept(); });
+      }
+      return Later(dialog, [dialog] { dialog->reject(); });
+    }
+    // Still open (a default button that needs more, a nested question): end it.
+    const int ticks = ++seen->Ticks;
+    if (ticks == 20 && dialog) Later(dialog, [dialog] { dialog->reject(); });
+    if (ticks == 40) Later(modal, [modal, dialog] { dialog ? dialog->done(0) : (void)modal->close(); });
+  }
+  static void Later(QObject* context, std::function<void()> step) {
+    QTimer::singleShot(0, context, std::move(step));
+  }
+
+  bool accept_;
+  QTimer timer_;
+  struct Seen {
+    QPointer<QWidget> Window;
+    int Ticks;
+  };
+  std::vector<Seen> seen_;
+  int dialogs_ = 0;
+};
+
+// The state of every menu item: enabled, ticked and caption.
+struct ItemState {
+  bool Enabled, Checked;
+  QString Text;
+  bool operator==(const ItemState&) const = default;
+};
+
+std::string Name(const Item& item) {
+  std::string caption = item.Caption;
+  caption = caption.substr(0, caption.find('\t'));
+  return std::string(item.Array) + "(" + std::to_string(item.Index) + ") " + caption;
+}
+
+// Every item a user can click: not a separator, not a submenu, not hidden.
+std::vector<Item> ClickableItems() {
+  std::vector<Item> items;
+  for (const auto* menus : {&MainMenuItems::TopLevelMenus(), &MainMenuItems::Submenus()})
+    for (const MainMenuItems::Menu& m : *menus)
+      for (const Item& i : m.Items)
+        if (std::strcmp(i.Caption, "-") != 0 && !i.Submenu && !i.Hidden) items.push_back(i);
+  return items;
+}
+
+// Items left out, and why: they leave the program's world (a scanner, a printer, the web)
+// or end the window; the close commands run at the end of each document.
+const char* Skipped(const Item& item) {
+  const std::string a = item.Array;
+  if (a == "File" && item.Index == 2) return "asks the scanners";
+  if (a == "File" && item.Index == 8) return "prints";
+  if (a == "File" && (item.Index >= 12 && item.Index <= 14)) return "closes (runs last)";
+  if (a == "Help" && item.Index == 5) return "opens the web browser";
+  return nullptr;
+}
+
+enum class Kind { NoDocument, Rgb, RgbWithSelection, Grey, Indexed };
+const char* KindName(Kind k) {
+  switch (k) {
+    case Kind::NoDocument: return "no document";
+    case Kind::Rgb: return "24-bit";
+    case Kind::RgbWithSelection: return "24-bit with a selection";
+    case Kind::Grey: return "8-bit grey";
+    case Kind::Indexed: return "8-bit indexed";
+  }
+  return "";
+}
+
+class MenuSweep : public ::testing::Test {
+ protected:
+  // Opens the document of the kind, fresh, as the only one; check: the menus are compared
+  // with the rules once it stands.
+  void Prepare(Kind kind, bool check = false) {
+    FrmMain& win = w.Window();
+    for (size_t slot = 0; slot < win.SlotTable().size(); ++slot)
+      if (DocumentView* v = win.Canvas(int32_t(slot)); v && v->Cimg()) v->SetImageChanged(false);
+    // Documents never saved still ask: they go unsaved.
+    test::MessageBoxes().QueuedReplies.assign(size_t(win.TabDocument()->PanelCount()), {MessageBox::IdNo, false});
+    ASSERT_TRUE(win.CloseAllDocuments());
+    test::MessageBoxes().Clear();
+    if (kind == Kind::NoDocument) {
+      if (check) ExpectMenusUpToDate("closing every document");
+      return;
+    }
+    w.Open(w.Copy(kind == Kind::Indexed ? "app/indexed8.bmp" : "app/photo24.bmp", "sweep.bmp"));
+    if (kind == Kind::Grey) ASSERT_TRUE(w.Trigger("ImageMode", 1));
+    if (kind == Kind::RgbWithSelection) {
+      AppSettings::RectFeatherRadius = 0;
+      w.Key(Qt::Key_M);
+      ::Canvas& v = w.View();
+      w.Drag({{v.ImageToScreenX(5), v.ImageToScreenY(4)}, {v.ImageToScreenX(25), v.ImageToScreenY(20)}});
+      ASSERT_FALSE(v.Selection->UseDefaultSetting());
+    }
+    if (check) ExpectMenusUpToDate(std::string("making a ") + KindName(kind) + " document");
+    // The document as it was opened: no step to undo.
+    w.View().PurgeHistory();
+    w.Parts().MenuState().UpdateMenuState(w.Window().ActiveCanvas());
+    test::MessageBoxes().Clear();
+  }
+
+  std::map<std::string, ItemState> States() const {
+    std::map<std::string, ItemState> s;
+    for (const Item& i : all)
+      if (QAction* a = w.Item(i.Array, i.Index)) s[Name(i)] = {a->isEnabled(), a->isChecked(), a->text()};
+    return s;
+  }
+
+  // The menus as they stand against the menus the rules give for the active document.
+  void ExpectMenusUpToDate(const std::string& after) {
+    // Paste and Purge follow the clipboard when the Edit menu opens, as the user sees them.
+    for (const char* menu : {"EditMenu", "PurgeMenu"})
+      if (QMenu* m = w.Window().Menu().Menu(menu)) emit m->aboutToShow();
+    const auto shown = States();
+    w.Parts().MenuState().UpdateMenuState(w.Window().ActiveCanvas());
+    const auto ruled = States();
+    for (const auto& [name, state] : ruled) {
+      const ItemState& s = shown.at(name);
+      EXPECT_TRUE(s == state) << name << " after " << after << ": shows enabled " << s.Enabled << " ticked "
+                              << s.Checked << " " << s.Text.toStdString() << ", the rules give " << state.Enabled
+                              << " " << state.Checked << " " << state.Text.toStdString();
+    }
+  }
+
+  std::vector<uint8_t> Pixels() const {
+    const CImage* img = w.View().Cimg.get();
+    if (!img || !img->Pointer()) return {};
+    const uint8_t* p = img->Pointer();
+    std::vector<uint8_t> bytes(p, p + int64_t(img->Stride()) * img->Height());
+    bytes.push_back(uint8_t(img->Width()));
+    bytes.push_back(uint8_t(img->Height()));
+    bytes.push_back(uint8_t(img->PixelFormat()));
+    return bytes;
+  }
+
+  // Runs one item with dialogs accepted (and, when it opened any, once more cancelled).
+  void Run(const Item& item, Kind kind) {
+    const std::string name = Name(item);
+    for (bool accept : {true, false}) {
+      Prepare(kind);
+      QAction* action = w.Item(item.Array, item.Index);
+      ASSERT_TRUE(action) << name;
+      // The item's menus open first, as for a user (the Edit menu's refresh runs then).
+      if (!w.Reachable(item.Array, item.Index)) {
+        if (accept) std::printf("  %-28s %-34s disabled\n", KindName(kind), name.c_str());
+        return;
+      }
+      ::Canvas* view = &w.View();
+      const std::vector<uint8_t> before = Pixels();
+      const int32_t position = view->Cimg ? view->History().HistoryPosition() : 0;
+      const int16_t tabs = w.Window().TabDocument()->PanelCount();
+      int dialogs = 0;
+      {
+        DialogDriver driver(accept);
+        w.Trigger(item.Array, item.Index);
+        test::RealWindow::Settle();
+        dialogs = driver.Dialogs();
+      }
+      ExpectMenusUpToDate(name);
+      // The document swept is the one still open; an item that made a new one leaves it alone.
+      const bool sameView =
+          &w.View() == view && view->Cimg && !before.empty() && w.Window().TabDocument()->PanelCount() == tabs;
+      std::string outcome = "unchanged";
+      if (sameView && Pixels() != before) {
+        const std::vector<uint8_t> after = Pixels();
+        ASSERT_EQ(view->History().HistoryPosition(), position + 1) << name << ": the change is one step";
+        ASSERT_TRUE(w.Trigger("Edit", 0)) << name;
+        EXPECT_TRUE(Pixels() == before) << name << ": one undo restores the pixels";
+        ExpectMenusUpToDate("undoing " + name);
+        ASSERT_TRUE(w.Trigger("Edit", 1)) << name;
+        EXPECT_TRUE(Pixels() == after) << name << ": redo gives the result again";
+        ExpectMenusUpToDate("redoing " + name);
+        outcome = "changed, undone, redone";
+      } else if (w.Window().TabDocument()->PanelCount() > tabs) {
+        outcome = "new document";
+      }
+      std::printf("  %-28s %-34s %s%s%s\n", KindName(kind), name.c_str(), accept ? "" : "cancelled: ",
+                  outcome.c_str(), dialogs ? " (dialog)" : "");
+      if (!dialogs) return;
+    }
+  }
+
+  test::RealWindow w;
+  std::vector<Item> all = ClickableItems();
+};
+
+TEST_F(MenuSweep, EveryItemOnEveryKindOfDocument) {
+  QElapsedTimer clock;
+  clock.start();
+  // A few states read straight from the menu rules' tables.
+  struct Rule { Kind kind; const char* array; int16_t index; bool enabled; } rules[] = {
+      {Kind::NoDocument, "File", 5, false},     {Kind::NoDocument, "Selection", 0, false},
+      {Kind::NoDocument, "ImageS", 4, false},   {Kind::Rgb, "ImageS", 4, false},
+      {Kind::Rgb, "ImageS", 7, true},           {Kind::Rgb, "Selection", 1, false},
+      {Kind::Rgb, "Adjust", 9, true},           {Kind::RgbWithSelection, "ImageS", 4, true},
+      {Kind::RgbWithSelection, "Edit", 4, true}, {Kind::RgbWithSelection, "Selection", 1, true},
+      {Kind::Grey, "Adjust", 8, false},         {Kind::Grey, "Adjust", 6, true},
+      {Kind::Grey, "ImageMode", 0, true},       {Kind::Indexed, "Adjust", 6, false},
+      {Kind::Indexed, "ImageS", 7, false},      {Kind::Indexed, "ColorTableMenu", -1, true},
+      {Kind::Indexed, "Edit", 4, false},
+  };
+  for (Kind kind : {Kind::NoDocument, Kind::Rgb, Kind::RgbWithSelection, Kind::Grey, Kind::Indexed}) {
+    Prepare(kind, true);
+    for (const Rule& r : rules)
+      if (r.kind == kind) EXPECT_EQ(w.Item(r.array, r.index)->isEnabled(), r.enabled) << KindName(kind) << " " << r.array << r.index;
+    const char* ticked = kind == Kind::Grey ? "灰度(&G)" : kind == Kind::Indexed ? "索引颜色(&I)" : "RGB颜色(&R)";
+    if (kind != Kind::NoDocument)
+      for (int16_t i = 0; i < 5; ++i)
+        EXPECT_EQ(w.Item("ImageMode", i)->isChecked(), w.Item("ImageMode", i)->text() == QString::fromUtf8(ticked));
+    for (const Item& item : all) {
+      if (const char* why = Skipped(item)) {
+        std::printf("  %-28s %-34s skipped: %s\n", KindName(kind), Name(item).c_str(), why);
+        continue;
+      }
+      Run(item, kind);
+      if (HasFatalFailure()) return;
+    }
+    // The closing commands last: the document goes, without a question for a clean one.
+    for (int16_t close : {12, 13}) {
+      Prepare(kind);
+      const bool had = w.View().Cimg != nullptr;
+      DialogDriver driver(true);
+      test::MessageBoxes().QueuedReplies.assign(2, {MessageBox::IdNo, false});
+      w.Trigger("File", close);
+      test::RealWindow::Settle();
+      EXPECT_EQ(w.Window().TabDocument()->PanelCount(), 0) << KindName(kind) << " File(" << close << ")";
+      std::printf("  %-28s File(%d) %s\n", KindName(kind), close, had ? "closed" : "disabled");
+    }
+  }
+  // Exit ends the program through the window's own close.
+  Prepare(Kind::Rgb);
+  {
+    DialogDriver driver(true);
+    test::MessageBoxes().QueuedReplies.assign(2, {MessageBox::IdNo, false});
+    ASSERT_TRUE(w.Trigger("File", 14));
+    test::RealWindow::Settle();
+  }
+  EXPECT_EQ(w.Quits(), 1);
+  std::printf("  exit: the program ends; the sweep took %lld ms\n", static_cast<long long>(clock.elapsed()));
+}
+
+TEST_F(MenuSweep, EveryToolLetterShowsItsTool) {
+  Prepare(Kind::Rgb);
+  w.FocusView();
+  struct Letter { int key; int16_t tool; } letters[] = {
+      {Qt::Key_M, 0}, {Qt::Key_E, 1}, {Qt::Key_P, 2}, {Qt::Key_L, 3}, {Qt::Key_W, 5}, {Qt::Key_I, 6}, {Qt::Key_G, 7},
+      {Qt::Key_B, 8}, {Qt::Key_H, 11}, {Qt::Key_Z, 12}, {Qt::Key_Q, 1}, {Qt::Key_A, 2}, {Qt::Key_V, 6}, {Qt::Key_M, 0},
+  };
+  for (const Letter& l : letters) {
+    w.Key(l.key);
+    EXPECT_EQ(AppSettings::LastSelectedTool, l.tool) << char(l.key);
+    for (int i = 0; i < 13; ++i)
+      EXPECT_EQ(w.Parts().Upper().Tools()->Button(i)->ButtonState() == controls::ToolButtonState::Selected, i == l.tool)
+          << char(l.key) << " button " << i;
+  }
+  // D and X: the default colours, then swapped.
+  AppSettings::SystemForeColor = 0x123456;
+  w.Key(Qt::Key_D);
+  EXPECT_EQ(AppSettings::SystemForeColor, 0u);
+  EXPECT_EQ(AppSettings::SystemBackColor, 0xFFFFFFu);
+  w.Key(Qt::Key_X);
+  EXPECT_EQ(AppSettings::SystemForeColor, 0xFFFFFFu);
+  EXPECT_EQ(AppSettings::SystemBackColor, 0u);
+}
+
+}  // namespace
