@@ -53,8 +53,7 @@ TEST_F(StartUpWindow, FrmMainStoredPagesAndSwatchStyle) {
     const bool swatches = c.colorTab == 1;
     // The load lays the grid out, and so does every resize of the panel while the swatches show.
     const auto layouts = std::count(panels.Calls.begin(), panels.Calls.end(), "LayoutSwatchGrid");
-    if (swatches) EXPECT_GE(layouts, 1);
-    else EXPECT_EQ(layouts, 0);
+    EXPECT_EQ(layouts > 0, swatches);
     EXPECT_EQ(std::count(panels.Calls.begin(), panels.Calls.end(), "ConfigureColorSliders"), swatches ? 0 : 1);
     window_.reset();
   }

@@ -147,7 +147,9 @@ class MenuSweep : public ::testing::Test {
       return;
     }
     w.Open(w.Copy(kind == Kind::Indexed ? "app/indexed8.bmp" : "app/photo24.bmp", "sweep.bmp"));
-    if (kind == Kind::Grey) ASSERT_TRUE(w.Trigger("ImageMode", 1));
+    if (kind == Kind::Grey) {
+      ASSERT_TRUE(w.Trigger("ImageMode", 1));
+    }
     if (kind == Kind::RgbWithSelection) {
       AppSettings::RectFeatherRadius = 0;
       w.Key(Qt::Key_M);
@@ -264,12 +266,14 @@ TEST_F(MenuSweep, EveryItemOnEveryKindOfDocument) {
   };
   for (Kind kind : {Kind::NoDocument, Kind::Rgb, Kind::RgbWithSelection, Kind::Grey, Kind::Indexed}) {
     Prepare(kind, true);
-    for (const Rule& r : rules)
-      if (r.kind == kind) EXPECT_EQ(w.Item(r.array, r.index)->isEnabled(), r.enabled) << KindName(kind) << " " << r.array << r.index;
+    for (const Rule& r : rules) {
+      if (r.kind != kind) continue;
+      EXPECT_EQ(w.Item(r.array, r.index)->isEnabled(), r.enabled) << KindName(kind) << " " << r.array << r.index;
+    }
     const char* ticked = kind == Kind::Grey ? "灰度(&G)" : kind == Kind::Indexed ? "索引颜色(&I)" : "RGB颜色(&R)";
-    if (kind != Kind::NoDocument)
-      for (int16_t i = 0; i < 5; ++i)
-        EXPECT_EQ(w.Item("ImageMode", i)->isChecked(), w.Item("ImageMode", i)->text() == QString::fromUtf8(ticked));
+    for (int16_t i = 0; kind != Kind::NoDocument && i < 5; ++i) {
+      EXPECT_EQ(w.Item("ImageMode", i)->isChecked(), w.Item("ImageMode", i)->text() == QString::fromUtf8(ticked));
+    }
     for (const Item& item : all) {
       if (const char* why = Skipped(item)) {
         std::printf("  %-28s %-34s skipped: %s\n", KindName(kind), Name(item).c_str(), why);

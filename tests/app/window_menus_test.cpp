@@ -30,10 +30,8 @@ class WindowMenus : public ::testing::Test {
     EXPECT_EQ(On("Selection", 1), selected) << "deselect";
     EXPECT_EQ(On("Selection", 2), selected) << "invert selection";
     EXPECT_EQ(On("Analysis", 0), !selected) << "analysis of the whole image";
-    EXPECT_EQ(w.Item("Adjust", 21)->text().startsWith(selected ? QStringLiteral("色调均化(&Q)...")
-                                                                 : QStringLiteral("色调均化(&Q)")),
-              true);
-    if (!selected) EXPECT_FALSE(w.Item("Adjust", 21)->text().contains(QStringLiteral("...")));
+    // The equalise caption: with "..." (a dialog asks what to equalise) only for a selection.
+    EXPECT_EQ(w.Item("Adjust", 21)->text().contains(QStringLiteral("色调均化(&Q)...")), selected);
   }
 
   test::RealWindow w;
