@@ -6,6 +6,7 @@
 #include <cmath>
 #include <utility>
 
+#include "history/operation_time_text.h"
 #include "history/snapshot_memory.h"
 #include "image/ops/operation_frame.h"
 #include "image/pixel_format.h"
@@ -149,7 +150,7 @@ void UndoHistory::ProgressEnd(bool innerCall, const std::string& filterName, int
   std::unique_ptr<platform::DibSection> clearMask =
       newMask ? CSelection::MakeClearMask(img->Width(), img->Height()) : nullptr;
   if (reserved != ChangeKind::Commit)
-    host_.ShowOperationTime(filterName + ": " + std::to_string(OperationStartTime_) + "ms" + filterInfo);
+    host_.ShowOperationTime(OperationTimeText(filterName, OperationStartTime_, filterInfo));
   if (!needWriteToHistory_) return;
 
   imageChanged_ = true;

@@ -146,9 +146,18 @@ void Canvas::DrawImageToBuffer(const CImage& img, int32_t destX, int32_t destY, 
       return;
   }
   if (!img.Pointer()) return;
-  view::BufferRows dst{backBuffer_->Bits(), backBuffer_->Stride(), backBufferWidth_, backBufferHeight_};
-  view::SourceRows src{img.Pointer(), img.Stride(), img.Width(), img.Height(),
-                       Utility::GetPixelFormatBits(format) / 8};
+  const view::BufferRows dst{backBuffer_->Bits(), backBuffer_->Stride(), backBufferWidth_, backBufferHeight_};
+  DrawMappedToBuffer(img, view::MapNearest(dst, img.Width(), img.Height(), destX, destY, destWidth, destHeight, srcX,
+                                           srcY, srcWidth, srcHeight));
+}
+
+void Canvas::DrawMappedToBuffer(const CImage& img, const view::NearestMap& map) {
+  if (!backBuffer_ || !img.Pointer() || map.Empty()) return;
+  const int32_t format = img.PixelFormat();
+  if (format != PixelFormat8bppGray && format != PixelFormat24bppRGB && format != PixelFormat32bppARGB) return;
+  const view::BufferRows dst{backBuffer_->Bits(), backBuffer_->Stride(), backBufferWidth_, backBufferHeight_};
+  const view::SourceRows src{img.Pointer(), img.Stride(), img.Width(), img.Height(),
+                             Utility::GetPixelFormatBits(format) / 8};
   // A 32-bit row repeats the row above only over the same background: the same band
   // of the checkerboard (compared by band, since both colours may share bytes).
   std::vector<int32_t> background;
@@ -160,8 +169,7 @@ void Canvas::DrawImageToBuffer(const CImage& img, int32_t destX, int32_t destY, 
       background[size_t(j)] = (r < 0 || r >= rows) ? -1 : (checkerCell_ > 0 ? (r / checkerCell_) & 1 : 0);
     }
   }
-  view::NearestCopyToBuffer(dst, src, destX, destY, destWidth, destHeight, srcX, srcY, srcWidth, srcHeight,
-                            background.empty() ? nullptr : background.data());
+  view::CopyByMap(dst, src, map, background.empty() ? nullptr : background.data());
 }
 
 void Canvas::PaintAntsToBuffer() {
@@ -183,10 +191,29 @@ void Canvas::FillBackgroundAround(const platform::Rect& covered) {
 }
 
 bool Canvas::UpdateBufferImage() {
+  ComposeBuffer(nullptr, nullptr);
+  return false;
+}
+
+view::NearestMap Canvas::VisibleImageMap() const {
+  if (!Cimg || !Cimg->Pointer() || !backBuffer_) return {};
+  const int32_t format = Cimg->PixelFormat();
+  if (format != PixelFormat8bppGray && format != PixelFormat24bppRGB && format != PixelFormat32bppARGB) return {};
+  const view::RedrawSpan x = view::RedrawSpanX(geo_), y = view::RedrawSpanY(geo_);
+  const view::BufferRows dst{backBuffer_->Bits(), backBuffer_->Stride(), backBufferWidth_, backBufferHeight_};
+  return view::MapNearest(dst, Cimg->Width(), Cimg->Height(), x.Dest, y.Dest, x.DestExtent, y.DestExtent, x.Src,
+                          y.Src, x.SrcExtent, y.SrcExtent);
+}
+
+void Canvas::UpdateBufferImageFromSample(const CImage& sample, const view::NearestMap& map) {
+  ComposeBuffer(&sample, &map);
+}
+
+void Canvas::ComposeBuffer(const CImage* sample, const view::NearestMap* map) {
   bufferShowsStandIn_ = false;
   if (!Cimg) {
     backBufferDC_.FillRect({0, 0, geo_.ViewWidth, geo_.ViewHeight}, kBackground);
-    return false;
+    return;
   }
   const int32_t format = Cimg->PixelFormat();
   const view::RedrawSpan x = view::RedrawSpanX(geo_), y = view::RedrawSpanY(geo_);
@@ -210,9 +237,9 @@ bool Canvas::UpdateBufferImage() {
   covered.Bottom = std::clamp(covered.Bottom, covered.Top, std::max(backBufferHeight_, 0));
   FillBackgroundAround(covered);
   if (NeedsCheckerboard(format)) CopyCheckerboardToBuffer();
-  DrawImageToBuffer(*Cimg, x.Dest, y.Dest, x.DestExtent, y.DestExtent, x.Src, y.Src, x.SrcExtent, y.SrcExtent);
+  if (sample && map) DrawMappedToBuffer(*sample, *map);
+  else DrawImageToBuffer(*Cimg, x.Dest, y.Dest, x.DestExtent, y.DestExtent, x.Src, y.Src, x.SrcExtent, y.SrcExtent);
   PaintAntsToBuffer();
-  return false;
 }
 
 void Canvas::UpdateBufferImageFromImage(const CImage* img, const platform::GpBitmap* image) {

@@ -23,6 +23,7 @@
 #include "view/tools/tool_choice.h"
 #include "view/canvas_geometry.h"
 #include "view/canvas_host.h"
+#include "view/nearest_copy.h"
 #include "view/ruler_ticks.h"
 
 class QMimeData;
@@ -100,6 +101,13 @@ class Canvas : public QWidget, private ISubclassingSink, private IHistoryHost {
   void UpdateBufferImageFromImage(const CImage* img, const platform::GpBitmap* image);
   // Whether the buffer holds such a stand-in (a preview) rather than the document.
   bool BufferShowsStandIn() const { return bufferShowsStandIn_; }
+  // Which document column and row each buffer pixel the redraw copies samples; empty
+  // when nothing is copied, and for the palette formats (they are drawn otherwise).
+  view::NearestMap VisibleImageMap() const;
+  // The redraw with the document's pixels taken from `sample`: its columns and rows are
+  // the ones `map` indexes (a VisibleImageMap with indexes into the sample), and it has
+  // the document's pixel format.
+  void UpdateBufferImageFromSample(const CImage& sample, const view::NearestMap& map);
   void UpdateGraphics();
 
   // ---- Zoom, scrolling and placement ----
@@ -292,6 +300,10 @@ class Canvas : public QWidget, private ISubclassingSink, private IHistoryHost {
   bool CreateBackBuffer(int32_t width, int32_t height);
   void DrawImageToBuffer(const CImage& img, int32_t destX, int32_t destY, int32_t destWidth, int32_t destHeight,
                          int32_t srcX, int32_t srcY, int32_t srcWidth, int32_t srcHeight);
+  // The nearest-neighbour copy of a grey, 24-bit or 32-bit image through a map.
+  void DrawMappedToBuffer(const CImage& img, const view::NearestMap& map);
+  // Background, checkerboard, the document (or the sample standing for it) and the ants.
+  void ComposeBuffer(const CImage* sample, const view::NearestMap* map);
   void CopyCheckerboardToBuffer();
   // Fills the view with the background except the rectangle the redraw covers anyway.
   void FillBackgroundAround(const platform::Rect& covered);

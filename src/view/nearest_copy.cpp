@@ -11,12 +11,12 @@ namespace {
 // Source index of each destination pixel first .. first + count - 1 (64-bit products:
 // a wide view times a wide source passes 32 bits).
 void BuildTable(std::vector<int32_t>& table, int32_t first, int32_t count, int32_t dest, int32_t destExtent,
-                int32_t src, int32_t srcExtent, int32_t srcLimit, int32_t scale) {
+                int32_t src, int32_t srcExtent, int32_t srcLimit) {
   table.resize(size_t(count));
   for (int32_t k = 0; k < count; ++k) {
     int64_t s = src + (int64_t(first + k - dest) * srcExtent) / destExtent;
     s = std::clamp<int64_t>(s, 0, srcLimit - 1);
-    table[size_t(k)] = int32_t(s) * scale;
+    table[size_t(k)] = int32_t(s);
   }
 }
 
@@ -54,14 +54,12 @@ void BlendRow(uint8_t* d, const uint8_t* s, const int32_t* cols, int32_t n) {
 
 }  // namespace
 
-void NearestCopyToBuffer(const BufferRows& dst, const SourceRows& src, int32_t destX, int32_t destY,
-                         int32_t destWidth, int32_t destHeight, int32_t srcX, int32_t srcY, int32_t srcWidth,
-                         int32_t srcHeight, const int32_t* rowBackground) {
-  if (destWidth <= 0 || destHeight <= 0 || srcWidth <= 0 || srcHeight <= 0) return;
-  if (!dst.Bits || !src.Bits || src.Width <= 0 || src.Height <= 0) return;
-  const int32_t bpp = src.BytesPerPixel;
-  if (bpp != 1 && bpp != 3 && bpp != 4) return;
-
+NearestMap MapNearest(const BufferRows& dst, int32_t srcImageWidth, int32_t srcImageHeight, int32_t destX,
+                      int32_t destY, int32_t destWidth, int32_t destHeight, int32_t srcX, int32_t srcY,
+                      int32_t srcWidth, int32_t srcHeight) {
+  NearestMap map;
+  if (destWidth <= 0 || destHeight <= 0 || srcWidth <= 0 || srcHeight <= 0) return map;
+  if (!dst.Bits || srcImageWidth <= 0 || srcImageHeight <= 0) return map;
   int64_t c0 = destX, n = destWidth;
   if (destX < 0) {
     c0 = 0;
@@ -74,26 +72,40 @@ void NearestCopyToBuffer(const BufferRows& dst, const SourceRows& src, int32_t d
     m = int64_t(destHeight) + destY;
   }
   if (r0 + m >= dst.Height) m = dst.Height - r0;
-  if (n <= 0 || m <= 0) return;
+  if (n <= 0 || m <= 0) return map;
+  map.FirstCol = int32_t(c0);
+  map.FirstRow = int32_t(r0);
+  BuildTable(map.Cols, int32_t(c0), int32_t(n), destX, destWidth, srcX, srcWidth, srcImageWidth);
+  BuildTable(map.Rows, int32_t(r0), int32_t(m), destY, destHeight, srcY, srcHeight, srcImageHeight);
+  return map;
+}
 
-  static thread_local std::vector<int32_t> cols, rows;
-  BuildTable(cols, int32_t(c0), int32_t(n), destX, destWidth, srcX, srcWidth, src.Width, bpp);
-  BuildTable(rows, int32_t(r0), int32_t(m), destY, destHeight, srcY, srcHeight, src.Height, 1);
-
-  // At 100 % a 24-bit row is one block of bytes, as long as no sample was held at an edge.
-  const bool straight = bpp == 3 && destWidth == srcWidth && destHeight == srcHeight &&
-                        cols[size_t(n - 1)] - cols[0] == int32_t((n - 1) * 3);
+void CopyByMap(const BufferRows& dst, const SourceRows& src, const NearestMap& map, const int32_t* rowBackground) {
+  if (map.Empty() || !dst.Bits || !src.Bits) return;
+  const int32_t bpp = src.BytesPerPixel;
+  if (bpp != 1 && bpp != 3 && bpp != 4) return;
+  const int64_t n = int64_t(map.Cols.size()), m = int64_t(map.Rows.size());
+  static thread_local std::vector<int32_t> cols;
+  cols.resize(size_t(n));
+  for (int64_t k = 0; k < n; ++k) cols[size_t(k)] = map.Cols[size_t(k)] * bpp;
+  // A 24-bit row whose columns follow each other one by one (100 %, no sample held at
+  // an edge) is one block of bytes.
+  const bool straight =
+      bpp == 3 && std::adjacent_find(map.Cols.begin(), map.Cols.end(), [](int32_t a, int32_t b) {
+                    return b != a + 1;
+                  }) == map.Cols.end();
   const size_t rowBytes = size_t(n) * 3;
+  const int64_t c0 = map.FirstCol, r0 = map.FirstRow;
   for (int64_t k = 0; k < m; ++k) {
     const int64_t j = r0 + k;
     uint8_t* d = dst.Bits + j * dst.Stride + c0 * 3;
-    const int32_t srcRow = rows[size_t(k)];
+    const int32_t srcRow = map.Rows[size_t(k)];
     const uint8_t* s = src.Bits + int64_t(srcRow) * src.Stride;
     if (straight) {
       std::memcpy(d, s + cols[0], rowBytes);
       continue;
     }
-    bool reuse = k > 0 && srcRow == rows[size_t(k - 1)];
+    bool reuse = k > 0 && srcRow == map.Rows[size_t(k - 1)];
     if (reuse && bpp == 4 && rowBackground) reuse = rowBackground[j] == rowBackground[j - 1];
     if (reuse) {
       std::memcpy(d, d - dst.Stride, rowBytes);
@@ -105,6 +117,15 @@ void NearestCopyToBuffer(const BufferRows& dst, const SourceRows& src, int32_t d
       default: BlendRow(d, s, cols.data(), int32_t(n)); break;
     }
   }
+}
+
+void NearestCopyToBuffer(const BufferRows& dst, const SourceRows& src, int32_t destX, int32_t destY,
+                         int32_t destWidth, int32_t destHeight, int32_t srcX, int32_t srcY, int32_t srcWidth,
+                         int32_t srcHeight, const int32_t* rowBackground) {
+  if (!src.Bits) return;
+  static thread_local NearestMap map;
+  map = MapNearest(dst, src.Width, src.Height, destX, destY, destWidth, destHeight, srcX, srcY, srcWidth, srcHeight);
+  CopyByMap(dst, src, map, rowBackground);
 }
 
 }  // namespace view

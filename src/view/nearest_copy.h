@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 // The document view's own zoomed copy of grey, 24-bit and 32-bit images into its
 // 24-bit back buffer: nearest-neighbour sampling through a column and a row table,
@@ -16,6 +17,24 @@ struct SourceRows {
   int32_t Stride = 0, Width = 0, Height = 0;
   int32_t BytesPerPixel = 0;  // 1 grey (the byte is the level), 3 B,G,R, 4 B,G,R,A
 };
+
+// Which source pixel every destination pixel of one copy samples, clipped to the
+// destination: buffer columns FirstCol .. FirstCol + Cols.size() - 1 take source columns
+// Cols[k] (already held inside the source), rows alike.
+struct NearestMap {
+  int32_t FirstCol = 0, FirstRow = 0;
+  std::vector<int32_t> Cols, Rows;
+  bool Empty() const { return Cols.empty() || Rows.empty(); }
+};
+
+// The map of the copy NearestCopyToBuffer describes below (empty when nothing is drawn).
+NearestMap MapNearest(const BufferRows& dst, int32_t srcImageWidth, int32_t srcImageHeight, int32_t destX,
+                      int32_t destY, int32_t destWidth, int32_t destHeight, int32_t srcX, int32_t srcY,
+                      int32_t srcWidth, int32_t srcHeight);
+
+// Draws src onto dst through a map whose columns and rows index src. rowBackground as
+// for NearestCopyToBuffer.
+void CopyByMap(const BufferRows& dst, const SourceRows& src, const NearestMap& map, const int32_t* rowBackground);
 
 // Copies the (srcX, srcY, srcWidth, srcHeight) block of src onto the (destX, destY,
 // destWidth, destHeight) block of dst, clipped to dst. Destination pixel i samples

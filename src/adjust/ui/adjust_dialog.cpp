@@ -122,7 +122,9 @@ void AdjustDialog::ApplyAdjustment() {
 }
 
 void AdjustDialog::RunPreview() {
-  preview_.Run([this](CImage& img) { return ApplyOperation(img); }, true);
+  const LivePreview::Operation op = [this](CImage& img) { return ApplyOperation(img); };
+  if (MapsEachPixelAlone()) preview_.RunOnScreen(op);
+  else preview_.Run(op, true);
 }
 
 void AdjustDialog::RewriteControls(const std::function<void()>& write) {
@@ -167,7 +169,8 @@ void AdjustDialog::OnOk() {
   if (unloaded_ || !preview_.IsOpen()) return;
   // What is committed is computed from the values shown, also when a run was still
   // waiting or the preview was off.
-  const bool due = (debounce_ && debounce_->Pending()) || !chkPreview_->isChecked();
+  const bool due =
+      (debounce_ && debounce_->Pending()) || !chkPreview_->isChecked() || preview_.ShownOnScreenOnly();
   if (debounce_) debounce_->Drop();
   if (due) preview_.Run([this](CImage& img) { return ApplyOperation(img); }, false);
   preview_.Commit(StepName());

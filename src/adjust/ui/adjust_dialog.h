@@ -87,6 +87,9 @@ class AdjustDialog : public QDialog {
   virtual void LoadParameters() {}
   // Whether a backup of the palette alone serves for this image.
   virtual bool KeepsPaletteOnly(const CImage&) const { return false; }
+  // Whether the operation maps every pixel by itself alone (with the present
+  // parameters), so that a preview may run on the pixels the view shows.
+  virtual bool MapsEachPixelAlone() const { return false; }
   // Whether the opening shows one preview run at once.
   virtual bool RunsAtOpening() const { return false; }
   virtual DebounceRule Rule() const { return DebounceRules::AdjustDialog; }

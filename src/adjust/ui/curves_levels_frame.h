@@ -76,6 +76,8 @@ class CurvesLevelsFrame : public AdjustDialog {
   Canvas& View() const { return canvas_; }
   void LoadParameters() override;
   bool KeepsPaletteOnly(const CImage& img) const override;
+  // Both dialogs map the tones through tables.
+  bool MapsEachPixelAlone() const override { return true; }
   DebounceRule Rule() const override { return DebounceRules::CurvesAndLevels; }
   std::string StepName() const override { return "色阶"; }
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -130,6 +130,15 @@ AdjustCall FrmAdjust::CurrentCall() const {
 
 bool FrmAdjust::ApplyOperation(CImage& img) { return Perform(img, CurrentCall()); }
 
+bool FrmAdjust::MapsEachPixelAlone() const {
+  // Brightness and contrast turn about the image's mean, equalising and the shadows and
+  // highlights look at the whole image, the gradient map may dither, and the colour
+  // table is the palette's.
+  if (!mode_) return false;
+  const std::string key = mode_->Key;
+  return key == "Exposure" || key == "Posterize" || key == "Threshold" || key == "ColorBalance" || key == "AdjustHSB";
+}
+
 bool FrmAdjust::Perform(CImage& img, const AdjustCall& call) {
   const std::string& k = call.Key;
   const std::vector<int32_t>& a = call.Args;

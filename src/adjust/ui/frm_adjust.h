@@ -105,6 +105,7 @@ class FrmAdjust : public AdjustDialog {
   void ResetParameters() override;
   void LoadParameters() override;
   bool KeepsPaletteOnly(const CImage& img) const override;
+  bool MapsEachPixelAlone() const override;
   bool RunsAtOpening() const override;
   DebounceRule Rule() const override;
 

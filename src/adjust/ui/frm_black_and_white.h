@@ -49,6 +49,7 @@ class FrmBlackAndWhite : public AdjustDialog {
 
  protected:
   bool ApplyOperation(CImage& img) override;
+  bool MapsEachPixelAlone() const override { return true; }
   // Runs the operation with the arguments of CurrentArgs (the tests record them).
   virtual bool Perform(CImage& img, const std::vector<int32_t>& args);
   void ResetParameters() override;

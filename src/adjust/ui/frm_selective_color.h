@@ -37,6 +37,7 @@ class FrmSelectiveColor : public AdjustDialog {
 
  protected:
   bool ApplyOperation(CImage& img) override;
+  bool MapsEachPixelAlone() const override { return true; }
   // Runs the operation (the tests record the arguments).
   virtual bool Perform(CImage& img, const std::array<int32_t, 36>& values, bool absolute);
   void ResetParameters() override;

@@ -1,11 +1,16 @@
 #include "adjust/ui/live_preview.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <utility>
 #include <vector>
 
+#include "history/operation_time_text.h"
 #include "history/snapshot_memory.h"
+#include "image/image_events.h"
+#include "image/ops/operation_frame.h"
+#include "image/utility_time_stamp.h"
 #include "view/canvas.h"
 
 namespace adjust_ui {
@@ -22,6 +27,31 @@ bool HeldByHistory(const Canvas& canvas, const CImage* img) {
   const std::vector<CImagePtr>& held = canvas.History().ImageSnapshots();
   return std::any_of(held.begin(), held.end(), [img](const CImagePtr& s) { return s.get() == img; });
 }
+
+// Shows the time of an operation on a stand-in image in the view's status strip, as the
+// document's own operations show theirs there.
+class ShownOperationTime : private IImageEvents {
+ public:
+  ShownOperationTime(CImage& img, Canvas& view) : img_(img), view_(view) { img_.AddListener(this); }
+  ~ShownOperationTime() override { img_.RemoveListener(this); }
+  ShownOperationTime(const ShownOperationTime&) = delete;
+  ShownOperationTime& operator=(const ShownOperationTime&) = delete;
+
+ private:
+  static double NowMs() { return double(Utility::GetTimeStamp()) / double(Utility::kTimeStampUnitsPerMs); }
+  void ProgressStart(bool innerCall, const std::string&, int32_t) override {
+    if (!innerCall) start_ = int64_t(std::nearbyint(NowMs()));
+  }
+  void ProgressEnd(bool innerCall, const std::string& filterName, int32_t reserved,
+                   const std::string& filterInfo) override {
+    if (innerCall || reserved == ChangeKind::Commit) return;
+    view_.DrawTextToPic(OperationTimeText(filterName, int64_t(std::nearbyint(NowMs() - double(start_))), filterInfo));
+  }
+
+  CImage& img_;
+  Canvas& view_;
+  int64_t start_ = 0;
+};
 
 }  // namespace
 
@@ -40,6 +70,8 @@ bool LivePreview::Open(Canvas& canvas, bool paletteOnly) {
   }
   canvas_ = &canvas;
   working_ = canvas.Cimg;
+  sample_.Clear();
+  screenOnly_ = false;
   backup_ = std::move(backup);
   paletteOnly_ = paletteOnly;
   committed_ = false;
@@ -65,7 +97,26 @@ bool LivePreview::Run(const Operation& op, bool redraw) {
   if (!working_) return false;
   Restore(false);
   const bool done = op ? op(*working_) : false;
+  screenOnly_ = false;
   if (redraw) Redraw();
+  return done;
+}
+
+bool LivePreview::RunOnScreen(const Operation& op) {
+  if (!working_ || !canvas_) return false;
+  // A selection's mask and edges would have to be sampled as well; those runs take the
+  // whole document.
+  const CSelection* sel = working_->Selection();
+  if (paletteOnly_ || !sel || !sel->UseDefaultSetting() || !sample_.Take(*canvas_, *backup_)) return Run(op, true);
+  sample_.Reset();
+  bool done;
+  {
+    const ShownOperationTime shown(sample_.Image(), *canvas_);
+    done = op ? op(sample_.Image()) : false;
+  }
+  screenOnly_ = true;
+  canvas_->UpdateBufferImageFromSample(sample_.Image(), sample_.Map());
+  canvas_->UpdateGraphics();
   return done;
 }
 
@@ -136,6 +187,8 @@ void LivePreview::Close() {
   // A backup the history took as its first entry is the history's to let go.
   if (backup_ && !HeldByHistory(*canvas_, backup_.get())) backup_->DisposeResource();
   backup_.reset();
+  sample_.Clear();
+  screenOnly_ = false;
   canvas_ = nullptr;
 }
 

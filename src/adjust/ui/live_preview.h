@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "adjust/ui/screen_sample.h"
 #include "image/cimage.h"
 
 class Canvas;
@@ -35,6 +36,17 @@ class LivePreview {
   void Restore(bool setPalette);
   // One run from the backup: restore, the operation, the view redrawn when asked.
   bool Run(const Operation& op, bool redraw);
+  // One run for an operation that maps every pixel by itself alone (its result at a
+  // pixel depends on that pixel and the parameters only): it runs on the pixels the view
+  // shows and the view is redrawn from them, the document left as the last run left it.
+  // Where the view cannot be sampled (a selection, the palette formats, nothing shown)
+  // it is a whole Run with the redraw.
+  bool RunOnScreen(const Operation& op);
+  // Whether the last run went to the screen alone, so that the document does not hold
+  // its result.
+  bool ShownOnScreenOnly() const { return screenOnly_; }
+  // The pixels the view was last drawn from when that run went to the screen alone.
+  const CImage* ScreenImage() const { return screenOnly_ ? &sample_.Image() : nullptr; }
   // The view shows the image as it was while the document keeps what it holds now.
   void ShowOriginal();
   // Redraws the view from the working image.
@@ -59,8 +71,10 @@ class LivePreview {
   Canvas* canvas_ = nullptr;
   CImagePtr working_;
   CImagePtr backup_;
+  ScreenSample sample_;
   bool paletteOnly_ = false;
   bool committed_ = false;
+  bool screenOnly_ = false;
 };
 
 }  // namespace adjust_ui

@@ -95,7 +95,8 @@ class ColourDialogTest : public CanvasTest {
   RecordingBlackAndWhite* OpenBlackAndWhite() { return Open<RecordingBlackAndWhite>(); }
   RecordingSelective* OpenSelective() { return Open<RecordingSelective>(); }
 
-  std::vector<uint8_t> Bytes() const { return PixelBytes(*canvas->Cimg); }
+  // The document as the preview shows it.
+  std::vector<uint8_t> Bytes() const { return PreviewedBytes(*canvas->Cimg, dialog.get()); }
   int32_t Steps() const { return canvas->History().HistoryTop(); }
   void Tick(int n) {
     for (int i = 0; i < n; ++i) Ticks->Fire();

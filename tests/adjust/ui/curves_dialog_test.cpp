@@ -140,7 +140,7 @@ TEST_F(CurvesDialogTest, ChannelKeysAndGreyImages) {
     dlg->CmbPreSet()->SetListIndex(preset);
     const ToneTable g = Tone(dlg->Table(2));
     EXPECT_EQ(Bytes(), Expected({Tone(dlg->Table(1)), g, Tone(dlg->Table(3))}));
-    EXPECT_EQ(canvas->Cimg->Pointer()[5], g[before[5]]);
+    EXPECT_EQ(Bytes()[5], g[before[5]]);
   }
   dlg->CmdOk()->click();
   canvas->Undo();
@@ -276,6 +276,35 @@ TEST_F(CurvesDialogTest, TheDialogShowsThePresetsCurve) {
   const int far = t[20] > 128 ? 10 : 245;
   EXPECT_EQ(shot.pixel(box + QPoint(20, 255 - far)) & 0xFFFFFF, 0xFFFFFFu);
   if (const char* dir = std::getenv("TL_GRAB_DIR")) shot.save(QString::fromUtf8(dir) + "/curves_dialog.png");
+}
+
+}  // namespace
+
+namespace {
+
+// A document larger than the view, shown at 29 %: the preview runs on the pixels the
+// screen holds and leaves the document alone; the screen shows what a run on the whole
+// document shows, and OK commits that run's result.
+TEST_F(CurvesDialogTest, AReducedViewPreviewsOnTheScreenAndOkCommitsTheWholeResult) {
+  MakeDocument(1900, 1500, 24);
+  canvas->SetZoomFactor(2, 0.29);
+  Redraw();
+  Open();
+  dlg->CmbPreSet()->SetListIndex(3);  // a preset with its own colour curves
+  ASSERT_TRUE(dlg->Preview().ShownOnScreenOnly());
+  EXPECT_EQ(test::PixelBytes(*canvas->Cimg), before);
+  const platform::DibSection* b = canvas->BackBufferBitmap();
+  const std::vector<uint8_t> screen(b->Bits(), b->Bits() + size_t(b->Stride()) * size_t(b->Height()));
+  // Each channel's curve, then the composite one.
+  std::array<ToneTable, 3> t;
+  for (size_t c = 0; c < 3; ++c)
+    for (size_t i = 0; i < 256; ++i) t[c][i] = uint8_t(dlg->Table(0)[size_t(dlg->Table(int32_t(c) + 1)[i])]);
+  const std::vector<uint8_t> expected = Expected(t);
+  dlg->CmdOk()->click();
+  EXPECT_EQ(Steps(), 1);
+  EXPECT_EQ(test::PixelBytes(*canvas->Cimg), expected);
+  Redraw();
+  EXPECT_EQ(std::vector<uint8_t>(b->Bits(), b->Bits() + size_t(b->Stride()) * size_t(b->Height())), screen);
 }
 
 }  // namespace

@@ -54,7 +54,8 @@ class CurvesLevelsTest : public CanvasTest {
     dlg->show();
     QApplication::setActiveWindow(dlg.get());
   }
-  std::vector<uint8_t> Bytes() const { return PixelBytes(*canvas->Cimg); }
+  // The document as the preview shows it.
+  std::vector<uint8_t> Bytes() const { return PreviewedBytes(*canvas->Cimg, dlg.get()); }
   static bool SamePalette(const ColorPalette& a, const ColorPalette& b) {
     return a.Count == b.Count && std::equal(a.Entries, a.Entries + a.Count, b.Entries);
   }

@@ -109,7 +109,8 @@ class FrmAdjustTest : public CanvasTest {
     dlg->show();
     QApplication::setActiveWindow(dlg.get());
   }
-  std::vector<uint8_t> Bytes() const { return PixelBytes(*canvas->Cimg); }
+  // The document as the preview shows it.
+  std::vector<uint8_t> Bytes() const { return PreviewedBytes(*canvas->Cimg, dlg.get()); }
   int32_t Steps() const { return canvas->History().HistoryTop(); }
   void Tick(int n) {
     for (int i = 0; i < n; ++i) Ticks->Fire();

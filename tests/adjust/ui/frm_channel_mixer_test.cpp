@@ -77,7 +77,7 @@ TEST_F(ColourDialogTest, MixerDragsStoreIntoTheShownOutputsColumn) {
     EXPECT_EQ(d->Calls.back(), want);
     // The green constant at +200 adds 2 x 255 to green: it saturates.
     if (c.Index == 10) {
-      EXPECT_EQ(canvas->Cimg->Pointer()[1], 255);
+      EXPECT_EQ(Bytes()[1], 255);
     }
   }
 }
@@ -100,9 +100,10 @@ TEST_F(ColourDialogTest, MixerMonochromeGivesEveryOutputTheSameWeights) {
   EXPECT_EQ(d->OutputChannel(), 1);
   EXPECT_EQ(Shown(*d), (std::vector<std::string>{"+40", "+40", "+20", "0", "+100%"}));
   // 40/40/20 percent are 51/51/26 of 128: red 101, blue 51, white 255.
+  const std::vector<uint8_t> shown = Bytes();
   for (int x = 0; x < 4; ++x) {
     const int want[4] = {101, 51, 255, 0};
-    for (int c = 0; c < 3; ++c) EXPECT_EQ(p[x * 3 + c], want[x]) << x;
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(shown[size_t(x * 3 + c)], want[x]) << x;
   }
   // An edit goes to all three outputs; choosing the grey item keeps the output.
   d->TxtChannelMixer(2)->SetText("-10");

@@ -66,8 +66,10 @@ TEST_F(ColourDialogTest, SelectiveGroupSwitchRunsAWaitingValueFirst) {
   EXPECT_EQ(Arg(d->Calls.back(), 4, 1), -45);
   Tick(10);
   EXPECT_EQ(d->Calls.size(), 2u);
+  // The preview ran on the screen alone: OK runs the same values once on the document.
   d->CmdOk()->click();
-  EXPECT_EQ(d->Calls.size(), 2u);
+  ASSERT_EQ(d->Calls.size(), 3u);
+  EXPECT_EQ(d->Calls[2], d->Calls[1]);
   EXPECT_EQ(Steps(), 1);
 }
 

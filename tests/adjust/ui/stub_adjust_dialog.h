@@ -30,6 +30,18 @@ inline std::vector<uint8_t> PixelBytes(const CImage& img) {
   return std::vector<uint8_t>(img.Pointer(), img.Pointer() + int64_t(img.Stride()) * img.Height());
 }
 
+// The document's pixel block as a dialog's preview shows it: while its last run went to
+// the screen alone, the block the view was drawn from (with the whole document on the
+// screen at 100 % that is the document's size, and what a run on the document gives),
+// else the document's own.
+inline std::vector<uint8_t> PreviewedBytes(const CImage& doc, const adjust_ui::AdjustDialog* dlg) {
+  const CImage* shown = dlg ? dlg->Preview().ScreenImage() : nullptr;
+  if (!shown) return PixelBytes(doc);
+  EXPECT_EQ(shown->Width(), doc.Width());
+  EXPECT_EQ(shown->Height(), doc.Height());
+  return PixelBytes(*shown);
+}
+
 // A timer ticked by hand.
 class FakeTicks : public adjust_ui::TickSource {
  public:

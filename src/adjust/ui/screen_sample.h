@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "image/cimage.h"
+#include "image/selection/cselection.h"
+#include "view/nearest_copy.h"
+
+class Canvas;
+
+namespace adjust_ui {
+
+// The pixels of a document that its view shows at the present zoom and scroll, one for
+// every distinct image column and row on the screen, as a small image of the document's
+// own format with everything selected. An operation that maps each pixel by itself alone
+// gives on it exactly the pixels it would show on the whole document, at the cost of
+// what the screen holds (at 29 % a tenth of a 12 MP photo).
+class ScreenSample {
+ public:
+  // Takes the sample of `from` (a copy of the view's document, of the same size and
+  // format) as the view shows it now; nothing to do when the view still shows the same
+  // pixels. False when the view's copy cannot take one: the palette formats, nothing
+  // shown, no memory.
+  bool Take(const Canvas& view, const CImage& from);
+  // The sample's pixels back to those it was taken from.
+  void Reset();
+  // Lets the sample go; the next Take makes a new one.
+  void Clear();
+  CImage& Image() { return *image_; }
+  const CImage& Image() const { return *image_; }
+  // The view's map with its indexes into the sample.
+  const view::NearestMap& Map() const { return map_; }
+
+ private:
+  // The sample's selection (nothing selected: all of it), held while the sample lives.
+  CSelection everything_;
+  CImagePtr image_;
+  std::vector<uint8_t> pristine_;
+  view::NearestMap shown_;  // the view's map (image columns and rows) it was taken for
+  view::NearestMap map_;
+  const CImage* from_ = nullptr;
+};
+
+}  // namespace adjust_ui

@@ -1,0 +1,130 @@
+// A preview run on the pixels the view shows: the screen gets exactly what a run on the
+// whole document would show it, the document is left alone, and where the view cannot
+// be sampled the run takes the whole document.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "adjust/ui/live_preview.h"
+#include "view/canvas_fixture.h"
+
+namespace test {
+namespace {
+
+std::vector<uint8_t> BufferBytes(const Canvas& c) {
+  const platform::DibSection* s = c.BackBufferBitmap();
+  return std::vector<uint8_t>(s->Bits(), s->Bits() + size_t(s->Stride()) * size_t(s->Height()));
+}
+
+std::vector<uint8_t> ImageBytes(const CImage& img) {
+  return std::vector<uint8_t>(img.Pointer(), img.Pointer() + size_t(img.Stride()) * size_t(img.Height()));
+}
+
+// A map of its own per channel, so that a mix-up of channels or pixels shows.
+bool Toned(CImage& img) {
+  CImage::ToneTable r, g, b;
+  for (size_t i = 0; i < 256; ++i) {
+    r[i] = uint8_t(255 - i);
+    g[i] = uint8_t(i / 2 + 40);
+    b[i] = uint8_t((i * 7) & 0xFF);
+  }
+  return img.Curve(r, g, b);
+}
+
+class ScreenPreviewTest : public CanvasTest {
+ public:
+  // What the view shows after a whole run, and what it shows after a run on the screen
+  // alone, at the present zoom and scroll; the document must come out of the second as
+  // it went in.
+  void Compare(const char* what) {
+    const std::vector<uint8_t> original = ImageBytes(*canvas->Cimg);
+    std::vector<uint8_t> whole, screen;
+    {
+      adjust_ui::LivePreview preview;
+      ASSERT_TRUE(preview.Open(*canvas, false));
+      preview.Run(Toned, true);
+      whole = BufferBytes(*canvas);
+      EXPECT_FALSE(preview.ShownOnScreenOnly());
+    }
+    ASSERT_EQ(ImageBytes(*canvas->Cimg), original) << what;
+    {
+      adjust_ui::LivePreview preview;
+      ASSERT_TRUE(preview.Open(*canvas, false));
+      preview.RunOnScreen(Toned);
+      screen = BufferBytes(*canvas);
+      EXPECT_TRUE(preview.ShownOnScreenOnly()) << what;
+      EXPECT_EQ(ImageBytes(*canvas->Cimg), original) << what;
+      // A second run reuses the sample: still the same screen.
+      preview.RunOnScreen(Toned);
+      EXPECT_EQ(BufferBytes(*canvas), screen) << what;
+    }
+    EXPECT_EQ(screen, whole) << what;
+    EXPECT_NE(screen, BufferBytes(*canvas)) << what << ": the closing shows the document as it was";
+  }
+};
+
+TEST_F(ScreenPreviewTest, TheScreenShowsWhatAWholeRunShowsAtEveryZoomAndScroll) {
+  struct Case {
+    int32_t W, H, Bits;
+    double Zoom;
+    double ScrollX, ScrollY;  // fractions of the range, or negative to leave it
+  };
+  // Smaller and larger than the view, reduced (with columns skipped), 1:1 (with the
+  // straight row copy) and enlarged (every column repeated), scrolled to the middle
+  // and to the far end, for grey, 24 and 32 bits (over the checkerboard).
+  const Case cases[] = {
+      {317, 211, 24, 1.0, -1, -1},   {1203, 907, 24, 0.29, -1, -1}, {1203, 907, 24, 1.0, 0.5, 0.5},
+      {1203, 907, 24, 1.0, 1.0, 1.0}, {641, 479, 24, 2.5, 0.3, 0.7}, {641, 479, 24, 0.67, -1, -1},
+      {1203, 907, 32, 0.29, -1, -1}, {641, 479, 32, 3.0, 0.5, 0.2}, {1203, 907, 8, 0.5, -1, -1},
+      {641, 479, 8, 1.0, 0.9, 0.1},
+  };
+  for (const Case& c : cases) {
+    Load(c.W, c.H, c.Bits, 200);
+    if (c.Bits == 8) canvas->Cimg->SetPixelFormat(PixelFormat8bppGray);
+    canvas->SetZoomFactor(2, c.Zoom);
+    // Offsets in view pixels, held to the scroll range by the view.
+    if (c.ScrollX >= 0) canvas->SetHoriVertPos(c.ScrollX * c.W * c.Zoom, c.ScrollY * c.H * c.Zoom, false);
+    Redraw();
+    const std::string what = std::to_string(c.W) + "x" + std::to_string(c.H) + "x" + std::to_string(c.Bits) + " at " +
+                             std::to_string(c.Zoom);
+    Compare(what.c_str());
+  }
+}
+
+TEST_F(ScreenPreviewTest, ASelectionOrAPaletteImageTakesTheWholeDocument) {
+  Load(300, 200, 24);
+  int32_t left = 10, top = 10, right = 100, bottom = 80;
+  canvas->Selection->AddRectangle(left, top, right, bottom);
+  canvas->UpdateSelection();
+  const std::vector<uint8_t> original = ImageBytes(*canvas->Cimg);
+  {
+    adjust_ui::LivePreview preview;
+    ASSERT_TRUE(preview.Open(*canvas, false));
+    preview.RunOnScreen(Toned);
+    EXPECT_FALSE(preview.ShownOnScreenOnly());
+    EXPECT_NE(ImageBytes(*canvas->Cimg), original) << "the document holds the run";
+  }
+  EXPECT_EQ(ImageBytes(*canvas->Cimg), original);
+
+  Load(300, 200, 8);
+  canvas->Cimg->SetPixelFormat(PixelFormat8bppIndexed);
+  Redraw();
+  adjust_ui::LivePreview preview;
+  ASSERT_TRUE(preview.Open(*canvas, false));
+  preview.RunOnScreen(Toned);
+  EXPECT_FALSE(preview.ShownOnScreenOnly());
+}
+
+TEST_F(ScreenPreviewTest, TheStatusStripShowsTheRunsTime) {
+  Load(300, 200, 24);
+  canvas->DrawTextToPic("");
+  adjust_ui::LivePreview preview;
+  ASSERT_TRUE(preview.Open(*canvas, false));
+  preview.RunOnScreen(Toned);
+  ASSERT_TRUE(preview.ShownOnScreenOnly());
+  EXPECT_EQ(canvas->StatusText().rfind("曲线: ", 0), 0u) << canvas->StatusText();
+}
+
+}  // namespace
+}  // namespace test
