@@ -49,6 +49,7 @@ void SelectiveGaussianBlur(benchmark::State& s) { Ours(s, [](CImage& i) { i.Sele
 void RadialBlur(benchmark::State& s) { Ours(s, [](CImage& i) { i.RadialBlur(45, 20, 2000, 1500); }); }
 void ZoomBlur(benchmark::State& s) { Ours(s, [](CImage& i) { i.ZoomBlur(50, 50, 2000, 1500); }); }
 void MotionBlur0x10(benchmark::State& s) { Ours(s, [](CImage& i) { i.MotionBlur(0, 10); }); }
+void MotionBlur90x10(benchmark::State& s) { Ours(s, [](CImage& i) { i.MotionBlur(90, 10); }); }
 void MotionBlur30x10(benchmark::State& s) { Ours(s, [](CImage& i) { i.MotionBlur(30, 10); }); }
 void MotionBlur45x999(benchmark::State& s) { Ours(s, [](CImage& i) { i.MotionBlur(45, 999); }); }
 
@@ -57,7 +58,9 @@ TL_THREADS(SurfaceBlur);
 TL_THREADS(SelectiveGaussianBlur);
 TL_THREADS(RadialBlur);
 TL_THREADS(ZoomBlur);
-BENCHMARK(MotionBlur0x10)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Along an axis the rows run in parallel: one thread, two, and all.
+BENCHMARK(MotionBlur0x10)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(MotionBlur90x10)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(MotionBlur30x10)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(MotionBlur45x999)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -75,15 +78,20 @@ void PeerBilateral21(benchmark::State& s) {
   cv::bilateralFilter(PeerPicture(), out, 21, 10.0, 10.0, cv::BORDER_REPLICATE);
   for (auto _ : s) cv::bilateralFilter(PeerPicture(), out, 21, 10.0, 10.0, cv::BORDER_REPLICATE);
 }
-void PeerLine1x11(benchmark::State& s) {
-  cv::setNumThreads(s.range(0) == 1 ? 1 : -1);
-  const cv::Mat kernel = cv::Mat::ones(1, 11, CV_32F) / 11.0;
+// The line filters beside the motion blur along a row and a column, on as many threads.
+void PeerLine(benchmark::State& s, int32_t cols, int32_t rows) {
+  cv::setNumThreads(s.range(0) == 0 ? -1 : int(s.range(0)));
+  const cv::Mat kernel = cv::Mat::ones(rows, cols, CV_32F) / double(rows * cols);
+  const cv::Point anchor(cols - 1, 0);
   cv::Mat out;
-  cv::filter2D(PeerPicture(), out, CV_8U, kernel, cv::Point(10, 0), 0, cv::BORDER_REPLICATE);
-  for (auto _ : s) cv::filter2D(PeerPicture(), out, CV_8U, kernel, cv::Point(10, 0), 0, cv::BORDER_REPLICATE);
+  cv::filter2D(PeerPicture(), out, CV_8U, kernel, anchor, 0, cv::BORDER_REPLICATE);
+  for (auto _ : s) cv::filter2D(PeerPicture(), out, CV_8U, kernel, anchor, 0, cv::BORDER_REPLICATE);
 }
+void PeerLine1x11(benchmark::State& s) { PeerLine(s, 11, 1); }
+void PeerLine11x1(benchmark::State& s) { PeerLine(s, 1, 11); }
 TL_THREADS(PeerBilateral21);
-TL_THREADS(PeerLine1x11);
+BENCHMARK(PeerLine1x11)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PeerLine11x1)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif
 
 const std::string& Cache() {

@@ -4,6 +4,9 @@
 // producing each pixel it crosses, so a pixel costs the same at any distance. The walks
 // keep to the work box and to the order of the scan (upstream of the line first), which
 // decides which walk reaches a pixel first: they run on one thread.
+// Along a row or a column one walk crosses the whole work box, so every pixel gets its
+// own window's mean: there the rows (or bands of rows) slide a running sum on their own,
+// in parallel, to the same bytes.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -12,6 +15,7 @@
 #include "filters/blur_distort/window_sums.h"
 #include "filters/filter_frame.h"
 #include "image/cimage.h"
+#include "image/ops/thread_pool.h"
 
 namespace {
 
@@ -117,6 +121,111 @@ class Walks {
   int64_t sum_[kBpp] = {};
 };
 
+// The step of a line of n + 1 points along one axis (its points s * k on that axis, 0
+// on the other), or 0 when the line is no such line.
+int32_t AxisStep(const std::vector<int32_t>& along, const std::vector<int32_t>& across, int32_t n) {
+  if (n <= 0 || along.size() < size_t(n) + 1) return 0;
+  const int32_t s = along[1];
+  if (s != 1 && s != -1) return 0;
+  for (int32_t k = 0; k <= n; ++k)
+    if (along[size_t(k)] != s * k || across[size_t(k)] != 0) return 0;
+  return s;
+}
+
+// The window of a pixel at t on an axis of `size` pixels spans t + Lo .. t + Hi, clamped.
+struct AxisWindow {
+  int32_t Lo, Hi, Size;
+  int32_t At(int64_t t) const { return int32_t(Clamp<int64_t>(t, 0, Size - 1)); }
+};
+
+// What a walk writes at one pixel from its window's sums (the walks' Emit).
+template <int kBpp, bool kAlpha>
+inline void EmitSums(const int64_t* sum, const WindowSums::FloorDivider& byN, const uint8_t* old, uint8_t* dst,
+                     int32_t m) {
+  if (m == 0) return;
+  uint8_t q[kBpp];
+  if constexpr (kAlpha) {
+    if (sum[3] <= 0) return;
+    for (int c = 0; c < 3; ++c) q[c] = uint8_t(sum[c] / sum[3]);
+    q[3] = uint8_t(byN(sum[3]));
+  } else {
+    for (int c = 0; c < kBpp; ++c) q[c] = uint8_t(byN(sum[c]));
+  }
+  for (int c = 0; c < kBpp; ++c) dst[c] = m == 255 ? q[c] : BlendByMask(old[c], q[c], m);
+}
+
+template <int kBpp, bool kAlpha>
+inline void AddPixel(int64_t* sum, const uint8_t* p, int64_t times) {
+  const int64_t a = kAlpha ? p[3] : 1;
+  for (int c = 0; c < (kAlpha ? 3 : kBpp); ++c) sum[c] += times * a * p[c];
+  if (kAlpha) sum[3] += times * a;
+}
+
+// A row's pixels Left .. Right, each the mean of its window along the row.
+template <int kBpp, bool kAlpha>
+void BlurAlongRows(CImage& img, const SourceCopy& src, const platform::Rect& box, AxisWindow win,
+                   const WindowSums::FloorDivider& byN) {
+  const MaskReader mask = MaskReader::Of(img);
+  const int32_t rows = box.Bottom - box.Top + 1, w = box.Right - box.Left + 1;
+  ThreadPool::Run(rows, [&](int32_t r) {
+    const int32_t y = box.Top + r;
+    thread_local std::vector<uint8_t> m;
+    m.resize(size_t(w));
+    mask.Row(y, box.Left, box.Right, m.data());
+    int64_t sum[kBpp] = {};
+    for (int64_t t = int64_t(box.Left) + win.Lo; t <= int64_t(box.Left) + win.Hi; ++t)
+      AddPixel<kBpp, kAlpha>(sum, src.At(win.At(t), y), 1);
+    uint8_t* dst = img.Pointer() + int64_t(y) * img.Stride() + int64_t(box.Left) * kBpp;
+    for (int32_t x = box.Left;; ++x, dst += kBpp) {
+      EmitSums<kBpp, kAlpha>(sum, byN, src.At(x, y), dst, m[size_t(x - box.Left)]);
+      if (x == box.Right) break;
+      AddPixel<kBpp, kAlpha>(sum, src.At(win.At(int64_t(x) + 1 + win.Hi), y), 1);
+      AddPixel<kBpp, kAlpha>(sum, src.At(win.At(int64_t(x) + win.Lo), y), -1);
+    }
+  });
+}
+
+// A column's pixels Top .. Bottom, each the mean of its window along the column: bands
+// of rows carry one sum per byte of the row down the band.
+template <int kBpp, bool kAlpha>
+void BlurAlongColumns(CImage& img, const SourceCopy& src, const platform::Rect& box, AxisWindow win,
+                      const WindowSums::FloorDivider& byN) {
+  constexpr int32_t kBandRows = 64;
+  const MaskReader mask = MaskReader::Of(img);
+  const int32_t w = box.Right - box.Left + 1, rows = box.Bottom - box.Top + 1;
+  constexpr int kSums = kAlpha ? 4 : kBpp;
+  ThreadPool::Run((rows + kBandRows - 1) / kBandRows, [&](int32_t band) {
+    const int32_t y0 = box.Top + band * kBandRows, y1 = std::min(box.Bottom, y0 + kBandRows - 1);
+    thread_local std::vector<int64_t> sums;
+    thread_local std::vector<uint8_t> m;
+    sums.assign(size_t(w) * kSums, 0);
+    m.resize(size_t(w));
+    auto addRow = [&](int64_t t, int64_t times) {
+      const int32_t yy = win.At(t);
+      for (int32_t i = 0; i < w; ++i) AddPixel<kBpp, kAlpha>(&sums[size_t(i) * kSums], src.At(box.Left + i, yy), times);
+    };
+    for (int64_t t = int64_t(y0) + win.Lo; t <= int64_t(y0) + win.Hi; ++t) addRow(t, 1);
+    for (int32_t y = y0;; ++y) {
+      mask.Row(y, box.Left, box.Right, m.data());
+      uint8_t* dst = img.Pointer() + int64_t(y) * img.Stride() + int64_t(box.Left) * kBpp;
+      for (int32_t i = 0; i < w; ++i, dst += kBpp)
+        EmitSums<kBpp, kAlpha>(&sums[size_t(i) * kSums], byN, src.At(box.Left + i, y), dst, m[size_t(i)]);
+      if (y == y1) break;
+      addRow(int64_t(y) + 1 + win.Hi, 1);
+      addRow(int64_t(y) + win.Lo, -1);
+    }
+  });
+}
+
+template <int kBpp, bool kAlpha>
+void BlurAlongAxis(CImage& img, const SourceCopy& src, const platform::Rect& box, bool rows, int32_t step,
+                   int32_t n) {
+  const AxisWindow win{step < 0 ? -n : 0, step < 0 ? 0 : n, rows ? img.Width() : img.Height()};
+  const WindowSums::FloorDivider byN(int64_t(n) + 1);
+  if (rows) BlurAlongRows<kBpp, kAlpha>(img, src, box, win, byN);
+  else BlurAlongColumns<kBpp, kAlpha>(img, src, box, win, byN);
+}
+
 }  // namespace
 
 bool CImage::MotionBlur(int32_t angle, int32_t distance) {
@@ -129,6 +238,16 @@ bool CImage::MotionBlur(int32_t angle, int32_t distance) {
     std::vector<int32_t> x, y;
     GetMotionLineEnd(angle, length, x, y);
     const int32_t n = int32_t(x.size()) - 1;
+    const int32_t rowStep = AxisStep(x, y, n), columnStep = rowStep ? 0 : AxisStep(y, x, n);
+    if (rowStep || columnStep) {
+      const SourceCopy src = SourceCopy::Plain(*this);
+      const bool rows = rowStep != 0;
+      const int32_t step = rows ? rowStep : columnStep;
+      if (bpp == 3) BlurAlongAxis<3, false>(*this, src, box, rows, step, n);
+      else if (bpp == 4) BlurAlongAxis<4, true>(*this, src, box, rows, step, n);
+      else BlurAlongAxis<1, false>(*this, src, box, rows, step, n);
+      return true;
+    }
     // The walks' path: long enough that a window starting inside the image never runs
     // past its end. The squares in 64 bits: they pass 2^31 from about 46341 pixels on.
     const double diagonal = std::sqrt(double(int64_t(Width()) * Width() + int64_t(Height()) * Height()));
