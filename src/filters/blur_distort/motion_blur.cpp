@@ -172,15 +172,19 @@ void BlurAlongRows(CImage& img, const SourceCopy& src, const platform::Rect& box
     thread_local std::vector<uint8_t> m;
     m.resize(size_t(w));
     mask.Row(y, box.Left, box.Right, m.data());
+    const uint8_t* row = src.At(0, y);
+    const uint8_t* old = row + int64_t(box.Left) * kBpp;
+    auto at = [&](int64_t t) { return row + int64_t(win.At(t)) * kBpp; };
     int64_t sum[kBpp] = {};
     for (int64_t t = int64_t(box.Left) + win.Lo; t <= int64_t(box.Left) + win.Hi; ++t)
-      AddPixel<kBpp, kAlpha>(sum, src.At(win.At(t), y), 1);
+      AddPixel<kBpp, kAlpha>(sum, at(t), 1);
     uint8_t* dst = img.Pointer() + int64_t(y) * img.Stride() + int64_t(box.Left) * kBpp;
-    for (int32_t x = box.Left;; ++x, dst += kBpp) {
-      EmitSums<kBpp, kAlpha>(sum, byN, src.At(x, y), dst, m[size_t(x - box.Left)]);
-      if (x == box.Right) break;
-      AddPixel<kBpp, kAlpha>(sum, src.At(win.At(int64_t(x) + 1 + win.Hi), y), 1);
-      AddPixel<kBpp, kAlpha>(sum, src.At(win.At(int64_t(x) + win.Lo), y), -1);
+    for (int32_t i = 0;; ++i, dst += kBpp, old += kBpp) {
+      EmitSums<kBpp, kAlpha>(sum, byN, old, dst, m[size_t(i)]);
+      if (i == w - 1) break;
+      const int64_t x = int64_t(box.Left) + i;
+      AddPixel<kBpp, kAlpha>(sum, at(x + 1 + win.Hi), 1);
+      AddPixel<kBpp, kAlpha>(sum, at(x + win.Lo), -1);
     }
   });
 }
@@ -201,15 +205,17 @@ void BlurAlongColumns(CImage& img, const SourceCopy& src, const platform::Rect& 
     sums.assign(size_t(w) * kSums, 0);
     m.resize(size_t(w));
     auto addRow = [&](int64_t t, int64_t times) {
-      const int32_t yy = win.At(t);
-      for (int32_t i = 0; i < w; ++i) AddPixel<kBpp, kAlpha>(&sums[size_t(i) * kSums], src.At(box.Left + i, yy), times);
+      const uint8_t* p = src.At(box.Left, win.At(t));
+      int64_t* sum = sums.data();
+      for (int32_t i = 0; i < w; ++i, p += kBpp, sum += kSums) AddPixel<kBpp, kAlpha>(sum, p, times);
     };
     for (int64_t t = int64_t(y0) + win.Lo; t <= int64_t(y0) + win.Hi; ++t) addRow(t, 1);
     for (int32_t y = y0;; ++y) {
       mask.Row(y, box.Left, box.Right, m.data());
       uint8_t* dst = img.Pointer() + int64_t(y) * img.Stride() + int64_t(box.Left) * kBpp;
-      for (int32_t i = 0; i < w; ++i, dst += kBpp)
-        EmitSums<kBpp, kAlpha>(&sums[size_t(i) * kSums], byN, src.At(box.Left + i, y), dst, m[size_t(i)]);
+      const uint8_t* old = src.At(box.Left, y);
+      for (int32_t i = 0; i < w; ++i, dst += kBpp, old += kBpp)
+        EmitSums<kBpp, kAlpha>(&sums[size_t(i) * kSums], byN, old, dst, m[size_t(i)]);
       if (y == y1) break;
       addRow(int64_t(y) + 1 + win.Hi, 1);
       addRow(int64_t(y) + win.Lo, -1);
