@@ -24,15 +24,16 @@ ToneTable BrightnessContrastTable(int32_t brightness, int32_t contrast, int32_t 
   return t;
 }
 
+std::optional<ToneTable> BrightnessContrastTableOf(const ToneCounts& counts, int32_t brightness, int32_t contrast) {
+  if (counts.Pixels == 0) return std::nullopt;
+  int64_t sum = 0;
+  for (int32_t v = 0; v < 256; ++v) sum += counts.Luma[size_t(v)] * v;
+  const int32_t mean = RoundHalfEven(double(sum) / double(counts.Pixels));
+  return BrightnessContrastTable(brightness, contrast, mean);
+}
+
 bool CImage::AdjustBrightnessAndContrast(int32_t brightness, int32_t contrast) {
-  return RunTableStep(*this, "亮度对比度", [&]() -> std::optional<ToneTable> {
-    const ToneCounts counts = CountTones(*this, false);
-    // Nothing to measure (a 1-bit image, a selection beside the image): no mean, and
-    // no pixel the table could reach.
-    if (counts.Pixels == 0) return std::nullopt;
-    int64_t sum = 0;
-    for (int32_t v = 0; v < 256; ++v) sum += counts.Luma[size_t(v)] * v;
-    const int32_t mean = RoundHalfEven(double(sum) / double(counts.Pixels));
-    return BrightnessContrastTable(brightness, contrast, mean);
+  return RunTableStep(*this, kBrightnessContrastCaption, [&]() -> std::optional<ToneTable> {
+    return BrightnessContrastTableOf(CountTones(*this, false), brightness, contrast);
   });
 }

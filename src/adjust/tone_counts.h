@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "image/cimage.h"
 
@@ -19,3 +20,12 @@ struct ToneCounts {
 // the whole image, through their palette entries, like colour pixels. Other formats
 // count nothing.
 ToneCounts CountTones(const CImage& img, bool wholeImage);
+
+// The brightness and contrast operation's name, as its step and the status strip show it.
+inline constexpr const char* kBrightnessContrastCaption = "亮度对比度";
+
+// The brightness and contrast table of an area with these counts: contrast turns about
+// the mean luma of the counted pixels. None when nothing was counted (a 1-bit image, a
+// selection beside the image): no mean, and no pixel the table could reach.
+std::optional<CImage::ToneTable> BrightnessContrastTableOf(const ToneCounts& counts, int32_t brightness,
+                                                           int32_t contrast);

@@ -122,9 +122,8 @@ void AdjustDialog::ApplyAdjustment() {
 }
 
 void AdjustDialog::RunPreview() {
-  const LivePreview::Operation op = [this](CImage& img) { return ApplyOperation(img); };
-  if (MapsEachPixelAlone()) preview_.RunOnScreen(op);
-  else preview_.Run(op, true);
+  if (MapsEachPixelAlone()) preview_.RunOnScreen([this](CImage& sample) { return ApplyToSample(sample); });
+  else preview_.Run([this](CImage& img) { return ApplyOperation(img); }, true);
 }
 
 void AdjustDialog::RewriteControls(const std::function<void()>& write) {

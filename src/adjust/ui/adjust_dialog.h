@@ -90,6 +90,9 @@ class AdjustDialog : public QDialog {
   // Whether the operation maps every pixel by itself alone (with the present
   // parameters), so that a preview may run on the pixels the view shows.
   virtual bool MapsEachPixelAlone() const { return false; }
+  // The operation on such a sample of the document's pixels (the preview's backup is the
+  // document as it was): ApplyOperation, unless the operation measures the document.
+  virtual bool ApplyToSample(CImage& sample) { return ApplyOperation(sample); }
   // Whether the opening shows one preview run at once.
   virtual bool RunsAtOpening() const { return false; }
   virtual DebounceRule Rule() const { return DebounceRules::AdjustDialog; }

@@ -1,9 +1,13 @@
 #include "adjust/ui/frm_adjust.h"
 
+#include "adjust/tone_counts.h"
+#include "adjust/tone_step.h"
+
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "adjust/tone_step.h"
 #include "adjust/ui/adjust_pictures.h"
 #include "adjust/ui/curves_levels_frame.h"
 #include "adjust/ui/number_box.h"
@@ -131,18 +135,37 @@ AdjustCall FrmAdjust::CurrentCall() const {
 bool FrmAdjust::ApplyOperation(CImage& img) { return Perform(img, CurrentCall()); }
 
 bool FrmAdjust::MapsEachPixelAlone() const {
-  // Brightness and contrast turn about the image's mean, equalising and the shadows and
-  // highlights look at the whole image, the gradient map may dither, and the colour
-  // table is the palette's.
+  // Equalising and the shadows and highlights look at the whole image, the gradient map
+  // may dither, and the colour table is the palette's.
   if (!mode_) return false;
   const std::string key = mode_->Key;
-  return key == "Exposure" || key == "Posterize" || key == "Threshold" || key == "ColorBalance" || key == "AdjustHSB";
+  return key == "BrightAndContrast" || key == "Exposure" || key == "Posterize" || key == "Threshold" ||
+         key == "ColorBalance" || key == "AdjustHSB";
+}
+
+bool FrmAdjust::ApplyToSample(CImage& sample) {
+  const bool was = onSample_;
+  onSample_ = true;
+  const bool done = Perform(sample, CurrentCall());
+  onSample_ = was;
+  return done;
+}
+
+bool FrmAdjust::ContrastOnSample(CImage& sample, int32_t brightness, int32_t contrast) {
+  // Contrast turns about the document's mean, not the sample's: the whole document's,
+  // since a sample stands only for a document without a selection. It is measured once
+  // on the backup, which stays the document as it was.
+  if (!documentTones_) documentTones_ = CountTones(*Preview().BackupImage(), true);
+  return RunTableStep(sample, kBrightnessContrastCaption, [&]() -> std::optional<ToneTable> {
+    return BrightnessContrastTableOf(*documentTones_, brightness, contrast);
+  });
 }
 
 bool FrmAdjust::Perform(CImage& img, const AdjustCall& call) {
   const std::string& k = call.Key;
   const std::vector<int32_t>& a = call.Args;
-  if (k == "BrightAndContrast") return img.AdjustBrightnessAndContrast(a[0], a[1]);
+  if (k == "BrightAndContrast")
+    return onSample_ ? ContrastOnSample(img, a[0], a[1]) : img.AdjustBrightnessAndContrast(a[0], a[1]);
   if (k == "Exposure") return img.Exposure(a[0], a[1]);
   if (k == "Posterize") return img.Posterize(a[0]);
   if (k == "Threshold") return img.Threshold(a[0]);

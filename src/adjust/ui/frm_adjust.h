@@ -1,11 +1,13 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <QString>
 
+#include "adjust/tone_counts.h"
 #include "adjust/ui/adjust_dialog.h"
 #include "adjust/ui/adjust_modes.h"
 #include "adjust/ui/picture_box.h"
@@ -102,10 +104,13 @@ class FrmAdjust : public AdjustDialog {
   bool ApplyOperation(CImage& img) override;
   // Runs one call on the image (the tests record it).
   virtual bool Perform(CImage& img, const AdjustCall& call);
+  // Brightness and contrast on a sample of the screen, about the document's own mean.
+  bool ContrastOnSample(CImage& sample, int32_t brightness, int32_t contrast);
   void ResetParameters() override;
   void LoadParameters() override;
   bool KeepsPaletteOnly(const CImage& img) const override;
   bool MapsEachPixelAlone() const override;
+  bool ApplyToSample(CImage& sample) override;
   bool RunsAtOpening() const override;
   DebounceRule Rule() const override;
 
@@ -144,6 +149,10 @@ class FrmAdjust : public AdjustDialog {
   FrmAdjustServices& services_;
 
   std::array<int32_t, 2> briContrast_{0, 0};
+  // The document's tones as the dialog opened on it, for the previews of the contrast.
+  std::optional<ToneCounts> documentTones_;
+  // Set while Perform runs on a sample of the screen.
+  bool onSample_ = false;
   std::array<int32_t, 2> exposure_{0, 0};
   int32_t posterizeLevel_ = 4;
   int32_t thresholdValue_ = 128;

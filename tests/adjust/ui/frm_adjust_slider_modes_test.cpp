@@ -2,6 +2,7 @@
 // a wheel step make of the parameters, the runs at opening, the presets and resets, the
 // threshold histogram, the colour-balance tones, the gradient strip and the shadows and
 // highlights rows.
+#include <cstring>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPainter>
@@ -457,6 +458,40 @@ TEST_F(FrmAdjustTest, EveryModesControlsFitTheWindowWithoutOverlapping) {
     dlg->reject();
     dlg.reset();
   }
+}
+
+}  // namespace
+
+namespace {
+
+using test::FrmAdjustTest;
+
+// Brightness and contrast previewed on a document larger than the view, whose shown
+// middle is darker than the rest: the contrast still turns about the whole document's
+// mean, so the screen shows what the committed result shows, and the document waits for
+// OK.
+TEST_F(FrmAdjustTest, ContrastPreviewedOnTheScreenTurnsAboutTheDocumentsMean) {
+  MakeDocument(1900, 1500, 24);
+  CImage& img = *canvas->Cimg;
+  for (int32_t y = 0; y < img.Height(); ++y)
+    for (int32_t x = 0; x < img.Width(); ++x) {
+      const bool middle = x >= 600 && x < 1300 && y >= 400 && y < 1100;
+      std::memset(img.Pointer() + int64_t(y) * img.Stride() + x * 3, middle ? 40 + x % 50 : 200, 3);
+    }
+  before = Bytes();
+  canvas->SetZoomFactor(2, 1.0);
+  Redraw();
+  Open("BrightAndContrast");
+  dlg->ModeBox(1)->SetText("60");
+  Tick(3);
+  ASSERT_TRUE(dlg->Preview().ShownOnScreenOnly());
+  EXPECT_EQ(test::PixelBytes(img), before);
+  const platform::DibSection* b = canvas->BackBufferBitmap();
+  const std::vector<uint8_t> screen(b->Bits(), b->Bits() + size_t(b->Stride()) * size_t(b->Height()));
+  dlg->CmdOk()->click();
+  EXPECT_NE(test::PixelBytes(img), before);
+  Redraw();
+  EXPECT_EQ(std::vector<uint8_t>(b->Bits(), b->Bits() + size_t(b->Stride()) * size_t(b->Height())), screen);
 }
 
 }  // namespace
