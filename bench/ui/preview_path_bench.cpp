@@ -241,6 +241,32 @@ void BM_BoxValueToPaint(benchmark::State& state) {
                   });
 }
 
+// ---- the filter dialog: Gaussian blur, radius typed ----
+
+void BM_FilterValueToPaint(benchmark::State& state) {
+  UseThreads(state.range(1));
+  SetZoom(state.range(0));
+  WithModalDialog([] { ClickMenu("Blur", 2); },
+                  [&](QWidget& dlg) { TimeChanges(state, [&](int64_t step) { TypeFirstBox(dlg, step, "20", "21"); }); });
+}
+
+// The operation alone on the document, the yardstick of the filter's path.
+void BM_GaussianAlone(benchmark::State& state) {
+  UseThreads(state.range(1));
+  Canvas& v = View();
+  CImage& img = *v.Cimg;
+  const std::vector<uint8_t> backup(img.Pointer(), img.Pointer() + size_t(img.Stride()) * size_t(img.Height()));
+  v.SetNeedWriteToHistory(false);
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::memcpy(img.Pointer(), backup.data(), backup.size());
+    state.ResumeTiming();
+    img.GaussianBlur(20);
+  }
+  std::memcpy(img.Pointer(), backup.data(), backup.size());
+  v.SetNeedWriteToHistory(true);
+}
+
 // ---- the parts of the path, each on its own ----
 
 void BM_PathParts(benchmark::State& state) {
@@ -297,6 +323,8 @@ void BoxCases(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_PathParts)->Apply(ZoomsAndThreads)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CurvesValueToPaint)->Apply(ZoomsAndThreads)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoxValueToPaint)->Apply(BoxCases)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterValueToPaint)->Args({29, 2})->Args({100, 2})->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GaussianAlone)->Args({29, 2})->Iterations(10)->Unit(benchmark::kMillisecond);
 
 int g_argc = 0;
 char** g_argv = nullptr;

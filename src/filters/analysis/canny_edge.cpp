@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "filters/analysis/edge_frame.h"
 #include "image/ops/operation_frame.h"
 #include "image/ops/row_bands.h"
+#include "image/ops/thread_pool.h"
 #include "platform/memory_status.h"
 
 // The Canny edge tracer on an 8-bit grey image: triangle smoothing, central
@@ -115,8 +117,9 @@ void SuppressNonMaxima(int32_t w, int32_t h, CannyWork& work) {
             g3 = m[i + size_t(w) - 1];
           }
         }
-        const int32_t t1 = RoundHalfEven((1 - weight) * g2 + weight * g1);
-        const int32_t t2 = RoundHalfEven((1 - weight) * g4 + weight * g3);
+        // The interpolated magnitudes stay within 0 .. 361: rounded without a library call.
+        const double t1 = RoundHalfEvenSmall((1 - weight) * g2 + weight * g1);
+        const double t2 = RoundHalfEvenSmall((1 - weight) * g4 + weight * g3);
         if (mag >= t1 && mag >= t2) work.E[i] = kCandidate;
       }
     }
@@ -129,10 +132,22 @@ struct Thresholds {
 
 // The level below which ratioHigh per cent of the candidates lie, and ratioLow per
 // cent of it.
-Thresholds FindThresholds(const CannyWork& work, int32_t ratioHigh, int32_t ratioLow) {
+Thresholds FindThresholds(int32_t w, int32_t h, const CannyWork& work, int32_t ratioHigh, int32_t ratioLow) {
+  // Counted in bands of rows, then summed: the same counts in any order.
+  constexpr int32_t kBandRows = 256;
+  const int32_t bands = (h + kBandRows - 1) / kBandRows;
+  std::vector<std::array<int64_t, 1024>> counts(size_t(std::max(bands, 0)));
+  ThreadPool::Run(bands, [&](int32_t band) {
+    std::array<int64_t, 1024>& c = counts[size_t(band)];
+    c.fill(0);
+    const size_t first = size_t(band) * kBandRows * size_t(w);
+    const size_t end = std::min(size_t(h), size_t(band + 1) * kBandRows) * size_t(w);
+    for (size_t i = first; i < end; ++i)
+      if (work.E[i] == kCandidate) ++c[size_t(work.M[i])];
+  });
   int64_t histogram[1024] = {};
-  for (size_t i = 0; i < work.E.size(); ++i)
-    if (work.E[i] == kCandidate) ++histogram[work.M[i]];
+  for (const std::array<int64_t, 1024>& c : counts)
+    for (size_t k = 0; k < 1024; ++k) histogram[k] += c[k];
   int64_t total = 0;
   for (int64_t c : histogram) total += c;
   const int64_t count = RoundHalfEven64(double(ratioHigh) * double(total) / 100);
@@ -212,7 +227,7 @@ bool CImage::EdgeCanny(int32_t radius, int32_t ratioHigh, int32_t ratioLow) {
   work.Smoothing.reset();
   Gradients(pixels, w, h, stride, RoundedSqrtTable(kRootEntries, kRootEntries), work);
   SuppressNonMaxima(w, h, work);
-  TraceHysteresis(w, h, FindThresholds(work, ratioHigh, ratioLow), work);
+  TraceHysteresis(w, h, FindThresholds(w, h, work, ratioHigh, ratioLow), work);
   ForEachRowBand(h, w, [&](int32_t y0, int32_t y1) {
     for (int32_t y = y0; y < y1; ++y) {
       const uint8_t* e = work.E.data() + size_t(y) * size_t(w);
