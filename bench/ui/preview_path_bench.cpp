@@ -340,7 +340,7 @@ void RunWhenReady() {
     return;
   }
   w->showNormal();
-  w->resize(kWindowW, kWindowH);
+  w->setGeometry(0, 0, kWindowW, kWindowH);
   Pump(200);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
