@@ -15,7 +15,8 @@
 #include "platform/memory_status.h"
 
 // The Canny edge tracer on an 8-bit grey image: triangle smoothing, central
-// differences, non-maximum suppression interpolated along the gradient, a high
+// differences (their lengths kept, the differences made again where they are needed),
+// non-maximum suppression interpolated along the gradient, a high
 // threshold from the histogram of the survivors, a low one as a share of it, and
 // hysteresis traced breadth first from every strong pixel.
 
@@ -32,20 +33,18 @@ constexpr int32_t kRootEntries = 2 * 255 * 255 + 1;
 // that no trace reaches are never touched.
 struct CannyWork {
   std::unique_ptr<uint8_t[]> Smoothing;        // h x stride, the vertical pass
-  std::unique_ptr<int16_t[]> Gx, Gy, M;        // w x h
+  std::unique_ptr<int16_t[]> M;                // w x h: the gradients' rounded lengths
   std::vector<uint8_t> E;                      // w x h: 0, candidate or edge
   std::unique_ptr<int32_t[]> QueueX, QueueY;   // w x h each
 
   static int64_t BytesFor(int64_t w, int64_t h, int64_t stride) {
-    return h * stride + w * h * (3 * int64_t(sizeof(int16_t)) + 1 + 2 * int64_t(sizeof(int32_t))) +
+    return h * stride + w * h * (int64_t(sizeof(int16_t)) + 1 + 2 * int64_t(sizeof(int32_t))) +
            int64_t(kRootEntries) * int64_t(sizeof(int32_t));
   }
   bool Allocate(size_t w, size_t h, size_t stride) {
     try {
       const size_t n = w * h;
       Smoothing.reset(new uint8_t[h * stride]);
-      Gx.reset(new int16_t[n]);
-      Gy.reset(new int16_t[n]);
       M.reset(new int16_t[n]);
       E.assign(n, 0);
       QueueX.reset(new int32_t[n]);
@@ -59,21 +58,20 @@ struct CannyWork {
 };
 
 // Central differences (a neighbour outside the image is the pixel itself) and their
-// rounded length.
-void Gradients(const uint8_t* p, int32_t w, int32_t h, ptrdiff_t stride, const std::vector<int32_t>& root,
-               CannyWork& work) {
-  ForEachRowBand(h, int64_t(w) * 7, [&](int32_t y0, int32_t y1) {
+// rounded lengths. Only the lengths are kept: the suppression makes the differences of
+// the interior pixels again, which costs less than keeping them.
+void Magnitudes(const uint8_t* p, int32_t w, int32_t h, ptrdiff_t stride, const std::vector<int32_t>& root,
+                CannyWork& work) {
+  ForEachRowBand(h, int64_t(w) * 3, [&](int32_t y0, int32_t y1) {
     for (int32_t y = y0; y < y1; ++y) {
       const uint8_t* row = p + ptrdiff_t(y) * stride;
       const uint8_t* up = p + ptrdiff_t(std::max(y - 1, 0)) * stride;
       const uint8_t* down = p + ptrdiff_t(std::min(y + 1, h - 1)) * stride;
-      const size_t base = size_t(y) * size_t(w);
+      int16_t* m = work.M.get() + size_t(y) * size_t(w);
       for (int32_t x = 0; x < w; ++x) {
         const int32_t gx = row[std::min(x + 1, w - 1)] - row[std::max(x - 1, 0)];
         const int32_t gy = down[x] - up[x];
-        work.Gx[base + size_t(x)] = int16_t(gx);
-        work.Gy[base + size_t(x)] = int16_t(gy);
-        work.M[base + size_t(x)] = int16_t(root[size_t(gx * gx + gy * gy)]);
+        m[x] = int16_t(root[size_t(gx * gx + gy * gy)]);
       }
     }
   });
@@ -81,17 +79,20 @@ void Gradients(const uint8_t* p, int32_t w, int32_t h, ptrdiff_t stride, const s
 
 // Marks the interior pixels whose magnitude is not below either interpolated
 // neighbour along the gradient.
-void SuppressNonMaxima(int32_t w, int32_t h, CannyWork& work) {
+void SuppressNonMaxima(const uint8_t* p, int32_t w, int32_t h, ptrdiff_t stride, CannyWork& work) {
   if (w < 3 || h < 3) return;
   ForEachRowBand(h - 2, int64_t(w) * 7, [&](int32_t first, int32_t end) {
     for (int32_t y = first + 1; y < end + 1; ++y) {
       const size_t base = size_t(y) * size_t(w);
       const int16_t* m = work.M.get();
+      const uint8_t* row = p + ptrdiff_t(y) * stride;
+      const uint8_t* up = row - stride;
+      const uint8_t* down = row + stride;
       for (int32_t x = 1; x < w - 1; ++x) {
         const size_t i = base + size_t(x);
         const int32_t mag = m[i];
         if (mag == 0) continue;
-        const int32_t gx = work.Gx[i], gy = work.Gy[i];
+        const int32_t gx = row[x + 1] - row[x - 1], gy = down[x] - up[x];
         double weight;
         int32_t g1, g2, g3, g4;
         if (std::abs(gy) > std::abs(gx)) {
@@ -225,8 +226,8 @@ bool CImage::EdgeCanny(int32_t radius, int32_t ratioHigh, int32_t ratioLow) {
   const ptrdiff_t stride = Stride();
   TriangleSmooth(pixels, w, h, stride, radius, work.Smoothing.get());
   work.Smoothing.reset();
-  Gradients(pixels, w, h, stride, RoundedSqrtTable(kRootEntries, kRootEntries), work);
-  SuppressNonMaxima(w, h, work);
+  Magnitudes(pixels, w, h, stride, RoundedSqrtTable(kRootEntries, kRootEntries), work);
+  SuppressNonMaxima(pixels, w, h, stride, work);
   TraceHysteresis(w, h, FindThresholds(w, h, work, ratioHigh, ratioLow), work);
   ForEachRowBand(h, w, [&](int32_t y0, int32_t y1) {
     for (int32_t y = y0; y < y1; ++y) {
