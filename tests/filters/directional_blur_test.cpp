@@ -232,54 +232,58 @@ TEST(MotionBlur, AlongAnAxisEveryPixelIsItsClampedWindowsMean) {
   };
   // Angle 0 runs toward the left, 90 downward (the line's end is up, the walk leaves it).
   const Angle angles[] = {{0, -1, 0}, {90, 0, 1}, {180, 1, 0}, {270, 0, -1}, {-90, 0, -1}, {360, -1, 0}};
-  const int32_t w = 37, h = 29, n = 6;
-  for (const int32_t bits : {8, 24, 32})
-    for (const Angle& a : angles)
-      for (const int32_t threads : {1, 0}) {
-        ThreadPool::SetThreadCount(threads);
-        Canvas c(w, h, bits);
-        c.Noise(uint32_t(bits + a.Degrees));
-        const std::vector<uint8_t> before = c.Bytes();
-        CSelection graded;
-        ASSERT_TRUE(graded.CreateNewSelection(30, 20));
-        for (int32_t y = 0; y < 20; ++y)
-          for (int32_t x = 0; x < 30; ++x) graded.Pointer()[y * graded.Stride() + x] = uint8_t((x * 37 + y * 11) % 256);
-        graded.SetUseDefaultSetting(false);
-        graded.UpdateSelectionRegion();
-        graded.SetLeft(4);
-        graded.SetTop(5);
-        c.Img.SetSelection(&graded);
-        EXPECT_TRUE(c.Img.MotionBlur(a.Degrees, n));
-        const int32_t bpp = c.Bpp();
-        auto old = [&](int32_t x, int32_t y) {
-          x = std::clamp(x, 0, w - 1);
-          y = std::clamp(y, 0, h - 1);
-          return &before[size_t(y * c.Img.Stride() + x * bpp)];
-        };
-        for (int32_t y = 0; y < h; ++y)
-          for (int32_t x = 0; x < w; ++x) {
-            const int32_t mx = x - 4, my = y - 5;
-            const int32_t m = mx >= 0 && mx < 30 && my >= 0 && my < 20 ? graded.Pointer()[my * graded.Stride() + mx] : 0;
-            int64_t sum[4] = {};
-            for (int32_t k = 0; k <= n; ++k) {
-              const uint8_t* p = old(x + a.StepX * k, y + a.StepY * k);
-              const int64_t alpha = bpp == 4 ? p[3] : 1;
-              for (int32_t ch = 0; ch < std::min(bpp, 3); ++ch) sum[ch] += alpha * p[ch];
-              if (bpp == 4) sum[3] += alpha;
-            }
-            const uint8_t* was = old(x, y);
-            for (int32_t ch = 0; ch < bpp; ++ch) {
-              int32_t want = was[ch];
-              if (m > 0 && !(bpp == 4 && sum[3] == 0)) {
-                const int64_t q = bpp == 4 ? (ch == 3 ? sum[3] / (n + 1) : sum[ch] / sum[3]) : sum[ch] / (n + 1);
-                want = m == 255 ? int32_t(q) : BlendByMask(was[ch], uint8_t(q), m);
+  // Distances within the image and beyond it (the window then mostly edge pixels), and
+  // one past the sums a table of means holds.
+  const int32_t w = 37, h = 29;
+  for (const int32_t n : {6, 100, 300})
+    for (const int32_t bits : {8, 24, 32})
+      for (const Angle& a : angles)
+        for (const int32_t threads : {1, 0}) {
+          ThreadPool::SetThreadCount(threads);
+          Canvas c(w, h, bits);
+          c.Noise(uint32_t(bits + a.Degrees));
+          const std::vector<uint8_t> before = c.Bytes();
+          CSelection graded;
+          ASSERT_TRUE(graded.CreateNewSelection(30, 20));
+          for (int32_t y = 0; y < 20; ++y)
+            for (int32_t x = 0; x < 30; ++x) graded.Pointer()[y * graded.Stride() + x] = uint8_t((x * 37 + y * 11) % 256);
+          graded.SetUseDefaultSetting(false);
+          graded.UpdateSelectionRegion();
+          graded.SetLeft(4);
+          graded.SetTop(5);
+          c.Img.SetSelection(&graded);
+          EXPECT_TRUE(c.Img.MotionBlur(a.Degrees, n));
+          const int32_t bpp = c.Bpp();
+          auto old = [&](int32_t x, int32_t y) {
+            x = std::clamp(x, 0, w - 1);
+            y = std::clamp(y, 0, h - 1);
+            return &before[size_t(y * c.Img.Stride() + x * bpp)];
+          };
+          for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x) {
+              const int32_t mx = x - 4, my = y - 5;
+              const int32_t m = mx >= 0 && mx < 30 && my >= 0 && my < 20 ? graded.Pointer()[my * graded.Stride() + mx] : 0;
+              int64_t sum[4] = {};
+              for (int32_t k = 0; k <= n; ++k) {
+                const uint8_t* p = old(x + a.StepX * k, y + a.StepY * k);
+                const int64_t alpha = bpp == 4 ? p[3] : 1;
+                for (int32_t ch = 0; ch < std::min(bpp, 3); ++ch) sum[ch] += alpha * p[ch];
+                if (bpp == 4) sum[3] += alpha;
               }
-              ASSERT_EQ(c.At(x, y)[ch], want) << bits << " bits, " << a.Degrees << " degrees, threads " << threads
-                                               << ", pixel " << x << "," << y << " byte " << ch;
+              const uint8_t* was = old(x, y);
+              for (int32_t ch = 0; ch < bpp; ++ch) {
+                int32_t want = was[ch];
+                if (m > 0 && !(bpp == 4 && sum[3] == 0)) {
+                  const int64_t q = bpp == 4 ? (ch == 3 ? sum[3] / (n + 1) : sum[ch] / sum[3]) : sum[ch] / (n + 1);
+                  want = m == 255 ? int32_t(q) : BlendByMask(was[ch], uint8_t(q), m);
+                }
+                ASSERT_EQ(c.At(x, y)[ch], want) << bits << " bits, " << a.Degrees << " degrees, distance " << n
+                                                 << ", threads " << threads
+                                                 << ", pixel " << x << "," << y << " byte " << ch;
+              }
             }
-          }
-        c.Img.SetSelection(&c.Sel);
-      }
+          c.Img.SetSelection(&c.Sel);
+        }
   ThreadPool::SetThreadCount(0);
 }
 

@@ -136,20 +136,47 @@ int32_t AxisStep(const std::vector<int32_t>& along, const std::vector<int32_t>& 
 struct AxisWindow {
   int32_t Lo, Hi, Size;
   int32_t At(int64_t t) const { return int32_t(Clamp<int64_t>(t, 0, Size - 1)); }
+  // Calls add(position, times) over the window of t: the points beyond either end come
+  // at once, as the edge pixel times their count, so a window far longer than the
+  // axis costs no more than the axis.
+  template <class Add>
+  void Start(int64_t t, Add&& add) const {
+    const int64_t a = t + Lo, b = t + Hi;
+    if (a < 0) add(0, std::min<int64_t>(b, -1) - a + 1);
+    for (int64_t u = std::max<int64_t>(a, 0); u <= std::min<int64_t>(b, Size - 1); ++u) add(int32_t(u), 1);
+    if (b > Size - 1) add(Size - 1, b - std::max<int64_t>(a, Size) + 1);
+  }
+};
+
+// The window's mean of a sum of bytes: the floor division, from a table of every sum
+// the window can reach where that table is small.
+class WindowMean {
+ public:
+  explicit WindowMean(int32_t n) : byN_(int64_t(n) + 1) {
+    const int64_t most = 255 * (int64_t(n) + 1);
+    if (most < (int64_t(1) << 16)) {
+      table_.resize(size_t(most) + 1);
+      for (int64_t s = 0; s <= most; ++s) table_[size_t(s)] = uint8_t(byN_(s));
+    }
+  }
+  uint8_t operator()(int64_t s) const { return table_.empty() ? uint8_t(byN_(s)) : table_[size_t(s)]; }
+
+ private:
+  WindowSums::FloorDivider byN_;
+  std::vector<uint8_t> table_;
 };
 
 // What a walk writes at one pixel from its window's sums (the walks' Emit).
 template <int kBpp, bool kAlpha>
-inline void EmitSums(const int64_t* sum, const WindowSums::FloorDivider& byN, const uint8_t* old, uint8_t* dst,
-                     int32_t m) {
+inline void EmitSums(const int64_t* sum, const WindowMean& byN, const uint8_t* old, uint8_t* dst, int32_t m) {
   if (m == 0) return;
   uint8_t q[kBpp];
   if constexpr (kAlpha) {
     if (sum[3] <= 0) return;
     for (int c = 0; c < 3; ++c) q[c] = uint8_t(sum[c] / sum[3]);
-    q[3] = uint8_t(byN(sum[3]));
+    q[3] = byN(sum[3]);
   } else {
-    for (int c = 0; c < kBpp; ++c) q[c] = uint8_t(byN(sum[c]));
+    for (int c = 0; c < kBpp; ++c) q[c] = byN(sum[c]);
   }
   for (int c = 0; c < kBpp; ++c) dst[c] = m == 255 ? q[c] : BlendByMask(old[c], q[c], m);
 }
@@ -164,7 +191,7 @@ inline void AddPixel(int64_t* sum, const uint8_t* p, int64_t times) {
 // A row's pixels Left .. Right, each the mean of its window along the row.
 template <int kBpp, bool kAlpha>
 void BlurAlongRows(CImage& img, const SourceCopy& src, const platform::Rect& box, AxisWindow win,
-                   const WindowSums::FloorDivider& byN) {
+                   const WindowMean& byN) {
   const MaskReader mask = MaskReader::Of(img);
   const int32_t rows = box.Bottom - box.Top + 1, w = box.Right - box.Left + 1;
   ThreadPool::Run(rows, [&](int32_t r) {
@@ -176,8 +203,7 @@ void BlurAlongRows(CImage& img, const SourceCopy& src, const platform::Rect& box
     const uint8_t* old = row + int64_t(box.Left) * kBpp;
     auto at = [&](int64_t t) { return row + int64_t(win.At(t)) * kBpp; };
     int64_t sum[kBpp] = {};
-    for (int64_t t = int64_t(box.Left) + win.Lo; t <= int64_t(box.Left) + win.Hi; ++t)
-      AddPixel<kBpp, kAlpha>(sum, at(t), 1);
+    win.Start(box.Left, [&](int32_t u, int64_t times) { AddPixel<kBpp, kAlpha>(sum, row + int64_t(u) * kBpp, times); });
     uint8_t* dst = img.Pointer() + int64_t(y) * img.Stride() + int64_t(box.Left) * kBpp;
     for (int32_t i = 0;; ++i, dst += kBpp, old += kBpp) {
       EmitSums<kBpp, kAlpha>(sum, byN, old, dst, m[size_t(i)]);
@@ -193,7 +219,7 @@ void BlurAlongRows(CImage& img, const SourceCopy& src, const platform::Rect& box
 // of rows carry one sum per byte of the row down the band.
 template <int kBpp, bool kAlpha>
 void BlurAlongColumns(CImage& img, const SourceCopy& src, const platform::Rect& box, AxisWindow win,
-                      const WindowSums::FloorDivider& byN) {
+                      const WindowMean& byN) {
   constexpr int32_t kBandRows = 64;
   const MaskReader mask = MaskReader::Of(img);
   const int32_t w = box.Right - box.Left + 1, rows = box.Bottom - box.Top + 1;
@@ -209,7 +235,7 @@ void BlurAlongColumns(CImage& img, const SourceCopy& src, const platform::Rect& 
       int64_t* sum = sums.data();
       for (int32_t i = 0; i < w; ++i, p += kBpp, sum += kSums) AddPixel<kBpp, kAlpha>(sum, p, times);
     };
-    for (int64_t t = int64_t(y0) + win.Lo; t <= int64_t(y0) + win.Hi; ++t) addRow(t, 1);
+    win.Start(y0, addRow);
     for (int32_t y = y0;; ++y) {
       mask.Row(y, box.Left, box.Right, m.data());
       uint8_t* dst = img.Pointer() + int64_t(y) * img.Stride() + int64_t(box.Left) * kBpp;
@@ -227,7 +253,7 @@ template <int kBpp, bool kAlpha>
 void BlurAlongAxis(CImage& img, const SourceCopy& src, const platform::Rect& box, bool rows, int32_t step,
                    int32_t n) {
   const AxisWindow win{step < 0 ? -n : 0, step < 0 ? 0 : n, rows ? img.Width() : img.Height()};
-  const WindowSums::FloorDivider byN(int64_t(n) + 1);
+  const WindowMean byN(n);
   if (rows) BlurAlongRows<kBpp, kAlpha>(img, src, box, win, byN);
   else BlurAlongColumns<kBpp, kAlpha>(img, src, box, win, byN);
 }
