@@ -6,7 +6,13 @@
 #include <cstring>
 #include <vector>
 
+#include <QPushButton>
+
+#include "adjust/ui/curves_dialog.h"
 #include "adjust/ui/live_preview.h"
+#include "controls/xp_combox.h"
+#include "support/when_shown.h"
+#include "support/window/real_window.h"
 #include "view/canvas_fixture.h"
 
 namespace test {
@@ -124,6 +130,39 @@ TEST_F(ScreenPreviewTest, TheStatusStripShowsTheRunsTime) {
   preview.RunOnScreen(Toned);
   ASSERT_TRUE(preview.ShownOnScreenOnly());
   EXPECT_EQ(canvas->StatusText().rfind("曲线: ", 0), 0u) << canvas->StatusText();
+}
+
+// Through the program's window: the curves dialog, opened from its menu over a document
+// larger than the view, previews on the screen's pixels with the document untouched,
+// and OK leaves the document, and the view, as a run on the whole document leaves them.
+TEST(ScreenPreviewInTheWindow, CurvesFromTheMenuPreviewOnTheScreenAndCommitTheWholeRun) {
+  test::RealWindow w;
+  ::Canvas& view = w.Open(w.Copy("formats/bmp/rgb24.bmp"));
+  // A document larger than the view in its place, patterned, shown reduced.
+  ASSERT_TRUE(view.CreateNewImage(2400, 1800, 24, 0, 72, "large"));
+  CImage& img = *view.Cimg;
+  for (int32_t y = 0; y < img.Height(); ++y)
+    for (int32_t x = 0; x < img.Stride(); ++x) img.Pointer()[int64_t(y) * img.Stride() + x] = uint8_t(x * 7 + y * 3);
+  view.SetZoomFactor(2, 0.29);
+  view.UpdateBufferImage();
+  view.UpdateGraphics();
+  const std::vector<uint8_t> original = ImageBytes(*view.Cimg);
+  std::vector<uint8_t> shown;
+  bool sampled = false, untouched = false;
+  test::WhenShown<adjust_ui::CurvesDialog>([&](adjust_ui::CurvesDialog& dlg) {
+    dlg.CmbPreSet()->SetListIndex(3);
+    sampled = dlg.Preview().ShownOnScreenOnly();
+    untouched = ImageBytes(*view.Cimg) == original;
+    shown = BufferBytes(view);
+    dlg.CmdOk()->click();
+  });
+  ASSERT_TRUE(w.Trigger("Adjust", 4));
+  EXPECT_TRUE(sampled);
+  EXPECT_TRUE(untouched);
+  EXPECT_NE(ImageBytes(*view.Cimg), original);
+  EXPECT_EQ(BufferBytes(view), shown) << "the committed document shows as the preview did";
+  view.Undo();
+  EXPECT_EQ(ImageBytes(*view.Cimg), original);
 }
 
 }  // namespace
