@@ -14,7 +14,9 @@ namespace adjust_ui {
 // itself is worked on, a backup taken at the start puts it back before every run and
 // when the dialog ends without a commit, and the view's history stays off meanwhile.
 // The backup is a whole clone, or only the palette where the operation changes nothing
-// but the palette (indexed images in the multi-mode dialog).
+// but the palette (indexed images in the multi-mode dialog). An operation that maps each
+// pixel by itself may instead run on a sample of the pixels the view shows, taken from
+// the backup; the document then gets its run when the dialog commits.
 class LivePreview {
  public:
   // The operation on the working image; false when it refused (the image is then as
