@@ -119,13 +119,4 @@ void CopyByMap(const BufferRows& dst, const SourceRows& src, const NearestMap& m
   }
 }
 
-void NearestCopyToBuffer(const BufferRows& dst, const SourceRows& src, int32_t destX, int32_t destY,
-                         int32_t destWidth, int32_t destHeight, int32_t srcX, int32_t srcY, int32_t srcWidth,
-                         int32_t srcHeight, const int32_t* rowBackground) {
-  if (!src.Bits) return;
-  static thread_local NearestMap map;
-  map = MapNearest(dst, src.Width, src.Height, destX, destY, destWidth, destHeight, srcX, srcY, srcWidth, srcHeight);
-  CopyByMap(dst, src, map, rowBackground);
-}
-
 }  // namespace view

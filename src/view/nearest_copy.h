@@ -27,26 +27,21 @@ struct NearestMap {
   bool Empty() const { return Cols.empty() || Rows.empty(); }
 };
 
-// The map of the copy NearestCopyToBuffer describes below (empty when nothing is drawn).
+// The map of a copy of the (srcX, srcY, srcWidth, srcHeight) block of a source of
+// srcImageWidth x srcImageHeight onto the (destX, destY, destWidth, destHeight) block of
+// dst, clipped to dst (empty when nothing is drawn). Destination pixel i samples source
+// column srcX + (i - destX) * srcWidth / destWidth (truncated): the source pixel whose
+// span holds the destination pixel's left edge; rows alike. Samples that fall off the
+// source take its nearest edge pixel.
 NearestMap MapNearest(const BufferRows& dst, int32_t srcImageWidth, int32_t srcImageHeight, int32_t destX,
                       int32_t destY, int32_t destWidth, int32_t destHeight, int32_t srcX, int32_t srcY,
                       int32_t srcWidth, int32_t srcHeight);
 
-// Draws src onto dst through a map whose columns and rows index src. rowBackground as
-// for NearestCopyToBuffer.
+// Draws src onto dst through a map whose columns and rows index src. 32-bit pixels are
+// blended over what the buffer holds: d + (s - d) * a / 256, truncated toward zero.
+// rowBackground (32-bit sources, may be null): per buffer row, a value that is equal for
+// two rows exactly when the background under them is the same; a row is copied from the
+// one above only then.
 void CopyByMap(const BufferRows& dst, const SourceRows& src, const NearestMap& map, const int32_t* rowBackground);
-
-// Copies the (srcX, srcY, srcWidth, srcHeight) block of src onto the (destX, destY,
-// destWidth, destHeight) block of dst, clipped to dst. Destination pixel i samples
-// source column srcX + (i - destX) * srcWidth / destWidth (truncated): the source pixel
-// whose span holds the destination pixel's left edge; rows alike. Samples that fall
-// off the source take its nearest edge pixel. 32-bit pixels are blended over what the
-// buffer holds: d + (s - d) * a / 256, truncated toward zero. rowBackground (32-bit
-// sources, may be null): per buffer row, a value that is equal for two rows exactly
-// when the background under them is the same; a row is copied from the one above only
-// then.
-void NearestCopyToBuffer(const BufferRows& dst, const SourceRows& src, int32_t destX, int32_t destY,
-                         int32_t destWidth, int32_t destHeight, int32_t srcX, int32_t srcY, int32_t srcWidth,
-                         int32_t srcHeight, const int32_t* rowBackground);
 
 }  // namespace view
