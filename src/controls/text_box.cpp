@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QPalette>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimer>
 
@@ -36,6 +37,13 @@ bool TextFitsStyle(int32_t style, const QString& text) {
 bool IsNumericStyle(int32_t style) {
   return style == TextBoxTextStyle::Decimal || style == TextBoxTextStyle::UnsignedInteger ||
          style == TextBoxTextStyle::Integer;
+}
+
+// The enabled default button a key press reaching the window would press, or null.
+QPushButton* WindowDefaultButton(const QWidget& inside) {
+  for (QPushButton* b : inside.window()->findChildren<QPushButton*>())
+    if (b->isDefault() && b->isVisible() && b->isEnabled() && b->window() == inside.window()) return b;
+  return nullptr;
 }
 
 int SelectionStart(const QLineEdit& edit) {
@@ -325,8 +333,24 @@ uint16_t TextBox::RunCharacterKey(uint16_t code) {
 
 bool TextBox::HandleKeyPress(QKeyEvent* event) {
   const Qt::KeyboardModifiers mods = event->modifiers();
-  if (mods & (Qt::AltModifier | Qt::MetaModifier)) return false;  // menu keys, no characters
   const int key = event->key();
+  // A key held with Alt is an access key or a menu key, never text: it goes on to the window.
+  if (mods & (Qt::AltModifier | Qt::MetaModifier)) {
+    event->ignore();
+    return true;
+  }
+  // Ctrl+A is the box's own: its whole text, not the document's select-all.
+  if (key == Qt::Key_A && (mods & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+    edit_->selectAll();
+    event->accept();
+    return true;
+  }
+  // In a window with a default button Enter presses that button, whatever box holds the focus.
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !(mods & ~Qt::KeypadModifier) &&
+      WindowDefaultButton(*this)) {
+    event->ignore();
+    return true;
+  }
   uint16_t code = 0;
   if (key == Qt::Key_Backspace) code = 8;
   else if (key == Qt::Key_Return || key == Qt::Key_Enter) code = 13;
