@@ -39,8 +39,11 @@ bool IsNumericStyle(int32_t style) {
          style == TextBoxTextStyle::Integer;
 }
 
+constexpr const char* kKeepEnter = "textBoxesKeepEnter";
+
 // The enabled default button a key press reaching the window would press, or null.
 QPushButton* WindowDefaultButton(const QWidget& inside) {
+  if (inside.window()->property(kKeepEnter).toBool()) return nullptr;
   for (QPushButton* b : inside.window()->findChildren<QPushButton*>())
     if (b->isDefault() && b->isVisible() && b->isEnabled() && b->window() == inside.window()) return b;
   return nullptr;
@@ -67,6 +70,7 @@ bool IsLeavingReason(Qt::FocusReason reason) {
 
 TextBox::TextBox(QWidget* parent) : QWidget(parent) {
   edit_ = new TextBoxEdit(this);
+  edit_->ShowSelection(false);
   setFocusProxy(edit_);
   setFocusPolicy(edit_->focusPolicy());
   connect(edit_, &QLineEdit::textChanged, this, &TextBox::OnEditTextChanged);
@@ -83,6 +87,8 @@ TextBox::~TextBox() {
 }
 
 QLineEdit* TextBox::EditWindow() const { return edit_; }
+
+void TextBox::KeepEnterInBoxes(QWidget& window) { window.setProperty(kKeepEnter, true); }
 
 bool TextBox::EditEnabled() const { return !edit_->testAttribute(Qt::WA_ForceDisabled); }
 
@@ -165,6 +171,7 @@ void TextBox::SetForeColor(COLORREF color) {
   QPalette p = edit_->palette();
   p.setColor(QPalette::Text, QColor(platform::RedOf(color), platform::GreenOf(color), platform::BlueOf(color)));
   edit_->setPalette(p);
+  edit_->ShowSelection(edit_->hasFocus());
 }
 
 bool TextBox::Locked() const { return edit_->isReadOnly(); }

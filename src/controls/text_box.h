@@ -76,6 +76,10 @@ class TextBox : public QWidget, public ITextBox, private ISubclassingSink {
 
   QLineEdit* EditWindow() const;
 
+  // Enter in a box presses the window's default button, as in most dialogs; in a window
+  // marked here the boxes keep Enter to themselves (beep, or move on in free text).
+  static void KeepEnterInBoxes(QWidget& window);
+
  signals:
   void Change();
   // Every character key before the style filter sees it; a host that sets KeyAscii to 0

@@ -21,6 +21,8 @@
 #include "adjust/ui/number_box.h"
 #include "adjust/ui/picture_box.h"
 #include "base/pixel_math.h"
+#include "controls/focus_mark.h"
+#include "controls/form_colors.h"
 #include "controls/slider.h"
 #include "controls/text_box.h"
 #include "filterui/angle_dial.h"
@@ -80,10 +82,12 @@ FrmPreViewFilters::FrmPreViewFilters(Canvas& canvas, std::span<const filterui::F
       catalogue_(catalogue),
       timeOfDay_(SecondsSinceMidnight) {
   setWindowTitle(QStringLiteral("滤镜"));
+  controls::UseFormBackColor(*this);
   BuildFrame();
   BuildRows();
   BuildAnglePanel();
   BuildOptionPanels();
+  new controls::FocusMark(this);
 }
 
 FrmPreViewFilters::~FrmPreViewFilters() {

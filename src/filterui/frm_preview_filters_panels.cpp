@@ -10,7 +10,9 @@
 #include <QRadioButton>
 
 #include "adjust/ui/number_box.h"
+#include "controls/form_colors.h"
 #include "controls/slider.h"
+#include "controls/tab_stops.h"
 #include "controls/text_box.h"
 #include "dialogs/common_dialog.h"
 #include "filterui/angle_dial.h"
@@ -106,6 +108,7 @@ QFrame* Outline(QWidget* panel, int top) {
 QLabel* Title(QWidget* panel, const char* text, filterui::Pos at) {
   auto* label = new QLabel(QString::fromUtf8(text), panel);
   label->setAutoFillBackground(true);
+  controls::UseHighlightText(*label);
   label->move(at.x, at.y);
   label->adjustSize();
   return label;
@@ -355,6 +358,7 @@ void FrmPreViewFilters::ShowControlValues(const filterui::SetupValues& v) {
     box->setCurrentIndex(list.Index);
   }
   chkTextureInvert_->setChecked(v.TextureInvert);
+  controls::KeepTabStopsInside(*this);
 }
 
 filterui::SetupValues FrmPreViewFilters::ShownValues() const {

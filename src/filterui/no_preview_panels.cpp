@@ -9,6 +9,7 @@
 #include <QRadioButton>
 
 #include "adjust/ui/picture_box.h"
+#include "controls/form_colors.h"
 #include "controls/slider.h"
 #include "controls/text_box.h"
 #include "controls/xp_combox.h"
@@ -42,9 +43,7 @@ QLabel* Label(QWidget* parent, const char* text, int x, int y, const QString& na
 QLabel* Heading(QWidget* parent, const char* text, int x, int y, const QString& name) {
   QLabel* l = Label(parent, text, x, y, name);
   l->setAutoFillBackground(true);
-  QPalette pal = l->palette();
-  pal.setColor(QPalette::WindowText, pal.color(QPalette::Highlight));
-  l->setPalette(pal);
+  controls::UseHighlightText(*l);
   l->raise();
   return l;
 }

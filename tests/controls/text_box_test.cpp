@@ -147,9 +147,16 @@ TEST_F(TextBoxTest, EnterPressesTheDefaultButtonInEveryStyleAndTypesNothing) {
   }
 }
 
-TEST_F(TextBoxTest, WithoutADefaultButtonEnterBeepsInNumericStylesAndMovesOnInFreeText) {
-  okButton->setDefault(false);
-  okButton->setAutoDefault(false);
+// Without a default button, or in a window whose boxes keep Enter (the adjustment dialogs).
+class TextBoxKeepingEnter : public TextBoxTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TextBoxKeepingEnter, EnterBeepsInNumericStylesAndMovesOnInFreeText) {
+  if (GetParam()) {
+    TextBox::KeepEnterInBoxes(*window);
+  } else {
+    okButton->setDefault(false);
+    okButton->setAutoDefault(false);
+  }
   Prepare(3, "12");
   int before = Beeps();
   Key(Qt::Key_Return, "\r");
@@ -175,6 +182,8 @@ TEST_F(TextBoxTest, WithoutADefaultButtonEnterBeepsInNumericStylesAndMovesOnInFr
   EXPECT_EQ(Text(), "ab");
   EXPECT_EQ(okPresses, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(MarkedOrNoDefault, TextBoxKeepingEnter, ::testing::Bool());
 
 TEST_F(TextBoxTest, AltKeysAreNeverTextAndReachTheAccessKeys) {
   for (int32_t style : {0, 3}) {
