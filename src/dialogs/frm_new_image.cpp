@@ -88,7 +88,7 @@ QLabel* Caption(QWidget* parent, const char* text, int x, int y, QWidget* contro
 controls::XpCombox* List(QWidget* parent, int x, int y, int w, const char* tip) {
   auto* l = new controls::XpCombox(parent);
   l->setGeometry(x, y, w, 20);
-  l->SetFont(QFont(QStringLiteral("宋体"), 9));
+  l->SetFont(controls::XpCombox::HostFont());
   l->setToolTip(QString::fromUtf8(tip));
   return l;
 }

@@ -43,7 +43,7 @@ void FrmSave::BuildBmpPage(QWidget* page) {
   lblDither_->setGeometry(10, 118, 44, 18);
   cmbDither_ = new controls::XpCombox(sixteen);
   cmbDither_->setGeometry(56, 116, 120, 20);
-  cmbDither_->SetFont(QFont(QStringLiteral("宋体"), 9));
+  cmbDither_->SetFont(controls::XpCombox::HostFont());
   cmbDither_->SetItemHeight(17);
   chkBmpRle_ = SaveOptions::Check(page, "压缩(RLE)", 12, 282);
   chkFlipRow_ = SaveOptions::Check(page, "翻转行序", 134, 282);

@@ -120,12 +120,6 @@ adjust_ui::PictureBox* BorderedPicture(QWidget* parent, const char* name, COLORR
   return box;
 }
 
-QFont SongFont() {
-  QFont f(QStringLiteral("宋体"));
-  f.setPointSize(9);
-  return f;
-}
-
 void BuildDice(NoPreviewControls& c, QWidget* p) {
   Border(p, 1, 4, 8, 193, 56);
   Heading(p, " 骰子大小", 12, 2, Name("LblTip", 1));
@@ -151,7 +145,7 @@ void BuildBlend(NoPreviewControls& c, QWidget* p) {
   c.LblCloud[3] = Label(b, "混合(&M):", 0, 6, Name("LblCloud", 3));
   c.CmbBlendMode = new controls::XpCombox(b);
   c.CmbBlendMode->setObjectName(QStringLiteral("CmbBlendMode"));
-  c.CmbBlendMode->SetFont(SongFont());
+  c.CmbBlendMode->SetFont(controls::XpCombox::HostFont());
   c.CmbBlendMode->setGeometry(60, 2, 100, 22);
   c.CmbBlendMode->CreateCombox();
   c.CmdSeed = Button(b, "CmdSeed", "重新产生", 0, 40, 70, 23);
@@ -232,7 +226,7 @@ void BuildFractal(NoPreviewControls& c, QWidget* p) {
   Label(p, "选择类型", 124, 12, QStringLiteral("LblFractal"));
   c.CmbType = new controls::XpCombox(p);
   c.CmbType->setObjectName(QStringLiteral("CmbType"));
-  c.CmbType->SetFont(SongFont());
+  c.CmbType->SetFont(controls::XpCombox::HostFont());
   c.CmbType->SetItemHeight(17);
   c.CmbType->setGeometry(124, 34, 170, 22);
   c.CmbType->CreateCombox();

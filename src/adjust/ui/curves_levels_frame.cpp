@@ -85,8 +85,10 @@ QWidget* MakeGreyFrame(QWidget* parent, QRect place, bool outline) { return new 
 CurvesLevelsFrame::CurvesLevelsFrame(Canvas& canvas, std::string section, QWidget* parent)
     : AdjustDialog(canvas, std::move(section), parent), canvas_(canvas) {
   cmbPreSet_ = new controls::XpCombox(this);
+  cmbPreSet_->SetFont(controls::XpCombox::HostFont());
   cmbPreSet_->CreateCombox();
   cmbChannel_ = new controls::XpCombox(this);
+  cmbChannel_->SetFont(controls::XpCombox::HostFont());
   cmbChannel_->CreateCombox();
   cmbChannel_->SetDropDownWidth(134);
   cmdAuto_ = new QPushButton(QStringLiteral("自动(&A)"), this);

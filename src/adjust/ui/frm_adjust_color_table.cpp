@@ -36,6 +36,7 @@ void FrmAdjust::BuildColorTable() {
   QLabel* label = MakeLabel(this, "颜色表(&T):", 8, 12);
   cmbColorTable_ = new controls::XpCombox(this);
   label->setBuddy(cmbColorTable_);
+  cmbColorTable_->SetFont(controls::XpCombox::HostFont());
   cmbColorTable_->setGeometry(80, 8, 150, 22);
   cmbColorTable_->CreateCombox();
   connect(cmbColorTable_, &controls::XpCombox::Click, this, [this] { OnColorTableList(); });

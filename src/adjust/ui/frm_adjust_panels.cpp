@@ -253,6 +253,7 @@ void FrmAdjust::BuildHsb() {
   QLabel* presetLabel = MakeLabel(p, "预设(&E)：", 12, 12);
   cmbPreset_ = new controls::XpCombox(p);
   presetLabel->setBuddy(cmbPreset_);
+  cmbPreset_->SetFont(controls::XpCombox::HostFont());
   cmbPreset_->setGeometry(76, 8, 150, 22);
   cmbPreset_->CreateCombox();
   SetPresetList(cmbPreset_, 4);

@@ -51,6 +51,7 @@ QLabel* MakeFrameTitle(QWidget* parent, const char* text, int32_t x, int32_t y) 
 controls::XpCombox* MakeLabelledList(QWidget* parent, const char* label, int32_t x, int32_t y, QRect place) {
   QLabel* text = MakeLabel(parent, label, x, y);
   auto* list = new controls::XpCombox(parent);
+  list->SetFont(controls::XpCombox::HostFont());
   list->setGeometry(place);
   list->CreateCombox();
   text->setBuddy(list);
