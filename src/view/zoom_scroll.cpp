@@ -78,6 +78,8 @@ void Canvas::OnScrollValue(bool horizontal, int value) {
 void Canvas::WriteZoomText() {
   txtZoomFactor_->setText(QString::fromStdString(view::ZoomText(geo_.ZoomFactor)));
   txtZoomFactor_->setCursorPosition(0);  // a text wider than the box shows its start
+  // The navigator's zoom box and slider follow every zoom change, whichever page shows.
+  if (host_ && Cimg) host_->UpdateStandardZoomControlState();
 }
 
 void Canvas::RedrawAll() {
