@@ -240,12 +240,14 @@ void TextBox::OnEditTextChanged() {
 void TextBox::OnEditFocusIn() { emit GotFocus(); }
 
 void TextBox::OnEditFocusOut(Qt::FocusReason reason) {
-  if (IsLeavingReason(reason) && EditEnabled()) CheckRange();
+  if (IsLeavingReason(reason) && EditEnabled()) CheckRange(false);
   emit LostFocus();
 }
 
-void TextBox::CheckRange() {
-  if (textStyle_ != TextBoxTextStyle::UnsignedInteger && textStyle_ != TextBoxTextStyle::Integer) return;
+bool TextBox::CheckNow() { return !EditEnabled() || CheckRange(true); }
+
+bool TextBox::CheckRange(bool messageNow) {
+  if (textStyle_ != TextBoxTextStyle::UnsignedInteger && textStyle_ != TextBoxTextStyle::Integer) return true;
   const std::string bounds = NumberText(min_) + "和" + NumberText(max_);
   std::string prompt;
   const std::string text = Text();
@@ -257,17 +259,20 @@ void TextBox::CheckRange() {
     double bound = 0;
     if (!value || *value < min_) bound = min_;
     else if (*value > max_) bound = max_;
-    else return;  // in range: the text stays exactly as typed
+    else return true;  // in range: the text stays exactly as typed
     edit_->setText(QString::fromStdString(NumberText(bound)));
     prompt = "要求" + bounds + "之间的整数。已插入最接近的数值。";
   }
   edit_->selectAll();
-  // The box comes up once the focus change is over, then the user is put back here.
-  QTimer::singleShot(0, this, [this, prompt] {
+  const auto tell = [this, prompt] {
     MessageBox::ShowMessageBox(prompt, 16, "", 0, 0, "");
     edit_->setFocus(Qt::OtherFocusReason);
     edit_->selectAll();
-  });
+  };
+  // Leaving, the box comes up once the focus change is over; then the user is put back here.
+  if (messageNow) tell();
+  else QTimer::singleShot(0, this, tell);
+  return false;
 }
 
 bool TextBox::PasteAllowed() const {

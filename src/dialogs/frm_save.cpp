@@ -154,6 +154,10 @@ void FrmSave::BuildTgaPage(QWidget* page) {
   txtComment_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   SaveOptions::LimitCharacters(txtAuthor_, 41);
   SaveOptions::LimitCharacters(txtComment_, 324);
+  // Tab moves on, as in the platform's multi-line boxes of a dialog: a tab character would
+  // go into the file's author and comment fields.
+  txtAuthor_->setTabChangesFocus(true);
+  txtComment_->setTabChangesFocus(true);
 }
 
 void FrmSave::BuildRlePage(QWidget* page) {

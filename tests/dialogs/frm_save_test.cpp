@@ -392,6 +392,21 @@ TEST_F(FrmSaveTest, TgaTextsKeepTheirLimits) {
   EXPECT_EQ(back.FileComment(), std::string(323, 'c'));
 }
 
+TEST_F(FrmSaveTest, TabLeavesTheTgaTextsWithoutATabInThem) {
+  CImagePtr img = Picture(4, 4, 24);
+  FrmSave d(*img, ImageFormatTga, TempFile("tab.tga"), nullptr);
+  d.show();
+  d.activateWindow();
+  QApplication::setActiveWindow(&d);
+  d.TxtAuthor()->setFocus(Qt::TabFocusReason);
+  d.TxtAuthor()->setPlainText("ab");
+  QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+  QApplication::sendEvent(d.TxtAuthor(), &tab);
+  QApplication::processEvents();
+  EXPECT_EQ(d.TxtAuthor()->toPlainText(), QStringLiteral("ab"));
+  EXPECT_TRUE(d.TxtComment()->hasFocus());
+}
+
 // The other pages write what they show; the converter reads each file back.
 TEST_F(FrmSaveTest, OtherPagesWrite) {
   struct Case {

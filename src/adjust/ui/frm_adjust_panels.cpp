@@ -325,8 +325,9 @@ void FrmAdjust::BuildHighLow() {
     }
     const int32_t y = 20 + inGroup++ * 46;
     QLabel* label = MakeLabel(group, r.Label, 12, y + 2);
-    // The box takes its slider's range, so what it shows is what runs.
-    auto* box = MakeBox(group, 180, y, controls::TextBoxTextStyle::UnsignedInteger, r.Min, r.Max);
+    // The box reaches the slider's bottom, where two rows open, so that passing through an
+    // untouched box never corrects it; above the slider's top the slider holds the value.
+    auto* box = MakeBox(group, 180, y, controls::TextBoxTextStyle::UnsignedInteger, r.Min, r.BoxMax);
     label->setBuddy(box->EditWindow());
     box->SetText(std::to_string(r.Opening));
     if (i < 6) MakeLabel(group, "%", 228, y + 2);

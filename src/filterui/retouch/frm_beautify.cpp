@@ -152,12 +152,9 @@ void FrmBeautify::BuildControls() {
   picTool_->hide();
   for (int32_t i = 0; i < 10; ++i) {
     auto* b = new controls::ToolButton(picTool_);
-    const QPixmap face = panels::ToolPictures::Load(QStringLiteral("LiquefyTool%1").arg(i));
-    b->SetNormalPicture(face);
-    b->SetMouseOverPicture(face);
-    b->SetSelectedPicture(face);
-    b->SetDisabledPicture(face);
     b->setGeometry(7, 6 + 25 * i, 25, 19);
+    // A face per state, as the tool box has them, so the chosen tool shows sunken.
+    panels::ToolPictures::Dress(*b, panels::ToolPictures::Load(QStringLiteral("LiquefyTool%1").arg(i)));
     b->setToolTip(QString::fromUtf8(kLiquefyTips[i]));
     b->SetButtonState(i == 0 ? controls::ToolButtonState::Selected : controls::ToolButtonState::Normal);
     connect(b, &controls::ToolButton::Click, this, [this, i] { SelectLiquefyTool(i); });
