@@ -175,9 +175,9 @@ void FrmPreViewFilters::BuildOptionPanels() {
   txtDotRadius_->SetMin(1);
   txtDotRadius_->SetMax(100);
   txtDotRadius_->SetText("0");
-  connect(txtDotRadius_, &controls::TextBox::Change, this, [this] {
-    if (!isBusy_) ParameterChanged();
-  });
+  connect(txtDotRadius_, &controls::TextBox::Change, this, &FrmPreViewFilters::OnDotRadiusChange);
+  connect(txtDotRadius_, &controls::TextBox::MouseWheel, this,
+          [this](platform::WPARAM w, platform::LPARAM) { OnBoxWheel(txtDotRadius_, uint32_t(w)); });
   BuildListPanels();
   BuildLooseChecks();
 }
@@ -336,7 +336,11 @@ void FrmPreViewFilters::ShowControlValues(const filterui::SetupValues& v) {
     chk_[size_t(c)]->setChecked(v.Ticked[size_t(c)]);
     chk_[size_t(c)]->setEnabled(v.CheckEnabled[size_t(c)]);
   }
-  if (v.DotRadiusShown) txtDotRadius_->SetText(v.DotRadiusText);
+  if (v.DotRadiusShown) {
+    txtDotRadius_->SetText(v.DotRadiusText);
+    dotLastValid_ = txtDotRadius_->Text();
+    txtDotRadius_->SetTag(dotLastValid_);
+  }
   for (int l = 0; l < filterui::kListCount; ++l) {
     const filterui::ListValues& list = v.Lists[size_t(l)];
     QComboBox* box = cmb_[size_t(l)];

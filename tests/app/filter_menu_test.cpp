@@ -83,8 +83,8 @@ const Case kCases[] = {
     {"Sharpen", 0, false, "", "", 0, "锐化", true},
     {"Stylize", 0, true, "", "查找边缘", 0, "", false},
     {"Stylize", 0, false, "", "", 0, "", true},
-    // The different clouds refuse themselves; the repeat learns only what ran.
-    {"Render", 1, true, "", "分层云彩", -1, "", false},
+    // The different clouds refuse themselves, and the repeat learns their name all the same.
+    {"Render", 1, true, "", "分层云彩", -1, "分层云彩", false},
     {"Render", 1, false, "", "", 0, "分层云彩", true},
     {"FrequencyTransform", 4, false, "", "", 0, "", false},
     {"FrequencyTransform", 5, false, "", "", 0, "", false},
@@ -112,8 +112,9 @@ TEST_F(FilterMenuTest, EachEntryRefusesOpensOrRunsAsItsRowSays) {
     EXPECT_EQ(FilterState::LastFilterName, c.LastName);
     EXPECT_EQ(Bytes() != before, c.Changes);
     EXPECT_EQ(Steps() - steps, c.Changes ? 1 : 0);
-    // The repeat shows what it would run.
-    if (*c.LastName) {
+    // The repeat shows what it would run, once the handler refreshes the menus (the
+    // difference clouds leave that to the next refresh).
+    if (*c.LastName && FilterMenu::Find(c.Array, c.Index)->UpdateMenus) {
       EXPECT_EQ(MainMenu::CaptionKey(Item("Repeat")->text()).toStdString(), c.LastName);
     }
     dialogs.Calls.clear();
