@@ -74,11 +74,11 @@ const char* const kResolutionRestored = "无效数字项，要求1和9999之间�
 QLabel* Caption(QWidget* parent, const char* text, int x, int y, QWidget* control = nullptr) {
   auto* l = new QLabel(QString::fromUtf8(text), parent);
   l->move(x, y);
-  l->adjustSize();
   if (control) {
     l->setToolTip(control->toolTip());
     l->setBuddy(control);
   }
+  l->adjustSize();  // with a buddy the "&" takes no room
   return l;
 }
 

@@ -124,6 +124,14 @@ void NarrowChildren(QWidget* panel) {
   }
 }
 
+// The same for height: a frame running past the bottom of its shortened panel ends a pixel
+// above it.
+void ShortenChildren(QWidget* panel) {
+  for (QWidget* child : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (child->y() + child->height() > panel->height() - 1)
+      child->resize(child->width(), std::max(1, panel->height() - 1 - child->y()));
+}
+
 }  // namespace
 
 void FrmPreViewFilters::BuildOptionPanels() {
@@ -155,6 +163,12 @@ void FrmPreViewFilters::BuildOptionPanels() {
       button->adjustSize();
       group->addButton(button, i);
       opt_[size_t(g.Which)].push_back(button);
+    }
+    // Buttons stacked closer than their own height end where the next one begins.
+    for (int i = 0; i + 1 < count; ++i) {
+      QRadioButton* b = opt_[size_t(g.Which)][size_t(i)];
+      const int room = g.At[size_t(i + 1)].y - g.At[size_t(i)].y;
+      if (g.At[size_t(i + 1)].x == g.At[size_t(i)].x && room > 0 && b->height() > room) b->resize(b->width(), room);
     }
     const int designed = filterui::DesignedChoice(g.Which);
     if (designed >= 0) opt_[size_t(g.Which)][size_t(designed)]->setChecked(true);
@@ -298,8 +312,12 @@ void FrmPreViewFilters::ShowFrame(const filterui::SetupValues& v) {
       w->resize(width() - p.at.x - 1, w->height());
       NarrowChildren(w);
     }
-    // One designed taller ends at the bottom: the list panels hold nothing in their lower part.
-    if (p.at.y + w->height() > height()) w->resize(w->width(), height() - p.at.y);
+    // One designed taller ends at the bottom: the list panels hold nothing in their lower
+    // part, and the frame round them closes above the dialog's edge.
+    if (p.at.y + w->height() > height()) {
+      w->resize(w->width(), height() - p.at.y);
+      ShortenChildren(w);
+    }
     w->show();
   }
   if (v.AngleShown) {
