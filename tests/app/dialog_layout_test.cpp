@@ -306,10 +306,10 @@ TEST(DialogLayout, EveryDialogOfEveryMenuLooksRight) {
   ASSERT_GT(items.size(), 100u);
   std::set<std::string> done;
   Checked checked;
-  // No document; the sample photograph (24-bit) with all of it selected; the photograph in
-  // grey; an 8-bit indexed picture.
+  // No document; the sample photograph (24-bit), without a selection and with all of it
+  // selected; the photograph in grey; an 8-bit indexed picture.
   const std::string photo = "../../resources/Resource/Tovi.jpg";
-  const char* kinds[] = {"", "rgb", "grey", "indexed"};
+  const char* kinds[] = {"", "photo", "rgb", "grey", "indexed"};
   for (const char* kind : kinds) {
     SCOPED_TRACE(kind);
     test::RealWindow w;
