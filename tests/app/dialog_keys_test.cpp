@@ -102,7 +102,9 @@ TEST(DialogKeys, EnterInANumberBoxPressesTheDefaultButton) {
     SCOPED_TRACE(std::string(c.Array) + " " + std::to_string(c.Index));
     test::RealWindow w;
     w.Open(Photo(w));
-    if (c.Selected) ASSERT_TRUE(w.Trigger("Selection", 0));
+    if (c.Selected) {
+      ASSERT_TRUE(w.Trigger("Selection", 0));
+    }
     bool pressed = false;
     test::WhenShown<QDialog>([&](QDialog& d) {
       controls::TextBox* box = nullptr;
@@ -120,6 +122,36 @@ TEST(DialogKeys, EnterInANumberBoxPressesTheDefaultButton) {
     ASSERT_TRUE(w.Trigger(c.Array, c.Index));
     EXPECT_TRUE(pressed);
   }
+}
+
+TEST(DialogKeys, OkOfTheFillDialogNeverTakesAnEmptiedOpacityBox) {
+  test::RealWindow w;
+  w.Open(Photo(w));
+  const std::vector<uint8_t> before(w.View().Cimg->Pointer(),
+                                    w.View().Cimg->Pointer() + int64_t(w.View().Cimg->Stride()) * w.View().Cimg->Height());
+  bool checked = false;
+  test::WhenShown<QDialog>([&](QDialog& d) {
+    controls::TextBox* opacity = nullptr;
+    for (controls::TextBox* b : d.findChildren<controls::TextBox*>()) {
+      if (b->isVisible() && b->TextStyle() != controls::TextBoxTextStyle::FreeText) opacity = b;
+    }
+    ASSERT_TRUE(opacity);
+    opacity->EditWindow()->setText("");  // emptied, and never left while the dialog was active
+    test::MessageBoxes().Clear();
+    for (QAbstractButton* b : d.findChildren<QAbstractButton*>()) {
+      if (b->text() == QStringLiteral("确定")) b->click();
+    }
+    EXPECT_TRUE(d.isVisible());
+    ASSERT_EQ(test::MessageBoxes().Shown.size(), 1u);
+    EXPECT_NE(test::MessageBoxes().Shown[0].Prompt.find("无效数字项"), std::string::npos);
+    EXPECT_FALSE(opacity->Text().empty());
+    checked = true;
+    d.reject();
+  });
+  ASSERT_TRUE(w.Trigger("Edit", 9));
+  EXPECT_TRUE(checked);
+  const CImage& img = *w.View().Cimg;
+  EXPECT_EQ(std::vector<uint8_t>(img.Pointer(), img.Pointer() + int64_t(img.Stride()) * img.Height()), before);
 }
 
 TEST(DialogKeys, TheNavigatorRefusesATypedZoomOnceAndTheFillItemShowsItsKey) {
