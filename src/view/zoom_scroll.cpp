@@ -13,6 +13,8 @@ namespace {
 
 void ApplyAxisToBar(QScrollBar* bar, const view::ScrollAxis& axis) {
   if (!axis.BarEnabled) {
+    // A bar with nothing to scroll shows no thumb, rather than one left where it last was.
+    bar->setRange(0, 0);
     bar->setEnabled(false);
     return;
   }
