@@ -30,6 +30,8 @@
 #include <set>
 
 #include "app/main_menu_items.h"
+#include "dialogs/frm_save.h"
+#include "formats/image_format.h"
 #include "controls/form_colors.h"
 #include "controls/slider.h"
 #include "controls/text_box.h"
@@ -324,6 +326,27 @@ TEST(DialogLayout, EveryDialogOfEveryMenuLooksRight) {
       // at first use only.
       test::MessageBoxes().Clear();
       if (OpenAndCheck(w, e, shots, checked)) done.insert(e.Path);
+    }
+  }
+  // The save options, which come after the system's save dialog: one page per format.
+  {
+    test::RealWindow w;
+    ::Canvas& view = w.Open(w.Copy(photo));
+    const std::pair<int32_t, const char*> pages[] = {
+        {ImageFormatBmp, "BMP"}, {ImageFormatJpg, "JPEG"}, {ImageFormatTif, "TIFF"}, {ImageFormatTga, "TGA"},
+        {ImageFormatDds, "DDS"}, {ImageFormatPnm, "PNM"},  {ImageFormatSgi, "SGI"}};
+    for (const auto& [code, name] : pages) {
+      FrmSave d(*view.Cimg, code, w.Dir() + "/x", &view, &w.Window());
+      d.show();
+      test::RealWindow::Settle();
+      const std::string path = std::string("文件-保存为-") + name;
+      CheckDialog(d, path);
+      ++checked.Dialogs;
+      if (!shots.empty()) {
+        d.grab().save(QString::fromStdString(shots + "/" + path + ".png"));
+        checked.Shots.push_back(path + ".png");
+      }
+      d.reject();
     }
   }
   std::printf("dialog layout: %d dialogs checked\n", checked.Dialogs);

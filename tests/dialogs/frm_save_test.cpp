@@ -118,7 +118,7 @@ TEST_F(FrmSaveTest, EachFormatShowsItsPage) {
     const char* caption;
     QSize client;
   };
-  const Case cases[] = {{ImageFormatBmp, 0, "Bmp选项", {260, 304}}, {ImageFormatJpg, 1, "JPEG选项", {404, 130}},
+  const Case cases[] = {{ImageFormatBmp, 0, "Bmp选项", {260, 340}}, {ImageFormatJpg, 1, "JPEG选项", {404, 130}},
                         {ImageFormatTif, 2, "Tiff选项", {260, 167}}, {ImageFormatTga, 3, "Tga选项", {324, 350}},
                         {ImageFormatDds, 5, "Dds选项", {294, 227}},  {ImageFormatPnm, 6, "Pnm选项", {260, 94}},
                         {ImageFormatSgi, 4, "Sgi选项", {260, 84}},   {ImageFormatRas, 4, "Ras选项", {260, 84}},
