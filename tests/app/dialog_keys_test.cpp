@@ -182,4 +182,18 @@ TEST(DialogKeys, TheNavigatorRefusesATypedZoomOnceAndTheFillItemShowsItsKey) {
   EXPECT_EQ(Accelerators::Translate(table, ctrlF5), 1207);
 }
 
+TEST(DialogKeys, TheNavigatorFollowsARotationAndItsUndo) {
+  test::RealWindow w;
+  ::Canvas& view = w.Open(Photo(w));  // 495 x 361, wider than high
+  panels::NavigatorPanel& nav = w.Parts().Lower().Pages()->Navigator();
+  const QSize landscape(nav.ThumbWidth(), nav.ThumbHeight());
+  ASSERT_GT(landscape.width(), landscape.height());
+  ASSERT_TRUE(w.Trigger("RotateCanvas", 1));
+  EXPECT_LT(nav.ThumbWidth(), nav.ThumbHeight());
+  ASSERT_TRUE(w.Trigger("Edit", 0));  // undo
+  EXPECT_EQ(view.Cimg->Width(), 495);
+  EXPECT_EQ(QSize(nav.ThumbWidth(), nav.ThumbHeight()), landscape);
+  EXPECT_EQ(nav.PicPanView()->size(), landscape);
+}
+
 }  // namespace
