@@ -72,7 +72,7 @@ const Command kCommands[] = {
     {"Stylize", 9, "霓虹", O::Preview, "Neon"},
     // Render; the different clouds refuse an empty selection themselves
     {"Render", 0, "云", O::NoPreview, "Cloud"},
-    {"Render", 1, nullptr, O::Direct, nullptr, DifferentClouds, "分层云彩", false},
+    {"Render", 1, nullptr, O::Direct, nullptr, DifferentClouds, "分层云彩", true},
     {"Render", 2, nullptr, O::NoPreview, "Plasma"},
     {"Render", 3, nullptr, O::NoPreview, "2DTerrain"},
     {"Render", 4, "火焰", O::Preview, "Fires"},
@@ -308,7 +308,7 @@ bool Click(const MenuContext& ctx, std::string_view array, int16_t index) {
     case O::Direct: {
       const bool ran = c->Run && c->Run(img);
       // The repeat offers what ran; an item without a refusal test of its own (the
-      // difference clouds) is offered also when the operation refused the selection.
+      // difference clouds) is offered also when its operation refused the selection.
       if (c->LastName && (ran || !c->Refusal)) FilterState::LastFilterName = c->LastName;
       if (c->UpdateMenus) ctx.UpdateMenuState();
       break;

@@ -112,9 +112,8 @@ TEST_F(FilterMenuTest, EachEntryRefusesOpensOrRunsAsItsRowSays) {
     EXPECT_EQ(FilterState::LastFilterName, c.LastName);
     EXPECT_EQ(Bytes() != before, c.Changes);
     EXPECT_EQ(Steps() - steps, c.Changes ? 1 : 0);
-    // The repeat shows what it would run, once the handler refreshes the menus (the
-    // difference clouds leave that to the next refresh).
-    if (*c.LastName && FilterMenu::Find(c.Array, c.Index)->UpdateMenus) {
+    // The repeat shows what it would run.
+    if (*c.LastName) {
       EXPECT_EQ(MainMenu::CaptionKey(Item("Repeat")->text()).toStdString(), c.LastName);
     }
     dialogs.Calls.clear();
