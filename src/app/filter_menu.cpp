@@ -307,8 +307,9 @@ bool Click(const MenuContext& ctx, std::string_view array, int16_t index) {
       break;
     case O::Direct: {
       const bool ran = c->Run && c->Run(img);
-      // The repeat offers only what ran.
-      if (ran && c->LastName) FilterState::LastFilterName = c->LastName;
+      // The repeat offers what ran; an item without a refusal test of its own (the
+      // difference clouds) is offered also when its operation refused the selection.
+      if (c->LastName && (ran || !c->Refusal)) FilterState::LastFilterName = c->LastName;
       if (c->UpdateMenus) ctx.UpdateMenuState();
       break;
     }

@@ -83,18 +83,18 @@ void FrmMain::Load() {
   SelectedSwatchIndex = -1;
   ApplySidePanelSettings();
 
-  // The documents named on the command line, in their order, placed in the document
-  // area of the window's restored size.
   if (layout()) layout()->activate();
   LayoutDocumentArea();
   slotTable_.assign(size_t(SlotCount()), -1);
   Shell::ActiveCanvasIndex = 0;
   views_.resize(slotTable_.size());
-  OpenDocuments(commandLineFiles_);
 
   showMaximized();
   LayoutDocumentArea();
   QCoreApplication::processEvents();
+  // The documents named on the command line, in their order, placed in the document area
+  // the window has now, as File > Open would place them.
+  OpenDocuments(commandLineFiles_);
   loaded_ = true;
 
   Shell::MusicState = 2;

@@ -6,6 +6,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <thread>
 
 #include "platform/message_box.h"
@@ -18,19 +19,29 @@ int g_running = 0;
 
 // Hands a box asked for on the worker thread to the presenter on the interface thread
 // and waits for the answer there.
+// While a box is up, `around` is told (true before, false after) on the interface thread.
 class ForwardingPresenter : public MessageBox::Presenter {
  public:
-  explicit ForwardingPresenter(MessageBox::Presenter* target) : target_(target) {}
+  ForwardingPresenter(MessageBox::Presenter* target, std::function<void(bool)> around)
+      : target_(target), around_(std::move(around)) {}
   MessageBox::Reply Show(const MessageBox::Request& request) override {
-    if (QThread::currentThread() == qApp->thread()) return target_->Show(request);
+    if (QThread::currentThread() == qApp->thread()) return Shown(request);
     MessageBox::Reply reply;
     QMetaObject::invokeMethod(
-        qApp, [&] { reply = target_->Show(request); }, Qt::BlockingQueuedConnection);
+        qApp, [&] { reply = Shown(request); }, Qt::BlockingQueuedConnection);
     return reply;
   }
 
  private:
+  MessageBox::Reply Shown(const MessageBox::Request& request) {
+    around_(true);
+    const MessageBox::Reply reply = target_->Show(request);
+    around_(false);
+    return reply;
+  }
+
   MessageBox::Presenter* target_;
+  std::function<void(bool)> around_;
 };
 
 }  // namespace
@@ -40,16 +51,28 @@ bool Busy() { return g_running > 0; }
 bool Run(QWidget* window, const std::function<bool()>& work) {
   if (window && window->isVisible()) window->repaint();
 
-  MessageBox::Presenter* presenter = MessageBox::SetPresenter(nullptr);
-  ForwardingPresenter forwarding(presenter);
-  // Without a presenter a box answers by itself on any thread.
-  MessageBox::SetPresenter(presenter ? &forwarding : nullptr);
-
   QEventLoop loop;
   bool done = false, result = false;
   QProgressDialog* progress = nullptr;
   QTimer showLater;
   showLater.setSingleShot(true);
+
+  // No busy bar over a message of the reading: the box would sit under it unseen while
+  // the reading waits for its answer. The bar comes back, if it was up, once it is answered.
+  MessageBox::Presenter* presenter = MessageBox::SetPresenter(nullptr);
+  bool barWasUp = false;
+  ForwardingPresenter forwarding(presenter, [&](bool boxUp) {
+    if (boxUp) {
+      barWasUp = progress && progress->isVisible();
+      showLater.stop();
+      if (progress) progress->hide();
+    } else if (!done) {
+      if (barWasUp) progress->show();
+      else if (!progress) showLater.start(kShowProgressAfterMs);
+    }
+  });
+  // Without a presenter a box answers by itself on any thread.
+  MessageBox::SetPresenter(presenter ? &forwarding : nullptr);
   QObject::connect(&showLater, &QTimer::timeout, &loop, [&] {
     progress = new QProgressDialog(QStringLiteral("正在打开图像，请稍候..."), QString(), 0, 0, window);
     progress->setObjectName(QStringLiteral("LoadProgress"));

@@ -50,7 +50,7 @@ const std::vector<Menu>& TopLevelMenus() {
         {"Edit", 6, "粘帖(&P)\tCtrl+V"},
         {"Edit", 7, "清除(&D)"},
         Sep("Edit", 8),
-        {"Edit", 9, "填充(&L)...\tShift+F5"},
+        {"Edit", 9, "填充(&L)...\tCtrl+F5"},
         Hidden("Edit", 10, "描边(&S)... "),
         Sep("Edit", 11),
         Sub("Edit", 12, "清理(&P)", "PurgeMenu"),

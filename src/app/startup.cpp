@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/editor.h"
+#include "app/interface_fonts.h"
 #include "color/start_up_tables.h"
 #include "image/utility_music.h"
 #include "platform/ui/message_box_dialog.h"
@@ -44,8 +45,7 @@ int32_t PowerOfTwo(int32_t n) {
 }
 
 void PrepareTablesAndSettings() {
-  // The interface's faces: a Song face answers for "宋体" wherever a window asks for it.
-  QFont::insertSubstitution(QStringLiteral("宋体"), QStringLiteral("AR PL UMing CN"));
+  InstallFontSubstitutes();
   QApplication::setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 9));
   StartGdiplus();
   // The colour lookup tables are constants built at compile time.

@@ -46,6 +46,16 @@ void Slider::SetValue(int32_t v) {
   emit ValueChanged();
 }
 
+void Slider::SetMin(int32_t v) {
+  min_ = v;
+  Redraw();
+}
+
+void Slider::SetMax(int32_t v) {
+  max_ = v;
+  Redraw();
+}
+
 void Slider::SetSliderImage(const QPixmap& picture) {
   thumb_ = picture;
   ApplySizeRule();
@@ -140,8 +150,12 @@ void Slider::Before(bool&, platform::LRESULT&, platform::HWND& hWnd, uint32_t& u
 }
 
 void Slider::paintEvent(QPaintEvent*) {
-  if (surface_.isNull()) return;
   QPainter p(this);
+  // Without both pictures only the background shows: the widget paints all of itself.
+  if (surface_.isNull() || !HasPictures()) {
+    p.fillRect(rect(), kBackground);
+    return;
+  }
   p.drawPixmap(0, 0, surface_);
 }
 

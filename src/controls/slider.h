@@ -22,11 +22,11 @@ class Slider : public platform::Hooked<QWidget>, private ISubclassingSink {
 
   bool Enabled() const { return isEnabled(); }
   void SetEnabled(bool v) { setEnabled(v); }
-  // Plain fields: neither clamps Value nor redraws.
+  // Neither clamps Value; the thumb is drawn anew where Value lies in the new range.
   int32_t Min() const { return min_; }
-  void SetMin(int32_t v) { min_ = v; }
+  void SetMin(int32_t v);
   int32_t Max() const { return max_; }
-  void SetMax(int32_t v) { max_ = v; }
+  void SetMax(int32_t v);
   int32_t Value() const { return value_; }
   void SetValue(int32_t v);
 

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QPalette>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimer>
 
@@ -38,6 +39,16 @@ bool IsNumericStyle(int32_t style) {
          style == TextBoxTextStyle::Integer;
 }
 
+constexpr const char* kKeepEnter = "textBoxesKeepEnter";
+
+// The enabled default button a key press reaching the window would press, or null.
+QPushButton* WindowDefaultButton(const QWidget& inside) {
+  if (inside.window()->property(kKeepEnter).toBool()) return nullptr;
+  for (QPushButton* b : inside.window()->findChildren<QPushButton*>())
+    if (b->isDefault() && b->isVisible() && b->isEnabled() && b->window() == inside.window()) return b;
+  return nullptr;
+}
+
 int SelectionStart(const QLineEdit& edit) {
   return edit.hasSelectedText() ? edit.selectionStart() : edit.cursorPosition();
 }
@@ -59,6 +70,7 @@ bool IsLeavingReason(Qt::FocusReason reason) {
 
 TextBox::TextBox(QWidget* parent) : QWidget(parent) {
   edit_ = new TextBoxEdit(this);
+  edit_->ShowSelection(false);
   setFocusProxy(edit_);
   setFocusPolicy(edit_->focusPolicy());
   connect(edit_, &QLineEdit::textChanged, this, &TextBox::OnEditTextChanged);
@@ -75,6 +87,8 @@ TextBox::~TextBox() {
 }
 
 QLineEdit* TextBox::EditWindow() const { return edit_; }
+
+void TextBox::KeepEnterInBoxes(QWidget& window) { window.setProperty(kKeepEnter, true); }
 
 bool TextBox::EditEnabled() const { return !edit_->testAttribute(Qt::WA_ForceDisabled); }
 
@@ -157,6 +171,7 @@ void TextBox::SetForeColor(COLORREF color) {
   QPalette p = edit_->palette();
   p.setColor(QPalette::Text, QColor(platform::RedOf(color), platform::GreenOf(color), platform::BlueOf(color)));
   edit_->setPalette(p);
+  edit_->ShowSelection(edit_->hasFocus());
 }
 
 bool TextBox::Locked() const { return edit_->isReadOnly(); }
@@ -225,12 +240,14 @@ void TextBox::OnEditTextChanged() {
 void TextBox::OnEditFocusIn() { emit GotFocus(); }
 
 void TextBox::OnEditFocusOut(Qt::FocusReason reason) {
-  if (IsLeavingReason(reason) && EditEnabled()) CheckRange();
+  if (IsLeavingReason(reason) && EditEnabled()) CheckRange(false);
   emit LostFocus();
 }
 
-void TextBox::CheckRange() {
-  if (textStyle_ != TextBoxTextStyle::UnsignedInteger && textStyle_ != TextBoxTextStyle::Integer) return;
+bool TextBox::CheckNow() { return !EditEnabled() || CheckRange(true); }
+
+bool TextBox::CheckRange(bool messageNow) {
+  if (textStyle_ != TextBoxTextStyle::UnsignedInteger && textStyle_ != TextBoxTextStyle::Integer) return true;
   const std::string bounds = NumberText(min_) + "和" + NumberText(max_);
   std::string prompt;
   const std::string text = Text();
@@ -242,17 +259,20 @@ void TextBox::CheckRange() {
     double bound = 0;
     if (!value || *value < min_) bound = min_;
     else if (*value > max_) bound = max_;
-    else return;  // in range: the text stays exactly as typed
+    else return true;  // in range: the text stays exactly as typed
     edit_->setText(QString::fromStdString(NumberText(bound)));
     prompt = "要求" + bounds + "之间的整数。已插入最接近的数值。";
   }
   edit_->selectAll();
-  // The box comes up once the focus change is over, then the user is put back here.
-  QTimer::singleShot(0, this, [this, prompt] {
+  const auto tell = [this, prompt] {
     MessageBox::ShowMessageBox(prompt, 16, "", 0, 0, "");
     edit_->setFocus(Qt::OtherFocusReason);
     edit_->selectAll();
-  });
+  };
+  // Leaving, the box comes up once the focus change is over; then the user is put back here.
+  if (messageNow) tell();
+  else QTimer::singleShot(0, this, tell);
+  return false;
 }
 
 bool TextBox::PasteAllowed() const {
@@ -325,8 +345,24 @@ uint16_t TextBox::RunCharacterKey(uint16_t code) {
 
 bool TextBox::HandleKeyPress(QKeyEvent* event) {
   const Qt::KeyboardModifiers mods = event->modifiers();
-  if (mods & (Qt::AltModifier | Qt::MetaModifier)) return false;  // menu keys, no characters
   const int key = event->key();
+  // A key held with Alt is an access key or a menu key, never text: it goes on to the window.
+  if (mods & (Qt::AltModifier | Qt::MetaModifier)) {
+    event->ignore();
+    return true;
+  }
+  // Ctrl+A is the box's own: its whole text, not the document's select-all.
+  if (key == Qt::Key_A && (mods & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+    edit_->selectAll();
+    event->accept();
+    return true;
+  }
+  // In a window with a default button Enter presses that button, whatever box holds the focus.
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !(mods & ~Qt::KeypadModifier) &&
+      WindowDefaultButton(*this)) {
+    event->ignore();
+    return true;
+  }
   uint16_t code = 0;
   if (key == Qt::Key_Backspace) code = 8;
   else if (key == Qt::Key_Return || key == Qt::Key_Enter) code = 13;

@@ -67,6 +67,9 @@ class TextBox : public QWidget, public ITextBox, private ISubclassingSink {
 
   void SelectAll() override;
   void SetFocus() override;
+  // The check on leaving, run now, as OK does before it takes the value: false when the
+  // text was corrected, its message shown and the focus put back into the box.
+  bool CheckNow();
 
   // The stored description: defaults for a new box, read in its fixed order without the
   // setters (no host events), written with all eight values.
@@ -75,6 +78,10 @@ class TextBox : public QWidget, public ITextBox, private ISubclassingSink {
   void WriteProperties(PropertyBag& bag) const;
 
   QLineEdit* EditWindow() const;
+
+  // Enter in a box presses the window's default button, as in most dialogs; in a window
+  // marked here the boxes keep Enter to themselves (beep, or move on in free text).
+  static void KeepEnterInBoxes(QWidget& window);
 
  signals:
   void Change();
@@ -109,7 +116,8 @@ class TextBox : public QWidget, public ITextBox, private ISubclassingSink {
   // The key as the host and the filter left it, with Enter moving the focus on.
   uint16_t RunCharacterKey(uint16_t code);
   bool PasteAllowed() const;
-  void CheckRange();
+  // The leave check; the message comes now, or once the focus change under way is over.
+  bool CheckRange(bool messageNow);
   void ApplyInputMethodRule();
   bool EditEnabled() const;
 

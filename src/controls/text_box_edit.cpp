@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
 
@@ -54,7 +55,19 @@ void TextBoxEdit::mouseReleaseEvent(QMouseEvent* event) {
   QLineEdit::mouseReleaseEvent(event);
 }
 
+void TextBoxEdit::ShowSelection(bool shown) {
+  QPalette pal = palette();
+  const QPalette standard = QApplication::palette(this);
+  for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+    pal.setColor(g, QPalette::Highlight, shown ? standard.color(g, QPalette::Highlight) : pal.color(g, QPalette::Base));
+    pal.setColor(g, QPalette::HighlightedText,
+                 shown ? standard.color(g, QPalette::HighlightedText) : pal.color(g, QPalette::Text));
+  }
+  setPalette(pal);
+}
+
 void TextBoxEdit::focusInEvent(QFocusEvent* event) {
+  ShowSelection(true);
   QLineEdit::focusInEvent(event);
   if (owner_) owner_->OnEditFocusIn();
 }
@@ -62,6 +75,7 @@ void TextBoxEdit::focusInEvent(QFocusEvent* event) {
 void TextBoxEdit::focusOutEvent(QFocusEvent* event) {
   // The edit's own handling drops the selection; the range check selects afterwards.
   QLineEdit::focusOutEvent(event);
+  ShowSelection(false);
   if (owner_) owner_->OnEditFocusOut(event->reason());
 }
 

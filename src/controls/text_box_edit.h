@@ -19,6 +19,9 @@ class TextBoxEdit final : public platform::Hooked<QLineEdit> {
   void DetachOwner() { owner_ = nullptr; }
   void MoveFocusOn() { focusNextChild(); }
   void SendPaste();
+  // As the platform's edit boxes: a selection shows only while the box has the focus, so
+  // a dialog never seems to have two boxes selected at once.
+  void ShowSelection(bool shown);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -29,6 +32,7 @@ class TextBoxEdit final : public platform::Hooked<QLineEdit> {
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
+
   TextBox* owner_;
 };
 

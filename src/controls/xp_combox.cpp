@@ -38,6 +38,8 @@ XpCombox::~XpCombox() {
 
 QFont XpCombox::DefaultFont() { return QFont(QStringLiteral("宋体"), 8); }
 
+QFont XpCombox::HostFont() { return QFont(QStringLiteral("宋体"), 9); }
+
 QComboBox* XpCombox::ListWindow() const { return list_; }
 
 // ---- the list window ----

@@ -64,6 +64,8 @@ class XpCombox : public platform::Hooked<QWidget>, private ISubclassingSink {
   // The height of a row of the list.
   int32_t RowHeight(int32_t index) const;
   static QFont DefaultFont();
+  // The font every form stores for its lists: "宋体" 9 in the GB2312 set.
+  static QFont HostFont();
 
   QSize sizeHint() const override;
 

@@ -6,6 +6,7 @@
 #include <QCompleter>
 #include <QAbstractItemView>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGridLayout>
 #include <QLabel>
@@ -110,7 +111,12 @@ std::string RunFileDialog(QWidget* owner, const std::string& fileName, const std
   dialog.setNameFilters(names);
   // A position past the last type keeps the dialog's own choice.
   if (filterIndex >= 1 && filterIndex <= names.size()) dialog.selectNameFilter(names[filterIndex - 1]);
-  if (!initialDir.empty()) dialog.setDirectory(QString::fromStdString(initialDir));
+  if (!initialDir.empty()) {
+    // A start given as a file's path starts in its folder: the dialog would otherwise list
+    // that one file whatever type is chosen.
+    const QFileInfo start(QString::fromStdString(initialDir));
+    dialog.setDirectory(start.exists() && !start.isDir() ? start.absolutePath() : start.filePath());
+  }
   if (!fileName.empty()) dialog.selectFile(QString::fromStdString(fileName));
   if (!isOpen) {
     // The extension of the chosen type is appended before the dialog checks for an

@@ -1,7 +1,5 @@
 #include "dialogs/frm_new_image.h"
 
-#include <QCoreApplication>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,7 +17,6 @@
 #include "dialogs/new_image_presets.h"
 #include "dialogs/preferences_values.h"
 #include "image/utility_drawing.h"
-#include "image/utility_text.h"
 #include "platform/clipboard.h"
 #include "platform/message_box.h"
 #include "platform/picture.h"
@@ -77,18 +74,18 @@ const char* const kResolutionRestored = "无效数字项，要求1和9999之间�
 QLabel* Caption(QWidget* parent, const char* text, int x, int y, QWidget* control = nullptr) {
   auto* l = new QLabel(QString::fromUtf8(text), parent);
   l->move(x, y);
-  l->adjustSize();
   if (control) {
     l->setToolTip(control->toolTip());
     l->setBuddy(control);
   }
+  l->adjustSize();  // with a buddy the "&" takes no room
   return l;
 }
 
 controls::XpCombox* List(QWidget* parent, int x, int y, int w, const char* tip) {
   auto* l = new controls::XpCombox(parent);
   l->setGeometry(x, y, w, 20);
-  l->SetFont(QFont(QStringLiteral("宋体"), 9));
+  l->SetFont(controls::XpCombox::HostFont());
   l->setToolTip(QString::fromUtf8(tip));
   return l;
 }
@@ -193,7 +190,7 @@ void FrmNewImage::Build() {
   });
   connect(txtResolution_, &controls::TextBox::GotFocus, this,
           [this] { rememberedResolution_ = txtResolution_->Text(); });
-  connect(txtResolution_, &controls::TextBox::LostFocus, this, &FrmNewImage::CheckResolution);
+  connect(txtResolution_, &controls::TextBox::LostFocus, this, [this] { CheckResolution(); });
   for (controls::TextBox* b : {txtWidth_, txtHeight_, txtResolution_})
     connect(b, &controls::TextBox::MouseWheel, this,
             [this, b](platform::WPARAM w, platform::LPARAM) { BoxWheel(b, int16_t(uint32_t(w) >> 16) > 0); });
@@ -336,22 +333,25 @@ void FrmNewImage::OnSizeBox(controls::TextBox* box, int32_t& value) {
   ShowReadOut();
 }
 
-void FrmNewImage::CheckResolution() {
+bool FrmNewImage::CheckResolution(bool messageNow) {
   const std::string text = txtResolution_->Text();
   std::string corrected = rememberedResolution_;
   const char* prompt = kResolutionRestored;
   if (!text.empty()) {
     const long v = std::strtol(text.c_str(), nullptr, 10);
-    if (v >= 1 && v <= 9999) return;
+    if (v >= 1 && v <= 9999) return true;
     corrected = std::to_string(v < 1 ? 1 : 9999);
     prompt = kResolutionRange;
   }
   txtResolution_->SetText(corrected);
   txtResolution_->SelectAll();
-  QTimer::singleShot(0, this, [this, prompt] {
+  const auto tell = [this, prompt] {
     MessageBox::ShowMessageBox(prompt, kStopIcon, "新建", 5);
     txtResolution_->SetFocus();
-  });
+  };
+  if (messageNow) tell();
+  else QTimer::singleShot(0, this, tell);
+  return false;
 }
 
 std::string FrmNewImage::GetImageSizeText() const {
@@ -372,21 +372,12 @@ void FrmNewImage::BoxWheel(controls::TextBox* box, bool forward) {
 }
 
 void FrmNewImage::accept() {
-  // Enter can reach OK while a box still holds what was typed: that box is checked
-  // as if it were left, and OK waits for a value it can make an image from.
+  // OK takes no value that leaving its box would correct (Enter comes with the focus still
+  // in a box, a message may have kept the check from running): such a box is checked now,
+  // says why and gets the focus back, and the image waits for the next OK.
   for (controls::TextBox* b : {txtWidth_, txtHeight_, txtResolution_}) {
-    if (!b->EditWindow()->hasFocus()) continue;
-    const std::string typed = b->Text();
-    QFocusEvent leaving(QEvent::FocusOut, Qt::TabFocusReason);
-    QCoreApplication::sendEvent(b->EditWindow(), &leaving);
-    // A corrected box says why; the user sees the new value before the image is made.
-    if (b->Text() != typed) return;
-  }
-  for (controls::TextBox* b : {txtWidth_, txtHeight_, txtResolution_}) {
-    const std::string text = b->Text();
-    if (!Utility::IsIntegerText(text)) return;
-    const long v = std::strtol(text.c_str(), nullptr, 10);
-    if (v < (b == txtResolution_ ? 1 : long(b->Min())) || v > long(b->Max())) return;
+    if (!b->CheckNow()) return;
+    if (b == txtResolution_ && !CheckResolution(true)) return;
   }
   result_.BackColor = cmbContent_->ListIndex() == kBackColor ? AppSettings::SystemBackColor : 0xFFFFFF;
   result_.ColorBit = Grey() ? 8 : Transparent() ? 32 : 24;

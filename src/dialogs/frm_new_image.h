@@ -109,7 +109,8 @@ class FrmNewImage : public QDialog {
   void OnColorMode();
   void OnContent();
   void OnSizeBox(controls::TextBox* box, int32_t& value);
-  void CheckResolution();
+  // The resolution's own check after the box's: false when it put another value in.
+  bool CheckResolution(bool messageNow = false);
   void ShowReadOut();
   void OnCancel();
   bool Grey() const;

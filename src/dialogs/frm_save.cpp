@@ -30,7 +30,8 @@ struct PageLayout {
 
 PageLayout LayoutOf(int32_t code) {
   switch (code) {
-    case ImageFormatBmp: return {0, "Bmp选项", 4000, 4950, 160};
+    // Taller than designed by the third row of depths and a margin under the check boxes.
+    case ImageFormatBmp: return {0, "Bmp选项", 4000, 5490, 160};
     case ImageFormatJpg: return {1, "JPEG选项", 6150, 2350, 312};
     case ImageFormatTif: return {2, "Tiff选项", 4000, 2900, 168};
     case ImageFormatTga: return {3, "Tga选项", 4950, 5650, 232};
@@ -154,6 +155,10 @@ void FrmSave::BuildTgaPage(QWidget* page) {
   txtComment_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   SaveOptions::LimitCharacters(txtAuthor_, 41);
   SaveOptions::LimitCharacters(txtComment_, 324);
+  // Tab moves on, as in the platform's multi-line boxes of a dialog: a tab character would
+  // go into the file's author and comment fields.
+  txtAuthor_->setTabChangesFocus(true);
+  txtComment_->setTabChangesFocus(true);
 }
 
 void FrmSave::BuildRlePage(QWidget* page) {

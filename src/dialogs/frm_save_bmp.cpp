@@ -29,11 +29,12 @@ void FrmSave::BuildBmpPage(QWidget* page) {
   optSystem_[0] = SaveOptions::Radio(system, "Windows", 10, 20);
   optSystem_[1] = SaveOptions::Radio(system, "OS/2", 92, 20);
   optSystem_[0]->setChecked(true);
-  auto* depth = new SaveOptions::PageFrame(page, "位深", 6, 54, 148, 72);
+  // Two depths a row: three of them side by side do not fit the frame in the window's font.
+  auto* depth = new SaveOptions::PageFrame(page, "位深", 6, 54, 148, 96);
   const char* const depths[6] = {"1位", "4位", "8位", "16位", "24位", "32位"};
-  for (int i = 0; i < 6; ++i) optDepth_[size_t(i)] = SaveOptions::Radio(depth, depths[i], 10 + 46 * (i % 3), 20 + 24 * (i / 3));
+  for (int i = 0; i < 6; ++i) optDepth_[size_t(i)] = SaveOptions::Radio(depth, depths[i], 10 + 70 * (i % 2), 20 + 24 * (i / 2));
   optDepth_[k16]->setChecked(true);
-  auto* sixteen = new SaveOptions::PageFrame(page, "16位选项", 6, 130, 248, 146);
+  auto* sixteen = new SaveOptions::PageFrame(page, "16位选项", 6, 154, 248, 146);
   const char* const layouts[7] = {"X1 R5 G5 B5", "A1 R5 G5 B5", "R5 G6 B5", "R5 G5 B6", "R6 G5 B5", "X4 R4 G4 B4",
                                   "A4 R4 G4 B4"};
   for (int i = 0; i < 7; ++i)
@@ -43,10 +44,10 @@ void FrmSave::BuildBmpPage(QWidget* page) {
   lblDither_->setGeometry(10, 118, 44, 18);
   cmbDither_ = new controls::XpCombox(sixteen);
   cmbDither_->setGeometry(56, 116, 120, 20);
-  cmbDither_->SetFont(QFont(QStringLiteral("宋体"), 9));
+  cmbDither_->SetFont(controls::XpCombox::HostFont());
   cmbDither_->SetItemHeight(17);
-  chkBmpRle_ = SaveOptions::Check(page, "压缩(RLE)", 12, 282);
-  chkFlipRow_ = SaveOptions::Check(page, "翻转行序", 134, 282);
+  chkBmpRle_ = SaveOptions::Check(page, "压缩(RLE)", 12, 306);
+  chkFlipRow_ = SaveOptions::Check(page, "翻转行序", 134, 306);
 
   for (int i = 0; i < 2; ++i) connect(optSystem_[size_t(i)], &QRadioButton::clicked, this, [this, i] { OnSystem(i); });
   for (int i = 0; i < 6; ++i) connect(optDepth_[size_t(i)], &QRadioButton::clicked, this, [this, i] { OnDepth(i); });

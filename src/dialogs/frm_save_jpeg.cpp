@@ -80,7 +80,7 @@ void FrmSave::BuildJpegPage(QWidget* page) {
   caption->setBuddy(txtJpgQuality_);
   cmbJpgQuality_ = new controls::XpCombox(frame);
   cmbJpgQuality_->setGeometry(134, 24, 140, 20);
-  cmbJpgQuality_->SetFont(QFont(QStringLiteral("宋体"), 9));
+  cmbJpgQuality_->SetFont(controls::XpCombox::HostFont());
   cmbJpgQuality_->SetItemHeight(17);
   sliderJpgQuality_ = new controls::Slider(frame);
   sliderJpgQuality_->SetSliderBackImage(SaveOptions::Track(262));

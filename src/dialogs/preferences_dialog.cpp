@@ -80,6 +80,7 @@ QGroupBox* Group(QWidget* parent, const char* title, int x, int y, int w, int h)
 
 controls::XpCombox* List(QWidget* parent, int x, int y, int w, std::initializer_list<const char*> rows) {
   auto* l = new controls::XpCombox(parent);
+  l->SetFont(controls::XpCombox::HostFont());
   l->setGeometry(x, y, w, 20);
   for (const char* r : rows) {
     if (*r) l->AddItem(QString::fromUtf8(r));

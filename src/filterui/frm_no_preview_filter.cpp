@@ -7,6 +7,8 @@
 #include <QPushButton>
 
 #include "adjust/ui/dialog_keys.h"
+#include "controls/focus_mark.h"
+#include "controls/form_colors.h"
 #include "controls/text_box.h"
 #include "dialogs/common_dialog.h"
 #include "filterui/filter_pictures.h"
@@ -20,8 +22,6 @@
 namespace {
 
 namespace SS = platform::SettingsStore;
-
-constexpr QRgb kBackColor = 0xFFECE9D8;  // &H00D8E9EC&
 
 // The window's size for a design size in twips: 15 twips a pixel, less the frame.
 QSize ClientSize(int32_t widthTwips, int32_t heightTwips) { return {widthTwips / 15 - 6, heightTwips / 15 - 26}; }
@@ -38,15 +38,12 @@ FrmNoPreviewFilter::FrmNoPreviewFilter(Canvas& canvas, std::span<const filterui:
       canvas_(canvas),
       catalogue_(catalogue) {
   setWindowTitle(QStringLiteral("无预览"));
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, QColor::fromRgb(kBackColor));
-  pal.setColor(QPalette::Button, QColor::fromRgb(kBackColor));
-  setPalette(pal);
-  setAutoFillBackground(true);
+  controls::UseFormBackColor(*this);
   c_ = filterui::BuildNoPreviewControls(this);
   setFixedSize(ClientSize(15450, 8565));
   Connect();
   ConnectEditors();
+  new controls::FocusMark(this);
 }
 
 FrmNoPreviewFilter::~FrmNoPreviewFilter() {

@@ -21,6 +21,8 @@
 #include "adjust/ui/number_box.h"
 #include "adjust/ui/picture_box.h"
 #include "base/pixel_math.h"
+#include "controls/focus_mark.h"
+#include "controls/form_colors.h"
 #include "controls/slider.h"
 #include "controls/text_box.h"
 #include "filterui/angle_dial.h"
@@ -80,10 +82,12 @@ FrmPreViewFilters::FrmPreViewFilters(Canvas& canvas, std::span<const filterui::F
       catalogue_(catalogue),
       timeOfDay_(SecondsSinceMidnight) {
   setWindowTitle(QStringLiteral("滤镜"));
+  controls::UseFormBackColor(*this);
   BuildFrame();
   BuildRows();
   BuildAnglePanel();
   BuildOptionPanels();
+  new controls::FocusMark(this);
 }
 
 FrmPreViewFilters::~FrmPreViewFilters() {
@@ -164,7 +168,7 @@ void FrmPreViewFilters::BuildRows() {
     connect(row.Slider, &controls::Slider::MouseUp, this, &FrmPreViewFilters::OnSliderUp);
     connect(row.Box, &controls::TextBox::Change, this, [this, r] { OnBoxChange(*r); });
     connect(row.Box, &controls::TextBox::MouseWheel, this,
-            [this, r](platform::WPARAM w, platform::LPARAM) { OnBoxWheel(*r, uint32_t(w)); });
+            [this, r](platform::WPARAM w, platform::LPARAM) { OnBoxWheel(r->Box, uint32_t(w)); });
     row.Box->EditWindow()->installEventFilter(this);
   }
 }
@@ -331,7 +335,8 @@ void FrmPreViewFilters::DrawPreview(bool showBackup) {
 }
 
 void FrmPreViewFilters::SetZoomFactor(int mode) {
-  if (geometry_.Zoom(mode)) UpdatePreviewLayout();
+  geometry_.Zoom(mode);
+  UpdatePreviewLayout();
   DrawPreview(false);
 }
 
@@ -440,6 +445,7 @@ bool FrmPreViewFilters::eventFilter(QObject* watched, QEvent* event) {
         if (watched == rows_[0].Box->EditWindow()) OnBoxLeaving(rows_[0].Box, rows_[0].LastValid);
         if (watched == rows_[2].Box->EditWindow()) OnBoxLeaving(rows_[2].Box, rows_[2].LastValid);
         if (watched == txtAngle_->EditWindow()) OnBoxLeaving(txtAngle_, angleLastValid_);
+        if (watched == txtDotRadius_->EditWindow()) OnBoxLeaving(txtDotRadius_, dotLastValid_);
       }
       break;
     default:
@@ -546,14 +552,23 @@ void FrmPreViewFilters::OnBoxChange(Row& row) {
   isBusy_ = false;
 }
 
-void FrmPreViewFilters::OnBoxWheel(Row& row, uint32_t wParam) {
-  const std::optional<int32_t> value = BoxInteger(row.Box->Text());
+void FrmPreViewFilters::OnBoxWheel(controls::TextBox* box, uint32_t wParam) {
+  const std::optional<int32_t> value = BoxInteger(box->Text());
   if (!value) return;
-  const std::optional<int32_t> next =
-      adjust_ui::WheelStep(*value, wParam, int32_t(row.Box->Min()), int32_t(row.Box->Max()));
+  const std::optional<int32_t> next = adjust_ui::WheelStep(*value, wParam, int32_t(box->Min()), int32_t(box->Max()));
   if (!next) return;
-  row.Box->SetText(adjust_ui::SignedText(*next));
-  row.Box->SelectAll();
+  box->SetText(adjust_ui::SignedText(*next));
+  box->SelectAll();
+}
+
+void FrmPreViewFilters::OnDotRadiusChange() {
+  const std::optional<int32_t> value = BoxInteger(txtDotRadius_->Text());
+  if (!value || isBusy_) return;
+  // A radius out of range runs nothing; leaving the box brings it back in.
+  if (*value < txtDotRadius_->Min() || *value > txtDotRadius_->Max()) return;
+  ParameterChanged();
+  dotLastValid_ = txtDotRadius_->Text();
+  txtDotRadius_->SetTag(dotLastValid_);
 }
 
 void FrmPreViewFilters::OnBoxLeaving(controls::TextBox* box, const std::string& lastValid) {

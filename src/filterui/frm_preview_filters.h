@@ -148,7 +148,8 @@ class FrmPreViewFilters : public QDialog {
   void OnSliderChanged(Row& row);
   void OnSliderUp();
   void OnBoxChange(Row& row);
-  void OnBoxWheel(Row& row, uint32_t wParam);
+  void OnBoxWheel(controls::TextBox* box, uint32_t wParam);
+  void OnDotRadiusChange();
   void OnBoxLeaving(controls::TextBox* box, const std::string& lastValid);
   void OnAngleChange();
   void OnAngleWheel(uint32_t wParam);
@@ -180,6 +181,7 @@ class FrmPreViewFilters : public QDialog {
   int32_t centerX_ = 0, centerY_ = 0;
   double filterAngle_ = 0;
   std::string angleLastValid_ = "0";
+  std::string dotLastValid_ = "0";
   int32_t splashMode_ = 0, cellGridType_ = 0;
 
   QPushButton* cmdOk_ = nullptr;

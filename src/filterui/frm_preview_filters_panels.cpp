@@ -10,7 +10,9 @@
 #include <QRadioButton>
 
 #include "adjust/ui/number_box.h"
+#include "controls/form_colors.h"
 #include "controls/slider.h"
+#include "controls/tab_stops.h"
 #include "controls/text_box.h"
 #include "dialogs/common_dialog.h"
 #include "filterui/angle_dial.h"
@@ -106,6 +108,7 @@ QFrame* Outline(QWidget* panel, int top) {
 QLabel* Title(QWidget* panel, const char* text, filterui::Pos at) {
   auto* label = new QLabel(QString::fromUtf8(text), panel);
   label->setAutoFillBackground(true);
+  controls::UseHighlightText(*label);
   label->move(at.x, at.y);
   label->adjustSize();
   return label;
@@ -119,6 +122,14 @@ void NarrowChildren(QWidget* panel) {
       child->resize(std::max(1, panel->width() - 1 - child->x()), child->height());
     NarrowChildren(child);
   }
+}
+
+// The same for height: a frame running past the bottom of its shortened panel ends a pixel
+// above it.
+void ShortenChildren(QWidget* panel) {
+  for (QWidget* child : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (child->y() + child->height() > panel->height() - 1)
+      child->resize(child->width(), std::max(1, panel->height() - 1 - child->y()));
 }
 
 }  // namespace
@@ -153,6 +164,12 @@ void FrmPreViewFilters::BuildOptionPanels() {
       group->addButton(button, i);
       opt_[size_t(g.Which)].push_back(button);
     }
+    // Buttons stacked closer than their own height end where the next one begins.
+    for (int i = 0; i + 1 < count; ++i) {
+      QRadioButton* b = opt_[size_t(g.Which)][size_t(i)];
+      const int room = g.At[size_t(i + 1)].y - g.At[size_t(i)].y;
+      if (g.At[size_t(i + 1)].x == g.At[size_t(i)].x && room > 0 && b->height() > room) b->resize(b->width(), room);
+    }
     const int designed = filterui::DesignedChoice(g.Which);
     if (designed >= 0) opt_[size_t(g.Which)][size_t(designed)]->setChecked(true);
     for (int i = 0; i < count; ++i) {
@@ -172,9 +189,9 @@ void FrmPreViewFilters::BuildOptionPanels() {
   txtDotRadius_->SetMin(1);
   txtDotRadius_->SetMax(100);
   txtDotRadius_->SetText("0");
-  connect(txtDotRadius_, &controls::TextBox::Change, this, [this] {
-    if (!isBusy_) ParameterChanged();
-  });
+  connect(txtDotRadius_, &controls::TextBox::Change, this, &FrmPreViewFilters::OnDotRadiusChange);
+  connect(txtDotRadius_, &controls::TextBox::MouseWheel, this,
+          [this](platform::WPARAM w, platform::LPARAM) { OnBoxWheel(txtDotRadius_, uint32_t(w)); });
   BuildListPanels();
   BuildLooseChecks();
 }
@@ -295,8 +312,12 @@ void FrmPreViewFilters::ShowFrame(const filterui::SetupValues& v) {
       w->resize(width() - p.at.x - 1, w->height());
       NarrowChildren(w);
     }
-    // One designed taller ends at the bottom: the list panels hold nothing in their lower part.
-    if (p.at.y + w->height() > height()) w->resize(w->width(), height() - p.at.y);
+    // One designed taller ends at the bottom: the list panels hold nothing in their lower
+    // part, and the frame round them closes above the dialog's edge.
+    if (p.at.y + w->height() > height()) {
+      w->resize(w->width(), height() - p.at.y);
+      ShortenChildren(w);
+    }
     w->show();
   }
   if (v.AngleShown) {
@@ -333,7 +354,11 @@ void FrmPreViewFilters::ShowControlValues(const filterui::SetupValues& v) {
     chk_[size_t(c)]->setChecked(v.Ticked[size_t(c)]);
     chk_[size_t(c)]->setEnabled(v.CheckEnabled[size_t(c)]);
   }
-  if (v.DotRadiusShown) txtDotRadius_->SetText(v.DotRadiusText);
+  if (v.DotRadiusShown) {
+    txtDotRadius_->SetText(v.DotRadiusText);
+    dotLastValid_ = txtDotRadius_->Text();
+    txtDotRadius_->SetTag(dotLastValid_);
+  }
   for (int l = 0; l < filterui::kListCount; ++l) {
     const filterui::ListValues& list = v.Lists[size_t(l)];
     QComboBox* box = cmb_[size_t(l)];
@@ -355,6 +380,7 @@ void FrmPreViewFilters::ShowControlValues(const filterui::SetupValues& v) {
     box->setCurrentIndex(list.Index);
   }
   chkTextureInvert_->setChecked(v.TextureInvert);
+  controls::KeepTabStopsInside(*this);
 }
 
 filterui::SetupValues FrmPreViewFilters::ShownValues() const {

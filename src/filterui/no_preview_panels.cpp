@@ -9,6 +9,7 @@
 #include <QRadioButton>
 
 #include "adjust/ui/picture_box.h"
+#include "controls/form_colors.h"
 #include "controls/slider.h"
 #include "controls/text_box.h"
 #include "controls/xp_combox.h"
@@ -42,9 +43,7 @@ QLabel* Label(QWidget* parent, const char* text, int x, int y, const QString& na
 QLabel* Heading(QWidget* parent, const char* text, int x, int y, const QString& name) {
   QLabel* l = Label(parent, text, x, y, name);
   l->setAutoFillBackground(true);
-  QPalette pal = l->palette();
-  pal.setColor(QPalette::WindowText, pal.color(QPalette::Highlight));
-  l->setPalette(pal);
+  controls::UseHighlightText(*l);
   l->raise();
   return l;
 }
@@ -121,12 +120,6 @@ adjust_ui::PictureBox* BorderedPicture(QWidget* parent, const char* name, COLORR
   return box;
 }
 
-QFont SongFont() {
-  QFont f(QStringLiteral("宋体"));
-  f.setPointSize(9);
-  return f;
-}
-
 void BuildDice(NoPreviewControls& c, QWidget* p) {
   Border(p, 1, 4, 8, 193, 56);
   Heading(p, " 骰子大小", 12, 2, Name("LblTip", 1));
@@ -152,7 +145,7 @@ void BuildBlend(NoPreviewControls& c, QWidget* p) {
   c.LblCloud[3] = Label(b, "混合(&M):", 0, 6, Name("LblCloud", 3));
   c.CmbBlendMode = new controls::XpCombox(b);
   c.CmbBlendMode->setObjectName(QStringLiteral("CmbBlendMode"));
-  c.CmbBlendMode->SetFont(SongFont());
+  c.CmbBlendMode->SetFont(controls::XpCombox::HostFont());
   c.CmbBlendMode->setGeometry(60, 2, 100, 22);
   c.CmbBlendMode->CreateCombox();
   c.CmdSeed = Button(b, "CmdSeed", "重新产生", 0, 40, 70, 23);
@@ -233,7 +226,7 @@ void BuildFractal(NoPreviewControls& c, QWidget* p) {
   Label(p, "选择类型", 124, 12, QStringLiteral("LblFractal"));
   c.CmbType = new controls::XpCombox(p);
   c.CmbType->setObjectName(QStringLiteral("CmbType"));
-  c.CmbType->SetFont(SongFont());
+  c.CmbType->SetFont(controls::XpCombox::HostFont());
   c.CmbType->SetItemHeight(17);
   c.CmbType->setGeometry(124, 34, 170, 22);
   c.CmbType->CreateCombox();

@@ -74,14 +74,13 @@ bool PreviewGeometry::Zoom(int mode) {
   const int before = ZoomStep;
   if (mode == 1 && ZoomStep < kMaxStep) ++ZoomStep;
   if (mode == 0 && ZoomStep > kMinStep && (ImageWidth * s > 5 || ImageHeight * s > 5)) --ZoomStep;
-  // At a limit a re-centre would only move the view by the rounding of the middle.
-  if (ZoomStep == before) return false;
+  // At a limit the view is still centred again on the image pixel at its middle.
   Layout();
   const double ns = Scale();
   X.Scroll = RoundHalfEven(cx * ns - RoundHalfEven(X.View / 2.0));
   Y.Scroll = RoundHalfEven(cy * ns - RoundHalfEven(Y.View / 2.0));
   ClampScroll();
-  return true;
+  return ZoomStep != before;
 }
 
 std::array<PreviewGeometry::Segment, 4> PreviewGeometry::Cross(int32_t centerX, int32_t centerY) const {

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -59,6 +60,14 @@ std::string Unquote(const std::string& raw) {
     return out;
   }
   return v;
+}
+
+// The "cpu MHz" of /proc/cpuinfo ("2695.948") to whole MHz, halves to even.
+std::optional<int64_t> WholeMhz(const std::string& text) {
+  char* end = nullptr;
+  const double mhz = std::strtod(text.c_str(), &end);
+  if (end == text.c_str() || !(mhz > 0) || mhz > 1e7) return std::nullopt;
+  return int64_t(std::nearbyint(mhz));
 }
 
 // kHz of the cpufreq files to whole MHz.
@@ -305,6 +314,8 @@ std::vector<ProcessorPackage> SystemInfo::Processors() const {
     if (const auto v = b.find("model name"); v != b.end()) p.Model = v->second;
     if (const auto v = b.find("vendor_id"); v != b.end()) p.Vendor = v->second;
     p.CurrentMHz = KhzToMhz(ToInt(ReadLine(cpuDir + "cpufreq/scaling_cur_freq").value_or("")));
+    // Without frequency scaling (virtual machines) the processor's own report stands in.
+    if (const auto v = b.find("cpu MHz"); !p.CurrentMHz && v != b.end()) p.CurrentMHz = WholeMhz(v->second);
     p.MaxMHz = KhzToMhz(ToInt(ReadLine(cpuDir + "cpufreq/cpuinfo_max_freq").value_or("")));
     out.push_back(std::move(p));
   }

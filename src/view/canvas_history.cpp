@@ -91,6 +91,7 @@ void Canvas::SelectionChangeEnded() {
 }
 
 void Canvas::StepRestored(int32_t stepKind) {
+  const bool resized = Cimg && (Cimg->Width() != geo_.CanvasWidth || Cimg->Height() != geo_.CanvasHeight);
   switch (stepKind) {
     case HistoryStepKind::Selection:
       UpdateSelectionRange();
@@ -130,6 +131,8 @@ void Canvas::StepRestored(int32_t stepKind) {
       break;
   }
   if (!host_) return;
+  // A step back to another size needs a thumbnail box of that size.
+  if (resized) host_->UpdatePlacementAndBuffer(false);
   if (stepKind != HistoryStepKind::Selection && host_->LowerPanelPage() == ICanvasHost::kNavigatorPage)
     host_->UpdateBlendImage(true, true);
   if (host_->LowerPanelPage() == ICanvasHost::kHistogramPage) host_->UpdateHistGram(false);

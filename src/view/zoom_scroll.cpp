@@ -13,6 +13,8 @@ namespace {
 
 void ApplyAxisToBar(QScrollBar* bar, const view::ScrollAxis& axis) {
   if (!axis.BarEnabled) {
+    // A bar with nothing to scroll shows no thumb, rather than one left where it last was.
+    bar->setRange(0, 0);
     bar->setEnabled(false);
     return;
   }
@@ -78,6 +80,8 @@ void Canvas::OnScrollValue(bool horizontal, int value) {
 void Canvas::WriteZoomText() {
   txtZoomFactor_->setText(QString::fromStdString(view::ZoomText(geo_.ZoomFactor)));
   txtZoomFactor_->setCursorPosition(0);  // a text wider than the box shows its start
+  // The navigator's zoom box and slider follow every zoom change, whichever page shows.
+  if (host_ && Cimg) host_->UpdateStandardZoomControlState();
 }
 
 void Canvas::RedrawAll() {

@@ -83,8 +83,8 @@ const Case kCases[] = {
     {"Sharpen", 0, false, "", "", 0, "锐化", true},
     {"Stylize", 0, true, "", "查找边缘", 0, "", false},
     {"Stylize", 0, false, "", "", 0, "", true},
-    // The different clouds refuse themselves; the repeat learns only what ran.
-    {"Render", 1, true, "", "分层云彩", -1, "", false},
+    // The different clouds refuse themselves, and the repeat learns their name all the same.
+    {"Render", 1, true, "", "分层云彩", -1, "分层云彩", false},
     {"Render", 1, false, "", "", 0, "分层云彩", true},
     {"FrequencyTransform", 4, false, "", "", 0, "", false},
     {"FrequencyTransform", 5, false, "", "", 0, "", false},

@@ -138,15 +138,16 @@ TEST_F(Docs, FrmMainSidePanelFollowsTheShownPage) {
     int16_t page;
     std::vector<std::string> open, activate, closeLast;
   };
+  // Placing a new document sets its zoom, which the navigator's zoom box follows on every page.
   const std::vector<Case> cases = {
       {0,
-       {"AdjustNavigatorPosition", "AdjustNavigatorEnabled", "UpdatePlacementAndBuffer", "UpdateBlendImageTT",
-        "UpdateStandardZoomControlState"},
+       {"UpdateStandardZoomControlState", "AdjustNavigatorPosition", "AdjustNavigatorEnabled",
+        "UpdatePlacementAndBuffer", "UpdateBlendImageTT", "UpdateStandardZoomControlState"},
        {"UpdatePlacementAndBuffer", "UpdateBlendImageTT", "UpdateStandardZoomControlState"},
        {"AdjustNavigatorEnabled", "AdjustNavigatorPosition"}},
-      {1, {}, {"AdjustInfoPosition"}, {"AdjustInfoPosition"}},
+      {1, {"UpdateStandardZoomControlState"}, {"AdjustInfoPosition"}, {"AdjustInfoPosition"}},
       {2,
-       {"AdjustHistGramPosition", "AdjustHistgramCtlEnabled", "UpdateHistGram"},
+       {"UpdateStandardZoomControlState", "AdjustHistGramPosition", "AdjustHistgramCtlEnabled", "UpdateHistGram"},
        {"AdjustHistGramPosition", "AdjustHistgramCtlEnabled", "UpdateHistGram"},
        {"AdjustHistGramPosition", "AdjustHistgramCtlEnabled", "UpdateHistGram"}},
   };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QProgressDialog>
 #include <QThread>
@@ -79,6 +80,37 @@ TEST(LongLoad, MessageBoxesOfTheReadingAreAnsweredOnTheInterfaceThread) {
   ASSERT_EQ(test::MessageBoxes().Shown.size(), 1u);
   EXPECT_EQ(test::MessageBoxes().Shown[0].Prompt, "目前不支持压缩的DICOM图像.");
   test::MessageBoxes().Clear();
+}
+
+// A box that stays up a while, as one the user has not answered yet: it notes whether the
+// busy bar shows meanwhile.
+struct SlowPresenter : MessageBox::Presenter {
+  QWidget* Window = nullptr;
+  bool BarSeen = false;
+  MessageBox::Reply Show(const MessageBox::Request&) override {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < LongLoad::kShowProgressAfterMs + 300) {
+      QApplication::processEvents(QEventLoop::AllEvents, 10);
+      if (auto* p = Window->findChild<QProgressDialog*>(QStringLiteral("LoadProgress")); p && p->isVisible())
+        BarSeen = true;
+    }
+    return {MessageBox::IdOk, false};
+  }
+};
+
+TEST(LongLoad, NoBusyBarWhileAMessageOfTheReadingIsUp) {
+  QWidget window;
+  window.show();
+  SlowPresenter slow;
+  slow.Window = &window;
+  MessageBox::Presenter* recorder = MessageBox::SetPresenter(&slow);
+  EXPECT_FALSE(LongLoad::Run(&window, [] {
+    MessageBox::ShowMessageBox("目前不支持压缩的DICOM图像.", 0, "", 5);
+    return false;
+  }));
+  MessageBox::SetPresenter(recorder);
+  EXPECT_FALSE(slow.BarSeen);
 }
 
 }  // namespace

@@ -150,14 +150,23 @@ TEST_F(SliderFixture, DisabledSliderIgnoresInputAndKeepsItsDrawing) {
   EXPECT_EQ(slider.grab().toImage(), before);
 }
 
-TEST_F(SliderFixture, MinAndMaxArePlainFields) {
+TEST_F(SliderFixture, NewBoundsMoveTheThumbButNeverClampTheValue) {
   slider.SetValue(10);
-  const QImage before = slider.grab().toImage();
   slider.SetMin(20);
   EXPECT_EQ(slider.Value(), 10);
-  EXPECT_EQ(slider.grab().toImage(), before);
   slider.SetValue(10);
   EXPECT_EQ(slider.Value(), 20);
+  // A smear style that widens the range from 1..100 to 1..200: 50 sits a quarter along
+  // the travel of 190 pixels, not at the right end.
+  slider.SetMin(1);
+  slider.SetMax(100);
+  slider.SetValue(150);
+  EXPECT_EQ(DrawnThumbLeft(), 190);
+  slider.SetValue(50);
+  slider.SetMax(200);
+  EXPECT_EQ(DrawnThumbLeft(), 47);  // (50 - 1) / 199 x 190 = 46.78
+  slider.SetMin(50);
+  EXPECT_EQ(DrawnThumbLeft(), 0);
 }
 
 TEST_F(SliderFixture, EmptyRangeKeepsTheThumbLeftAndTheValueAtMin) {
@@ -217,8 +226,10 @@ TEST(Slider, WithoutBothPicturesNothingIsDrawnButValuesWork) {
   QObject::connect(&s, &Slider::ValueChanged, [&] { ++changes; });
   s.SetValue(12);
   EXPECT_EQ(changes, 1);
+  // Only the background: no thumb, and nothing left over from what lay under the widget.
   const QImage image = s.grab().toImage();
-  for (int x = 0; x < 80; x += 7) EXPECT_NE(image.pixelColor(x, 10), kThumb);
+  for (int y = 0; y < 20; y += 3)
+    for (int x = 0; x < 80; x += 7) EXPECT_EQ(image.pixelColor(x, y), kBack) << x << "," << y;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDialog>
 #include <QKeyEvent>
@@ -19,6 +20,11 @@
 #include "image/utility_text.h"
 #include "platform/sound.h"
 #include "support/recording_message_box.h"
+
+// The platform's access-key pass over a key press: true when a shortcut of the window took it.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString& text = QString(), bool autorep = false,
+                                               ushort count = 1);
 
 namespace {
 
@@ -129,7 +135,28 @@ TEST_F(TextBoxTest, EveryCharacterOfAKeyTextIsFiltered) {
   EXPECT_EQ(Beeps() - before, 2);
 }
 
-TEST_F(TextBoxTest, EnterBeepsInNumericStylesMovesOnInFreeTextAndNeverPressesOk) {
+TEST_F(TextBoxTest, EnterPressesTheDefaultButtonInEveryStyleAndTypesNothing) {
+  for (int32_t style : {0, 1, 2, 3}) {
+    Prepare(style, "12");
+    const int before = Beeps(), pressed = okPresses;
+    Key(Qt::Key_Return, "\r");
+    Key(Qt::Key_Enter, "\r", Qt::KeypadModifier);
+    EXPECT_EQ(okPresses - pressed, 2) << style;
+    EXPECT_EQ(Beeps() - before, 0) << style;
+    EXPECT_EQ(Text(), "12") << style;
+  }
+}
+
+// Without a default button, or in a window whose boxes keep Enter (the adjustment dialogs).
+class TextBoxKeepingEnter : public TextBoxTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TextBoxKeepingEnter, EnterBeepsInNumericStylesAndMovesOnInFreeText) {
+  if (GetParam()) {
+    TextBox::KeepEnterInBoxes(*window);
+  } else {
+    okButton->setDefault(false);
+    okButton->setAutoDefault(false);
+  }
   Prepare(3, "12");
   int before = Beeps();
   Key(Qt::Key_Return, "\r");
@@ -154,6 +181,38 @@ TEST_F(TextBoxTest, EnterBeepsInNumericStylesMovesOnInFreeTextAndNeverPressesOk)
   EXPECT_TRUE(next->hasFocus());
   EXPECT_EQ(Text(), "ab");
   EXPECT_EQ(okPresses, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(MarkedOrNoDefault, TextBoxKeepingEnter, ::testing::Bool());
+
+TEST_F(TextBoxTest, AltKeysAreNeverTextAndReachTheAccessKeys) {
+  for (int32_t style : {0, 3}) {
+    auto check = std::make_unique<QCheckBox>(QStringLiteral(" 预览(&P)"));
+    window->layout()->addWidget(check.get());
+    check->show();
+    Focus();
+    Prepare(style, "12");
+    const int before = Beeps();
+    // As the platform delivers them: the window's access keys first, then the focus widget.
+    for (const auto& [key, text] : {std::pair{Qt::Key_Q, "q"}, {Qt::Key_W, "w"}, {Qt::Key_P, "p"}}) {
+      if (!qt_sendShortcutOverrideEvent(Edit(), 0, key, Qt::AltModifier, text)) Key(key, text, Qt::AltModifier);
+    }
+    EXPECT_EQ(Text(), "12") << style;
+    EXPECT_EQ(Beeps() - before, 0) << style;
+    EXPECT_TRUE(check->isDown()) << style;  // Alt+P went to its access key: the click is on its way
+  }
+}
+
+TEST_F(TextBoxTest, CtrlASelectsTheBoxsWholeTextInEveryStyle) {
+  for (int32_t style : {0, 1, 2, 3}) {
+    Prepare(style, "600", 1);
+    const int before = Beeps();
+    Key(Qt::Key_A, "\x01", Qt::ControlModifier);
+    EXPECT_EQ(Edit()->selectedText().toStdString(), "600") << style;
+    EXPECT_EQ(Beeps() - before, 0) << style;
+    Type("3");
+    EXPECT_EQ(Text(), "3") << style;
+  }
 }
 
 TEST_F(TextBoxTest, HostMayChangeOrCancelTheKey) {

@@ -188,6 +188,20 @@ TEST(CommonDialogWindow, CancelKeepsTheIndexFromTheName) {
   EXPECT_EQ(filter, CommonDialog::ConvertFilter(kTypes));
 }
 
+TEST(CommonDialogWindow, AStartGivenAsAFilesPathStartsInItsFolder) {
+  const std::string dir = MakeDir("startfile");
+  const std::string photo = dir + "/grey.jpg";
+  { std::ofstream(photo) << "x"; }
+  std::string filter = kTypes;
+  int32_t index = 1;
+  Show(
+      [&](QFileDialog* d) {
+        EXPECT_EQ(d->directory().absolutePath().toStdString(), std::filesystem::canonical(dir).string());
+        d->reject();
+      },
+      "grey", photo, filter, index, false);
+}
+
 TEST(CommonDialogWindow, FolderChangeClearsTheNameOnlyInOpenDialogs) {
   const std::string dir = MakeDir("folders");
   std::filesystem::create_directories(dir + "/sub");

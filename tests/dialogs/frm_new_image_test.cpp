@@ -330,6 +330,49 @@ TEST(FrmNewImage, OkChecksTheFocusedBoxFirst) {
   }
 }
 
+TEST(FrmNewImage, OkSaysWhyItWaitsForABoxThatWasNeverChecked) {
+  // The width emptied while another window held the activation: no check ran on leaving.
+  test::MessageBoxes().Clear();
+  FrmNewImage d(Sources(std::nullopt));
+  d.show();
+  d.activateWindow();
+  d.TxtName()->SetFocus();
+  Settle();
+  d.TxtWidth()->EditWindow()->setText("");
+  d.TxtResolution()->EditWindow()->setText("0");
+  d.CmdOk()->click();
+  EXPECT_EQ(d.Closed(), NewImage::Closing::None);
+  ASSERT_EQ(test::MessageBoxes().Shown.size(), 1u);
+  EXPECT_EQ(test::MessageBoxes().Shown[0].Prompt,
+            "无效数字项，要求数字必须在1和6000之间的整数。已恢复原来的有效数字。");
+  EXPECT_EQ(d.TxtWidth()->Text(), "1024");
+  EXPECT_TRUE(d.TxtWidth()->EditWindow()->hasFocus());
+  EXPECT_EQ(Str(d.LblImageSize()->text()), "2.25MB");
+  // The next OK meets the resolution, then makes the image.
+  d.CmdOk()->click();
+  ASSERT_EQ(test::MessageBoxes().Shown.size(), 2u);
+  EXPECT_EQ(test::MessageBoxes().Shown[1].Prompt, "要求1到9999之间的整数。已插入最接近的数值。");
+  d.CmdOk()->click();
+  EXPECT_EQ(d.Closed(), NewImage::Closing::Ok);
+  EXPECT_EQ(d.Result().Resolution, 1);
+}
+
+TEST(FrmNewImage, EnterInAnyBoxPressesOk) {
+  for (controls::TextBox* (FrmNewImage::*box)() const :
+       {&FrmNewImage::TxtName, &FrmNewImage::TxtWidth, &FrmNewImage::TxtResolution}) {
+    FrmNewImage d(Sources(std::nullopt));
+    d.show();
+    d.activateWindow();
+    QApplication::setActiveWindow(&d);
+    (d.*box)()->SetFocus();
+    Settle();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(QApplication::focusWidget(), &enter);
+    EXPECT_EQ(d.Closed(), NewImage::Closing::Ok);
+    EXPECT_EQ(d.Result().Width, 1024);
+  }
+}
+
 TEST(FrmNewImage, LeavingTheResolutionAtZero) {
   test::MessageBoxes().Clear();
   FrmNewImage d(Sources(std::nullopt));

@@ -118,7 +118,7 @@ TEST_F(FrmSaveTest, EachFormatShowsItsPage) {
     const char* caption;
     QSize client;
   };
-  const Case cases[] = {{ImageFormatBmp, 0, "Bmp选项", {260, 304}}, {ImageFormatJpg, 1, "JPEG选项", {404, 130}},
+  const Case cases[] = {{ImageFormatBmp, 0, "Bmp选项", {260, 340}}, {ImageFormatJpg, 1, "JPEG选项", {404, 130}},
                         {ImageFormatTif, 2, "Tiff选项", {260, 167}}, {ImageFormatTga, 3, "Tga选项", {324, 350}},
                         {ImageFormatDds, 5, "Dds选项", {294, 227}},  {ImageFormatPnm, 6, "Pnm选项", {260, 94}},
                         {ImageFormatSgi, 4, "Sgi选项", {260, 84}},   {ImageFormatRas, 4, "Ras选项", {260, 84}},
@@ -390,6 +390,21 @@ TEST_F(FrmSaveTest, TgaTextsKeepTheirLimits) {
   EXPECT_EQ(back.Width(), 4);
   EXPECT_LE(back.AuthorInformation().size(), 40u * 3u / 2u) << "cut to the field, whole characters only";
   EXPECT_EQ(back.FileComment(), std::string(323, 'c'));
+}
+
+TEST_F(FrmSaveTest, TabLeavesTheTgaTextsWithoutATabInThem) {
+  CImagePtr img = Picture(4, 4, 24);
+  FrmSave d(*img, ImageFormatTga, TempFile("tab.tga"), nullptr);
+  d.show();
+  d.activateWindow();
+  QApplication::setActiveWindow(&d);
+  d.TxtAuthor()->setFocus(Qt::TabFocusReason);
+  d.TxtAuthor()->setPlainText("ab");
+  QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+  QApplication::sendEvent(d.TxtAuthor(), &tab);
+  QApplication::processEvents();
+  EXPECT_EQ(d.TxtAuthor()->toPlainText(), QStringLiteral("ab"));
+  EXPECT_TRUE(d.TxtComment()->hasFocus());
 }
 
 // The other pages write what they show; the converter reads each file back.

@@ -227,6 +227,22 @@ TEST_F(BeautifyTest, TheLetterKeysChooseLiquefyToolsOnlyInTheWarpTools) {
   EXPECT_EQ(Bytes(), before);
 }
 
+TEST_F(BeautifyTest, TheToolStripShowsWhichToolIsChosen) {
+  Document(120, 90);
+  Open("Liquefaction");
+  win->show();
+  // The chosen button is drawn sunken, its neighbours flat: the faces differ at the top
+  // left corner (the shadow line) and the picture sits a pixel lower.
+  auto face = [&](int i) { return win->LiquefyButton(i)->grab().toImage(); };
+  const QImage chosen = face(0), other = face(1);
+  EXPECT_NE(chosen.pixelColor(0, 0), other.pixelColor(0, 0));
+  EXPECT_EQ(chosen.pixelColor(0, 0), QColor(128, 128, 128));
+  win->LiquefyButton(5)->Click();
+  EXPECT_EQ(face(5).pixelColor(0, 0), QColor(128, 128, 128));
+  EXPECT_EQ(face(0).pixelColor(0, 0), other.pixelColor(0, 0));
+  win->reject();
+}
+
 TEST_F(BeautifyTest, FarInputsStayInsideThePictureAndTheZoomRange) {
   // A one-pixel picture, strokes off the picture, both ends of the zoom.
   for (const char* key : kKeys) {

@@ -19,6 +19,7 @@
 
 #include "adjust/ui/picture_box.h"
 #include "adjust/ui/stub_adjust_dialog.h"
+#include "controls/focus_mark.h"
 #include "controls/slider.h"
 #include "controls/text_box.h"
 #include "dialogs/common_dialog.h"
@@ -627,6 +628,83 @@ TEST_F(FilterDialogTest, AKeyWithoutAnEntryKeepsTheDesignedFrame) {
   EXPECT_TRUE(dlg->PicPanel(13)->isVisibleTo(dlg.get()));
   dlg->CmdOk()->click();
   EXPECT_EQ(Bytes(), before);
+}
+
+}  // namespace
+
+namespace {
+
+// The widgets Tab visits from OK until it comes back there.
+std::vector<QWidget*> TabStops(QWidget& dialog, QWidget* first) {
+  dialog.activateWindow();
+  QApplication::setActiveWindow(&dialog);
+  first->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  std::vector<QWidget*> stops;
+  for (int i = 0; i < 60; ++i) {
+    QWidget* now = QApplication::focusWidget();
+    if (!now || (i > 0 && now == first)) break;
+    stops.push_back(now);
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(now, &tab);
+    QApplication::processEvents();
+  }
+  return stops;
+}
+
+TEST_F(FilterDialogTest, EveryTabStopLiesInTheDialogAndShowsWhereTheFocusIs) {
+  Document(20, 10, 24);
+  Open("StubPlain");
+  const auto* mark = dlg->findChild<controls::FocusMark*>();
+  ASSERT_TRUE(mark);
+  const std::vector<QWidget*> stops = TabStops(*dlg, dlg->CmdOk());
+  const QRect client = dlg->rect();
+  for (QWidget* stop : stops) {
+    dlg->activateWindow();
+    stop->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    const QRect placed(stop->mapTo(dlg.get(), QPoint(0, 0)), stop->size());
+    EXPECT_TRUE(client.contains(placed)) << stop->metaObject()->className();
+    if (qobject_cast<QLineEdit*>(stop)) continue;  // the caret shows the focus
+    EXPECT_EQ(mark->Marked(), stop) << stop->metaObject()->className();
+    EXPECT_FALSE(mark->MarkRect().isEmpty());
+    EXPECT_TRUE(placed.contains(mark->MarkRect())) << stop->metaObject()->className();
+  }
+  // OK, Cancel, the preview box, both zoom buttons, two rows of box and slider, the angle box.
+  const auto has = [&](QWidget* w) { return std::find(stops.begin(), stops.end(), w) != stops.end(); };
+  EXPECT_TRUE(has(dlg->CmdCancel()));
+  EXPECT_TRUE(has(dlg->SliderAt(0)));
+  EXPECT_TRUE(has(dlg->SliderAt(1)));
+  EXPECT_TRUE(has(dlg->TxtAt(1)->EditWindow()));
+  EXPECT_EQ(stops.size(), 10u);
+  // The mark is drawn: a dotted line in the text colour round the slider.
+  dlg->SliderAt(0)->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  const QImage shown = dlg->grab().toImage();
+  const QRect r = mark->MarkRect();
+  EXPECT_EQ(shown.pixelColor(r.left(), r.top()), dlg->palette().color(QPalette::WindowText));
+}
+
+TEST_F(FilterDialogTest, PanelsLabelsButtonsAndTheDialStandOnTheDialogsFace) {
+  Document(20, 10, 24);
+  Open("StubPanels");
+  const QColor face(236, 233, 216);
+  const QImage shown = dlg->grab().toImage();
+  // The dialog's ground, a shown option panel's ground and the dial's square.
+  QWidget* splash = dlg->PicPanel(2);
+  ASSERT_TRUE(splash->isVisible());
+  const QPoint inPanel = splash->mapTo(dlg.get(), QPoint(splash->width() - 6, splash->height() - 4));
+  const QPoint dial = dlg->PicAngle()->mapTo(dlg.get(), QPoint(0, 0));
+  for (const QPoint p : {QPoint(dlg->width() - 3, dlg->height() - 3), inPanel, dial})
+    EXPECT_EQ(shown.pixelColor(p), face) << p.x() << "," << p.y();
+  // The group titles in the highlight colour.
+  int titles = 0;
+  for (QLabel* title : splash->findChildren<QLabel*>()) {
+    if (title->text() != QStringLiteral(" 模式")) continue;
+    EXPECT_EQ(title->palette().color(QPalette::WindowText), title->palette().color(QPalette::Highlight));
+    ++titles;
+  }
+  EXPECT_EQ(titles, 1);
 }
 
 }  // namespace

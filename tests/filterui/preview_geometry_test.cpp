@@ -73,15 +73,18 @@ TEST(PreviewGeometry, ZoomKeepsTheMiddleAndStopsAtItsLimits) {
   EXPECT_FALSE(g.Zoom(0));
   EXPECT_EQ(g.ZoomStep, -9);
 
-  // At the top step "+" leaves the view where it is.
+  // At the top step "+" keeps the zoom and centres again on the image pixel at the middle:
+  // (10005 + 128) / 20 = 506.65 gives pixel 507, 507 x 20 - 128 = 10012.
   g = At(4000, 3000, 10);
   g.X.Scroll = 10005;
   EXPECT_FALSE(g.Zoom(1));
-  EXPECT_EQ(g.X.Scroll, 10005);
+  EXPECT_EQ(g.ZoomStep, 10);
+  EXPECT_EQ(g.X.Scroll, 10012);
+  // At the bottom the picture fits: centred means no scroll at all.
   g = At(4000, 3000, -10);
   g.X.Scroll = 3;
   EXPECT_FALSE(g.Zoom(0));
-  EXPECT_EQ(g.X.Scroll, 3);
+  EXPECT_EQ(g.X.Scroll, 0);
 }
 
 TEST(PreviewGeometry, SpansCoverThePartlyVisibleColumns) {

@@ -1,3 +1,7 @@
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTimer>
 
 #include "controls/slider.h"
@@ -201,6 +205,59 @@ TEST_F(Navigator, ZoomTextRefusesWithItsMessagesAndShowsTheZoom) {
   Nav().ZoomTextWheel(false);
   EXPECT_EQ(Nav().TxtZoom()->Text(), "1%");
   EXPECT_DOUBLE_EQ(host->canvas->ZoomFactor(), 1);
+}
+
+TEST_F(Navigator, TheZoomBoxAppliesWhatTheUserTypedOnceAndNothingElse) {
+  Open(100, 100);
+  host->canvas->SetZoomFactor(2, 1);
+  Refresh(*pages);
+  host->panel->show();
+  QLineEdit* edit = Nav().TxtZoom()->EditWindow();
+  auto leave = [&] {
+    edit->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    edit->clearFocus();
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(edit, &out);
+    QApplication::processEvents();
+  };
+  // 2500 and Enter: one refusal; the focus that its box takes finds nothing to apply.
+  MessageBoxes().Clear();
+  edit->setText("2500");
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  QApplication::sendEvent(edit, &enter);
+  leave();
+  EXPECT_EQ(Messages(), std::vector<std::string>{"无法放大到该比例，已恢复至原始的缩放系数."});
+  EXPECT_EQ(Nav().TxtZoom()->Text(), "100%");
+  // A text the navigator wrote itself is never applied, however old: the view went to 12 %
+  // by another way and the box, not yet told, still shows 100 %.
+  host->canvas->SetZoomFactor(2, 0.12);
+  leave();
+  EXPECT_DOUBLE_EQ(host->canvas->ZoomFactor(), 0.12);
+  // What the user typed is applied on leaving, once.
+  MessageBoxes().Clear();
+  edit->setText("50");
+  leave();
+  EXPECT_DOUBLE_EQ(host->canvas->ZoomFactor(), 0.5);
+  host->canvas->SetZoomFactor(2, 2);
+  leave();
+  EXPECT_DOUBLE_EQ(host->canvas->ZoomFactor(), 2);
+  EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(Navigator, TheThumbnailAveragesAFinePatternInsteadOfPickingRows) {
+  // Rows alternately blue and green, shown at half size: every thumbnail pixel is the mix,
+  // where picking one row in two would show one colour only.
+  Open(400, 280, 24, [](int32_t, int32_t y) { return y % 2 ? 0x00FF00u : 0x0000FFu; });
+  Refresh(*pages);
+  const QImage pic = Nav().ThumbnailPicture();
+  ASSERT_EQ(pic.size(), QSize(200, 140));
+  for (int32_t y = 4; y < 136; y += 3)
+    for (int32_t x = 4; x < 196; x += 7) {
+      const QColor c = pic.pixelColor(x, y);
+      ASSERT_NEAR(c.green(), 128, 8) << x << "," << y;
+      ASSERT_NEAR(c.blue(), 128, 8) << x << "," << y;
+    }
 }
 
 TEST_F(Navigator, SliderAndZoomFollowEachOther) {

@@ -41,6 +41,15 @@ TEST(SystemInfo, ProcessorsWithoutModelOrPackageLines) {
   ASSERT_EQ(p.size(), 1u);
   EXPECT_FALSE(p[0].Model || p[0].Vendor || p[0].CurrentMHz || p[0].MaxMHz);
 
+  // A virtual machine: no frequency files, the clock from the processor's own lines.
+  SystemTree vm("vm");
+  vm.Write("proc/cpuinfo", "processor\t: 0\nmodel name\t: Virtual\ncpu MHz\t\t: 2695.948\n\n"
+                           "processor\t: 1\ncpu MHz\t\t: 2695.948\n");
+  const std::vector<platform::ProcessorPackage> v = platform::SystemInfo(vm.Root).Processors();
+  ASSERT_EQ(v.size(), 1u);
+  EXPECT_EQ(v[0].CurrentMHz, 2696);
+  EXPECT_FALSE(v[0].MaxMHz);
+
   SystemTree none("nocpu");
   EXPECT_TRUE(platform::SystemInfo(none.Root).Processors().empty());
 }

@@ -210,6 +210,20 @@ TEST_F(CanvasTest, CanvasWheelScrollsOnePagePerNotch) {
   canvas->SetHost(nullptr);
 }
 
+TEST_F(CanvasTest, ABarWithNothingToScrollShowsNoThumb) {
+  Load(1000, 800, 24);
+  canvas->SetZoomFactor(2, 1);
+  canvas->SetHoriVertPos(500, 400, false);
+  ASSERT_TRUE(canvas->HoriScroll()->isEnabled());
+  ASSERT_GT(canvas->HoriScroll()->value(), 0);
+  canvas->ShowImageAtFitToScreen();
+  for (QScrollBar* bar : {canvas->HoriScroll(), canvas->VertScroll()}) {
+    EXPECT_FALSE(bar->isEnabled());
+    EXPECT_EQ(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), 0);
+  }
+}
+
 TEST_F(CanvasTest, CanvasResizeKeepsTheRelativePosition) {
   Load(2000, 2000, 24);
   canvas->SetZoomFactor(2, 1);

@@ -43,6 +43,8 @@ AdjustDialog::AdjustDialog(Canvas& canvas, std::string section, QWidget* parent)
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       canvas_(canvas),
       section_(std::move(section)) {
+  // Enter presses OK, except in a number box.
+  controls::TextBox::KeepEnterInBoxes(*this);
   cmdOk_ = new QPushButton(QStringLiteral("确认"), this);
   cmdOk_->setDefault(true);
   cmdCancel_ = new QPushButton(QString::fromUtf8(kCancelCaption), this);

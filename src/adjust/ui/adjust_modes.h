@@ -35,7 +35,8 @@ int32_t ClientHeightOfTwips(int32_t twips);
 struct HighLowRow {
   const char* Group;
   const char* Label;
-  int32_t Min, Max;
+  int32_t Min, Max;  // the slider's range
+  int32_t BoxMax;    // the number box goes from Min to here
   int32_t Opening;
 };
 const std::array<HighLowRow, 8>& HighLowRows();

@@ -80,13 +80,25 @@ QLabel* MakeLabel(QWidget* parent, const char* text, int32_t x, int32_t y) {
   return l;
 }
 
+void AccessKeyTo(QLabel* label, QWidget* control) {
+  label->setBuddy(control);
+  label->adjustSize();
+  // A label in front of its control on one row ends where the control begins.
+  QWidget* beside = control->parentWidget() == label->parentWidget() ? control : control->parentWidget();
+  if (beside && beside->parentWidget() == label->parentWidget() && beside->x() > label->x() &&
+      label->geometry().right() >= beside->x() && label->y() < beside->geometry().bottom())
+    label->resize(beside->x() - label->x(), label->height());
+}
+
 QWidget* MakeGreyFrame(QWidget* parent, QRect place, bool outline) { return new GreyFrame(parent, place, outline); }
 
 CurvesLevelsFrame::CurvesLevelsFrame(Canvas& canvas, std::string section, QWidget* parent)
     : AdjustDialog(canvas, std::move(section), parent), canvas_(canvas) {
   cmbPreSet_ = new controls::XpCombox(this);
+  cmbPreSet_->SetFont(controls::XpCombox::HostFont());
   cmbPreSet_->CreateCombox();
   cmbChannel_ = new controls::XpCombox(this);
+  cmbChannel_->SetFont(controls::XpCombox::HostFont());
   cmbChannel_->CreateCombox();
   cmbChannel_->SetDropDownWidth(134);
   cmdAuto_ = new QPushButton(QStringLiteral("自动(&A)"), this);

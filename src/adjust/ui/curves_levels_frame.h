@@ -46,6 +46,8 @@ class PointerBox : public PictureBox {
 
 // A label of its own size at (x, y).
 QLabel* MakeLabel(QWidget* parent, const char* text, int32_t x, int32_t y);
+// The label's access key moves the focus to the control; the "&" is underlined, not shown.
+void AccessKeyTo(QLabel* label, QWidget* control);
 // A grey line (height 1) or rectangle outline drawn over the dialog, in RGB(120, 120, 120).
 QWidget* MakeGreyFrame(QWidget* parent, QRect place, bool outline);
 

@@ -35,7 +35,8 @@ std::string AskActPath(QWidget* owner, bool open) {
 void FrmAdjust::BuildColorTable() {
   QLabel* label = MakeLabel(this, "颜色表(&T):", 8, 12);
   cmbColorTable_ = new controls::XpCombox(this);
-  label->setBuddy(cmbColorTable_);
+  AccessKeyTo(label, cmbColorTable_);
+  cmbColorTable_->SetFont(controls::XpCombox::HostFont());
   cmbColorTable_->setGeometry(80, 8, 150, 22);
   cmbColorTable_->CreateCombox();
   connect(cmbColorTable_, &controls::XpCombox::Click, this, [this] { OnColorTableList(); });

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -57,7 +58,7 @@ void FrmAdjust::BuildSliderPair(const char* const labels[2], std::array<int32_t,
     const int32_t y = 10 + i * 50;
     QLabel* label = MakeLabel(p, labels[i], 12, y + 2);
     boxes_[size_t(i)] = MakeBox(p, 168, y, controls::TextBoxTextStyle::Integer, -100, 100);
-    label->setBuddy(boxes_[size_t(i)]->EditWindow());
+    AccessKeyTo(label, boxes_[size_t(i)]->EditWindow());
     sliders_[size_t(i)] = MakeSlider(p, kCentredSlider, 8, y + 30, 209, TrackStrip::Grey, 201);
     BindRow(sliders_[size_t(i)], boxes_[size_t(i)], [&values, i](int32_t v) { values[size_t(i)] = v; }, false);
   }
@@ -69,7 +70,7 @@ void FrmAdjust::BuildPosterize() {
   QWidget* p = MakePanel(mode_->ColumnX, height());
   QLabel* label = MakeLabel(p, "色阶(&L):", 12, 14);
   boxes_[0] = MakeBox(p, 80, 12, controls::TextBoxTextStyle::UnsignedInteger, 2, 255);
-  label->setBuddy(boxes_[0]->EditWindow());
+  AccessKeyTo(label, boxes_[0]->EditWindow());
   sliders_[0] = MakeSlider(p, kPosterizeSlider, 12, 56, 263, TrackStrip::Grey, 254);
   RowStyle style;
   style.PlainDragText = true;
@@ -82,7 +83,7 @@ void FrmAdjust::BuildThreshold() {
   QWidget* p = MakePanel(mode_->ColumnX, height());
   QLabel* label = MakeLabel(p, "阈值色阶(&T):", 12, 12);
   boxes_[0] = MakeBox(p, 100, 10, controls::TextBoxTextStyle::UnsignedInteger, 0, 255);
-  label->setBuddy(boxes_[0]->EditWindow());
+  AccessKeyTo(label, boxes_[0]->EditWindow());
   picHist_ = new PointerBox(p, kWindowColor);
   picHist_->setGeometry(12, 38, 258, 102);
   // Bin j stands in column j + 1 of the histogram; the thumb's middle at V + 4 meets it.
@@ -252,7 +253,8 @@ void FrmAdjust::BuildHsb() {
   QWidget* p = MakePanel(mode_->ColumnX, height());
   QLabel* presetLabel = MakeLabel(p, "预设(&E)：", 12, 12);
   cmbPreset_ = new controls::XpCombox(p);
-  presetLabel->setBuddy(cmbPreset_);
+  AccessKeyTo(presetLabel, cmbPreset_);
+  cmbPreset_->SetFont(controls::XpCombox::HostFont());
   cmbPreset_->setGeometry(76, 8, 150, 22);
   cmbPreset_->CreateCombox();
   SetPresetList(cmbPreset_, 4);
@@ -264,7 +266,7 @@ void FrmAdjust::BuildHsb() {
     QLabel* label = MakeLabel(p, kLabels[i], 12, y + 2);
     const int32_t range = i == 0 ? 180 : 100;
     boxes_[size_t(i)] = MakeBox(p, 176, y, controls::TextBoxTextStyle::Integer, -range, range);
-    label->setBuddy(boxes_[size_t(i)]->EditWindow());
+    AccessKeyTo(label, boxes_[size_t(i)]->EditWindow());
     sliders_[size_t(i)] = MakeSlider(p, SliderGeometry{200, -100, 100, 0}, 10, y + 28, 209, kStrips[i], 201);
     RowStyle style;
     style.Dragged = [this, i](int32_t offset) {
@@ -324,9 +326,10 @@ void FrmAdjust::BuildHighLow() {
     }
     const int32_t y = 20 + inGroup++ * 46;
     QLabel* label = MakeLabel(group, r.Label, 12, y + 2);
-    // The box takes its slider's range, so what it shows is what runs.
-    auto* box = MakeBox(group, 180, y, controls::TextBoxTextStyle::UnsignedInteger, r.Min, r.Max);
-    label->setBuddy(box->EditWindow());
+    // The box reaches the slider's bottom, where two rows open, so that passing through an
+    // untouched box never corrects it; above the slider's top the slider holds the value.
+    auto* box = MakeBox(group, 180, y, controls::TextBoxTextStyle::UnsignedInteger, r.Min, r.BoxMax);
+    AccessKeyTo(label, box->EditWindow());
     box->SetText(std::to_string(r.Opening));
     if (i < 6) MakeLabel(group, "%", 228, y + 2);
     auto* s = new controls::Slider(group);

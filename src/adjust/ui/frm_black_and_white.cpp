@@ -10,6 +10,7 @@
 #include "adjust/ui/frm_adjust.h"
 #include "adjust/ui/number_box.h"
 #include "adjust/ui/row_widgets.h"
+#include "controls/form_colors.h"
 #include "controls/text_box.h"
 #include "controls/xp_combox.h"
 #include "image/cimage.h"
@@ -65,6 +66,7 @@ QColor QColorOf(COLORREF c) { return QColor(platform::RedOf(c), platform::GreenO
 FrmBlackAndWhite::FrmBlackAndWhite(Canvas& canvas, FrmAdjustServices& services, QWidget* parent)
     : AdjustDialog(canvas, "BlackAndWhite", parent), services_(services) {
   setWindowTitle(QStringLiteral("黑白"));
+  controls::UseFormBackColor(*this);
   setFixedSize(397, 435);
   PlaceFrameControls(311);
   cmbPreset_ = MakeLabelledList(this, "预设(&E):", 12, 14, QRect(72, 10, 198, 20));

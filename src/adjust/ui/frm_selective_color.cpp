@@ -46,6 +46,7 @@ FrmSelectiveColor::FrmSelectiveColor(Canvas& canvas, QWidget* parent)
   MakeGreyFrame(this, QRect(10, 48, 225, 211), true);
   MakeFrameTitle(this, " 颜色:                    ", 18, 44);
   cmbColor_ = new controls::XpCombox(this);
+  cmbColor_->SetFont(controls::XpCombox::HostFont());
   cmbColor_->setGeometry(64, 40, 100, 20);
   cmbColor_->CreateCombox();
 

@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "adjust/ui/curves_levels_frame.h"
+#include "controls/form_colors.h"
 #include "controls/text_box.h"
 #include "controls/xp_combox.h"
 
@@ -43,15 +44,14 @@ PictureSlider* MakeStripSlider(QWidget* parent, const SliderGeometry& geometry, 
 QLabel* MakeFrameTitle(QWidget* parent, const char* text, int32_t x, int32_t y) {
   QLabel* title = MakeLabel(parent, text, x, y);
   title->setAutoFillBackground(true);
-  QPalette pal = title->palette();
-  pal.setColor(QPalette::WindowText, pal.color(QPalette::Highlight));
-  title->setPalette(pal);
+  controls::UseHighlightText(*title);
   return title;
 }
 
 controls::XpCombox* MakeLabelledList(QWidget* parent, const char* label, int32_t x, int32_t y, QRect place) {
   QLabel* text = MakeLabel(parent, label, x, y);
   auto* list = new controls::XpCombox(parent);
+  list->SetFont(controls::XpCombox::HostFont());
   list->setGeometry(place);
   list->CreateCombox();
   text->setBuddy(list);

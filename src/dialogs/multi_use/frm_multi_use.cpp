@@ -148,6 +148,10 @@ void FrmMultiUse::OnOk() {
   if (!open_) return;
   if (CheckFocusedBox()) return;
   if (page_ && page_->Panel == Panel::ImageSize && RefuseImageSize()) return;
+  // A box whose leave check never ran (the focus went while another window was active) is
+  // checked now: OK never takes an empty or out-of-range number without a word.
+  for (controls::TextBox* b : findChildren<controls::TextBox*>())
+    if (b->isVisible() && !b->CheckNow()) return;
   hide();
   QCoreApplication::processEvents();
   {

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPainter>
 
 #include "base/byte_size_text.h"
 #include "base/pixel_math.h"
@@ -38,6 +39,28 @@ int32_t AtLeastOne(double v) { return std::max(1, RoundHalfEven(std::min(v, 2e9)
 
 }  // namespace
 
+namespace {
+
+// The link beside the width and height rows: a bracket joining them with a chain link at its
+// middle.
+QPixmap LinkPicture(QSize size) {
+  QPixmap out(size);
+  out.fill(Qt::transparent);
+  QPainter p(&out);
+  p.setPen(QColor(96, 96, 96));
+  const int top = 9, bottom = size.height() - 10, x = 4;
+  p.drawLine(0, top, x, top);
+  p.drawLine(0, bottom, x, bottom);
+  p.drawLine(x, top, x, bottom);
+  const int mid = (top + bottom) / 2;
+  p.setRenderHint(QPainter::Antialiasing);
+  p.drawRoundedRect(QRectF(x + 1.5, mid - 7.5, 6, 8), 3, 3);
+  p.drawRoundedRect(QRectF(x + 1.5, mid - 0.5, 6, 8), 3, 3);
+  return out;
+}
+
+}  // namespace
+
 void FrmMultiUse::BuildImageSizePage(QWidget* panel) {
   MakeGroup(panel, QString(), QRect(8, 12, 288, 112));
   ui_.LblSizeCaption = MakeLabel(panel, QStringLiteral("图像大小:"), QRect(16, 4, 200, 16));
@@ -48,7 +71,8 @@ void FrmMultiUse::BuildImageSizePage(QWidget* panel) {
   MakeLabel(panel, QStringLiteral("高度(&H)："), QRect(20, 58, 70, 20));
   ui_.TxtHeight = MakeNumberBox(panel, QRect(96, 56, 70, 21), 1, kLongestSide, 5);
   ui_.CmbHeightUnits = MakeList(panel, QRect(172, 56, 80, 22), {"像素", "百分比"});
-  auto* link = MakeLabel(panel, QStringLiteral("]"), QRect(258, 30, 14, 48));
+  auto* link = MakeLabel(panel, QString(), QRect(258, 30, 14, 48));
+  link->setPixmap(LinkPicture(link->size()));
   link->setToolTip(QStringLiteral("按像素描述文档大小"));
   MakeLabel(panel, QStringLiteral("分辨率(&R)："), QRect(20, 86, 76, 20));
   ui_.TxtResolution = MakeNumberBox(panel, QRect(96, 84, 70, 21), 1, 9999, 4);

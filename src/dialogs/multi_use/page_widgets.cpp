@@ -60,6 +60,7 @@ controls::TextBox* MakeNumberBox(QWidget* panel, const QRect& place, double min,
 
 controls::XpCombox* MakeList(QWidget* panel, const QRect& place, std::initializer_list<const char*> items) {
   auto* list = new controls::XpCombox(panel);
+  list->SetFont(controls::XpCombox::HostFont());
   list->setGeometry(place);
   list->CreateCombox();
   TakeLabel(panel, list->ListWindow());

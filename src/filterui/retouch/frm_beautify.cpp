@@ -89,6 +89,21 @@ controls::Slider* SliderRow(QWidget* parent, const char* caption, int y, int32_t
   return s;
 }
 
+// A slider row with words at both ends ("小" .. "大", "清晰" .. "模糊"): the track stands
+// between them, clear of the longest word either end takes.
+controls::Slider* EndLabelledRow(QWidget* parent, const char* caption, int32_t min, int32_t max, QLabel** value,
+                                 QLabel** low, QLabel** high, QLabel** captionLabel = nullptr) {
+  constexpr int kEnd = 26;  // two characters and a gap
+  QLabel* c = Label(parent, caption, 2, 0);
+  if (captionLabel) *captionLabel = c;
+  if (value) *value = Label(parent, "", 120, 0, 70);
+  controls::Slider* s = LoadedSlider(parent, parent->width() - 2 * kEnd - 2, min, max);
+  s->move(kEnd, 20);
+  *low = Label(parent, "", 0, 18, kEnd - 2);
+  *high = Label(parent, "", kEnd + s->width() + 2, 18, kEnd - 2);
+  return s;
+}
+
 // Two choices side by side after a caption; the first one chosen.
 template <class OnClick>
 std::array<QRadioButton*, 2> TwoChoices(QWidget* parent, const char* caption, const char* first, const char* second,
@@ -152,12 +167,9 @@ void FrmBeautify::BuildControls() {
   picTool_->hide();
   for (int32_t i = 0; i < 10; ++i) {
     auto* b = new controls::ToolButton(picTool_);
-    const QPixmap face = panels::ToolPictures::Load(QStringLiteral("LiquefyTool%1").arg(i));
-    b->SetNormalPicture(face);
-    b->SetMouseOverPicture(face);
-    b->SetSelectedPicture(face);
-    b->SetDisabledPicture(face);
     b->setGeometry(7, 6 + 25 * i, 25, 19);
+    // A face per state, as the tool box has them, so the chosen tool shows sunken.
+    panels::ToolPictures::Dress(*b, panels::ToolPictures::Load(QStringLiteral("LiquefyTool%1").arg(i)));
     b->setToolTip(QString::fromUtf8(kLiquefyTips[i]));
     b->SetButtonState(i == 0 ? controls::ToolButtonState::Selected : controls::ToolButtonState::Normal);
     connect(b, &controls::ToolButton::Click, this, [this, i] { SelectLiquefyTool(i); });
@@ -192,14 +204,18 @@ void FrmBeautify::BuildControls() {
   picPanel0_ = new QWidget(picToolBar_);
   picPanel0_->resize(196, 166);
   picPanel0_->hide();
-  sliderRadius_ = SliderRow(picPanel0_, "画笔大小：", 0, 10, 250, &lblRadiusValue_);
-  Label(picPanel0_, "小", 2, 22, 16);
-  Label(picPanel0_, "大", 174, 22, 16);
+  auto* radiusRow = new QWidget(picPanel0_);
+  radiusRow->setGeometry(0, 0, 192, 46);
+  QLabel *radiusLow = nullptr, *radiusHigh = nullptr;
+  sliderRadius_ = EndLabelledRow(radiusRow, "画笔大小：", 10, 250, &lblRadiusValue_, &radiusLow, &radiusHigh);
+  radiusLow->setText(QStringLiteral("小"));
+  radiusHigh->setText(QStringLiteral("大"));
   picStrength_ = new QWidget(picPanel0_);
   picStrength_->setGeometry(0, 46, 192, 46);
-  sliderStrength_ = SliderRow(picStrength_, "虚化力度：", 0, 1, 100, &lblStrengthValue_, &lblStrength_);
-  lblStrengthLow_ = Label(picStrength_, "清晰", 0, 22, 24);
-  lblStrengthHigh_ = Label(picStrength_, "模糊", 164, 22, 26);
+  sliderStrength_ = EndLabelledRow(picStrength_, "虚化力度：", 1, 100, &lblStrengthValue_, &lblStrengthLow_,
+                                   &lblStrengthHigh_, &lblStrength_);
+  lblStrengthLow_->setText(QStringLiteral("清晰"));
+  lblStrengthHigh_->setText(QStringLiteral("模糊"));
   picPenMode_ = new QWidget(picPanel0_);
   picPenMode_->setGeometry(0, 96, 192, 22);
   optWorkingMode_ = TwoChoices(picPenMode_, "模式：", "画笔", "橡皮擦", 0, this, [this](int32_t i) { OnWorkingMode(i); });

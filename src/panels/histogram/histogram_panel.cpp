@@ -106,12 +106,14 @@ HistogramPanel::HistogramPanel(QWidget* parent, LowerPanelHost& host, bool& pres
 
   lblTip_[0] = Caption(this, "通道:", 6, 7);
   cmbChannel_ = new controls::XpCombox(this);
+  cmbChannel_->SetFont(controls::XpCombox::HostFont());
   cmbChannel_->setGeometry(Px(630), Px(60), 120, 20);
   connect(cmbChannel_, &controls::XpCombox::Click, this, [this] {
     if (listReady_ && ActiveImage()) UpdateHistGram(false);
   });
   lblTip_[1] = Caption(this, "源:", 6, Px(2010) + 3);
   cmbSource_ = new controls::XpCombox(this);
+  cmbSource_->SetFont(controls::XpCombox::HostFont());
   cmbSource_->setGeometry(Px(660), Px(2010), 120, 20);
   cmbSource_->AddItem(QStringLiteral("整个图像"));
   cmbSource_->AddItem(QStringLiteral("选中的图层"));

@@ -11,6 +11,7 @@
 #include "controls/text_box.h"
 #include "panels/side_panel/lower_panel_host.h"
 #include "panels/side_panel/panel_pictures.h"
+#include "platform/gp_draw_image.h"
 #include "platform/message_box.h"
 #include "settings/app_settings.h"
 #include "view/canvas.h"
@@ -107,7 +108,7 @@ NavigatorPanel::NavigatorPanel(QWidget* parent, LowerPanelHost& host, bool& pres
   txtZoom_->SetTextStyle(controls::TextBoxTextStyle::Decimal);
   txtZoom_->SetMaxLength(5);
   txtZoom_->setGeometry(1, 145, 42, 18);
-  txtZoom_->SetText("100%");
+  ShowZoomText("100%");
   zoomOut_ = new NavigatorZoomButton(this, false);
   zoomIn_ = new NavigatorZoomButton(this, true);
   zoomOut_->move(44, 146);
@@ -128,6 +129,9 @@ NavigatorPanel::NavigatorPanel(QWidget* parent, LowerPanelHost& host, bool& pres
   timZoomIn_->setInterval(100);
 
   connect(zoomSlider_, &controls::Slider::ValueChanged, this, &NavigatorPanel::OnSliderChange);
+  connect(txtZoom_, &controls::TextBox::Change, this, [this] {
+    if (!writingZoom_) zoomEdited_ = true;
+  });
   connect(txtZoom_, &controls::TextBox::KeyPress, this, [this](uint16_t& key) {
     if (key == 13) ZoomTextEnter();
   });
@@ -209,7 +213,10 @@ void NavigatorPanel::RenderImageToBuffer() {
   const Canvas* v = host_.ActiveView();
   if (!v || !v->Cimg || !buffer_ || !checker_) return;
   platform::Dc::BitBlt(bufferDC_, 0, 0, width_, height_, checkerDC_, 0, 0);
-  v->Cimg->Render(bufferDC_, 0, 0, width_, height_, 0, 0, v->Cimg->Width(), v->Cimg->Height(), 5, 4, 255, 0, false);
+  // Filtered rather than picked pixel by pixel: a regular pattern (a grid, a screen) would
+  // otherwise alias into tint bands that the picture does not have.
+  v->Cimg->Render(bufferDC_, 0, 0, width_, height_, 0, 0, v->Cimg->Width(), v->Cimg->Height(),
+                  platform::InterpolationMode::HighQualityBilinear, 4, 255, 0, true);
   ++renderCount_;
 }
 
@@ -244,7 +251,7 @@ void NavigatorPanel::UpdateBlendImage(bool refreshCanvasImage, bool calcPanRect)
 void NavigatorPanel::AdjustNavigatorEnabled() {
   const bool image = HasImage();
   if (!image) {
-    txtZoom_->SetText("100%");
+    ShowZoomText("100%");
     rect_ = {};
     thumb_->hide();
   } else {
@@ -329,7 +336,10 @@ void NavigatorPanel::ThumbRelease() { pressed_ = false; }
 
 void NavigatorPanel::ZoomTextEnter() {
   Canvas* v = host_.ActiveView();
-  if (!v || !v->Cimg) return;
+  // Only a text the user changed is applied, once: leaving the box after Enter, or the
+  // focus that a refusal's message box takes, finds nothing left to apply.
+  if (!v || !v->Cimg || !zoomEdited_) return;
+  zoomEdited_ = false;
   const navigator::ZoomTextResult r =
       navigator::JudgeZoomText(txtZoom_->Text(), v->ZoomFactor(), v->CanvasWidth(), v->CanvasHeight());
   if (r.Verdict == navigator::ZoomTextVerdict::NotANumber || r.Verdict == navigator::ZoomTextVerdict::Unchanged)
@@ -339,7 +349,7 @@ void NavigatorPanel::ZoomTextEnter() {
   } else {
     Refuse(navigator::ZoomTextMessage(r.Verdict));
   }
-  txtZoom_->SetText(navigator::ZoomPercentText(v->ZoomFactor()));
+  ShowZoomText(navigator::ZoomPercentText(v->ZoomFactor()));
 }
 
 void NavigatorPanel::ZoomTextWheel(bool up) { txtZoom_->SetText(navigator::WheelZoomText(txtZoom_->Text(), up)); }
@@ -349,7 +359,7 @@ void NavigatorPanel::OnSliderChange() {
   Canvas* v = host_.ActiveView();
   if (!v || !v->Cimg) return;
   const double factor = navigator::SliderToZoom(zoomSlider_->Value());
-  txtZoom_->SetText(navigator::ZoomFloorText(factor));
+  ShowZoomText(navigator::ZoomFloorText(factor));
   v->SetZoomFactor(2, factor);
 }
 
@@ -358,8 +368,15 @@ void NavigatorPanel::UpdateStandardZoomControlState() {
   if (!v || !v->Cimg) return;
   suppressSlider_ = true;
   zoomSlider_->SetValue(navigator::ZoomToSlider(v->ZoomFactor()));
-  txtZoom_->SetText(navigator::ZoomFloorText(v->ZoomFactor()));
+  ShowZoomText(navigator::ZoomFloorText(v->ZoomFactor()));
   suppressSlider_ = false;
+}
+
+void NavigatorPanel::ShowZoomText(const std::string& text) {
+  writingZoom_ = true;
+  txtZoom_->SetText(text);
+  writingZoom_ = false;
+  zoomEdited_ = false;
 }
 
 // ---- zoom buttons ----

@@ -97,6 +97,8 @@ class NavigatorPanel : public QWidget {
   void SetThumbCursor(const std::string& tag);
   void TakeZoomStep(bool zoomIn);
   void ShowButton(bool zoomIn, const char* state);
+  // The zoom box's text as the navigator writes it: no edit of the user's.
+  void ShowZoomText(const std::string& text);
 
   LowerPanelHost& host_;
   bool& pressed_;
@@ -120,6 +122,9 @@ class NavigatorPanel : public QWidget {
   int32_t dragX_ = 0, dragY_ = 0;
   bool hover_ = false;
   bool suppressSlider_ = false;
+  // The user changed the zoom box's text since the navigator last wrote it.
+  bool zoomEdited_ = false;
+  bool writingZoom_ = false;
   bool bordersShown_ = false;
   std::string cursorTag_;
   std::string buttonState_[2] = {"Disabled", "Disabled"};

@@ -12,7 +12,10 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QIntValidator>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
@@ -221,6 +224,24 @@ QFont StartFont(const QFont& keep) {
 FontChoiceDialog::FontChoiceDialog(const QFont& start, QWidget* owner) : QFontDialog(owner) {
   setOption(QFontDialog::DontUseNativeDialog, true);
   setObjectName(QStringLiteral("FontChoiceDialog"));
+  // The size list and box offer only the sizes OK takes, for every face the list is
+  // refilled for: the box is the one that reads whole numbers, the list the last of three.
+  const QList<QListView*> lists = findChildren<QListView*>();
+  for (QLineEdit* edit : findChildren<QLineEdit*>())
+    if (qobject_cast<const QIntValidator*>(edit->validator()))
+      edit->setValidator(new QIntValidator(kSmallestFontSize, kLargestFontSize, edit));
+  if (lists.size() == 3) {
+    // Hidden rather than taken out: the dialog finds its sizes by row.
+    QListView* sizes = lists[2];
+    auto keepOffered = [sizes] {
+      for (int r = 0; r < sizes->model()->rowCount(); ++r) {
+        const int size = sizes->model()->index(r, 0).data().toInt();
+        sizes->setRowHidden(r, size < kSmallestFontSize || size > kLargestFontSize);
+      }
+    };
+    connect(sizes->model(), &QAbstractItemModel::modelReset, this, keepOffered);
+    keepOffered();
+  }
   setCurrentFont(start);
 }
 

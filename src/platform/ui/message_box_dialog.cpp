@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -20,8 +21,17 @@ const char* FallbackCaption(int32_t id) {
   return id >= 1 && id <= 7 ? texts[id] : "";
 }
 
-QStyle::StandardPixmap IconOfStyle(int32_t style, bool& has) {
+QStyle::StandardPixmap IconOfStyle(int32_t style, int32_t ownIcon, bool& has) {
   has = true;
+  // The own icons carry the marks their sounds name.
+  if (style & MessageBox::StyleUserIcon) {
+    switch (ownIcon) {
+      case 102: return QStyle::SP_MessageBoxCritical;
+      case 103: return QStyle::SP_MessageBoxWarning;
+      case 104: return QStyle::SP_MessageBoxInformation;
+      default: has = false; return QStyle::SP_MessageBoxInformation;
+    }
+  }
   switch (style & 0x70) {
     case 0x10: return QStyle::SP_MessageBoxCritical;
     case 0x20: return QStyle::SP_MessageBoxQuestion;
@@ -55,9 +65,8 @@ MessageBoxDialog::MessageBoxDialog(const MessageBox::Request& request, QWidget* 
   auto* top = new QHBoxLayout;
   top->setSpacing(14);
   bool hasIcon = false;
-  const QStyle::StandardPixmap pixmap = IconOfStyle(bits, hasIcon);
-  // A box with its own icon id names a resource we do not carry, so it shows none.
-  if (hasIcon && !(bits & MessageBox::StyleUserIcon)) {
+  const QStyle::StandardPixmap pixmap = IconOfStyle(bits, request.IconId, hasIcon);
+  if (hasIcon) {
     const int size = this->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
     auto* icon = new QLabel;
     icon->setObjectName(QStringLiteral("icon"));
@@ -123,8 +132,13 @@ class DialogPresenter : public MessageBox::Presenter {
     // Windows need a widget application; anywhere else the box answers as if unseen.
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
       return {MessageBox::DefaultButtonOfStyle(request.Style), false};
-    MessageBoxDialog dialog(request, QApplication::activeWindow());
+    const QPointer<QWidget> owner = QApplication::activeWindow();
+    MessageBoxDialog dialog(request, owner);
     int32_t id = dialog.exec();
+    // Activation goes back to the window the box came over, as the platform hands it back;
+    // without a window manager nothing else would, and its next focus change would not
+    // count as the user leaving a box.
+    if (owner && owner->isVisible()) owner->activateWindow();
     bool known = false;
     for (const auto& [buttonId, button] : dialog.Buttons()) known = known || buttonId == id;
     // Closed by other means (the application quitting): answer as Esc would.

@@ -347,13 +347,16 @@ TEST_F(FrmAdjustTest, GradientStripFollowsTheDialogsSwitchesAndTheEditorRunsOnce
   EXPECT_EQ(dlg->Calls.size(), 3u);
 }
 
-TEST_F(FrmAdjustTest, ShadowHighlightBoxesTakeTheirSlidersRanges) {
+TEST_F(FrmAdjustTest, ShadowHighlightBoxesReachTheirUpperBoundsAndTheSlidersHoldTheValue) {
   MakeDocument(8, 6, 24);
   Open("HighLow");
+  const int32_t boxMax[8] = {200, 100, 200, 200, 100, 200, 100, 200};
+  const int32_t sliderMax[8] = {200, 100, 200, 200, 100, 100, 100, 200};
   for (int32_t i = 0; i < 8; ++i) {
     const adjust_ui::HighLowRow& r = adjust_ui::HighLowRows()[size_t(i)];
-    EXPECT_EQ(dlg->TxtHighLow(i)->Min(), dlg->SliderHighLow(i)->Min());
-    EXPECT_EQ(dlg->TxtHighLow(i)->Max(), dlg->SliderHighLow(i)->Max());
+    EXPECT_EQ(dlg->TxtHighLow(i)->Min(), 0);
+    EXPECT_EQ(dlg->TxtHighLow(i)->Max(), boxMax[i]);
+    EXPECT_EQ(dlg->SliderHighLow(i)->Max(), sliderMax[i]);
     EXPECT_EQ(dlg->TxtHighLow(i)->Text(), std::to_string(r.Opening));
   }
   // Leaving an untouched box at 0 changes nothing.
@@ -362,10 +365,14 @@ TEST_F(FrmAdjustTest, ShadowHighlightBoxesTakeTheirSlidersRanges) {
   QApplication::processEvents();
   EXPECT_EQ(dlg->TxtHighLow(3)->Text(), "0");
   EXPECT_FALSE(dlg->Debounce()->Pending());
-  // 150 is beyond row 5's range and is not taken; 80 is, and runs after the countdown.
+  // 150 in the highlights' saturation (box to 200, slider to 100) moves the slider to its
+  // end and runs with 100, the box keeping what was typed; 80 runs as 80.
   dlg->TxtHighLow(5)->SetText("150");
-  EXPECT_EQ(dlg->SliderHighLow(5)->Value(), 0);
-  EXPECT_FALSE(dlg->Debounce()->Pending());
+  EXPECT_EQ(dlg->SliderHighLow(5)->Value(), 100);
+  EXPECT_EQ(dlg->TxtHighLow(5)->Text(), "150");
+  EXPECT_TRUE(dlg->Debounce()->Pending());
+  Tick(3);
+  EXPECT_EQ(LastArgs(), (std::vector<int32_t>{35, 50, 90, 0, 50, 100, 30, 100, 100, 100}));
   dlg->TxtHighLow(5)->SetText("80");
   EXPECT_EQ(dlg->SliderHighLow(5)->Value(), 80);
   Tick(3);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QIntValidator>
+#include <QListView>
+#include <QLineEdit>
 #include <QApplication>
 #include <QComboBox>
 #include <QFontInfo>
@@ -137,6 +140,27 @@ TEST(FontDialogTest, OpensCentredAtTheStartFaceAndRefusesSizesBeyondTenToSeventy
     const QRect screen = d.screen()->geometry();
     EXPECT_EQ(d.x(), screen.x() + (screen.width() - d.width()) / 2);
     EXPECT_EQ(d.y(), screen.y() + (screen.height() - d.height()) / 2);
+    // Only the sizes it takes are offered: in the list and as typed.
+    const QList<QListView*> lists = d.findChildren<QListView*>();
+    ASSERT_EQ(lists.size(), 3);
+    const QLineEdit* sizeEdit = nullptr;
+    for (const QLineEdit* e : d.findChildren<QLineEdit*>())
+      if (qobject_cast<const QIntValidator*>(e->validator())) sizeEdit = e;
+    ASSERT_TRUE(sizeEdit);
+    QStringList offered;
+    for (int r = 0; r < lists[2]->model()->rowCount(); ++r)
+      if (!lists[2]->isRowHidden(r)) offered << lists[2]->model()->index(r, 0).data().toString();
+    ASSERT_FALSE(offered.isEmpty());
+    for (const QString& size : offered) {
+      EXPECT_GE(size.toInt(), 10) << size.toStdString();
+      EXPECT_LE(size.toInt(), 72) << size.toStdString();
+    }
+    EXPECT_TRUE(offered.contains("10") && offered.contains("72"));
+    for (const auto& [typed, taken] : {std::pair{"9", false}, {"73", false}, {"10", true}, {"72", true}}) {
+      QString text = QString::fromLatin1(typed);
+      int pos = 0;
+      EXPECT_EQ(sizeEdit->validator()->validate(text, pos) == QValidator::Acceptable, taken) << typed;
+    }
     QFont f = d.currentFont();
     for (const int size : {9, 73}) {
       f.setPointSize(size);

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -87,6 +88,36 @@ TEST(MessageBoxDialog, IconComesFromTheStyleUnlessTheBoxHasItsOwn) {
     platform::MessageBoxDialog d(MakeRequest(style));
     EXPECT_FALSE(d.findChild<QLabel*>("icon")) << style;
   }
+  // An own icon id shows the mark of its sound: 103 (the swatch and gradient questions)
+  // the exclamation mark, whatever the style's own icon bits say.
+  const std::pair<int32_t, QStyle::StandardPixmap> own[] = {
+      {102, QStyle::SP_MessageBoxCritical}, {103, QStyle::SP_MessageBoxWarning}, {104, QStyle::SP_MessageBoxInformation}};
+  for (const auto& [id, expected] : own) {
+    Request r = MakeRequest(MessageBox::StyleUserIcon | 0x40);
+    r.IconId = id;
+    platform::MessageBoxDialog d(r);
+    const QLabel* icon = d.findChild<QLabel*>("icon");
+    ASSERT_TRUE(icon) << id;
+    const int size = d.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &d);
+    EXPECT_EQ(icon->pixmap().toImage(), d.style()->standardIcon(expected, nullptr, &d).pixmap(size, size).toImage()) << id;
+  }
+}
+
+TEST(MessageBoxDialog, TheWindowUnderTheBoxIsActiveAgainWhenItCloses) {
+  MessageBox::Presenter* recorder = MessageBox::SetPresenter(nullptr);
+  platform::InstallMessageBoxDialog();
+  QWidget owner;
+  owner.show();
+  owner.activateWindow();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::activeWindow(), &owner);
+  QTimer::singleShot(0, [] {
+    if (auto* d = dynamic_cast<platform::MessageBoxDialog*>(QApplication::activeModalWidget())) d->done(MessageBox::IdOk);
+  });
+  MessageBox::ShowMessageBox("要求1和250之间的整数。已插入最接近的数值。", 16, "", 0, 0, "");
+  MessageBox::SetPresenter(recorder);
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::activeWindow(), &owner);
 }
 
 TEST(MessageBoxDialog, CheckBoxAppearsOnlyWithACheckTextAndGrowsTheBox) {

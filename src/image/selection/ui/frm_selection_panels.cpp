@@ -90,6 +90,7 @@ void FrmSelection::BuildColourRangePage() {
   QWidget* p = PicPanel[1] = Panel(this, 1, 240, 284);
   QLabel* select = Label(p, Indexed("LblTip", 0), "选择(&C):", 16, 16);
   CmbSelected = new controls::XpCombox(p);
+  CmbSelected->SetFont(controls::XpCombox::HostFont());
   CmbSelected->setObjectName(QStringLiteral("CmbSelected"));
   CmbSelected->setGeometry(96, 11, 120, 22);
   CmbSelected->CreateCombox();
