@@ -8,7 +8,8 @@
 set(TL_PCH_STD
   <algorithm> <array> <cmath> <cstdint> <cstdlib> <cstring> <functional> <memory>
   <optional> <string> <utility> <vector>)
-set(TL_PCH_QT_GUI <QImage> <QString> <QPainter>)
+set(TL_PCH_QT_CORE <QImage> <QString>)
+set(TL_PCH_QT_GUI ${TL_PCH_QT_CORE} <QPainter>)
 set(TL_PCH_QT_WIDGETS
   <QApplication> <QWidget> <QDialog> <QLabel> <QPushButton> <QCheckBox> <QRadioButton>
   <QLineEdit> <QComboBox> <QAction> <QMenu> <QTimer> <QMouseEvent> <QKeyEvent>)
