@@ -26,11 +26,12 @@ template <int C>
 using BoxSum = std::array<int64_t, C>;
 
 // sample(x, y, BoxSum<C>& v) writes the channel values of pixel (x, y) (always inside the
-// image); emit(x, y, const BoxSum<C>& sum) receives the window sum of every pixel of the
+// image); take(x, y, const BoxSum<C>& sum) receives the window sum of every pixel of the
 // box x0..x1, y0..y1 (inclusive, inside the image), each row once, rows in bands.
-template <int C, class Sample, class Emit>
+// (The receiver is not called emit: the Qt headers define that word as nothing.)
+template <int C, class Sample, class Take>
 void ForEachBoxSum(int32_t width, int32_t height, int32_t x0, int32_t x1, int32_t y0, int32_t y1, int32_t radius,
-                   int64_t bytesPerRow, Sample&& sample, Emit&& emit) {
+                   int64_t bytesPerRow, Sample&& sample, Take&& take) {
   if (width <= 0 || height <= 0 || x0 > x1 || y0 > y1) return;
   const int32_t r = BoxRadius(radius);
   // The columns whose sums the windows of the box can reach.
@@ -89,10 +90,10 @@ void ForEachBoxSum(int32_t width, int32_t height, int32_t x0, int32_t x1, int32_
       if (a < 0) addCols(0, 0, std::min<int64_t>(b, -1) - a + 1);
       addCols(std::max<int64_t>(a, 0), std::min<int64_t>(b, width - 1), 1);
       if (b > width - 1) addCols(width - 1, width - 1, b - std::max<int64_t>(a, width) + 1);
-      emit(x0, y, w);
+      take(x0, y, w);
       const auto slide = [&](int32_t x, const BoxSum<C>& in, const BoxSum<C>& out) {
         for (int c = 0; c < C; ++c) w[size_t(c)] += in[size_t(c)] - out[size_t(c)];
-        emit(x, y, w);
+        take(x, y, w);
       };
       // Columns x + r and x - r - 1 both inside the image from x = r + 1 to
       // width - 1 - r: there the window moves without clamping.
