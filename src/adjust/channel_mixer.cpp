@@ -50,9 +50,8 @@ bool CImage::ChannelMixer(int32_t redCofOne, int32_t greenCofOne, int32_t blueCo
 namespace {
 
 #if defined(__x86_64__)
-#define TL_LANES TL_PIXEL_LANES
 
-TL_LANES inline __m256i MixLane(const MixRow& m, __m256i r, __m256i g, __m256i b) {
+TL_LANES256 inline __m256i MixLane(const MixRow& m, __m256i r, __m256i g, __m256i b) {
   __m256i sum = _mm256_add_epi32(_mm256_mullo_epi32(r, _mm256_set1_epi32(m.R)),
                                  _mm256_mullo_epi32(g, _mm256_set1_epi32(m.G)));
   sum = _mm256_add_epi32(sum, _mm256_mullo_epi32(b, _mm256_set1_epi32(m.B)));
@@ -60,8 +59,8 @@ TL_LANES inline __m256i MixLane(const MixRow& m, __m256i r, __m256i g, __m256i b
   return _mm256_min_epi32(_mm256_max_epi32(sum, _mm256_setzero_si256()), _mm256_set1_epi32(255));
 }
 
-TL_LANES void MixLanes(const MixRow& toRed, const MixRow& toGreen, const MixRow& toBlue, const uint8_t* in,
-                       uint8_t* out, int32_t n, int32_t bpp) {
+TL_LANES256 void MixLanes(const MixRow& toRed, const MixRow& toGreen, const MixRow& toBlue, const uint8_t* in,
+                          uint8_t* out, int32_t n, int32_t bpp) {
   for (int32_t i = 0; i + 8 <= n; i += 8) {
     __m256i r, g, b;
     LoadEightColours(in + size_t(i) * size_t(bpp), bpp, r, g, b);

@@ -90,8 +90,8 @@ bool CImage::ColorBalance(int32_t shadowCyanRed, int32_t shadowMagentaGreen, int
 namespace {
 
 #if defined(__x86_64__)
-TL_HLS_LANES void KeepLightnessLanes(const ToneTable& red, const ToneTable& green, const ToneTable& blue,
-                                     const uint8_t* in, uint8_t* out, int32_t n, int32_t bpp) {
+TL_LANES256 void KeepLightnessLanes(const ToneTable& red, const ToneTable& green, const ToneTable& blue,
+                                    const uint8_t* in, uint8_t* out, int32_t n, int32_t bpp) {
   alignas(32) int32_t mapped[3][8];
   for (int32_t i = 0; i + 8 <= n; i += 8) {
     const uint8_t* p = in + size_t(i) * size_t(bpp);

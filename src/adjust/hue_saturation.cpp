@@ -65,7 +65,7 @@ bool CImage::AdjustHLS(int32_t hue, int32_t saturation, int32_t lightness, bool 
 namespace {
 
 #if defined(__x86_64__)
-TL_HLS_LANES void ShiftLanes(const HlsShift& shift, const uint8_t* in, uint8_t* out, int32_t n, int32_t bpp) {
+TL_LANES256 void ShiftLanes(const HlsShift& shift, const uint8_t* in, uint8_t* out, int32_t n, int32_t bpp) {
   alignas(32) int32_t lane[3][8];
   int32_t colorizeHue = shift.HueOffset + 720;
   if (colorizeHue < 0 || colorizeHue > 1440) colorizeHue = (colorizeHue % 1440 + 1440) % 1440;

@@ -137,21 +137,20 @@ namespace {
 #if defined(__x86_64__)
 // The scalar rules above, lane for lane: a range that does not apply to a pixel gets
 // weight 0 there, which changes nothing, so every lane runs every step.
-#define TL_LANES TL_PIXEL_LANES
 
-TL_LANES inline __m256i LaneLimit(__m256i v, __m256i lo, __m256i hi) {
+TL_LANES256 inline __m256i LaneLimit(__m256i v, __m256i lo, __m256i hi) {
   return _mm256_min_epi32(_mm256_max_epi32(v, lo), hi);
 }
 
 // x / 2^k truncated toward zero.
 template <int K>
-TL_LANES inline __m256i LaneTruncShift(__m256i x) {
+TL_LANES256 inline __m256i LaneTruncShift(__m256i x) {
   const __m256i bias = _mm256_and_si256(_mm256_srai_epi32(x, 31), _mm256_set1_epi32((1 << K) - 1));
   return _mm256_srai_epi32(_mm256_add_epi32(x, bias), K);
 }
 
 template <bool Absolute>
-TL_LANES inline __m256i LaneChange(__m256i c, __m256i w, __m256i amount) {
+TL_LANES256 inline __m256i LaneChange(__m256i c, __m256i w, __m256i amount) {
   const __m256i j = _mm256_srli_epi32(_mm256_mullo_epi32(w, c), 8);
   const __m256i rest = _mm256_sub_epi32(w, j);
   if constexpr (Absolute) {
@@ -165,7 +164,7 @@ TL_LANES inline __m256i LaneChange(__m256i c, __m256i w, __m256i amount) {
   }
 }
 
-TL_LANES inline __m256i LaneStep(__m256i v, __m256i change) {
+TL_LANES256 inline __m256i LaneStep(__m256i v, __m256i change) {
   return LaneLimit(_mm256_sub_epi32(v, change), _mm256_setzero_si256(), _mm256_set1_epi32(255));
 }
 
@@ -173,17 +172,17 @@ struct LaneAmounts {
   __m256i Red, Green, Blue;
 };
 
-TL_LANES inline LaneAmounts Splat(const RangeAmounts& a) {
+TL_LANES256 inline LaneAmounts Splat(const RangeAmounts& a) {
   return {_mm256_set1_epi32(int32_t(a.Red)), _mm256_set1_epi32(int32_t(a.Green)), _mm256_set1_epi32(int32_t(a.Blue))};
 }
 
-TL_LANES inline LaneAmounts Pick(const LaneAmounts& whereNot, const LaneAmounts& where, __m256i mask) {
+TL_LANES256 inline LaneAmounts Pick(const LaneAmounts& whereNot, const LaneAmounts& where, __m256i mask) {
   return {_mm256_blendv_epi8(whereNot.Red, where.Red, mask), _mm256_blendv_epi8(whereNot.Green, where.Green, mask),
           _mm256_blendv_epi8(whereNot.Blue, where.Blue, mask)};
 }
 
 template <bool Absolute>
-TL_LANES void SelectiveLanes(const SelectiveAdjust& adjust, const uint8_t* in, uint8_t* out, int32_t n, int32_t bpp) {
+TL_LANES256 void SelectiveLanes(const SelectiveAdjust& adjust, const uint8_t* in, uint8_t* out, int32_t n, int32_t bpp) {
   const std::array<RangeAmounts, RangeCount>& rg = adjust.Ranges;
   LaneAmounts a[RangeCount];
   for (int32_t k = 0; k < RangeCount; ++k) a[k] = Splat(rg[size_t(k)]);
@@ -201,7 +200,7 @@ TL_LANES void SelectiveLanes(const SelectiveAdjust& adjust, const uint8_t* in, u
     const LaneAmounts primary = Pick(Pick(a[Blues], a[Greens], gMax), a[Reds], rMax);
     const LaneAmounts secondary = Pick(Pick(a[Yellows], a[Magentas], gMin), a[Cyans], rMin);
     __m256i r = R, g = G, b = B;
-    const auto apply = [&](const LaneAmounts& amt, __m256i w) TL_LANES {
+    const auto apply = [&](const LaneAmounts& amt, __m256i w) TL_LANES256 {
       r = LaneStep(r, LaneChange<Absolute>(R, w, amt.Red));
       g = LaneStep(g, LaneChange<Absolute>(G, w, amt.Green));
       b = LaneStep(b, LaneChange<Absolute>(B, w, amt.Blue));

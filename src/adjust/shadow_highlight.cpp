@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "adjust/haze_box_sums.h"
-#include "base/cpu_features.h"
+#include "base/simd.h"
 #include "base/pixel_math.h"
 #include "image/cimage.h"
 #include "image/ops/operation_frame.h"
@@ -265,10 +265,9 @@ bool CImage::ShadowHighlight(const int32_t& shadowAmount, const int32_t& shadowT
 namespace {
 
 #if defined(__x86_64__)
-#define TL_LANES __attribute__((target("avx2")))
 
-TL_LANES void ColourLanes(const Params& p, const uint8_t* row, const uint8_t* mean, uint8_t* out, int32_t n,
-                          int32_t bpp) {
+TL_LANES256 void ColourLanes(const Params& p, const uint8_t* row, const uint8_t* mean, uint8_t* out, int32_t n,
+                             int32_t bpp) {
   alignas(32) int32_t o[3][4], avg[4];
   alignas(32) double kS[4], w[4], m[4], hl[4], kHW[4];
   const __m256d zero = _mm256_setzero_pd(), one = _mm256_set1_pd(1), top = _mm256_set1_pd(256);
@@ -322,7 +321,7 @@ TL_LANES void ColourLanes(const Params& p, const uint8_t* row, const uint8_t* me
 int32_t ColourRowInLanes(const Params& p, const uint8_t* row, const uint8_t* mean, uint8_t* out, int32_t n,
                          int32_t bpp) {
 #if defined(__x86_64__)
-  if (!HasAvx2()) return 0;
+  if (!Simd::At(Simd::kAvx2)) return 0;
   ColourLanes(p, row, mean, out, n, bpp);
   return n / 4 * 4;
 #else

@@ -6,14 +6,14 @@
 #include <cstdint>
 #include <cstring>
 
-#include "base/cpu_features.h"
+#include "base/simd.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
 
 namespace ByteFill {
 
-__attribute__((target("avx2"))) inline void FillWide(uint8_t* p, uint8_t value, size_t n) {
+TL_LANES256 inline void FillWide(uint8_t* p, uint8_t value, size_t n) {
   const __m256i v = _mm256_set1_epi8(char(value));
   if (n < 32) {
     std::memset(p, value, n);
@@ -41,7 +41,7 @@ __attribute__((target("avx2"))) inline void FillWide(uint8_t* p, uint8_t value, 
 // Sets the n bytes from p to value.
 inline void FillBytes(uint8_t* p, uint8_t value, size_t n) {
 #if defined(__x86_64__)
-  if (HasAvx2()) return ByteFill::FillWide(p, value, n);
+  if (Simd::At(Simd::kAvx2)) return ByteFill::FillWide(p, value, n);
 #endif
   std::memset(p, value, n);
 }

@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "base/cpu_features.h"
+#include "base/simd.h"
 #include "base/prefetch_rows.h"
 #include "image/ops/row_bands.h"
 #include "image/ops/thread_pool.h"
@@ -96,10 +96,9 @@ void StartSums(At at, int64_t n, int64_t p, int64_t r, Acc& total, Acc& slope) {
 }
 
 #if defined(__x86_64__)
-#define TL_PLANE_LANES __attribute__((target("avx2")))
 
 // Inclusive running sums of eight 32-bit lanes.
-TL_PLANE_LANES inline __m256i RunningSums(__m256i x) {
+TL_LANES256 inline __m256i RunningSums(__m256i x) {
   x = _mm256_add_epi32(x, _mm256_slli_si256(x, 4));
   x = _mm256_add_epi32(x, _mm256_slli_si256(x, 8));
   // The low half's total carried into the high half.
@@ -108,13 +107,13 @@ TL_PLANE_LANES inline __m256i RunningSums(__m256i x) {
 }
 
 // Eight bytes as 32-bit lanes.
-TL_PLANE_LANES inline __m256i Widened(const uint8_t* p) {
+TL_LANES256 inline __m256i Widened(const uint8_t* p) {
   return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
 }
 
 // The eight quotients of the totals (each in 0 .. 2^31) by the exact multiply and
 // shift, even lanes and odd ones, stored as eight bytes.
-TL_PLANE_LANES inline void StoreQuotients(uint8_t* dst, __m256i totals, __m256i multiplier, __m128i shift) {
+TL_LANES256 inline void StoreQuotients(uint8_t* dst, __m256i totals, __m256i multiplier, __m128i shift) {
   const __m256i even = _mm256_srl_epi64(_mm256_mul_epu32(totals, multiplier), shift);
   const __m256i odd = _mm256_srl_epi64(_mm256_mul_epu32(_mm256_srli_epi64(totals, 32), multiplier), shift);
   const __m256i q = _mm256_or_si256(even, _mm256_slli_epi64(odd, 32));
@@ -125,8 +124,8 @@ TL_PLANE_LANES inline void StoreQuotients(uint8_t* dst, __m256i totals, __m256i 
 
 // One row step of the columns x = 0, 8, ... eight at a time while eight remain; returns
 // where the plain steps go on.
-TL_PLANE_LANES int32_t ColumnLanes(const uint8_t* ahead, const uint8_t* behind, const uint8_t* here, uint8_t* out,
-                                   int32_t* total, int32_t* slope, int32_t width, const ExactDivider& div) {
+TL_LANES256 int32_t ColumnLanes(const uint8_t* ahead, const uint8_t* behind, const uint8_t* here, uint8_t* out,
+                                int32_t* total, int32_t* slope, int32_t width, const ExactDivider& div) {
   const __m256i multiplier = _mm256_set1_epi64x(int64_t(div.Multiplier()));
   const __m128i shift = _mm_cvtsi32_si128(div.Shift());
   int32_t x = 0;
@@ -150,8 +149,8 @@ TL_PLANE_LANES int32_t ColumnLanes(const uint8_t* ahead, const uint8_t* behind, 
 // slope(-1) + the running sum of d before i, and the total after it total(-1) + the
 // running sum of those slopes: the same integers as the steps one by one (the lanes
 // wrap as the 32-bit sums would, and every total lies in 0 .. 2^31).
-TL_PLANE_LANES int64_t MiddleLanes(const uint8_t* src, uint8_t* dst, int64_t count, int64_t r, int32_t& total,
-                                   int32_t& slope, const ExactDivider& div) {
+TL_LANES256 int64_t MiddleLanes(const uint8_t* src, uint8_t* dst, int64_t count, int64_t r, int32_t& total,
+                                int32_t& slope, const ExactDivider& div) {
   const __m256i last = _mm256_set1_epi32(7);
   const __m256i multiplier = _mm256_set1_epi64x(int64_t(div.Multiplier()));
   const __m128i shift = _mm_cvtsi32_si128(div.Shift());
@@ -178,8 +177,8 @@ TL_PLANE_LANES int64_t MiddleLanes(const uint8_t* src, uint8_t* dst, int64_t cou
 // k - R for k = R + 1 .. 2R + 1. The rows p .. p - R run into a sum that the total takes
 // after each, so row p - k counts R + 1 - k times; rows p + 1 .. p + R likewise count R
 // .. 1 times. The slope is the second sum with row p + R + 1 less the first.
-TL_PLANE_LANES int32_t WindowStartLanes(const uint8_t* const* rows, int64_t r, int32_t width, int32_t* total,
-                                        int32_t* slope) {
+TL_LANES256 int32_t WindowStartLanes(const uint8_t* const* rows, int64_t r, int32_t width, int32_t* total,
+                                     int32_t* slope) {
   int32_t x = 0;
   for (; x + 8 <= width; x += 8) {
     __m256i rise = _mm256_setzero_si256(), fall = _mm256_setzero_si256(), t = _mm256_setzero_si256();
@@ -198,15 +197,15 @@ TL_PLANE_LANES int32_t WindowStartLanes(const uint8_t* const* rows, int64_t r, i
 // out[x] = (a[x] + 2 b[x] + c[x]) / 4 for n bytes: three rows for the columns, one line
 // read at three offsets for the rows.
 #if defined(__x86_64__)
-TL_PLANE_LANES int32_t TentOneLanes(const uint8_t* a, const uint8_t* b, const uint8_t* c, uint8_t* out,
-                                    int32_t n) {
+TL_LANES256 int32_t TentOneLanes(const uint8_t* a, const uint8_t* b, const uint8_t* c, uint8_t* out,
+                                 int32_t n) {
   const __m256i zero = _mm256_setzero_si256();
   int32_t x = 0;
   for (; x + 32 <= n; x += 32) {
     const __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + x));
     const __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + x));
     const __m256i vc = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c + x));
-    auto half = [&](__m256i pa, __m256i pb, __m256i pc) __attribute__((target("avx2"))) {
+    auto half = [&](__m256i pa, __m256i pb, __m256i pc) TL_LANES256 {
       return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(pa, pc), _mm256_add_epi16(pb, pb)), 2);
     };
     const __m256i lo = half(_mm256_unpacklo_epi8(va, zero), _mm256_unpacklo_epi8(vb, zero), _mm256_unpacklo_epi8(vc, zero));
@@ -221,7 +220,7 @@ TL_PLANE_LANES int32_t TentOneLanes(const uint8_t* a, const uint8_t* b, const ui
 void TentOne(const uint8_t* a, const uint8_t* b, const uint8_t* c, uint8_t* out, int32_t n) {
   int32_t x = 0;
 #if defined(__x86_64__)
-  if (WideLanesAvailable()) x = TentOneLanes(a, b, c, out, n);
+  if (Simd::At(Simd::kAvx2)) x = TentOneLanes(a, b, c, out, n);
 #endif
   for (; x < n; ++x) out[x] = uint8_t((a[x] + 2 * b[x] + c[x]) >> 2);
 }
@@ -253,7 +252,7 @@ class ColumnSums {
     int32_t x = 0;
 #if defined(__x86_64__)
     if constexpr (std::is_same_v<Acc, int32_t>)
-      if (WideLanesAvailable()) x = WindowStartLanes(rows.data(), r, width, total_.data(), slope_.data());
+      if (Simd::At(Simd::kAvx2)) x = WindowStartLanes(rows.data(), r, width, total_.data(), slope_.data());
 #endif
     for (; x < width; ++x) {
       Acc rise = 0, fall = 0, total = 0;
@@ -277,7 +276,7 @@ class ColumnSums {
     int32_t x = 0;
 #if defined(__x86_64__)
     if constexpr (std::is_same_v<Acc, int32_t> && std::is_same_v<Div, ExactDivider>)
-      if (WideLanesAvailable()) x = ColumnLanes(ahead, behind, here, out, t, s, width_, d);
+      if (Simd::At(Simd::kAvx2)) x = ColumnLanes(ahead, behind, here, out, t, s, width_, d);
 #endif
     for (; x < width_; ++x) {
       t[x] += s[x];
@@ -304,7 +303,7 @@ void MiddleSteps(const uint8_t* src, uint8_t* dst, int64_t count, int64_t r, Acc
   int64_t i = 0;
 #if defined(__x86_64__)
   if constexpr (std::is_same_v<Acc, int32_t> && std::is_same_v<Div, ExactDivider>)
-    if (WideLanesAvailable()) i = MiddleLanes(src, dst, count, r, total, slope, div);
+    if (Simd::At(Simd::kAvx2)) i = MiddleLanes(src, dst, count, r, total, slope, div);
 #endif
   for (; i < count; ++i) {
     total += slope;

@@ -7,9 +7,10 @@
 #include <cstring>
 #include <type_traits>
 
+#include "base/simd.h"
 #include "platform/gp_pair_lanes.h"
 
-#if defined(__x86_64__) || defined(__i386__)
+#ifdef TL_HAVE_LANES
 #include <immintrin.h>
 #endif
 
@@ -37,13 +38,6 @@ inline int32_t ClampSample(int32_t v) {
 }
 
 std::atomic<bool> halvingShortcut{true};
-
-#if defined(__x86_64__) || defined(__i386__)
-bool HasSsse3() {
-  static const bool has = __builtin_cpu_supports("ssse3");
-  return has;
-}
-#endif
 
 bool Halving() { return halvingShortcut.load(std::memory_order_relaxed); }
 
@@ -144,7 +138,7 @@ void HalveRowPlain(const T* in, int64_t from, int64_t n, T* out) {
     for (int c = 0; c < C; ++c) out[d * C + c] = Mean(in[2 * d * C + c], in[(2 * d + 1) * C + c]);
 }
 
-#if defined(__x86_64__) || defined(__i386__)
+#ifdef TL_HAVE_LANES
 // The byte mean of the packed average instructions is (a + b + 1) >> 1, the one above.
 // Grey: sixteen pixels per step, each pair's two bytes as one 16-bit lane.
 void HalveGreyRowSse2(const uint8_t* in, int64_t n, uint8_t* out) {
@@ -164,7 +158,7 @@ void HalveGreyRowSse2(const uint8_t* in, int64_t n, uint8_t* out) {
 // gives each pixel's mean with its right neighbour; those of pixels 0, 2 and 4 are
 // gathered into the low nine bytes. The 16-byte store runs past them into pixels the
 // next steps write, so the last few pixels take the plain loop.
-__attribute__((target("ssse3"))) void HalveBgrRowSsse3(const uint8_t* in, int64_t n, uint8_t* out) {
+TL_LANES256 void HalveBgrRowLanes(const uint8_t* in, int64_t n, uint8_t* out) {
   const __m128i pick = _mm_setr_epi8(0, 1, 2, 6, 7, 8, 12, 13, 14, -1, -1, -1, -1, -1, -1, -1);
   int64_t d = 0;
   for (; d + 6 <= n; d += 3) {
@@ -178,14 +172,14 @@ __attribute__((target("ssse3"))) void HalveBgrRowSsse3(const uint8_t* in, int64_
 
 template <int C, class T>
 void HalveRow(const T* in, int64_t n, T* out) {
-#if defined(__x86_64__) || defined(__i386__)
+#ifdef TL_HAVE_LANES
   if constexpr (std::is_same_v<T, uint8_t> && C == 1) {
     HalveGreyRowSse2(in, n, out);
     return;
   }
   if constexpr (std::is_same_v<T, uint8_t> && C == 3) {
-    if (HasSsse3()) {
-      HalveBgrRowSsse3(in, n, out);
+    if (Simd::At(Simd::kAvx2)) {
+      HalveBgrRowLanes(in, n, out);
       return;
     }
   }
@@ -196,7 +190,7 @@ void HalveRow(const T* in, int64_t n, T* out) {
 template <class T>
 void HalveColumn(const T* a, const T* b, int64_t count, T* out) {
   int64_t e = 0;
-#if defined(__x86_64__) || defined(__i386__)
+#ifdef TL_HAVE_LANES
   constexpr int64_t kLanes = 16 / int64_t(sizeof(T));
   for (; e + kLanes <= count; e += kLanes) {
     const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + e));
@@ -237,7 +231,7 @@ void FilterRowAny(const T* in, const int64_t* starts, const int16_t* coefs, size
   }
 }
 
-#if defined(__x86_64__) || defined(__i386__)
+#ifdef TL_HAVE_LANES
 // Blue-green-red bytes with up to four taps, one pixel per step: a 16-byte load holds
 // the pixel's taps, a byte shuffle puts each channel's taps side by side as 16-bit
 // lanes, and the multiply-add of pairs sums them with the weights. Every product and
@@ -246,7 +240,7 @@ void FilterRowAny(const T* in, const int64_t* starts, const int16_t* coefs, size
 // those of FilterRowFixed. Pixels whose 16 bytes would pass the end of the source run
 // take the plain loop.
 template <int Taps>
-__attribute__((target("ssse3"))) void FilterBgrRowSsse3(const uint8_t* in, int64_t inBytes, const int64_t* starts,
+TL_LANES256 void FilterBgrRowLanes(const uint8_t* in, int64_t inBytes, const int64_t* starts,
                                                         const int16_t* coefs, size_t n, int64_t lo, uint8_t* out) {
   constexpr int kPairs = (Taps + 1) / 2;
   __m128i shuffle[kPairs];
@@ -285,16 +279,16 @@ __attribute__((target("ssse3"))) void FilterBgrRowSsse3(const uint8_t* in, int64
 
 // True when the row was filtered here.
 bool FilterBgrRowFast(const uint8_t* in, const AxisWeights& w, uint8_t* out) {
-  if (!HasSsse3()) return false;
+  if (!Simd::At(Simd::kAvx2)) return false;
   const int64_t inBytes = (w.Hi - w.Lo) * 3;
   const int64_t* starts = w.Start.data();
   const int16_t* coefs = w.Coef.data();
   const size_t n = w.Start.size();
   switch (w.Taps) {
-    case 1: FilterBgrRowSsse3<1>(in, inBytes, starts, coefs, n, w.Lo, out); return true;
-    case 2: FilterBgrRowSsse3<2>(in, inBytes, starts, coefs, n, w.Lo, out); return true;
-    case 3: FilterBgrRowSsse3<3>(in, inBytes, starts, coefs, n, w.Lo, out); return true;
-    case 4: FilterBgrRowSsse3<4>(in, inBytes, starts, coefs, n, w.Lo, out); return true;
+    case 1: FilterBgrRowLanes<1>(in, inBytes, starts, coefs, n, w.Lo, out); return true;
+    case 2: FilterBgrRowLanes<2>(in, inBytes, starts, coefs, n, w.Lo, out); return true;
+    case 3: FilterBgrRowLanes<3>(in, inBytes, starts, coefs, n, w.Lo, out); return true;
+    case 4: FilterBgrRowLanes<4>(in, inBytes, starts, coefs, n, w.Lo, out); return true;
     default: return false;
   }
 }

@@ -12,7 +12,7 @@
 #include <QRect>
 #include <QRegion>
 
-#include "base/cpu_features.h"
+#include "base/simd.h"
 #include "base/lanes512.h"
 #include "platform/dc.h"
 #include "platform/dib_section.h"
@@ -309,7 +309,7 @@ bool SplitEllipse(const GpGraphics& graphics, double x, double y, double width, 
   };
   int32_t j = 0;
 #ifdef TL_LANES512
-  if (WidestLanesAvailable())
+  if (Simd::At(Simd::kAvx512))
     for (SplitRow eight[8]; j + 8 <= bh; j += 8) {
       SplitRowsWidest(geometry, j, eight);
       for (int i = 0; i < 8; ++i) take(j + i, eight[i]);

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "base/cpu_features.h"
+#include "base/simd.h"
 #include "platform/dc.h"
 #include "platform/dib_section.h"
 #include "platform/gp_bitmap.h"
@@ -248,9 +248,10 @@ TEST_F(GpFillShapesTest, SplitEllipseInLanesMatchesThePlainSplit) {
         graphics->SetPixelOffset(offset);
         platform::EllipseRows lanes, plain;
         const bool split = platform::SplitEllipse(*graphics, s.x, s.y, s.w, s.h, lanes);
-        WidestLanesEnabled() = false;
-        EXPECT_EQ(platform::SplitEllipse(*graphics, s.x, s.y, s.w, s.h, plain), split);
-        WidestLanesEnabled() = true;
+        {
+          const Simd::ScopedCap narrower(Simd::kAvx2);
+          EXPECT_EQ(platform::SplitEllipse(*graphics, s.x, s.y, s.w, s.h, plain), split);
+        }
         ASSERT_EQ(lanes.Inside.size(), plain.Inside.size());
         for (size_t j = 0; j < plain.Inside.size(); ++j) {
           EXPECT_EQ(lanes.Inside[j].First, plain.Inside[j].First) << s.x << "," << s.y << " row " << j;

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "base/cpu_features.h"
+#include "base/simd.h"
 #include "base/lanes512.h"
 
 namespace TurnLanes {
 
-bool Available() { return WidestLanesAvailable(); }
+bool Available() { return Simd::At(Simd::kAvx512); }
 
 #if defined(__x86_64__)
 namespace {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <utility>
 
-#include "base/cpu_features.h"
+#include "base/simd.h"
 #include "base/lanes512.h"
 #include "image/modes/mode_gray_luminance.h"
 
@@ -88,7 +88,7 @@ GreyLaneTables::GreyLaneTables(const double* red, const double* green, const dou
 
 bool GreyLanesAvailable() {
 #if defined(__x86_64__)
-  return HasAvx512Vbmi() && WidestLanesAvailable();
+  return Simd::At(Simd::kAvx512Vbmi);
 #else
   return false;
 #endif

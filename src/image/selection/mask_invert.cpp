@@ -37,15 +37,15 @@ uint8_t InvertTail(uint8_t* row, int32_t x, int32_t width, RunTaker& runs) {
   return low;
 }
 
-#ifdef TL_HAVE_BYTE_LANES
+#ifdef TL_HAVE_LANES
 // Bit i set where byte i of the 64 from `at` is not 0.
-TL_BYTE_LANES inline uint64_t NonZeroBits(const uint8_t* at) {
+TL_LANES256 inline uint64_t NonZeroBits(const uint8_t* at) {
   const __m256i zero = _mm256_setzero_si256();
   return ~(uint64_t(uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(ByteLanes::Load(at), zero)))) |
            uint64_t(uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(ByteLanes::Load(at + 32), zero)))) << 32);
 }
 
-TL_BYTE_LANES uint8_t InvertRowWide(uint8_t* row, int32_t width, RunTaker& runs) {
+TL_LANES256 uint8_t InvertRowWide(uint8_t* row, int32_t width, RunTaker& runs) {
   const __m256i ones = _mm256_set1_epi8(char(0xFF));
   __m256i low = ones;
   int32_t x = 0;
@@ -161,14 +161,14 @@ TL_LANES512 uint8_t InvertRowsWidest(uint8_t* bits, int32_t stride, int32_t widt
 uint8_t InvertRows(uint8_t* bits, int32_t stride, int32_t width, int32_t y0, int32_t y1,
                    std::vector<platform::Rect>& rects) {
 #ifdef TL_LANES512
-  if (WidestLanesAvailable()) return InvertRowsWidest(bits, stride, width, y0, y1, rects);
+  if (Simd::At(Simd::kAvx512)) return InvertRowsWidest(bits, stride, width, y0, y1, rects);
 #endif
   uint8_t low = 255;
   for (int32_t y = y0; y < y1; ++y) {
     uint8_t* row = bits + int64_t(y) * stride;
     RunTaker runs{{y, &rects}};
-#ifdef TL_HAVE_BYTE_LANES
-    if (ByteLanes::Available()) {
+#ifdef TL_HAVE_LANES
+    if (Simd::At(Simd::kAvx2)) {
       low = std::min(low, InvertRowWide(row, width, runs));
       runs.End(width);
       continue;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "base/cpu_features.h"
+#include "base/simd.h"
 #include "base/lanes512.h"
 #include "image/selection/mask_runs.h"
 #include "image/selection/selection_protocol.h"
@@ -96,7 +96,7 @@ void ClampAndAppendRunsPlain(uint8_t* row, int32_t y, platform::RowRun inside, E
 void ClampAndAppendRuns(uint8_t* row, int32_t y, platform::RowRun inside, EdgeIt first, EdgeIt end,
                         std::vector<platform::Rect>* runs) {
 #ifdef TL_LANES512
-  if (WidestLanesAvailable()) return ClampAndAppendRunsWidest(row, y, inside, first, end, runs);
+  if (Simd::At(Simd::kAvx512)) return ClampAndAppendRunsWidest(row, y, inside, first, end, runs);
 #endif
   ClampAndAppendRunsPlain(row, y, inside, first, end, runs);
 }

@@ -33,18 +33,18 @@ inline int32_t ChannelDistance(int32_t dr, int32_t dg, int32_t db) {
   return std::max({0, dr, dg, db}) - std::min({0, dr, dg, db});
 }
 
-#ifdef TL_HAVE_BYTE_LANES
+#ifdef TL_HAVE_LANES
 using namespace ByteLanes;
 
-TL_BYTE_LANES inline __m256i LoadTwo(const uint8_t* low, const uint8_t* high) {
+TL_LANES256 inline __m256i LoadTwo(const uint8_t* low, const uint8_t* high) {
   return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(low))),
                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(high)), 1);
 }
 
 // The weights of 32 distances in two sets of 16-bit lanes (as unpacked from bytes):
 // 255 up to `full`, 0 from `none` on; the bits of the pixels between come back in `between`.
-TL_BYTE_LANES inline __m256i Classify(__m256i dlo, __m256i dhi, __m256i fullPlusOne, __m256i noneMinusOne,
-                                      uint32_t& between) {
+TL_LANES256 inline __m256i Classify(__m256i dlo, __m256i dhi, __m256i fullPlusOne, __m256i noneMinusOne,
+                                    uint32_t& between) {
   const __m256i flo = _mm256_cmpgt_epi16(fullPlusOne, dlo), fhi = _mm256_cmpgt_epi16(fullPlusOne, dhi);
   const __m256i nlo = _mm256_cmpgt_epi16(dlo, noneMinusOne), nhi = _mm256_cmpgt_epi16(dhi, noneMinusOne);
   between = ~uint32_t(_mm256_movemask_epi8(_mm256_packs_epi16(_mm256_or_si256(flo, nlo), _mm256_or_si256(fhi, nhi))));
@@ -52,7 +52,7 @@ TL_BYTE_LANES inline __m256i Classify(__m256i dlo, __m256i dhi, __m256i fullPlus
 }
 
 // The two distances of bytes as 16-bit lanes, in the order Classify packs back.
-TL_BYTE_LANES inline void Widen(__m256i v, __m256i& lo, __m256i& hi) {
+TL_LANES256 inline void Widen(__m256i v, __m256i& lo, __m256i& hi) {
   lo = _mm256_unpacklo_epi8(v, _mm256_setzero_si256());
   hi = _mm256_unpackhi_epi8(v, _mm256_setzero_si256());
 }
@@ -60,8 +60,8 @@ TL_BYTE_LANES inline void Widen(__m256i v, __m256i& lo, __m256i& hi) {
 // Each kernel does the pixels it can a lane set at a time and leaves the pixels between
 // the bounds (set in `between` of each set) to the table; it returns the pixels done.
 template <class Redo>
-TL_BYTE_LANES int32_t Rgb24Wide(const uint8_t* p, int32_t n, uint8_t* out, int32_t b0, int32_t g0, int32_t r0,
-                                int32_t full, int32_t none, Redo redo) {
+TL_LANES256 int32_t Rgb24Wide(const uint8_t* p, int32_t n, uint8_t* out, int32_t b0, int32_t g0, int32_t r0,
+                              int32_t full, int32_t none, Redo redo) {
   const __m256i s[3] = {_mm256_set1_epi8(char(b0)), _mm256_set1_epi8(char(g0)), _mm256_set1_epi8(char(r0))};
   const __m256i fullPlusOne = _mm256_set1_epi16(int16_t(full + 1)), noneMinusOne = _mm256_set1_epi16(int16_t(none - 1));
   int32_t i = 0;
@@ -89,8 +89,8 @@ TL_BYTE_LANES int32_t Rgb24Wide(const uint8_t* p, int32_t n, uint8_t* out, int32
 }
 
 template <class Redo>
-TL_BYTE_LANES int32_t GreyWide(const uint8_t* p, int32_t n, uint8_t* out, int32_t v0, int32_t full, int32_t none,
-                               Redo redo) {
+TL_LANES256 int32_t GreyWide(const uint8_t* p, int32_t n, uint8_t* out, int32_t v0, int32_t full, int32_t none,
+                             Redo redo) {
   const __m256i s = _mm256_set1_epi8(char(v0));
   const __m256i fullPlusOne = _mm256_set1_epi16(int16_t(full + 1)), noneMinusOne = _mm256_set1_epi16(int16_t(none - 1));
   int32_t i = 0;
@@ -106,15 +106,15 @@ TL_BYTE_LANES int32_t GreyWide(const uint8_t* p, int32_t n, uint8_t* out, int32_
 }
 
 // The largest of the three low bytes of each 32-bit lane (the top byte 0).
-TL_BYTE_LANES inline __m256i LargestColourByte(__m256i v, __m256i low) {
+TL_LANES256 inline __m256i LargestColourByte(__m256i v, __m256i low) {
   return _mm256_and_si256(_mm256_max_epu8(v, _mm256_max_epu8(_mm256_srli_epi32(v, 8), _mm256_srli_epi32(v, 16))), low);
 }
 
 // Eight 32-bit pixels a set: the colour distance in 32-bit lanes, or the alpha where the
 // seed is clear; a clear pixel beside an opaque seed is never taken.
 template <class Redo>
-TL_BYTE_LANES int32_t Argb32Wide(const uint8_t* p, int32_t n, uint8_t* out, uint32_t seed, int32_t full, int32_t none,
-                                 Redo redo) {
+TL_LANES256 int32_t Argb32Wide(const uint8_t* p, int32_t n, uint8_t* out, uint32_t seed, int32_t full, int32_t none,
+                               Redo redo) {
   const __m256i s = _mm256_set1_epi32(int32_t(seed)), colour = _mm256_set1_epi32(0x00FFFFFF),
                 low = _mm256_set1_epi32(0xFF), zero = _mm256_setzero_si256();
   const __m256i fullPlusOne = _mm256_set1_epi32(full + 1), noneMinusOne = _mm256_set1_epi32(none - 1);
@@ -171,8 +171,8 @@ uint8_t PixelWeights::At(const uint8_t* p) const {
 
 void PixelWeights::Row(const uint8_t* p, int32_t n, uint8_t* out) const {
   int32_t i = 0;
-#ifdef TL_HAVE_BYTE_LANES
-  if (Available()) {
+#ifdef TL_HAVE_LANES
+  if (Simd::At(Simd::kAvx2)) {
     auto redo = [&](int32_t k) { out[k] = At(p + int64_t(k) * bytes_); };
     if (bytes_ == 3) i = Rgb24Wide(p, n, out, b0_, g0_, r0_, full_, none_, redo);
     else if (bytes_ == 1) i = GreyWide(p, n, out, b0_, full_, none_, redo);
