@@ -93,6 +93,14 @@ class ScopedCap {
   Level previous_;
 };
 
+// For the aligned loads and stores: whether p lies on an n-byte boundary (n a power of
+// two), and how many bytes from p to the next one (0 on one). A form that loads or
+// stores aligned makes the alignment itself and asserts it in debug builds.
+inline bool AlignedTo(const void* p, uintptr_t n) { return (reinterpret_cast<uintptr_t>(p) & (n - 1)) == 0; }
+inline uintptr_t BytesToBoundary(const void* p, uintptr_t n) {
+  return (n - (reinterpret_cast<uintptr_t>(p) & (n - 1))) & (n - 1);
+}
+
 }  // namespace Simd
 
 #if defined(__x86_64__)
