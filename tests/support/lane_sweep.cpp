@@ -1,5 +1,7 @@
 #include "support/lane_sweep.h"
 
+#include "image/selection/cselection.h"
+
 #include <algorithm>
 #include <random>
 #include <set>
@@ -56,6 +58,44 @@ std::string Describe(const Rows& r, Simd::Level level) {
   return std::to_string(r.width) + " wide x " + std::to_string(r.height) + ", starts " + std::to_string(r.inOffset) +
          "/" + std::to_string(r.outOffset) + ", strides " + std::to_string(r.inStride) + "/" +
          std::to_string(r.outStride) + ", at " + names[level];
+}
+
+void SweepImage(std::initializer_list<golden::Fmt> formats, const Shape& shape,
+                const std::function<void(CImage&)>& operation) {
+  for (const golden::Fmt format : formats)
+    for (const Rows& r : Cases(shape)) {
+      const int32_t x0 = r.inOffset, width = r.width + kLine;
+      std::vector<uint8_t> plain;
+      for (const Simd::Level level : Simd::kEveryLevel) {
+        const Simd::ScopedCap cap(level);
+        if (Simd::Active() != level) continue;
+        const CImagePtr picture = golden::Fixture(format, width, r.height);
+        ASSERT_TRUE(picture);
+        CImage& img = *picture;
+        const size_t bytes = size_t(img.Stride()) * size_t(r.height);
+        FillRuns(img.Pointer(), bytes, uint32_t(r.width) * 2654435761u + uint32_t(x0));
+        CSelection sel;
+        ASSERT_TRUE(sel.CreateNewSelection(width, r.height));
+        for (int32_t y = 0; y < r.height; ++y)
+          for (int32_t x = 0; x < width; ++x)
+            sel.Pointer()[int64_t(y) * sel.Stride() + x] = x >= x0 && x < x0 + r.width ? 255 : 0;
+        sel.SetUseDefaultSetting(false);
+        sel.UpdateSelectionRegion();
+        img.SetSelection(&sel);
+        operation(img);
+        img.SetSelection(nullptr);
+        std::vector<uint8_t> now(img.Pointer(), img.Pointer() + bytes);
+        if (level == Simd::kPlain) {
+          plain = std::move(now);
+        } else if (now != plain) {
+          size_t at = 0;
+          while (now[at] == plain[at]) ++at;
+          ADD_FAILURE() << "differs from the plain form: " << golden::NameOf(format) << ", "
+                        << Describe(r, level) << ", first at byte " << at;
+          return;
+        }
+      }
+    }
 }
 
 }  // namespace lanesweep

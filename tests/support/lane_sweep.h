@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <new>
@@ -14,6 +15,8 @@
 #include <vector>
 
 #include "base/simd.h"
+#include "image/cimage.h"
+#include "support/golden_table.h"
 
 namespace lanesweep {
 
@@ -99,5 +102,13 @@ void Sweep(const Shape& shape, Kernel kernel) {
     }
   }
 }
+
+// The sweep of an operation on pictures: for each width, a picture 64 pixels wider of
+// `height` rows in each format given, whose selected columns start
+// at a pixel that walks through every residue modulo 64 (every start offset of the row
+// the operation walks), run at every level; each level's bytes must equal the plain
+// level's. Widths around the thresholds run at every start.
+void SweepImage(std::initializer_list<golden::Fmt> formats, const Shape& shape,
+                const std::function<void(CImage&)>& operation);
 
 }  // namespace lanesweep
