@@ -1,0 +1,59 @@
+// The image kernels with wide forms on rows of every width, stride and start: each
+// level gives the plain form's bytes.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "image/modes/every_colour_table.h"
+#include "image/selection/wand_weights.h"
+#include "support/lane_sweep.h"
+
+namespace {
+
+// The grey of every colour through its table, 24- and 32-bit rows; eight and sixteen
+// pixels a step, the 24-bit steps keeping two pixels back for their last loads.
+TEST(ImageLanesSweep, EveryColourRows) {
+  static const std::vector<uint8_t> table = [] {
+    std::vector<uint8_t> t(ModeGray::kEveryColour);
+    std::mt19937 rnd(5);
+    for (uint8_t& v : t) v = uint8_t(rnd());
+    return t;
+  }();
+  lanesweep::Sweep({3, 1, 2, {8, 10, 16, 18}}, [](const uint8_t* in, uint8_t* out, const lanesweep::Rows& r) {
+    for (int32_t y = 0; y < r.height; ++y)
+      ModeGray::EveryColourRow24(table.data(), in + y * r.inStride, r.width, out + y * r.outStride);
+    return std::vector<int64_t>{};
+  });
+  lanesweep::Sweep({4, 1, 2, {8, 16}}, [](const uint8_t* in, uint8_t* out, const lanesweep::Rows& r) {
+    std::vector<int64_t> opaque;
+    for (int32_t y = 0; y < r.height; ++y)
+      opaque.push_back(ModeGray::EveryColourRow32(table.data(), in + y * r.inStride, r.width, out + y * r.outStride));
+    return opaque;
+  });
+}
+
+// The wand's weights of grey, 24- and 32-bit rows, hard and soft, from an opaque and a
+// clear seed.
+TEST(ImageLanesSweep, WandWeights) {
+  struct Case {
+    int32_t bytes;
+    uint8_t seed[4];
+    int32_t tolerance;
+    bool soft;
+  };
+  const Case cases[] = {{1, {128}, 30, true},           {1, {0}, 0, false},
+                        {3, {20, 200, 90}, 40, true},   {3, {255, 255, 255}, 8, false},
+                        {4, {20, 200, 90, 255}, 40, true}, {4, {0, 0, 0, 0}, 60, true}};
+  for (const Case& c : cases) {
+    const wand::WeightTable table = wand::MakeWeights(c.tolerance, c.soft);
+    const wand::PixelWeights weights(table, c.bytes, c.seed);
+    lanesweep::Sweep({c.bytes, 1, 2, {8, 32, 64}}, [&](const uint8_t* in, uint8_t* out, const lanesweep::Rows& r) {
+      for (int32_t y = 0; y < r.height; ++y) weights.Row(in + y * r.inStride, r.width, out + y * r.outStride);
+      return std::vector<int64_t>{};
+    });
+  }
+}
+
+}  // namespace
