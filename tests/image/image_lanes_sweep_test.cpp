@@ -8,6 +8,7 @@
 
 #include "image/modes/every_colour_table.h"
 #include "image/selection/wand_weights.h"
+#include "image/utility_plane_blur.h"
 #include "support/lane_sweep.h"
 
 namespace {
@@ -54,6 +55,19 @@ TEST(ImageLanesSweep, WandWeights) {
       return std::vector<int64_t>{};
     });
   }
+}
+
+// The triangular blur of a plane in place: radius 1 (its own tent), windows shorter and
+// taller than the plane; eight columns a step, eight row steps a lane set, 32 bytes a
+// tent step.
+TEST(ImageLanesSweep, PlaneBlur) {
+  for (const int32_t radius : {1, 2, 9})
+    lanesweep::Sweep({1, 1, 6, {8, 16, 32, 2 * radius + 10}},
+                     [&](const uint8_t*, uint8_t* plane, const lanesweep::Rows& r) {
+                       const size_t bytes = size_t(r.outStride) * size_t(r.height - 1) + size_t(r.width);
+                       Utility::BlurGrayPlane({plane, bytes}, int32_t(r.outStride), r.width, r.height, radius);
+                       return std::vector<int64_t>{};
+                     });
 }
 
 }  // namespace
