@@ -2,11 +2,13 @@
 // level gives the plain form's bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
 
 #include "image/modes/every_colour_table.h"
+#include "image/selection/split_row.h"
 #include "image/selection/wand_weights.h"
 #include "image/utility_plane_blur.h"
 #include "support/lane_sweep.h"
@@ -68,6 +70,27 @@ TEST(ImageLanesSweep, PlaneBlur) {
                        Utility::BlurGrayPlane({plane, bytes}, int32_t(r.outStride), r.width, r.height, radius);
                        return std::vector<int64_t>{};
                      });
+}
+
+// A split shape's row: edge rectangles left and right of the inside run, every other
+// byte 0; the edges clamped and the runs taken (with runs on the first row, without on
+// the second), 64 bytes a step.
+TEST(ImageLanesSweep, SplitShapeRows) {
+  lanesweep::Sweep({1, 1, 2, {64, 128}}, [](const uint8_t*, uint8_t* mask, const lanesweep::Rows& r) {
+    const int32_t w = r.width;
+    const platform::RowRun inside{w / 3, 2 * w / 3};
+    std::vector<int64_t> extra;
+    for (int32_t y = 0; y < r.height; ++y) {
+      uint8_t* row = mask + y * r.outStride;
+      const std::vector<platform::Rect> edges = {{w / 8, y, inside.First, y + 1}, {inside.End, y, w, y + 1}};
+      std::fill(row, row + edges[0].Left, uint8_t(0));
+      std::fill(row + inside.First, row + inside.End, uint8_t(255));
+      std::vector<platform::Rect> runs;
+      splitrow::ClampAndAppendRuns(row, y, inside, edges.begin(), edges.end(), y == 0 ? &runs : nullptr);
+      for (const platform::Rect& q : runs) extra.insert(extra.end(), {q.Left, q.Top, q.Right, q.Bottom});
+    }
+    return extra;
+  });
 }
 
 }  // namespace
