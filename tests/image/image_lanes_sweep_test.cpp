@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "image/modes/every_colour_table.h"
+#include "image/selection/flood_spans.h"
+#include "image/selection/mask_extremes.h"
 #include "image/selection/split_row.h"
 #include "image/selection/wand_weights.h"
 #include "image/utility_plane_blur.h"
@@ -90,6 +92,39 @@ TEST(ImageLanesSweep, SplitShapeRows) {
       for (const platform::Rect& q : runs) extra.insert(extra.end(), {q.Left, q.Top, q.Right, q.Bottom});
     }
     return extra;
+  });
+}
+
+// The flood's scans of a row (its mask, then its weights, in one block): from positions
+// around the ends and the sets of 32, the positions each finds.
+TEST(ImageLanesSweep, FloodScans) {
+  lanesweep::Sweep({2, 1, 1, {32, 64}}, [](const uint8_t* in, uint8_t*, const lanesweep::Rows& r) {
+    const int32_t w = r.width;
+    const uint8_t *mask = in, *weight = in + w;
+    std::vector<int64_t> found;
+    for (const int32_t x : {0, 1, 31, 32, 33, w / 2, w - 33, w - 32, w - 1, w}) {
+      if (x < 0 || x > w) continue;
+      for (const bool want : {true, false}) found.push_back(flood::Find(mask, weight, x, w, want));
+      found.push_back(flood::FreeStart(mask, weight, x));
+      for (const int32_t lo : {0, 1, x / 3}) found.push_back(flood::FreeStartAbove(mask, weight, x, lo));
+    }
+    return found;
+  });
+}
+
+// The byte maxima and minima of two and three mask rows (one block holds them).
+TEST(ImageLanesSweep, MaskExtremes) {
+  lanesweep::Sweep({3, 1, 1, {32, 64}}, [](const uint8_t* in, uint8_t* out, const lanesweep::Rows& r) {
+    const int32_t w = r.width;
+    std::vector<uint8_t> results;
+    maskextremes::Pair<true>(out, in, in + w, w);
+    results.assign(out, out + w);
+    maskextremes::Pair<false>(out, in, in + w, w);
+    results.insert(results.end(), out, out + w);
+    maskextremes::Triple<false>(out, in, in + w, in + 2 * w, w);
+    results.insert(results.end(), out, out + w);
+    maskextremes::Triple<true>(out, in, in + w, in + 2 * w, w);
+    return std::vector<int64_t>(results.begin(), results.end());
   });
 }
 
