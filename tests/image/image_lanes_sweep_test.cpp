@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "image/modes/every_colour_table.h"
+#include "image/modes/mode_gray_luminance.h"
 #include "image/selection/flood_spans.h"
 #include "image/selection/mask_extremes.h"
 #include "image/selection/split_row.h"
 #include "image/selection/wand_weights.h"
 #include "image/utility_plane_blur.h"
+#include "platform/colors.h"
 #include "support/lane_sweep.h"
 
 namespace {
@@ -126,6 +128,31 @@ TEST(ImageLanesSweep, MaskExtremes) {
     maskextremes::Triple<true>(out, in, in + w, in + 2 * w, w);
     return std::vector<int64_t>(results.begin(), results.end());
   });
+}
+
+// Grey levels of 24-bit rows and grey over white of 32-bit ones, 64 pixels a step in
+// stretches of 1024, for two standards.
+TEST(ImageLanesSweep, GreyRows) {
+  for (const int32_t standard : {0, 1}) {
+    const ModeGray::LuminanceMap& map = ModeGray::LuminanceMap::ForPixels(standard);
+    lanesweep::Sweep({3, 1, 2, {64, 1024}}, [&](const uint8_t* in, uint8_t* out, const lanesweep::Rows& r) {
+      for (int32_t y = 0; y < r.height; ++y) map.GreyRow24(in + y * r.inStride, r.width, out + y * r.outStride, nullptr);
+      return std::vector<int64_t>{};
+    });
+    lanesweep::Sweep({4, 1, 2, {64, 1024}}, [&](const uint8_t* in, uint8_t* out, const lanesweep::Rows& r) {
+      for (int32_t y = 0; y < r.height; ++y)
+        map.GreyOverWhiteRow32(in + y * r.inStride, r.width, out + y * r.outStride, nullptr);
+      return std::vector<int64_t>{};
+    });
+  }
+}
+
+// A turn by any angle of pictures of every width, eight pixels a step of the 512-bit
+// samples; small angles keep the turned pictures small.
+TEST(ImageLanesSweep, TurnByAnyAngle) {
+  for (const int32_t angle : {1, -3})
+    lanesweep::SweepImage({golden::Grey8, golden::Rgb24, golden::Argb32}, {1, 1, 3, {8, 16}},
+                          [&](CImage& i) { i.Rotate(angle, platform::Rgb(200, 30, 170)); }, false);
 }
 
 }  // namespace

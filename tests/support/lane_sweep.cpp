@@ -61,10 +61,10 @@ std::string Describe(const Rows& r, Simd::Level level) {
 }
 
 void SweepImage(std::initializer_list<golden::Fmt> formats, const Shape& shape,
-                const std::function<void(CImage&)>& operation) {
+                const std::function<void(CImage&)>& operation, bool selectColumns) {
   for (const golden::Fmt format : formats)
     for (const Rows& r : Cases(shape)) {
-      const int32_t x0 = r.inOffset, width = r.width + kLine;
+      const int32_t x0 = r.inOffset, width = selectColumns ? r.width + kLine : r.width;
       std::vector<uint8_t> plain;
       for (const Simd::Level level : Simd::kEveryLevel) {
         const Simd::ScopedCap cap(level);
@@ -72,24 +72,28 @@ void SweepImage(std::initializer_list<golden::Fmt> formats, const Shape& shape,
         const CImagePtr picture = golden::Fixture(format, width, r.height);
         ASSERT_TRUE(picture);
         CImage& img = *picture;
-        const size_t bytes = size_t(img.Stride()) * size_t(r.height);
-        FillRuns(img.Pointer(), bytes, uint32_t(r.width) * 2654435761u + uint32_t(x0));
+        FillRuns(img.Pointer(), size_t(img.Stride()) * size_t(r.height), uint32_t(r.width) * 2654435761u + uint32_t(x0));
         CSelection sel;
-        ASSERT_TRUE(sel.CreateNewSelection(width, r.height));
-        for (int32_t y = 0; y < r.height; ++y)
-          for (int32_t x = 0; x < width; ++x)
-            sel.Pointer()[int64_t(y) * sel.Stride() + x] = x >= x0 && x < x0 + r.width ? 255 : 0;
-        sel.SetUseDefaultSetting(false);
-        sel.UpdateSelectionRegion();
-        img.SetSelection(&sel);
+        if (selectColumns) {
+          ASSERT_TRUE(sel.CreateNewSelection(width, r.height));
+          for (int32_t y = 0; y < r.height; ++y)
+            for (int32_t x = 0; x < width; ++x)
+              sel.Pointer()[int64_t(y) * sel.Stride() + x] = x >= x0 && x < x0 + r.width ? 255 : 0;
+          sel.SetUseDefaultSetting(false);
+          sel.UpdateSelectionRegion();
+          img.SetSelection(&sel);
+        }
         operation(img);
         img.SetSelection(nullptr);
-        std::vector<uint8_t> now(img.Pointer(), img.Pointer() + bytes);
+        // The operation may have changed the picture's size or format.
+        std::vector<uint8_t> now(img.Pointer(), img.Pointer() + size_t(img.Stride()) * size_t(img.Height()));
+        now.push_back(uint8_t(img.Width()));
+        now.push_back(uint8_t(img.PixelFormat()));
         if (level == Simd::kPlain) {
           plain = std::move(now);
         } else if (now != plain) {
           size_t at = 0;
-          while (now[at] == plain[at]) ++at;
+          while (at < now.size() && at < plain.size() && now[at] == plain[at]) ++at;
           ADD_FAILURE() << "differs from the plain form: " << golden::NameOf(format) << ", "
                         << Describe(r, level) << ", first at byte " << at;
           return;

@@ -107,8 +107,10 @@ void Sweep(const Shape& shape, Kernel kernel) {
 // `height` rows in each format given, whose selected columns start
 // at a pixel that walks through every residue modulo 64 (every start offset of the row
 // the operation walks), run at every level; each level's bytes must equal the plain
-// level's. Widths around the thresholds run at every start.
+// level's. Widths around the thresholds run at every start. Without selectColumns the
+// operation gets the whole picture (the picture then only starts its rows at the
+// offsets its strides give).
 void SweepImage(std::initializer_list<golden::Fmt> formats, const Shape& shape,
-                const std::function<void(CImage&)>& operation);
+                const std::function<void(CImage&)>& operation, bool selectColumns = true);
 
 }  // namespace lanesweep
