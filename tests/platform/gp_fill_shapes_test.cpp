@@ -241,7 +241,7 @@ TEST_F(GpFillShapesTest, SplitEllipseInLanesMatchesThePlainSplit) {
                           {-300.4, 120.6, 720.2, 580}, {-3000, -2000, 3600, 4390},  {3.7, -40.2, 607.9, 300.1},
                           {200, 10, 300, 380},         {-9000, 100, 20000, 300},    {300, -5000, 260, 11000},
                           {700, 450, 400, 350},        {0.5, 0.5, 612, 396},        {-100000, -100000, 300000, 300000}};
-  for (int32_t height : {397, 400, 7})
+  for (int32_t height : {397, 400, 7, 1, 8, 9, 263})
     for (int32_t offset : {platform::PixelOffsetMode::Half, 0})
       for (const Shape& s : shapes) {
         Make(613, height, true);
