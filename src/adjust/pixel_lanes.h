@@ -1,6 +1,6 @@
 #pragma once
 // Colour pixels eight at a time in wide integer lanes, for the adjustments whose
-// per-pixel rules run faster side by side. The lanes exist only where the processor has
+// per-pixel rules run faster side by side. The lanes serve where the active level offers
 // them; LanePixels says how much of a row they take.
 #include <cstdint>
 

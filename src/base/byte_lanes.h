@@ -1,6 +1,6 @@
 #pragma once
-// Byte rows 32 at a time in the wide integer lanes, where the processor has them, and
-// byte by byte elsewhere. A lane takes the same integer steps as the plain loop, so both
+// Byte rows 32 at a time in the wide integer lanes, where the active level offers them,
+// and byte by byte elsewhere. A lane takes the same integer steps as the plain loop, so both
 // give the same bytes; the active level (base/simd.h) picks the form.
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,5 @@
+// Two-tap filtering in the 512-bit lanes: the bytes of the plain two-tap passes
+// (FilterRowFixed and FilterColumnFixed, gp_draw_image_filter.cpp).
 #include "platform/gp_pair_lanes.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The turn by any angle in the 512-bit lanes: the bytes of the plain sampling loop of
+// rotate_any_angle.cpp, and its walk's positions.
 #include "image/geometry/turn_lanes.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The grey levels in the 512-bit lanes with byte permutes: the bytes of
+// LuminanceMap::Grey and GreyOverWhite (the plain forms, mode_gray_luminance.h).
 #include "image/modes/grey_lanes.h"
 
 #include <bit>
