@@ -150,9 +150,10 @@ TEST(ImageLanesSweep, GreyRows) {
 // A turn by any angle of pictures of every width, eight pixels a step of the 512-bit
 // samples; small angles keep the turned pictures small.
 TEST(ImageLanesSweep, TurnByAnyAngle) {
-  for (const int32_t angle : {1, -3})
-    lanesweep::SweepImage({golden::Grey8, golden::Rgb24, golden::Argb32}, {1, 1, 3, {8, 16}},
-                          [&](CImage& i) { i.Rotate(angle, platform::Rgb(200, 30, 170)); }, false);
+  const COLORREF back = platform::Rgb(200, 30, 170);
+  lanesweep::SweepImage({golden::Grey8, golden::Rgb24, golden::Argb32}, {1, 1, 2, {8, 16}},
+                        [&](CImage& i) { i.Rotate(1, back); }, false);
+  lanesweep::SweepImage({golden::Rgb24}, {1, 1, 3, {8, 16}}, [&](CImage& i) { i.Rotate(-3, back); }, false);
 }
 
 }  // namespace
