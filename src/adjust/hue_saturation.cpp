@@ -10,8 +10,8 @@ namespace {
 
 HlsShift MakeShift(int32_t hue, int32_t saturation, int32_t lightness, bool colorize) {
   HlsShift s;
-  s.HueOffset = RoundHalfEven(double(hue) * 1440.0 / 360.0);
-  s.SatOffset = RoundHalfEven(double(saturation) * 1024.0 / 100.0);
+  s.HueOffset = RoundHalfEven(double(hue) * huesaturation::kHueTurn / 360.0);
+  s.SatOffset = RoundHalfEven(double(saturation) * huesaturation::kFullSaturation / 100.0);
   s.Colorize = colorize;
   for (int32_t v = 0; v < 256; ++v) {
     const int64_t w = lightness < 0 ? v : 255 - v;

@@ -11,10 +11,11 @@ namespace {
 
 TL_LANES256 void ShiftLanes(const HlsShift& shift, const uint8_t* in, uint8_t* out, int32_t n, int32_t bpp) {
   alignas(32) int32_t lane[3][8];
-  int32_t colorizeHue = shift.HueOffset + 720;
-  if (colorizeHue < 0 || colorizeHue > 1440) colorizeHue = (colorizeHue % 1440 + 1440) % 1440;
+  int32_t colorizeHue = shift.HueOffset + kHueTurn / 2;
+  if (colorizeHue < 0 || colorizeHue > kHueTurn) colorizeHue = (colorizeHue % kHueTurn + kHueTurn) % kHueTurn;
   const __m256i offset = _mm256_set1_epi32(shift.HueOffset), sat = _mm256_set1_epi32(shift.SatOffset);
-  const __m256i turn = _mm256_set1_epi32(1440), zero = _mm256_setzero_si256(), full = _mm256_set1_epi32(1024);
+  const __m256i turn = _mm256_set1_epi32(kHueTurn), zero = _mm256_setzero_si256();
+  const __m256i full = _mm256_set1_epi32(kFullSaturation);
   for (int32_t i = 0; i + 8 <= n; i += 8) {
     __m256i r0, g0, b0;
     LoadEightColours(in + size_t(i) * size_t(bpp), bpp, r0, g0, b0);
@@ -46,7 +47,7 @@ TL_LANES256 void ShiftLanes(const HlsShift& shift, const uint8_t* in, uint8_t* o
 #endif
 
 int32_t ShiftRowInLanes(const HlsShift& shift, const uint8_t* in, uint8_t* out, int32_t n, int32_t bpp) {
-  if (shift.HueOffset <= -1440 || shift.HueOffset >= 1440) return 0;
+  if (shift.HueOffset <= -kHueTurn || shift.HueOffset >= kHueTurn) return 0;
   const int32_t done = LanePixels(n);
 #if defined(__x86_64__)
   if (done > 0) ShiftLanes(shift, in, out, done, bpp);

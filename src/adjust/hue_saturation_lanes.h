@@ -8,6 +8,10 @@
 
 namespace huesaturation {
 
+// A whole turn of hue and full saturation in the model's steps (hls_model.h).
+inline constexpr int32_t kHueTurn = 1440;
+inline constexpr int32_t kFullSaturation = 1024;
+
 struct HlsShift {
   int32_t HueOffset = 0, SatOffset = 0;
   bool Colorize = false;
@@ -15,11 +19,11 @@ struct HlsShift {
 
   void Apply(uint8_t& r, uint8_t& g, uint8_t& b) const {
     const HlsColour c = ToHls(r, g, b);
-    int32_t h = Colorize ? HueOffset + 720 : c.H + HueOffset;
-    // Onto the circle; 1440 itself stays, the same colour as 0. Offsets beyond the
-    // dialog's range wrap as often as they need.
-    if (h < 0 || h > 1440) h = (h % 1440 + 1440) % 1440;
-    const int32_t s = Clamp(c.S + SatOffset, 0, 1024);
+    int32_t h = Colorize ? HueOffset + kHueTurn / 2 : c.H + HueOffset;
+    // Onto the circle; a whole turn itself stays, the same colour as 0. Offsets beyond
+    // the dialog's range wrap as often as they need.
+    if (h < 0 || h > kHueTurn) h = (h % kHueTurn + kHueTurn) % kHueTurn;
+    const int32_t s = Clamp(c.S + SatOffset, 0, kFullSaturation);
     int32_t nr, ng, nb;
     FromHls(h, s, c.L2, nr, ng, nb);
     r = uint8_t(Light[size_t(nr)]);

@@ -116,16 +116,12 @@ TL_LANES512 inline void InvertPartWidest(uint8_t* row, int32_t x, int32_t n, Run
   runs.Take(_mm512_cmpneq_epi8_mask(v, ones), x, n);
 }
 
-// The same with the 512-bit lanes: a whole step's selected bits come from one compare
-// per 64 bytes, so a step that crosses a run's end costs little more than one within.
-// The least bytes stay in `low` from row to row.
-TL_LANES512 void InvertRowWidest(uint8_t* row, int32_t width, RunTaker& runs, __m512i& low) {
+// Whole steps from x, which lies on a 64-byte boundary: a whole step's selected bits come
+// from one compare per 64 bytes, so a step that crosses a run's end costs little more
+// than one within. Returns where the steps end.
+TL_LANES512 inline int32_t InvertStepsWidest(uint8_t* row, int32_t x, int32_t width, RunTaker& runs, __m512i& low) {
+  assert(Simd::AlignedTo(row + x, kRegisterBytes));
   const __m512i ones = _mm512_set1_epi8(char(0xFF));
-  // The bytes up to the first 64-byte boundary first, so that the steps' aligned loads
-  // and stores keep within cache lines on rows of any stride.
-  int32_t x = std::min(width, int32_t(Simd::BytesToBoundary(row, kRegisterBytes)));
-  if (x > 0) InvertPartWidest(row, 0, x, runs, low);
-  assert(x == width || Simd::AlignedTo(row + x, kRegisterBytes));
   for (; x + kStepBytes <= width; x += kStepBytes) {
     __m512i v[4];
     for (int i = 0; i < 4; ++i) {
@@ -145,6 +141,20 @@ TL_LANES512 void InvertRowWidest(uint8_t* row, int32_t width, RunTaker& runs, __
     uint64_t selected[4];
     for (int i = 0; i < 4; ++i) selected[i] = _mm512_cmpneq_epi8_mask(v[i], ones);
     for (int i = 0; i < 4; ++i) runs.Take(selected[i], x + kRegisterBytes * i, kRegisterBytes);
+  }
+  return x;
+}
+
+// The same with the 512-bit lanes. Where whole steps fit after the row's first 64-byte
+// boundary, the bytes up to it go first, so that the steps' aligned loads and stores
+// keep within cache lines on rows of any stride; the rest, and shorter rows, go in
+// parts. The least bytes stay in `low` from row to row.
+TL_LANES512 void InvertRowWidest(uint8_t* row, int32_t width, RunTaker& runs, __m512i& low) {
+  int32_t x = 0;
+  const int32_t head = int32_t(Simd::BytesToBoundary(row, kRegisterBytes));
+  if (width - head >= kStepBytes) {
+    if (head > 0) InvertPartWidest(row, 0, head, runs, low);
+    x = InvertStepsWidest(row, head, width, runs, low);
   }
   for (; x < width; x += kRegisterBytes) InvertPartWidest(row, x, std::min(kRegisterBytes, width - x), runs, low);
 }
