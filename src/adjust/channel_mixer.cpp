@@ -1,25 +1,14 @@
+#include "adjust/channel_mixer_lanes.h"
 #include "adjust/percent_steps.h"
 #include "adjust/tone_walk.h"
 
-#include "adjust/pixel_lanes.h"
+using channelmixer::MixRow;
 
 namespace {
-
-// One output channel: weights of red, green and blue and the constant, in 1/128 steps.
-struct MixRow {
-  int32_t R, G, B, Constant;
-  uint8_t Of(int32_t r, int32_t g, int32_t b) const { return ClampToByte((R * r + G * g + B * b + Constant) / 128); }
-};
 
 MixRow MakeRow(int32_t r, int32_t g, int32_t b, int32_t constant) {
   return {PercentSteps(r), PercentSteps(g), PercentSteps(b), 255 * PercentSteps(constant)};
 }
-
-// Eight pixels at a time where the processor has the wide integer lanes; the number of
-// pixels done. The sums stay inside 32 bits (the weights are held to that), and a
-// negative sum gives 0 whether its division truncates or floors.
-int32_t MixRowInLanes(const MixRow& toRed, const MixRow& toGreen, const MixRow& toBlue, const uint8_t* in, uint8_t* out,
-                      int32_t n, int32_t bpp);
 
 }  // namespace
 
@@ -41,45 +30,8 @@ bool CImage::ChannelMixer(int32_t redCofOne, int32_t greenCofOne, int32_t blueCo
           b = toBlue.Of(oldR, oldG, oldB);
         },
         [&](const uint8_t* in, uint8_t* out, int32_t n, int32_t bpp) {
-          return MixRowInLanes(toRed, toGreen, toBlue, in, out, n, bpp);
+          return channelmixer::MixRowInLanes(toRed, toGreen, toBlue, in, out, n, bpp);
         });
     return true;
   });
 }
-
-namespace {
-
-#if defined(__x86_64__)
-#define TL_LANES TL_PIXEL_LANES
-
-TL_LANES inline __m256i MixLane(const MixRow& m, __m256i r, __m256i g, __m256i b) {
-  __m256i sum = _mm256_add_epi32(_mm256_mullo_epi32(r, _mm256_set1_epi32(m.R)),
-                                 _mm256_mullo_epi32(g, _mm256_set1_epi32(m.G)));
-  sum = _mm256_add_epi32(sum, _mm256_mullo_epi32(b, _mm256_set1_epi32(m.B)));
-  sum = _mm256_srai_epi32(_mm256_add_epi32(sum, _mm256_set1_epi32(m.Constant)), 7);
-  return _mm256_min_epi32(_mm256_max_epi32(sum, _mm256_setzero_si256()), _mm256_set1_epi32(255));
-}
-
-TL_LANES void MixLanes(const MixRow& toRed, const MixRow& toGreen, const MixRow& toBlue, const uint8_t* in,
-                       uint8_t* out, int32_t n, int32_t bpp) {
-  for (int32_t i = 0; i + 8 <= n; i += 8) {
-    __m256i r, g, b;
-    LoadEightColours(in + size_t(i) * size_t(bpp), bpp, r, g, b);
-    StoreEightColours(out + size_t(i) * size_t(bpp), bpp, MixLane(toRed, r, g, b), MixLane(toGreen, r, g, b),
-                      MixLane(toBlue, r, g, b));
-  }
-}
-#endif
-
-int32_t MixRowInLanes(const MixRow& toRed, const MixRow& toGreen, const MixRow& toBlue, const uint8_t* in, uint8_t* out,
-                      int32_t n, int32_t bpp) {
-  const int32_t done = LanePixels(n);
-#if defined(__x86_64__)
-  if (done > 0) MixLanes(toRed, toGreen, toBlue, in, out, done, bpp);
-#else
-  (void)toRed, (void)toGreen, (void)toBlue, (void)in, (void)out, (void)bpp;
-#endif
-  return done;
-}
-
-}  // namespace

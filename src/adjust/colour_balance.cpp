@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "adjust/hls_lanes.h"
+#include "adjust/colour_balance_lanes.h"
 #include "adjust/hls_model.h"
 #include "adjust/tone_walk.h"
 
@@ -32,11 +32,6 @@ int32_t Shift(int32_t v, float curve, int32_t value) {
   const double d = std::floor(double(curve) * double(value));
   return int32_t(Clamp(double(v) + d, 0.0, 255.0));
 }
-
-// The balanced colours with the lightness they had, eight pixels at a time where the
-// processor has the wide lanes; the number of pixels done.
-int32_t KeepLightnessInLanes(const ToneTable& red, const ToneTable& green, const ToneTable& blue, const uint8_t* in,
-                             uint8_t* out, int32_t n, int32_t bpp);
 
 }  // namespace
 
@@ -79,46 +74,10 @@ bool CImage::ColorBalance(int32_t shadowCyanRed, int32_t shadowMagentaGreen, int
     } else if (IsToneColour(format)) {
       if (preLum)
         MapPixelColours(*this, balance, [&](const uint8_t* in, uint8_t* out, int32_t n, int32_t bpp) {
-          return KeepLightnessInLanes(red, green, blue, in, out, n, bpp);
+          return colourbalance::KeepLightnessInLanes(red, green, blue, in, out, n, bpp);
         });
       else MapPixelsByTables(*this, false, red, green, blue, green);
     }
     return true;
   });
 }
-
-namespace {
-
-#if defined(__x86_64__)
-TL_HLS_LANES void KeepLightnessLanes(const ToneTable& red, const ToneTable& green, const ToneTable& blue,
-                                     const uint8_t* in, uint8_t* out, int32_t n, int32_t bpp) {
-  alignas(32) int32_t mapped[3][8];
-  for (int32_t i = 0; i + 8 <= n; i += 8) {
-    const uint8_t* p = in + size_t(i) * size_t(bpp);
-    __m256i r0, g0, b0;
-    LoadEightColours(p, bpp, r0, g0, b0);
-    for (int32_t k = 0; k < 8; ++k, p += bpp) mapped[0][k] = red[p[2]], mapped[1][k] = green[p[1]], mapped[2][k] = blue[p[0]];
-    const __m256i oldL2 = _mm256_add_epi32(_mm256_max_epi32(r0, _mm256_max_epi32(g0, b0)),
-                                           _mm256_min_epi32(r0, _mm256_min_epi32(g0, b0)));
-    const HlsLanes c = ToHlsLanes(_mm256_load_si256(reinterpret_cast<const __m256i*>(mapped[0])),
-                                  _mm256_load_si256(reinterpret_cast<const __m256i*>(mapped[1])),
-                                  _mm256_load_si256(reinterpret_cast<const __m256i*>(mapped[2])));
-    __m256i r, g, b;
-    FromHlsLanes(c.H, c.S, oldL2, r, g, b);
-    StoreEightColours(out + size_t(i) * size_t(bpp), bpp, r, g, b);
-  }
-}
-#endif
-
-int32_t KeepLightnessInLanes(const ToneTable& red, const ToneTable& green, const ToneTable& blue, const uint8_t* in,
-                             uint8_t* out, int32_t n, int32_t bpp) {
-  const int32_t done = LanePixels(n);
-#if defined(__x86_64__)
-  if (done > 0) KeepLightnessLanes(red, green, blue, in, out, done, bpp);
-#else
-  (void)red, (void)green, (void)blue, (void)in, (void)out, (void)bpp;
-#endif
-  return done;
-}
-
-}  // namespace

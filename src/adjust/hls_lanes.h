@@ -8,10 +8,9 @@
 #include "adjust/pixel_lanes.h"
 
 #if defined(__x86_64__)
-#define TL_HLS_LANES TL_PIXEL_LANES
 
 // n / d truncated toward zero, lane by lane (d >= 1).
-TL_HLS_LANES inline __m256i HlsLaneQuotient(__m256i n, __m256i d) {
+TL_LANES256 inline __m256i HlsLaneQuotient(__m256i n, __m256i d) {
   const __m128i lo = _mm256_cvttpd_epi32(
       _mm256_div_pd(_mm256_cvtepi32_pd(_mm256_castsi256_si128(n)), _mm256_cvtepi32_pd(_mm256_castsi256_si128(d))));
   const __m128i hi = _mm256_cvttpd_epi32(_mm256_div_pd(_mm256_cvtepi32_pd(_mm256_extracti128_si256(n, 1)),
@@ -23,13 +22,13 @@ struct HlsLanes {
   __m256i H, S, L2;
 };
 
-TL_HLS_LANES inline __m256i HlsLaneSelect(__m256i whereNot, __m256i where, __m256i mask) {
+TL_LANES256 inline __m256i HlsLaneSelect(__m256i whereNot, __m256i where, __m256i mask) {
   return _mm256_blendv_epi8(whereNot, where, mask);
 }
 
-TL_HLS_LANES inline __m256i HlsLaneIs(__m256i v, int32_t k) { return _mm256_cmpeq_epi32(v, _mm256_set1_epi32(k)); }
+TL_LANES256 inline __m256i HlsLaneIs(__m256i v, int32_t k) { return _mm256_cmpeq_epi32(v, _mm256_set1_epi32(k)); }
 
-TL_HLS_LANES inline HlsLanes ToHlsLanes(__m256i r, __m256i g, __m256i b) {
+TL_LANES256 inline HlsLanes ToHlsLanes(__m256i r, __m256i g, __m256i b) {
   const __m256i one = _mm256_set1_epi32(1);
   const __m256i mx = _mm256_max_epi32(r, _mm256_max_epi32(g, b));
   const __m256i mn = _mm256_min_epi32(r, _mm256_min_epi32(g, b));
@@ -56,7 +55,7 @@ TL_HLS_LANES inline HlsLanes ToHlsLanes(__m256i r, __m256i g, __m256i b) {
 }
 
 // h in 0..1440, s in 0..1024, l2 in 0..510.
-TL_HLS_LANES inline void FromHlsLanes(__m256i h, __m256i s, __m256i l2, __m256i& r, __m256i& g, __m256i& b) {
+TL_LANES256 inline void FromHlsLanes(__m256i h, __m256i s, __m256i l2, __m256i& r, __m256i& g, __m256i& b) {
   const __m256i half = _mm256_srli_epi32(l2, 1);
   const __m256i dark = _mm256_cmpgt_epi32(_mm256_set1_epi32(256), l2);
   const __m256i mDark = _mm256_srli_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(_mm256_set1_epi32(1024), s), l2), 11);

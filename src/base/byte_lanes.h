@@ -1,38 +1,32 @@
 #pragma once
-// Byte rows 32 at a time in the wide integer lanes, where the processor has them, and
-// byte by byte elsewhere. A lane takes the same integer steps as the plain loop, so both
-// give the same bytes; a switch turns the lanes off so that tests can compare the two.
+// Byte rows 32 at a time in the wide integer lanes, where the active level offers them,
+// and byte by byte elsewhere. A lane takes the same integer steps as the plain loop, so both
+// give the same bytes; the active level (base/simd.h) picks the form.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
-#include "base/cpu_features.h"
+#include "base/simd.h"
 #include "base/pixel_math.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
-#define TL_BYTE_LANES __attribute__((target("avx2")))
-#define TL_HAVE_BYTE_LANES 1
 #endif
 
 namespace ByteLanes {
 
-// The one switch of every wide path (base/cpu_features.h).
-inline bool& Enabled() { return WideLanesEnabled(); }
-inline bool Available() { return WideLanesAvailable(); }
-
-#ifdef TL_HAVE_BYTE_LANES
-TL_BYTE_LANES inline __m256i Load(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
-TL_BYTE_LANES inline void Store(uint8_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+#ifdef TL_HAVE_LANES
+TL_LANES256 inline __m256i Load(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+TL_LANES256 inline void Store(uint8_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
 
 // d x w / 255 in 16-bit lanes, as (p + 1 + (p >> 8)) >> 8 for p = d x w up to 65025.
-TL_BYTE_LANES inline __m256i StepOf(__m256i d, __m256i w) {
+TL_LANES256 inline __m256i StepOf(__m256i d, __m256i w) {
   const __m256i p = _mm256_mullo_epi16(d, w);
   return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(p, _mm256_set1_epi16(1)), _mm256_srli_epi16(p, 8)), 8);
 }
 
 // BlendByMaskFast of 32 bytes: old moves toward new by |new - old| x m / 255.
-TL_BYTE_LANES inline __m256i BlendByMask(__m256i old, __m256i now, __m256i m) {
+TL_LANES256 inline __m256i BlendByMask(__m256i old, __m256i now, __m256i m) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i diff = _mm256_or_si256(_mm256_subs_epu8(now, old), _mm256_subs_epu8(old, now));
   const __m256i up = _mm256_cmpeq_epi8(_mm256_max_epu8(now, old), now);
@@ -59,7 +53,7 @@ constexpr SpreadShuffles MakeSpreadShuffles() {
 }
 inline constexpr SpreadShuffles kSpreadShuffles = MakeSpreadShuffles();
 
-TL_BYTE_LANES inline int32_t SpreadThreeWide(const uint8_t* one, int32_t n, uint8_t* out) {
+TL_LANES256 inline int32_t SpreadThreeWide(const uint8_t* one, int32_t n, uint8_t* out) {
   const __m256i* m = reinterpret_cast<const __m256i*>(kSpreadShuffles.m);
   int32_t i = 0;
   for (; i + 32 <= n; i += 32, out += 96) {
@@ -72,7 +66,7 @@ TL_BYTE_LANES inline int32_t SpreadThreeWide(const uint8_t* one, int32_t n, uint
   return i;
 }
 
-TL_BYTE_LANES inline int32_t SpreadFourWide(const uint8_t* one, int32_t n, uint32_t pattern, uint8_t* out) {
+TL_LANES256 inline int32_t SpreadFourWide(const uint8_t* one, int32_t n, uint32_t pattern, uint8_t* out) {
   const __m256i times = _mm256_set1_epi32(int32_t(pattern));
   int32_t i = 0;
   for (; i + 8 <= n; i += 8, out += 32) {
@@ -112,7 +106,7 @@ constexpr ThreeShuffles MakeJoinShuffles() {
 }
 inline constexpr ThreeShuffles kJoinShuffles = MakeJoinShuffles();
 
-TL_BYTE_LANES inline int32_t SplitThreeWide(const uint8_t* px, int32_t n, uint8_t* c0, uint8_t* c1, uint8_t* c2) {
+TL_LANES256 inline int32_t SplitThreeWide(const uint8_t* px, int32_t n, uint8_t* c0, uint8_t* c1, uint8_t* c2) {
   const __m128i* m = reinterpret_cast<const __m128i*>(kSplitShuffles.m);
   uint8_t* out[3] = {c0, c1, c2};
   int32_t i = 0;
@@ -130,8 +124,8 @@ TL_BYTE_LANES inline int32_t SplitThreeWide(const uint8_t* px, int32_t n, uint8_
   return i;
 }
 
-TL_BYTE_LANES inline int32_t JoinThreeWide(const uint8_t* c0, const uint8_t* c1, const uint8_t* c2, int32_t n,
-                                           uint8_t* px) {
+TL_LANES256 inline int32_t JoinThreeWide(const uint8_t* c0, const uint8_t* c1, const uint8_t* c2, int32_t n,
+                                         uint8_t* px) {
   const __m128i* m = reinterpret_cast<const __m128i*>(kJoinShuffles.m);
   int32_t i = 0;
   for (; i + 16 <= n; i += 16, px += 48) {
@@ -148,7 +142,7 @@ TL_BYTE_LANES inline int32_t JoinThreeWide(const uint8_t* c0, const uint8_t* c1,
   return i;
 }
 
-TL_BYTE_LANES inline size_t BlendBytesWide(uint8_t* dst, const uint8_t* blended, const uint8_t* w, size_t n) {
+TL_LANES256 inline size_t BlendBytesWide(uint8_t* dst, const uint8_t* blended, const uint8_t* w, size_t n) {
   size_t j = 0;
   for (; j + 32 <= n; j += 32) Store(dst + j, BlendByMask(Load(dst + j), Load(blended + j), Load(w + j)));
   return j;
@@ -158,8 +152,8 @@ TL_BYTE_LANES inline size_t BlendBytesWide(uint8_t* dst, const uint8_t* blended,
 // dst[j] = BlendByMaskFast(dst[j], blended[j], w[j]) for j < n.
 inline void BlendBytes(uint8_t* dst, const uint8_t* blended, const uint8_t* w, size_t n) {
   size_t j = 0;
-#ifdef TL_HAVE_BYTE_LANES
-  if (Available()) j = BlendBytesWide(dst, blended, w, n);
+#ifdef TL_HAVE_LANES
+  if (Simd::At(Simd::kAvx2)) j = BlendBytesWide(dst, blended, w, n);
 #endif
   for (; j < n; ++j) dst[j] = BlendByMaskFast(dst[j], blended[j], w[j]);
 }
@@ -167,8 +161,8 @@ inline void BlendBytes(uint8_t* dst, const uint8_t* blended, const uint8_t* w, s
 // One byte a pixel spread over the three bytes of each of n pixels.
 inline void SpreadThree(const uint8_t* one, int32_t n, uint8_t* out) {
   int32_t i = 0;
-#ifdef TL_HAVE_BYTE_LANES
-  if (Available()) i = SpreadThreeWide(one, n, out);
+#ifdef TL_HAVE_LANES
+  if (Simd::At(Simd::kAvx2)) i = SpreadThreeWide(one, n, out);
 #endif
   for (; i < n; ++i) out[3 * i] = out[3 * i + 1] = out[3 * i + 2] = one[i];
 }
@@ -176,8 +170,8 @@ inline void SpreadThree(const uint8_t* one, int32_t n, uint8_t* out) {
 // The three bytes of each of n pixels apart, byte c of pixel i to channel c's [i].
 inline void SplitThree(const uint8_t* px, int32_t n, uint8_t* c0, uint8_t* c1, uint8_t* c2) {
   int32_t i = 0;
-#ifdef TL_HAVE_BYTE_LANES
-  if (Available()) i = SplitThreeWide(px, n, c0, c1, c2);
+#ifdef TL_HAVE_LANES
+  if (Simd::At(Simd::kAvx2)) i = SplitThreeWide(px, n, c0, c1, c2);
 #endif
   for (; i < n; ++i) c0[i] = px[3 * i], c1[i] = px[3 * i + 1], c2[i] = px[3 * i + 2];
 }
@@ -185,8 +179,8 @@ inline void SplitThree(const uint8_t* px, int32_t n, uint8_t* c0, uint8_t* c1, u
 // Three channels of n bytes together as n pixels of three bytes.
 inline void JoinThree(const uint8_t* c0, const uint8_t* c1, const uint8_t* c2, int32_t n, uint8_t* px) {
   int32_t i = 0;
-#ifdef TL_HAVE_BYTE_LANES
-  if (Available()) i = JoinThreeWide(c0, c1, c2, n, px);
+#ifdef TL_HAVE_LANES
+  if (Simd::At(Simd::kAvx2)) i = JoinThreeWide(c0, c1, c2, n, px);
 #endif
   for (; i < n; ++i) px[3 * i] = c0[i], px[3 * i + 1] = c1[i], px[3 * i + 2] = c2[i];
 }
@@ -195,8 +189,8 @@ inline void JoinThree(const uint8_t* c0, const uint8_t* c1, const uint8_t* c2, i
 // over the four bytes of each of n pixels.
 inline void SpreadFour(const uint8_t* one, int32_t n, uint32_t pattern, uint8_t* out) {
   int32_t i = 0;
-#ifdef TL_HAVE_BYTE_LANES
-  if (Available()) i = SpreadFourWide(one, n, pattern, out);
+#ifdef TL_HAVE_LANES
+  if (Simd::At(Simd::kAvx2)) i = SpreadFourWide(one, n, pattern, out);
 #endif
   for (; i < n; ++i) {
     const uint32_t v = uint32_t(one[i]) * pattern;

@@ -2,12 +2,10 @@
 // The 512-bit forms the wide paths use, without the undefined inputs the compiler's
 // plain forms pass (which -Wall reports as uninitialised): each is the zero-masked form
 // with every lane kept, the same instruction.
+#include "base/simd.h"
+
 #if defined(__x86_64__)
 #include <immintrin.h>
-
-#define TL_LANES512 __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq")))
-// The same with the byte permutes across a whole register (HasAvx512Vbmi).
-#define TL_LANES512_VBMI __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq,avx512vbmi")))
 
 namespace Lanes512 {
 

@@ -6,17 +6,16 @@
 #include <cmath>
 #include <cstdint>
 
-#include "base/cpu_features.h"
+#include "base/simd.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
-#define TL_ROW_LANES __attribute__((target("avx")))
 #endif
 
 namespace rowlanes {
 
 #if defined(__x86_64__)
-TL_ROW_LANES inline int32_t AffineQuotientsWide(int32_t x0, int32_t n, double k, double b, double d, double* out) {
+TL_LANES256 inline int32_t AffineQuotientsWide(int32_t x0, int32_t n, double k, double b, double d, double* out) {
   const __m256d vk = _mm256_set1_pd(k), vb = _mm256_set1_pd(b), vd = _mm256_set1_pd(d);
   int32_t i = 0;
   for (; i + 4 <= n; i += 4) {
@@ -27,8 +26,8 @@ TL_ROW_LANES inline int32_t AffineQuotientsWide(int32_t x0, int32_t n, double k,
   return i;
 }
 
-TL_ROW_LANES inline int32_t InverseDistancesWide(const double* u, int32_t n, double v2, double num, double eps,
-                                                 double* out) {
+TL_LANES256 inline int32_t InverseDistancesWide(const double* u, int32_t n, double v2, double num, double eps,
+                                                double* out) {
   const __m256d vv = _mm256_set1_pd(v2), vn = _mm256_set1_pd(num), ve = _mm256_set1_pd(eps);
   int32_t i = 0;
   for (; i + 4 <= n; i += 4) {
@@ -44,7 +43,7 @@ TL_ROW_LANES inline int32_t InverseDistancesWide(const double* u, int32_t n, dou
 inline void AffineQuotients(int32_t x0, int32_t n, double k, double b, double d, double* out) {
   int32_t i = 0;
 #if defined(__x86_64__)
-  if (HasAvx()) i = AffineQuotientsWide(x0, n, k, b, d, out);
+  if (Simd::At(Simd::kAvx2)) i = AffineQuotientsWide(x0, n, k, b, d, out);
 #endif
   for (; i < n; ++i) out[i] = (double(x0 + i) * k + b) / d;
 }
@@ -53,7 +52,7 @@ inline void AffineQuotients(int32_t x0, int32_t n, double k, double b, double d,
 inline void InverseDistances(const double* u, int32_t n, double v2, double num, double eps, double* out) {
   int32_t i = 0;
 #if defined(__x86_64__)
-  if (HasAvx()) i = InverseDistancesWide(u, n, v2, num, eps, out);
+  if (Simd::At(Simd::kAvx2)) i = InverseDistancesWide(u, n, v2, num, eps, out);
 #endif
   for (; i < n; ++i) out[i] = num / (std::sqrt(u[i] * u[i] + v2) + eps);
 }

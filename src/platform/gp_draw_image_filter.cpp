@@ -7,9 +7,11 @@
 #include <cstring>
 #include <type_traits>
 
+#include "base/simd.h"
+#include "platform/gp_draw_image_filter_lanes.h"
 #include "platform/gp_pair_lanes.h"
 
-#if defined(__x86_64__) || defined(__i386__)
+#ifdef TL_HAVE_LANES
 #include <immintrin.h>
 #endif
 
@@ -37,13 +39,6 @@ inline int32_t ClampSample(int32_t v) {
 }
 
 std::atomic<bool> halvingShortcut{true};
-
-#if defined(__x86_64__) || defined(__i386__)
-bool HasSsse3() {
-  static const bool has = __builtin_cpu_supports("ssse3");
-  return has;
-}
-#endif
 
 bool Halving() { return halvingShortcut.load(std::memory_order_relaxed); }
 
@@ -144,7 +139,7 @@ void HalveRowPlain(const T* in, int64_t from, int64_t n, T* out) {
     for (int c = 0; c < C; ++c) out[d * C + c] = Mean(in[2 * d * C + c], in[(2 * d + 1) * C + c]);
 }
 
-#if defined(__x86_64__) || defined(__i386__)
+#ifdef TL_HAVE_LANES
 // The byte mean of the packed average instructions is (a + b + 1) >> 1, the one above.
 // Grey: sixteen pixels per step, each pair's two bytes as one 16-bit lane.
 void HalveGreyRowSse2(const uint8_t* in, int64_t n, uint8_t* out) {
@@ -159,33 +154,18 @@ void HalveGreyRowSse2(const uint8_t* in, int64_t n, uint8_t* out) {
   }
   HalveRowPlain<1, uint8_t>(in, d, n, out);
 }
-
-// Blue-green-red: three pixels per step. Averaging the run with the run three bytes on
-// gives each pixel's mean with its right neighbour; those of pixels 0, 2 and 4 are
-// gathered into the low nine bytes. The 16-byte store runs past them into pixels the
-// next steps write, so the last few pixels take the plain loop.
-__attribute__((target("ssse3"))) void HalveBgrRowSsse3(const uint8_t* in, int64_t n, uint8_t* out) {
-  const __m128i pick = _mm_setr_epi8(0, 1, 2, 6, 7, 8, 12, 13, 14, -1, -1, -1, -1, -1, -1, -1);
-  int64_t d = 0;
-  for (; d + 6 <= n; d += 3) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 6 * d));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 6 * d + 3));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 3 * d), _mm_shuffle_epi8(_mm_avg_epu8(a, b), pick));
-  }
-  HalveRowPlain<3, uint8_t>(in, d, n, out);
-}
 #endif
 
 template <int C, class T>
 void HalveRow(const T* in, int64_t n, T* out) {
-#if defined(__x86_64__) || defined(__i386__)
+#ifdef TL_HAVE_LANES
   if constexpr (std::is_same_v<T, uint8_t> && C == 1) {
     HalveGreyRowSse2(in, n, out);
     return;
   }
   if constexpr (std::is_same_v<T, uint8_t> && C == 3) {
-    if (HasSsse3()) {
-      HalveBgrRowSsse3(in, n, out);
+    if (Simd::At(Simd::kAvx2)) {
+      HalveRowPlain<3, uint8_t>(in, HalveBgrRowLanes(in, n, out), n, out);
       return;
     }
   }
@@ -196,7 +176,7 @@ void HalveRow(const T* in, int64_t n, T* out) {
 template <class T>
 void HalveColumn(const T* a, const T* b, int64_t count, T* out) {
   int64_t e = 0;
-#if defined(__x86_64__) || defined(__i386__)
+#ifdef TL_HAVE_LANES
   constexpr int64_t kLanes = 16 / int64_t(sizeof(T));
   for (; e + kLanes <= count; e += kLanes) {
     const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + e));
@@ -237,66 +217,24 @@ void FilterRowAny(const T* in, const int64_t* starts, const int16_t* coefs, size
   }
 }
 
-#if defined(__x86_64__) || defined(__i386__)
-// Blue-green-red bytes with up to four taps, one pixel per step: a 16-byte load holds
-// the pixel's taps, a byte shuffle puts each channel's taps side by side as 16-bit
-// lanes, and the multiply-add of pairs sums them with the weights. Every product and
-// sum is the exact 32-bit integer of the plain loop, the shift is the same rounding
-// and the two saturating packs clamp to 0..255 as ClampSample does, so the bytes are
-// those of FilterRowFixed. Pixels whose 16 bytes would pass the end of the source run
-// take the plain loop.
-template <int Taps>
-__attribute__((target("ssse3"))) void FilterBgrRowSsse3(const uint8_t* in, int64_t inBytes, const int64_t* starts,
-                                                        const int16_t* coefs, size_t n, int64_t lo, uint8_t* out) {
-  constexpr int kPairs = (Taps + 1) / 2;
-  __m128i shuffle[kPairs];
-  for (int q = 0; q < kPairs; ++q) {
-    alignas(16) int8_t lanes[16];
-    for (int c = 0; c < 3; ++c)
-      for (int h = 0; h < 2; ++h) {
-        lanes[(2 * c + h) * 2] = int8_t((2 * q + h) * 3 + c);
-        lanes[(2 * c + h) * 2 + 1] = -128;  // high byte zero
-      }
-    for (int i = 12; i < 16; ++i) lanes[i] = -128;
-    shuffle[q] = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes));
-  }
-  const __m128i half = _mm_set1_epi32(kWeightOne >> 1);
-  for (size_t d = 0; d < n; ++d) {
-    const int64_t offset = (starts[d] - lo) * 3;
-    const int16_t* k = coefs + d * Taps;
-    // The 4-byte store below reaches into the next pixel, which is written after it.
-    if (offset + 16 > inBytes || d + 1 == n) {
-      FilterPixel<3, Taps, uint8_t, 255>(in + offset, k, out + d * 3);
-      continue;
-    }
-    const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + offset));
-    __m128i acc = half;
-    for (int q = 0; q < kPairs; ++q) {
-      const uint32_t low = uint16_t(k[2 * q]);
-      const uint32_t high = 2 * q + 1 < Taps ? uint32_t(uint16_t(k[2 * q + 1])) << 16 : 0u;
-      acc = _mm_add_epi32(acc, _mm_madd_epi16(_mm_shuffle_epi8(px, shuffle[q]), _mm_set1_epi32(int32_t(low | high))));
-    }
-    acc = _mm_srai_epi32(acc, kWeightBits);
-    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(acc, acc), acc);
-    const int32_t v = _mm_cvtsi128_si32(bytes);
-    std::memcpy(out + d * 3, &v, 4);
-  }
-}
-
+#ifdef TL_HAVE_LANES
 // True when the row was filtered here.
 bool FilterBgrRowFast(const uint8_t* in, const AxisWeights& w, uint8_t* out) {
-  if (!HasSsse3()) return false;
+  if (!Simd::At(Simd::kAvx2)) return false;
   const int64_t inBytes = (w.Hi - w.Lo) * 3;
   const int64_t* starts = w.Start.data();
   const int16_t* coefs = w.Coef.data();
   const size_t n = w.Start.size();
+  if (w.Taps < 1 || w.Taps > kMostBgrLaneTaps) return false;
+  // The lanes take the row's front, the plain loop the pixels from the first they leave.
+  const size_t d = FilterBgrRowLanes(in, inBytes, starts, coefs, n, w.Lo, w.Taps, out);
   switch (w.Taps) {
-    case 1: FilterBgrRowSsse3<1>(in, inBytes, starts, coefs, n, w.Lo, out); return true;
-    case 2: FilterBgrRowSsse3<2>(in, inBytes, starts, coefs, n, w.Lo, out); return true;
-    case 3: FilterBgrRowSsse3<3>(in, inBytes, starts, coefs, n, w.Lo, out); return true;
-    case 4: FilterBgrRowSsse3<4>(in, inBytes, starts, coefs, n, w.Lo, out); return true;
-    default: return false;
+    case 1: FilterRowFixed<3, 1, uint8_t, 255>(in, starts + d, coefs + d, n - d, w.Lo, out + d * 3); break;
+    case 2: FilterRowFixed<3, 2, uint8_t, 255>(in, starts + d, coefs + d * 2, n - d, w.Lo, out + d * 3); break;
+    case 3: FilterRowFixed<3, 3, uint8_t, 255>(in, starts + d, coefs + d * 3, n - d, w.Lo, out + d * 3); break;
+    default: FilterRowFixed<3, 4, uint8_t, 255>(in, starts + d, coefs + d * 4, n - d, w.Lo, out + d * 3); break;
   }
+  return true;
 }
 #else
 bool FilterBgrRowFast(const uint8_t*, const AxisWeights&, uint8_t*) { return false; }

@@ -1,8 +1,10 @@
+// Two-tap filtering in the 512-bit lanes: the bytes of the plain two-tap passes
+// (FilterRowFixed and FilterColumnFixed, gp_draw_image_filter.cpp).
 #include "platform/gp_pair_lanes.h"
 
 #include <algorithm>
 
-#include "base/cpu_features.h"
+#include "base/simd.h"
 #include "base/lanes512.h"
 
 #if defined(__x86_64__)
@@ -22,7 +24,7 @@ bool Fits(int32_t k0, int32_t k1) { return k0 >= 0 && k1 >= 0 && k0 + k1 == kWei
 
 void MakePairLanes(const AxisWeights& w, int channels, PairLanes& out) {
   out = PairLanes{};
-  if (!HasAvx512Vbmi() || !WidestLanesAvailable() || w.Taps != 2) return;
+  if (!Simd::At(Simd::kAvx512Vbmi) || w.Taps != 2) return;
   const int64_t pixels = int64_t(w.Start.size()), count = pixels * channels, inBytes = (w.Hi - w.Lo) * channels;
   if (count < kBlockBytes || inBytes < kWindowBytes) return;
   for (int64_t d = 0; d < pixels; ++d)
@@ -112,7 +114,7 @@ void FilterPairRow(const uint8_t* in, const PairLanes& lanes, uint8_t* out) {
 
 bool FilterPairColumn(const uint8_t* a, const uint8_t* b, const int16_t* coef, int64_t count, uint8_t* out) {
 #if defined(__x86_64__)
-  if (count < kBlockBytes || !WidestLanesAvailable() || !Fits(coef[0], coef[1])) return false;
+  if (count < kBlockBytes || !Simd::At(Simd::kAvx512) || !Fits(coef[0], coef[1])) return false;
   if (coef[1] == kWeightOne) PairColumnLanes(b, a, 0, count, out);
   else PairColumnLanes(a, b, int16_t(2 * coef[1]), count, out);
   return true;

@@ -25,7 +25,7 @@ struct PairLanes {
 
 // Lays out the weights of `channels`-byte pixels, or leaves `out` empty where they are
 // not two non-negative taps, a run of samples is shorter than a window, a block's
-// samples do not fit in one, or the lanes are not there (or turned off).
+// samples do not fit in one, or the active level does not offer the lanes.
 void MakePairLanes(const AxisWeights& w, int channels, PairLanes& out);
 
 // The horizontal pass of FilterRow by the laid-out weights; `in` holds the run Lo..Hi - 1.

@@ -25,7 +25,7 @@ TEST(ByteLanes, BlendBytesIsTheMaskBlendOnEveryTriple) {
 // for lengths around the sets of 32 and 8.
 TEST(ByteLanes, SpreadsPutEachPixelsByteOnItsBytes) {
   for (const bool lanes : {true, false}) {
-    ByteLanes::Enabled() = lanes;
+    const Simd::ScopedCap cap(lanes ? Simd::kAvx512Vbmi : Simd::kPlain);
     for (const int32_t n : {0, 1, 7, 8, 31, 32, 33, 70, 100}) {
       std::vector<uint8_t> one(static_cast<size_t>(n));
       for (int32_t i = 0; i < n; ++i) one[size_t(i)] = uint8_t(i * 37 + 11);
@@ -45,14 +45,13 @@ TEST(ByteLanes, SpreadsPutEachPixelsByteOnItsBytes) {
       EXPECT_EQ(four.back(), 0xEE);
     }
   }
-  ByteLanes::Enabled() = true;
 }
 
 // Pixels of three bytes split into their channels and joined again, lanes on and off,
 // for lengths around the sets of 16; nothing is written past either end.
 TEST(ByteLanes, SplitAndJoinOfThreeBytePixels) {
   for (const bool lanes : {true, false}) {
-    ByteLanes::Enabled() = lanes;
+    const Simd::ScopedCap cap(lanes ? Simd::kAvx512Vbmi : Simd::kPlain);
     for (const int32_t n : {0, 1, 15, 16, 17, 47, 48, 100}) {
       std::vector<uint8_t> px(size_t(n) * 3 + 1, 0xEE), back(px.size(), 0xEE);
       for (int32_t b = 0; b < 3 * n; ++b) px[size_t(b)] = uint8_t(b * 53 + 7);
@@ -66,7 +65,6 @@ TEST(ByteLanes, SplitAndJoinOfThreeBytePixels) {
       EXPECT_EQ(back, px) << lanes << " " << n;
     }
   }
-  ByteLanes::Enabled() = true;
 }
 
 }  // namespace

@@ -271,9 +271,8 @@ TEST(BucketFillChecksums, BytesStayTheSame) {
 
 // The plain loops, where the processor has no wide lanes, give the same bytes.
 TEST(BucketFillChecksums, SameBytesWithoutTheWideLanes) {
-  ByteLanes::Enabled() = false;
+  const Simd::ScopedCap plainOnly(Simd::kPlain);
   ExpectPinned(Cases(), kExpected, ChecksumOf, PinnedRuns{{Grey8, Rgb24, Argb32}, {Whole, SoftEllipse}, {1}});
-  ByteLanes::Enabled() = true;
 }
 
 }  // namespace

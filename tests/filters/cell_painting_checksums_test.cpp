@@ -319,9 +319,8 @@ TEST(CellPaintingChecksums, BytesStayTheSame) {
 
 // The plain loops give the bytes of the wide lanes.
 TEST(CellPaintingChecksums, BytesStayTheSameWithoutTheLanes) {
-  Lanes::Enabled() = false;
+  const Simd::ScopedCap plainOnly(Simd::kPlain);
   ExpectPinned(Cases(), kExpected, [](const Case& c, Fmt f, Sel s) { return ChecksumOf(c, f, s, 1); });
-  Lanes::Enabled() = true;
 }
 
 // A picture of several row bands: four threads give the bytes of one.

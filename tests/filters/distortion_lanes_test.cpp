@@ -18,7 +18,7 @@ namespace {
 using namespace golden;
 
 #ifdef TL_HAVE_LANES
-TL_LANES void WorstErrors(double& sinError, double& atanError, double& atan2Error) {
+TL_LANES256 void WorstErrors(double& sinError, double& atanError, double& atan2Error) {
   std::mt19937_64 gen(7);
   for (const double range : {1.0, 40.0, 5000.0, Lanes::kSinRange}) {
     std::uniform_real_distribution<double> d(-range, range);
@@ -43,7 +43,7 @@ TL_LANES void WorstErrors(double& sinError, double& atanError, double& atan2Erro
 #endif
 
 TEST(DistortionLanes, TrigonometryStaysWithinTheBoundOfTheChecks) {
-  if (!Lanes::Available()) GTEST_SKIP() << "no lanes on this processor";
+  if (!Simd::At(Simd::kAvx2)) GTEST_SKIP() << "no lanes on this processor";
 #ifdef TL_HAVE_LANES
   double sinError = 0, atanError = 0, atan2Error = 0;
   WorstErrors(sinError, atanError, atan2Error);
@@ -55,7 +55,7 @@ TEST(DistortionLanes, TrigonometryStaysWithinTheBoundOfTheChecks) {
 }
 
 TEST(DistortionLanes, LanesGiveTheBytesOfTheScalarPaths) {
-  if (!Lanes::Available()) GTEST_SKIP() << "no lanes on this processor";
+  if (!Simd::At(Simd::kAvx2)) GTEST_SKIP() << "no lanes on this processor";
   const std::vector<PinnedCase> cases = {
       {"Wave", [](CImage& i) { i.Wave(10, 10, 0, false, 258, 194); }},
       {"Wave far", [](CImage& i) { i.Wave(100, 1, 359, false, -3000, 9000); }},

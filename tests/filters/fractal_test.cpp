@@ -186,12 +186,11 @@ TEST(Fractal, RenderWithoutLanesIsTheSame) {
   for (int32_t bits : stylizetest::kBits)
     for (int32_t kind : {0, 3}) {
       auto render = [&](bool lanes) {
-        Lanes::Enabled() = lanes;
+        const Simd::ScopedCap cap(lanes ? Simd::kAvx512Vbmi : Simd::kPlain);
         Canvas c(67, 23, bits);
         c.Noise(uint32_t(bits + kind));
         c.Select(stylizetest::SoftMask);
         c.Img.Fractal(-0.4, 0.05, kFixR, kFixI, 1.7, 100, 0x00336699, kind);
-        Lanes::Enabled() = true;
         return c.Bytes();
       };
       EXPECT_EQ(render(true), render(false)) << bits << " bits, kind " << kind;

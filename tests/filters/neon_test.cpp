@@ -7,7 +7,7 @@
 #include <tuple>
 #include <vector>
 
-#include "base/cpu_features.h"
+#include "base/simd.h"
 #include "base/pixel_math.h"
 #include "blur_fixture.h"
 #include "filters/stylize_render/deriche.h"
@@ -227,14 +227,13 @@ TEST(NeonReference, WideLanesGiveThePlainBytes) {
       const DericheCoefficients k = GetDericheCoefficients(radius == 1000 ? 1e300 : DericheSigma(radius));
       std::vector<uint8_t> out[2];
       for (int wide = 0; wide < 2; ++wide) {
-        WideLanesEnabled() = wide == 1;
+        const Simd::ScopedCap cap(wide == 1 ? Simd::kAvx512Vbmi : Simd::kPlain);
         std::vector<double> p(size_t(length) * size_t(lanes)), q(size_t(kDericheWorkRows) * size_t(lanes));
         out[wide].assign(p.size(), 0xAB);
         DericheLines(k, src.data(), step, lanes, length, p.data(), q.data(), out[wide].data());
       }
       EXPECT_EQ(out[0], out[1]) << lanes << " lanes, " << length << " long, radius " << radius;
     }
-  WideLanesEnabled() = true;
 }
 
 }  // namespace

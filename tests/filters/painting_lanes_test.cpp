@@ -36,7 +36,7 @@ PinnedCase WeaveCase(const char* name, int32_t dx, int32_t dy, int32_t gx, int32
 }
 
 TEST(PaintingLanes, LanesGiveTheBytesOfThePlainLoops) {
-  if (!Lanes::Available()) GTEST_SKIP() << "no lanes on this processor";
+  if (!Simd::At(Simd::kAvx2)) GTEST_SKIP() << "no lanes on this processor";
   const std::vector<PinnedCase> cases = {
       IllusionCase("Illusion 10 inside", 10, 258, 194),
       IllusionCase("Illusion 1 corner", 1, 0, 0),
@@ -70,7 +70,7 @@ double PlainCount(double dx, double dy, double phi) {
 // The largest distance, over whole turns, of the single-precision counts from the plain
 // ones: rows and columns of every size, the diagonals, both sides of the reduction and
 // near-axis points, several turns.
-TL_LANES double WorstCountError() {
+TL_LANES256 double WorstCountError() {
   std::mt19937_64 gen(11);
   std::uniform_real_distribution<double> unit(-1, 1);
   double worst = 0;
@@ -105,7 +105,7 @@ TL_LANES double WorstCountError() {
 
 // The lanes take a pixel's step where its count lies farther than the bound from a half.
 TEST(PaintingLanes, IllusionStepCountsStayWithinTheirBound) {
-  if (!Lanes::Available()) GTEST_SKIP() << "no lanes on this processor";
+  if (!Simd::At(Simd::kAvx2)) GTEST_SKIP() << "no lanes on this processor";
 #ifdef TL_HAVE_LANES
   const double worst = WorstCountError();
   EXPECT_LT(worst, IllusionSteps::kSingleStepError * 0.75) << worst;

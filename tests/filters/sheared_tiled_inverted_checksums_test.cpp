@@ -197,9 +197,10 @@ void ExpectLanesMatchOneAtATime(const std::function<void(CImage&)>& run, Fmt f, 
   Select(*b, sb, selection);
   const uint32_t before = Checksum(a);
   run(*a);
-  Distortion::SampleLanesOn = false;
-  run(*b);
-  Distortion::SampleLanesOn = true;
+  {
+    const Simd::ScopedCap plainOnly(Simd::kPlain);
+    run(*b);
+  }
   EXPECT_EQ(Checksum(a), Checksum(b)) << NameOf(f) << " " << width << " x " << height;
   EXPECT_NE(Checksum(a), before) << NameOf(f) << " " << width << " x " << height;
 }

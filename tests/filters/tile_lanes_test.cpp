@@ -16,10 +16,10 @@
 
 namespace {
 
-#ifdef TL_HAVE_WIDE_LANES
+#ifdef TL_HAVE_LANES
 
 TEST(TileLanes, CoverageCountsEachPixelsQuarters) {
-  if (!Lanes::Available()) GTEST_SKIP() << "no wide lanes";
+  if (!Simd::At(Simd::kAvx2)) GTEST_SKIP() << "no wide lanes";
   std::mt19937 gen(5);
   std::vector<uint8_t> quarters(1024);
   for (int32_t trial = 0; trial < 20000; ++trial) {
@@ -62,7 +62,7 @@ void ExpectPlainOpacities(const tilerows::Shade& s, int32_t px0, const std::vect
 }
 
 TEST(TileLanes, OpacitiesMatchThePlainRamp) {
-  if (!Lanes::Available()) GTEST_SKIP() << "no wide lanes";
+  if (!Simd::At(Simd::kAvx2)) GTEST_SKIP() << "no wide lanes";
   std::mt19937 gen(11);
   std::uniform_real_distribution<double> unit(0, 1);
   std::vector<uint8_t> quarters(96);
@@ -81,7 +81,7 @@ TEST(TileLanes, OpacitiesMatchThePlainRamp) {
 
 // Ramps whose f x sum lands on or right next to 16m - 1/2, the ties of the rounding.
 TEST(TileLanes, OpacitiesOnRoundingTies) {
-  if (!Lanes::Available()) GTEST_SKIP() << "no wide lanes";
+  if (!Simd::At(Simd::kAvx2)) GTEST_SKIP() << "no wide lanes";
   std::vector<uint8_t> quarters(96);
   for (int32_t q = 1; q <= 16; ++q) {
     std::fill(quarters.begin(), quarters.end(), uint8_t(q));
@@ -101,7 +101,7 @@ TEST(TileLanes, OpacitiesOnRoundingTies) {
 // A block painted in one pass gives the plain opacities and blend on every byte it
 // covers, and leaves the bytes after it as they were.
 template <int32_t Bpp, int32_t Pixels>
-TL_WIDE_LANES void ExpectBlocksMatchThePlainRows() {
+TL_LANES256 void ExpectBlocksMatchThePlainRows() {
   std::mt19937 gen(Bpp * 100 + Pixels);
   std::uniform_real_distribution<double> unit(0, 1);
   for (int32_t trial = 0; trial < 4000; ++trial) {
@@ -137,7 +137,7 @@ TL_WIDE_LANES void ExpectBlocksMatchThePlainRows() {
 }
 
 TEST(TileLanes, BlocksMatchThePlainRows) {
-  if (!Lanes::Available()) GTEST_SKIP() << "no wide lanes";
+  if (!Simd::At(Simd::kAvx2)) GTEST_SKIP() << "no wide lanes";
   ExpectBlocksMatchThePlainRows<1, 16>();
   ExpectBlocksMatchThePlainRows<1, 32>();
   ExpectBlocksMatchThePlainRows<3, 16>();

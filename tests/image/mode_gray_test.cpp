@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "base/cpu_features.h"
+#include "base/simd.h"
 #include "image/cimage.h"
 #include "image/modes/every_colour_table.h"
 #include "image/modes/mode_gray_luminance.h"
@@ -196,14 +196,15 @@ TEST(GreyMode, LargeSmoothPicturesThroughTheTable) {
   ASSERT_TRUE(map.GreyOfEveryColour() && map.OpaqueOverWhiteOfEveryColour());
   // The tables serve a large picture from the second conversion on, where the 512-bit
   // lanes do not take it first.
-  WidestLanesEnabled() = false;
-  img->CloneImage()->ChangeToGrayMode(1);
-  img32->CloneImage()->ChangeToGrayMode(1);
+  {
+    const Simd::ScopedCap narrower(Simd::kAvx2);
+    img->CloneImage()->ChangeToGrayMode(1);
+    img32->CloneImage()->ChangeToGrayMode(1);
+  }
   // The 512-bit lanes (which need no table), the table through the 256-bit lanes, and the
   // table through the plain loop.
   for (int lanes : {2, 1, 0}) {
-    WidestLanesEnabled() = lanes == 2;
-    WideLanesEnabled() = lanes >= 1;
+    const Simd::ScopedCap cap(lanes == 2 ? Simd::kAvx512Vbmi : lanes == 1 ? Simd::kAvx2 : Simd::kPlain);
     CImagePtr grey = img->CloneImage(), grey32 = img32->CloneImage();
     grey->ChangeToGrayMode(1);
     grey32->ChangeToGrayMode(1);
@@ -216,8 +217,6 @@ TEST(GreyMode, LargeSmoothPicturesThroughTheTable) {
             << lanes << ": " << x << "," << y;
       }
   }
-  WideLanesEnabled() = true;
-  WidestLanesEnabled() = true;
 }
 
 // The grey memory is not cleared before the pixels are written; the row padding still

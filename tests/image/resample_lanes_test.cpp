@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "base/cpu_features.h"
+#include "base/simd.h"
 #include "image/cimage.h"
 #include "image/ops/thread_pool.h"
 #include "support/golden_table.h"
@@ -33,7 +33,7 @@ TEST(ResampleLanes, WideLanesGiveThePlainBytes) {
         std::vector<uint8_t> expected;
         for (bool lanes : {false, true})
           for (int32_t threads : {1, 2, 8}) {
-            WideLanesEnabled() = lanes;
+            const Simd::ScopedCap cap(lanes ? Simd::kAvx512Vbmi : Simd::kPlain);
             ThreadPool::SetThreadCount(threads);
             CImagePtr img = src->CloneImage();
             ASSERT_TRUE(img->Resample(t.W, t.H, method));
@@ -44,7 +44,6 @@ TEST(ResampleLanes, WideLanesGiveThePlainBytes) {
           }
       }
   }
-  WideLanesEnabled() = true;
   ThreadPool::SetThreadCount(0);
 }
 

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "base/cpu_features.h"
+#include "base/simd.h"
 #include "image/cimage.h"
 #include "image/ops/thread_pool.h"
 #include "platform/colors.h"
@@ -114,7 +114,7 @@ TEST(RotateAnyAngle, SameBytesAsThePlainWalk) {
 // every point of a group of eight and of a strip, at turns whose positions run just
 // below 0 and -1 and just short of and past the far edges.
 TEST(RotateAnyAngle, LanesGiveThePlainLoopsBytes) {
-  if (!HasAvx512()) GTEST_SKIP() << "no 512-bit lanes here";
+  if (!Simd::At(Simd::kAvx512)) GTEST_SKIP() << "no 512-bit lanes here";
   struct Size { int32_t W, H; };
   const Size sizes[] = {{3, 5}, {1, 9}, {17, 11}, {63, 31}, {130, 67}, {257, 131}};
   const int32_t angles[] = {1, -1, 359, 360, -360, 361, 89, 91, -89, 179, 181, -181, 269, 271, -271, 30, -30, 45, 123, -200};
@@ -124,11 +124,12 @@ TEST(RotateAnyAngle, LanesGiveThePlainLoopsBytes) {
       for (int32_t angle : angles) {
         const CImagePtr source = RandomPicture(f, sz.W, sz.H, ++seed);
         const COLORREF back = platform::Rgb(int(seed % 253), int(seed % 7) * 30, 170);
-        WideLanesEnabled() = false;
         ThreadPool::SetThreadCount(1);
         CImagePtr plain = source->CloneImage();
-        ASSERT_TRUE(plain->Rotate(angle, back));
-        WideLanesEnabled() = true;
+        {
+          const Simd::ScopedCap plainOnly(Simd::kPlain);
+          ASSERT_TRUE(plain->Rotate(angle, back));
+        }
         for (int32_t threads : {1, 2, 8}) {
           ThreadPool::SetThreadCount(threads);
           CImagePtr wide = source->CloneImage();
@@ -142,7 +143,6 @@ TEST(RotateAnyAngle, LanesGiveThePlainLoopsBytes) {
           ASSERT_EQ(0, std::memcmp(wide->Pointer(), plain->Pointer(), size_t(plain->Stride()) * plain->Height())) << what;
         }
       }
-  WideLanesEnabled() = true;
   ThreadPool::SetThreadCount(0);
 }
 

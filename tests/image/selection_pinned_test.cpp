@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "base/cpu_features.h"
+#include "base/simd.h"
 #include "image/ops/thread_pool.h"
 #include "image/selection/cselection.h"
 #include "image/selection/selection_codes.h"
@@ -55,8 +55,7 @@ void ExpectPinnedSelections(const std::vector<Case>& cases, int32_t width, int32
   const bool print = std::getenv("TL_GOLDEN_PRINT") != nullptr;
   for (const Case& c : cases)
     for (int32_t threads : {1, 2, 3, 8, -1, 0}) {
-      WideLanesEnabled() = threads != 0;
-      WidestLanesEnabled() = threads != -1;
+      const Simd::ScopedCap cap(threads == 0 ? Simd::kPlain : threads == -1 ? Simd::kAvx2 : Simd::kAvx512Vbmi);
       ThreadPool::SetThreadCount(std::max(threads, 1));
       CSelection sel;
       ASSERT_TRUE(sel.CreateNewSelection(width, height));
@@ -73,8 +72,6 @@ void ExpectPinnedSelections(const std::vector<Case>& cases, int32_t width, int32
                                                       : std::string(" without the 512-bit lanes"));
       }
     }
-  WideLanesEnabled() = true;
-  WidestLanesEnabled() = true;
   ThreadPool::SetThreadCount(0);
   test::MessageBoxes().Clear();
 }
@@ -122,7 +119,6 @@ TEST(SelectionPinned, ShapesInvertAndGrowthKeepTheirBytes) {
   };
   ExpectPinnedSelections(cases, 600, 400);
 }
-
 
 // Anti-aliased ellipses of many shapes on a mask whose rows are padded (613 is not a
 // multiple of four): even and odd sizes, thin, huge, partly and wholly off the mask,

@@ -301,7 +301,7 @@ TEST_F(SelectionMagicWandTest, ContiguousIsTheSeedsComponentOfTheGlobalWeights) 
   std::mt19937 rnd(7);
   for (const bool lanes : {true, false})
   for (const int bits : {24, 32, 8}) {
-    ByteLanes::Enabled() = lanes;
+    const Simd::ScopedCap cap(lanes ? Simd::kAvx512Vbmi : Simd::kPlain);
     for (const int32_t w : {100, 61, 8, 1}) {
       const int32_t h = 37;
       const CImagePtr blotches = Blotches(bits, w, h, rnd);
@@ -341,7 +341,6 @@ TEST_F(SelectionMagicWandTest, ContiguousIsTheSeedsComponentOfTheGlobalWeights) 
           }
     }
   }
-  ByteLanes::Enabled() = true;
 }
 
 // The weights made in the wide lanes are those of the plain loop: every format, hard and
@@ -364,7 +363,7 @@ TEST_F(SelectionMagicWandTest, WeightsInLanesEqualThePlainOnes) {
           for (const bool contiguous : {false, true}) {
             std::vector<uint8_t> masks[2];
             for (const bool lanes : {true, false}) {
-              ByteLanes::Enabled() = lanes;
+              const Simd::ScopedCap cap(lanes ? Simd::kAvx512Vbmi : Simd::kPlain);
               CSelection s;
               ASSERT_TRUE(s.CreateNewSelection(w, h));
               s.SetAntiAlias(soft);
@@ -372,7 +371,6 @@ TEST_F(SelectionMagicWandTest, WeightsInLanesEqualThePlainOnes) {
               for (int32_t y = 0; y < h; ++y)
                 for (int32_t x = 0; x < w; ++x) masks[lanes].push_back(At(s, x, y));
             }
-            ByteLanes::Enabled() = true;
             EXPECT_EQ(masks[0], masks[1]) << bits << "-bit, soft " << soft << ", tolerance " << tolerance << ", seed "
                                           << sx << ", contiguous " << contiguous;
           }

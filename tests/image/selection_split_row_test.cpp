@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "base/cpu_features.h"
+#include "base/simd.h"
 #include "image/selection/mask_runs.h"
 #include "image/selection/split_row.h"
 
@@ -56,7 +56,7 @@ TEST(SelectionSplitRow, ClampAndRunsMatchAByteScanOfTheRow) {
       maskruns::AppendRuns(expected.data(), kRow, kWidth, 0, expectedRuns);
       for (bool widest : {true, false})
         for (bool withRuns : {true, false}) {
-          WidestLanesEnabled() = widest;
+          const Simd::ScopedCap cap(widest ? Simd::kAvx512Vbmi : Simd::kAvx2);
           std::vector<uint8_t> bytes = row;
           std::vector<Rect> runs = {{1, 0, 2, 1}};  // an earlier row's run stays as it is
           (widest ? splitrow::ClampAndAppendRuns : splitrow::ClampAndAppendRunsPlain)(
@@ -66,7 +66,6 @@ TEST(SelectionSplitRow, ClampAndRunsMatchAByteScanOfTheRow) {
           if (withRuns) want.insert(want.end(), expectedRuns.begin(), expectedRuns.end());
           EXPECT_EQ(runs, want) << layout.name << " pattern " << pattern << (widest ? " lanes" : " plain");
         }
-      WidestLanesEnabled() = true;
     }
 }
 

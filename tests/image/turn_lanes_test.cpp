@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "base/cpu_features.h"
+#include "base/simd.h"
 #include "image/geometry/turn_lanes.h"
 
 namespace {
@@ -35,7 +35,7 @@ void Written(const std::vector<uint8_t>& framed, int64_t stride, int b, const ui
 }
 
 TEST(TurnLanes, EdgePositionsGiveTheWrittenArithmetic) {
-  if (!HasAvx512()) GTEST_SKIP() << "no 512-bit lanes here";
+  if (!Simd::At(Simd::kAvx512)) GTEST_SKIP() << "no 512-bit lanes here";
   const double below = std::nextafter(-1.0, -2.0), justNeg = -std::numeric_limits<double>::denorm_min();
   const double coords[] = {below, -1.0, std::nextafter(-1.0, 0.0), -0.5, -1e-12, justNeg, -0.0, 0.0,
                            0.5 / 1024, 1.5 / 1024, 2.5 / 1024, 1.0 - 1e-12, 2.25, kH - 1.0, kH - 0.5,

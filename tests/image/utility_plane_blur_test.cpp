@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "base/cpu_features.h"
+#include "base/simd.h"
 #include "image/ops/thread_pool.h"
 #include "image/utility_plane_blur.h"
 
@@ -53,7 +53,7 @@ TEST(UtilityPlaneBlur, MatchesTheDirectTriangularFilter) {
   };
   ThreadPool::SetThreadCount(4);
   for (const bool lanes : {true, false}) {
-    WideLanesEnabled() = lanes;
+    const Simd::ScopedCap cap(lanes ? Simd::kAvx512Vbmi : Simd::kPlain);
     for (const auto& c : cases) {
       std::vector<uint8_t> plane = RandomPlane(size_t(c.stride * c.height), uint32_t(c.width * 131 + c.radius));
       // Near the top of the byte range for the widest case, so its totals come close to 2^31.
@@ -64,7 +64,6 @@ TEST(UtilityPlaneBlur, MatchesTheDirectTriangularFilter) {
       EXPECT_EQ(plane, expect) << c.width << "x" << c.height << " radius " << c.radius << " lanes " << lanes;
     }
   }
-  WideLanesEnabled() = true;
   ThreadPool::SetThreadCount(0);
 }
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "base/cpu_features.h"
+#include "base/simd.h"
 #include "platform/dc.h"
 #include "platform/dib_section.h"
 #include "platform/gp_bitmap.h"
@@ -241,16 +241,17 @@ TEST_F(GpFillShapesTest, SplitEllipseInLanesMatchesThePlainSplit) {
                           {-300.4, 120.6, 720.2, 580}, {-3000, -2000, 3600, 4390},  {3.7, -40.2, 607.9, 300.1},
                           {200, 10, 300, 380},         {-9000, 100, 20000, 300},    {300, -5000, 260, 11000},
                           {700, 450, 400, 350},        {0.5, 0.5, 612, 396},        {-100000, -100000, 300000, 300000}};
-  for (int32_t height : {397, 400, 7})
+  for (int32_t height : {397, 400, 7, 1, 8, 9, 263})
     for (int32_t offset : {platform::PixelOffsetMode::Half, 0})
       for (const Shape& s : shapes) {
         Make(613, height, true);
         graphics->SetPixelOffset(offset);
         platform::EllipseRows lanes, plain;
         const bool split = platform::SplitEllipse(*graphics, s.x, s.y, s.w, s.h, lanes);
-        WidestLanesEnabled() = false;
-        EXPECT_EQ(platform::SplitEllipse(*graphics, s.x, s.y, s.w, s.h, plain), split);
-        WidestLanesEnabled() = true;
+        {
+          const Simd::ScopedCap narrower(Simd::kAvx2);
+          EXPECT_EQ(platform::SplitEllipse(*graphics, s.x, s.y, s.w, s.h, plain), split);
+        }
         ASSERT_EQ(lanes.Inside.size(), plain.Inside.size());
         for (size_t j = 0; j < plain.Inside.size(); ++j) {
           EXPECT_EQ(lanes.Inside[j].First, plain.Inside[j].First) << s.x << "," << s.y << " row " << j;

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "base/cpu_features.h"
+#include "base/simd.h"
 #include "platform/gp_draw_image_filter.h"
 #include "platform/gp_pair_lanes.h"
 
@@ -19,7 +19,7 @@ using namespace platform::gpfilter;
 // every difference of two bytes (each once, from 0 or up to 255) with every weight
 // pair k0 + k1 = 2^14 covers it; the lengths leave a last step overlapping the one before.
 TEST(GpPairLanes, ColumnIsThePlainPassForEveryDifferenceAndWeight) {
-  if (!WidestLanesAvailable()) GTEST_SKIP() << "no 512-bit lanes here";
+  if (!Simd::At(Simd::kAvx512)) GTEST_SKIP() << "no 512-bit lanes here";
   constexpr int64_t kCount = 511;
   std::vector<uint8_t> a(kCount), b(kCount);
   for (int64_t e = 0; e < kCount; ++e) {
@@ -34,9 +34,10 @@ TEST(GpPairLanes, ColumnIsThePlainPassForEveryDifferenceAndWeight) {
     const int16_t coef[2] = {int16_t(kWeightOne - k1), int16_t(k1)};
     for (int64_t count : {kCount, int64_t(32), int64_t(45)}) {
       ASSERT_TRUE(FilterPairColumn(a.data(), b.data(), coef, count, wide.data()));
-      WideLanesEnabled() = false;
-      FilterColumn<uint8_t, 255>(rows, coef, 2, count, acc.data(), plain.data());
-      WideLanesEnabled() = true;
+      {
+        const Simd::ScopedCap plainOnly(Simd::kPlain);
+        FilterColumn<uint8_t, 255>(rows, coef, 2, count, acc.data(), plain.data());
+      }
       for (int64_t e = 0; e < count; ++e)
         ASSERT_EQ(wide[size_t(e)], plain[size_t(e)]) << "k1 " << k1 << " a " << int(a[size_t(e)]) << " b "
                                                      << int(b[size_t(e)]) << " of " << count;
@@ -53,7 +54,7 @@ TEST(GpPairLanes, ColumnIsThePlainPassForEveryDifferenceAndWeight) {
 // on random bytes and on only 0 and 255; each run exactly as long as the weights read,
 // so that a read past it shows in the address sanitiser build.
 TEST(GpPairLanes, RowIsThePlainPass) {
-  if (!HasAvx512Vbmi() || !WidestLanesAvailable()) GTEST_SKIP() << "no 512-bit byte permutes here";
+  if (!Simd::At(Simd::kAvx512Vbmi)) GTEST_SKIP() << "no 512-bit byte permutes here";
   struct Case { int64_t SrcStart; int32_t Src, Dest, Limit, Channels; Kernel K; bool Widen, Mirror, Lanes; };
   const Case cases[] = {
       {0, 400, 800, 400, 3, Kernel::Bilinear, false, false, true},
@@ -107,9 +108,8 @@ TEST(GpPairLanes, RowIsThePlainPass) {
   std::vector<uint8_t> valid;
   MakeWeights(axis, 0, 800, 400, Kernel::Bilinear, false, true, w, valid);
   PairLanes lanes;
-  WideLanesEnabled() = false;
+  const Simd::ScopedCap plainOnly(Simd::kPlain);
   MakePairLanes(w, 3, lanes);
-  WideLanesEnabled() = true;
   EXPECT_FALSE(lanes.Ready());
 }
 

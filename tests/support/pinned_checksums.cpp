@@ -86,10 +86,9 @@ void ExpectLanesMatchPlain(const std::vector<PinnedCase>& cases, const std::func
       for (Sel s : runs.selections) {
         uint32_t sums[2];
         for (int32_t lanes = 0; lanes < 2; ++lanes) {
-          Lanes::Enabled() = lanes == 1;
+          const Simd::ScopedCap cap(lanes == 1 ? Simd::kAvx512Vbmi : Simd::kPlain);
           sums[lanes] = ChecksumAfter(picture(f), s, c.run);
         }
-        Lanes::Enabled() = true;
         EXPECT_EQ(sums[0], sums[1]) << c.name << " " << NameOf(f) << " " << NameOf(s);
       }
 }

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "base/cpu_features.h"
+#include "base/simd.h"
 
 namespace fft {
 
@@ -102,7 +102,7 @@ struct FullBlock {
 void FullBlockButterflies(const Twiddles& t, float* re, float* im) { Butterflies(t, re, im, FullBlock{}); }
 
 #if defined(__x86_64__)
-__attribute__((target("avx2"))) void FullBlockButterfliesWide(const Twiddles& t, float* re, float* im) {
+TL_LANES256 void FullBlockButterfliesWide(const Twiddles& t, float* re, float* im) {
   Butterflies(t, re, im, FullBlock{});
 }
 #endif
@@ -114,7 +114,7 @@ void TransformLanes(const Twiddles& twiddles, float* re, float* im, int32_t lane
   const size_t L = size_t(lanes);
   if (L == kBlockLanes) {
 #if defined(__x86_64__)
-    if (HasAvx2())
+    if (Simd::At(Simd::kAvx2))
       FullBlockButterfliesWide(twiddles, re, im);
     else
 #endif

@@ -37,9 +37,9 @@ double ModuloSmall(double a, double b, double inverse) {
 // A pixel's place on a screen snapped to the centre of its cell, x and y in turn.
 double Snap(double t, double half, double g, double inverseG) { return t - ModuloSmall(t - half, g, inverseG) + half; }
 
-#ifdef TL_HAVE_WIDE_LANES
+#ifdef TL_HAVE_LANES
 // ModuloSmall four at a time, the doubtful quotients by division.
-TL_WIDE_LANES inline __m256d ModuloFour(__m256d a, double b, double inverse) {
+TL_LANES256 inline __m256d ModuloFour(__m256d a, double b, double inverse) {
   constexpr int kNearest = _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC;
   const __m256d vb = _mm256_set1_pd(b), guess = _mm256_mul_pd(a, _mm256_set1_pd(inverse));
   __m256d q = _mm256_round_pd(guess, kNearest);
@@ -52,8 +52,8 @@ TL_WIDE_LANES inline __m256d ModuloFour(__m256d a, double b, double inverse) {
 
 // The snapped centres of pixels x .. x + 3 of a row on one screen: t = c x + rowTerm
 // for tx (c = C) and ty (c = -S), as Snap takes them.
-TL_WIDE_LANES inline void SnapFour(double c, int32_t x, double rowTerm, double half, double g, double inverseG,
-                                   double* out) {
+TL_LANES256 inline void SnapFour(double c, int32_t x, double rowTerm, double half, double g, double inverseG,
+                                 double* out) {
   const __m256d xs = _mm256_add_pd(_mm256_set1_pd(double(x)), _mm256_setr_pd(0, 1, 2, 3));
   const __m256d t = _mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(c), xs), _mm256_set1_pd(rowTerm));
   const __m256d h = _mm256_set1_pd(half);
@@ -132,13 +132,13 @@ bool CImage::ColorHalftone(int32_t dotRadius, int32_t cyanScreenAngle, int32_t m
       double rowTerms[3][2];
       for (int l = 0; l < 3; ++l) rowTerms[l][0] = screens[size_t(l)].S * y, rowTerms[l][1] = screens[size_t(l)].C * y;
       // Four pixels at a time: their snapped centres on each screen, then their dots.
-      const bool wide = Lanes::Available();
+      const bool wide = Simd::At(Simd::kAvx2);
       for (int32_t x4 = x0; x4 <= x1; x4 += 4) {
         const int32_t count = std::min(4, x1 - x4 + 1);
         double centres[3][2][4];
         for (int l = 0; l < 3; ++l) {
           const Screen& s = screens[size_t(l)];
-#ifdef TL_HAVE_WIDE_LANES
+#ifdef TL_HAVE_LANES
           if (wide && count == 4) {
             SnapFour(s.C, x4, rowTerms[l][0], half, g, inverseG, centres[l][0]);
             SnapFour(-s.S, x4, rowTerms[l][1], half, g, inverseG, centres[l][1]);

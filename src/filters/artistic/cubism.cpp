@@ -110,8 +110,8 @@ class TilePainter {
   void Paint(const CubeTile& t, int64_t top, int64_t bottom) {
     rowLo_ = std::max(t.RowLo, top), rowHi_ = std::min(t.RowHi, bottom);
     if (rowLo_ > rowHi_) return;
-#ifdef TL_HAVE_WIDE_LANES
-    if (Lanes::Available() && FitsTheWideWalk(t)) return PaintWide(t);
+#ifdef TL_HAVE_LANES
+    if (Simd::At(Simd::kAvx2) && FitsTheWideWalk(t)) return PaintWide(t);
 #endif
     const size_t quarterRows = size_t(rowHi_ - rowLo_ + 1) * 4;
     spanLeft_.assign(quarterRows, t.MaxX * 4);
@@ -151,7 +151,7 @@ class TilePainter {
     return true;
   }
 
-#ifdef TL_HAVE_WIDE_LANES
+#ifdef TL_HAVE_LANES
   // The wide walk holds quarter pixels in 32-bit lanes.
   static bool FitsTheWideWalk(const CubeTile& t) {
     constexpr double kLimit = double(int64_t(1) << 26);
@@ -162,7 +162,7 @@ class TilePainter {
 
   // The same tile rows as Edge and Fill: the four edges walked side by side, each row's
   // coverage counted 32 pixels at a time, its opacities eight at a time.
-  TL_WIDE_LANES void PaintWide(const CubeTile& t) {
+  TL_LANES256 void PaintWide(const CubeTile& t) {
     using namespace tilespans;
     const int32_t quarterRows = int32_t(rowHi_ - rowLo_ + 1) * 4, first = int32_t(rowLo_ * 4);
     // Every row's span starts empty, eight rows a step (the arrays have room for them).
@@ -194,7 +194,7 @@ class TilePainter {
 
   // The tile's pixel rows from the walked spans, on pixels of Bpp bytes (0: any).
   template <int32_t Bpp>
-  TL_WIDE_LANES void RowsWide(const CubeTile& t) {
+  TL_LANES256 void RowsWide(const CubeTile& t) {
     using namespace tilespans;
     const int32_t q0 = int32_t(t.ColLo * 4), q1 = int32_t((t.ColHi + 1) * 4);
     const int32_t width = int32_t(t.ColHi - t.ColLo + 1);

@@ -169,8 +169,8 @@ struct IllusionMap {
   // the step. A pixel whose step is in doubt, that lies on the centre's column (where the
   // angle is one of the cases' constants) or whose shift is a tie finds its source the
   // plain way; so do the pixels after the last eight. The row is not the centre's.
-  TL_LANES void GeometryLanes(const IllusionSteps::RowSteps& row, int32_t y, double dy, int32_t x0, int32_t n,
-                              LaneRun& g) const {
+  TL_LANES256 void GeometryLanes(const IllusionSteps::RowSteps& row, int32_t y, double dy, int32_t x0, int32_t n,
+                                 LaneRun& g) const {
     const __m256 dy2 = _mm256_set1_ps(float(dy * dy)), most = _mm256_set1_ps(256), unit = _mm256_set1_ps(16384);
     const __m256 sign = _mm256_set1_ps(-0.0f), sure = _mm256_set1_ps(0.5f - IllusionSteps::kSingleStepError);
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), zero = _mm256_setzero_si256();
@@ -262,7 +262,7 @@ constexpr ByteLanePlaces MakeByteLanePlaces(int32_t bpp) {
 inline constexpr ByteLanePlaces kByteLanePlaces[5] = {{}, MakeByteLanePlaces(1), {}, MakeByteLanePlaces(3),
                                                      MakeByteLanePlaces(4)};
 
-TL_LANES inline __m256i LoadLanes(const int32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+TL_LANES256 inline __m256i LoadLanes(const int32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
 
 // The plain mix of one byte, without the mask.
 inline uint8_t MixedByte(int32_t s, int32_t c, double w) {
@@ -272,8 +272,8 @@ inline uint8_t MixedByte(int32_t s, int32_t c, double w) {
 // The bytes of the eight pixels from i on whose lanes' mix lies too near a step, mixed
 // the plain way.
 template <int kBpp>
-TL_LANES void RedoDoubtfulBytes(const IllusionMap& map, const LaneRun& g, const uint8_t* src, double dy, int32_t x0,
-                                int32_t i, const uint8_t* cur, uint8_t* out) {
+TL_LANES256 void RedoDoubtfulBytes(const IllusionMap& map, const LaneRun& g, const uint8_t* src, double dy, int32_t x0,
+                                   int32_t i, const uint8_t* cur, uint8_t* out) {
   for (int32_t j = i * kBpp; j < (i + 8) * kBpp; ++j) {
     const int32_t p = j / kBpp, c = j % kBpp;
     if (c == 3) continue;
@@ -287,8 +287,8 @@ TL_LANES void RedoDoubtfulBytes(const IllusionMap& map, const LaneRun& g, const 
 // of those eight are read one by one), the mix of their bytes and, under a mask, the
 // mask blend. `cur` is the run's first pixel in the copy, `px` in the picture.
 template <int kBpp>
-TL_LANES void MixRunLanes(const IllusionMap& map, const LaneRun& g, const uint8_t* src, size_t srcSize, double dy,
-                          int32_t x0, int32_t n, const uint8_t* cur, uint8_t* px, const uint8_t* mask) {
+TL_LANES256 void MixRunLanes(const IllusionMap& map, const LaneRun& g, const uint8_t* src, size_t srcSize, double dy,
+                             int32_t x0, int32_t n, const uint8_t* cur, uint8_t* px, const uint8_t* mask) {
   alignas(32) uint8_t mixed[kRun * 4], weights[kRun * 4];
   uint8_t* out = mask ? mixed : px;
   const ByteLanePlaces& t = kByteLanePlaces[kBpp];
@@ -360,16 +360,16 @@ TL_LANES void MixRunLanes(const IllusionMap& map, const LaneRun& g, const uint8_
 
 // A run's geometry, and its sources asked for: they lie on other rows, a different one
 // every few pixels, and are read while the next run's geometry is made.
-TL_LANES inline void MakeRunLanes(const IllusionMap& map, const IllusionSteps::RowSteps& row, const uint8_t* src,
-                                  int32_t y, double dy, int32_t x0, int32_t n, LaneRun& g) {
+TL_LANES256 inline void MakeRunLanes(const IllusionMap& map, const IllusionSteps::RowSteps& row, const uint8_t* src,
+                                     int32_t y, double dy, int32_t x0, int32_t n, LaneRun& g) {
   map.GeometryLanes(row, y, dy, x0, n, g);
   for (int32_t i = 0; i < n; ++i) _mm_prefetch(reinterpret_cast<const char*>(src + g.Offset[i]), _MM_HINT_T0);
 }
 
 // The pixels x0 .. x1 of row y in runs, each run's geometry made one run ahead of its mix.
 template <int kBpp>
-TL_LANES void RowLanes(const IllusionMap& map, const uint8_t* src, size_t srcSize, int32_t y, double dy, int32_t x0,
-                       int32_t x1, const uint8_t* cur, uint8_t* px, const uint8_t* mask) {
+TL_LANES256 void RowLanes(const IllusionMap& map, const uint8_t* src, size_t srcSize, int32_t y, double dy, int32_t x0,
+                          int32_t x1, const uint8_t* cur, uint8_t* px, const uint8_t* mask) {
   const IllusionSteps::RowSteps row = IllusionSteps::MakeRowSteps(dy, map.Phi);
   LaneRun runs[2];
   MakeRunLanes(map, row, src, y, dy, x0, std::min(kRun, x1 - x0 + 1), runs[0]);
@@ -403,7 +403,7 @@ bool CImage::Illusion(int32_t& division, int32_t& centerX, int32_t& centerY) {
     const int32_t channels = std::min(bpp, 3);
 #ifdef TL_HAVE_LANES
     const size_t fromSize = src.Bytes.size();
-    const bool lanes = Lanes::Available() && map.TakesLanes(int64_t(Stride()) * Height());
+    const bool lanes = Simd::At(Simd::kAvx2) && map.TakesLanes(int64_t(Stride()) * Height());
     if (lanes) map.PrepareLanes();
 #endif
     ForEachSelectedRow(*this, RowOrder::Bands, [&](int32_t y, int32_t x0, int32_t x1, const uint8_t* mask) {

@@ -62,7 +62,7 @@ struct EightSteps {
 };
 
 // The step counts of eight pixels of the row, dx (not 0) in single precision.
-TL_LANES inline EightSteps StepsOfEight(const RowSteps& row, __m256 dx) {
+TL_LANES256 inline EightSteps StepsOfEight(const RowSteps& row, __m256 dx) {
   const __m256 sign = _mm256_set1_ps(-0.0f), ay = _mm256_set1_ps(row.Ay);
   const __m256 ax = _mm256_andnot_ps(sign, dx);
   const __m256 lo = _mm256_min_ps(ax, ay), hi = _mm256_max_ps(ax, ay);

@@ -36,14 +36,14 @@ inline uint8_t BlendOver(uint32_t colour, uint32_t old, uint32_t a) {
   return uint8_t((colour * a + old * (256 - a)) >> 8);
 }
 
-#ifdef TL_HAVE_WIDE_LANES
-TL_WIDE_LANES inline void StoreSixteen(uint8_t* q, __m256i sum) {
+#ifdef TL_HAVE_LANES
+TL_LANES256 inline void StoreSixteen(uint8_t* q, __m256i sum) {
   const __m128i packed = _mm_packus_epi16(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1));
   _mm_storeu_si128(reinterpret_cast<__m128i*>(q), packed);
 }
 
 // The opacities of four pixels at columns px from their sums (the ramp as OpacityOf has it).
-TL_WIDE_LANES inline __m128i FourOpacities(__m128i sum, __m256d px, __m256d x0, __m256d gx, __m256d rowTerm) {
+TL_LANES256 inline __m128i FourOpacities(__m128i sum, __m256d px, __m256d x0, __m256d gx, __m256d rowTerm) {
   __m256d f = _mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(px, x0), gx), rowTerm);
   f = _mm256_min_pd(_mm256_max_pd(f, _mm256_set1_pd(0.2)), _mm256_set1_pd(1.0));
   const __m256d a =
@@ -53,8 +53,8 @@ TL_WIDE_LANES inline __m128i FourOpacities(__m128i sum, __m256d px, __m256d x0, 
 
 // The opacities of n pixels from px0 on from their sums in double precision, eight at a
 // time; quarters and alpha hold n rounded up to 8.
-TL_WIDE_LANES inline void OpacitiesOfQuartersExact(const uint8_t* quarters, int32_t n, int32_t px0, const Shade& s,
-                                                   uint8_t* alpha) {
+TL_LANES256 inline void OpacitiesOfQuartersExact(const uint8_t* quarters, int32_t n, int32_t px0, const Shade& s,
+                                                 uint8_t* alpha) {
   const __m256d x0 = _mm256_set1_pd(s.X0), gx = _mm256_set1_pd(s.Gx), rowTerm = _mm256_set1_pd(s.RowTerm);
   const __m256d four = _mm256_set1_pd(4.0);
   __m256d px = _mm256_add_pd(_mm256_set1_pd(double(px0)), _mm256_setr_pd(0, 1, 2, 3));
@@ -92,8 +92,8 @@ inline double RampMargin(double reach, double gx, double rowTerm) {
 // their margin (RampMargin; `margin` is one for this row or more, a negative one has it
 // worked out here). A pixel whose u lies within the margin of a whole number is redone
 // the plain way; a row whose margin is not small goes in double precision.
-TL_WIDE_LANES inline void OpacitiesOfQuarters(const uint8_t* quarters, int32_t n, int32_t px0, const Shade& s,
-                                              uint8_t* alpha, double margin = -1) {
+TL_LANES256 inline void OpacitiesOfQuarters(const uint8_t* quarters, int32_t n, int32_t px0, const Shade& s,
+                                            uint8_t* alpha, double margin = -1) {
   if (!s.On) {
     for (int32_t i = 0; i < n; i += 16) {
       const __m256i sum = _mm256_mullo_epi16(WidenSixteen(quarters + i), _mm256_set1_epi16(255));
@@ -134,7 +134,7 @@ TL_WIDE_LANES inline void OpacitiesOfQuarters(const uint8_t* quarters, int32_t n
 // them but counted from one column for all its rows: d Gx for d = from + i, from the
 // distance of that column from X0 rounded once, i = 0 .. n rounded up to 8. The bound
 // there holds for every d within the reach its margin is worked out for.
-TL_WIDE_LANES inline void RampOfColumns(double from, double gx, int32_t n, float* ramp) {
+TL_LANES256 inline void RampOfColumns(double from, double gx, int32_t n, float* ramp) {
   const __m256 start = _mm256_set1_ps(float(from)), g = _mm256_set1_ps(float(gx)), eight = _mm256_set1_ps(8.0f);
   __m256 column = _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7);
   for (int32_t i = 0; i < n; i += 8, column = _mm256_add_ps(column, eight))
@@ -150,7 +150,7 @@ TL_WIDE_LANES inline void RampOfColumns(double from, double gx, int32_t n, float
 class BlockPainter {
  public:
   // For a tile of the colour on pixels of bpp bytes (1, 3 or 4) whose ramp has the margin.
-  TL_WIDE_LANES void Set(const uint32_t colour[3], int32_t bpp, double margin) {
+  TL_LANES256 void Set(const uint32_t colour[3], int32_t bpp, double margin) {
     near_ = _mm256_set1_ps(float(margin)), far_ = _mm256_set1_ps(float(1.0 - margin));
     full_ = _mm256_set1_epi16(256);
     const __m256i zero = _mm256_setzero_si256();
@@ -169,7 +169,7 @@ class BlockPainter {
   // first Pixels bytes); ramp holds the column terms from px0 on, rowTerm the row's term
   // in single precision, s the plain ramp.
   template <int32_t Bpp, int32_t Pixels>
-  TL_WIDE_LANES void Paint(uint8_t* p, __m256i q, const float* ramp, __m256 rowTerm, int32_t px0, const Shade& s) const {
+  TL_LANES256 void Paint(uint8_t* p, __m256i q, const float* ramp, __m256 rowTerm, int32_t px0, const Shade& s) const {
     constexpr int32_t kGroups = Pixels / 8;
     __m256i a[4] = {};
     __m256 doubt = _mm256_setzero_ps();
@@ -222,10 +222,10 @@ class BlockPainter {
   alignas(32) static constexpr uint8_t kSpread4[32] = {0, 0, 0, 0x80, 4, 4, 4, 0x80, 8, 8, 8, 0x80, 12, 12, 12, 0x80,
                                                        0, 0, 0, 0x80, 4, 4, 4, 0x80, 8, 8, 8, 0x80, 12, 12, 12, 0x80};
 
-  TL_WIDE_LANES static __m256i Load(const uint8_t* v) { return _mm256_load_si256(reinterpret_cast<const __m256i*>(v)); }
+  TL_LANES256 static __m256i Load(const uint8_t* v) { return _mm256_load_si256(reinterpret_cast<const __m256i*>(v)); }
 
   // The opacities of pixels 8 g .. 8 g + 7 of the block, and where they are in doubt.
-  TL_WIDE_LANES __m256i Group(__m256i q, int32_t g, const float* ramp, __m256 rowTerm, __m256& doubt) const {
+  TL_LANES256 __m256i Group(__m256i q, int32_t g, const float* ramp, __m256 rowTerm, __m256& doubt) const {
     const __m128i half = g < 2 ? _mm256_castsi256_si128(q) : _mm256_extracti128_si256(q, 1);
     const __m128i eight = g % 2 == 0 ? half : _mm_unpackhi_epi64(half, half);
     const __m256 sum = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(eight)), _mm256_set1_ps(255.0f / 16));
@@ -238,8 +238,8 @@ class BlockPainter {
   }
 
   // The doubtful opacities of the block's first groups the plain way.
-  TL_WIDE_LANES void Redo(__m256i q, int32_t groups, const float* ramp, __m256 rowTerm, int32_t px0, const Shade& s,
-                          __m256i (&a)[4]) const {
+  TL_LANES256 void Redo(__m256i q, int32_t groups, const float* ramp, __m256 rowTerm, int32_t px0, const Shade& s,
+                        __m256i (&a)[4]) const {
     alignas(32) uint8_t quarters[32];
     alignas(32) int32_t values[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(quarters), q);
@@ -258,7 +258,7 @@ class BlockPainter {
   }
 
   // The colour (its register c) blended over 32 bytes at p by their opacities.
-  TL_WIDE_LANES void Blend(uint8_t* p, __m256i alpha, int32_t c) const {
+  TL_LANES256 void Blend(uint8_t* p, __m256i alpha, int32_t c) const {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     const __m256i low = Over(_mm256_unpacklo_epi8(old, zero), _mm256_unpacklo_epi8(alpha, zero), low_[c], full_);
@@ -267,7 +267,7 @@ class BlockPainter {
   }
 
   // The same over 16 bytes, with the first halves of register c.
-  TL_WIDE_LANES void BlendHalf(uint8_t* p, __m128i alpha, int32_t c) const {
+  TL_LANES256 void BlendHalf(uint8_t* p, __m128i alpha, int32_t c) const {
     const __m128i zero = _mm_setzero_si128(), full = _mm256_castsi256_si128(full_);
     const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const __m128i low =
@@ -278,11 +278,11 @@ class BlockPainter {
   }
 
   // (colour a + old (256 - a)) >> 8 in 16-bit lanes (at most 255 x 256).
-  TL_WIDE_LANES static __m256i Over(__m256i old, __m256i a, __m256i colour, __m256i full) {
+  TL_LANES256 static __m256i Over(__m256i old, __m256i a, __m256i colour, __m256i full) {
     const __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(colour, a), _mm256_mullo_epi16(old, _mm256_sub_epi16(full, a)));
     return _mm256_srli_epi16(sum, 8);
   }
-  TL_WIDE_LANES static __m128i Over(__m128i old, __m128i a, __m128i colour, __m128i full) {
+  TL_LANES256 static __m128i Over(__m128i old, __m128i a, __m128i colour, __m128i full) {
     const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(colour, a), _mm_mullo_epi16(old, _mm_sub_epi16(full, a)));
     return _mm_srli_epi16(sum, 8);
   }
@@ -291,7 +291,7 @@ class BlockPainter {
   __m256i full_, low_[3], high_[3];
 };
 
-TL_WIDE_LANES inline __m256i BlendSixteen(const uint8_t* p, const uint8_t* alpha, __m128i spread, __m128i colour8) {
+TL_LANES256 inline __m256i BlendSixteen(const uint8_t* p, const uint8_t* alpha, __m128i spread, __m128i colour8) {
   const __m256i a = _mm256_cvtepu8_epi16(_mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(alpha)), spread));
   const __m256i keep = _mm256_sub_epi16(_mm256_set1_epi16(256), a);
   const __m256i sum =
@@ -307,12 +307,12 @@ TL_WIDE_LANES inline __m256i BlendSixteen(const uint8_t* p, const uint8_t* alpha
 struct Colour {
   int32_t Bpp = 3;
   uint32_t Bytes[3] = {0, 0, 0};
-#ifdef TL_HAVE_WIDE_LANES
+#ifdef TL_HAVE_LANES
   __m128i Spread[3], Pattern[3];
 #endif
   Colour(const int32_t bytes[3], int32_t bpp) : Bpp(bpp) {
     for (int32_t k = 0; k < 3; ++k) Bytes[k] = uint32_t(bytes[bpp == 1 ? 0 : k]);
-#ifdef TL_HAVE_WIDE_LANES
+#ifdef TL_HAVE_LANES
     // The colour's bytes pixel after pixel; a chunk at `phase` takes them from there.
     uint8_t run[20];
     for (int32_t j = 0; j < 20; ++j) {
@@ -327,7 +327,7 @@ struct Colour {
 #endif
   }
 
-#ifdef TL_HAVE_WIDE_LANES
+#ifdef TL_HAVE_LANES
  private:
   // The opacity shuffles of each phase for 1-, 3- and 4-byte pixels (the same for every colour).
   static const __m128i* SpreadOf(int32_t bpp) {
@@ -350,7 +350,7 @@ struct Colour {
 #endif
 };
 
-#ifdef TL_HAVE_WIDE_LANES
+#ifdef TL_HAVE_LANES
 // The blend over a row of n pixels of Bpp bytes, 16 bytes at a time. Where the row has
 // `room` bytes from p on for whole chunks, the last chunk runs past the pixels, whose
 // opacities there are 0 (alpha holds n + kOpacityPad, those past n being 0) and which
@@ -358,7 +358,7 @@ struct Colour {
 // bytes and stored last over what the chunks left there (the same values), and a row of
 // fewer than 16 bytes is blended in a copy of its own.
 template <int32_t Bpp>
-TL_WIDE_LANES inline void BlendWide(uint8_t* p, const uint8_t* alpha, int32_t n, const Colour& c, int64_t room) {
+TL_LANES256 inline void BlendWide(uint8_t* p, const uint8_t* alpha, int32_t n, const Colour& c, int64_t room) {
   const int64_t bytes = int64_t(n) * Bpp, chunks = (bytes + 15) / 16;
   // Chunk after chunk: the next starts 16 bytes on, `phase` bytes into a pixel.
   int32_t phase = 0;
@@ -403,8 +403,8 @@ inline void Opacities(const int32_t* sums, int32_t n, int32_t px0, const Shade& 
 // The colour blended over n pixels at p by their opacities; alpha bytes stay.
 inline void BlendColour(uint8_t* p, const uint8_t* alpha, int32_t n, const Colour& c) {
   const int32_t bpp = c.Bpp;
-#ifdef TL_HAVE_WIDE_LANES
-  if (Lanes::Available()) {
+#ifdef TL_HAVE_LANES
+  if (Simd::At(Simd::kAvx2)) {
     if (bpp == 1) return BlendWide<1>(p, alpha, n, c, 0);
     if (bpp == 3) return BlendWide<3>(p, alpha, n, c, 0);
     if (bpp == 4) return BlendWide<4>(p, alpha, n, c, 0);

@@ -34,12 +34,12 @@ struct EdgeWalk {
   int32_t Ya = 0, Skip = 0, Rows = 0;
 };
 
-#ifdef TL_HAVE_WIDE_LANES
+#ifdef TL_HAVE_LANES
 // The spans of four edges into left[i], right[i] for quarter rows first + i, i >= 0;
 // both arrays have kSpanPad entries before index 0 and after the last row. steps holds
 // four times the longest edge's rows rounded up to 4.
-TL_WIDE_LANES inline void WalkEdges(const EdgeWalk (&e)[4], int32_t first, int32_t* left, int32_t* right,
-                                    int32_t* steps) {
+TL_LANES256 inline void WalkEdges(const EdgeWalk (&e)[4], int32_t first, int32_t* left, int32_t* right,
+                                  int32_t* steps) {
   int32_t longest = 0;
   for (const EdgeWalk& w : e) longest = std::max(longest, w.Rows);
   if (longest <= 0) return;
@@ -93,8 +93,8 @@ TL_WIDE_LANES inline void WalkEdges(const EdgeWalk (&e)[4], int32_t first, int32
 struct RowCover {
   int32_t First = 0, Count = 0;
 };
-TL_WIDE_LANES inline bool RowReach(const int32_t* left, const int32_t* right, int32_t q0, int32_t q1, RowCover& row,
-                                   __m256i& ends) {
+TL_LANES256 inline bool RowReach(const int32_t* left, const int32_t* right, int32_t q0, int32_t q1, RowCover& row,
+                                 __m256i& ends) {
   const __m128i lo = _mm_set1_epi32(q0), hi = _mm_set1_epi32(q1);
   const __m128i l = _mm_max_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(left)), lo);
   __m128i r = _mm_min_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(right)), hi);
@@ -115,7 +115,7 @@ TL_WIDE_LANES inline bool RowReach(const int32_t* left, const int32_t* right, in
 
 // The quarters covered (0 .. 16) of the 32 pixels of window w (pixels 32 w .. 32 w + 31
 // from the row's first) from the ends RowReach gave.
-TL_WIDE_LANES inline __m256i CoverWindow(__m256i ends, int32_t w) {
+TL_LANES256 inline __m256i CoverWindow(__m256i ends, int32_t w) {
   // Each pixel's first quarter in the window, and the shuffles that spread byte s over
   // both halves. A shuffle takes only an index byte's low four bits (and its top bit):
   // the others vary here so that the compiler keeps the tables as they are, loaded
@@ -150,8 +150,8 @@ TL_WIDE_LANES inline __m256i CoverWindow(__m256i ends, int32_t w) {
 
 // RowReach with the quarters of every pixel it reaches in quarters[0 .. n), which holds
 // n rounded up to 32 bytes.
-TL_WIDE_LANES inline bool CoverRow(const int32_t* left, const int32_t* right, int32_t q0, int32_t q1,
-                                   uint8_t* quarters, RowCover& row) {
+TL_LANES256 inline bool CoverRow(const int32_t* left, const int32_t* right, int32_t q0, int32_t q1,
+                                 uint8_t* quarters, RowCover& row) {
   __m256i ends;
   if (!RowReach(left, right, q0, q1, row, ends)) return false;
   for (int32_t w = 0; w * 32 < row.Count; ++w)

@@ -83,11 +83,11 @@ void WeaveRunPlain(uint8_t* px, int32_t bpp, int32_t channels, const int32_t* ba
   }
 }
 
-#ifdef TL_HAVE_WIDE_LANES
+#ifdef TL_HAVE_LANES
 // The colour bytes of a pixel side by side; a pixel of three bytes is read and written
 // four bytes at a time except the run's last.
-TL_WIDE_LANES void WeaveRunColour(uint8_t* px, int32_t bpp, const int32_t* back, const RunPattern& p, int32_t n,
-                                  const uint8_t* mask) {
+TL_LANES256 void WeaveRunColour(uint8_t* px, int32_t bpp, const int32_t* back, const RunPattern& p, int32_t n,
+                                const uint8_t* mask) {
   const __m256d b = _mm256_setr_pd(back[0], back[1], back[2], 0);
   const __m256d shift = _mm256_set1_pd(6755399441055744.0);
   // Every word is read before any is written: a read overlapping the write before it
@@ -127,8 +127,8 @@ bool CImage::Weave(int32_t& distX, int32_t& distY, int32_t& gapX, int32_t& gapY,
     const int32_t r = int32_t(colour & 255), g = int32_t((colour >> 8) & 255), b = int32_t((colour >> 16) & 255);
     const int32_t back[3] = {bpp == 1 ? (r + 2 * g + b) / 4 : b, g, r};
     const int32_t channels = std::min(bpp, 3);
-#ifdef TL_HAVE_WIDE_LANES
-    const bool lanes = bpp >= 3 && HasAvx2() && Lanes::Enabled();
+#ifdef TL_HAVE_LANES
+    const bool lanes = bpp >= 3 && Simd::At(Simd::kAvx2);
 #endif
     ForEachSelectedRow(*this, RowOrder::Bands, [&](int32_t y, int32_t x0, int32_t x1, const uint8_t* mask) {
       const ThreadPlace row = PlaceOf(y, dy, gy, roundThreads, shade);
@@ -138,7 +138,7 @@ bool CImage::Weave(int32_t& distX, int32_t& distY, int32_t& gapX, int32_t& gapY,
         const int32_t n = std::min(kRun, x1 - x + 1);
         const uint8_t* m = mask ? mask + (x - x0) : nullptr;
         PatternOf(&columns[size_t(x)], row, shade, n, pattern);
-#ifdef TL_HAVE_WIDE_LANES
+#ifdef TL_HAVE_LANES
         if (lanes) {
           WeaveRunColour(px, bpp, back, pattern, n, m);
           continue;

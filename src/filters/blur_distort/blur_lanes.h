@@ -4,18 +4,16 @@
 // elsewhere the plain loops serve alone and give the same bytes).
 #include <cstdint>
 
-#include "base/cpu_features.h"
+#include "base/simd.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
-
-#define TL_BLUR_LANES __attribute__((target("avx2")))
 
 namespace BlurLanes {
 
 // x / 2^k in each lane, truncated toward zero as the language divides.
 template <int kShift>
-TL_BLUR_LANES inline __m256i DivPow2(__m256i x) {
+TL_LANES256 inline __m256i DivPow2(__m256i x) {
   const __m256i bias = _mm256_srli_epi32(_mm256_srai_epi32(x, 31), 32 - kShift);
   return _mm256_srai_epi32(_mm256_add_epi32(x, bias), kShift);
 }

@@ -84,7 +84,7 @@ struct Source {
   // Colour pixels take their channels side by side: each pair of neighbours' bytes is
   // weighed in one step; the sums are the scalar ones exactly.
   template <int kBpp>
-  TL_LANES void SampleRow(const int32_t* cells, int32_t n, uint8_t* out) const {
+  TL_LANES256 void SampleRow(const int32_t* cells, int32_t n, uint8_t* out) const {
     const int32_t* ahead = cells + 16 * std::min(kPrefetchPixels, n);
     const int32_t* last = cells + 16 * n;
     // Byte pairs (cell, right neighbour) of each channel as 16-bit lanes.
@@ -135,7 +135,7 @@ struct Source {
 
   // The clamp, cells and fractions of Add for the four positions of each of n pixels:
   // cells[16 i + k] is ix, then iy, fx and fy at 16 i + 4 + k, 8 + k and 12 + k.
-  TL_LANES void CellsOf(const double* sx, const double* sy, int32_t n, int32_t* cells) const {
+  TL_LANES256 void CellsOf(const double* sx, const double* sy, int32_t n, int32_t* cells) const {
     using namespace Lanes;
     const D4 zero = Splat(0), wMax = Splat(W), hMax = Splat(H);
     for (int32_t i = 0; i < n; ++i, cells += 16) {
@@ -209,7 +209,7 @@ void ResampleMappedRows(CImage& img, const Source& src, RowMap& mapRow) {
     sy.resize(sx.size());
     mapRow(y, x0, x1, sx.data(), sy.data());
 #ifdef TL_HAVE_LANES
-    if (Lanes::Available()) {
+    if (Simd::At(Simd::kAvx2)) {
       thread_local std::vector<int32_t> cells;
       cells.resize(sx.size() * 4);
       src.CellsOf(sx.data(), sy.data(), x1 - x0 + 1, cells.data());
@@ -245,7 +245,7 @@ bool ResampleByRows(CImage& img, const std::string& caption, Prepare&& prepare, 
 // odd multiple of one half, and positions off the copy (size wide) are held at its edge,
 // which samples the same as the position at the edge. Callers take error a few hundred
 // times above the rounding of s itself.
-TL_LANES inline Lanes::M4 MaySampleDifferently(Lanes::D4 s, int32_t size, double error) {
+TL_LANES256 inline Lanes::M4 MaySampleDifferently(Lanes::D4 s, int32_t size, double error) {
   const Lanes::D4 g = s * 1024, f = g - Lanes::Floor(g);
   return (s >= -error) & (s <= size + error) & (Lanes::Abs(f - 0.5) <= error * 1024);
 }

@@ -8,22 +8,13 @@
 #include <cstdint>
 #include <cstring>
 
-#include "base/cpu_features.h"
+#include "base/simd.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
 
-#if defined(__x86_64__)
-#define TL_LANES __attribute__((target("avx2")))
-#define TL_HAVE_LANES 1
-#endif
-
 namespace Lanes {
-
-// The one switch of every wide path (base/cpu_features.h).
-inline bool& Enabled() { return WideLanesEnabled(); }
-inline bool Available() { return WideLanesAvailable(); }
 
 #ifdef TL_HAVE_LANES
 
@@ -35,14 +26,14 @@ typedef long long M4 __attribute__((vector_size(32)));  // all ones where true
 constexpr double kTrigError = 4e-15;
 constexpr double kSinRange = 1e5;
 
-TL_LANES inline D4 Splat(double v) { return D4{v, v, v, v}; }
-TL_LANES inline D4 Load(const double* p) {
+TL_LANES256 inline D4 Splat(double v) { return D4{v, v, v, v}; }
+TL_LANES256 inline D4 Load(const double* p) {
   D4 r;
   std::memcpy(&r, p, sizeof r);
   return r;
 }
-TL_LANES inline void Store(double* p, D4 v) { std::memcpy(p, &v, sizeof v); }
-TL_LANES inline D4 Select(M4 mask, D4 yes, D4 no) {
+TL_LANES256 inline void Store(double* p, D4 v) { std::memcpy(p, &v, sizeof v); }
+TL_LANES256 inline D4 Select(M4 mask, D4 yes, D4 no) {
   M4 a, b;
   std::memcpy(&a, &yes, sizeof a);
   std::memcpy(&b, &no, sizeof b);
@@ -51,19 +42,19 @@ TL_LANES inline D4 Select(M4 mask, D4 yes, D4 no) {
   std::memcpy(&out, &r, sizeof out);
   return out;
 }
-TL_LANES inline D4 Abs(D4 v) { return Select(v < 0, -v, v); }
-TL_LANES inline bool Any(M4 m) { return (m[0] | m[1] | m[2] | m[3]) != 0; }
+TL_LANES256 inline D4 Abs(D4 v) { return Select(v < 0, -v, v); }
+TL_LANES256 inline bool Any(M4 m) { return (m[0] | m[1] | m[2] | m[3]) != 0; }
 
-TL_LANES inline D4 Sqrt(D4 v) {
+TL_LANES256 inline D4 Sqrt(D4 v) {
   return __builtin_ia32_sqrtpd256(v);
 }
 
 // Nearest integer, halves to even, and the next integer down, for |v| < 2^51.
-TL_LANES inline D4 Round(D4 v) {
+TL_LANES256 inline D4 Round(D4 v) {
   const D4 shift = Splat(6755399441055744.0);
   return (v + shift) - shift;
 }
-TL_LANES inline D4 Floor(D4 v) {
+TL_LANES256 inline D4 Floor(D4 v) {
   const D4 r = Round(v);
   return Select(r > v, r - 1, r);
 }
@@ -71,7 +62,7 @@ TL_LANES inline D4 Floor(D4 v) {
 // Sine for |a| <= kSinRange: a quarter turn taken away n times (pi / 2 in two parts,
 // the first with its low bits clear, so n times it is exact), then the sine or cosine
 // series of the rest, |r| <= pi / 4, by the quarter n falls in.
-TL_LANES inline D4 Sin(D4 a) {
+TL_LANES256 inline D4 Sin(D4 a) {
   const D4 n = Round(a * 0.63661977236758134308);
   const D4 r = (a - n * 1.57079632673412561417e+00) - n * 6.07710050650619224932e-11;
   const D4 z = r * r;
@@ -97,7 +88,7 @@ TL_LANES inline D4 Sin(D4 a) {
 // atan(|a| / |b|) in [0, pi / 2] for a, b not both 0, with one division: the smaller
 // over the larger, above tan(pi / 8) taken as pi / 4 + atan((lo - hi) / (lo + hi)), the
 // series of what is left (|t| < 7 / 16), and pi / 2 less that where |a| > |b|.
-TL_LANES inline D4 AtanOfRatio(D4 a, D4 b) {
+TL_LANES256 inline D4 AtanOfRatio(D4 a, D4 b) {
   a = Abs(a);
   b = Abs(b);
   const M4 swap = a > b;
@@ -117,13 +108,13 @@ TL_LANES inline D4 AtanOfRatio(D4 a, D4 b) {
 }
 
 // atan(n / d), d not 0.
-TL_LANES inline D4 AtanOf(D4 n, D4 d) {
+TL_LANES256 inline D4 AtanOf(D4 n, D4 d) {
   const D4 r = AtanOfRatio(n, d);
   return Select((n < 0) ^ (d < 0), -r, r);
 }
 
 // atan2(y, x) for finite y, x not both 0.
-TL_LANES inline D4 Atan2(D4 y, D4 x) {
+TL_LANES256 inline D4 Atan2(D4 y, D4 x) {
   D4 r = AtanOfRatio(y, x);
   r = Select(x < 0, 3.14159265358979311600e+00 - r, r);
   return Select(y < 0, -r, r);

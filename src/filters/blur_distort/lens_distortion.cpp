@@ -51,7 +51,7 @@ uint8_t Weigh(const uint8_t* const (&taps)[4][4], const double* wx, const double
 // The same sums for the channels of a colour pixel side by side (each lane one channel,
 // in the scalar order).
 template <int kBpp>
-TL_LANES inline Lanes::D4 Channels(const uint8_t* p) {
+TL_LANES256 inline Lanes::D4 Channels(const uint8_t* p) {
   // Three bytes one by one: the last pixel has no fourth after it.
   uint32_t bytes = 0;
   if (kBpp == 4) std::memcpy(&bytes, p, 4);
@@ -60,7 +60,7 @@ TL_LANES inline Lanes::D4 Channels(const uint8_t* p) {
 }
 
 template <int kBpp>
-TL_LANES void WeighLanes(const uint8_t* const (&taps)[4][4], const double* wx, const double* wy, uint8_t* out) {
+TL_LANES256 void WeighLanes(const uint8_t* const (&taps)[4][4], const double* wx, const double* wy, uint8_t* out) {
   using namespace Lanes;
   D4 v = Splat(0);
   for (int c = 0; c < 4; ++c) {
@@ -73,7 +73,7 @@ TL_LANES void WeighLanes(const uint8_t* const (&taps)[4][4], const double* wx, c
 
 // WeighLanes for the four by four pixels from p on, rows stride bytes apart.
 template <int kBpp>
-TL_LANES void WeighBlockLanes(const uint8_t* p, int64_t stride, const double* wx, const double* wy, uint8_t* out) {
+TL_LANES256 void WeighBlockLanes(const uint8_t* p, int64_t stride, const double* wx, const double* wy, uint8_t* out) {
   using namespace Lanes;
   D4 v = Splat(0);
   for (int c = 0; c < 4; ++c, p += kBpp) {
@@ -88,7 +88,7 @@ TL_LANES void WeighBlockLanes(const uint8_t* p, int64_t stride, const double* wx
 template <int kBpp>
 void LensRows(CImage& img, const SourceCopy& src, const Lens& lens, const uint8_t* back) {
   const int32_t w = img.Width(), h = img.Height();
-  const bool lanes = Lanes::Available();
+  const bool lanes = Simd::At(Simd::kAvx2);
   ResultRows::Blend(img, kBpp, kBpp, ResultRows::Walk::Rectangles, [&](int32_t y, int32_t x0, int32_t x1, uint8_t* out) {
     // The centre lies within half the range of a 32-bit offset of the middle: small
     // enough for the rounding without a library call.

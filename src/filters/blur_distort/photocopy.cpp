@@ -16,7 +16,7 @@
 #include <immintrin.h>
 #endif
 
-#include "base/cpu_features.h"
+#include "base/simd.h"
 #include "filters/filter_frame.h"
 #include "filters/scratch_bytes.h"
 #include "image/cimage.h"
@@ -45,12 +45,12 @@ int32_t PhotoCopyBytes(const CImage& img) {
 #if defined(__x86_64__)
 // Sixteen pixels at a time while the loads stay inside the row: each four pixels'
 // bytes spread to 32 bits, weighed 1, 2, 1 and summed by two multiply-adds.
-__attribute__((target("avx2"))) int32_t GreyLanes(const uint8_t* s, uint8_t* g, int32_t n, int32_t bpp) {
+TL_LANES256 int32_t GreyLanes(const uint8_t* s, uint8_t* g, int32_t n, int32_t bpp) {
   const __m128i spread = bpp == 3 ? _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1)
                                   : _mm_setr_epi8(0, 1, 2, -1, 4, 5, 6, -1, 8, 9, 10, -1, 12, 13, 14, -1);
   const __m128i weights = _mm_setr_epi8(1, 2, 1, 0, 1, 2, 1, 0, 1, 2, 1, 0, 1, 2, 1, 0);
   const __m128i ones = _mm_set1_epi16(1);
-  auto four = [&](const uint8_t* p) __attribute__((target("avx2"))) {
+  auto four = [&](const uint8_t* p) TL_LANES256 {
     const __m128i bytes = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), spread);
     return _mm_srli_epi32(_mm_madd_epi16(_mm_maddubs_epi16(bytes, weights), ones), 2);
   };
@@ -69,14 +69,14 @@ __attribute__((target("avx2"))) int32_t GreyLanes(const uint8_t* s, uint8_t* g, 
 void GreyRow(const uint8_t* s, uint8_t* g, int32_t n, int32_t bpp) {
   int32_t x = 0;
 #if defined(__x86_64__)
-  if (HasAvx2()) x = GreyLanes(s, g, n, bpp), s += int64_t(x) * bpp;
+  if (Simd::At(Simd::kAvx2)) x = GreyLanes(s, g, n, bpp), s += int64_t(x) * bpp;
 #endif
   for (; x < n; ++x, s += bpp) g[x] = uint8_t((s[2] + 2 * s[1] + s[0]) >> 2);
 }
 
 #if defined(__x86_64__)
 // n bytes stored past the cache, 32 at a time from the first 32-byte boundary.
-__attribute__((target("avx2"))) void StreamLanes(uint8_t* dst, const uint8_t* src, size_t n) {
+TL_LANES256 void StreamLanes(uint8_t* dst, const uint8_t* src, size_t n) {
   const size_t head = std::min(n, size_t(-reinterpret_cast<uintptr_t>(dst) & 31));
   std::memcpy(dst, src, head);
   size_t i = head;
@@ -90,7 +90,7 @@ __attribute__((target("avx2"))) void StreamLanes(uint8_t* dst, const uint8_t* sr
 // stores bypass the cache, which keeps the rows being worked on.
 void StoreForLater(uint8_t* dst, const uint8_t* src, size_t n) {
 #if defined(__x86_64__)
-  if (WideLanesAvailable()) {
+  if (Simd::At(Simd::kAvx2)) {
     StreamLanes(dst, src, n);
     return;
   }

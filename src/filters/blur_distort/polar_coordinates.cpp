@@ -61,7 +61,7 @@ struct PolarMap {
 #ifdef TL_HAVE_LANES
   // ToPolar four samples at a time; a pixel whose column position could sample
   // differently, or whose angle lies near a whole turn, is made again with the library.
-  TL_LANES void ToPolarLanes(int32_t y, int32_t x0, int32_t x1, int32_t w, double* sx, double* sy) const {
+  TL_LANES256 void ToPolarLanes(int32_t y, int32_t x0, int32_t x1, int32_t w, double* sx, double* sy) const {
     using namespace Lanes;
     const Distortion::Offsets& o = Distortion::SupersampleOffsets();
     const D4 ox = Load(o.X), oy = Load(o.Y);
@@ -119,7 +119,7 @@ bool CImage::Polar(int32_t angle, bool rectangularToPolar) {
     // The angle is within a few radians plus the start angle; its error, and the
     // rounding of numbers that large, spread over the box's width.
     const double reach = std::fabs(map.Theta0) + 8;
-    if (Lanes::Available() && reach < 1e6)
+    if (Simd::At(Simd::kAvx2) && reach < 1e6)
       map.Error = 4 * ((map.Ws + 1) * kInvTurn * (Lanes::kTrigError + reach * 1e-15) + (map.L + map.Ws + 2) * 1e-15);
     return true;
   };

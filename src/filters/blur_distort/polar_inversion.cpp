@@ -98,7 +98,7 @@ constexpr double kNearWrap = 4194304.0;  // 2^22
 // mod(r - 1). Whole numbers below 2^22 and their products with sizes below 2^22 are
 // exact in single precision, so both axes take one pass of eight lanes; the quotient,
 // from the reciprocal, is at most one off, which one correction each way mends.
-TL_SAMPLE_LANES inline __m256i WrappedIndices(__m256d sx, __m256d sy, __m256 size, __m256 reciprocal, bool& slow) {
+TL_LANES256 inline __m256i WrappedIndices(__m256d sx, __m256d sy, __m256 size, __m256 reciprocal, bool& slow) {
   constexpr int kNearest = _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC;
   const __m256d rx = _mm256_round_pd(sx, kNearest), ry = _mm256_round_pd(sy, kNearest);
   const __m256d absMask = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFF)), near = _mm256_set1_pd(kNearWrap);
@@ -117,8 +117,8 @@ TL_SAMPLE_LANES inline __m256i WrappedIndices(__m256d sx, __m256d sy, __m256 siz
 }
 
 // The source indices of InversionIndex with the edge repeated, laid out the same way.
-TL_SAMPLE_LANES inline __m256i HeldIndices(__m256d sx, __m256d sy, int32_t w, int32_t h) {
-  auto held = [](__m256d s, int32_t size) TL_SAMPLE_LANES {
+TL_LANES256 inline __m256i HeldIndices(__m256d sx, __m256d sy, int32_t w, int32_t h) {
+  auto held = [](__m256d s, int32_t size) TL_LANES256 {
     __m256d r = _mm256_round_pd(s, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
     // NaN is taken as 0 like InversionIndex does; the clamp holds every other position.
     r = _mm256_and_pd(r, _mm256_cmp_pd(r, r, _CMP_ORD_Q));
@@ -142,7 +142,7 @@ struct LaneSizes {
 
 // The lanes of cells (columns low, rows high) whose positions are too far for
 // WrappedIndices, taken from InversionIndex.
-__attribute__((noinline)) TL_SAMPLE_LANES __m256i FixFarLanes(__m256i cells, __m256d sx, __m256d sy, int32_t w,
+__attribute__((noinline)) TL_LANES256 __m256i FixFarLanes(__m256i cells, __m256d sx, __m256d sy, int32_t w,
                                                               int32_t h) {
   alignas(32) double px[4], py[4];
   alignas(32) int32_t c[8];
@@ -163,7 +163,7 @@ struct SampleConstants {
 
 // Offsets of one sample of four pixels at d = x - cx (exact: whole numbers and halves),
 // also returned.
-TL_SAMPLE_LANES inline __attribute__((always_inline)) __m128i PutFour(int32_t* at, const SampleConstants& k,
+TL_LANES256 inline __attribute__((always_inline)) __m128i PutFour(int32_t* at, const SampleConstants& k,
                                                                       const LaneSizes& z, bool wrap, int32_t w,
                                                                       int32_t h, __m256d d) {
   const __m256d one = _mm256_set1_pd(1);
@@ -190,7 +190,7 @@ TL_SAMPLE_LANES inline __attribute__((always_inline)) __m128i PutFour(int32_t* a
 // words (none of them past the copy's end), blue and red summed in the halves of one
 // lane, green and alpha in another (kN x 255 < 2^16), then divided like AverageInto.
 template <int kBpp, int32_t kN>
-TL_SAMPLE_LANES void SumEight(const uint8_t* base, const int32_t* at, int32_t n, uint8_t* out) {
+TL_LANES256 void SumEight(const uint8_t* base, const int32_t* at, int32_t n, uint8_t* out) {
   const __m256i low = _mm256_set1_epi32(kBpp == 1 ? 0xFF : 0x00FF00FF);
   __m256i first = _mm256_setzero_si256(), second = _mm256_setzero_si256();
   for (int32_t i = 0; i < kN; ++i) {
@@ -215,8 +215,8 @@ TL_SAMPLE_LANES void SumEight(const uint8_t* base, const int32_t* at, int32_t n,
 }
 
 template <int kBpp, int32_t kN>
-TL_SAMPLE_LANES void InversionLanes(const SourceCopy& src, const Inversion& inv, int32_t w, int32_t h, int32_t y,
-                                    int32_t x0, int32_t x1, uint8_t* out) {
+TL_LANES256 void InversionLanes(const SourceCopy& src, const Inversion& inv, int32_t w, int32_t h, int32_t y,
+                                int32_t x0, int32_t x1, uint8_t* out) {
   thread_local InversionOffsets cells;
   const uint8_t* base = src.At(0, 0);
   const int32_t stride = int32_t(src.Stride);

@@ -69,7 +69,7 @@ struct SpinSteps {
 // truncations of every step on top), and every product and position then stays inside
 // a lane.
 bool SpinFitsLanes(const Picture& p, const SpinSteps& s) {
-  if (!HasAvx2() || std::abs(s.D) > 16384 || s.Steps > kMaxLaneSteps) return false;
+  if (!Simd::At(Simd::kAvx2) || std::abs(s.D) > 16384 || s.Steps > kMaxLaneSteps) return false;
   const double bound = 2.0 * (FarthestOffset(p, s.Cx, s.Cy) + double(s.Steps) * double(std::abs(s.D) + s.F + 2));
   const double centre = double(std::max(std::abs(s.Cx), std::abs(s.Cy))) * double(kOne) + kOne;
   return bound / 256.0 * double(std::abs(s.D)) < kLaneLimit && bound * (1.0 + double(s.F) / 16384.0) < kLaneLimit &&
@@ -101,7 +101,7 @@ struct ZoomSteps {
 // The zoom's offsets only shrink (the amount is at most 32768), so the farthest pixel
 // bounds them.
 bool ZoomFitsLanes(const Picture& p, const ZoomSteps& s) {
-  if (!HasAvx2() || s.Steps > kMaxLaneSteps) return false;
+  if (!Simd::At(Simd::kAvx2) || s.Steps > kMaxLaneSteps) return false;
   const double bound = FarthestOffset(p, s.Cx, s.Cy) + 1.0;
   const double centre = double(std::max(std::abs(s.Cx), std::abs(s.Cy))) * double(kOne) + kOne;
   return (bound / 16.0 + 1.0) * double(s.Amount) < kLaneLimit && centre + bound < kLaneLimit;
@@ -135,7 +135,7 @@ using namespace BlurLanes;
 
 // The words of the eight pixels nearest 16.16 positions (already shifted to whole
 // pixels), clamped into the image.
-TL_BLUR_LANES inline __m256i GatherPixels(const Picture& p, __m256i x, __m256i y) {
+TL_LANES256 inline __m256i GatherPixels(const Picture& p, __m256i x, __m256i y) {
   x = _mm256_min_epi32(_mm256_max_epi32(x, _mm256_setzero_si256()), _mm256_set1_epi32(p.W - 1));
   y = _mm256_min_epi32(_mm256_max_epi32(y, _mm256_setzero_si256()), _mm256_set1_epi32(p.H - 1));
   const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(y, _mm256_set1_epi32(int32_t(p.Stride))),
@@ -145,12 +145,12 @@ TL_BLUR_LANES inline __m256i GatherPixels(const Picture& p, __m256i x, __m256i y
 
 // Byte c of each lane's word.
 template <int kByte>
-TL_BLUR_LANES inline __m256i ByteOf(__m256i w) {
+TL_LANES256 inline __m256i ByteOf(__m256i w) {
   return _mm256_and_si256(_mm256_srli_epi32(w, 8 * kByte), _mm256_set1_epi32(255));
 }
 
 template <int kChannels>
-TL_BLUR_LANES inline void AddChannels(__m256i* sum, __m256i w) {
+TL_LANES256 inline void AddChannels(__m256i* sum, __m256i w) {
   sum[0] = _mm256_add_epi32(sum[0], ByteOf<0>(w));
   if constexpr (kChannels > 1) {
     sum[1] = _mm256_add_epi32(sum[1], ByteOf<1>(w));
@@ -158,34 +158,34 @@ TL_BLUR_LANES inline void AddChannels(__m256i* sum, __m256i w) {
   }
 }
 
-TL_BLUR_LANES inline __m256i Lanes8(int32_t first) {
+TL_LANES256 inline __m256i Lanes8(int32_t first) {
   return _mm256_add_epi32(_mm256_set1_epi32(first), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
 }
 
 // The sample at offsets (u, v) from a centre given as 16.16 positions (rounding added).
-TL_BLUR_LANES inline __m256i SampleAt(const Picture& p, __m256i cx, __m256i cy, __m256i u, __m256i v) {
+TL_LANES256 inline __m256i SampleAt(const Picture& p, __m256i cx, __m256i cy, __m256i u, __m256i v) {
   return GatherPixels(p, _mm256_srai_epi32(_mm256_add_epi32(cx, u), 16), _mm256_srai_epi32(_mm256_add_epi32(cy, v), 16));
 }
 
 // The spin's turns: a - (a / 16384) f - ((b / 256) d) / 256, and a + ((b / 256) d) / 256 - (a / 16384) f.
-TL_BLUR_LANES inline __m256i TurnBack(__m256i a, __m256i b, __m256i d, __m256i f) {
+TL_LANES256 inline __m256i TurnBack(__m256i a, __m256i b, __m256i d, __m256i f) {
   return _mm256_sub_epi32(_mm256_sub_epi32(a, _mm256_mullo_epi32(DivPow2<14>(a), f)),
                           DivPow2<8>(_mm256_mullo_epi32(DivPow2<8>(b), d)));
 }
-TL_BLUR_LANES inline __m256i TurnOn(__m256i a, __m256i b, __m256i d, __m256i f) {
+TL_LANES256 inline __m256i TurnOn(__m256i a, __m256i b, __m256i d, __m256i f) {
   return _mm256_sub_epi32(_mm256_add_epi32(a, DivPow2<8>(_mm256_mullo_epi32(DivPow2<8>(b), d))),
                           _mm256_mullo_epi32(DivPow2<14>(a), f));
 }
 
 // The zoom's step: o + ((-(o / 16)) * amount) / 1024.
-TL_BLUR_LANES inline __m256i ZoomStep(__m256i o, __m256i amount) {
+TL_LANES256 inline __m256i ZoomStep(__m256i o, __m256i amount) {
   const __m256i toward = _mm256_sub_epi32(_mm256_setzero_si256(), DivPow2<4>(o));
   return _mm256_add_epi32(o, DivPow2<10>(_mm256_mullo_epi32(toward, amount)));
 }
 
 // The spin sums of pixels x .. x + 7 of row y: sums[c * 8 + lane].
 template <int kChannels>
-TL_BLUR_LANES void SpinEight(const Picture& p, const SpinSteps& s, int32_t x, int32_t y, int32_t* sums) {
+TL_LANES256 void SpinEight(const Picture& p, const SpinSteps& s, int32_t x, int32_t y, int32_t* sums) {
   const __m256i px = Lanes8(x), py = _mm256_set1_epi32(y);
   __m256i sum[3];
   const __m256i own = GatherPixels(p, px, py);
@@ -210,7 +210,7 @@ TL_BLUR_LANES void SpinEight(const Picture& p, const SpinSteps& s, int32_t x, in
 // The zoom sums of pixels x .. x + 7 of row y: sums[c * 8 + lane], with kAlpha the
 // alpha-weighted colours and the alphas.
 template <int kBpp, bool kAlpha>
-TL_BLUR_LANES void ZoomEight(const Picture& p, const ZoomSteps& s, int32_t x, int32_t y, int32_t* sums) {
+TL_LANES256 void ZoomEight(const Picture& p, const ZoomSteps& s, int32_t x, int32_t y, int32_t* sums) {
   constexpr int kColours = kBpp == 1 ? 1 : 3;
   __m256i sum[4];
   for (int c = 0; c < 4; ++c) sum[c] = _mm256_setzero_si256();

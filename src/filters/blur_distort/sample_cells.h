@@ -5,22 +5,16 @@
 // the prepared cells. Both steps give exactly the values of Distortion::Source::Add.
 #include <cstdint>
 
-#include "base/cpu_features.h"
+#include "base/simd.h"
 #include "filters/blur_distort/distortion_resampler.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
-#define TL_SAMPLE_LANES __attribute__((target("avx2")))
 #endif
 
 namespace Distortion {
 
-// Off: every sample takes the one-at-a-time path (tests compare the two).
-inline bool SampleLanesOn = true;
-
-inline bool HasSampleLanes() {
-  return HasAvx2() && SampleLanesOn;
-}
+inline bool HasSampleLanes() { return Simd::At(Simd::kAvx2); }
 
 // Cells and fractions of up to kCount samples, in lanes of their own.
 template <int32_t kCount>
@@ -41,7 +35,7 @@ struct SampleCells {
 
 #if defined(__x86_64__)
   // Samples i .. i + 3 at the positions of the lanes; NaN is taken as 0 like Put does.
-  TL_SAMPLE_LANES void Put4(int32_t i, __m256d w, __m256d h, __m256d sx, __m256d sy) {
+  TL_LANES256 void Put4(int32_t i, __m256d w, __m256d h, __m256d sx, __m256d sy) {
     const __m256d zero = _mm256_setzero_pd(), half = _mm256_set1_pd(0.5), scale = _mm256_set1_pd(1024);
     const __m256d one = _mm256_set1_pd(1);
     sx = _mm256_blendv_pd(zero, sx, _mm256_cmp_pd(sx, zero, _CMP_GE_OQ));

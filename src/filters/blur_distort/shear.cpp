@@ -156,7 +156,7 @@ template <int kBpp>
 void ShearRows(CImage& img, const Distortion::Source& src, const std::vector<double>& shifts, int32_t top, bool wrap) {
   ResultRows::Blend(img, kBpp, kBpp, ResultRows::Walk::Rectangles, [&](int32_t y, int32_t x0, int32_t x1, uint8_t* out) {
     const double e = shifts[size_t(y - top)];
-    if (!Distortion::SampleLanesOn) return ShearPixels<kBpp>(src, y, e, x0, x1, wrap, out);
+    if (!Distortion::HasSampleLanes()) return ShearPixels<kBpp>(src, y, e, x0, x1, wrap, out);
     thread_local std::vector<uint16_t> acc;
     const int32_t n = (x1 - x0 + 1) * kBpp;
     acc.assign(size_t(n), 0);

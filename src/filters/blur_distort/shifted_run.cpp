@@ -1,6 +1,6 @@
 #include "filters/blur_distort/shifted_run.h"
 
-#include "base/cpu_features.h"
+#include "base/simd.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -17,11 +17,10 @@ inline int32_t CellValue(const uint8_t* top, const uint8_t* bottom, int32_t i, i
 }
 
 #if defined(__x86_64__)
-#define TL_RUN_LANES __attribute__((target("avx2")))
 
 // Bytes 0 .. 7 and 8 .. 15 of p weighed against their neighbours bpp on, each pair in one
 // multiply-add of 16-bit lanes (the sums stay below 2^18).
-TL_RUN_LANES inline void WeighPairs(const uint8_t* p, int32_t bpp, __m256i across, __m256i& low, __m256i& high) {
+TL_LANES256 inline void WeighPairs(const uint8_t* p, int32_t bpp, __m256i across, __m256i& low, __m256i& high) {
   const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + bpp));
   low = _mm256_madd_epi16(_mm256_cvtepu8_epi16(_mm_unpacklo_epi8(a, b)), across);
@@ -30,8 +29,8 @@ TL_RUN_LANES inline void WeighPairs(const uint8_t* p, int32_t bpp, __m256i acros
 
 // Sixteen bytes a step, the two rows weighed in 32-bit lanes (below 2^28); returns the
 // bytes done.
-TL_RUN_LANES int32_t AddShiftedRunLanes(const uint8_t* top, const uint8_t* bottom, int32_t bpp, int32_t fx, int32_t fy,
-                                        int32_t n, int32_t readable, uint16_t* acc) {
+TL_LANES256 int32_t AddShiftedRunLanes(const uint8_t* top, const uint8_t* bottom, int32_t bpp, int32_t fx, int32_t fy,
+                                       int32_t n, int32_t readable, uint16_t* acc) {
   const __m256i across = _mm256_set1_epi32(int32_t(uint32_t(fx) << 16 | uint32_t(1024 - fx)));
   const __m256i upperWeight = _mm256_set1_epi32(1024 - fy), lowerWeight = _mm256_set1_epi32(fy);
   int32_t i = 0;
@@ -52,7 +51,7 @@ TL_RUN_LANES int32_t AddShiftedRunLanes(const uint8_t* top, const uint8_t* botto
   return i;
 }
 
-TL_RUN_LANES int32_t QuarterOfLanes(const uint16_t* acc, int32_t n, uint8_t* out) {
+TL_LANES256 int32_t QuarterOfLanes(const uint16_t* acc, int32_t n, uint8_t* out) {
   int32_t i = 0;
   for (; i + 32 <= n; i += 32) {
     const __m256i a = _mm256_srli_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(acc + i)), 2);
@@ -69,7 +68,7 @@ void AddShiftedRun(const uint8_t* top, const uint8_t* bottom, int32_t bpp, int32
                    int32_t readable, uint16_t* acc) {
   int32_t i = 0;
 #if defined(__x86_64__)
-  if (HasAvx2()) i = AddShiftedRunLanes(top, bottom, bpp, fx, fy, n, readable, acc);
+  if (Simd::At(Simd::kAvx2)) i = AddShiftedRunLanes(top, bottom, bpp, fx, fy, n, readable, acc);
 #endif
   for (; i < n; ++i) acc[i] = uint16_t(acc[i] + CellValue(top, bottom, i, bpp, fx, fy));
 }
@@ -77,7 +76,7 @@ void AddShiftedRun(const uint8_t* top, const uint8_t* bottom, int32_t bpp, int32
 void QuarterOf(const uint16_t* acc, int32_t n, uint8_t* out) {
   int32_t i = 0;
 #if defined(__x86_64__)
-  if (HasAvx2()) i = QuarterOfLanes(acc, n, out);
+  if (Simd::At(Simd::kAvx2)) i = QuarterOfLanes(acc, n, out);
 #endif
   for (; i < n; ++i) out[i] = uint8_t(acc[i] >> 2);
 }

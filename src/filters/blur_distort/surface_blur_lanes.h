@@ -34,7 +34,7 @@ struct Weights {
 // None when the counts of a window of radius r or the weighted differences would leave
 // 16 bits (the pair sums of the dot products then stay inside 32).
 inline bool Prepare(const std::array<int64_t, 256>& of, int32_t reach, int32_t r, Weights& lw) {
-  if (!HasAvx2() || r > 90) return false;  // (2 x 90 + 1)^2 = 32761 counts at most
+  if (!Simd::At(Simd::kAvx2) || r > 90) return false;  // (2 x 90 + 1)^2 = 32761 counts at most
   lw.Reach = reach;
   for (int32_t j = 0; j <= 2 * reach; ++j) {
     const int64_t k = j - reach, wk = of[size_t(std::abs(k))] * k;
@@ -85,7 +85,7 @@ class Strip {
 
   // The results of row y's pixels x0 .. x1 into out (kBpp bytes a pixel, a spare byte after).
   template <int kBpp>
-  TL_BLUR_LANES void Row(int32_t y, uint8_t* out) {
+  TL_LANES256 void Row(int32_t y, uint8_t* out) {
     const uint8_t* px = src_.At(x0_, y);
     const int32_t bpp = src_.Bpp, reach = lw_.Reach;
     // The weights of bin 16 k for centre value v sit at 16 k - v from these.
@@ -135,7 +135,7 @@ class Strip {
   // weighs 255, so Sw > 0): each chunk that can weigh against the weights at its offset
   // from the centre, brought up to date first. The chunk stores may alias anything, so
   // what the loop reads besides them comes in as values.
-  TL_BLUR_LANES __attribute__((always_inline)) void Weigh(int c, int32_t x, int32_t v, int32_t reach,
+  TL_LANES256 __attribute__((always_inline)) void Weigh(int c, int32_t x, int32_t v, int32_t reach,
                                                           const int16_t* weight, const int16_t* weightK,
                                                           const uint16_t* enter, const uint16_t* leave, __m256i& w,
                                                           __m256i& d) {
@@ -190,11 +190,11 @@ class Strip {
       if (in) in += bpp;
     }
   }
-  TL_BLUR_LANES static __m256i Bins(const void* p) { return _mm256_loadu_si256(static_cast<const __m256i*>(p)); }
+  TL_LANES256 static __m256i Bins(const void* p) { return _mm256_loadu_si256(static_cast<const __m256i*>(p)); }
 
   // Chunk k of channel c's window histogram brought to column x from column `at` (or
   // summed afresh when that is nearer or it was not yet made on this row).
-  TL_BLUR_LANES __m256i Catch(int c, int32_t k, int32_t x, int32_t at) {
+  TL_LANES256 __m256i Catch(int c, int32_t k, int32_t x, int32_t at) {
     const int64_t bin = c * 256 + 16 * k;
     __m256i sum;
     if (at == kUnsynced || int64_t(x - at) * 2 > 2 * int64_t(r_) + 1) {

@@ -55,11 +55,10 @@ struct TileMap {
 using Cells = Distortion::SampleCells<kTaps * kChunk>;
 
 #if defined(__x86_64__)
-#define TL_TILE_LANES TL_SAMPLE_LANES
 
 // The polynomial with coefficients k (highest first) at z, by Horner's rule.
 template <size_t kTerms>
-TL_TILE_LANES inline __m256d SeriesLanes(__m256d z, const double (&k)[kTerms]) {
+TL_LANES256 inline __m256d SeriesLanes(__m256d z, const double (&k)[kTerms]) {
   __m256d v = _mm256_set1_pd(k[0]);
   for (size_t i = 1; i < kTerms; ++i) v = _mm256_add_pd(_mm256_mul_pd(v, z), _mm256_set1_pd(k[i]));
   return v;
@@ -69,7 +68,7 @@ TL_TILE_LANES inline __m256d SeriesLanes(__m256d z, const double (&k)[kTerms]) {
 // multiples of pi/2 (pi/2 split in three summands, exact products for |x| below 1e6), then sine
 // and cosine series to r^17 and r^16 on |r| <= pi/4. `outside` marks lanes beyond the
 // range of the reduction or near enough to a pole to overflow.
-TL_TILE_LANES inline __m256d TanLanes(__m256d x, __m256d& bound, __m256d& outside) {
+TL_LANES256 inline __m256d TanLanes(__m256d x, __m256d& bound, __m256d& outside) {
   const __m256d kTwoOverPi = _mm256_set1_pd(0.6366197723675814);
   const __m256d p1 = _mm256_set1_pd(1.5707963267341256), p2 = _mm256_set1_pd(6.077100506303966e-11);
   const __m256d p3 = _mm256_set1_pd(2.0222662487959506e-21);
@@ -105,7 +104,7 @@ TL_TILE_LANES inline __m256d TanLanes(__m256d x, __m256d& bound, __m256d& outsid
 // Lanes whose position s, off by at most e from the library's, could take another cell,
 // fraction or clamp: within e of a multiple of 1/2048 (the boundaries of all three)
 // while inside the clamp's reach.
-TL_TILE_LANES inline __m256d NearABoundary(__m256d s, __m256d e, __m256d size) {
+TL_LANES256 inline __m256d NearABoundary(__m256d s, __m256d e, __m256d size) {
   const __m256d absMask = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFF));
   const __m256d inReach = _mm256_and_pd(_mm256_cmp_pd(s, _mm256_sub_pd(_mm256_setzero_pd(), e), _CMP_GE_OQ),
                                         _mm256_cmp_pd(s, _mm256_add_pd(size, e), _CMP_LT_OQ));
@@ -117,8 +116,8 @@ TL_TILE_LANES inline __m256d NearABoundary(__m256d s, __m256d e, __m256d size) {
 
 // Samples of four pixels x .. x + 3 at offset (ox, d0 - oy): the cells from the series
 // tangent, then the lanes it cannot settle made again with the library tangent.
-TL_TILE_LANES void PutFour(Cells& cells, int32_t i, const Distortion::Source& src, const TileMap& m, int32_t x,
-                           double ox, double d) {
+TL_LANES256 void PutFour(Cells& cells, int32_t i, const Distortion::Source& src, const TileMap& m, int32_t x,
+                         double ox, double d) {
   const __m256d absMask = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFF));
   const __m256d cosA = _mm256_set1_pd(m.CosA), sinA = _mm256_set1_pd(m.SinA), nsinA = _mm256_set1_pd(-m.SinA);
   const __m256d w = _mm256_set1_pd(m.W), c = _mm256_set1_pd(m.C), cx = _mm256_set1_pd(m.Cx), cy = _mm256_set1_pd(m.Cy);

@@ -37,7 +37,7 @@ struct TwistMap {
   // The same arithmetic four samples at a time, the table index as TurnTable::IndexOf
   // makes it; a pixel whose angle lies near a step of the table or of the reduction to
   // one turn is made again with the library's arc tangent.
-  TL_LANES void LaneRow(int32_t y, int32_t x0, int32_t x1, double* sx, double* sy) const {
+  TL_LANES256 void LaneRow(int32_t y, int32_t x0, int32_t x1, double* sx, double* sy) const {
     using namespace Lanes;
     const Distortion::Offsets& o = Distortion::SupersampleOffsets();
     const Distortion::TurnTable& turn = Distortion::TurnTable::Get();
@@ -88,7 +88,7 @@ bool CImage::Twist(int32_t amount, int32_t size, int32_t centerX, int32_t center
     // The angle is the arc tangent plus at most the strength; its error, and the
     // rounding of numbers that large, times the table's steps per radian.
     const double reach = std::fabs(map.Strength) + 4;
-    if (Lanes::Available() && reach < 1e6)
+    if (Simd::At(Simd::kAvx2) && reach < 1e6)
       map.StepError = 4 * 5215.189175235232 * (Lanes::kTrigError + reach * 1e-15);
     return true;
   };

@@ -63,7 +63,7 @@ inline uint8_t WindowMean(const Acc* sums, int64_t step, int64_t o, int64_t r, i
 constexpr int64_t kLaneRadius = 4096;
 
 bool UseLanes(const CImage& img, int32_t bpp, const Radii& a, const Radii& b) {
-  return HasAvx2() && bpp >= 3 && a.R[255] <= kLaneRadius && b.R[255] <= kLaneRadius &&
+  return Simd::At(Simd::kAvx2) && bpp >= 3 && a.R[255] <= kLaneRadius && b.R[255] <= kLaneRadius &&
          int64_t(std::max(img.Width(), img.Height())) * 255 < (int64_t(1) << 31) - 1;
 }
 
@@ -81,8 +81,8 @@ inline Cut CutWindow(int64_t o, int64_t r, int64_t n) {
 // The bytes of one pixel's window means from prefix sums: `hi` and `lo` point at the sums
 // after and before the window (four lanes, the fourth of 3-byte pixels spare), `first`
 // and `last` are the edge pixels.
-TL_BLUR_LANES inline void LaneMean(const int32_t* hi, const int32_t* lo, __m128i first, __m128i last, const Cut& cut,
-                                   float inverse, int32_t bpp, uint8_t* out) {
+TL_LANES256 inline void LaneMean(const int32_t* hi, const int32_t* lo, __m128i first, __m128i last, const Cut& cut,
+                                 float inverse, int32_t bpp, uint8_t* out) {
   __m128i s = _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(hi)),
                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(lo)));
   s = _mm_add_epi32(s, _mm_mullo_epi32(first, _mm_set1_epi32(int32_t(cut.Below))));
@@ -92,8 +92,8 @@ TL_BLUR_LANES inline void LaneMean(const int32_t* hi, const int32_t* lo, __m128i
   const int32_t bytes = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packus_epi32(q, q), q));
   std::memcpy(out, &bytes, size_t(bpp));
 }
-TL_BLUR_LANES inline __m128i LaneLoad(const int32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-TL_BLUR_LANES inline __m128i LaneDifference(const int32_t* a, const int32_t* b) {
+TL_LANES256 inline __m128i LaneLoad(const int32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+TL_LANES256 inline __m128i LaneDifference(const int32_t* a, const int32_t* b) {
   return _mm_sub_epi32(LaneLoad(a), LaneLoad(b));
 }
 #endif
@@ -109,9 +109,9 @@ struct Inverses {
 #if defined(__x86_64__)
 // Row y of a strip of the vertical pass in lanes: sums[i * lanesPerRow + k] holds byte k
 // of the strip's rows 0 .. i - 1.
-TL_BLUR_LANES void VerticalLanes(const int32_t* sums, int64_t lanesPerRow, const uint8_t* g, const MapPicture& map,
-                                 int32_t c0, int32_t columns, int32_t y, int32_t h, int32_t bpp, const Radii& radii,
-                                 const Inverses& inverse, uint8_t* dst) {
+TL_LANES256 void VerticalLanes(const int32_t* sums, int64_t lanesPerRow, const uint8_t* g, const MapPicture& map,
+                               int32_t c0, int32_t columns, int32_t y, int32_t h, int32_t bpp, const Radii& radii,
+                               const Inverses& inverse, uint8_t* dst) {
   const int32_t* bottomSums = sums + int64_t(h) * lanesPerRow;
   for (int32_t x = 0; x < columns; ++x, dst += bpp) {
     const uint8_t level = g[map.Column(c0 + x)];
@@ -127,8 +127,8 @@ TL_BLUR_LANES void VerticalLanes(const int32_t* sums, int64_t lanesPerRow, const
 
 // The means of row pixels x0 .. x1 from the row's prefix sums (w + 1 pixels of bpp, one
 // spare lane after them) into out.
-TL_BLUR_LANES void HorizontalLanes(const int32_t* sums, const uint8_t* g, const MapPicture& map, int32_t x0, int32_t x1,
-                                   int32_t w, int32_t bpp, const Radii& radii, const Inverses& inverse, uint8_t* out) {
+TL_LANES256 void HorizontalLanes(const int32_t* sums, const uint8_t* g, const MapPicture& map, int32_t x0, int32_t x1,
+                                 int32_t w, int32_t bpp, const Radii& radii, const Inverses& inverse, uint8_t* out) {
   const __m128i first = LaneLoad(sums + bpp);
   const __m128i last = LaneDifference(sums + int64_t(w) * bpp, sums + int64_t(w - 1) * bpp);
   for (int32_t x = x0; x <= x1; ++x, out += bpp) {

@@ -42,7 +42,7 @@ struct WaveMap {
 #ifdef TL_HAVE_LANES
   // The same arithmetic four samples at a time; a pixel whose positions could sample
   // differently from the library's sine is made again with it.
-  TL_LANES void LaneRow(int32_t y, int32_t x0, int32_t x1, int32_t w, int32_t h, double* sx, double* sy) const {
+  TL_LANES256 void LaneRow(int32_t y, int32_t x0, int32_t x1, int32_t w, int32_t h, double* sx, double* sy) const {
     using namespace Lanes;
     const Distortion::Offsets& o = Distortion::SupersampleOffsets();
     const D4 ox = Load(o.X), oy = Load(o.Y);
@@ -89,7 +89,7 @@ bool CImage::Wave(int32_t amplitude, int32_t waveLength, int32_t phase, bool ref
     const double reach = std::fabs(map.Cx) + std::fabs(map.Cy) + Width() + Height() + 2;
     const double error = 4 * (std::fabs(map.Amp) * (reach + 1) * (Lanes::kTrigError + 1e-15) +
                               (reach + std::fabs(map.Amp) * reach) * 1e-15);
-    if (Lanes::Available() && map.K * reach + std::fabs(map.Phi) <= Lanes::kSinRange && error < 1e-4)
+    if (Simd::At(Simd::kAvx2) && map.K * reach + std::fabs(map.Phi) <= Lanes::kSinRange && error < 1e-4)
       map.Error = error;
     return true;
   };

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/cpu_features.h"
+#include "base/simd.h"
 #include "base/pixel_math.h"
 #include "base/prefetch_rows.h"
 
@@ -157,7 +157,7 @@ void PlainLines(const DericheCoefficients& k, const uint8_t* src, int64_t step, 
 #if defined(__x86_64__)
 // Four doubles an instruction; no fused multiply-adds (the build keeps every product
 // rounded apart).
-__attribute__((target("avx2"))) void WideLines(const DericheCoefficients& k, const uint8_t* src, int64_t step,
+TL_LANES256 void WideLines(const DericheCoefficients& k, const uint8_t* src, int64_t step,
                                                int32_t lanes, int32_t length, double* p, double* q, uint8_t* out) {
   Lines(k, src, step, lanes, length, p, q, out);
 }
@@ -169,7 +169,7 @@ void DericheLines(const DericheCoefficients& k, const uint8_t* src, int64_t step
                   double* p, double* q, uint8_t* out) {
   if (length <= 0 || lanes <= 0) return;
 #if defined(__x86_64__)
-  if (WideLanesAvailable()) return WideLines(k, src, step, lanes, length, p, q, out);
+  if (Simd::At(Simd::kAvx2)) return WideLines(k, src, step, lanes, length, p, q, out);
 #endif
   PlainLines(k, src, step, lanes, length, p, q, out);
 }

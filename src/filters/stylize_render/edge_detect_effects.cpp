@@ -22,10 +22,10 @@ std::array<int32_t, 9> EdgeEnhanceKernel(int32_t angle) {
 
 namespace {
 
-#ifdef TL_HAVE_WIDE_LANES
+#ifdef TL_HAVE_LANES
 // Sixteen channel bytes from p on as 16-bit lanes: the weights are -1, 0 or 1, so every
 // sum stays within 16 bits.
-TL_WIDE_LANES inline __m256i EnhanceSixteen(const uint8_t* p, ptrdiff_t b, ptrdiff_t s, const __m256i* k) {
+TL_LANES256 inline __m256i EnhanceSixteen(const uint8_t* p, ptrdiff_t b, ptrdiff_t s, const __m256i* k) {
   __m256i sum = _mm256_mullo_epi16(k[0], WidenSixteen(p - s - b));
   sum = _mm256_add_epi16(sum, _mm256_mullo_epi16(k[1], WidenSixteen(p - s)));
   sum = _mm256_add_epi16(sum, _mm256_mullo_epi16(k[2], WidenSixteen(p - s + b)));
@@ -37,8 +37,8 @@ TL_WIDE_LANES inline __m256i EnhanceSixteen(const uint8_t* p, ptrdiff_t b, ptrdi
 }
 
 // The bytes [0, bytes) of a row, 32 at a time, clamped by the pack; returns how many were done.
-TL_WIDE_LANES int32_t EnhanceRowLanes(const uint8_t* p, ptrdiff_t b, ptrdiff_t s, int32_t bytes, uint8_t* out,
-                                      const std::array<int32_t, 9>& weights) {
+TL_LANES256 int32_t EnhanceRowLanes(const uint8_t* p, ptrdiff_t b, ptrdiff_t s, int32_t bytes, uint8_t* out,
+                                    const std::array<int32_t, 9>& weights) {
   __m256i k[9];
   for (size_t i = 0; i < 9; ++i) k[i] = _mm256_set1_epi16(int16_t(weights[i]));
   int32_t j = 0;
@@ -62,8 +62,8 @@ bool CImage::EdgeDetectEffects(int32_t angle) {
                         const ptrdiff_t b = copy.Bpp, s = copy.RowBytes;
                         const int32_t bytes = n * copy.Bpp;
                         int32_t j = 0;
-#ifdef TL_HAVE_WIDE_LANES
-                        if (HasAvx2()) j = EnhanceRowLanes(p, b, s, bytes, out, k);
+#ifdef TL_HAVE_LANES
+                        if (Simd::At(Simd::kAvx2)) j = EnhanceRowLanes(p, b, s, bytes, out, k);
 #endif
                         for (; j < bytes; ++j) out[j] = ClampToByte(weighted(p + j, b, s));
                       });

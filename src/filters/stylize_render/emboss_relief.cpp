@@ -50,10 +50,10 @@ struct PlainColumns {
 // The weighted sample (g x at[0] + f x at[bpp]) >> 10 of one byte.
 inline int32_t Sample(const uint8_t* at, ptrdiff_t bpp, int32_t g, int32_t f) { return (g * at[0] + f * at[bpp]) >> 10; }
 
-#ifdef TL_HAVE_WIDE_LANES
+#ifdef TL_HAVE_LANES
 // The same for sixteen bytes from at on, as 16-bit lanes; `weights` holds g and f in
 // alternate 16-bit lanes.
-TL_WIDE_LANES inline __m256i SampleSixteen(const uint8_t* at, ptrdiff_t bpp, __m256i weights) {
+TL_LANES256 inline __m256i SampleSixteen(const uint8_t* at, ptrdiff_t bpp, __m256i weights) {
   const __m256i a = WidenSixteen(at), c = WidenSixteen(at + bpp);
   const __m256i low = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(a, c), weights), 10);
   const __m256i high = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(a, c), weights), 10);
@@ -122,16 +122,16 @@ bool RunEmbossFrame(CImage& img, const std::string& caption, int32_t angle, int3
 }
 
 // The wide-lane parts of the two operations, 32 bytes a step over the plain columns.
-#ifdef TL_HAVE_WIDE_LANES
+#ifdef TL_HAVE_LANES
 // Two sample weights in alternate 16-bit lanes.
-TL_WIDE_LANES inline __m256i WeightPairs(int32_t first, int32_t second) {
+TL_LANES256 inline __m256i WeightPairs(int32_t first, int32_t second) {
   return _mm256_set1_epi32(int32_t(uint32_t(uint16_t(first)) | uint32_t(second) << 16));
 }
 
 // d x amount / 100 + 127, the division truncating, for eight 32-bit lanes whose
 // products fit 32 bits: the quotient of the magnitude by a multiply and a shift that
 // are exact for every 32-bit numerator, then the sign put back.
-TL_WIDE_LANES inline __m256i ScaleEight(__m256i d, __m256i amount) {
+TL_LANES256 inline __m256i ScaleEight(__m256i d, __m256i amount) {
   const __m256i n = _mm256_mullo_epi32(d, amount), a = _mm256_abs_epi32(n);
   const __m256i magic = _mm256_set1_epi32(int32_t(0x51EB851Fu));
   const __m256i even = _mm256_srli_epi64(_mm256_mul_epu32(a, magic), 37);
@@ -141,8 +141,8 @@ TL_WIDE_LANES inline __m256i ScaleEight(__m256i d, __m256i amount) {
 }
 
 // Sixteen emboss bytes as 16-bit lanes, before the clamp.
-TL_WIDE_LANES inline __m256i EmbossSixteen(const uint8_t* plus, const uint8_t* minus, const SampleOffsets& o,
-                                           int32_t bpp, __m256i forward, __m256i backward, __m256i amount) {
+TL_LANES256 inline __m256i EmbossSixteen(const uint8_t* plus, const uint8_t* minus, const SampleOffsets& o,
+                                         int32_t bpp, __m256i forward, __m256i backward, __m256i amount) {
   const __m256i d =
       _mm256_sub_epi16(SampleSixteen(plus + o.Forward, bpp, forward), SampleSixteen(minus + o.Backward, bpp, backward));
   const __m256i low = ScaleEight(_mm256_cvtepi16_epi32(_mm256_castsi256_si128(d)), amount);
@@ -152,8 +152,8 @@ TL_WIDE_LANES inline __m256i EmbossSixteen(const uint8_t* plus, const uint8_t* m
 }
 
 // Only for amounts whose products with a difference of 255 fit 32 bits.
-TL_WIDE_LANES int32_t EmbossLanes(const uint8_t* plus, const uint8_t* minus, const SampleOffsets& o, int32_t bpp,
-                                  int32_t g, int32_t f, int32_t bytes, uint8_t* out, int32_t amount) {
+TL_LANES256 int32_t EmbossLanes(const uint8_t* plus, const uint8_t* minus, const SampleOffsets& o, int32_t bpp,
+                                int32_t g, int32_t f, int32_t bytes, uint8_t* out, int32_t amount) {
   const __m256i forward = WeightPairs(g, f), backward = WeightPairs(f, g), scale = _mm256_set1_epi32(amount);
   int32_t j = 0;
   // The pack's saturation is the clamp to 0..255.
@@ -164,8 +164,8 @@ TL_WIDE_LANES int32_t EmbossLanes(const uint8_t* plus, const uint8_t* minus, con
 }
 
 // Sixteen relief bytes as 16-bit lanes, before the clamp.
-TL_WIDE_LANES inline __m256i ReliefSixteen(const uint8_t* plus, const uint8_t* minus, const SampleOffsets& o,
-                                           int32_t bpp, __m256i forward, __m256i backward) {
+TL_LANES256 inline __m256i ReliefSixteen(const uint8_t* plus, const uint8_t* minus, const SampleOffsets& o,
+                                         int32_t bpp, __m256i forward, __m256i backward) {
   const __m256i fPlus = SampleSixteen(plus + o.Forward, bpp, forward);
   const __m256i bMinus = SampleSixteen(minus + o.Backward, bpp, backward);
   const __m256i bPlus = SampleSixteen(plus + o.Backward, bpp, backward);
@@ -173,8 +173,8 @@ TL_WIDE_LANES inline __m256i ReliefSixteen(const uint8_t* plus, const uint8_t* m
   return _mm256_sub_epi16(_mm256_add_epi16(_mm256_add_epi16(fPlus, bMinus), bPlus), _mm256_slli_epi16(fMinus, 1));
 }
 
-TL_WIDE_LANES int32_t ReliefLanes(const uint8_t* plus, const uint8_t* minus, const SampleOffsets& o, int32_t bpp,
-                                  int32_t g, int32_t f, int32_t bytes, uint8_t* out) {
+TL_LANES256 int32_t ReliefLanes(const uint8_t* plus, const uint8_t* minus, const SampleOffsets& o, int32_t bpp,
+                                int32_t g, int32_t f, int32_t bytes, uint8_t* out) {
   const __m256i forward = WeightPairs(g, f), backward = WeightPairs(f, g);
   int32_t j = 0;
   // The pack's saturation is the clamp to 0..255.
@@ -197,8 +197,8 @@ bool CImage::Emboss(int32_t angle, int32_t radius, int32_t amount) {
       [&table](int32_t fPlus, int32_t bMinus, int32_t, int32_t) { return table[fPlus - bMinus + 255]; },
       [amount](const uint8_t* plus, const uint8_t* minus, const SampleOffsets& o, int32_t bpp, int32_t g, int32_t f,
                int32_t bytes, uint8_t* out) {
-#ifdef TL_HAVE_WIDE_LANES
-        if (HasAvx2() && amount >= -INT32_MAX / 255 && amount <= INT32_MAX / 255)
+#ifdef TL_HAVE_LANES
+        if (Simd::At(Simd::kAvx2) && amount >= -INT32_MAX / 255 && amount <= INT32_MAX / 255)
           return EmbossLanes(plus, minus, o, bpp, g, f, bytes, out, amount);
 #endif
         return 0;
@@ -213,8 +213,8 @@ bool CImage::Relief(int32_t angle, int32_t radius) {
       },
       [](const uint8_t* plus, const uint8_t* minus, const SampleOffsets& o, int32_t bpp, int32_t g, int32_t f,
          int32_t bytes, uint8_t* out) {
-#ifdef TL_HAVE_WIDE_LANES
-        if (HasAvx2()) return ReliefLanes(plus, minus, o, bpp, g, f, bytes, out);
+#ifdef TL_HAVE_LANES
+        if (Simd::At(Simd::kAvx2)) return ReliefLanes(plus, minus, o, bpp, g, f, bytes, out);
 #endif
         return 0;
       });

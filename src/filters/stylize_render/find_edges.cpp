@@ -15,16 +15,16 @@ inline uint8_t EdgeByte(const uint8_t* p, ptrdiff_t b, ptrdiff_t s) {
   return uint8_t(255 - MagnitudeOf(gx * gx + gy * gy));
 }
 
-#ifdef TL_HAVE_WIDE_LANES
+#ifdef TL_HAVE_LANES
 // The magnitudes of eight (gx, gy) pairs held in alternate 16-bit lanes.
-TL_WIDE_LANES inline __m256i MagnitudeEight(__m256i pairs) {
+TL_LANES256 inline __m256i MagnitudeEight(__m256i pairs) {
   const __m256i m = _mm256_min_epi32(_mm256_madd_epi16(pairs, pairs), _mm256_set1_epi32(kSquares255));
   return _mm256_cvttps_epi32(_mm256_add_ps(_mm256_sqrt_ps(_mm256_cvtepi32_ps(m)), _mm256_set1_ps(0.5f)));
 }
 
 // Sixteen channel bytes from p on, as 16-bit lanes. The squares are summed in pairs by
 // one multiply-add; the root is the same single-precision step as MagnitudeOf.
-TL_WIDE_LANES inline __m256i EdgeSixteen(const uint8_t* p, ptrdiff_t b, ptrdiff_t s) {
+TL_LANES256 inline __m256i EdgeSixteen(const uint8_t* p, ptrdiff_t b, ptrdiff_t s) {
   const __m256i ul = WidenSixteen(p - s - b), u = WidenSixteen(p - s), ur = WidenSixteen(p - s + b);
   const __m256i l = WidenSixteen(p - b), r = WidenSixteen(p + b);
   const __m256i dl = WidenSixteen(p + s - b), d = WidenSixteen(p + s), dr = WidenSixteen(p + s + b);
@@ -39,7 +39,7 @@ TL_WIDE_LANES inline __m256i EdgeSixteen(const uint8_t* p, ptrdiff_t b, ptrdiff_
 }
 
 // The bytes [0, bytes) of a row, 32 at a time; returns how many were done.
-TL_WIDE_LANES int32_t EdgeRowLanes(const uint8_t* p, ptrdiff_t b, ptrdiff_t s, int32_t bytes, uint8_t* out) {
+TL_LANES256 int32_t EdgeRowLanes(const uint8_t* p, ptrdiff_t b, ptrdiff_t s, int32_t bytes, uint8_t* out) {
   int32_t j = 0;
   for (; j + 32 <= bytes; j += 32) StoreThirtyTwo(out + j, EdgeSixteen(p + j, b, s), EdgeSixteen(p + j + 16, b, s));
   return j;
@@ -55,8 +55,8 @@ bool CImage::FindEdges() {
                         const ptrdiff_t b = copy.Bpp, s = copy.RowBytes;
                         const int32_t bytes = n * copy.Bpp;
                         int32_t j = 0;
-#ifdef TL_HAVE_WIDE_LANES
-                        if (HasAvx2()) j = EdgeRowLanes(p, b, s, bytes, out);
+#ifdef TL_HAVE_LANES
+                        if (Simd::At(Simd::kAvx2)) j = EdgeRowLanes(p, b, s, bytes, out);
 #endif
                         for (; j < bytes; ++j) out[j] = EdgeByte(p + j, b, s);
                       });

@@ -6,7 +6,7 @@
 
 namespace fractal {
 
-bool QuadraticLanesAvailable() { return Lanes::Available(); }
+bool QuadraticLanesAvailable() { return Simd::At(Simd::kAvx2); }
 
 #ifdef TL_HAVE_LANES
 namespace {
@@ -24,7 +24,7 @@ struct Four {
   M4 active;
 };
 
-TL_LANES inline void Advance(Four& f, D4 i) {
+TL_LANES256 inline void Advance(Four& f, D4 i) {
   const D4 x2 = f.x * f.x, y2 = f.y * f.y;
   f.q = x2 + y2;
   const M4 escaped = (f.q >= Splat(kEscapeSquare)) & f.active;
@@ -39,8 +39,8 @@ TL_LANES inline void Advance(Four& f, D4 i) {
   f.y = ny;
 }
 
-TL_LANES void EscapesOfEight(const double* xs, double y, bool julia, double fixR, double fixI,
-                             int32_t maxIterations, double level, Escape* out, int32_t n) {
+TL_LANES256 void EscapesOfEight(const double* xs, double y, bool julia, double fixR, double fixI,
+                                int32_t maxIterations, double level, Escape* out, int32_t n) {
   Four f[2];
   for (int h = 0; h < 2; ++h) {
     f[h].x = Lanes::Load(xs + 4 * h);

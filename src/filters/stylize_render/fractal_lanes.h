@@ -9,7 +9,7 @@
 
 namespace fractal {
 
-// Whether the lanes may serve (the processor has them and tests have not turned them off).
+// Whether the lanes may serve (the active level offers them).
 bool QuadraticLanesAvailable();
 
 // The escapes of the points (xs[j], y), j < n: for the Mandelbrot set k is the point

@@ -9,7 +9,7 @@
 #include <immintrin.h>
 #endif
 
-#include "base/cpu_features.h"
+#include "base/simd.h"
 
 #include "filters/blur_distort/tent_blur.h"
 #include "filters/filter_frame.h"
@@ -39,7 +39,7 @@ uint8_t Mix(int32_t old, int32_t q, int32_t m, double dist, double t) {
 #if defined(__x86_64__)
 // Mix at m = 255 of bytes [0, n) four at a time in double lanes, dist[k] the distance of
 // byte k's pixel: the same operations in the same order as Mix, so the same bytes.
-__attribute__((target("avx2"))) int64_t NearLanes(uint8_t* px, const uint8_t* q, const double* dist, int64_t n,
+TL_LANES256 int64_t NearLanes(uint8_t* px, const uint8_t* q, const double* dist, int64_t n,
                                                   double t) {
   const __m256d shift = _mm256_set1_pd(6755399441055744.0), tt = _mm256_set1_pd(t);
   const __m256i lows = _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6);
@@ -79,7 +79,7 @@ void MixNear(const FocusLine& line, int64_t rowPart, int32_t x0, uint8_t* px, co
     for (int c = 0; c < kBpp; ++c) dist[size_t(i - first) * kBpp + size_t(c)] = d;
   }
 #if defined(__x86_64__)
-  if (WideLanesAvailable()) k = NearLanes(px, q, dist.data(), n, line.T);
+  if (Simd::At(Simd::kAvx2)) k = NearLanes(px, q, dist.data(), n, line.T);
 #endif
   for (; k < n; ++k) px[k] = Mix(px[k], q[k], 255, dist[size_t(k)], line.T);
 }

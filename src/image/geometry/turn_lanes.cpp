@@ -1,14 +1,17 @@
+// The turn by any angle in the 512-bit lanes: the bytes of the plain sampling loop of
+// rotate_any_angle.cpp, and its walk's positions.
 #include "image/geometry/turn_lanes.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
-#include "base/cpu_features.h"
+#include "base/simd.h"
 #include "base/lanes512.h"
 
 namespace TurnLanes {
 
-bool Available() { return WidestLanesAvailable(); }
+bool Available() { return Simd::At(Simd::kAvx512); }
 
 #if defined(__x86_64__)
 namespace {
@@ -121,8 +124,10 @@ TL_LANES512 inline __m128i FourHalves(const uint8_t* p, const int32_t* o) {
 TL_LANES512 inline __m256i EightHalves(const uint8_t* p, const int32_t* o) {
   return _mm256_inserti128_si256(_mm256_castsi128_si256(FourHalves(p, o)), FourHalves(p, o + 4), 1);
 }
-// The offsets with those of lanes outside set to 0.
+// The offsets with those of lanes outside set to 0, into eight words on a 32-byte
+// boundary.
 TL_LANES512 inline void OffsetsOf(__m256i offset, __mmask8 inside, int32_t* o) {
+  assert(Simd::AlignedTo(o, 32));
   _mm256_store_si256(reinterpret_cast<__m256i*>(o), _mm256_maskz_mov_epi32(inside, offset));
 }
 

@@ -7,8 +7,7 @@
 
 namespace TurnLanes {
 
-// Whether SampleRun may serve: the processor has the lanes and tests have not turned
-// them off.
+// Whether SampleRun may serve: the active level offers the 512-bit lanes.
 bool Available();
 
 // Writes n pixels of b bytes (1, 3 or 4) to `out`, pixel i sampled at (xs[i], ys[i]) in

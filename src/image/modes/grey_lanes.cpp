@@ -1,11 +1,14 @@
+// The grey levels in the 512-bit lanes with byte permutes: the bytes of
+// LuminanceMap::Grey and GreyOverWhite (the plain forms, mode_gray_luminance.h).
 #include "image/modes/grey_lanes.h"
 
 #include <bit>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <utility>
 
-#include "base/cpu_features.h"
+#include "base/simd.h"
 #include "base/lanes512.h"
 #include "image/modes/mode_gray_luminance.h"
 
@@ -88,7 +91,7 @@ GreyLaneTables::GreyLaneTables(const double* red, const double* green, const dou
 
 bool GreyLanesAvailable() {
 #if defined(__x86_64__)
-  return HasAvx512Vbmi() && WidestLanesAvailable();
+  return Simd::At(Simd::kAvx512Vbmi);
 #else
   return false;
 #endif
@@ -206,6 +209,8 @@ TL_LANES512_VBMI inline void Terms(const __m512i (&table)[GreyLaneTables::kPlane
 template <bool kFirst, class Pixels>
 TL_LANES512_VBMI __attribute__((noinline)) void AddTerms(const uint8_t (*planes)[256], const Pixels& pixels,
                                                          const uint8_t* src, int32_t width, float* sums) {
+  // The byte tables and the sums lie on 64-byte boundaries (GreyLaneTables, LanesRow).
+  assert(Simd::AlignedTo(planes, 64) && Simd::AlignedTo(sums, 64));
   __m512i table[GreyLaneTables::kPlanes][4];
   for (int j = 0; j < GreyLaneTables::kPlanes; ++j)
     for (int h = 0; h < 4; ++h) table[j][h] = _mm512_load_si512(planes[j] + 64 * h);
@@ -261,6 +266,7 @@ TL_LANES512_VBMI inline LaneConstants MakeConstants(const GreyLaneTables& t, Ste
 // for the rounding of the last sum, near 256 at most) floor apart.
 TL_LANES512_VBMI __attribute__((noinline)) void LevelsOfSums(const LaneConstants& constants, const float* sums,
                                                              int32_t width, uint8_t* dst, uint64_t* unsure) {
+  assert(Simd::AlignedTo(sums, 64));
   const LaneConstants k = constants;
   for (int32_t x = 0; x < width; x += 64, sums += 64, dst += 64) {
     const int32_t n = width - x < 64 ? width - x : 64;

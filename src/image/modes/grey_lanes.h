@@ -24,7 +24,7 @@ struct GreyLaneTables {
   GreyLaneTables(const double* red, const double* green, const double* blue, double gamma);
 };
 
-// Whether this processor has the lanes (512-bit with whole-register byte permutes).
+// Whether the active level offers the lanes (512-bit with whole-register byte permutes).
 bool GreyLanesAvailable();
 
 // Rows of 24-bit (blue, green, red) pixels to grey, and of 32-bit ones to their grey

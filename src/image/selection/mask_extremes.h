@@ -4,11 +4,7 @@
 // and for the baseline ones. An extreme is exact, so both give the same bytes.
 #include <cstdint>
 
-#include "base/cpu_features.h"
-
-#if defined(__x86_64__)
-#define TL_MASK_EXTREMES_WIDE __attribute__((target("avx2")))
-#endif
+#include "base/simd.h"
 
 namespace maskextremes {
 
@@ -35,13 +31,13 @@ inline void TripleLoop(uint8_t* __restrict d, const uint8_t* __restrict a, const
 
 #if defined(__x86_64__)
 template <bool kMax>
-TL_MASK_EXTREMES_WIDE void PairWide(uint8_t* __restrict d, const uint8_t* __restrict a, const uint8_t* __restrict b,
-                                    int64_t n) {
+TL_LANES256 void PairWide(uint8_t* __restrict d, const uint8_t* __restrict a, const uint8_t* __restrict b,
+                          int64_t n) {
   PairLoop<kMax>(d, a, b, n);
 }
 template <bool kMax>
-TL_MASK_EXTREMES_WIDE void TripleWide(uint8_t* __restrict d, const uint8_t* __restrict a,
-                                      const uint8_t* __restrict b, const uint8_t* __restrict c, int64_t n) {
+TL_LANES256 void TripleWide(uint8_t* __restrict d, const uint8_t* __restrict a,
+                            const uint8_t* __restrict b, const uint8_t* __restrict c, int64_t n) {
   TripleLoop<kMax>(d, a, b, c, n);
 }
 #endif
@@ -51,7 +47,7 @@ TL_MASK_EXTREMES_WIDE void TripleWide(uint8_t* __restrict d, const uint8_t* __re
 template <bool kMax>
 inline void Pair(uint8_t* d, const uint8_t* a, const uint8_t* b, int64_t n) {
 #if defined(__x86_64__)
-  if (HasAvx2()) return detail::PairWide<kMax>(d, a, b, n);
+  if (Simd::At(Simd::kAvx2)) return detail::PairWide<kMax>(d, a, b, n);
 #endif
   detail::PairLoop<kMax>(d, a, b, n);
 }
@@ -59,7 +55,7 @@ inline void Pair(uint8_t* d, const uint8_t* a, const uint8_t* b, int64_t n) {
 template <bool kMax>
 inline void Triple(uint8_t* d, const uint8_t* a, const uint8_t* b, const uint8_t* c, int64_t n) {
 #if defined(__x86_64__)
-  if (HasAvx2()) return detail::TripleWide<kMax>(d, a, b, c, n);
+  if (Simd::At(Simd::kAvx2)) return detail::TripleWide<kMax>(d, a, b, c, n);
 #endif
   detail::TripleLoop<kMax>(d, a, b, c, n);
 }

@@ -122,9 +122,9 @@ uint8_t DirectRankByte(const uint8_t* biased, int64_t stride, int32_t w, int32_t
   return RankLift(v, cum, (y1 - y0 + 1) * (x1 - x0 + 1));
 }
 
-#ifdef TL_HAVE_WIDE_LANES
+#ifdef TL_HAVE_LANES
 // Eight lifted values as 32-bit lanes from eight values and their counts.
-TL_WIDE_LANES inline __m256i RankLiftEight(__m128i values, __m128i counts, __m256 n) {
+TL_LANES256 inline __m256i RankLiftEight(__m128i values, __m128i counts, __m256 n) {
   const __m256i v = _mm256_cvtepu8_epi32(values), cum = _mm256_cvtepu8_epi32(counts);
   // v x cum stays below 2^16 and n below 256: the single-precision quotient is never
   // within rounding of the next whole number, so truncating it is the integer division.
@@ -132,15 +132,15 @@ TL_WIDE_LANES inline __m256i RankLiftEight(__m128i values, __m128i counts, __m25
   return _mm256_add_epi32(v, _mm256_srli_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(v, m), _mm256_set1_epi32(26)), 9));
 }
 
-TL_WIDE_LANES inline __m256i LoadThirtyTwo(const uint8_t* q) {
+TL_LANES256 inline __m256i LoadThirtyTwo(const uint8_t* q) {
   return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
 }
 
 // The counts of window values up to each of the 32 values at `at` (biased), over the
 // rows [y0, y1] and 2r + 1 columns `step` bytes apart centred on them. Two running
 // counts take alternate columns, so the additions do not wait on one another.
-TL_WIDE_LANES inline __m256i WindowCounts(const uint8_t* biased, int64_t stride, int64_t at, int32_t y, int32_t y0,
-                                          int32_t y1, ptrdiff_t step, int32_t r) {
+TL_LANES256 inline __m256i WindowCounts(const uint8_t* biased, int64_t stride, int64_t at, int32_t y, int32_t y0,
+                                        int32_t y1, ptrdiff_t step, int32_t r) {
   const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(biased + int64_t(y) * stride + at));
   // Counting values below v + 1 counts those up to v; at 255 the sum saturates and
   // misses its equals, but a 255 stays 255 whatever its count.
@@ -159,8 +159,8 @@ TL_WIDE_LANES inline __m256i WindowCounts(const uint8_t* biased, int64_t stride,
 }
 
 // The 32 lifted bytes of the values at `at` with their counts; alpha bytes where `alpha` says.
-TL_WIDE_LANES inline void StoreRankLifts(uint8_t* out, const uint8_t* biased, int64_t at, __m256i cum, __m256 n,
-                                         __m256i alpha) {
+TL_LANES256 inline void StoreRankLifts(uint8_t* out, const uint8_t* biased, int64_t at, __m256i cum, __m256 n,
+                                       __m256i alpha) {
   const __m256i values =
       _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(biased + at)), _mm256_set1_epi8(char(kBias)));
   const __m128i vLow = _mm256_castsi256_si128(values), vHigh = _mm256_extracti128_si256(values, 1);
@@ -177,8 +177,8 @@ TL_WIDE_LANES inline void StoreRankLifts(uint8_t* out, const uint8_t* biased, in
 // The bytes [from, to) of row y, whose columns' windows lie inside the image across,
 // 32 at a time (two such runs side by side while they last); returns where it stopped.
 // Alpha bytes of 4-byte pixels are kept.
-TL_WIDE_LANES int64_t DirectRankLanes(const uint8_t* biased, uint8_t* dst, int64_t stride, int32_t h, int32_t y,
-                                      int32_t bpp, int32_t r, int64_t from, int64_t to) {
+TL_LANES256 int64_t DirectRankLanes(const uint8_t* biased, uint8_t* dst, int64_t stride, int32_t h, int32_t y,
+                                    int32_t bpp, int32_t r, int64_t from, int64_t to) {
   const int32_t y0 = std::max(y - r, 0), y1 = std::min(y + r, h - 1);
   const __m256 n = _mm256_set1_ps(float((y1 - y0 + 1) * (2 * r + 1)));
   // Byte 3 of every 4-byte pixel; a run starts on a pixel, and 32 is a whole number of them.
@@ -211,8 +211,8 @@ void DirectRankRow(const uint8_t* biased, uint8_t* dst, int64_t stride, int32_t 
   };
   pixels(0, plainFrom);
   int64_t j = int64_t(plainFrom) * bpp;
-#ifdef TL_HAVE_WIDE_LANES
-  if (HasAvx2()) j = DirectRankLanes(biased, dst, stride, h, y, bpp, r, j, int64_t(plainTo) * bpp);
+#ifdef TL_HAVE_LANES
+  if (Simd::At(Simd::kAvx2)) j = DirectRankLanes(biased, dst, stride, h, y, bpp, r, j, int64_t(plainTo) * bpp);
 #endif
   // The rest of the plain columns from the pixel the lanes stopped in.
   pixels(int32_t(j / bpp), w);
@@ -249,7 +249,7 @@ bool CImage::SmoothSkinByReduceNosie(int32_t& radius) {
     lift[v] = uint8_t(RoundHalfEven((v - double(v * v) / 255.0) * 20.0 / 100.0 + v));
   uint8_t* bits = img.Pointer();
   const int64_t stride = img.Stride();
-  const bool direct = HasAvx2() && r <= kDirectRadius && bpp <= 4;
+  const bool direct = Simd::At(Simd::kAvx2) && r <= kDirectRadius && bpp <= 4;
   // The brightening, and the copy the windows read (biased for the direct count).
   const uint8_t bias = direct ? kBias : 0;
   ScratchBytes copy(size_t(stride * h));

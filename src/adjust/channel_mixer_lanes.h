@@ -1,0 +1,22 @@
+#pragma once
+// The channel mixer's rows in the wide lanes.
+#include <cstdint>
+
+#include "base/pixel_math.h"
+
+namespace channelmixer {
+
+// One output channel: weights of red, green and blue and the constant, in 1/128 steps.
+struct MixRow {
+  int32_t R, G, B, Constant;
+  uint8_t Of(int32_t r, int32_t g, int32_t b) const { return ClampToByte((R * r + G * g + B * b + Constant) / 128); }
+};
+
+// The front of a row eight pixels at a time where the active level offers the wide
+// integer lanes; the number of pixels done (0 elsewhere). Each pixel gets what MixRow::Of
+// gives it: the sums stay inside 32 bits (the weights are held to that), and a negative
+// sum gives 0 whether its division truncates or floors.
+int32_t MixRowInLanes(const MixRow& toRed, const MixRow& toGreen, const MixRow& toBlue, const uint8_t* in, uint8_t* out,
+                      int32_t n, int32_t bpp);
+
+}  // namespace channelmixer
