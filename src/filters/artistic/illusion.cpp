@@ -25,7 +25,7 @@ namespace {
 using IllusionSteps::kAnglePi;
 using IllusionSteps::kSteps;
 using IllusionSteps::kStepsPerRadian;
-constexpr double kTurn = 6.28318530717958;
+constexpr double kTurn = TurnSteps::kTurn;
 constexpr double kHalfTurn = 3.14159265358979;
 constexpr int32_t kRun = 64;  // pixels whose geometry is made before they are mixed
 static_assert(kSteps == Distortion::TurnTable::kSteps);
@@ -76,7 +76,7 @@ struct TableStep {
   bool Sure;
 };
 TableStep StepOf(double theta) {
-  const double turns = theta * 0.1591549430918955;
+  const double turns = theta * TurnSteps::kTurnsPerRadian;
   double wrapped = theta - FloorSmall(turns) * kTurn;
   if (wrapped < 0) wrapped += kTurn;
   const double scaled = wrapped * kStepsPerRadian, rounded = RoundHalfEvenSmall(scaled);

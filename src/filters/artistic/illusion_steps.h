@@ -19,12 +19,13 @@
 #include <cstdint>
 
 #include "filters/blur_distort/lane_math.h"
+#include "filters/turn_steps.h"
 
 namespace IllusionSteps {
 
 constexpr double kAnglePi = 3.1415926535897;  // the truncated pi of the angle's cases
-constexpr double kStepsPerRadian = 5215.189175235232;
-constexpr int32_t kSteps = 32768;
+constexpr double kStepsPerRadian = TurnSteps::kPerRadian;
+constexpr int32_t kSteps = TurnSteps::kSteps;
 constexpr float kSingleStepError = 1.5e-3f;
 
 // The constants of one row's eight cases, the case being (dx > 0) + 2 (|dy| > |dx|) +

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "filters/turn_steps.h"
+
 namespace Distortion {
 
 const Offsets& SupersampleOffsets() {
@@ -24,7 +26,7 @@ const TurnTable& TurnTable::Get() {
     t.Sin.resize(kSteps + 1);
     t.Cos.resize(kSteps + 1);
     for (int32_t i = 0; i <= kSteps; ++i) {
-      const double a = double(i) / kSteps * 6.28318530717958;
+      const double a = double(i) / kSteps * TurnSteps::kTurn;
       t.Sin[i] = std::sin(a);
       t.Cos[i] = std::cos(a);
     }
@@ -35,11 +37,11 @@ const TurnTable& TurnTable::Get() {
 
 int32_t TurnTable::IndexOf(double a) {
   if (!std::isfinite(a)) return 0;
-  const double turns = a * 0.1591549430918955;
-  a -= (std::fabs(turns) < 1e15 ? FloorSmall(turns) : std::floor(turns)) * 6.28318530717958;
-  if (a < 0) a += 6.28318530717958;
+  const double turns = a * TurnSteps::kTurnsPerRadian;
+  a -= (std::fabs(turns) < 1e15 ? FloorSmall(turns) : std::floor(turns)) * TurnSteps::kTurn;
+  if (a < 0) a += TurnSteps::kTurn;
   // Far from zero the reduction is inexact: the index is held to the table.
-  return Clamp(int32_t(RoundHalfEvenSmall(Clamp(a, 0.0, 6.3) * 5215.189175235232)), 0, kSteps);
+  return Clamp(int32_t(RoundHalfEvenSmall(Clamp(a, 0.0, 6.3) * TurnSteps::kPerRadian)), 0, kSteps);
 }
 
 }  // namespace Distortion

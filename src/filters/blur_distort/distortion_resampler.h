@@ -13,6 +13,7 @@
 #include "filters/blur_distort/lane_math.h"
 #include "filters/blur_distort/result_rows.h"
 #include "filters/filter_frame.h"
+#include "filters/turn_steps.h"
 #include "image/cimage.h"
 
 namespace Distortion {
@@ -253,7 +254,7 @@ TL_LANES256 inline Lanes::M4 MaySampleDifferently(Lanes::D4 s, int32_t size, dou
 
 // Sine and cosine of 32769 steps of one turn, index i for angle i / 32768 of a turn.
 struct TurnTable {
-  static constexpr int32_t kSteps = 32768;
+  static constexpr int32_t kSteps = TurnSteps::kSteps;
   static const TurnTable& Get();
   std::vector<double> Sin, Cos;
   // The entry of angle a (radians, any value) reduced into one turn.

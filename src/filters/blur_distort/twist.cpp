@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "filters/blur_distort/distortion_resampler.h"
+#include "filters/turn_steps.h"
 
 namespace {
 
@@ -54,10 +55,10 @@ struct TwistMap {
         continue;
       }
       D4 a = t + Atan2(dy, dx);
-      const D4 turns = a * 0.1591549430918955, whole = Round(turns);
-      a -= Floor(turns) * 6.28318530717958;
-      a = Select(a < zero, a + 6.28318530717958, a);
-      const D4 v = Select(a > 6.3, Splat(6.3), a) * 5215.189175235232, n = Round(v);
+      const D4 turns = a * TurnSteps::kTurnsPerRadian, whole = Round(turns);
+      a -= Floor(turns) * TurnSteps::kTurn;
+      a = Select(a < zero, a + TurnSteps::kTurn, a);
+      const D4 v = Select(a > 6.3, Splat(6.3), a) * TurnSteps::kPerRadian, n = Round(v);
       const M4 unsure = ~still & ((Abs(turns - whole) <= StepError) | (Abs(Abs(v - n) - 0.5) <= StepError));
       if (Any(unsure)) {
         Pixel(x, y, sx, sy);
@@ -89,7 +90,7 @@ bool CImage::Twist(int32_t amount, int32_t size, int32_t centerX, int32_t center
     // rounding of numbers that large, times the table's steps per radian.
     const double reach = std::fabs(map.Strength) + 4;
     if (Simd::At(Simd::kAvx2) && reach < 1e6)
-      map.StepError = 4 * 5215.189175235232 * (Lanes::kTrigError + reach * 1e-15);
+      map.StepError = 4 * TurnSteps::kPerRadian * (Lanes::kTrigError + reach * 1e-15);
     return true;
   };
   auto mapRow = [&](int32_t y, int32_t x0, int32_t x1, double* sx, double* sy) {

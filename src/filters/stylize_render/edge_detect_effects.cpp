@@ -7,7 +7,7 @@
 #include "base/pixel_math.h"
 #include "filters/analysis/edge_frame.h"
 #include "filters/stylize_render/edge_enhance_kernel.h"
-#include "filters/wide_lanes.h"
+#include "filters/stylize_render/edge_lanes.h"
 #include "image/cimage.h"
 
 std::array<int32_t, 9> EdgeEnhanceKernel(int32_t angle) {
@@ -20,51 +20,23 @@ std::array<int32_t, 9> EdgeEnhanceKernel(int32_t angle) {
           w(a - q),     w(a - 2 * q), w(a - 3 * q)};  // bottom-left, bottom, bottom-right
 }
 
-namespace {
-
-#ifdef TL_HAVE_LANES
-// Sixteen channel bytes from p on as 16-bit lanes: the weights are -1, 0 or 1, so every
-// sum stays within 16 bits.
-TL_LANES256 inline __m256i EnhanceSixteen(const uint8_t* p, ptrdiff_t b, ptrdiff_t s, const __m256i* k) {
-  __m256i sum = _mm256_mullo_epi16(k[0], WidenSixteen(p - s - b));
-  sum = _mm256_add_epi16(sum, _mm256_mullo_epi16(k[1], WidenSixteen(p - s)));
-  sum = _mm256_add_epi16(sum, _mm256_mullo_epi16(k[2], WidenSixteen(p - s + b)));
-  sum = _mm256_add_epi16(sum, _mm256_mullo_epi16(k[3], WidenSixteen(p - b)));
-  sum = _mm256_add_epi16(sum, _mm256_mullo_epi16(k[5], WidenSixteen(p + b)));
-  sum = _mm256_add_epi16(sum, _mm256_mullo_epi16(k[6], WidenSixteen(p + s - b)));
-  sum = _mm256_add_epi16(sum, _mm256_mullo_epi16(k[7], WidenSixteen(p + s)));
-  return _mm256_add_epi16(sum, _mm256_mullo_epi16(k[8], WidenSixteen(p + s + b)));
-}
-
-// The bytes [0, bytes) of a row, 32 at a time, clamped by the pack; returns how many were done.
-TL_LANES256 int32_t EnhanceRowLanes(const uint8_t* p, ptrdiff_t b, ptrdiff_t s, int32_t bytes, uint8_t* out,
-                                    const std::array<int32_t, 9>& weights) {
-  __m256i k[9];
-  for (size_t i = 0; i < 9; ++i) k[i] = _mm256_set1_epi16(int16_t(weights[i]));
-  int32_t j = 0;
-  for (; j + 32 <= bytes; j += 32)
-    StoreThirtyTwo(out + j, EnhanceSixteen(p + j, b, s, k), EnhanceSixteen(p + j + 16, b, s, k));
-  return j;
-}
-#endif
-
-}  // namespace
-
-bool CImage::EdgeDetectEffects(int32_t angle) {
-  const std::array<int32_t, 9> k = EdgeEnhanceKernel(angle);
-  auto weighted = [k](const uint8_t* p, ptrdiff_t b, ptrdiff_t s) {
+void edgelanes::EdgeEnhanceRow(const uint8_t* p, ptrdiff_t b, ptrdiff_t s, int32_t bytes, uint8_t* out,
+                               const std::array<int32_t, 9>& k) {
+  auto weighted = [&k](const uint8_t* p, ptrdiff_t b, ptrdiff_t s) {
     return k[0] * p[-s - b] + k[1] * p[-s] + k[2] * p[-s + b] + k[3] * p[-b] + k[5] * p[b] + k[6] * p[s - b] +
            k[7] * p[s] + k[8] * p[s + b];
   };
-  return RunEdgeFrame(*this, "边缘强化", EdgeBorder::BlackAround(1), EdgeWalk::Rects,
-                      [&](const PaddedCopy& copy, int32_t y, int32_t x0, int32_t n, uint8_t* out) {
-                        const uint8_t* p = copy.At(x0, y);
-                        const ptrdiff_t b = copy.Bpp, s = copy.RowBytes;
-                        const int32_t bytes = n * copy.Bpp;
-                        int32_t j = 0;
+  int32_t j = 0;
 #ifdef TL_HAVE_LANES
-                        if (Simd::At(Simd::kAvx2)) j = EnhanceRowLanes(p, b, s, bytes, out, k);
+  if (Simd::At(Simd::kAvx2)) j = EdgeEnhanceRowWide(p, b, s, bytes, out, k);
 #endif
-                        for (; j < bytes; ++j) out[j] = ClampToByte(weighted(p + j, b, s));
+  for (; j < bytes; ++j) out[j] = ClampToByte(weighted(p + j, b, s));
+}
+
+bool CImage::EdgeDetectEffects(int32_t angle) {
+  const std::array<int32_t, 9> k = EdgeEnhanceKernel(angle);
+  return RunEdgeFrame(*this, "边缘强化", EdgeBorder::BlackAround(1), EdgeWalk::Rects,
+                      [&k](const PaddedCopy& copy, int32_t y, int32_t x0, int32_t n, uint8_t* out) {
+                        edgelanes::EdgeEnhanceRow(copy.At(x0, y), copy.Bpp, copy.RowBytes, n * copy.Bpp, out, k);
                       });
 }

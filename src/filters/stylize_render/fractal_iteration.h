@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "filters/turn_steps.h"
+
 namespace fractal {
 
 // The real part the view is drawn around: the Spider set (type 4) shows a centre of
@@ -99,9 +101,9 @@ std::vector<uint8_t> SineColourTable();
 // The table index of angle a: a reduced into [0, 2 pi), scaled to 0 .. 32768 and rounded
 // to even. An angle that is not finite (a view far out of range) reads entry 0.
 inline int32_t SineIndex(double a) {
-  const double r = a - std::floor(a * 0.1591549430918955) * 6.28318530717958;
-  const double i = std::nearbyint(r * 5215.189175235232);
-  return i >= 0 && i <= 32768 ? int32_t(i) : 0;
+  const double r = a - std::floor(a * TurnSteps::kTurnsPerRadian) * TurnSteps::kTurn;
+  const double i = std::nearbyint(r * TurnSteps::kPerRadian);
+  return i >= 0 && i <= TurnSteps::kSteps ? int32_t(i) : 0;
 }
 
 }  // namespace fractal
