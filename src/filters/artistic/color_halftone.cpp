@@ -6,9 +6,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "filters/artistic/color_halftone_lanes.h"
 #include "filters/blur_distort/lane_math.h"
 #include "filters/filter_frame.h"
-#include "filters/wide_lanes.h"
 #include "image/cimage.h"
 
 namespace {
@@ -37,29 +37,17 @@ double ModuloSmall(double a, double b, double inverse) {
 // A pixel's place on a screen snapped to the centre of its cell, x and y in turn.
 double Snap(double t, double half, double g, double inverseG) { return t - ModuloSmall(t - half, g, inverseG) + half; }
 
+}  // namespace
+
+void halftone::SnapPixels(double c, int32_t x, double rowTerm, double half, double g, double inverseG, int32_t count,
+                          double* out) {
 #ifdef TL_HAVE_LANES
-// ModuloSmall four at a time, the doubtful quotients by division.
-TL_LANES256 inline __m256d ModuloFour(__m256d a, double b, double inverse) {
-  constexpr int kNearest = _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC;
-  const __m256d vb = _mm256_set1_pd(b), guess = _mm256_mul_pd(a, _mm256_set1_pd(inverse));
-  __m256d q = _mm256_round_pd(guess, kNearest);
-  const __m256d off = _mm256_andnot_pd(_mm256_set1_pd(-0.0), _mm256_sub_pd(guess, q));
-  const __m256d doubtful = _mm256_cmp_pd(off, _mm256_set1_pd(0.4999), _CMP_NLT_UQ);
-  if (_mm256_movemask_pd(doubtful)) q = _mm256_blendv_pd(q, _mm256_round_pd(_mm256_div_pd(a, vb), kNearest), doubtful);
-  const __m256d r = _mm256_sub_pd(a, _mm256_mul_pd(q, vb));
-  return _mm256_blendv_pd(r, _mm256_add_pd(r, vb), _mm256_cmp_pd(r, _mm256_setzero_pd(), _CMP_LT_OQ));
+  if (count == 4 && Simd::At(Simd::kAvx2)) return SnapFour(c, x, rowTerm, half, g, inverseG, out);
+#endif
+  for (int32_t k = 0; k < count; ++k) out[k] = Snap(c * (x + k) + rowTerm, half, g, inverseG);
 }
 
-// The snapped centres of pixels x .. x + 3 of a row on one screen: t = c x + rowTerm
-// for tx (c = C) and ty (c = -S), as Snap takes them.
-TL_LANES256 inline void SnapFour(double c, int32_t x, double rowTerm, double half, double g, double inverseG,
-                                 double* out) {
-  const __m256d xs = _mm256_add_pd(_mm256_set1_pd(double(x)), _mm256_setr_pd(0, 1, 2, 3));
-  const __m256d t = _mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(c), xs), _mm256_set1_pd(rowTerm));
-  const __m256d h = _mm256_set1_pd(half);
-  _mm256_storeu_pd(out, _mm256_add_pd(_mm256_sub_pd(t, ModuloFour(_mm256_sub_pd(t, h), g, inverseG)), h));
-}
-#endif
+namespace {
 
 // One of the five dots a pixel looks at: its centre on the picture and its radius, with
 // squared distances beyond which the pixel surely lies outside (coverage 1) or surely
@@ -132,24 +120,13 @@ bool CImage::ColorHalftone(int32_t dotRadius, int32_t cyanScreenAngle, int32_t m
       double rowTerms[3][2];
       for (int l = 0; l < 3; ++l) rowTerms[l][0] = screens[size_t(l)].S * y, rowTerms[l][1] = screens[size_t(l)].C * y;
       // Four pixels at a time: their snapped centres on each screen, then their dots.
-      const bool wide = Simd::At(Simd::kAvx2);
       for (int32_t x4 = x0; x4 <= x1; x4 += 4) {
         const int32_t count = std::min(4, x1 - x4 + 1);
         double centres[3][2][4];
         for (int l = 0; l < 3; ++l) {
           const Screen& s = screens[size_t(l)];
-#ifdef TL_HAVE_LANES
-          if (wide && count == 4) {
-            SnapFour(s.C, x4, rowTerms[l][0], half, g, inverseG, centres[l][0]);
-            SnapFour(-s.S, x4, rowTerms[l][1], half, g, inverseG, centres[l][1]);
-            continue;
-          }
-#endif
-          for (int32_t k = 0; k < count; ++k) {
-            const int32_t x = x4 + k;
-            centres[l][0][k] = Snap(s.C * x + rowTerms[l][0], half, g, inverseG);
-            centres[l][1][k] = Snap(-s.S * x + rowTerms[l][1], half, g, inverseG);
-          }
+          halftone::SnapPixels(s.C, x4, rowTerms[l][0], half, g, inverseG, count, centres[l][0]);
+          halftone::SnapPixels(-s.S, x4, rowTerms[l][1], half, g, inverseG, count, centres[l][1]);
         }
         for (int32_t k = 0; k < count; ++k, p += bpp) {
           const int32_t x = x4 + k, m = mask ? mask[x - x0] : 255;

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <vector>
 
+#include "filters/artistic/weave_lanes.h"
 #include "filters/blur_distort/lane_math.h"
 #include "filters/filter_frame.h"
-#include "filters/wide_lanes.h"
 #include "image/cimage.h"
 
 namespace {
@@ -41,14 +41,8 @@ ThreadPlace PlaceOf(int64_t i, int64_t dist, int64_t gap, bool roundThreads, boo
   return t;
 }
 
-constexpr int32_t kRun = 64;  // pixels whose pattern is made before they are woven
-
-// Every pixel takes two mixes towards the background, mix(mix(c, First), Second), with
-// mix(c, f) the nearest integer to c + (b - c) f: a mix by 0 keeps c and one by 1 gives b,
-// so each region of the weave is a pair of fractions.
-struct RunPattern {
-  double First[kRun], Second[kRun];
-};
+using weave::kRun;
+using weave::RunPattern;
 
 // The fractions of the pixels whose columns are col[0 .. n) on the row `row`.
 void PatternOf(const ThreadPlace* col, const ThreadPlace& row, bool shade, int32_t n, RunPattern& p) {
@@ -71,8 +65,14 @@ void PatternOf(const ThreadPlace* col, const ThreadPlace& row, bool shade, int32
 
 inline int32_t Mix(int32_t c, int32_t b, double f) { return int32_t(RoundHalfEvenSmall(c + (b - c) * f)); }
 
-void WeaveRunPlain(uint8_t* px, int32_t bpp, int32_t channels, const int32_t* back, const RunPattern& p, int32_t n,
-                   const uint8_t* mask) {
+}  // namespace
+
+void weave::WeaveRun(uint8_t* px, int32_t bpp, const int32_t* back, const RunPattern& p, int32_t n,
+                     const uint8_t* mask) {
+#ifdef TL_HAVE_LANES
+  if (bpp >= 3 && Simd::At(Simd::kAvx2)) return WeaveRunWide(px, bpp, back, p, n, mask);
+#endif
+  const int32_t channels = std::min(bpp, 3);
   for (int32_t i = 0; i < n; ++i, px += bpp) {
     const int32_t m = mask ? mask[i] : 255;
     if (m == 0) continue;
@@ -82,38 +82,6 @@ void WeaveRunPlain(uint8_t* px, int32_t bpp, int32_t channels, const int32_t* ba
     }
   }
 }
-
-#ifdef TL_HAVE_LANES
-// The colour bytes of a pixel side by side; a pixel of three bytes is read and written
-// four bytes at a time except the run's last.
-TL_LANES256 void WeaveRunColour(uint8_t* px, int32_t bpp, const int32_t* back, const RunPattern& p, int32_t n,
-                                const uint8_t* mask) {
-  const __m256d b = _mm256_setr_pd(back[0], back[1], back[2], 0);
-  const __m256d shift = _mm256_set1_pd(6755399441055744.0);
-  // Every word is read before any is written: a read overlapping the write before it
-  // would have to wait for that write.
-  uint32_t words[kRun];
-  for (int32_t i = 0; i < n; ++i) words[i] = LoadColourWord(px + int64_t(i) * bpp, bpp == 4 || i + 1 < n);
-  for (int32_t i = 0; i < n; ++i, px += bpp) {
-    const int32_t m = mask ? mask[i] : 255;
-    if (m == 0) continue;
-    const bool four = bpp == 4 || i + 1 < n;
-    const uint32_t cur = words[i];
-    const __m128i c32 = WordLanes(cur);
-    const __m256d c = _mm256_cvtepi32_pd(c32);
-    const __m256d first = _mm256_sub_pd(
-        _mm256_add_pd(_mm256_add_pd(c, _mm256_mul_pd(_mm256_sub_pd(b, c), _mm256_set1_pd(p.First[i]))), shift), shift);
-    const __m256d second = _mm256_sub_pd(
-        _mm256_add_pd(_mm256_add_pd(first, _mm256_mul_pd(_mm256_sub_pd(b, first), _mm256_set1_pd(p.Second[i]))), shift),
-        shift);
-    __m128i v = _mm256_cvttpd_epi32(second);
-    if (m != 255) v = BlendLanesByMask(c32, v, m);
-    StoreColourWord(px, ColourWordOf(v, cur), four);
-  }
-}
-#endif
-
-}  // namespace
 
 bool CImage::Weave(int32_t& distX, int32_t& distY, int32_t& gapX, int32_t& gapY, int32_t& backColor,
                    bool& roundThreads, bool& shadeCrossings) {
@@ -126,10 +94,6 @@ bool CImage::Weave(int32_t& distX, int32_t& distY, int32_t& gapX, int32_t& gapY,
     const uint32_t colour = uint32_t(backColor);
     const int32_t r = int32_t(colour & 255), g = int32_t((colour >> 8) & 255), b = int32_t((colour >> 16) & 255);
     const int32_t back[3] = {bpp == 1 ? (r + 2 * g + b) / 4 : b, g, r};
-    const int32_t channels = std::min(bpp, 3);
-#ifdef TL_HAVE_LANES
-    const bool lanes = bpp >= 3 && Simd::At(Simd::kAvx2);
-#endif
     ForEachSelectedRow(*this, RowOrder::Bands, [&](int32_t y, int32_t x0, int32_t x1, const uint8_t* mask) {
       const ThreadPlace row = PlaceOf(y, dy, gy, roundThreads, shade);
       uint8_t* px = Pointer() + int64_t(y) * Stride() + int64_t(x0) * bpp;
@@ -138,13 +102,7 @@ bool CImage::Weave(int32_t& distX, int32_t& distY, int32_t& gapX, int32_t& gapY,
         const int32_t n = std::min(kRun, x1 - x + 1);
         const uint8_t* m = mask ? mask + (x - x0) : nullptr;
         PatternOf(&columns[size_t(x)], row, shade, n, pattern);
-#ifdef TL_HAVE_LANES
-        if (lanes) {
-          WeaveRunColour(px, bpp, back, pattern, n, m);
-          continue;
-        }
-#endif
-        WeaveRunPlain(px, bpp, channels, back, pattern, n, m);
+        weave::WeaveRun(px, bpp, back, pattern, n, m);
       }
     });
   });

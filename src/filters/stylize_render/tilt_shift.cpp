@@ -5,15 +5,10 @@
 #include <cstring>
 #include <vector>
 
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
-
-#include "base/simd.h"
-
 #include "filters/blur_distort/tent_blur.h"
 #include "filters/filter_frame.h"
 #include "filters/stylize_render/focus_line.h"
+#include "filters/stylize_render/tilt_shift_lanes.h"
 #include "image/cimage.h"
 
 namespace {
@@ -36,40 +31,12 @@ uint8_t Mix(int32_t old, int32_t q, int32_t m, double dist, double t) {
   return uint8_t(old + k / 255);
 }
 
-#if defined(__x86_64__)
-// Mix at m = 255 of bytes [0, n) four at a time in double lanes, dist[k] the distance of
-// byte k's pixel: the same operations in the same order as Mix, so the same bytes.
-TL_LANES256 int64_t NearLanes(uint8_t* px, const uint8_t* q, const double* dist, int64_t n,
-                                                  double t) {
-  const __m256d shift = _mm256_set1_pd(6755399441055744.0), tt = _mm256_set1_pd(t);
-  const __m256i lows = _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6);
-  const __m128i zero = _mm_setzero_si128(), top = _mm_set1_epi32(255);
-  int64_t k = 0;
-  for (; k + 4 <= n; k += 4) {
-    int32_t o4, q4;
-    std::memcpy(&o4, px + k, 4);
-    std::memcpy(&q4, q + k, 4);
-    const __m128i o = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(o4)), b = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(q4));
-    const __m256d d = _mm256_loadu_pd(dist + k);
-    const __m256d move = _mm256_div_pd(_mm256_mul_pd(_mm256_cvtepi32_pd(_mm_sub_epi32(b, o)), d), tt);
-    const __m256d v = _mm256_sub_pd(_mm256_add_pd(_mm256_add_pd(_mm256_cvtepi32_pd(o), move), shift), shift);
-    const __m128i r = _mm_min_epi32(_mm_max_epi32(_mm256_cvttpd_epi32(v), zero), top);
-    // Beyond the transition the blurred byte itself.
-    const __m256i far = _mm256_permutevar8x32_epi32(_mm256_castpd_si256(_mm256_cmp_pd(d, tt, _CMP_GE_OQ)), lows);
-    const __m128i mixed = _mm_blendv_epi8(r, b, _mm256_castsi256_si128(far));
-    const int32_t bytes = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packus_epi32(mixed, mixed), zero));
-    std::memcpy(px + k, &bytes, 4);
-  }
-  return k;
-}
-#endif
 
 // The pixels [first, end) of a row at m = 255; where the lanes serve, each byte's pixel
 // distance is laid out first.
 template <int kBpp>
 void MixNear(const FocusLine& line, int64_t rowPart, int32_t x0, uint8_t* px, const uint8_t* q, int32_t first,
              int32_t end) {
-  int64_t k = 0;
   const int64_t n = int64_t(end - first) * kBpp;
   px += int64_t(first) * kBpp, q += int64_t(first) * kBpp;
   thread_local std::vector<double> dist;
@@ -78,10 +45,7 @@ void MixNear(const FocusLine& line, int64_t rowPart, int32_t x0, uint8_t* px, co
     const double d = line.Distance(x0 + i, rowPart);
     for (int c = 0; c < kBpp; ++c) dist[size_t(i - first) * kBpp + size_t(c)] = d;
   }
-#if defined(__x86_64__)
-  if (Simd::At(Simd::kAvx2)) k = NearLanes(px, q, dist.data(), n, line.T);
-#endif
-  for (; k < n; ++k) px[k] = Mix(px[k], q[k], 255, dist[size_t(k)], line.T);
+  tiltshift::MixNearBytes(px, q, dist.data(), n, line.T);
 }
 
 // The columns i of a row's [0, count) whose pixel x0 + i lies nearer the line than the
@@ -125,6 +89,14 @@ bool NearSpan(const FocusLine& line, int64_t rowPart, int32_t x0, int32_t count,
 }
 
 }  // namespace
+
+void tiltshift::MixNearBytes(uint8_t* px, const uint8_t* q, const double* dist, int64_t n, double t) {
+  int64_t k = 0;
+#ifdef TL_HAVE_LANES
+  if (Simd::At(Simd::kAvx2)) k = MixNearBytesWide(px, q, dist, n, t);
+#endif
+  for (; k < n; ++k) px[k] = Mix(px[k], q[k], 255, dist[k], t);
+}
 
 FocusLine MakeFocusLine(int32_t width, int32_t height, int32_t angle, int32_t range, int32_t offset) {
   FocusLine f;
