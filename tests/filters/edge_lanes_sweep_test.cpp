@@ -6,19 +6,13 @@
 
 #include "filters/stylize_render/edge_enhance_kernel.h"
 #include "filters/stylize_render/edge_lanes.h"
-#include "support/lane_sweep.h"
+#include "filter_lane_sweep.h"
 
 namespace {
 
-using lanesweep::Rows;
-using lanesweep::Shape;
-
-// The kernels have a 256-bit form only: the sweep stops there.
-template <class Kernel>
-void Sweep256(const Shape& shape, Kernel kernel) {
-  const Simd::ScopedCap cap(Simd::kAvx2);
-  lanesweep::Sweep(shape, kernel);
-}
+using filtersweep::Rows;
+using filtersweep::Shape;
+using filtersweep::Sweep256;
 
 // The three-by-three kernels read the rows round the middle one of the input, one
 // pixel beyond each end of their output: a row of the sweep's width gives an output

@@ -10,19 +10,13 @@
 #include "filters/artistic/color_halftone_lanes.h"
 #include "filters/artistic/weave_lanes.h"
 #include "filters/stylize_render/tilt_shift_lanes.h"
-#include "support/lane_sweep.h"
+#include "filter_lane_sweep.h"
 
 namespace {
 
-using lanesweep::Rows;
-using lanesweep::Shape;
-
-// These kernels have a 256-bit form only: the sweep stops there.
-template <class Kernel>
-void Sweep256(const Shape& shape, Kernel kernel) {
-  const Simd::ScopedCap cap(Simd::kAvx2);
-  lanesweep::Sweep(shape, kernel);
-}
+using filtersweep::Rows;
+using filtersweep::Shape;
+using filtersweep::Sweep256;
 
 // A fraction of a mix from a byte: now and then exactly 0, 1 or one half.
 double FractionOf(uint8_t v) {
