@@ -1,5 +1,5 @@
 #pragma once
-// The sweep of a filter kernel whose widest form is `top`: the levels above it would
+// The sweeps of filter kernels whose widest form is `top`: the levels above it would
 // run the same form again, so the sweep stops there.
 #include "support/lane_sweep.h"
 
@@ -18,6 +18,13 @@ void SweepUpTo(Simd::Level top, const Shape& shape, Kernel kernel) {
 template <class Kernel>
 void Sweep256(const Shape& shape, Kernel kernel) {
   SweepUpTo(Simd::kAvx2, shape, kernel);
+}
+
+// The operations on pictures whose wide forms are 256-bit ones only.
+inline void SweepImage256(std::initializer_list<golden::Fmt> formats, const Shape& shape,
+                          const std::function<void(CImage&)>& operation) {
+  const Simd::ScopedCap cap(Simd::kAvx2);
+  lanesweep::SweepImage(formats, shape, operation);
 }
 
 }  // namespace filtersweep

@@ -1,0 +1,29 @@
+// The distortions whose wide forms walk whole rows of the picture, on rows of every
+// width and start: each level gives the plain form's bytes.
+#include <gtest/gtest.h>
+
+#include "filter_lane_sweep.h"
+#include "image/cimage.h"
+
+namespace {
+
+using golden::Argb32;
+using golden::Grey8;
+using golden::Rgb24;
+
+// Sums of eight pixels a step, in chunks of 64 pixels.
+const filtersweep::Shape kEightAndChunks{1, 1, 5, {8, 16, 64, 65}};
+
+TEST(DistortionImageLanesSweep, PolarInversion) {
+  struct Case {
+    golden::Fmt format;
+    int32_t amount, quality, edge, offsetX;
+  };
+  for (const Case c : {Case{Rgb24, 100, 2, 1, 0}, Case{Argb32, 60, 4, 0, -7}, Case{Grey8, -40, 1, 1, 300}}) {
+    SCOPED_TRACE(testing::Message() << "quality " << c.quality << ", edge " << c.edge);
+    filtersweep::SweepImage256({c.format}, kEightAndChunks,
+                               [&](CImage& i) { i.PolarInversion(c.amount, c.quality, c.edge, c.offsetX, 1); });
+  }
+}
+
+}  // namespace
