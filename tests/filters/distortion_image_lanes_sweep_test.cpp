@@ -26,4 +26,15 @@ TEST(DistortionImageLanesSweep, PolarInversion) {
   }
 }
 
+// Eight pixels a lane step. The lanes serve where the offsets stay within 32 bits:
+// small turns and zooms at these widths.
+const filtersweep::Shape kEightPixelSteps{1, 1, 3, {8, 16}};
+
+TEST(DistortionImageLanesSweep, RadialAndZoomBlur) {
+  filtersweep::SweepImage256({Rgb24, Grey8}, kEightPixelSteps, [](CImage& i) { i.RadialBlur(10, 4, 30, 1); });
+  filtersweep::SweepImage256({Argb32}, kEightPixelSteps, [](CImage& i) { i.RadialBlur(-12, 3, -50, 9); });
+  filtersweep::SweepImage256({Argb32, Grey8}, kEightPixelSteps, [](CImage& i) { i.ZoomBlur(200, 5, 200, 1); });
+  filtersweep::SweepImage256({Rgb24}, kEightPixelSteps, [](CImage& i) { i.ZoomBlur(1000, 3, -20, -4); });
+}
+
 }  // namespace
