@@ -1,16 +1,12 @@
 #pragma once
 // The bilinear sampler of the distortions split in two steps, for the ones that take
 // many samples a pixel: source positions become cells and 10-bit fractions (four at a
-// time in wide lanes where the processor has them), and the bilinear sums then run over
+// time in wide lanes where the processor has them, tile_lanes.cpp), and the bilinear sums then run over
 // the prepared cells. Both steps give exactly the values of Distortion::Source::Add.
 #include <cstdint>
 
 #include "base/simd.h"
 #include "filters/blur_distort/distortion_resampler.h"
-
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
 
 namespace Distortion {
 
@@ -32,27 +28,6 @@ struct SampleCells {
     Fx[i] = int32_t(RoundHalfEvenSmall((sx - ix) * 1024));
     Fy[i] = int32_t(RoundHalfEvenSmall((sy - iy) * 1024));
   }
-
-#if defined(__x86_64__)
-  // Samples i .. i + 3 at the positions of the lanes; NaN is taken as 0 like Put does.
-  TL_LANES256 void Put4(int32_t i, __m256d w, __m256d h, __m256d sx, __m256d sy) {
-    const __m256d zero = _mm256_setzero_pd(), half = _mm256_set1_pd(0.5), scale = _mm256_set1_pd(1024);
-    const __m256d one = _mm256_set1_pd(1);
-    sx = _mm256_blendv_pd(zero, sx, _mm256_cmp_pd(sx, zero, _CMP_GE_OQ));
-    sx = _mm256_blendv_pd(sx, _mm256_sub_pd(w, one), _mm256_cmp_pd(sx, w, _CMP_GE_OQ));
-    sy = _mm256_blendv_pd(zero, sy, _mm256_cmp_pd(sy, zero, _CMP_GE_OQ));
-    sy = _mm256_blendv_pd(sy, _mm256_sub_pd(h, one), _mm256_cmp_pd(sy, h, _CMP_GE_OQ));
-    constexpr int kNearest = _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC;
-    const __m256d ix = _mm256_round_pd(_mm256_sub_pd(sx, half), kNearest);
-    const __m256d iy = _mm256_round_pd(_mm256_sub_pd(sy, half), kNearest);
-    const __m256d fx = _mm256_round_pd(_mm256_mul_pd(_mm256_sub_pd(sx, ix), scale), kNearest);
-    const __m256d fy = _mm256_round_pd(_mm256_mul_pd(_mm256_sub_pd(sy, iy), scale), kNearest);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(Ix + i), _mm256_cvtpd_epi32(ix));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(Iy + i), _mm256_cvtpd_epi32(iy));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(Fx + i), _mm256_cvtpd_epi32(fx));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(Fy + i), _mm256_cvtpd_epi32(fy));
-  }
-#endif
 
   // Asks for the cache lines of sample i ahead of its use: samples near tile borders and
   // poles land anywhere in the picture.
