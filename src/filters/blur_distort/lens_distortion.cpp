@@ -6,11 +6,13 @@
 #include <cmath>
 #include <cstring>
 
-#include "filters/blur_distort/lane_math.h"
+#include "filters/blur_distort/lens_distortion_lanes.h"
 #include "filters/blur_distort/result_rows.h"
 #include "image/utility_color.h"
 
 namespace {
+
+using lensdistortion::ByteOf;
 
 // Catmull-Rom weights of the taps one before to two after a position with fraction t.
 void CubicWeights(double t, double w[4]) {
@@ -32,10 +34,6 @@ struct Lens {
   double Cx, Cy, A, C2, C4, Z;
 };
 
-// The byte of a weighed sum; the sums of sixteen bytes under these weights stay far
-// below the range where rounding needs the library.
-uint8_t ByteOf(double v) { return ClampToByte(int32_t(RoundHalfEvenSmall(v))); }
-
 // The two passes over the taps, for one channel.
 template <int kBpp>
 uint8_t Weigh(const uint8_t* const (&taps)[4][4], const double* wx, const double* wy, int ch) {
@@ -46,44 +44,6 @@ uint8_t Weigh(const uint8_t* const (&taps)[4][4], const double* wx, const double
   }
   return ByteOf(v);
 }
-
-#ifdef TL_HAVE_LANES
-// The same sums for the channels of a colour pixel side by side (each lane one channel,
-// in the scalar order).
-template <int kBpp>
-TL_LANES256 inline Lanes::D4 Channels(const uint8_t* p) {
-  // Three bytes one by one: the last pixel has no fourth after it.
-  uint32_t bytes = 0;
-  if (kBpp == 4) std::memcpy(&bytes, p, 4);
-  else bytes = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
-  return Lanes::D4(_mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(int32_t(bytes)))));
-}
-
-template <int kBpp>
-TL_LANES256 void WeighLanes(const uint8_t* const (&taps)[4][4], const double* wx, const double* wy, uint8_t* out) {
-  using namespace Lanes;
-  D4 v = Splat(0);
-  for (int c = 0; c < 4; ++c) {
-    const D4 q = Channels<kBpp>(taps[0][c]) * wy[0] + Channels<kBpp>(taps[1][c]) * wy[1] +
-                 Channels<kBpp>(taps[2][c]) * wy[2] + Channels<kBpp>(taps[3][c]) * wy[3];
-    v += q * wx[c];
-  }
-  for (int ch = 0; ch < kBpp; ++ch) out[ch] = ByteOf(v[ch]);
-}
-
-// WeighLanes for the four by four pixels from p on, rows stride bytes apart.
-template <int kBpp>
-TL_LANES256 void WeighBlockLanes(const uint8_t* p, int64_t stride, const double* wx, const double* wy, uint8_t* out) {
-  using namespace Lanes;
-  D4 v = Splat(0);
-  for (int c = 0; c < 4; ++c, p += kBpp) {
-    const D4 q = Channels<kBpp>(p) * wy[0] + Channels<kBpp>(p + stride) * wy[1] +
-                 Channels<kBpp>(p + 2 * stride) * wy[2] + Channels<kBpp>(p + 3 * stride) * wy[3];
-    v += q * wx[c];
-  }
-  for (int ch = 0; ch < kBpp; ++ch) out[ch] = ByteOf(v[ch]);
-}
-#endif
 
 template <int kBpp>
 void LensRows(CImage& img, const SourceCopy& src, const Lens& lens, const uint8_t* back) {
@@ -106,7 +66,7 @@ void LensRows(CImage& img, const SourceCopy& src, const Lens& lens, const uint8_
       CubicWeights(sy - iy, wy);
 #ifdef TL_HAVE_LANES
       if (kBpp > 1 && lanes && ix >= 1 && ix + 2 < w && iy >= 1 && iy + 2 < h) {  // all sixteen on the image
-        WeighBlockLanes<kBpp>(src.At(ix - 1, iy - 1), src.Stride, wx, wy, out);
+        lensdistortion::WeighBlockWide<kBpp>(src.At(ix - 1, iy - 1), src.Stride, wx, wy, out);
         continue;
       }
 #endif
@@ -120,7 +80,7 @@ void LensRows(CImage& img, const SourceCopy& src, const Lens& lens, const uint8_
       }
 #ifdef TL_HAVE_LANES
       if (kBpp > 1 && lanes) {
-        WeighLanes<kBpp>(taps, wx, wy, out);
+        lensdistortion::WeighWide<kBpp>(taps, wx, wy, out);
         continue;
       }
 #endif

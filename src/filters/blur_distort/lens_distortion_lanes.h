@@ -1,0 +1,24 @@
+#pragma once
+// The wide forms of lens distortion's weighed taps, and the rounding both forms share.
+#include <cstdint>
+
+#include "base/pixel_math.h"
+#include "base/simd.h"
+
+namespace lensdistortion {
+
+// The byte of a weighed sum; the sums of sixteen bytes under these weights stay far
+// below the range where rounding needs the library.
+inline uint8_t ByteOf(double v) { return ClampToByte(int32_t(RoundHalfEvenSmall(v))); }
+
+#ifdef TL_HAVE_LANES
+// Every channel of a colour pixel (kBpp 3 or 4) from its four by four taps weighed by wx
+// across and wy down, as Weigh gives each (lens_distortion.cpp).
+template <int kBpp>
+TL_LANES256 void WeighWide(const uint8_t* const (&taps)[4][4], const double* wx, const double* wy, uint8_t* out);
+// The same for the four by four pixels from p on, rows stride bytes apart.
+template <int kBpp>
+TL_LANES256 void WeighBlockWide(const uint8_t* p, int64_t stride, const double* wx, const double* wy, uint8_t* out);
+#endif
+
+}  // namespace lensdistortion
