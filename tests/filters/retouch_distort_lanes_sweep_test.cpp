@@ -1,6 +1,6 @@
-// The wide forms of the skin smoothing's direct rank count and of the shifted-run
-// sampler against their plain forms, over every row width, start and stride of the
-// sweep.
+// The wide forms of the skin smoothing's direct rank count, of the shifted-run sampler
+// and of photocopy's rows against their plain forms, over every row width, start and
+// stride of the sweep.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,6 +8,7 @@
 
 #include "filter_lane_sweep.h"
 #include "filters/artistic/retouch/skin_smoothing_lanes.h"
+#include "filters/blur_distort/photocopy_lanes.h"
 #include "filters/blur_distort/shifted_run.h"
 
 namespace {
@@ -70,6 +71,26 @@ TEST(DistortionLanesSweep, QuarterOfSums) {
     std::memcpy(acc.data(), in, acc.size() * 2);
     for (uint16_t& a : acc) a = uint16_t(a % 1021);  // four samples' sums
     Distortion::QuarterOf(acc.data(), r.width, out);
+    return std::vector<int64_t>{};
+  });
+}
+
+// The loads reach 18 pixels past a step's start.
+TEST(DistortionLanesSweep, PhotocopyGrey) {
+  for (int32_t bpp : {3, 4}) {
+    SCOPED_TRACE(bpp);
+    Sweep256(Shape{bpp, 1, 1, {17, 18, 19, 34, 35}}, [bpp](const uint8_t* in, uint8_t* out, const Rows& r) {
+      photocopy::GreyRow(in, out, r.width, bpp);
+      return std::vector<int64_t>{};
+    });
+  }
+}
+
+// The stores start at the output's first 32-byte boundary.
+TEST(DistortionLanesSweep, PhotocopyStoreForLater) {
+  Sweep256(Shape{1, 1, 1, {31, 32, 33, 64}}, [](const uint8_t* in, uint8_t* out, const Rows& r) {
+    photocopy::StoreForLater(out, in, size_t(r.width));
+    photocopy::StreamedRowsSeen();
     return std::vector<int64_t>{};
   });
 }

@@ -12,11 +12,7 @@
 #include <utility>
 #include <vector>
 
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
-
-#include "base/simd.h"
+#include "filters/blur_distort/photocopy_lanes.h"
 #include "filters/filter_frame.h"
 #include "filters/scratch_bytes.h"
 #include "image/cimage.h"
@@ -42,61 +38,27 @@ int32_t PhotoCopyBytes(const CImage& img) {
   }
 }
 
-#if defined(__x86_64__)
-// Sixteen pixels at a time while the loads stay inside the row: each four pixels'
-// bytes spread to 32 bits, weighed 1, 2, 1 and summed by two multiply-adds.
-TL_LANES256 int32_t GreyLanes(const uint8_t* s, uint8_t* g, int32_t n, int32_t bpp) {
-  const __m128i spread = bpp == 3 ? _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1)
-                                  : _mm_setr_epi8(0, 1, 2, -1, 4, 5, 6, -1, 8, 9, 10, -1, 12, 13, 14, -1);
-  const __m128i weights = _mm_setr_epi8(1, 2, 1, 0, 1, 2, 1, 0, 1, 2, 1, 0, 1, 2, 1, 0);
-  const __m128i ones = _mm_set1_epi16(1);
-  auto four = [&](const uint8_t* p) TL_LANES256 {
-    const __m128i bytes = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), spread);
-    return _mm_srli_epi32(_mm_madd_epi16(_mm_maddubs_epi16(bytes, weights), ones), 2);
-  };
-  int32_t x = 0;
-  // The last load reads 16 bytes from pixel x + 12.
-  for (; x + 18 <= n; x += 16, s += 16 * bpp) {
-    const __m128i a = _mm_packs_epi32(four(s), four(s + 4 * bpp));
-    const __m128i b = _mm_packs_epi32(four(s + 8 * bpp), four(s + 12 * bpp));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(g + x), _mm_packus_epi16(a, b));
-  }
-  return x;
-}
-#endif
+}  // namespace
 
-// The grey level (b + 2 g + r) / 4 of n pixels of bpp (3 or 4) bytes.
-void GreyRow(const uint8_t* s, uint8_t* g, int32_t n, int32_t bpp) {
+void photocopy::GreyRow(const uint8_t* s, uint8_t* g, int32_t n, int32_t bpp) {
   int32_t x = 0;
-#if defined(__x86_64__)
-  if (Simd::At(Simd::kAvx2)) x = GreyLanes(s, g, n, bpp), s += int64_t(x) * bpp;
+#ifdef TL_HAVE_LANES
+  if (Simd::At(Simd::kAvx2)) x = GreyRowWide(s, g, n, bpp), s += int64_t(x) * bpp;
 #endif
   for (; x < n; ++x, s += bpp) g[x] = uint8_t((s[2] + 2 * s[1] + s[0]) >> 2);
 }
 
-#if defined(__x86_64__)
-// n bytes stored past the cache, 32 at a time from the first 32-byte boundary.
-TL_LANES256 void StreamLanes(uint8_t* dst, const uint8_t* src, size_t n) {
-  const size_t head = std::min(n, size_t(-reinterpret_cast<uintptr_t>(dst) & 31));
-  std::memcpy(dst, src, head);
-  size_t i = head;
-  for (; i + 32 <= n; i += 32)
-    _mm256_stream_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)));
-  std::memcpy(dst + i, src + i, n - i);
-}
-#endif
-
-// A row of a plane that only a later pass reads again: where the wide unit serves, its
-// stores bypass the cache, which keeps the rows being worked on.
-void StoreForLater(uint8_t* dst, const uint8_t* src, size_t n) {
-#if defined(__x86_64__)
-  if (Simd::At(Simd::kAvx2)) {
-    StreamLanes(dst, src, n);
-    return;
-  }
+void photocopy::StoreForLater(uint8_t* dst, const uint8_t* src, size_t n) {
+#ifdef TL_HAVE_LANES
+  if (Simd::At(Simd::kAvx2)) return StoreForLaterWide(dst, src, n);
 #endif
   std::memcpy(dst, src, n);
 }
+
+namespace {
+
+using photocopy::GreyRow;
+using photocopy::StoreForLater;
 
 // The grey level of every pixel of the box, row-major without padding.
 ScratchBytes GreyPlane(const CImage& img, const platform::Rect& box, int32_t bpp) {
@@ -322,9 +284,7 @@ Pairs BlurredPairs(const ScratchBytes& grey, int32_t w, int32_t h, int32_t radiu
       PairCounts::Count(pair.data(), w, set);
       StoreForLater(reinterpret_cast<uint8_t*>(p.Row(y)), reinterpret_cast<const uint8_t*>(pair.data()), size_t(w) * 2);
     }
-#if defined(__x86_64__)
-    _mm_sfence();  // the streamed rows are seen by the threads of the last pass
-#endif
+    photocopy::StreamedRowsSeen();  // by the threads of the last pass
     counts.Give(set);
   });
   constexpr int32_t kBands = 8;
@@ -416,9 +376,7 @@ bool CImage::PhotoCopy(int32_t radius, int32_t threshold, COLORREF backColor, CO
                            }
                          };
                          RunSelectedRows(mask, rows.data(), first, end, row);
-#if defined(__x86_64__)
-                         _mm_sfence();  // the streamed rows are seen by the caller
-#endif
+                         photocopy::StreamedRowsSeen();  // by the caller
                        });
     return false;
   });
