@@ -1,5 +1,5 @@
-// The distortions whose wide forms walk whole rows of the picture, on rows of every
-// width and start: each level gives the plain form's bytes.
+// The distortions and blurs whose wide forms walk whole rows of the picture, on rows of
+// every width and start: each level gives the plain form's bytes.
 #include <gtest/gtest.h>
 
 #include "filter_lane_sweep.h"
@@ -48,6 +48,18 @@ TEST(DistortionImageLanesSweep, GlassTiles) {
 TEST(DistortionImageLanesSweep, LensDistortion) {
   const filtersweep::Shape shape{1, 1, 4, {}};
   filtersweep::SweepImage256({Rgb24, Argb32}, shape, [](CImage& i) { i.LensDistortion(60, -30, 20, 5, 0, 0x336699); });
+}
+
+// A radius map of ramps and flats, stretched over the picture; the lanes take 3- and
+// 4-byte pixels.
+TEST(DistortionImageLanesSweep, VariableBlur) {
+  const filtersweep::Shape shape{1, 1, 4, {}};
+  filtersweep::SweepImage256({Rgb24, Argb32}, shape, [](CImage& i) {
+    const CImagePtr map = golden::Fixture(Grey8, 29, 3);
+    for (int32_t y = 0; y < 3; ++y)
+      for (int32_t x = 0; x < 29; ++x) map->Pointer()[y * map->Stride() + x] = uint8_t(x % 5 == 0 ? 0 : x * 9 + y * 40);
+    i.VariableBlur(*map, 4, 3, true);
+  });
 }
 
 }  // namespace

@@ -16,8 +16,8 @@
 #include <cstring>
 #include <vector>
 
-#include "filters/blur_distort/blur_lanes.h"
 #include "filters/blur_distort/map_picture.h"
+#include "filters/blur_distort/variable_blur_lanes.h"
 #include "filters/blur_distort/window_sums.h"
 #include "filters/filter_frame.h"
 #include "filters/scratch_bytes.h"
@@ -29,19 +29,7 @@ namespace {
 constexpr const char* kCaption = "变径模糊";
 
 using WindowSums::FloorDivider;
-
-// The radius of each grey level for a percentage, and the divider of its window. A
-// negative percentage (only a damaged store can give one) blurs nothing.
-struct Radii {
-  std::array<int64_t, 256> R{};
-  std::vector<FloorDivider> Divide;
-  explicit Radii(int32_t percent) {
-    for (int32_t g = 0; g < 256; ++g) {
-      R[size_t(g)] = std::max<int64_t>(0, int64_t(g) * percent / 100);
-      Divide.emplace_back(2 * R[size_t(g)] + 1);
-    }
-  }
-};
+using namespace variableblur;
 
 // One pixel's mean over a window of radius r around position o of a line of n samples,
 // byte k of `bpp`: the prefix sums `sums` (sums[i * step + k] = samples 0 .. i - 1, the
@@ -66,78 +54,6 @@ bool UseLanes(const CImage& img, int32_t bpp, const Radii& a, const Radii& b) {
   return Simd::At(Simd::kAvx2) && bpp >= 3 && a.R[255] <= kLaneRadius && b.R[255] <= kLaneRadius &&
          int64_t(std::max(img.Width(), img.Height())) * 255 < (int64_t(1) << 31) - 1;
 }
-
-// One window of a line: its ends a .. b cut to the line and the positions beyond each
-// end, which repeat the edge sample.
-struct Cut {
-  int64_t A, B, Below, Above;
-};
-inline Cut CutWindow(int64_t o, int64_t r, int64_t n) {
-  const int64_t lo = o - r, hi = o + r, a = std::max<int64_t>(lo, 0), b = std::min<int64_t>(hi, n - 1);
-  return {a, b, a - lo, hi - b};
-}
-
-#if defined(__x86_64__)
-// The bytes of one pixel's window means from prefix sums: `hi` and `lo` point at the sums
-// after and before the window (four lanes, the fourth of 3-byte pixels spare), `first`
-// and `last` are the edge pixels.
-TL_LANES256 inline void LaneMean(const int32_t* hi, const int32_t* lo, __m128i first, __m128i last, const Cut& cut,
-                                 float inverse, int32_t bpp, uint8_t* out) {
-  __m128i s = _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(hi)),
-                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(lo)));
-  s = _mm_add_epi32(s, _mm_mullo_epi32(first, _mm_set1_epi32(int32_t(cut.Below))));
-  s = _mm_add_epi32(s, _mm_mullo_epi32(last, _mm_set1_epi32(int32_t(cut.Above))));
-  const __m128 mean = _mm_mul_ps(_mm_add_ps(_mm_cvtepi32_ps(s), _mm_set1_ps(0.5f)), _mm_set1_ps(inverse));
-  const __m128i q = _mm_cvttps_epi32(mean);
-  const int32_t bytes = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packus_epi32(q, q), q));
-  std::memcpy(out, &bytes, size_t(bpp));
-}
-TL_LANES256 inline __m128i LaneLoad(const int32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-TL_LANES256 inline __m128i LaneDifference(const int32_t* a, const int32_t* b) {
-  return _mm_sub_epi32(LaneLoad(a), LaneLoad(b));
-}
-#endif
-
-// The float inverses of the windows of each level, for the lanes.
-struct Inverses {
-  std::array<float, 256> Of{};
-  explicit Inverses(const Radii& radii) {
-    for (size_t g = 0; g < 256; ++g) Of[g] = float(1.0 / double(2 * radii.R[g] + 1));
-  }
-};
-
-#if defined(__x86_64__)
-// Row y of a strip of the vertical pass in lanes: sums[i * lanesPerRow + k] holds byte k
-// of the strip's rows 0 .. i - 1.
-TL_LANES256 void VerticalLanes(const int32_t* sums, int64_t lanesPerRow, const uint8_t* g, const MapPicture& map,
-                               int32_t c0, int32_t columns, int32_t y, int32_t h, int32_t bpp, const Radii& radii,
-                               const Inverses& inverse, uint8_t* dst) {
-  const int32_t* bottomSums = sums + int64_t(h) * lanesPerRow;
-  for (int32_t x = 0; x < columns; ++x, dst += bpp) {
-    const uint8_t level = g[map.Column(c0 + x)];
-    const Cut cut = CutWindow(y, radii.R[level], h);
-    const int32_t i = x * bpp;
-    // The edge pixels from the sums: row 0 and row h - 1.
-    const __m128i first = LaneLoad(sums + lanesPerRow + i);
-    const __m128i last = LaneDifference(bottomSums + i, bottomSums - lanesPerRow + i);
-    LaneMean(sums + (cut.B + 1) * lanesPerRow + i, sums + cut.A * lanesPerRow + i, first, last, cut, inverse.Of[level],
-             bpp, dst);
-  }
-}
-
-// The means of row pixels x0 .. x1 from the row's prefix sums (w + 1 pixels of bpp, one
-// spare lane after them) into out.
-TL_LANES256 void HorizontalLanes(const int32_t* sums, const uint8_t* g, const MapPicture& map, int32_t x0, int32_t x1,
-                                 int32_t w, int32_t bpp, const Radii& radii, const Inverses& inverse, uint8_t* out) {
-  const __m128i first = LaneLoad(sums + bpp);
-  const __m128i last = LaneDifference(sums + int64_t(w) * bpp, sums + int64_t(w - 1) * bpp);
-  for (int32_t x = x0; x <= x1; ++x, out += bpp) {
-    const uint8_t level = g[map.Column(x)];
-    const Cut cut = CutWindow(x, radii.R[level], w);
-    LaneMean(sums + (cut.B + 1) * bpp, sums + cut.A * bpp, first, last, cut, inverse.Of[level], bpp, out);
-  }
-}
-#endif
 
 // The vertical pass into `out` (laid out like the image), in strips of columns.
 template <class Acc>
@@ -166,10 +82,10 @@ void VerticalPass(const CImage& img, const MapPicture& map, const Radii& radii, 
       const uint8_t* g = map.Row(y);
       const uint8_t* src = img.Pointer() + y * stride + int64_t(c0) * bpp;
       uint8_t* dst = out + y * stride + int64_t(c0) * bpp;
-#if defined(__x86_64__)
+#ifdef TL_HAVE_LANES
       if constexpr (sizeof(Acc) == 4) {
         if (lanes) {
-          VerticalLanes(sums.data(), lanesPerRow, g, map, c0, columns, y, h, bpp, radii, inverse, dst);
+          VerticalRowWide(sums.data(), lanesPerRow, g, map, c0, columns, y, h, bpp, radii, inverse, dst);
           continue;
         }
       }
@@ -197,14 +113,14 @@ void HorizontalPass(CImage& img, const MapPicture& map, const Radii& radii, int3
     thread_local std::vector<uint8_t> result;
     result.resize(size_t(x1 - x0 + 1) * size_t(bpp) + 4);
     uint8_t* dst = img.Pointer() + int64_t(y) * img.Stride() + int64_t(x0) * bpp;
-#if defined(__x86_64__)
+#ifdef TL_HAVE_LANES
     if (lanes) {
       thread_local std::vector<int32_t> sums;
       sums.resize(size_t(w + 1) * size_t(bpp) + 1);
       for (int32_t k = 0; k < bpp; ++k) sums[size_t(k)] = 0;
       for (int64_t i = 0; i < int64_t(w) * bpp; ++i) sums[size_t(i + bpp)] = sums[size_t(i)] + row[i];
       sums.back() = 0;
-      HorizontalLanes(sums.data(), map.Row(y), map, x0, x1, w, bpp, radii, inverse, result.data());
+      HorizontalRowWide(sums.data(), map.Row(y), map, x0, x1, w, bpp, radii, inverse, result.data());
       BlendRowByMask(dst, result.data(), mask, x1 - x0 + 1, bpp, bpp);
       return;
     }
