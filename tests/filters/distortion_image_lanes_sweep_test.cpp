@@ -50,6 +50,17 @@ TEST(DistortionImageLanesSweep, LensDistortion) {
   filtersweep::SweepImage256({Rgb24, Argb32}, shape, [](CImage& i) { i.LensDistortion(60, -30, 20, 5, 0, 0x336699); });
 }
 
+// Rows mapped whole, four samples a pixel side by side, then sampled from cells made
+// four at a time: the twist, the waves and the polar coordinates.
+TEST(DistortionImageLanesSweep, RowsMappedWhole) {
+  const filtersweep::Shape shape{1, 1, 3, {}};
+  filtersweep::SweepImage256({Rgb24, Grey8}, shape, [](CImage& i) { i.Twist(300, 80, 40, 1); });
+  filtersweep::SweepImage256({Argb32}, shape, [](CImage& i) { i.Wave(6, 9, 30, false, 200, 1); });
+  filtersweep::SweepImage256({Rgb24}, shape, [](CImage& i) { i.Wave(-3, 4, 0, true, -10, 2); });
+  filtersweep::SweepImage256({Argb32}, shape, [](CImage& i) { i.Polar(30, true); });
+  filtersweep::SweepImage256({Rgb24}, shape, [](CImage& i) { i.Polar(0, false); });
+}
+
 // A radius map of ramps and flats, stretched over the picture; the lanes take 3- and
 // 4-byte pixels.
 TEST(DistortionImageLanesSweep, VariableBlur) {

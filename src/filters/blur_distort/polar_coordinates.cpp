@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "filters/blur_distort/distortion_resampler.h"
+#include "filters/blur_distort/polar_coordinates_lanes.h"
 
 namespace {
 
-constexpr double kPi = 3.1415926, kInvTurn = 0.159154945806786;
+using namespace polarcoordinates;
 
 // Clockwise from straight up, chosen by the integer position against the centre (the
 // samples of one pixel fall in one quadrant).
@@ -24,71 +25,35 @@ double AngleFromUp(int32_t x, int32_t y, int32_t cx, int32_t cy, double dx, doub
   return 4.7123889;
 }
 
-struct PolarMap {
-  int32_t L = 0, T = 0, Cx = 0, Cy = 0, Rx = 0, Ry = 0, Ws = 0, M = 0;
-  double Theta0 = 0;
-  // Unwrapping, the angle of a sample depends on its column alone: its cosine and sine
-  // are made once per column and offset, four to a column.
-  std::vector<double> ColumnCos, ColumnSin;
-  // How far a column position made with the lanes' arc tangent may lie from the
-  // library's; 0 when the lanes do not serve.
-  double Error = 0;
-
-  void ToPolar(int32_t x, int32_t y, double* sx, double* sy) const {
-    const Distortion::Offsets& o = Distortion::SupersampleOffsets();
-    for (int32_t i = 0; i < 4; ++i) {
-      const double dx = (x - Cx) + o.X[i], dy = (y - Cy) - o.Y[i];
-      double a = AngleFromUp(x, y, Cx, Cy, dx, dy) + Theta0;
-      a -= 2 * kPi * std::floor(a * kInvTurn);
-      sx[i] = L + (Ws - 1) * kInvTurn * a;
-      sy[i] = T + 2 * std::sqrt((dx * Cy) * (dx * Cy) + (dy * Cx) * (dy * Cx)) / M;
-    }
-  }
-
-  void ToRectangularRow(int32_t y, int32_t x0, int32_t x1, double* sx, double* sy) const {
-    const Distortion::Offsets& o = Distortion::SupersampleOffsets();
-    for (int32_t x = x0; x <= x1; ++x, sx += 4, sy += 4) {
-      const double* c = &ColumnCos[size_t(x - L) * 4];
-      const double* s = &ColumnSin[size_t(x - L) * 4];
-      for (int32_t i = 0; i < 4; ++i) {
-        const double v = y - o.Y[i];
-        sx[i] = L + Rx + 0.5 * v * c[i];
-        sy[i] = T + Ry - 0.5 * v * s[i];
-      }
-    }
-  }
-
-#ifdef TL_HAVE_LANES
-  // ToPolar four samples at a time; a pixel whose column position could sample
-  // differently, or whose angle lies near a whole turn, is made again with the library.
-  TL_LANES256 void ToPolarLanes(int32_t y, int32_t x0, int32_t x1, int32_t w, double* sx, double* sy) const {
-    using namespace Lanes;
-    const Distortion::Offsets& o = Distortion::SupersampleOffsets();
-    const D4 ox = Load(o.X), oy = Load(o.Y);
-    const D4 dy = (y - Cy) - oy;
-    const D4 dyCx = dy * Cx, dyCx2 = dyCx * dyCx;
-    const double turnError = Error / ((Ws - 1) * kInvTurn) * kInvTurn;
-    for (int32_t x = x0; x <= x1; ++x, sx += 4, sy += 4) {
-      const D4 dx = (x - Cx) + ox;
-      D4 a;
-      if (y == Cy) a = Splat(x >= Cx ? kPi / 2 : 4.7123889);
-      else if (x >= Cx) a = y > Cy ? kPi - AtanOf(dx, dy) : AtanOf(-dx, dy);
-      else a = y < Cy ? 6.2831852 - AtanOf(dx, dy) : AtanOf(-dx, dy) + kPi;
-      a += Theta0;
-      const D4 turns = a * kInvTurn;
-      a -= 2 * kPi * Floor(turns);
-      const D4 px = L + (Ws - 1) * kInvTurn * a;
-      const D4 dxCy = dx * Cy;
-      Store(sx, px);
-      Store(sy, T + 2 * Sqrt(dxCy * dxCy + dyCx2) / M);
-      if (y != Cy && Any(Distortion::MaySampleDifferently(px, w, Error) | (Abs(turns - Round(turns)) <= turnError)))
-        ToPolar(x, y, sx, sy);
-    }
-  }
-#endif
-};
-
 }  // namespace
+
+namespace polarcoordinates {
+
+void PolarMap::ToPolar(int32_t x, int32_t y, double* sx, double* sy) const {
+  const Distortion::Offsets& o = Distortion::SupersampleOffsets();
+  for (int32_t i = 0; i < 4; ++i) {
+    const double dx = (x - Cx) + o.X[i], dy = (y - Cy) - o.Y[i];
+    double a = AngleFromUp(x, y, Cx, Cy, dx, dy) + Theta0;
+    a -= 2 * kPi * std::floor(a * kInvTurn);
+    sx[i] = L + (Ws - 1) * kInvTurn * a;
+    sy[i] = T + 2 * std::sqrt((dx * Cy) * (dx * Cy) + (dy * Cx) * (dy * Cx)) / M;
+  }
+}
+
+void PolarMap::ToRectangularRow(int32_t y, int32_t x0, int32_t x1, double* sx, double* sy) const {
+  const Distortion::Offsets& o = Distortion::SupersampleOffsets();
+  for (int32_t x = x0; x <= x1; ++x, sx += 4, sy += 4) {
+    const double* c = &ColumnCos[size_t(x - L) * 4];
+    const double* s = &ColumnSin[size_t(x - L) * 4];
+    for (int32_t i = 0; i < 4; ++i) {
+      const double v = y - o.Y[i];
+      sx[i] = L + Rx + 0.5 * v * c[i];
+      sy[i] = T + Ry - 0.5 * v * s[i];
+    }
+  }
+}
+
+}  // namespace polarcoordinates
 
 bool CImage::Polar(int32_t angle, bool rectangularToPolar) {
   PolarMap map;

@@ -6,83 +6,35 @@
 #include <cstdlib>
 
 #include "filters/blur_distort/distortion_resampler.h"
+#include "filters/blur_distort/twist_lanes.h"
 #include "filters/turn_steps.h"
 
-namespace {
+namespace twist {
 
-struct TwistMap {
-  double Cx, Cy, Strength, Q = 0;
-  // How far an angle made with the lanes' arc tangent may lie from the library's, in
-  // turn-table steps; 0 when the lanes do not serve.
-  double StepError = 0;
-
-  void Pixel(int32_t x, int32_t y, double* sx, double* sy) const {
-    const Distortion::Offsets& o = Distortion::SupersampleOffsets();
-    const Distortion::TurnTable& turn = Distortion::TurnTable::Get();
-    for (int32_t i = 0; i < 4; ++i) {
-      const double dx = (x - Cx) + o.X[i], dy = (y - Cy) - o.Y[i];
-      const double r = std::sqrt(dx * dx + dy * dy), l = 1 - Q * r;
-      const double t = l >= 0 ? l * l * l * Strength : 0;
-      if (t == 0) {  // no turn: the sample stays where it is, without the table's steps
-        sx[i] = Cx + dx;
-        sy[i] = Cy + dy;
-        continue;
-      }
-      const int32_t n = Distortion::TurnTable::IndexOf(t + std::atan2(dy, dx));
-      sx[i] = Cx + r * turn.Cos[size_t(n)];
-      sy[i] = Cy + r * turn.Sin[size_t(n)];
+void TwistMap::Pixel(int32_t x, int32_t y, double* sx, double* sy) const {
+  const Distortion::Offsets& o = Distortion::SupersampleOffsets();
+  const Distortion::TurnTable& turn = Distortion::TurnTable::Get();
+  for (int32_t i = 0; i < 4; ++i) {
+    const double dx = (x - Cx) + o.X[i], dy = (y - Cy) - o.Y[i];
+    const double r = std::sqrt(dx * dx + dy * dy), l = 1 - Q * r;
+    const double t = l >= 0 ? l * l * l * Strength : 0;
+    if (t == 0) {  // no turn: the sample stays where it is, without the table's steps
+      sx[i] = Cx + dx;
+      sy[i] = Cy + dy;
+      continue;
     }
+    const int32_t n = Distortion::TurnTable::IndexOf(t + std::atan2(dy, dx));
+    sx[i] = Cx + r * turn.Cos[size_t(n)];
+    sy[i] = Cy + r * turn.Sin[size_t(n)];
   }
+}
 
-#ifdef TL_HAVE_LANES
-  // The same arithmetic four samples at a time, the table index as TurnTable::IndexOf
-  // makes it; a pixel whose angle lies near a step of the table or of the reduction to
-  // one turn is made again with the library's arc tangent.
-  TL_LANES256 void LaneRow(int32_t y, int32_t x0, int32_t x1, double* sx, double* sy) const {
-    using namespace Lanes;
-    const Distortion::Offsets& o = Distortion::SupersampleOffsets();
-    const Distortion::TurnTable& turn = Distortion::TurnTable::Get();
-    const D4 ox = Load(o.X), oy = Load(o.Y), zero = Splat(0);
-    const D4 dy = (y - Cy) - oy, dy2 = dy * dy;
-    for (int32_t x = x0; x <= x1; ++x, sx += 4, sy += 4) {
-      const D4 dx = (x - Cx) + ox;
-      const D4 r = Sqrt(dx * dx + dy2), l = 1 - Q * r;
-      const D4 t = Select(l >= zero, l * l * l * Strength, zero);
-      const M4 still = t == zero;
-      if (!Any(~still)) {
-        Store(sx, Cx + dx);
-        Store(sy, Cy + dy);
-        continue;
-      }
-      D4 a = t + Atan2(dy, dx);
-      const D4 turns = a * TurnSteps::kTurnsPerRadian, whole = Round(turns);
-      a -= Floor(turns) * TurnSteps::kTurn;
-      a = Select(a < zero, a + TurnSteps::kTurn, a);
-      const D4 v = Select(a > 6.3, Splat(6.3), a) * TurnSteps::kPerRadian, n = Round(v);
-      const M4 unsure = ~still & ((Abs(turns - whole) <= StepError) | (Abs(Abs(v - n) - 0.5) <= StepError));
-      if (Any(unsure)) {
-        Pixel(x, y, sx, sy);
-        continue;
-      }
-      D4 c, s;
-      for (int k = 0; k < 4; ++k) {
-        const size_t at = size_t(std::min(int32_t(n[k]), Distortion::TurnTable::kSteps));
-        c[k] = turn.Cos[at];
-        s[k] = turn.Sin[at];
-      }
-      Store(sx, Select(still, Cx + dx, Cx + r * c));
-      Store(sy, Select(still, Cy + dy, Cy + r * s));
-    }
-  }
-#endif
-};
-
-}  // namespace
+}  // namespace twist
 
 bool CImage::Twist(int32_t amount, int32_t size, int32_t centerX, int32_t centerY) {
   // Radians at the centre, keeping the sign of the amount (in floating point, where the
   // square of any amount fits).
-  TwistMap map{double(centerX), double(centerY), double(amount) * std::fabs(double(amount)) / 100};
+  twist::TwistMap map{double(centerX), double(centerY), double(amount) * std::fabs(double(amount)) / 100};
   auto prepare = [&] {
     const double s = std::min(Width(), Height());
     map.Q = (2 / s) * 100 / std::max(size, 1);  // a stored size of 0 would make no circle

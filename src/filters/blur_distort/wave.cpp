@@ -5,77 +5,39 @@
 #include <cmath>
 
 #include "filters/blur_distort/distortion_resampler.h"
+#include "filters/blur_distort/wave_lanes.h"
 
-namespace {
+namespace wave {
 
-struct WaveMap {
-  double Cx, Cy, Amp, XScale = 1, YScale = 1, K = 0, Phi = 0;
-  bool Reflective;
-  // How far a position made with the lanes' sine may lie from the library's; 0 when the
-  // lanes do not serve.
-  double Error = 0;
-
-  // The aspect factors enter the distance only: the displacement applies to the pixel's
-  // own offset from the centre, so w = 0 (shift) or w = 1 (scale) leaves it in place.
-  void Pixel(int32_t x, int32_t y, double* sx, double* sy) const {
-    const Distortion::Offsets& o = Distortion::SupersampleOffsets();
-    const double ux = x - Cx, uy = y - Cy, rx = ux * XScale, ry = uy * YScale;
-    for (int32_t i = 0; i < 4; ++i) {
-      const double dx = rx + o.X[i], dy = ry + o.Y[i], ex = ux + o.X[i], ey = uy + o.Y[i];
-      const double s = std::sin(K * std::sqrt(dx * dx + dy * dy) + Phi);
-      if (Reflective) {
-        const double w = std::fabs(s) * Amp;
-        sx[i] = Cx + w * ex;
-        sy[i] = Cy + w * ey;
-      } else {
-        const double w = s * Amp;
-        sx[i] = Cx + ex + w;
-        sy[i] = Cy + ey + w;
-      }
+// The aspect factors enter the distance only: the displacement applies to the pixel's
+// own offset from the centre, so w = 0 (shift) or w = 1 (scale) leaves it in place.
+void WaveMap::Pixel(int32_t x, int32_t y, double* sx, double* sy) const {
+  const Distortion::Offsets& o = Distortion::SupersampleOffsets();
+  const double ux = x - Cx, uy = y - Cy, rx = ux * XScale, ry = uy * YScale;
+  for (int32_t i = 0; i < 4; ++i) {
+    const double dx = rx + o.X[i], dy = ry + o.Y[i], ex = ux + o.X[i], ey = uy + o.Y[i];
+    const double s = std::sin(K * std::sqrt(dx * dx + dy * dy) + Phi);
+    if (Reflective) {
+      const double w = std::fabs(s) * Amp;
+      sx[i] = Cx + w * ex;
+      sy[i] = Cy + w * ey;
+    } else {
+      const double w = s * Amp;
+      sx[i] = Cx + ex + w;
+      sy[i] = Cy + ey + w;
     }
   }
+}
 
-  void Row(int32_t y, int32_t x0, int32_t x1, double* sx, double* sy) const {
-    for (int32_t x = x0; x <= x1; ++x, sx += 4, sy += 4) Pixel(x, y, sx, sy);
-  }
+void WaveMap::Row(int32_t y, int32_t x0, int32_t x1, double* sx, double* sy) const {
+  for (int32_t x = x0; x <= x1; ++x, sx += 4, sy += 4) Pixel(x, y, sx, sy);
+}
 
-#ifdef TL_HAVE_LANES
-  // The same arithmetic four samples at a time; a pixel whose positions could sample
-  // differently from the library's sine is made again with it.
-  TL_LANES256 void LaneRow(int32_t y, int32_t x0, int32_t x1, int32_t w, int32_t h, double* sx, double* sy) const {
-    using namespace Lanes;
-    const Distortion::Offsets& o = Distortion::SupersampleOffsets();
-    const D4 ox = Load(o.X), oy = Load(o.Y);
-    const double uy = y - Cy, ry = uy * YScale;
-    const D4 dy = ry + oy, ey = uy + oy, dy2 = dy * dy;
-    for (int32_t x = x0; x <= x1; ++x, sx += 4, sy += 4) {
-      const double ux = x - Cx, rx = ux * XScale;
-      const D4 dx = rx + ox, ex = ux + ox;
-      const D4 s = Sin(K * Sqrt(dx * dx + dy2) + Phi);
-      D4 px, py;
-      if (Reflective) {
-        const D4 k = Abs(s) * Amp;
-        px = Cx + k * ex;
-        py = Cy + k * ey;
-      } else {
-        const D4 k = s * Amp;
-        px = (Cx + ex) + k;
-        py = (Cy + ey) + k;
-      }
-      Store(sx, px);
-      Store(sy, py);
-      if (Any(Distortion::MaySampleDifferently(px, w, Error) | Distortion::MaySampleDifferently(py, h, Error)))
-        Pixel(x, y, sx, sy);
-    }
-  }
-#endif
-};
-
-}  // namespace
+}  // namespace wave
 
 bool CImage::Wave(int32_t amplitude, int32_t waveLength, int32_t phase, bool reflective, int32_t centerX,
                   int32_t centerY) {
-  WaveMap map{double(centerX), double(centerY), double(amplitude), 1, 1, 0, 0, reflective, 0};
+  wave::WaveMap map{double(centerX), double(centerY), double(amplitude), 1, 1, 0, 0, reflective, 0};
   auto prepare = [&] {
     const double hw = Width() / 2.0, hh = Height() / 2.0;
     if (hw < hh) map.XScale = hw / hh;
