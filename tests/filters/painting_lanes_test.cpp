@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "filters/artistic/illusion_steps.h"
+#include "filters/artistic/illusion_lanes.h"
 #include "filters/blur_distort/lane_math.h"
 #include "image/cimage.h"
 #include "support/pinned_checksums.h"
