@@ -12,14 +12,16 @@
 #include <optional>
 #include <vector>
 
-#include "filters/artistic/tile_rows.h"
-#include "filters/artistic/tile_spans.h"
+#include "filters/artistic/tile_rows_lanes.h"
+#include "filters/artistic/cubism_lanes.h"
 #include "filters/filter_frame.h"
 #include "image/cimage.h"
 #include "image/ops/thread_pool.h"
 #include "platform/rnd.h"
 
 namespace {
+
+using namespace cubism;
 
 int64_t Nearest(double v) { return RoundHalfEven64(v); }
 
@@ -50,21 +52,6 @@ class DrawRun {
 
 struct Box {
   int64_t MinLeft, MinTop, MaxRight, MaxBottom;  // inclusive
-};
-
-struct Corner {
-  double X, Y;
-};
-
-// One tile as drawn: its corners, the colour under its centre (held to the box), its
-// opacity ramp and the box part it covers, rows rowLo .. rowHi and columns colLo .. colHi.
-struct CubeTile {
-  Corner C[4];
-  int32_t Colour[3] = {0, 0, 0};
-  bool Shaded = false;
-  double Gx = 0, Gy = 0;
-  int64_t MinX = 0, MaxX = 0;
-  int64_t RowLo = 0, RowHi = -1, ColLo = 0, ColHi = -1;
 };
 
 CubeTile TileOf(const CImage& img, const Box& box, int32_t bpp, int64_t cx, int64_t cy, int64_t hw, int64_t hh,
@@ -102,249 +89,99 @@ CubeTile TileOf(const CImage& img, const Box& box, int32_t bpp, int64_t cx, int6
   return t;
 }
 
-class TilePainter {
- public:
-  TilePainter(SourceCopy& copy, int32_t bpp) : copy_(copy), bpp_(bpp) {}
+}  // namespace
 
-  // Paints the tile's rows that lie in top .. bottom.
-  void Paint(const CubeTile& t, int64_t top, int64_t bottom) {
-    rowLo_ = std::max(t.RowLo, top), rowHi_ = std::min(t.RowHi, bottom);
-    if (rowLo_ > rowHi_) return;
+namespace cubism {
+
+// Paints the tile's rows that lie in top .. bottom.
+void TilePainter::Paint(const CubeTile& t, int64_t top, int64_t bottom) {
+  rowLo_ = std::max(t.RowLo, top), rowHi_ = std::min(t.RowHi, bottom);
+  if (rowLo_ > rowHi_) return;
 #ifdef TL_HAVE_LANES
-    if (Simd::At(Simd::kAvx2) && FitsTheWideWalk(t)) return PaintWide(t);
+  if (Simd::At(Simd::kAvx2) && FitsTheWideWalk(t)) return PaintWide(t);
 #endif
-    const size_t quarterRows = size_t(rowHi_ - rowLo_ + 1) * 4;
-    spanLeft_.assign(quarterRows, t.MaxX * 4);
-    spanRight_.assign(quarterRows, t.MinX * 4);
-    for (const auto& e : kEdges) Edge(t.C[e[0]], t.C[e[1]]);
-    Fill(t);
+  const size_t quarterRows = size_t(rowHi_ - rowLo_ + 1) * 4;
+  spanLeft_.assign(quarterRows, t.MaxX * 4);
+  spanRight_.assign(quarterRows, t.MinX * 4);
+  for (const auto& e : kEdges) Edge(t.C[e[0]], t.C[e[1]]);
+  Fill(t);
+}
+
+void TilePainter::Edge(const Corner& a, const Corner& b) {
+  int64_t xa, ya, yb;
+  double slope, x;
+  if (!EdgeStart(a, b, xa, ya, yb, slope, x)) return;
+  const int64_t first = rowLo_ * 4, end = (rowHi_ + 1) * 4;
+  // x runs from the edge's start on every call, so it takes the same values.
+  for (int64_t y = ya; y < std::min(yb, end); ++y, x += slope) {
+    if (y < first) continue;
+    const size_t i = size_t(y - first);
+    if (double(spanLeft_[i]) > x) spanLeft_[i] = int64_t(RoundHalfEvenSmall(x));
+    if (double(spanRight_[i]) < x) spanRight_[i] = int64_t(RoundHalfEvenSmall(x));
   }
+}
 
- private:
-  // The tile's edges in the order they are walked: corner 3 to 0, then 0 to 1, 1 to 2, 2 to 3.
-  static constexpr int kEdges[4][2] = {{3, 0}, {0, 1}, {1, 2}, {2, 3}};
+// An edge's ends in quarter pixels, ordered downwards, and the walk's slope and first
+// x; false for a level edge, which covers no quarter row.
+bool TilePainter::EdgeStart(const Corner& a, const Corner& b, int64_t& xa, int64_t& ya, int64_t& yb, double& slope,
+                            double& x) {
+  int64_t xb = Nearest(b.X) * 4;
+  xa = Nearest(a.X) * 4, ya = Nearest(a.Y) * 4, yb = Nearest(b.Y) * 4;
+  if (yb < ya) std::swap(xa, xb), std::swap(ya, yb);
+  if (yb == ya) return false;
+  slope = double(xb - xa) / double(yb - ya);
+  x = double(Nearest(slope) / 2 + xa);
+  return true;
+}
 
-  void Edge(const Corner& a, const Corner& b) {
-    int64_t xa, ya, yb;
-    double slope, x;
-    if (!EdgeStart(a, b, xa, ya, yb, slope, x)) return;
-    const int64_t first = rowLo_ * 4, end = (rowHi_ + 1) * 4;
-    // x runs from the edge's start on every call, so it takes the same values.
-    for (int64_t y = ya; y < std::min(yb, end); ++y, x += slope) {
-      if (y < first) continue;
-      const size_t i = size_t(y - first);
-      if (double(spanLeft_[i]) > x) spanLeft_[i] = int64_t(RoundHalfEvenSmall(x));
-      if (double(spanRight_[i]) < x) spanRight_[i] = int64_t(RoundHalfEvenSmall(x));
+// Four quarter rows a pixel row, each covering the quarter columns [left, right): a
+// pixel's coverage is 255 for each of its 16 quarters that a span covers. Between the
+// spans' inner ends every quarter is covered; only the pixels at the ends are counted.
+void TilePainter::Fill(const CubeTile& t) {
+  const tilerows::Colour colour(t.Colour, bpp_);
+  const int64_t q0 = t.ColLo * 4, q1 = (t.ColHi + 1) * 4;
+  for (int64_t py = rowLo_; py <= rowHi_; ++py) {
+    int64_t left[4], right[4];
+    int32_t spans = 0;
+    int64_t outerL = q1, outerR = q0, innerL = q0, innerR = q1;
+    for (int32_t s = 0; s < 4; ++s) {
+      const size_t i = size_t((py - rowLo_) * 4 + s);
+      const int64_t l = std::max(spanLeft_[i], q0), r = std::min(spanRight_[i], q1);
+      if (l >= r) continue;
+      left[spans] = l, right[spans] = r, ++spans;
+      outerL = std::min(outerL, l), outerR = std::max(outerR, r);
+      innerL = std::max(innerL, l), innerR = std::min(innerR, r);
     }
+    if (spans == 0) continue;
+    const int64_t first = outerL >> 2, last = (outerR - 1) >> 2;
+    // Pixels [fullFrom, fullTo) lie wholly inside all four spans.
+    int64_t fullFrom = 0, fullTo = 0;
+    if (spans == 4 && innerL < innerR) fullFrom = (innerL + 3) >> 2, fullTo = innerR >> 2;
+    if (fullFrom >= fullTo) fullFrom = fullTo = last + 1;
+    // The coverage sums of the row's pixels first, then their opacities (a loop the
+    // compiler can run several pixels at a time), then the blend.
+    const int32_t n = int32_t(last - first + 1);
+    sums_.resize(size_t(n));
+    alpha_.resize(size_t(n) + tilerows::kOpacityPad);
+    auto partial = [&](int64_t px) {
+      int32_t quarters = 0;
+      for (int32_t s = 0; s < spans; ++s)
+        quarters += int32_t(std::max<int64_t>(0, std::min(right[s], px * 4 + 4) - std::max(left[s], px * 4)));
+      sums_[size_t(px - first)] = quarters * 255;
+    };
+    for (int64_t px = first; px < std::min(fullFrom, last + 1); ++px) partial(px);
+    std::fill(sums_.begin() + (fullFrom - first), sums_.begin() + (fullTo - first), 4080);
+    for (int64_t px = std::max(fullTo, first); px <= last; ++px) partial(px);
+    const tilerows::Shade shade{t.Shaded, t.C[0].X, t.Gx, (double(py) - t.C[0].Y) * t.Gy};
+    tilerows::Opacities(sums_.data(), n, int32_t(first), shade, alpha_.data());
+    // An uncovered pixel has opacity 0, which leaves it as it is.
+    tilerows::BlendColour(copy_.Bytes.data() + py * copy_.Stride + first * bpp_, alpha_.data(), n, colour);
   }
+}
 
-  // An edge's ends in quarter pixels, ordered downwards, and the walk's slope and first
-  // x; false for a level edge, which covers no quarter row.
-  static bool EdgeStart(const Corner& a, const Corner& b, int64_t& xa, int64_t& ya, int64_t& yb, double& slope,
-                        double& x) {
-    int64_t xb = Nearest(b.X) * 4;
-    xa = Nearest(a.X) * 4, ya = Nearest(a.Y) * 4, yb = Nearest(b.Y) * 4;
-    if (yb < ya) std::swap(xa, xb), std::swap(ya, yb);
-    if (yb == ya) return false;
-    slope = double(xb - xa) / double(yb - ya);
-    x = double(Nearest(slope) / 2 + xa);
-    return true;
-  }
+}  // namespace cubism
 
-#ifdef TL_HAVE_LANES
-  // The wide walk holds quarter pixels in 32-bit lanes.
-  static bool FitsTheWideWalk(const CubeTile& t) {
-    constexpr double kLimit = double(int64_t(1) << 26);
-    for (const Corner& c : t.C)
-      if (!(std::abs(c.X) < kLimit && std::abs(c.Y) < kLimit)) return false;
-    return true;
-  }
-
-  // The same tile rows as Edge and Fill: the four edges walked side by side, each row's
-  // coverage counted 32 pixels at a time, its opacities eight at a time.
-  TL_LANES256 void PaintWide(const CubeTile& t) {
-    using namespace tilespans;
-    const int32_t quarterRows = int32_t(rowHi_ - rowLo_ + 1) * 4, first = int32_t(rowLo_ * 4);
-    // Every row's span starts empty, eight rows a step (the arrays have room for them).
-    const size_t spanRoom = size_t(quarterRows + 2 * kSpanPad + 8);
-    if (left32_.size() < spanRoom) left32_.resize(spanRoom), right32_.resize(spanRoom);
-    const __m256i emptyLeft = _mm256_set1_epi32(int32_t(t.MaxX * 4)), emptyRight = _mm256_set1_epi32(int32_t(t.MinX * 4));
-    for (int32_t i = 0; i < quarterRows + 2 * kSpanPad; i += 8) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(left32_.data() + i), emptyLeft);
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(right32_.data() + i), emptyRight);
-    }
-    EdgeWalk walks[4];
-    for (int32_t k = 0; k < 4; ++k) {
-      int64_t xa, ya, yb;
-      if (!EdgeStart(t.C[kEdges[k][0]], t.C[kEdges[k][1]], xa, ya, yb, walks[k].Slope, walks[k].X)) continue;
-      walks[k].Ya = int32_t(ya);
-      walks[k].Rows = int32_t(std::min<int64_t>(yb, first + quarterRows) - ya);
-      walks[k].Skip = int32_t(std::max<int64_t>(0, first - ya));
-    }
-    int32_t longest = 0;
-    for (const EdgeWalk& w : walks) longest = std::max(longest, w.Rows);
-    if (steps_.size() < size_t(longest + 4) * 4) steps_.resize(size_t(longest + 4) * 4);
-    WalkEdges(walks, first, left32_.data() + kSpanPad, right32_.data() + kSpanPad, steps_.data());
-
-    if (bpp_ == 1) return RowsWide<1>(t);
-    if (bpp_ == 3) return RowsWide<3>(t);
-    if (bpp_ == 4) return RowsWide<4>(t);
-    RowsWide<0>(t);
-  }
-
-  // The tile's pixel rows from the walked spans, on pixels of Bpp bytes (0: any).
-  template <int32_t Bpp>
-  TL_LANES256 void RowsWide(const CubeTile& t) {
-    using namespace tilespans;
-    const int32_t q0 = int32_t(t.ColLo * 4), q1 = int32_t((t.ColHi + 1) * 4);
-    const int32_t width = int32_t(t.ColHi - t.ColLo + 1);
-    // One margin for the ramp's lanes on every row: the columns painted lie in ColLo ..
-    // ColHi + 31, the row terms are largest at the first or last row.
-    const double x0 = t.C[0].X, y0 = t.C[0].Y;
-    const double reach = std::max(std::abs(double(t.ColLo) - x0), std::abs(double(t.ColHi + 32) - x0)) + 1.0;
-    const double rowTerm = std::max(std::abs((double(rowLo_) - y0) * t.Gy), std::abs((double(rowHi_) - y0) * t.Gy));
-    const double margin = tilerows::RampMargin(reach, t.Gx, rowTerm);
-    // Rows go in blocks of 32 pixels in one pass where the ramp's lanes serve.
-    constexpr bool kBlocks = Bpp != 0;
-    const bool blocks = kBlocks && t.Shaded && margin < tilerows::kLaneMargin;
-    if (blocks) {
-      if (ramp_.size() < size_t(width) + 40) ramp_.resize(size_t(width) + 40);
-      tilerows::RampOfColumns(double(t.ColLo) - x0, t.Gx, width + 32, ramp_.data());
-    }
-    const uint32_t bytes[3] = {uint32_t(t.Colour[0]), uint32_t(t.Colour[bpp_ == 1 ? 0 : 1]),
-                               uint32_t(t.Colour[bpp_ == 1 ? 0 : 2])};
-    // The loop's values in locals: the bytes it stores may alias any member, which the
-    // compiler would otherwise load again on every row.
-    tilerows::BlockPainter painter;
-    painter.Set(bytes, Bpp, margin);
-    std::optional<tilerows::Colour> colour;
-    const int64_t stride = copy_.Stride, lo = rowLo_, hi = rowHi_;
-    const int32_t bpp = Bpp != 0 ? Bpp : bpp_, colLo = int32_t(t.ColLo);
-    uint8_t* const rows = copy_.Bytes.data();
-    const int32_t* const left = left32_.data() + kSpanPad;
-    const int32_t* const right = right32_.data() + kSpanPad;
-    const float* const ramp0 = ramp_.data();
-    const bool shaded = t.Shaded;
-    const double gx = t.Gx, gy = t.Gy;
-    // A row's blocks end before column First + 32 windows <= ColHi + 32: where that lies
-    // within the row's bytes, every row of the tile has room for its blocks.
-    const bool roomy = blocks && (t.ColHi + 32) * bpp <= stride;
-    for (int64_t py = lo; py <= hi; ++py) {
-      const size_t i = size_t((py - lo) * 4);
-      RowCover row;
-      __m256i ends;
-      if (!RowReach(left + i, right + i, q0, q1, row, ends)) continue;
-      const tilerows::Shade shade{shaded, x0, gx, (double(py) - y0) * gy};
-      uint8_t* p = rows + py * stride + int64_t(row.First) * bpp;
-      const int64_t room = stride - int64_t(row.First) * bpp;
-      const int32_t windows = (row.Count + 31) >> 5;
-      if constexpr (kBlocks) {
-        // Blocks of 32 pixels, the last of 16 where that holds the rest.
-        const bool halfLast = row.Count - 32 * (windows - 1) <= 16;
-        if (roomy || (blocks && int64_t(32 * windows - (halfLast ? 16 : 0)) * Bpp <= room)) {
-          const __m256 rowTerm32 = _mm256_set1_ps(float(shade.RowTerm));
-          const float* ramp = ramp0 + (row.First - colLo);
-          int32_t w = 0;
-          // Most rows take one block: their own branch keeps the loop's set-up off them.
-          if (windows == 1) {
-            if (halfLast) painter.Paint<Bpp, 16>(p, CoverWindow(ends, 0), ramp, rowTerm32, row.First, shade);
-            else painter.Paint<Bpp, 32>(p, CoverWindow(ends, 0), ramp, rowTerm32, row.First, shade);
-            continue;
-          }
-          for (; w < windows - 1; ++w)
-            painter.Paint<Bpp, 32>(p + 32 * w * Bpp, CoverWindow(ends, w), ramp + 32 * w, rowTerm32, row.First + 32 * w,
-                                   shade);
-          if (halfLast)
-            painter.Paint<Bpp, 16>(p + 32 * w * Bpp, CoverWindow(ends, w), ramp + 32 * w, rowTerm32, row.First + 32 * w,
-                                   shade);
-          else
-            painter.Paint<Bpp, 32>(p + 32 * w * Bpp, CoverWindow(ends, w), ramp + 32 * w, rowTerm32, row.First + 32 * w,
-                                   shade);
-          continue;
-        }
-      }
-      // A row near the picture's right edge, or a tile whose ramp goes another way.
-      const size_t most = size_t(width) + 32 + tilerows::kOpacityPad;
-      if (quarters_.size() < most) quarters_.resize(most);
-      if (alpha_.size() < most) alpha_.resize(most);
-      for (int32_t w = 0; w < windows; ++w)
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(quarters_.data() + w * 32), CoverWindow(ends, w));
-      if (!colour) colour.emplace(t.Colour, bpp_);
-      if constexpr (Bpp == 0) {
-        tilerows::OpacitiesOfQuarters(quarters_.data(), row.Count, row.First, shade, alpha_.data());
-        tilerows::BlendColour(p, alpha_.data(), row.Count, *colour);
-      } else {
-        // A row of up to 32 pixels with room after it goes as one of 32, the pixels past
-        // its end covering nothing and keeping their bytes: the same steps every row.
-        if (row.Count <= 32 && room >= 32 * Bpp) {
-          tilerows::OpacitiesOfQuarters(quarters_.data(), 32, row.First, shade, alpha_.data(), margin);
-          tilerows::BlendWide<Bpp>(p, alpha_.data(), 32, *colour, room);
-        } else {
-          tilerows::OpacitiesOfQuarters(quarters_.data(), row.Count, row.First, shade, alpha_.data(), margin);
-          std::memset(alpha_.data() + row.Count, 0, tilerows::kOpacityPad);
-          tilerows::BlendWide<Bpp>(p, alpha_.data(), row.Count, *colour, room);
-        }
-      }
-    }
-  }
-#endif
-
-  // Four quarter rows a pixel row, each covering the quarter columns [left, right): a
-  // pixel's coverage is 255 for each of its 16 quarters that a span covers. Between the
-  // spans' inner ends every quarter is covered; only the pixels at the ends are counted.
-  void Fill(const CubeTile& t) {
-    const tilerows::Colour colour(t.Colour, bpp_);
-    const int64_t q0 = t.ColLo * 4, q1 = (t.ColHi + 1) * 4;
-    for (int64_t py = rowLo_; py <= rowHi_; ++py) {
-      int64_t left[4], right[4];
-      int32_t spans = 0;
-      int64_t outerL = q1, outerR = q0, innerL = q0, innerR = q1;
-      for (int32_t s = 0; s < 4; ++s) {
-        const size_t i = size_t((py - rowLo_) * 4 + s);
-        const int64_t l = std::max(spanLeft_[i], q0), r = std::min(spanRight_[i], q1);
-        if (l >= r) continue;
-        left[spans] = l, right[spans] = r, ++spans;
-        outerL = std::min(outerL, l), outerR = std::max(outerR, r);
-        innerL = std::max(innerL, l), innerR = std::min(innerR, r);
-      }
-      if (spans == 0) continue;
-      const int64_t first = outerL >> 2, last = (outerR - 1) >> 2;
-      // Pixels [fullFrom, fullTo) lie wholly inside all four spans.
-      int64_t fullFrom = 0, fullTo = 0;
-      if (spans == 4 && innerL < innerR) fullFrom = (innerL + 3) >> 2, fullTo = innerR >> 2;
-      if (fullFrom >= fullTo) fullFrom = fullTo = last + 1;
-      // The coverage sums of the row's pixels first, then their opacities (a loop the
-      // compiler can run several pixels at a time), then the blend.
-      const int32_t n = int32_t(last - first + 1);
-      sums_.resize(size_t(n));
-      alpha_.resize(size_t(n) + tilerows::kOpacityPad);
-      auto partial = [&](int64_t px) {
-        int32_t quarters = 0;
-        for (int32_t s = 0; s < spans; ++s)
-          quarters += int32_t(std::max<int64_t>(0, std::min(right[s], px * 4 + 4) - std::max(left[s], px * 4)));
-        sums_[size_t(px - first)] = quarters * 255;
-      };
-      for (int64_t px = first; px < std::min(fullFrom, last + 1); ++px) partial(px);
-      std::fill(sums_.begin() + (fullFrom - first), sums_.begin() + (fullTo - first), 4080);
-      for (int64_t px = std::max(fullTo, first); px <= last; ++px) partial(px);
-      const tilerows::Shade shade{t.Shaded, t.C[0].X, t.Gx, (double(py) - t.C[0].Y) * t.Gy};
-      tilerows::Opacities(sums_.data(), n, int32_t(first), shade, alpha_.data());
-      // An uncovered pixel has opacity 0, which leaves it as it is.
-      tilerows::BlendColour(copy_.Bytes.data() + py * copy_.Stride + first * bpp_, alpha_.data(), n, colour);
-    }
-  }
-
-  SourceCopy& copy_;
-  int32_t bpp_;
-  int64_t rowLo_ = 0, rowHi_ = -1;
-  std::vector<int64_t> spanLeft_, spanRight_;
-  std::vector<int32_t> sums_;
-  std::vector<uint8_t> alpha_;
-  std::vector<int32_t> left32_, right32_;
-  std::vector<uint8_t> quarters_;
-  std::vector<int32_t> steps_;
-  std::vector<float> ramp_;
-};
+namespace {
 
 // Tiles beyond this many pixels across, or more tile slots than four a pixel (or than
 // the cap of the order list), only multiply the work: such parameters change nothing.
@@ -352,6 +189,22 @@ constexpr double kMaxTileExtent = 65536;
 constexpr int64_t kMaxSlots = int64_t(1) << 26;
 
 }  // namespace
+void tilerows::BlendColour(uint8_t* p, const uint8_t* alpha, int32_t n, const Colour& c) {
+  const int32_t bpp = c.Bpp;
+#ifdef TL_HAVE_LANES
+  if (Simd::At(Simd::kAvx2)) {
+    if (bpp == 1) return tilerows::BlendWide<1>(p, alpha, n, c, 0);
+    if (bpp == 3) return tilerows::BlendWide<3>(p, alpha, n, c, 0);
+    if (bpp == 4) return tilerows::BlendWide<4>(p, alpha, n, c, 0);
+  }
+#endif
+  const int64_t bytes = int64_t(n) * bpp;
+  int64_t px = 0;
+  for (int32_t b = 0, channel = 0; b < bytes; ++b) {
+    if (channel < 3) p[b] = tilerows::BlendOver(c.Bytes[channel], p[b], alpha[px]);
+    if (++channel == bpp) channel = 0, ++px;
+  }
+}
 
 bool CImage::Cubism(double tileSize, double tileSaturation) {
   return RunPixelFilter(*this, "立体主义", [] {}, [&](int32_t bpp, const platform::Rect& work) {
