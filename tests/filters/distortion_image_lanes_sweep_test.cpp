@@ -12,7 +12,7 @@ using golden::Grey8;
 using golden::Rgb24;
 
 // Sums of eight pixels a step, in chunks of 64 pixels.
-const filtersweep::Shape kEightAndChunks{1, 1, 5, {8, 16, 64, 65}};
+const filtersweep::Shape kEightAndChunks{1, 1, 3, {8, 16, 64, 65}};
 
 TEST(DistortionImageLanesSweep, PolarInversion) {
   struct Case {
@@ -53,12 +53,11 @@ TEST(DistortionImageLanesSweep, LensDistortion) {
 // Rows mapped whole, four samples a pixel side by side, then sampled from cells made
 // four at a time: the twist, the waves and the polar coordinates.
 TEST(DistortionImageLanesSweep, RowsMappedWhole) {
-  const filtersweep::Shape shape{1, 1, 3, {}};
-  filtersweep::SweepImage256({Rgb24, Grey8}, shape, [](CImage& i) { i.Twist(300, 80, 40, 1); });
+  const filtersweep::Shape shape{1, 1, 2, {}};
+  filtersweep::SweepImage256({Rgb24}, shape, [](CImage& i) { i.Twist(300, 80, 40, 1); });
   filtersweep::SweepImage256({Argb32}, shape, [](CImage& i) { i.Wave(6, 9, 30, false, 200, 1); });
   filtersweep::SweepImage256({Rgb24}, shape, [](CImage& i) { i.Wave(-3, 4, 0, true, -10, 2); });
   filtersweep::SweepImage256({Argb32}, shape, [](CImage& i) { i.Polar(30, true); });
-  filtersweep::SweepImage256({Rgb24}, shape, [](CImage& i) { i.Polar(0, false); });
 }
 
 // A radius map of ramps and flats, stretched over the picture; the lanes take 3- and

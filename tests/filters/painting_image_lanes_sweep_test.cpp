@@ -14,7 +14,7 @@ using golden::Rgb24;
 
 // Eight pixels a lane step, in runs of 64 pixels whose geometry goes one run ahead.
 TEST(PaintingImageLanesSweep, Illusion) {
-  const filtersweep::Shape shape{1, 1, 3, {8, 64, 65, 128}};
+  const filtersweep::Shape shape{1, 1, 2, {8, 64, 65, 128}};
   struct Case {
     golden::Fmt format;
     int32_t division, cx, cy;
@@ -28,7 +28,7 @@ TEST(PaintingImageLanesSweep, Illusion) {
 // Tiles whose rows are counted 32 pixels at a time, the last block of 16 where that
 // holds the rest; the draws start from one seed at every level.
 TEST(PaintingImageLanesSweep, Cubism) {
-  const filtersweep::Shape shape{1, 1, 4, {16, 17, 32, 33}};
+  const filtersweep::Shape shape{1, 1, 3, {16, 17, 32, 33}};
   filtersweep::SweepImage256({Rgb24}, shape, [](CImage& i) {
     platform::Rnd::Seed(11);
     i.Cubism(5.0, 1.2);

@@ -5,10 +5,12 @@
 #include "filters/artistic/illusion_lanes.h"
 
 #ifdef TL_HAVE_LANES
+#include <immintrin.h>
+
 #include <algorithm>
+#include <cstring>
 
 #include "base/byte_lanes.h"
-#include "filters/wide_lanes.h"
 
 namespace IllusionSteps {
 
@@ -131,10 +133,12 @@ TL_LANES256 void MixRunLanes(const IllusionMap& map, const LaneRun& g, const uin
     if (_mm256_testz_si256(_mm256_cmpgt_epi32(offsets, lastWord), _mm256_cmpgt_epi32(offsets, lastWord))) {
       words = _mm256_i32gather_epi32(reinterpret_cast<const int*>(src), offsets, 1);
     } else {
-      alignas(32) uint32_t w[8];
+      // Only the bytes the copy has: a grey pixel in its last three bytes has fewer
+      // than three after it.
+      alignas(32) uint32_t w[8] = {};
       for (int32_t j = 0; j < 8; ++j) {
-        const uint8_t* s = src + g.Offset[i + j];
-        w[j] = size_t(g.Offset[i + j]) + 4 <= srcSize ? LoadColourWord(s, true) : LoadColourWord(s, false);
+        const size_t at = size_t(g.Offset[i + j]);
+        std::memcpy(&w[j], src + at, std::min<size_t>(4, srcSize - at));
       }
       words = _mm256_load_si256(reinterpret_cast<const __m256i*>(w));
     }
