@@ -61,8 +61,9 @@ TEST(PaintingLanesSweep, HalftoneSnap) {
     const double c = std::cos(a), rowTerm = std::sin(a) * s.y;
     Sweep256(Shape{1, 8, 1, {4, 5}}, [&](const uint8_t*, uint8_t* out, const Rows& r) {
       std::vector<double> centres(size_t(r.width) + 4);
+      const bool wide = Simd::At(Simd::kAvx2);
       for (int32_t k = 0; k < r.width; k += 4)
-        halftone::SnapPixels(c, s.x0 + k, rowTerm, half, g, 1 / g, std::min(4, r.width - k), centres.data() + k);
+        halftone::SnapPixels(wide, c, s.x0 + k, rowTerm, half, g, 1 / g, std::min(4, r.width - k), centres.data() + k);
       std::memcpy(out, centres.data(), size_t(r.width) * sizeof(double));
       return std::vector<int64_t>{};
     });
