@@ -54,7 +54,6 @@ void InversionPixels(const SourceCopy& src, const Inversion& inv, int32_t w, int
   }
 }
 
-
 template <int kBpp, int32_t kN>
 void InversionRows(CImage& img, const SourceCopy& src, const Inversion& inv) {
   const int32_t w = img.Width(), h = img.Height();

@@ -31,7 +31,6 @@ uint8_t Mix(int32_t old, int32_t q, int32_t m, double dist, double t) {
   return uint8_t(old + k / 255);
 }
 
-
 // The pixels [first, end) of a row at m = 255; where the lanes serve, each byte's pixel
 // distance is laid out first.
 template <int kBpp>

@@ -120,7 +120,6 @@ uint8_t DirectRankByte(const uint8_t* biased, int64_t stride, int32_t w, int32_t
   return RankLift(v, cum, (y1 - y0 + 1) * (x1 - x0 + 1));
 }
 
-
 }  // namespace
 
 void skinsmooth::DirectRankRow(const uint8_t* biased, uint8_t* dst, int64_t stride, int32_t w, int32_t h, int32_t y,
