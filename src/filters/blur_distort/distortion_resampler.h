@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "filters/blur_distort/lane_math.h"
+#include "base/simd.h"
 #include "filters/blur_distort/result_rows.h"
 #include "filters/filter_frame.h"
 #include "filters/turn_steps.h"
@@ -176,18 +176,6 @@ bool ResampleByRows(CImage& img, const std::string& caption, Prepare&& prepare, 
     else ResampleMappedRows<1>(img, src, mapRow);
   });
 }
-
-#ifdef TL_HAVE_LANES
-// Whether each of four positions, known only to within `error` pixels of the true ones,
-// could sample differently from them: the sampler's fraction steps where s x 1024 is an
-// odd multiple of one half, and positions off the copy (size wide) are held at its edge,
-// which samples the same as the position at the edge. Callers take error a few hundred
-// times above the rounding of s itself.
-TL_LANES256 inline Lanes::M4 MaySampleDifferently(Lanes::D4 s, int32_t size, double error) {
-  const Lanes::D4 g = s * 1024, f = g - Lanes::Floor(g);
-  return (s >= -error) & (s <= size + error) & (Lanes::Abs(f - 0.5) <= error * 1024);
-}
-#endif
 
 // Sine and cosine of 32769 steps of one turn, index i for angle i / 32768 of a turn.
 struct TurnTable {

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "filters/blur_distort/lane_math.h"
+
 namespace Distortion {
 
 // Colour pixels take their channels side by side: each pair of neighbours' bytes is

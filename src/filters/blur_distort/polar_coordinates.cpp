@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "filters/blur_distort/distortion_resampler.h"
+#include "filters/blur_distort/lane_math.h"
 #include "filters/blur_distort/polar_coordinates_lanes.h"
 
 namespace {

@@ -5,6 +5,8 @@
 #ifdef TL_HAVE_LANES
 #include <algorithm>
 
+#include "filters/blur_distort/distortion_resampler_lanes.h"
+
 namespace polarcoordinates {
 
 TL_LANES256 void PolarMap::ToPolarLanes(int32_t y, int32_t x0, int32_t x1, int32_t w, double* sx, double* sy) const {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "filters/blur_distort/distortion_resampler.h"
+#include "filters/blur_distort/lane_math.h"
 #include "filters/blur_distort/twist_lanes.h"
 #include "filters/turn_steps.h"
 

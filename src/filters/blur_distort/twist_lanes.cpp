@@ -4,6 +4,8 @@
 #ifdef TL_HAVE_LANES
 #include <algorithm>
 
+#include "filters/blur_distort/lane_math.h"
+
 namespace twist {
 
 TL_LANES256 void TwistMap::LaneRow(int32_t y, int32_t x0, int32_t x1, double* sx, double* sy) const {

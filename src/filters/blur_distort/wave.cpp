@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "filters/blur_distort/distortion_resampler.h"
+#include "filters/blur_distort/lane_math.h"
 #include "filters/blur_distort/wave_lanes.h"
 
 namespace wave {

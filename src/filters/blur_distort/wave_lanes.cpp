@@ -4,6 +4,8 @@
 #ifdef TL_HAVE_LANES
 #include <algorithm>
 
+#include "filters/blur_distort/distortion_resampler_lanes.h"
+
 namespace wave {
 
 TL_LANES256 void WaveMap::LaneRow(int32_t y, int32_t x0, int32_t x1, int32_t w, int32_t h, double* sx,
