@@ -173,7 +173,7 @@ struct IllusionMap {
   bool TakesLanes(int64_t bytes) const { return bytes < (int64_t(1) << 31) && D <= kMostLaneShift; }
 
   // Eight pixels at a time, in single precision: the weight, and the step count (see
-  // illusion_steps.h), whose nearest whole number, wrapped into one turn, is the step
+  // StepsOfEight above), whose nearest whole number, wrapped into one turn, is the step
   // unless it lies within the count's error of a half, or the step wraps to 0, where the
   // plain wrap may give either end of the table. The source is then found by the shift of
   // the step. A pixel whose step is in doubt, that lies on the centre's column (where the
