@@ -151,10 +151,15 @@ void Canvas::DrawImageToBuffer(const CImage& img, int32_t destX, int32_t destY, 
                                            srcY, srcWidth, srcHeight));
 }
 
+bool Canvas::DrawsByMap(int32_t pixelFormat) {
+  return pixelFormat == PixelFormat8bppGray || pixelFormat == PixelFormat24bppRGB ||
+         pixelFormat == PixelFormat32bppARGB;
+}
+
 void Canvas::DrawMappedToBuffer(const CImage& img, const view::NearestMap& map) {
   if (!backBuffer_ || !img.Pointer() || map.Empty()) return;
   const int32_t format = img.PixelFormat();
-  if (format != PixelFormat8bppGray && format != PixelFormat24bppRGB && format != PixelFormat32bppARGB) return;
+  if (!DrawsByMap(format)) return;
   const view::BufferRows dst{backBuffer_->Bits(), backBuffer_->Stride(), backBufferWidth_, backBufferHeight_};
   const view::SourceRows src{img.Pointer(), img.Stride(), img.Width(), img.Height(),
                              Utility::GetPixelFormatBits(format) / 8};
@@ -191,14 +196,13 @@ void Canvas::FillBackgroundAround(const platform::Rect& covered) {
 }
 
 bool Canvas::UpdateBufferImage() {
+  if (sampledPreview_ && sampledPreview_->ComposeBuffer(*this)) return false;
   ComposeBuffer(nullptr, nullptr);
   return false;
 }
 
 view::NearestMap Canvas::VisibleImageMap() const {
-  if (!Cimg || !Cimg->Pointer() || !backBuffer_) return {};
-  const int32_t format = Cimg->PixelFormat();
-  if (format != PixelFormat8bppGray && format != PixelFormat24bppRGB && format != PixelFormat32bppARGB) return {};
+  if (!Cimg || !Cimg->Pointer() || !backBuffer_ || !DrawsByMap(Cimg->PixelFormat())) return {};
   const view::RedrawSpan x = view::RedrawSpanX(geo_), y = view::RedrawSpanY(geo_);
   const view::BufferRows dst{backBuffer_->Bits(), backBuffer_->Stride(), backBufferWidth_, backBufferHeight_};
   return view::MapNearest(dst, Cimg->Width(), Cimg->Height(), x.Dest, y.Dest, x.DestExtent, y.DestExtent, x.Src,

@@ -25,6 +25,7 @@
 #include "view/canvas_host.h"
 #include "view/nearest_copy.h"
 #include "view/ruler_ticks.h"
+#include "view/sampled_preview.h"
 
 class QMimeData;
 class StdPicture;
@@ -101,13 +102,20 @@ class Canvas : public QWidget, private ISubclassingSink, private IHistoryHost {
   void UpdateBufferImageFromImage(const CImage* img, const platform::GpBitmap* image);
   // Whether the buffer holds such a stand-in (a preview) rather than the document.
   bool BufferShowsStandIn() const { return bufferShowsStandIn_; }
+  // Whether the view draws pixels of this format through its own copy by a map (grey,
+  // 24-bit, 32-bit); the palette formats are drawn otherwise.
+  static bool DrawsByMap(int32_t pixelFormat);
   // Which document column and row each buffer pixel the redraw copies samples; empty
-  // when nothing is copied, and for the palette formats (they are drawn otherwise).
+  // when nothing is copied, and for the formats not drawn by a map.
   view::NearestMap VisibleImageMap() const;
   // The redraw with the document's pixels taken from `sample`: its columns and rows are
   // the ones `map` indexes (a VisibleImageMap with indexes into the sample), and it has
   // the document's pixel format.
   void UpdateBufferImageFromSample(const CImage& sample, const view::NearestMap& map);
+  // While set, every UpdateBufferImage asks the preview first (null: the document is
+  // drawn). The preview outlives its setting.
+  void SetSampledPreview(view::ISampledPreview* preview) { sampledPreview_ = preview; }
+  view::ISampledPreview* SampledPreview() const { return sampledPreview_; }
   void UpdateGraphics();
 
   // ---- Zoom, scrolling and placement ----
@@ -345,6 +353,7 @@ class Canvas : public QWidget, private ISubclassingSink, private IHistoryHost {
   platform::Dc backBufferDC_;
   int32_t backBufferWidth_ = 0, backBufferHeight_ = 0, backBufferStride_ = 0;
   bool bufferShowsStandIn_ = false;
+  view::ISampledPreview* sampledPreview_ = nullptr;
   std::unique_ptr<platform::DibSection> checker_;
   platform::Dc checkerDC_;
   int32_t checkerWidth_ = 0, checkerHeight_ = 0;

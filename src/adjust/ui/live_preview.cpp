@@ -71,10 +71,11 @@ bool LivePreview::Open(Canvas& canvas, bool paletteOnly) {
   canvas_ = &canvas;
   working_ = canvas.Cimg;
   sample_.Clear();
-  screenOnly_ = false;
+  ShowOnScreen(nullptr);
   backup_ = std::move(backup);
   paletteOnly_ = paletteOnly;
   committed_ = false;
+  documentRun_ = false;
   canvas.SetNeedWriteToHistory(false);
   return true;
 }
@@ -88,16 +89,23 @@ void LivePreview::Restore(bool setPalette) {
   }
   // The document keeps its layout while the dialog holds it; checked all the same,
   // since a copy past a block's end is not to be had at any price.
-  if (SameLayout(*working_, *backup_))
+  if (SameLayout(*working_, *backup_)) {
     std::memcpy(working_->Pointer(), backup_->Pointer(), size_t(backup_->Stride()) * size_t(backup_->Height()));
+    documentRun_ = false;
+  }
   if (setPalette) working_->SetPalette(backup_->Palette());
+}
+
+void LivePreview::RestoreAfterWholeRun() {
+  if (documentRun_) Restore(true);
 }
 
 bool LivePreview::Run(const Operation& op, bool redraw) {
   if (!working_) return false;
+  ShowOnScreen(nullptr);
   Restore(false);
+  documentRun_ = true;
   const bool done = op ? op(*working_) : false;
-  screenOnly_ = false;
   if (redraw) Redraw();
   return done;
 }
@@ -107,17 +115,56 @@ bool LivePreview::RunOnScreen(const Operation& op) {
   // A selection's mask and edges would have to be sampled as well; those runs take the
   // whole document.
   const CSelection* sel = working_->Selection();
-  if (paletteOnly_ || !sel || !sel->UseDefaultSetting() || !sample_.Take(*canvas_, *backup_)) return Run(op, true);
+  if (paletteOnly_ || !sel || !sel->UseDefaultSetting()) return Run(op, true);
+  const ScreenSample::Taking taking = sample_.Take(*canvas_, *backup_);
+  if (taking != ScreenSample::Taking::Kept && taking != ScreenSample::Taking::Taken) return Run(op, true);
   sample_.Reset();
+  // The other windows that read the document (navigator, histogram) see it as it was.
+  RestoreAfterWholeRun();
   bool done;
   {
     const ShownOperationTime shown(sample_.Image(), *canvas_);
     done = op ? op(sample_.Image()) : false;
   }
-  screenOnly_ = true;
+  ShowOnScreen(&op);
   canvas_->UpdateBufferImageFromSample(sample_.Image(), sample_.Map());
   canvas_->UpdateGraphics();
   return done;
+}
+
+void LivePreview::ShowOnScreen(const Operation* op) {
+  screenOnly_ = op != nullptr;
+  screenOp_ = op ? *op : Operation();
+  if (op && canvas_) canvas_->SetSampledPreview(this);
+  else LeaveRedraws();
+}
+
+void LivePreview::LeaveRedraws() {
+  if (canvas_ && canvas_->SampledPreview() == this) canvas_->SetSampledPreview(nullptr);
+}
+
+bool LivePreview::ComposeBuffer(Canvas& view) {
+  if (!screenOnly_ || &view != canvas_ || !backup_) return false;
+  switch (sample_.Take(view, *backup_)) {
+    case ScreenSample::Taking::Kept:
+      break;
+    case ScreenSample::Taking::Taken:
+      // The view shows other pixels than the run had: the same run on them.
+      if (screenOp_) screenOp_(sample_.Image());
+      break;
+    case ScreenSample::Taking::NothingShown:
+      // No pixel of the document is drawn: the view's own redraw gives the same screen.
+      return false;
+    case ScreenSample::Taking::Refused: {
+      // No sample for what the view shows now: the document takes the run and the
+      // view draws it.
+      const Operation op = screenOp_;
+      Run(op, false);
+      return false;
+    }
+  }
+  view.UpdateBufferImageFromSample(sample_.Image(), sample_.Map());
+  return true;
 }
 
 void LivePreview::Redraw() {
@@ -128,6 +175,8 @@ void LivePreview::Redraw() {
 
 void LivePreview::ShowOriginal() {
   if (!working_ || !backup_) return;
+  // The last run stays where it went; the view alone no longer shows it.
+  LeaveRedraws();
   if (paletteOnly_) {
     const ColorPalette kept = working_->Palette();
     Restore(true);
@@ -136,17 +185,21 @@ void LivePreview::ShowOriginal() {
     return;
   }
   const CImagePtr kept = working_->CloneImage();
+  const bool keptRun = documentRun_;
   Restore(true);
   Redraw();
   if (kept && SameLayout(*kept, *working_)) {
     std::memcpy(working_->Pointer(), kept->Pointer(), size_t(kept->Stride()) * size_t(kept->Height()));
     working_->SetPalette(kept->Palette());
+    documentRun_ = keptRun;
     kept->DisposeResource();
   }
 }
 
 bool LivePreview::Commit(const std::string& stepName) {
   if (!working_ || !canvas_ || committed_) return false;
+  // From now on the view shows the document.
+  ShowOnScreen(nullptr);
   if (paletteOnly_) {
     const CImagePtr result = working_->CloneImage();
     if (!result || !SameLayout(*result, *working_)) return false;
@@ -178,6 +231,7 @@ bool LivePreview::Commit(const std::string& stepName) {
 
 void LivePreview::Close() {
   if (!canvas_) return;
+  ShowOnScreen(nullptr);
   canvas_->SetNeedWriteToHistory(true);
   if (!committed_) {
     Restore(true);
@@ -188,7 +242,6 @@ void LivePreview::Close() {
   if (backup_ && !HeldByHistory(*canvas_, backup_.get())) backup_->DisposeResource();
   backup_.reset();
   sample_.Clear();
-  screenOnly_ = false;
   canvas_ = nullptr;
 }
 

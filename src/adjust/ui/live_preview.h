@@ -5,6 +5,7 @@
 
 #include "adjust/ui/screen_sample.h"
 #include "image/cimage.h"
+#include "view/sampled_preview.h"
 
 class Canvas;
 
@@ -16,8 +17,10 @@ namespace adjust_ui {
 // The backup is a whole clone, or only the palette where the operation changes nothing
 // but the palette (indexed images in the multi-mode dialog). An operation that maps each
 // pixel by itself may instead run on a sample of the pixels the view shows, taken from
-// the backup; the document then gets its run when the dialog commits.
-class LivePreview {
+// the backup; the document then gets its run when the dialog commits. Meanwhile every
+// redraw of the view comes from such a sample, remade and run again when the view shows
+// other pixels (a new size, scroll position or zoom).
+class LivePreview final : private view::ISampledPreview {
  public:
   // The operation on the working image; false when it refused (the image is then as
   // restored).
@@ -40,9 +43,10 @@ class LivePreview {
   bool Run(const Operation& op, bool redraw);
   // One run for an operation that maps every pixel by itself alone (its result at a
   // pixel depends on that pixel and the parameters only): it runs on the pixels the view
-  // shows and the view is redrawn from them, the document left as the last run left it.
-  // Where the view cannot be sampled (a selection, the palette formats, nothing shown)
-  // it is a whole Run with the redraw.
+  // shows and the view is redrawn from them, the document left as it was. Until the
+  // next run, ShowOriginal, Commit or Close, the view's redraws show op's result
+  // on the pixels it then shows. Where the view cannot be sampled (a selection, the
+  // palette formats, nothing shown, no memory) it is a whole Run with the redraw.
   bool RunOnScreen(const Operation& op);
   // Whether the last run went to the screen alone, so that the document does not hold
   // its result.
@@ -51,7 +55,8 @@ class LivePreview {
   const CImage* ScreenImage() const { return screenOnly_ ? &sample_.Image() : nullptr; }
   // The view shows the image as it was while the document keeps what it holds now.
   void ShowOriginal();
-  // Redraws the view from the working image.
+  // Redraws the view from the working image (from its screen's sample while the last
+  // run went to the screen alone).
   void Redraw();
 
   // The working image's present state becomes one step of the history (an empty step
@@ -70,13 +75,25 @@ class LivePreview {
   Canvas* View() const { return canvas_; }
 
  private:
+  // The view's redraws while a run went to the screen alone.
+  bool ComposeBuffer(Canvas& view) override;
+  // The run on the screen shown from now on (op kept for the redraws), or none.
+  void ShowOnScreen(const Operation* op);
+  // The view's redraws draw the document again.
+  void LeaveRedraws();
+  // The document's pixels back to the backup's when a whole run left its result there.
+  void RestoreAfterWholeRun();
+
   Canvas* canvas_ = nullptr;
   CImagePtr working_;
   CImagePtr backup_;
   ScreenSample sample_;
+  Operation screenOp_;
   bool paletteOnly_ = false;
   bool committed_ = false;
   bool screenOnly_ = false;
+  // Whether the document may hold a run's result rather than the backup's pixels.
+  bool documentRun_ = false;
 };
 
 }  // namespace adjust_ui

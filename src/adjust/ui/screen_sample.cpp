@@ -26,12 +26,13 @@ bool SameMap(const view::NearestMap& a, const view::NearestMap& b) {
 
 }  // namespace
 
-bool ScreenSample::Take(const Canvas& view, const CImage& from) {
+ScreenSample::Taking ScreenSample::Take(const Canvas& view, const CImage& from) {
+  if (!from.Pointer() || !view.Cimg || from.Width() != view.Cimg->Width() || from.Height() != view.Cimg->Height() ||
+      from.PixelFormat() != view.Cimg->PixelFormat() || !Canvas::DrawsByMap(from.PixelFormat()))
+    return Taking::Refused;
   const view::NearestMap shown = view.VisibleImageMap();
-  if (shown.Empty() || !from.Pointer() || !view.Cimg || from.Width() != view.Cimg->Width() ||
-      from.Height() != view.Cimg->Height() || from.PixelFormat() != view.Cimg->PixelFormat())
-    return false;
-  if (image_ && from_ == &from && SameMap(shown, shown_)) return true;
+  if (shown.Empty()) return Taking::NothingShown;
+  if (image_ && from_ == &from && SameMap(shown, shown_)) return Taking::Kept;
 
   view::NearestMap map;
   map.FirstCol = shown.FirstCol;
@@ -39,7 +40,7 @@ bool ScreenSample::Take(const Canvas& view, const CImage& from) {
   const std::vector<int32_t> cols = Distinct(shown.Cols, map.Cols), rows = Distinct(shown.Rows, map.Rows);
   CImagePtr image = CImage::New();
   const int32_t bits = Utility::GetPixelFormatBits(from.PixelFormat());
-  if (!image->CreateNewImage(int32_t(cols.size()), int32_t(rows.size()), bits, 0)) return false;
+  if (!image->CreateNewImage(int32_t(cols.size()), int32_t(rows.size()), bits, 0)) return Taking::Refused;
   image->SetPixelFormat(from.PixelFormat());
   image->CopyPaletteFrom(from);
   const size_t bpp = size_t(bits / 8);
@@ -55,7 +56,7 @@ bool ScreenSample::Take(const Canvas& view, const CImage& from) {
   shown_ = shown;
   map_ = std::move(map);
   from_ = &from;
-  return true;
+  return Taking::Taken;
 }
 
 void ScreenSample::Reset() {

@@ -17,11 +17,16 @@ namespace adjust_ui {
 // what the screen holds (at 29 % a tenth of a 12 MP photo).
 class ScreenSample {
  public:
+  enum class Taking {
+    Kept,          // the view still shows the pixels of the sample held
+    Taken,         // a new sample (as taken, not yet worked on)
+    NothingShown,  // the view shows no pixel of the document
+    Refused,       // the view's copy cannot take one (the palette formats), or no memory
+  };
   // Takes the sample of `from` (a copy of the view's document, of the same size and
   // format) as the view shows it now; nothing to do when the view still shows the same
-  // pixels. False when the view's copy cannot take one: the palette formats, nothing
-  // shown, no memory.
-  bool Take(const Canvas& view, const CImage& from);
+  // pixels. Without a new sample the one held stays.
+  Taking Take(const Canvas& view, const CImage& from);
   // The sample's pixels back to those it was taken from.
   void Reset();
   // Lets the sample go; the next Take makes a new one.

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include <QPushButton>
+#include <QScrollBar>
 
 #include "adjust/ui/curves_dialog.h"
 #include "adjust/ui/live_preview.h"
@@ -98,6 +100,89 @@ TEST_F(ScreenPreviewTest, TheScreenShowsWhatAWholeRunShowsAtEveryZoomAndScroll) 
   }
 }
 
+// The view rebuilt for another reason while the screen alone holds the run: it shows the
+// run on the pixels it shows now, never the document as it was.
+TEST_F(ScreenPreviewTest, AViewShowingOtherPixelsShowsTheRunOnThem) {
+  struct Case {
+    const char* What;
+    int32_t Bits;
+    std::function<void(Canvas&)> Change;
+  };
+  const Case cases[] = {
+      {"scrolled", 24, [](Canvas& c) { c.SetHoriVertPos(c.Geometry().ScrollX + 37, c.Geometry().ScrollY + 211, false); }},
+      {"zoomed in", 24, [](Canvas& c) { c.SetZoomFactor(2, 1.7); }},
+      {"zoomed out", 32, [](Canvas& c) { c.SetZoomFactor(2, 0.33); }},
+      {"made smaller", 24, [](Canvas& c) { c.resize(ViewW - 120, ViewH - 90); }},
+      {"made larger", 8, [](Canvas& c) { c.resize(ViewW + 200, ViewH + 150); }},
+  };
+  for (const Case& c : cases) {
+    Load(1203, 907, c.Bits, 200);
+    if (c.Bits == 8) canvas->Cimg->SetPixelFormat(PixelFormat8bppGray);
+    canvas->resize(ViewW + 34, ViewH + 34);
+    canvas->SetZoomFactor(2, 0.8);
+    Redraw();
+    const std::vector<uint8_t> original = ImageBytes(*canvas->Cimg);
+    const view::NearestMap at = canvas->VisibleImageMap();
+    std::vector<uint8_t> screen;
+    {
+      adjust_ui::LivePreview preview;
+      ASSERT_TRUE(preview.Open(*canvas, false));
+      preview.RunOnScreen(Toned);
+      c.Change(*canvas);
+      screen = BufferBytes(*canvas);
+      EXPECT_TRUE(preview.ShownOnScreenOnly()) << c.What;
+      EXPECT_EQ(ImageBytes(*canvas->Cimg), original) << c.What;
+    }
+    const view::NearestMap now = canvas->VisibleImageMap();
+    ASSERT_TRUE(now.Cols != at.Cols || now.Rows != at.Rows) << c.What << ": the view shows other pixels";
+    adjust_ui::LivePreview preview;
+    ASSERT_TRUE(preview.Open(*canvas, false));
+    preview.Run(Toned, true);
+    EXPECT_EQ(screen, BufferBytes(*canvas)) << c.What;
+  }
+}
+
+// After the dialog lets go, a rebuild draws the document again (the preview is gone).
+TEST_F(ScreenPreviewTest, ARebuildAfterTheCloseOrWithThePreviewOffShowsTheDocument) {
+  Load(1203, 907, 24);
+  canvas->SetZoomFactor(2, 0.5);
+  Redraw();
+  const std::vector<uint8_t> atFirst = BufferBytes(*canvas);
+  const double x = canvas->Geometry().ScrollX, y = canvas->Geometry().ScrollY;
+  {
+    adjust_ui::LivePreview preview;
+    ASSERT_TRUE(preview.Open(*canvas, false));
+    preview.RunOnScreen(Toned);
+    preview.ShowOriginal();
+    canvas->SetHoriVertPos(x + 50, y + 40, false);
+    canvas->SetHoriVertPos(x, y, false);
+    EXPECT_EQ(BufferBytes(*canvas), atFirst) << "the preview turned off";
+    preview.RunOnScreen(Toned);
+    ASSERT_NE(BufferBytes(*canvas), atFirst);
+  }
+  canvas->SetHoriVertPos(x + 50, y + 40, false);
+  canvas->SetHoriVertPos(x, y, false);
+  EXPECT_EQ(BufferBytes(*canvas), atFirst) << "the preview closed";
+}
+
+// A whole run before (a run the screen could not take) leaves the document as it was
+// once the screen alone holds the run, for the other windows that read it.
+TEST_F(ScreenPreviewTest, TheDocumentIsAsItWasWhileTheScreenAloneHoldsTheRun) {
+  Load(641, 479, 24);
+  const std::vector<uint8_t> original = ImageBytes(*canvas->Cimg);
+  adjust_ui::LivePreview preview;
+  ASSERT_TRUE(preview.Open(*canvas, false));
+  preview.Run(Toned, true);
+  ASSERT_NE(ImageBytes(*canvas->Cimg), original);
+  preview.RunOnScreen(Toned);
+  ASSERT_TRUE(preview.ShownOnScreenOnly());
+  EXPECT_EQ(ImageBytes(*canvas->Cimg), original);
+  // Turned off and on again: still so.
+  preview.ShowOriginal();
+  preview.RunOnScreen(Toned);
+  EXPECT_EQ(ImageBytes(*canvas->Cimg), original);
+}
+
 TEST_F(ScreenPreviewTest, ASelectionOrAPaletteImageTakesTheWholeDocument) {
   Load(300, 200, 24);
   int32_t left = 10, top = 10, right = 100, bottom = 80;
@@ -132,20 +217,26 @@ TEST_F(ScreenPreviewTest, TheStatusStripShowsTheRunsTime) {
   EXPECT_EQ(canvas->StatusText().rfind("曲线: ", 0), 0u) << canvas->StatusText();
 }
 
+// In the program's window: a document larger than the view in place of the one opened,
+// patterned, shown reduced.
+::Canvas& OpenLarge(test::RealWindow& w, double zoom) {
+  ::Canvas& view = w.Open(w.Copy("formats/bmp/rgb24.bmp"));
+  EXPECT_TRUE(view.CreateNewImage(2400, 1800, 24, 0, 72, "large"));
+  CImage& img = *view.Cimg;
+  for (int32_t y = 0; y < img.Height(); ++y)
+    for (int32_t x = 0; x < img.Stride(); ++x) img.Pointer()[int64_t(y) * img.Stride() + x] = uint8_t(x * 7 + y * 3);
+  view.SetZoomFactor(2, zoom);
+  view.UpdateBufferImage();
+  view.UpdateGraphics();
+  return view;
+}
+
 // Through the program's window: the curves dialog, opened from its menu over a document
 // larger than the view, previews on the screen's pixels with the document untouched,
 // and OK leaves the document, and the view, as a run on the whole document leaves them.
 TEST(ScreenPreviewInTheWindow, CurvesFromTheMenuPreviewOnTheScreenAndCommitTheWholeRun) {
   test::RealWindow w;
-  ::Canvas& view = w.Open(w.Copy("formats/bmp/rgb24.bmp"));
-  // A document larger than the view in its place, patterned, shown reduced.
-  ASSERT_TRUE(view.CreateNewImage(2400, 1800, 24, 0, 72, "large"));
-  CImage& img = *view.Cimg;
-  for (int32_t y = 0; y < img.Height(); ++y)
-    for (int32_t x = 0; x < img.Stride(); ++x) img.Pointer()[int64_t(y) * img.Stride() + x] = uint8_t(x * 7 + y * 3);
-  view.SetZoomFactor(2, 0.29);
-  view.UpdateBufferImage();
-  view.UpdateGraphics();
+  ::Canvas& view = OpenLarge(w, 0.29);
   const std::vector<uint8_t> original = ImageBytes(*view.Cimg);
   std::vector<uint8_t> shown;
   bool sampled = false, untouched = false;
@@ -163,6 +254,72 @@ TEST(ScreenPreviewInTheWindow, CurvesFromTheMenuPreviewOnTheScreenAndCommitTheWh
   EXPECT_EQ(BufferBytes(view), shown) << "the committed document shows as the preview did";
   view.Undo();
   EXPECT_EQ(ImageBytes(*view.Cimg), original);
+}
+
+// The main window resized and the view scrolled while the curves dialog previews: the
+// screen shows each time what the committed document shows at the same place, the
+// document untouched until OK.
+TEST(ScreenPreviewInTheWindow, CurvesKeepTheirPreviewThroughAResizeAndAScroll) {
+  test::RealWindow w;
+  ::Canvas& view = OpenLarge(w, 0.5);
+  const std::vector<uint8_t> original = ImageBytes(*view.Cimg);
+  const std::vector<uint8_t> before = BufferBytes(view);
+  struct Place {
+    double X = 0, Y = 0;
+    std::vector<uint8_t> Shown;
+  } resized, scrolled;
+  bool untouched = false, sampled = false;
+  test::WhenShown<adjust_ui::CurvesDialog>([&](adjust_ui::CurvesDialog& dlg) {
+    dlg.CmbPreSet()->SetListIndex(3);
+    w.Window().resize(1100, 760);
+    test::RealWindow::Settle();
+    resized = {view.Geometry().ScrollX, view.Geometry().ScrollY, BufferBytes(view)};
+    QScrollBar* bar = view.HoriScroll();
+    bar->setValue(bar->value() + bar->pageStep());
+    view.VertScroll()->setValue(view.VertScroll()->value() - 60);
+    test::RealWindow::Settle();
+    scrolled = {view.Geometry().ScrollX, view.Geometry().ScrollY, BufferBytes(view)};
+    sampled = dlg.Preview().ShownOnScreenOnly();
+    untouched = ImageBytes(*view.Cimg) == original;
+    dlg.CmdOk()->click();
+  });
+  ASSERT_TRUE(w.Trigger("Adjust", 4));
+  EXPECT_TRUE(sampled);
+  EXPECT_TRUE(untouched);
+  EXPECT_NE(resized.Shown.size(), before.size()) << "the view took the window's new size";
+  EXPECT_NE(scrolled.X, resized.X);
+  EXPECT_NE(scrolled.Y, resized.Y);
+  ASSERT_NE(ImageBytes(*view.Cimg), original);
+  EXPECT_EQ(BufferBytes(view), scrolled.Shown) << "after the scroll";
+  view.SetHoriVertPos(resized.X, resized.Y, false);
+  EXPECT_EQ(BufferBytes(view), resized.Shown) << "after the resize";
+}
+
+// Cancel after a resize and a scroll: the document as it was, and the view shows it at
+// every place from then on.
+TEST(ScreenPreviewInTheWindow, CurvesCancelledAfterAResizeAndAScrollShowTheDocument) {
+  test::RealWindow w;
+  ::Canvas& view = OpenLarge(w, 0.5);
+  const std::vector<uint8_t> original = ImageBytes(*view.Cimg);
+  const std::vector<uint8_t> before = BufferBytes(view);
+  const double x = view.Geometry().ScrollX, y = view.Geometry().ScrollY;
+  bool previewed = false;
+  test::WhenShown<adjust_ui::CurvesDialog>([&](adjust_ui::CurvesDialog& dlg) {
+    dlg.CmbPreSet()->SetListIndex(3);
+    w.Window().resize(1100, 760);
+    test::RealWindow::Settle();
+    view.VertScroll()->setValue(view.VertScroll()->value() + 80);
+    previewed = dlg.Preview().ShownOnScreenOnly();
+    dlg.CmdCancel()->click();
+  });
+  ASSERT_TRUE(w.Trigger("Adjust", 4));
+  EXPECT_TRUE(previewed);
+  EXPECT_EQ(ImageBytes(*view.Cimg), original);
+  EXPECT_FALSE(view.GetUndoState());
+  w.Window().resize(1280, 900);
+  test::RealWindow::Settle();
+  view.SetHoriVertPos(x, y, false);
+  EXPECT_EQ(BufferBytes(view), before);
 }
 
 }  // namespace
