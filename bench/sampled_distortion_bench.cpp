@@ -2,13 +2,17 @@
 // tiles, polar inversion) on the 4000 x 3000 24-bit picture, on one thread and on all
 // (argument 1 and 0), beside the peer library's remap with the same maps given (bicubic
 // for the ripple's rows, bilinear for the shear's shifts; the maps are made once outside
-// the timing). Each iteration starts from the untouched picture, untimed.
+// the timing), and the GEGL tool's glass tiles of the same size on range(0) threads
+// beside its bare load of the same picture (its start-up and reading, to subtract).
+// Each iteration starts from the untouched picture, untimed.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "filter_bench.h"
+#include "gegl_peer.h"
 
 namespace {
 
@@ -34,6 +38,23 @@ TL_THREADS(LensDistortion);
 TL_THREADS(Shear);
 TL_THREADS(Tile);
 TL_THREADS(PolarInversion);
+
+const std::string& PeerPicturePpm() {
+  static const std::string path =
+      bench::WritePpm(bench::ColourFilterPicture().img, bench::RunFolder("sampled") + "/picture.ppm");
+  return path;
+}
+void PeerGeglTileGlass(benchmark::State& s) {
+  bench::RunGegl(s, "gegl:load gegl:tile-glass",
+                 "gegl:load path=" + PeerPicturePpm() + " gegl:tile-glass tile-width=40 tile-height=40",
+                 int(s.range(0)), bench::GeglNullSink(bench::RunFolder("sampled")));
+}
+void PeerGeglLoadOnly(benchmark::State& s) {
+  bench::RunGegl(s, "gegl:load", "gegl:load path=" + PeerPicturePpm(), int(s.range(0)),
+                 bench::GeglNullSink(bench::RunFolder("sampled")));
+}
+BENCHMARK(PeerGeglTileGlass)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(PeerGeglLoadOnly)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 #ifdef TL_HAVE_OPENCV
 // Maps of the picture's size from fn(x, y, sx, sy), made once.
@@ -85,4 +106,4 @@ TL_THREADS(PeerShearBilinear);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench::RunAndRemove(argc, argv, bench::RunFolder("sampled")); }

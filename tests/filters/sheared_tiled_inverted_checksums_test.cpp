@@ -206,9 +206,10 @@ void ExpectLanesMatchOneAtATime(const std::function<void(CImage&)>& run, Fmt f, 
 }
 
 // The wide lanes settle most samples on their own and leave the rest to the one-at-a-time
-// path (shear: nothing; tiles: a tangent series with the library's where it cannot decide; polar
-// inversion: wraps of far positions); on a larger picture with tangents near their poles
-// and positions far off the image, both paths must give the same bytes.
+// path (shear: nothing; tiles: tangents summed from a column's and a row's, with the
+// library's where they cannot decide; polar inversion: wraps of far positions); on a
+// larger picture with tangents near their poles and positions far off the image, both
+// paths must give the same bytes.
 TEST(ShearTileInversionChecksums, LanesGiveTheBytesOfTheOneAtATimePath) {
   const std::function<void(CImage&)> runs[] = {
       [](CImage& i) { i.Tile(30, 40, 8); },   [](CImage& i) { i.Tile(77, 3, 100); },

@@ -1,10 +1,12 @@
 // The 256-bit form of glass tiles' samples: PutChunk's cells (tile.cpp) of four pixels
-// at a time from a series tangent, the lanes it cannot settle made again with the
-// library tangent, so the cells are those of the library tangent everywhere.
+// at a time from tangents by the addition formula, the lanes it cannot settle made again
+// with the library tangent, so the cells are those of the library tangent everywhere.
 #include "filters/blur_distort/tile_lanes.h"
 
 #ifdef TL_HAVE_LANES
 #include <immintrin.h>
+
+#include <cstring>
 
 namespace glasstile {
 
@@ -30,60 +32,27 @@ TL_LANES256 inline void PutCells(Cells& cells, int32_t i, __m256d w, __m256d h, 
   _mm_storeu_si128(reinterpret_cast<__m128i*>(cells.Fy + i), _mm256_cvtpd_epi32(fy));
 }
 
-// The polynomial with coefficients k (highest first) at z, by Horner's rule.
-template <size_t kTerms>
-TL_LANES256 inline __m256d SeriesLanes(__m256d z, const double (&k)[kTerms]) {
-  __m256d v = _mm256_set1_pd(k[0]);
-  for (size_t i = 1; i < kTerms; ++i) v = _mm256_add_pd(_mm256_mul_pd(v, z), _mm256_set1_pd(k[i]));
-  return v;
-}
-
-// tan(x) of four lanes and a bound on its distance from the true tangent. Reduced by
-// multiples of pi/2 (pi/2 split in three summands, exact products for |x| below 1e6), then sine
-// and cosine series to r^17 and r^16 on |r| <= pi/4. `outside` marks lanes beyond the
-// range of the reduction or near enough to a pole to overflow.
-TL_LANES256 inline __m256d TanLanes(__m256d x, __m256d& bound, __m256d& outside) {
-  const __m256d kTwoOverPi = _mm256_set1_pd(0.6366197723675814);
-  const __m256d p1 = _mm256_set1_pd(1.5707963267341256), p2 = _mm256_set1_pd(6.077100506303966e-11);
-  const __m256d p3 = _mm256_set1_pd(2.0222662487959506e-21);
+// tan(A + B) of four lanes from ta = tan A and tb = tan B, and a bound on its distance
+// from the library tangent of an argument within argError of A + B. The bound takes the
+// roundings of the sum, the product and the quotient (each within |T| 1e-15, or |T| |p| /
+// |1 - p| 1e-15 where the denominator cancels), those of the two tangents (their share
+// is at most (1 + T^2) 1.2e-16 each) and the argument's error through the derivative
+// 1 + T^2, doubled as the derivative varies over so short a stretch. `outside` marks
+// lanes whose tangent is so large that the stretch could reach a pole, and the quotients
+// that overflowed.
+TL_LANES256 inline __m256d TanOfSum(__m256d ta, __m256d tb, __m256d argError, __m256d& bound, __m256d& outside) {
   const __m256d absMask = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFF));
-  const __m256d k = _mm256_round_pd(_mm256_mul_pd(x, kTwoOverPi), _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
-  const __m256d r =
-      _mm256_sub_pd(_mm256_sub_pd(_mm256_sub_pd(x, _mm256_mul_pd(k, p1)), _mm256_mul_pd(k, p2)), _mm256_mul_pd(k, p3));
-  const __m256d r2 = _mm256_mul_pd(r, r);
-  // Taylor coefficients of sin(r) / r and cos(r) in r^2, highest first.
-  static constexpr double kSin[] = {1.0 / 355687428096000.0,
-                                    -1.0 / 1307674368000.0,
-                                    1.0 / 6227020800.0,
-                                    -1.0 / 39916800.0,
-                                    1.0 / 362880.0,
-                                    -1.0 / 5040.0,
-                                    1.0 / 120.0,
-                                    -1.0 / 6.0,
-                                    1.0};
-  static constexpr double kCos[] = {1.0 / 20922789888000.0,
-                                    -1.0 / 87178291200.0,
-                                    1.0 / 479001600.0,
-                                    -1.0 / 3628800.0,
-                                    1.0 / 40320.0,
-                                    -1.0 / 720.0,
-                                    1.0 / 24.0,
-                                    -0.5,
-                                    1.0};
-  const __m256d s = _mm256_mul_pd(SeriesLanes(r2, kSin), r), c = SeriesLanes(r2, kCos);
-  // Odd multiples of pi/2 turn the tangent into minus the cotangent.
-  const __m256i kInt = _mm256_cvtepi32_epi64(_mm256_cvtpd_epi32(k));
-  const __m256d odd =
-      _mm256_castsi256_pd(_mm256_cmpeq_epi64(_mm256_and_si256(kInt, _mm256_set1_epi64x(1)), _mm256_set1_epi64x(1)));
-  const __m256d tan =
-      _mm256_div_pd(_mm256_blendv_pd(s, _mm256_sub_pd(_mm256_setzero_pd(), c), odd), _mm256_blendv_pd(c, s, odd));
+  const __m256d one = _mm256_set1_pd(1);
+  const __m256d p = _mm256_mul_pd(ta, tb);
+  const __m256d inv = _mm256_div_pd(one, _mm256_sub_pd(one, p));
+  const __m256d tan = _mm256_mul_pd(_mm256_add_pd(ta, tb), inv);
   const __m256d at = _mm256_and_pd(tan, absMask);
-  // Relative error of series, reduction and division well below 1e-14; the reduction's
-  // absolute error (far below 1e-28) grows by the derivative 1 + tan^2.
-  bound = _mm256_add_pd(_mm256_mul_pd(at, _mm256_set1_pd(1e-14)),
-                        _mm256_mul_pd(_mm256_add_pd(_mm256_set1_pd(1), _mm256_mul_pd(at, at)), _mm256_set1_pd(1e-28)));
-  outside = _mm256_or_pd(_mm256_cmp_pd(_mm256_and_pd(x, absMask), _mm256_set1_pd(1e6), _CMP_NLT_UQ),
-                         _mm256_cmp_pd(at, _mm256_set1_pd(1e15), _CMP_NLT_UQ));
+  const __m256d cancel = _mm256_mul_pd(_mm256_and_pd(p, absMask), _mm256_and_pd(inv, absMask));
+  const __m256d slope = _mm256_add_pd(one, _mm256_mul_pd(at, at));
+  bound = _mm256_add_pd(
+      _mm256_mul_pd(at, _mm256_add_pd(_mm256_set1_pd(1e-14), _mm256_mul_pd(cancel, _mm256_set1_pd(1e-15)))),
+      _mm256_mul_pd(slope, _mm256_add_pd(_mm256_add_pd(argError, argError), _mm256_set1_pd(1e-15))));
+  outside = _mm256_cmp_pd(_mm256_mul_pd(at, argError), _mm256_set1_pd(1e-3), _CMP_NLT_UQ);
   return tan;
 }
 
@@ -100,22 +69,75 @@ TL_LANES256 inline __m256d NearABoundary(__m256d s, __m256d e, __m256d size) {
   return _mm256_and_pd(inReach, _mm256_cmp_pd(off, _mm256_mul_pd(e, _mm256_set1_pd(2048)), _CMP_NGT_UQ));
 }
 
+// The two neighbouring pixels at p, in the low bytes.
+template <int kBpp>
+TL_LANES256 inline __m128i LoadPixelPair(const uint8_t* p) {
+  if constexpr (kBpp == 4) {
+    uint64_t both;
+    std::memcpy(&both, p, 8);
+    return _mm_cvtsi64_si128(int64_t(both));
+  } else {
+    uint32_t low;
+    uint16_t high;
+    std::memcpy(&low, p, 4);
+    std::memcpy(&high, p + 4, 2);
+    return _mm_cvtsi64_si128(int64_t(low | uint64_t(high) << 32));
+  }
+}
+
 }  // namespace
 
-// Samples of four pixels x .. x + 3 at offset (ox, d0 - oy): the cells from the series
-// tangent, then the lanes it cannot settle made again with the library tangent.
+// Each sample's top row in the low half, its bottom row in the high half: every channel
+// and its right neighbour side by side as 16-bit pairs, weighted by 1024 - fx and fx in
+// one multiply-add, the two rows by 1024 - fy and fy, then summed and shifted as Add does.
+template <int kBpp>
+TL_LANES256 void AddNineWide(const Cells& cells, const Distortion::Source& src, int32_t j, int32_t n, int32_t* acc) {
+  static_assert(kBpp == 3 || kBpp == 4);
+  constexpr char z = char(0x80);
+  const __m128i lanePairs = kBpp == 4 ? _mm_setr_epi8(0, z, 4, z, 1, z, 5, z, 2, z, 6, z, 3, z, 7, z)
+                                      : _mm_setr_epi8(0, z, 3, z, 1, z, 4, z, 2, z, 5, z, z, z, z, z);
+  const __m256i pairs = _mm256_broadcastsi128_si256(lanePairs);
+  const uint8_t* base = src.Copy.At(0, 0);
+  const int64_t stride = src.Copy.Stride;
+  __m128i sum = _mm_setzero_si128();
+  for (int32_t k = 0; k < kTaps; ++k) {
+    const int32_t i = k * n + j;
+    const uint8_t* p00 = base + cells.Iy[i] * stride + int64_t(cells.Ix[i]) * kBpp;
+    const __m256i px =
+        _mm256_inserti128_si256(_mm256_castsi128_si256(LoadPixelPair<kBpp>(p00)), LoadPixelPair<kBpp>(p00 + stride), 1);
+    const int32_t fx = cells.Fx[i], fy = cells.Fy[i];
+    const __m256i wx = _mm256_set1_epi32(int32_t(uint32_t(fx) << 16 | uint32_t(1024 - fx)));
+    const __m256i rows = _mm256_madd_epi16(_mm256_shuffle_epi8(px, pairs), wx);
+    const __m256i wy = _mm256_inserti128_si256(_mm256_set1_epi32(1024 - fy), _mm_set1_epi32(fy), 1);
+    const __m256i both = _mm256_mullo_epi32(rows, wy);
+    sum = _mm_add_epi32(
+        sum, _mm_srai_epi32(_mm_add_epi32(_mm256_castsi256_si128(both), _mm256_extracti128_si256(both, 1)), 20));
+  }
+  alignas(16) int32_t out[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(out), sum);
+  for (int c = 0; c < kBpp; ++c) acc[c] += out[c];
+}
+
+template void AddNineWide<3>(const Cells&, const Distortion::Source&, int32_t, int32_t, int32_t*);
+template void AddNineWide<4>(const Cells&, const Distortion::Source&, int32_t, int32_t, int32_t*);
+
+// Samples of four pixels x .. x + 3 at offset (ox, d0 - oy): the cells from the summed
+// tangents, then the lanes it cannot settle made again with the library tangent.
 TL_LANES256 void PutFourWide(Cells& cells, int32_t i, const Distortion::Source& src, const TileMap& m, int32_t x,
-                             double ox, double d) {
+                             double ox, double d, const double* colU, const double* colV, double rowU, double rowV,
+                             double argError) {
   const __m256d absMask = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFF));
   const __m256d cosA = _mm256_set1_pd(m.CosA), sinA = _mm256_set1_pd(m.SinA), nsinA = _mm256_set1_pd(-m.SinA);
-  const __m256d w = _mm256_set1_pd(m.W), c = _mm256_set1_pd(m.C), cx = _mm256_set1_pd(m.Cx), cy = _mm256_set1_pd(m.Cy);
+  const __m256d c = _mm256_set1_pd(m.C), cx = _mm256_set1_pd(m.Cx), cy = _mm256_set1_pd(m.Cy);
   const __m256d vd = _mm256_set1_pd(d);
   const __m256d xs = _mm256_add_pd(_mm256_set1_pd(x), _mm256_set_pd(3, 2, 1, 0));
   const __m256d b = _mm256_add_pd(_mm256_sub_pd(xs, cx), _mm256_set1_pd(ox));
   const __m256d u = _mm256_add_pd(_mm256_mul_pd(cosA, b), _mm256_mul_pd(sinA, vd));
   const __m256d v = _mm256_add_pd(_mm256_mul_pd(nsinA, b), _mm256_mul_pd(cosA, vd));
   __m256d eu, ev, outU, outV;
-  const __m256d tu = TanLanes(_mm256_mul_pd(w, u), eu, outU), tv = TanLanes(_mm256_mul_pd(w, v), ev, outV);
+  const __m256d error = _mm256_set1_pd(argError);
+  const __m256d tu = TanOfSum(_mm256_loadu_pd(colU), _mm256_set1_pd(rowU), error, eu, outU);
+  const __m256d tv = TanOfSum(_mm256_loadu_pd(colV), _mm256_set1_pd(rowV), error, ev, outV);
   const __m256d bu = _mm256_add_pd(u, _mm256_mul_pd(c, tu)), bv = _mm256_add_pd(v, _mm256_mul_pd(c, tv));
   const __m256d sx = _mm256_sub_pd(_mm256_add_pd(cx, _mm256_mul_pd(cosA, bu)), _mm256_mul_pd(sinA, bv));
   const __m256d sy = _mm256_add_pd(_mm256_add_pd(cy, _mm256_mul_pd(sinA, bu)), _mm256_mul_pd(cosA, bv));
