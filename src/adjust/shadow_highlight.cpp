@@ -85,22 +85,15 @@ void LocalMeans(const CImage& img, int32_t bpp, int32_t x0, int32_t x1, int32_t 
   }
   const BoxMean mean(BoxArea(radius));
   if (bpp == 3) {
-    ForEachBoxSum<3>(
-        img.Width(), img.Height(), x0, x1, y0, y1, radius, rowBytes,
-        [&](int32_t x, int32_t y, BoxSum<3>& v) {
-          const uint8_t* p = at(x, y);
-          v = {p[0], p[1], p[2]};
-        },
-        [&](int32_t x, int32_t y, const BoxSum<3>& s) {
-          uint8_t* out = dst(x, y);
-          for (int c = 0; c < 3; ++c) out[c] = mean(s[size_t(c)]);
-        });
+    ForEachByteBoxSum<3>(img.Width(), img.Height(), x0, x1, y0, y1, radius, bits, stride,
+                         [&](int32_t x, int32_t y, const BoxSum<3>& s) {
+                           uint8_t* out = dst(x, y);
+                           for (int c = 0; c < 3; ++c) out[c] = mean(s[size_t(c)]);
+                         });
     return;
   }
-  ForEachBoxSum<1>(
-      img.Width(), img.Height(), x0, x1, y0, y1, radius, rowBytes,
-      [&](int32_t x, int32_t y, BoxSum<1>& v) { v[0] = *at(x, y); },
-      [&](int32_t x, int32_t y, const BoxSum<1>& s) { *dst(x, y) = mean(s[0]); });
+  ForEachByteBoxSum<1>(img.Width(), img.Height(), x0, x1, y0, y1, radius, bits, stride,
+                       [&](int32_t x, int32_t y, const BoxSum<1>& s) { *dst(x, y) = mean(s[0]); });
 }
 
 }  // namespace

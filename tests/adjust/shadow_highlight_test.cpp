@@ -190,7 +190,29 @@ TEST(ShadowHighlight, BoxMeansMatchAnIndependentBoxFilter) {
             expect.push_back(want[size_t(y * w + x)]);
           });
       EXPECT_EQ(got, expect) << "radius " << r << " box " << x0 << ".." << x1;
+      // The byte form, and the mean of each sum, give the same.
+      std::vector<int> bytes;
+      const BoxMean mean(BoxArea(r));
+      ForEachByteBoxSum<1>(w, h, x0, x1, y0, y1, r, plane.data(), w,
+                           [&](int32_t, int32_t, const BoxSum<1>& s) { bytes.push_back(mean(s[0])); });
+      EXPECT_EQ(bytes, expect) << "radius " << r << " box " << x0 << ".." << x1;
     }
+  }
+}
+
+// The quotient of a window sum by the area, around every multiple of the area where a
+// rounded reciprocal would cross over, for areas on both sides of the reciprocal's limit.
+TEST(ShadowHighlight, BoxMeanIsTheTruncatedQuotient) {
+  const int64_t side = (int64_t(1) << 14) + 1;  // an odd side just past 2^28
+  for (int64_t area : {int64_t(1), int64_t(9), int64_t(3721), int64_t(16383) * 16383, (int64_t(1) << 28) - 1,
+                       int64_t(1) << 28, side * side, BoxArea(kMaxBoxRadius)}) {
+    const BoxMean mean(area);
+    for (int64_t q = 0; q <= 255; ++q)
+      for (int64_t d : {int64_t(-1), int64_t(0), int64_t(1), area / 2}) {
+        const int64_t sum = q * area + d;
+        if (sum < 0 || sum > 255 * area) continue;
+        ASSERT_EQ(int(mean(sum)), int(sum / area)) << "area " << area << " sum " << sum;
+      }
   }
 }
 
