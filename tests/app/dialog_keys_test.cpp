@@ -75,7 +75,15 @@ TEST(DialogKeys, CtrlAInTheImageSizeBoxSelectsItsTextNotTheDocument) {
   ::Canvas& view = w.Open(Photo(w));
   bool checked = false;
   test::WhenShown<QDialog>([&](QDialog& d) {
-    auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    // The dialog may show before it is activated and its first box takes the focus.
+    QLineEdit* edit = nullptr;
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 5000) {
+      edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+      if (edit && edit->window() == &d) break;
+      QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
     ASSERT_TRUE(edit);
     ASSERT_EQ(edit->window(), &d);
     edit->setCursorPosition(1);

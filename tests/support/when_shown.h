@@ -1,5 +1,8 @@
 #pragma once
+#include <gtest/gtest.h>
+
 #include <QApplication>
+#include <QDialog>
 #include <QTimer>
 #include <functional>
 
@@ -17,6 +20,10 @@ void WhenShown(std::function<void(D&)> step) {
     timer->stop();
     timer->deleteLater();
     step(*dialog);
+    // A step that stopped at a failed check leaves its dialog open: close it, so that the
+    // failure is reported instead of the test waiting on the dialog for ever.
+    if (::testing::Test::HasFatalFailure() && dialog->isVisible())
+      if (auto* open = qobject_cast<QDialog*>(static_cast<QWidget*>(dialog))) open->reject();
   });
   timer->start();
 }
