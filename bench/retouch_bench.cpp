@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "filter_bench.h"
-#include "filters/artistic/retouch/retouch_brush.h"
-#include "filters/artistic/retouch/retouch_view.h"
-#include "filters/artistic/retouch/retouch_warp.h"
+#include "filters/retouch/retouch_brush.h"
+#include "filters/retouch/retouch_view.h"
+#include "filters/retouch/retouch_warp.h"
 
 namespace {
 

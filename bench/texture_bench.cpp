@@ -9,7 +9,7 @@
 #include <string>
 
 #include "filter_bench.h"
-#include "filters/stylize_render/perlin_noise.h"
+#include "filters/perlin_noise.h"
 #include "image/cimage.h"
 #include "platform/rnd.h"
 

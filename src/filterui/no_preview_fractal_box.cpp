@@ -6,7 +6,7 @@
 
 #include "adjust/ui/picture_box.h"
 #include "base/pixel_math.h"
-#include "filters/stylize_render/fractal_iteration.h"
+#include "filters/render/fractal_iteration.h"
 #include "filterui/box_pointer.h"
 #include "image/cimage.h"
 #include "platform/dc.h"

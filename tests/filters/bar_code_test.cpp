@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "blur_fixture.h"
-#include "filters/stylize_render/bar_code.h"
-#include "filters/stylize_render/bar_code_tables.h"
+#include "filters/make/bar_code.h"
+#include "filters/make/bar_code_tables.h"
 #include "platform/dc.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "filters/blur_distort/lane_math.h"
+#include "filters/lane_math.h"
 #include "image/cimage.h"
 #include "image/ops/thread_pool.h"
 #include "platform/clock.h"

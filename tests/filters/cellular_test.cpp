@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "filters/stylize_render/cellular.h"
-#include "filters/stylize_render/perlin_noise.h"
+#include "filters/pixelate/cellular.h"
+#include "filters/perlin_noise.h"
 #include "frame_checks.h"
 #include "platform/clock.h"
 #include "platform/colors.h"

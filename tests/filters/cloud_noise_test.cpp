@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cloud_reference.h"
-#include "filters/stylize_render/cloud_noise.h"
+#include "filters/cloud_noise.h"
 #include "platform/rnd.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "filters/stylize_render/cloud_noise.h"
+#include "filters/cloud_noise.h"
 
 namespace cloudref {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cloud_reference.h"
-#include "filters/stylize_render/blend_compositing.h"
+#include "filters/render/blend_compositing.h"
 #include "image/ops/thread_pool.h"
 #include "image/utility_blend.h"
 #include "platform/colors.h"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "blur_fixture.h"
-#include "filters/blur_distort/distortion_resampler.h"
-#include "filters/blur_distort/polar_inversion.h"
+#include "filters/distortion_resampler.h"
+#include "filters/distortion/polar_inversion.h"
 
 namespace {
 

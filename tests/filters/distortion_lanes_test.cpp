@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "filters/blur_distort/lane_math.h"
+#include "filters/lane_math.h"
 #include "image/cimage.h"
 #include "support/pinned_checksums.h"
 

@@ -13,7 +13,7 @@
 
 #include "blur_fixture.h"
 #include "frame_checks.h"
-#include "filters/blur_distort/distortion_resampler.h"
+#include "filters/distortion_resampler.h"
 #include "stylize_fixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "filters/stylize_render/edge_enhance_kernel.h"
+#include "filters/stylize/edge_enhance_kernel.h"
 #include "stylize_fixture.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "filters/stylize_render/edge_enhance_kernel.h"
-#include "filters/stylize_render/edge_lanes.h"
+#include "filters/stylize/edge_enhance_kernel.h"
+#include "filters/stylize/edge_lanes.h"
 #include "filter_lane_sweep.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "filters/stylize_render/emboss_offset.h"
+#include "filters/stylize/emboss_offset.h"
 #include "stylize_fixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "filters/analysis/edge_frame.h"
+#include "filters/edge_frame.h"
 #include "stylize_fixture.h"
 
 namespace {

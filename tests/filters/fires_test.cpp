@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cloud_reference.h"
-#include "filters/stylize_render/flame_colour.h"
+#include "filters/render/flame_colour.h"
 #include "stylize_fixture.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "filters/blur_distort/lane_math.h"
-#include "filters/stylize_render/fractal_iteration.h"
-#include "filters/stylize_render/fractal_lanes.h"
+#include "filters/lane_math.h"
+#include "filters/render/fractal_iteration.h"
+#include "filters/render/fractal_lanes.h"
 #include "platform/colors.h"
 #include "stylize_fixture.h"
 

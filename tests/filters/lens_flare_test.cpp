@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "filters/stylize_render/flare_elements.h"
+#include "filters/render/flare_elements.h"
 #include "stylize_fixture.h"
 
 namespace {

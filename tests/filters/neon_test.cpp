@@ -10,7 +10,7 @@
 #include "base/simd.h"
 #include "base/pixel_math.h"
 #include "blur_fixture.h"
-#include "filters/stylize_render/deriche.h"
+#include "filters/stylize/deriche.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "filters/stylize_render/perlin_noise.h"
+#include "filters/perlin_noise.h"
 #include "frame_checks.h"
 #include "platform/clock.h"
 #include "platform/colors.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "filters/stylize_render/nova_spokes.h"
+#include "filters/render/nova_spokes.h"
 #include "platform/colors.h"
 #include "platform/rnd.h"
 #include "stylize_fixture.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "filters/stylize_render/outline_spread.h"
+#include "filters/stylize/outline_spread.h"
 #include "stylize_fixture.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <vector>
 
-#include "filters/artistic/color_halftone_lanes.h"
+#include "filters/pixelate/color_halftone_lanes.h"
 #include "filters/artistic/weave_lanes.h"
-#include "filters/stylize_render/tilt_shift_lanes.h"
+#include "filters/stylize/tilt_shift_lanes.h"
 #include "filter_lane_sweep.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "filters/artistic/illusion_lanes.h"
-#include "filters/blur_distort/lane_math.h"
+#include "filters/lane_math.h"
 #include "image/cimage.h"
 #include "support/pinned_checksums.h"
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "filters/stylize_render/perlin_noise.h"
+#include "filters/perlin_noise.h"
 #include "platform/rnd.h"
 
 namespace {

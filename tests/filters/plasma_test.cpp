@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "filters/stylize_render/plasma_subdivision.h"
+#include "filters/render/plasma_subdivision.h"
 #include "platform/rnd.h"
 #include "stylize_fixture.h"
 

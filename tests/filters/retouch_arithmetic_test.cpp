@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "filters/artistic/retouch/retouch_brush.h"
-#include "filters/artistic/retouch/retouch_view.h"
-#include "filters/artistic/retouch/retouch_warp.h"
+#include "filters/retouch/retouch_brush.h"
+#include "filters/retouch/retouch_view.h"
+#include "filters/retouch/retouch_warp.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "filter_lane_sweep.h"
-#include "filters/artistic/retouch/skin_smoothing_lanes.h"
-#include "filters/blur_distort/photocopy_lanes.h"
-#include "filters/blur_distort/shifted_run.h"
+#include "filters/retouch/skin_smoothing_lanes.h"
+#include "filters/sketch/photocopy_lanes.h"
+#include "filters/distortion/shifted_run.h"
 
 namespace {
 

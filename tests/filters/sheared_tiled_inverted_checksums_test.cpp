@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "filters/blur_distort/sample_cells.h"
+#include "filters/distortion/sample_cells.h"
 #include "image/cimage.h"
 #include "image/selection/cselection.h"
 #include "support/pinned_checksums.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "filters/artistic/sketch_blends.h"
+#include "filters/sketch/sketch_blends.h"
 #include "tent_reference.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "filters/stylize_render/terrain_height_map.h"
+#include "filters/render/terrain_height_map.h"
 #include "platform/clock.h"
 #include "platform/colors.h"
 #include "platform/rnd.h"

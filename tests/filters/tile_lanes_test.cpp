@@ -11,8 +11,8 @@
 #include <random>
 #include <vector>
 
-#include "filters/artistic/tile_rows_lanes.h"
-#include "filters/artistic/tile_spans_lanes.h"
+#include "filters/pixelate/tile_rows_lanes.h"
+#include "filters/pixelate/tile_spans_lanes.h"
 
 namespace {
 

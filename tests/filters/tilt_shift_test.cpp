@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "filters/stylize_render/focus_line.h"
+#include "filters/stylize/focus_line.h"
 #include "tent_reference.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "blur_fixture.h"
-#include "filters/blur_distort/map_picture.h"
+#include "filters/map_picture.h"
 #include "frame_checks.h"
 #include "map_filters_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "filters/blur_distort/lane_math.h"
+#include "filters/lane_math.h"
 #include "image/ops/thread_pool.h"
 #include "platform/clock.h"
 #include "platform/rnd.h"

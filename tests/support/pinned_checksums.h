@@ -59,7 +59,7 @@ void ExpectPinned(const std::vector<PinnedCase>& cases, const std::vector<Pinned
                   const PinnedChecksumOf& checksumOf, const PinnedRuns& runs = {});
 
 // Runs every case on every format and selection of `runs` with the lanes off and on (the
-// switch of filters/blur_distort/lane_math.h) on the picture picture(format), and expects
+// switch of filters/lane_math.h) on the picture picture(format), and expects
 // the same checksum from both; the lanes are left on.
 void ExpectLanesMatchPlain(const std::vector<PinnedCase>& cases, const std::function<CImagePtr(Fmt)>& picture,
                            const PinnedRuns& runs = {});

@@ -6,7 +6,7 @@
 
 #include "base/pixel_math.h"
 #include "filters/analysis/binarise_frame.h"
-#include "filters/analysis/window_stats.h"
+#include "filters/window_stats.h"
 #include "image/ops/operation_frame.h"
 
 using binarise::BytePlane;

@@ -8,7 +8,7 @@
 
 #include "base/pixel_math.h"
 #include "filters/analysis/canny_smoothing.h"
-#include "filters/analysis/edge_frame.h"
+#include "filters/edge_frame.h"
 #include "image/ops/operation_frame.h"
 #include "image/ops/row_bands.h"
 #include "image/ops/thread_pool.h"

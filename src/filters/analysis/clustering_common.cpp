@@ -7,7 +7,7 @@
 #include <new>
 
 #include "base/pixel_math.h"
-#include "filters/analysis/edge_frame.h"
+#include "filters/edge_frame.h"
 #include "image/cimage.h"
 #include "image/ops/operation_frame.h"
 #include "image/ops/row_bands.h"

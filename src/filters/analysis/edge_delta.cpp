@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "filters/analysis/edge_delta_kernels.h"
-#include "filters/analysis/edge_frame.h"
+#include "filters/edge_frame.h"
 
 // Gradient magnitudes from kernels of a Gaussian-windowed sine, on a copy with a black
 // border. Every product is divided (truncating) before it is added, so the sums are

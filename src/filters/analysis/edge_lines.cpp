@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "filters/analysis/edge_frame.h"
+#include "filters/edge_frame.h"
 
 // The difference and homogeneity detectors and the two line detectors, which compare a
 // band of seven pixels on one side of the pixel with the band on the other side.

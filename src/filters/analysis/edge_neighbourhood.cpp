@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "filters/analysis/edge_frame.h"
+#include "filters/edge_frame.h"
 
 // The 3 x 3 and 5 x 5 detectors: Laplacian, Laplacian of Gaussian, the gradient
 // magnitudes (Prewitt, Sobel, Roberts) and the compass operators (Kirsch, Robinson).

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "filters/analysis/edge_frame.h"
+#include "filters/edge_frame.h"
 
 // The compass operator of six 5 x 5 direction masks and their negatives: the largest
 // of the twelve responses, over 512.

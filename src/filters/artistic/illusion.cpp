@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "filters/artistic/illusion_lanes.h"
-#include "filters/blur_distort/distortion_resampler.h"
+#include "filters/distortion_resampler.h"
 #include "filters/filter_frame.h"
 #include "image/cimage.h"
 

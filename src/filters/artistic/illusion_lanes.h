@@ -23,8 +23,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "filters/blur_distort/distortion_resampler.h"
-#include "filters/blur_distort/lane_math.h"
+#include "filters/distortion_resampler.h"
+#include "filters/lane_math.h"
 #include "filters/turn_steps.h"
 
 namespace IllusionSteps {

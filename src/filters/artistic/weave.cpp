@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "filters/artistic/weave_lanes.h"
-#include "filters/blur_distort/lane_math.h"
+#include "filters/lane_math.h"
 #include "filters/filter_frame.h"
 #include "image/cimage.h"
 

@@ -8,9 +8,9 @@
 #include <QImage>
 
 #include "adjust/ui/live_preview.h"
-#include "filters/artistic/retouch/retouch_brush.h"
-#include "filters/artistic/retouch/retouch_view.h"
-#include "filters/artistic/retouch/retouch_warp.h"
+#include "filters/retouch/retouch_brush.h"
+#include "filters/retouch/retouch_view.h"
+#include "filters/retouch/retouch_warp.h"
 #include "image/cimage.h"
 #include "image/selection/cselection.h"
 

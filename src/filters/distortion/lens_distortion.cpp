@@ -1,0 +1,110 @@
+// Lens distortion: each pixel is read from its own ray from the centre at a distance
+// scaled by 2^(-zoom) (1 + c2 u + c4 u^2), u the squared distance in units of half the
+// image's diagonal, with 4 x 4 Catmull-Rom taps from a plain copy; taps off the image
+// take the background colour (opaque on 32-bit images).
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "filters/distortion/lens_distortion_lanes.h"
+#include "filters/result_rows.h"
+#include "image/utility_color.h"
+
+namespace {
+
+using lensdistortion::ByteOf;
+
+// Catmull-Rom weights of the taps one before to two after a position with fraction t.
+void CubicWeights(double t, double w[4]) {
+  const double t2 = t * t, t3 = t2 * t;
+  w[0] = -0.5 * t3 + t2 - 0.5 * t;
+  w[1] = 1.5 * t3 - 2.5 * t2 + 1;
+  w[2] = -1.5 * t3 + 2 * t2 + 0.5 * t;
+  w[3] = 0.5 * t3 - 0.5 * t2;
+}
+
+// Far off the image every tap is the background: the position is held where that still
+// holds, so that no later conversion meets a value no integer can take (NaN included).
+double HeldOff(double s, int32_t size) {
+  if (!(s >= -4)) return -4;
+  return s > size + 3 ? size + 3 : s;
+}
+
+struct Lens {
+  double Cx, Cy, A, C2, C4, Z;
+};
+
+// The two passes over the taps, for one channel.
+template <int kBpp>
+uint8_t Weigh(const uint8_t* const (&taps)[4][4], const double* wx, const double* wy, int ch) {
+  double v = 0;
+  for (int c = 0; c < 4; ++c) {
+    const double q = taps[0][c][ch] * wy[0] + taps[1][c][ch] * wy[1] + taps[2][c][ch] * wy[2] + taps[3][c][ch] * wy[3];
+    v += q * wx[c];
+  }
+  return ByteOf(v);
+}
+
+template <int kBpp>
+void LensRows(CImage& img, const SourceCopy& src, const Lens& lens, const uint8_t* back) {
+  const int32_t w = img.Width(), h = img.Height();
+  const bool lanes = Simd::At(Simd::kAvx2);
+  ResultRows::Blend(img, kBpp, kBpp, ResultRows::Walk::Rectangles, [&](int32_t y, int32_t x0, int32_t x1, uint8_t* out) {
+    // The centre lies within half the range of a 32-bit offset of the middle: small
+    // enough for the rounding without a library call.
+    const double dy = RoundHalfEvenSmall(y - lens.Cy);
+    for (int32_t x = x0; x <= x1; ++x, out += kBpp) {
+      const double dx = RoundHalfEvenSmall(x - lens.Cx);
+      const double u = (dx * dx + dy * dy) * lens.A;
+      const double k = lens.Z * (lens.C4 * u * u + lens.C2 * u + 1);
+      const double sx = HeldOff(lens.Cx + dx * k, w), sy = HeldOff(lens.Cy + dy * k, h);
+      // Rounded down, so that a position just left of or above the image does not
+      // extrapolate with a negative fraction.
+      const int32_t ix = int32_t(FloorSmall(sx)), iy = int32_t(FloorSmall(sy));
+      double wx[4], wy[4];
+      CubicWeights(sx - ix, wx);
+      CubicWeights(sy - iy, wy);
+#ifdef TL_HAVE_LANES
+      if (kBpp > 1 && lanes && ix >= 1 && ix + 2 < w && iy >= 1 && iy + 2 < h) {  // all sixteen on the image
+        lensdistortion::WeighBlockWide<kBpp>(src.At(ix - 1, iy - 1), src.Stride, wx, wy, out);
+        continue;
+      }
+#endif
+      const uint8_t* taps[4][4];
+      for (int r = 0; r < 4; ++r) {
+        const int32_t ty = iy - 1 + r;
+        for (int c = 0; c < 4; ++c) {
+          const int32_t tx = ix - 1 + c;
+          taps[r][c] = tx >= 0 && tx < w && ty >= 0 && ty < h ? src.At(tx, ty) : back;
+        }
+      }
+#ifdef TL_HAVE_LANES
+      if (kBpp > 1 && lanes) {
+        lensdistortion::WeighWide<kBpp>(taps, wx, wy, out);
+        continue;
+      }
+#endif
+      for (int ch = 0; ch < kBpp; ++ch) out[ch] = Weigh<kBpp>(taps, wx, wy, ch);
+    }
+  });
+}
+
+}  // namespace
+
+bool CImage::LensDistortion(int32_t square, int32_t quad, int32_t scaleFactor, int32_t offsetX, int32_t offsetY,
+                            COLORREF backColor) {
+  return RunPixelFilter(*this, "镜头形变", [] {}, [&](int32_t bpp, const platform::Rect&) {
+    const double w = Width(), h = Height();
+    // The middle moved by half the offsets.
+    const Lens lens{(double(offsetX) * 100 / w + 100) * w / 200, (double(offsetY) * 100 / h + 100) * h / 200,
+                    4 / (w * w + h * h), square / 200.0, quad / 200.0, std::pow(2.0, -double(scaleFactor) / 100.0)};
+    int32_t r = 0, g = 0, b = 0;
+    Utility::SplitRgb(backColor, r, g, b);
+    // Grey images take the blue part.
+    const uint8_t back[4] = {uint8_t(b), uint8_t(g), uint8_t(r), 255};
+    const SourceCopy src = SourceCopy::Plain(*this);
+    if (bpp == 3) LensRows<3>(*this, src, lens, back);
+    else if (bpp == 4) LensRows<4>(*this, src, lens, back);
+    else LensRows<1>(*this, src, lens, back);
+  });
+}

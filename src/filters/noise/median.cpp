@@ -1,0 +1,140 @@
+// Percentile filter: each channel becomes the u-th smallest value of its window clipped
+// to the image, u = ceil(count x Percentile / 100) and at least 1, so 50 % of nine
+// values is the fifth and small percentiles give the window's minimum. Three ways to
+// the same bytes: a sorting network for whole 3 x 3 windows, the sliding histograms
+// for small radii, column histograms carried down the rows for large ones.
+#include <vector>
+
+#include "filters/rank_window.h"
+#include "image/cimage.h"
+
+namespace {
+
+// From this radius on the column histograms cost less than sliding the window.
+constexpr int32_t kColumnHistogramRadius = 4;
+
+struct Rank {
+  int64_t Percent;
+  int32_t operator()(int64_t samples) const { return int32_t(std::max<int64_t>(1, (samples * Percent + 99) / 100)); }
+};
+
+void NetworkMedian(CImage& img, const SourceCopy& src, int32_t bpp, Rank rank);
+
+}  // namespace
+
+bool CImage::Median(int32_t radius, int32_t percentile) {
+  return RunPixelFilter(*this, "中间值", [] {}, [&](int32_t bpp, const platform::Rect& box) {
+    const int32_t r = std::max(radius, 0), channels = std::min(bpp, 3);
+    // Beyond 100 % the rank would exceed the window: the maximum.
+    const Rank rank{Clamp(percentile, 0, 100)};
+    const SourceCopy src = SourceCopy::Plain(*this);
+    auto level = [](int32_t, int32_t value, int32_t) { return uint8_t(value); };
+    if (r == 1) {
+      NetworkMedian(*this, src, bpp, rank);
+    } else if (r < kColumnHistogramRadius || !ForEachColumnHistogramRank(*this, src, box, bpp, r, rank, level)) {
+      ForEachRankWindow(*this, src, box, bpp, r, [&](uint8_t* px, RankHistogram* hist, int32_t samples, int32_t m) {
+        if (m == 0) return;
+        const int32_t u = rank(samples);
+        for (int32_t c = 0; c < channels; ++c) px[c] = BlendByMask(px[c], hist[c].ValueAtRank(u), m);
+      });
+    }
+  });
+}
+
+namespace {
+
+inline uint8_t Middle(uint8_t a, uint8_t b, uint8_t c) { return std::max(std::min(a, b), std::min(std::max(a, b), c)); }
+
+void SortColumns(const uint8_t* __restrict a, const uint8_t* __restrict b, const uint8_t* __restrict c, int64_t n,
+                 uint8_t* __restrict lo, uint8_t* __restrict mid, uint8_t* __restrict hi) {
+  for (int64_t i = 0; i < n; ++i) {
+    const uint8_t l = std::min(a[i], b[i]), h = std::max(a[i], b[i]);
+    lo[i] = std::min(l, c[i]);
+    hi[i] = std::max(h, c[i]);
+    mid[i] = std::max(l, std::min(h, c[i]));
+  }
+}
+
+// lo, mid and hi of lane i at i - bpp, i and i + bpp.
+void MiddleOfColumns(const uint8_t* __restrict lo, const uint8_t* __restrict mid, const uint8_t* __restrict hi,
+                     int64_t lanes, int32_t bpp, uint8_t* __restrict out) {
+  for (int64_t i = 0; i < lanes; ++i) {
+    const uint8_t low = std::max({lo[i - bpp], lo[i], lo[i + bpp]});
+    const uint8_t high = std::min({hi[i - bpp], hi[i], hi[i + bpp]});
+    out[i] = Middle(low, Middle(mid[i - bpp], mid[i], mid[i + bpp]), high);
+  }
+}
+
+// One pixel's value by sorting its clipped window (the border pixels of the network).
+void SortedWindowPixel(const SourceCopy& src, int32_t w, int32_t h, int32_t x, int32_t y, int32_t channels,
+                       Rank rank, uint8_t* out) {
+  for (int32_t c = 0; c < channels; ++c) {
+    uint8_t v[9];
+    int32_t n = 0;
+    for (int32_t yy = std::max(y - 1, 0); yy <= std::min(y + 1, h - 1); ++yy)
+      for (int32_t xx = std::max(x - 1, 0); xx <= std::min(x + 1, w - 1); ++xx) v[n++] = src.At(xx, yy)[c];
+    for (int32_t i = 1; i < n; ++i)  // at most nine: an insertion sort
+      for (int32_t j = i; j > 0 && v[j - 1] > v[j]; --j) std::swap(v[j - 1], v[j]);
+    out[c] = v[rank(n) - 1];
+  }
+}
+
+// The fifth of nine without sorting them: with each column of three sorted, it is the
+// middle of the largest low, the middle middle and the smallest high of the three
+// columns. A column serves three windows, so it is sorted once, for the whole row.
+void MedianOfNine(const uint8_t* up, const uint8_t* here, const uint8_t* down, int64_t lanes, int32_t bpp,
+                  uint8_t* out) {
+  thread_local std::vector<uint8_t> sorted;
+  const int64_t n = lanes + 2 * int64_t(bpp);
+  sorted.resize(size_t(3 * n));
+  SortColumns(up - bpp, here - bpp, down - bpp, n, sorted.data(), sorted.data() + n, sorted.data() + 2 * n);
+  const uint8_t* lo = sorted.data() + bpp;
+  MiddleOfColumns(lo, lo + n, lo + 2 * n, lanes, bpp, out);
+}
+
+// Whole 3 x 3 windows sorted by a 25-comparator network, byte lane by byte lane: all
+// channels of a strip of pixels at once, so that the compiler runs it on vectors.
+void NetworkMedian(CImage& img, const SourceCopy& src, int32_t bpp, Rank rank) {
+  static constexpr uint8_t kNet[25][2] = {{0, 1}, {3, 4}, {6, 7}, {1, 2}, {4, 5}, {7, 8}, {0, 1}, {3, 4}, {6, 7},
+                                          {0, 3}, {3, 6}, {0, 3}, {1, 4}, {4, 7}, {1, 4}, {2, 5}, {5, 8}, {2, 5},
+                                          {1, 3}, {5, 7}, {2, 6}, {4, 6}, {2, 4}, {2, 3}, {5, 6}};
+  constexpr int32_t kLanes = 64;
+  const int32_t w = img.Width(), h = img.Height(), channels = std::min(bpp, 3), u = rank(9) - 1;
+  ForEachSelectedRow(img, RowOrder::Bands, [&](int32_t y, int32_t x0, int32_t x1, const uint8_t* mask) {
+    const int32_t count = x1 - x0 + 1;
+    thread_local std::vector<uint8_t> out;
+    out.resize(size_t(count) * size_t(bpp));
+    // Pixels whose window the image clips.
+    const bool edgeRow = y == 0 || y == h - 1;
+    const int32_t in0 = edgeRow ? x1 + 1 : std::max(x0, 1), in1 = edgeRow ? x1 : std::min(x1, w - 2);
+    for (int32_t x = x0; x <= x1; ++x)
+      if (x < in0 || x > in1) SortedWindowPixel(src, w, h, x, y, channels, rank, &out[size_t(x - x0) * size_t(bpp)]);
+    int64_t lanes = std::max<int64_t>(int64_t(in1 - in0 + 1) * bpp, 0);
+    if (u == 4 && lanes > 0) {
+      MedianOfNine(src.At(in0, y - 1), src.At(in0, y), src.At(in0, y + 1), lanes, bpp,
+                   out.data() + int64_t(in0 - x0) * bpp);
+      lanes = 0;
+    }
+    for (int64_t at = 0; at < lanes; at += kLanes) {
+      const uint8_t* rows[3] = {src.At(in0, y - 1), src.At(in0, y), src.At(in0, y + 1)};
+      uint8_t* dst = out.data() + int64_t(in0 - x0) * bpp;
+      const int32_t n = int32_t(std::min<int64_t>(kLanes, lanes - at));
+      alignas(64) uint8_t v[9][kLanes] = {};
+      for (int32_t t = 0; t < 9; ++t) std::copy_n(rows[t / 3] + at + (t % 3 - 1) * bpp, n, v[t]);
+      for (const auto& cmp : kNet) {
+        uint8_t* a = v[cmp[0]];
+        uint8_t* b = v[cmp[1]];
+        for (int32_t i = 0; i < kLanes; ++i) {
+          const uint8_t lo = std::min(a[i], b[i]), hi = std::max(a[i], b[i]);
+          a[i] = lo;
+          b[i] = hi;
+        }
+      }
+      std::copy_n(v[u], n, dst + at);
+    }
+    BlendRowByMask(img.Pointer() + int64_t(y) * img.Stride() + int64_t(x0) * bpp, out.data(), mask, count, bpp,
+                   channels);
+  });
+}
+
+}  // namespace

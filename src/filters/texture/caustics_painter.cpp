@@ -1,0 +1,119 @@
+// The caustics painter: every pixel of the image sends five rays, each bent by the
+// gradient of 3-D noise on a tilted plane, and each ray adds light where it lands. The
+// light of a band of rows is counted in a window of its own (rays travel a bounded
+// distance) and the windows are added up afterwards; a count that saturates adds up the
+// same in any order, so the bytes do not depend on the bands or the threads.
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <vector>
+
+#include "filters/filter_frame.h"
+#include "filters/perlin_noise.h"
+#include "image/cimage.h"
+#include "platform/colors.h"
+#include "platform/rnd.h"
+
+namespace {
+
+constexpr int32_t kJitterSize = 40001;
+constexpr int32_t kLightPerRay = 4;
+// A count past this already saturates any base value.
+constexpr int32_t kCountCap = 255;
+// Rows a band traces at the least, so that its window is mostly its own rows.
+constexpr int32_t kMinBandRows = 32;
+
+struct LightCounts {
+  int32_t Top = 0, Rows = 0, Width = 0, Channels = 0;
+  std::vector<uint8_t> N;
+  LightCounts(int32_t top, int32_t rows, int32_t width, int32_t channels)
+      : Top(top), Rows(rows), Width(width), Channels(channels), N(size_t(rows) * size_t(width) * size_t(channels)) {}
+  void Add(int32_t x, int32_t y, int32_t c) {
+    uint8_t& n = N[(size_t(y - Top) * size_t(Width) + size_t(x)) * size_t(Channels) + size_t(c)];
+    if (n < kCountCap) ++n;
+  }
+  void AddInto(LightCounts& all) const {
+    uint8_t* d = all.N.data() + size_t(Top - all.Top) * size_t(Width) * size_t(Channels);
+    for (size_t i = 0; i < N.size(); ++i) d[i] = uint8_t(std::min(kCountCap, d[i] + N[i]));
+  }
+};
+
+}  // namespace
+
+bool PerlinNoise::PaintCaustics(CImage& image, int32_t scaleXY, int32_t amount, int32_t dispersion,
+                                int32_t backColor) const {
+  const int32_t bpp = FilterBytesPerPixel(image);
+  platform::Rnd::SeedFromClock();
+  std::vector<double> jitter(kJitterSize);
+  for (double& v : jitter) v = 2 * platform::Rnd::Next() - 1;
+  if (bpp == 0) return true;
+  const int32_t w = image.Width(), h = image.Height(), channels = bpp == 1 ? 1 : 3;
+  // Every row starts at its own random place of the jitter table, drawn in row order.
+  std::vector<int32_t> starts(static_cast<size_t>(h));
+  for (int32_t& s : starts) s = RoundHalfEven(platform::Rnd::Next() * 5000);
+
+  const double strength = (amount / 100.0 + 0.1) * scaleXY, f = 1.0 / scaleXY;
+  const double tiltSin = std::sin(0.1), tiltCos = std::cos(0.1), step = 0.95;
+  const bool dispersed = dispersion > 0;
+  const double k1 = 1 + 0.01 * dispersion, k2 = 1 + 0.02 * dispersion;
+  // |noise| stays below 1.5 x sqrt(3), so a ray travels at most this many rows.
+  const double reach = std::fabs(strength) * 2 * 1.5 * std::sqrt(3.0) * (dispersed ? std::max(k1, k2) : 1.0);
+  const int32_t margin = int32_t(std::min<double>(h, std::ceil(reach) + 2));
+  const int32_t bandRows = std::max(kMinBandRows, 2 * margin);
+  const int32_t bands = (h + bandRows - 1) / bandRows;
+
+  LightCounts all(0, h, w, channels);
+  std::mutex merge;
+  ThreadPool::Run(bands, [&](int32_t band) {
+    const int32_t y0 = band * bandRows, y1 = std::min(h, y0 + bandRows);
+    const int32_t top = std::max(0, y0 - margin), bottom = std::min(h, y1 + margin);
+    LightCounts counts(top, bottom - top, w, channels);
+    auto land = [&](double x, double y, int32_t c) {
+      const int32_t lx = RoundHalfEven(x), ly = RoundHalfEven(y);
+      if (lx >= 0 && lx < w && ly >= 0 && ly < h) counts.Add(lx, std::clamp(ly, top, bottom - 1), c);
+    };
+    for (int32_t y = y0; y < y1; ++y) {
+      int32_t m = starts[size_t(y)];
+      for (int32_t x = 0; x < w; ++x)
+        for (int32_t sample = 0; sample < 5; ++sample) {
+          // The table is read around its end on rows wider than it serves.
+          const double a = jitter[size_t(m)], b = jitter[size_t(m + 1 == kJitterSize ? 0 : m + 1)];
+          m = m + 2 >= kJitterSize ? m + 2 - kJitterSize : m + 2;
+          const double hx = x + a, hy = y + b, cx = f * hx, cy = f * hy;
+          const double e = SmoothNoise3D(tiltSin * (cx - step), cy, tiltCos * (cx - step));
+          const double g = SmoothNoise3D(tiltSin * (cx + step), cy, tiltCos * (cx + step));
+          const double d1 = SmoothNoise3D(tiltSin * cx, cy - step, tiltCos * cx);
+          const double d2 = SmoothNoise3D(tiltSin * cx, cy + step, tiltCos * cx);
+          const double i = strength * (e - g), j = strength * (d2 - d1);
+          if (channels == 1) {
+            if (dispersed)
+              land(hx + i * k1, j * k1 + hy, 0);
+            else
+              land(hx + i, j + hy, 0);
+          } else if (!dispersed) {
+            const int32_t lx = RoundHalfEven(hx + i), ly = RoundHalfEven(j + hy);
+            if (lx >= 0 && lx < w && ly >= 0 && ly < h)
+              for (int32_t c = 0; c < 3; ++c) counts.Add(lx, std::clamp(ly, top, bottom - 1), c);
+          } else {
+            land(hx + i, j + hy, 0);
+            land(hx + i * k1, j * k1 + hy, 1);
+            land(hx + i * k2, j * k2 + hy, 2);
+          }
+        }
+    }
+    const std::lock_guard<std::mutex> lock(merge);
+    counts.AddInto(all);
+  });
+
+  // The light on the background colour, then into the selection.
+  const int32_t base[3] = {platform::BlueOf(backColor), platform::GreenOf(backColor), platform::RedOf(backColor)};
+  const int32_t grey = (base[0] + 2 * base[1] + base[2]) / 4;
+  ForEachSelectedPixel(image, bpp, [&](int32_t x, int32_t y, uint8_t* p, int32_t m) {
+    const uint8_t* n = all.N.data() + (size_t(y) * size_t(w) + size_t(x)) * size_t(channels);
+    for (int32_t c = 0; c < channels; ++c) {
+      const int32_t light = std::min(255, (channels == 1 ? grey : base[c]) + kLightPerRay * n[c]);
+      p[c] = BlendByMask(p[c], light, m);
+    }
+  });
+  return true;
+}

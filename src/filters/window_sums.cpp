@@ -1,0 +1,76 @@
+#include "filters/window_sums.h"
+
+#include <algorithm>
+
+namespace WindowSums {
+
+namespace {
+
+// Sum of the tent weights r + 1 - |d| over d = 0 .. k (k <= r); 0 for k < 0.
+int64_t TentPrefix(int64_t r, int64_t k) {
+  if (k < 0) return 0;
+  return (k + 1) * (r + 1) - k * (k + 1) / 2;
+}
+
+// Sum of the tent weights over d = a .. b (outside -r .. r the weight is 0).
+int64_t TentSum(int64_t r, int64_t a, int64_t b) {
+  a = std::max(a, -r);
+  b = std::min(b, r);
+  if (a > b) return 0;
+  if (a >= 0) return TentPrefix(r, b) - TentPrefix(r, a - 1);
+  if (b <= 0) return TentPrefix(r, -a) - TentPrefix(r, -b - 1);
+  return TentPrefix(r, -a) + TentPrefix(r, b) - (r + 1);
+}
+
+// For position p of the window around o: the offsets d that land on it, within lo .. hi.
+bool OffsetsAt(int64_t p, int64_t o, int64_t n, int64_t lo, int64_t hi, int64_t& a, int64_t& b) {
+  a = p == 0 ? lo : p - o;
+  b = p == n - 1 ? hi : p - o;
+  a = std::max(a, lo);
+  b = std::min(b, hi);
+  return a <= b;
+}
+
+template <class Weigh>
+std::vector<Tap> Start(int64_t o, int64_t n, int64_t lo, int64_t hi, Weigh weigh) {
+  std::vector<Tap> taps;
+  if (n <= 0) return taps;
+  const int64_t first = std::clamp(o + lo, int64_t(0), n - 1), last = std::clamp(o + hi, int64_t(0), n - 1);
+  taps.reserve(size_t(last - first + 1));
+  for (int64_t p = first; p <= last; ++p) {
+    int64_t a, b;
+    if (OffsetsAt(p, o, n, lo, hi, a, b)) taps.push_back(weigh(int32_t(p), a, b));
+  }
+  return taps;
+}
+
+}  // namespace
+
+std::vector<Tap> TentStart(int32_t r, int32_t o, int32_t n) {
+  const int64_t R = r;
+  return Start(o, n, -R, R + 1, [&](int32_t p, int64_t a, int64_t b) {
+    // d >= 1 count +1, d <= 0 count -1.
+    const int64_t ahead = std::max<int64_t>(0, b - std::max<int64_t>(a, 1) + 1);
+    const int64_t behind = std::max<int64_t>(0, std::min<int64_t>(b, 0) - a + 1);
+    return Tap{p, TentSum(R, a, b), ahead - behind};
+  });
+}
+
+std::vector<Tap> BoxStart(int32_t r, int32_t o, int32_t n) {
+  const int64_t R = r;
+  return Start(o, n, -R, R, [](int32_t p, int64_t a, int64_t b) { return Tap{p, b - a + 1, 0}; });
+}
+
+std::vector<int32_t> AheadTable(int32_t first, int32_t last, int64_t ahead, int32_t n, int32_t base, int32_t scale) {
+  std::vector<int32_t> t;
+  for (int64_t o = first; o <= last; ++o) t.push_back(int32_t((std::min<int64_t>(o + ahead, n - 1) - base) * scale));
+  return t;
+}
+
+std::vector<int32_t> BehindTable(int32_t first, int32_t last, int64_t behind, int32_t base, int32_t scale) {
+  std::vector<int32_t> t;
+  for (int64_t o = first; o <= last; ++o) t.push_back(int32_t((std::max<int64_t>(o - behind, 0) - base) * scale));
+  return t;
+}
+
+}  // namespace WindowSums
