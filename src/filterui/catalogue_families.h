@@ -3,7 +3,8 @@
 
 #include "filterui/filter_catalogue.h"
 
-// One table per family of filters; FilterCatalogue() joins them.
+// One table per family of filters (the menu's, in its order; the video filters have no
+// dialog of this kind); FilterCatalogue() joins them.
 namespace filterui::families {
 
 std::span<const FilterEntry> Blur();
@@ -12,10 +13,12 @@ std::span<const FilterEntry> Stylize();
 std::span<const FilterEntry> Render();
 std::span<const FilterEntry> Artistic();
 std::span<const FilterEntry> Noise();
-std::span<const FilterEntry> Texture();
 std::span<const FilterEntry> Sharpen();
-std::span<const FilterEntry> Sketch();
 std::span<const FilterEntry> Pixelate();
-std::span<const FilterEntry> FurtherKeys();
+std::span<const FilterEntry> Texture();
+std::span<const FilterEntry> Sketch();
+std::span<const FilterEntry> Other();
+std::span<const FilterEntry> Analysis();
+std::span<const FilterEntry> Retouch();
 
 }  // namespace filterui::families

@@ -26,6 +26,12 @@ bool RunCaustics(CImage& img, const FilterInputs& in) {
 bool RunCheckerboard(CImage& img, const FilterInputs& in) {
   return img.Checkerboard(in.S1, in.S2, in.S3, in.Angle, int32_t(in.BackColor), int32_t(in.ForeColor));
 }
+// The dialog always has a texture picture by the first preview; without one nothing runs.
+bool RunAddTexture(CImage& img, const FilterInputs& in) {
+  return in.Texture &&
+         img.AddTexture(*in.Texture, in.S1, in.S2, in.Option("CmbDirection"), in.Checked("ChkTextureInvert"));
+}
+bool RunCrystalize(CImage& img, const FilterInputs& in) { return img.Crystalize(in.S1); }
 
 // The three rows under the angle panel, and the three rows of a dialog without one.
 constexpr Pos kUnderAngle[] = {{10, 342}, {10, 387}, {10, 435}};
@@ -71,6 +77,13 @@ constexpr FilterEntry kTexture[] = {
               Row(RowSlot::Two, "垂直", "像素", {1, 200}, "ScaleY", 40, 50, kUnderAngle),
               Row(RowSlot::Three, "模糊边缘", "%", {0, 50}, "Fuzziness", 0, 0, kUnderAngle)},
      .angle = AngleSpec{.setupDefault = 0, .factory = 0}, .lastFilterName = "棋盘", .run = RunCheckerboard},
+    {.key = "AddTexture", .caption = "纹理化", .widthTwips = 5650, .heightTwips = 7800,
+     .rows = {Row(RowSlot::One, "缩放", "%", {50, 200}, "Zoom", 100, 100, kPlain),
+              Row(RowSlot::Two, "凸现", "", {1, 100}, "Level", 50, 50, kPlain)},
+     .places = {{Control::TexturePanel, {10, 395}}}, .hook = Hook::AddTexture, .lastFilterName = "纹理化", .run = RunAddTexture},
+    {.key = "Crystalize", .caption = "晶格化", .widthTwips = 5650, .heightTwips = 5650,
+     .rows = {Row(RowSlot::One, "单元格大小", "", {3, 300}, "CellSize", 10, 10, kPlain)}, .lastFilterName = "晶格化",
+     .run = RunCrystalize},
 };
 static_assert(CheckEntries(kTexture));
 

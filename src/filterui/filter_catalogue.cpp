@@ -8,12 +8,19 @@ namespace filterui {
 
 std::span<const FilterEntry> FilterCatalogue() {
   static const std::vector<FilterEntry> all = [] {
+    using namespace families;
+    // The order the catalogue had before the later keys went to their families, which the
+    // all-filter test's pinned rows follow: the ten dialog families, then the two later
+    // textures, the other filters with dilating and eroding between them, the rest of the
+    // analysis filters and skin smoothing. A family's new entry goes at its table's end.
+    const std::span<const FilterEntry> texture = Texture(), other = Other(), analysis = Analysis();
+    constexpr size_t kDialogTextures = 6;
+    const std::span<const FilterEntry> pieces[] = {
+        Blur(), Distortion(), Stylize(), Render(), Artistic(), Noise(), texture.first(kDialogTextures), Sharpen(),
+        Sketch(), Pixelate(), texture.subspan(kDialogTextures), other.first(2), analysis.first(1), other.subspan(2, 1),
+        analysis.subspan(1, 1), other.subspan(3), analysis.subspan(2), Retouch()};
     std::vector<FilterEntry> out;
-    for (std::span<const FilterEntry> family : {families::Blur(), families::Distortion(), families::Stylize(), families::Render(),
-                                                     families::Artistic(), families::Noise(), families::Texture(),
-                                                     families::Sharpen(), families::Sketch(), families::Pixelate(),
-                                                     families::FurtherKeys()})
-      out.insert(out.end(), family.begin(), family.end());
+    for (std::span<const FilterEntry> piece : pieces) out.insert(out.end(), piece.begin(), piece.end());
     return out;
   }();
   return all;

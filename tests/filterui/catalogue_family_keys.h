@@ -21,8 +21,9 @@ inline std::vector<std::string_view> FamilyKeys() {
   for (std::span<const filterui::FilterEntry> family :
        {filterui::families::Blur(), filterui::families::Distortion(), filterui::families::Stylize(),
         filterui::families::Render(), filterui::families::Artistic(), filterui::families::Noise(),
-        filterui::families::Texture(), filterui::families::Sharpen(), filterui::families::Sketch(),
-        filterui::families::Pixelate(), filterui::families::FurtherKeys()})
+        filterui::families::Sharpen(), filterui::families::Pixelate(), filterui::families::Texture(),
+        filterui::families::Sketch(), filterui::families::Other(), filterui::families::Analysis(),
+        filterui::families::Retouch()})
     for (const filterui::FilterEntry& e : family) out.push_back(e.key);
   return out;
 }

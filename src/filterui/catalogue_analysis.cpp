@@ -1,29 +1,16 @@
 #include <vector>
 
 #include "filterui/catalogue_families.h"
+#include "filterui/catalogue_plain_rows.h"
 #include "image/cimage.h"
 
-// The keys the dialog's own families leave: texture, cells, the rank and local filters,
-// the binarisations, edges, clustering, the frequency filters and skin smoothing. An entry
-// without a run shows the image unchanged.
+// The analysis filters with a dialog: the binary enhancement's dilating and eroding, the
+// binarisations, edges, clustering and the frequency filters. An entry without a run shows
+// the image unchanged.
 namespace filterui::families {
 
 namespace {
 
-// The channel list's index is the channel: 0 blue, 1 green, 2 red.
-bool RunSmoothSkinByHighPass(CImage& img, const FilterInputs& in) {
-  int32_t radius = in.S1, channel = in.Option("CmbUseChannel");
-  return img.SmoothSkinByHighPass(radius, channel);
-}
-
-bool RunCrystalize(CImage& img, const FilterInputs& in) { return img.Crystalize(in.S1); }
-bool RunHighPass(CImage& img, const FilterInputs& in) {
-  int32_t radius = in.S1;
-  return img.HighPass(radius);
-}
-bool RunMinFilter(CImage& img, const FilterInputs& in) { return img.MinFilters(in.S1, in.S2); }
-bool RunMaxFilter(CImage& img, const FilterInputs& in) { return img.MaxFilters(in.S1, in.S2); }
-bool RunMeanSquareError(CImage& img, const FilterInputs& in) { return img.ShowMeanSquareError(in.S1); }
 bool RunThreshold(CImage& img, const FilterInputs& in) { return img.Threshold(in.S1); }
 bool RunPTile(CImage& img, const FilterInputs& in) { return img.BinaryzationByPTile(in.S1); }
 // One radius both ways.
@@ -36,11 +23,6 @@ bool RunWellner(CImage& img, const FilterInputs& in) {
 }
 bool RunClearIsolatePoint(CImage& img, const FilterInputs& in) {
   return img.BinaryzationClearIsolatePoint(in.S1, in.S2);
-}
-// The dialog always has a texture picture by the first preview; without one nothing runs.
-bool RunAddTexture(CImage& img, const FilterInputs& in) {
-  return in.Texture &&
-         img.AddTexture(*in.Texture, in.S1, in.S2, in.Option("CmbDirection"), in.Checked("ChkTextureInvert"));
 }
 bool RunCanny(CImage& img, const FilterInputs& in) { return img.EdgeCanny(in.S1, in.S2, in.S3); }
 // The centres the clustering hands back are not shown anywhere.
@@ -61,48 +43,18 @@ bool RunRetrorse(CImage& img, const FilterInputs& in) { return img.FFTRetrorseFi
 bool RunWiener(CImage& img, const FilterInputs& in) { return img.FFTWienerFilter(in.S1, in.S2, false); }
 bool RunPowerSpectrum(CImage& img, const FilterInputs& in) { return img.FFTWienerFilter(in.S1, in.S2, true); }
 
-constexpr Pos kRowTwoAt = {10, 348}, kRowThreeAt = {10, 394};
-
-constexpr RowSpec Row(RowSlot slot, std::string_view label, std::string_view unit, Range range,
-                      std::string_view setting, int32_t setupDefault, std::optional<int32_t> factory,
-                      Fill fill = Fill::SliderFirst) {
-  constexpr Pos at[] = {{10, 302}, kRowTwoAt, kRowThreeAt};
-  return {.slot = slot, .label = label, .unit = unit, .range = range, .setting = setting,
-          .setupDefault = setupDefault, .factory = factory, .fill = fill, .at = at[size_t(slot)]};
-}
-
-constexpr RowSpec kRadiusXRow = Row(RowSlot::One, "水平半径", "像素", {1, 100}, "RadiusX", 5, 5);
-constexpr RowSpec kRadiusYRow = Row(RowSlot::Two, "垂直半径", "像素", {1, 100}, "RadiusY", 5, 5);
 constexpr RowSpec kClusterRow = Row(RowSlot::One, "类别数", "", {2, 10}, "Cluster", 3, 3);
 // The three frequency filters with one row: the reset's cut-off is not the set-up's.
 constexpr RowSpec kCutOffRow = Row(RowSlot::One, "截止频率", "", {1, 1000}, "Threshold", 250, 100, Fill::TextFirst);
 constexpr RowSpec kWienerCutOff = Row(RowSlot::One, "截止频率", "", {1, 1000}, "FreThreshold", 250, 250);
 constexpr RowSpec kWienerConst = Row(RowSlot::Two, "常数", "%", {1, 50}, "ConstValue", 5, 5);
 
-constexpr FilterEntry kFurther[] = {
-    {.key = "AddTexture", .caption = "纹理化", .widthTwips = 5650, .heightTwips = 7800,
-     .rows = {Row(RowSlot::One, "缩放", "%", {50, 200}, "Zoom", 100, 100),
-              Row(RowSlot::Two, "凸现", "", {1, 100}, "Level", 50, 50)},
-     .places = {{Control::TexturePanel, {10, 395}}}, .hook = Hook::AddTexture, .lastFilterName = "纹理化", .run = RunAddTexture},
-    {.key = "Crystalize", .caption = "晶格化", .widthTwips = 5650, .heightTwips = 5650,
-     .rows = {Row(RowSlot::One, "单元格大小", "", {3, 300}, "CellSize", 10, 10)}, .lastFilterName = "晶格化",
-     .run = RunCrystalize},
-    {.key = "HighPass", .caption = "高反差保留", .widthTwips = 5650, .heightTwips = 5650,
-     .rows = {{.slot = RowSlot::One, .label = "半径", .unit = "像素", .range = {1, 250}, .rangeArgb = Range{1, 180},
-               .setting = "Radius", .setupDefault = 10, .factory = 10, .fill = Fill::TextFirst}},
-     .lastFilterName = "高反差保留", .run = RunHighPass},
-    {.key = "MinFilter", .caption = "最小值", .widthTwips = 5650, .heightTwips = 6350, .rows = {kRadiusXRow, kRadiusYRow},
-     .lastFilterName = "最小值", .run = RunMinFilter},
+constexpr FilterEntry kAnalysis[] = {
     // Dilating and eroding show the radii of the smallest and largest values and keep none.
     {.key = "Dilate", .caption = "膨胀", .widthTwips = 5650, .heightTwips = 6350, .section = "MinFilter",
      .rows = {kRadiusXRow, kRadiusYRow}, .run = RunMinFilter},
-    {.key = "MaxFilter", .caption = "最大值", .widthTwips = 5650, .heightTwips = 6350, .rows = {kRadiusXRow, kRadiusYRow},
-     .lastFilterName = "最大值", .run = RunMaxFilter},
     {.key = "Erode", .caption = "腐蚀", .widthTwips = 5650, .heightTwips = 6350, .section = "MaxFilter",
      .rows = {kRadiusXRow, kRadiusYRow}, .run = RunMaxFilter},
-    {.key = "ShowMeanSquareError", .caption = "均方差", .widthTwips = 5650, .heightTwips = 5650,
-     .rows = {Row(RowSlot::One, "半径", "像素", {1, 100}, "Radius", 5, 5, Fill::TextFirst)},
-     .lastFilterName = "均方差", .run = RunMeanSquareError},
     {.key = "Threshold", .caption = "自定义阈值", .widthTwips = 5650, .heightTwips = 5650,
      .rows = {Row(RowSlot::One, "阈值", "", {0, 255}, "Value", 127, 127, Fill::TextFirst)}, .run = RunThreshold},
     {.key = "BinaryzationByPTile", .caption = "P分位数法", .widthTwips = 5650, .heightTwips = 5650,
@@ -157,14 +109,11 @@ constexpr FilterEntry kFurther[] = {
      .rows = {Row(RowSlot::One, "截止频率", "", {1, 1000}, "FreThreshold", 250, std::nullopt),
               Row(RowSlot::Two, "常数", "%", {1, 50}, "ConstValue", 5, std::nullopt)},
      .run = RunPowerSpectrum},
-    {.key = "SmoothSkinByHighPass", .caption = "磨皮", .widthTwips = 5650, .heightTwips = 6350,
-     .rows = {Row(RowSlot::One, "半径", "", {1, 100}, "Radius", 3, 3)},
-     .places = {{Control::ChannelPanel, {10, 348}}}, .hook = Hook::ChannelList, .run = RunSmoothSkinByHighPass},
 };
-static_assert(CheckEntries(kFurther));
+static_assert(CheckEntries(kAnalysis));
 
 }  // namespace
 
-std::span<const FilterEntry> FurtherKeys() { return kFurther; }
+std::span<const FilterEntry> Analysis() { return kAnalysis; }
 
 }  // namespace filterui::families
