@@ -114,11 +114,11 @@ class CImage {
   // ---- Tone and colour adjustments ----
 #include "image/cimage_members/adjustments.inc"
 
-  // ---- Blurs ----
-#include "image/cimage_members/blurs.inc"
+  // ---- Blur ----
+#include "image/cimage_members/blur.inc"
 
-  // ---- Distortions ----
-#include "image/cimage_members/distortions.inc"
+  // ---- Distortion ----
+#include "image/cimage_members/distortion.inc"
 
   // ---- Stylize ----
 #include "image/cimage_members/stylize.inc"
@@ -126,11 +126,38 @@ class CImage {
   // ---- Render ----
 #include "image/cimage_members/render.inc"
 
-  // ---- Artistic, sketch, noise, video, pixelate, texture, sharpen and retouch ----
+  // ---- Artistic ----
 #include "image/cimage_members/artistic.inc"
 
-  // ---- Frequency domain, edges, binarisation, thinning and clustering ----
+  // ---- Noise ----
+#include "image/cimage_members/noise.inc"
+
+  // ---- Sharpen ----
+#include "image/cimage_members/sharpen.inc"
+
+  // ---- Video ----
+#include "image/cimage_members/video.inc"
+
+  // ---- Pixelate ----
+#include "image/cimage_members/pixelate.inc"
+
+  // ---- Texture ----
+#include "image/cimage_members/texture.inc"
+
+  // ---- Sketch ----
+#include "image/cimage_members/sketch.inc"
+
+  // ---- Other filters ----
+#include "image/cimage_members/other.inc"
+
+  // ---- Analysis: frequency domain, edges, binarisation, thinning and clustering ----
 #include "image/cimage_members/analysis.inc"
+
+  // ---- Retouch ----
+#include "image/cimage_members/retouch.inc"
+
+  // ---- Make: bar codes, dice, the Hough line space ----
+#include "image/cimage_members/make.inc"
 
   // ---- Gradients ----
 #include "image/cimage_members/gradients.inc"
