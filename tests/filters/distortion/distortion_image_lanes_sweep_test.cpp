@@ -1,0 +1,76 @@
+// The distortions and blurs whose wide forms walk whole rows of the picture, on rows of
+// every width and start: each level gives the plain form's bytes.
+#include <gtest/gtest.h>
+
+#include "filters/filter_lane_sweep.h"
+#include "image/cimage.h"
+
+namespace {
+
+using golden::Argb32;
+using golden::Grey8;
+using golden::Rgb24;
+
+// Sums of eight pixels a step, in chunks of 64 pixels.
+const filtersweep::Shape kEightAndChunks{1, 1, 3, {8, 16, 64, 65}};
+
+TEST(DistortionImageLanesSweep, PolarInversion) {
+  struct Case {
+    golden::Fmt format;
+    int32_t amount, quality, edge, offsetX;
+  };
+  for (const Case c : {Case{Rgb24, 100, 2, 1, 0}, Case{Argb32, 60, 4, 0, -7}, Case{Grey8, -40, 1, 1, 300}}) {
+    SCOPED_TRACE(testing::Message() << "quality " << c.quality << ", edge " << c.edge);
+    filtersweep::SweepImage256({c.format}, kEightAndChunks,
+                               [&](CImage& i) { i.PolarInversion(c.amount, c.quality, c.edge, c.offsetX, 1); });
+  }
+}
+
+// Eight pixels a lane step. The lanes serve where the offsets stay within 32 bits:
+// small turns and zooms at these widths.
+const filtersweep::Shape kEightPixelSteps{1, 1, 3, {8, 16}};
+
+TEST(DistortionImageLanesSweep, RadialAndZoomBlur) {
+  filtersweep::SweepImage256({Rgb24, Grey8}, kEightPixelSteps, [](CImage& i) { i.RadialBlur(10, 4, 30, 1); });
+  filtersweep::SweepImage256({Argb32}, kEightPixelSteps, [](CImage& i) { i.RadialBlur(-12, 3, -50, 9); });
+  filtersweep::SweepImage256({Argb32, Grey8}, kEightPixelSteps, [](CImage& i) { i.ZoomBlur(200, 5, 200, 1); });
+  filtersweep::SweepImage256({Rgb24}, kEightPixelSteps, [](CImage& i) { i.ZoomBlur(1000, 3, -20, -4); });
+}
+
+// Four pixels a lane step, in chunks of 64 pixels; the bilinear sums of 3- and 4-byte
+// pixels in the lanes, of grey ones one at a time.
+TEST(DistortionImageLanesSweep, GlassTiles) {
+  const filtersweep::Shape shape{1, 1, 2, {4, 5, 64, 65}};
+  filtersweep::SweepImage256({Rgb24, Grey8}, shape, [](CImage& i) { i.Tile(180, 7, 40); });
+  filtersweep::SweepImage256({Argb32}, shape, [](CImage& i) { i.Tile(37, 30, -100); });
+}
+
+// Each colour pixel's channels side by side, from taps on the picture and off it.
+TEST(DistortionImageLanesSweep, LensDistortion) {
+  const filtersweep::Shape shape{1, 1, 4, {}};
+  filtersweep::SweepImage256({Rgb24, Argb32}, shape, [](CImage& i) { i.LensDistortion(60, -30, 20, 5, 0, 0x336699); });
+}
+
+// Rows mapped whole, four samples a pixel side by side, then sampled from cells made
+// four at a time: the twist, the waves and the polar coordinates.
+TEST(DistortionImageLanesSweep, RowsMappedWhole) {
+  const filtersweep::Shape shape{1, 1, 2, {}};
+  filtersweep::SweepImage256({Rgb24}, shape, [](CImage& i) { i.Twist(300, 80, 40, 1); });
+  filtersweep::SweepImage256({Argb32}, shape, [](CImage& i) { i.Wave(6, 9, 30, false, 200, 1); });
+  filtersweep::SweepImage256({Rgb24}, shape, [](CImage& i) { i.Wave(-3, 4, 0, true, -10, 2); });
+  filtersweep::SweepImage256({Argb32}, shape, [](CImage& i) { i.Polar(30, true); });
+}
+
+// A radius map of ramps and flats, stretched over the picture; the lanes take 3- and
+// 4-byte pixels.
+TEST(DistortionImageLanesSweep, VariableBlur) {
+  const filtersweep::Shape shape{1, 1, 4, {}};
+  filtersweep::SweepImage256({Rgb24, Argb32}, shape, [](CImage& i) {
+    const CImagePtr map = golden::Fixture(Grey8, 29, 3);
+    for (int32_t y = 0; y < 3; ++y)
+      for (int32_t x = 0; x < 29; ++x) map->Pointer()[y * map->Stride() + x] = uint8_t(x % 5 == 0 ? 0 : x * 9 + y * 40);
+    i.VariableBlur(*map, 4, 3, true);
+  });
+}
+
+}  // namespace
