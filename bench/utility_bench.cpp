@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "image/utility_color.h"
-#include "image/utility_plane_blur.h"
+#include "filters/blur/tent_plane_blur.h"
 
 namespace {
 

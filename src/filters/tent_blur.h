@@ -7,7 +7,7 @@
 //
 // The row pass hands each row of blurred values to the caller's step, which makes the
 // result of its own operation from them (the blur itself, an unsharp mask, a high pass).
-// Without alpha both passes are the plane blur's (image/utility_plane_blur.h), each byte
+// Without alpha both passes are the plane blur's (filters/blur/tent_plane_blur.h), each byte
 // of a pixel a plane of its own.
 #include <algorithm>
 #include <cstdint>
@@ -21,7 +21,7 @@
 #include "filters/filter_frame.h"
 #include "filters/scratch_bytes.h"
 #include "image/cimage.h"
-#include "image/utility_plane_blur.h"
+#include "filters/blur/tent_plane_blur.h"
 
 namespace TentBlur {
 

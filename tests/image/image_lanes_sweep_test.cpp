@@ -13,7 +13,7 @@
 #include "image/selection/mask_extremes.h"
 #include "image/selection/split_row.h"
 #include "image/selection/wand_weights.h"
-#include "image/utility_plane_blur.h"
+#include "filters/blur/tent_plane_blur.h"
 #include "platform/colors.h"
 #include "support/lane_sweep.h"
 

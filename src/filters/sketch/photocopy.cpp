@@ -20,7 +20,7 @@
 #include "image/ops/thread_pool.h"
 #include "image/pixel_format.h"
 #include "image/utility_color.h"
-#include "image/utility_plane_blur.h"
+#include "filters/blur/tent_plane_blur.h"
 
 namespace {
 

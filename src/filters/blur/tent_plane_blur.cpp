@@ -1,4 +1,4 @@
-#include "image/utility_plane_blur.h"
+#include "filters/blur/tent_plane_blur.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,7 +10,7 @@
 #include "base/simd.h"
 #include "image/ops/row_bands.h"
 #include "image/ops/thread_pool.h"
-#include "image/utility_plane_blur_lanes.h"
+#include "filters/blur/tent_plane_blur_lanes.h"
 
 // Each pass keeps, per line, a running total (the weighted window sum) and a running
 // slope (the total's next change); one step costs three pixel reads whatever the

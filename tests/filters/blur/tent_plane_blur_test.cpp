@@ -7,7 +7,7 @@
 
 #include "base/simd.h"
 #include "image/ops/thread_pool.h"
-#include "image/utility_plane_blur.h"
+#include "filters/blur/tent_plane_blur.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ std::vector<uint8_t> RandomPlane(size_t size, uint32_t seed) {
   return p;
 }
 
-TEST(UtilityPlaneBlur, MatchesTheDirectTriangularFilter) {
+TEST(TentPlaneBlur, MatchesTheDirectTriangularFilter) {
   // Radii below, at and far beyond the plane's sides; the last takes the wide sums.
   const struct { int width, height, stride, radius; } cases[] = {
       {17, 13, 20, 1}, {17, 13, 20, 3}, {9, 31, 12, 8},  {9, 31, 12, 30},
@@ -67,7 +67,7 @@ TEST(UtilityPlaneBlur, MatchesTheDirectTriangularFilter) {
   ThreadPool::SetThreadCount(0);
 }
 
-TEST(UtilityPlaneBlur, SourceToTargetLeavesTheSourceAndThePadding) {
+TEST(TentPlaneBlur, SourceToTargetLeavesTheSourceAndThePadding) {
   ThreadPool::SetThreadCount(3);
   for (const int radius : {0, 2, 9, 70}) {
     const std::vector<uint8_t> source = RandomPlane(size_t(44 * 150), uint32_t(radius + 5));
@@ -81,7 +81,7 @@ TEST(UtilityPlaneBlur, SourceToTargetLeavesTheSourceAndThePadding) {
   ThreadPool::SetThreadCount(0);
 }
 
-TEST(UtilityPlaneBlur, RowsFromAnyFirstRow) {
+TEST(TentPlaneBlur, RowsFromAnyFirstRow) {
   // Radii inside, at and beyond the plane's height, so the first sums take repeats of
   // the top row, of the bottom row or of both.
   const struct { int width, height, stride, radius; } cases[] = {
@@ -102,7 +102,7 @@ TEST(UtilityPlaneBlur, RowsFromAnyFirstRow) {
   }
 }
 
-TEST(UtilityPlaneBlur, RadiusZeroAndConstantPlanesStay) {
+TEST(TentPlaneBlur, RadiusZeroAndConstantPlanesStay) {
   std::vector<uint8_t> plane = RandomPlane(60, 7);
   const std::vector<uint8_t> before = plane;
   Utility::BlurGrayPlane(plane, 10, 10, 6, 0);
@@ -115,7 +115,7 @@ TEST(UtilityPlaneBlur, RadiusZeroAndConstantPlanesStay) {
   }
 }
 
-TEST(UtilityPlaneBlur, BadDimensionsLeaveThePlane) {
+TEST(TentPlaneBlur, BadDimensionsLeaveThePlane) {
   std::vector<uint8_t> plane = RandomPlane(40, 3);
   const std::vector<uint8_t> before = plane;
   const struct { int stride, width, height, radius; } cases[] = {

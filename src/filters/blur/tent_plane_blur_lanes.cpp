@@ -1,8 +1,8 @@
 // The triangular plane blur's steps in the 256-bit lanes: each gives the bytes and sums
-// of the plain steps beside its call in utility_plane_blur.cpp (the column step of
+// of the plain steps beside its call in tent_plane_blur.cpp (the column step of
 // ColumnSums::Step, the window start of the ColumnSums constructor, MiddleSteps and
 // TentOne).
-#include "image/utility_plane_blur_lanes.h"
+#include "filters/blur/tent_plane_blur_lanes.h"
 
 #ifdef TL_HAVE_LANES
 #include <immintrin.h>
