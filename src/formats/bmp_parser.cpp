@@ -111,11 +111,6 @@ bool BmpParser::IsBmp(const FileHead& head) {
 
 bool BmpParser::IsBmp(const std::string& fileName) { return HeadMatches(fileName, &IsBmp); }
 
-bool BmpParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
-  FileHead head;
-  return head.Open(fileName) && LoadPictureFromFile(head, host);
-}
-
 bool BmpParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
   if (!IsBmp(head)) return false;
   const std::string& fileName = head.Path();

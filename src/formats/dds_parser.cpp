@@ -114,11 +114,6 @@ bool DdsParser::IsDds(const FileHead& head) {
   return ReadHeader(head.First(), std::min<size_t>(head.FirstSize(), kFileHeaderBytes), h);
 }
 
-bool DdsParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
-  FileHead head;
-  return head.Open(fileName) && LoadPictureFromFile(head, host);
-}
-
 bool DdsParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
   // The header first: only a file that is one is read whole.
   if (!IsDds(head)) return false;

@@ -25,11 +25,6 @@ bool EmfParser::IsEmf(const FileHead& head) {
          ByteCursor::LoadU16(d + 20) == WmfParser::GetPlaceableChecksum(d);
 }
 
-bool EmfParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
-  FileHead head;
-  return head.Open(fileName) && LoadPictureFromFile(head, host);
-}
-
 bool EmfParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
   if (!IsEmf(head)) return false;
   const std::string& fileName = head.Path();

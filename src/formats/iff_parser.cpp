@@ -152,11 +152,6 @@ bool IffParser::IsIff(const FileHead& head) {
   return head.FirstSize() >= 12 && IdIs(head.First(), "FORM") && IdIs(head.First() + 8, "ILBM");
 }
 
-bool IffParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
-  FileHead head;
-  return head.Open(fileName) && LoadPictureFromFile(head, host);
-}
-
 bool IffParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
   if (!IsIff(head)) return false;
   const std::string& fileName = head.Path();

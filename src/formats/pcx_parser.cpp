@@ -94,11 +94,6 @@ bool PcxParser::IsPcx(const std::string& fileName) { return HeadMatches(fileName
 
 bool PcxParser::IsPcx(const FileHead& head) { return head.FirstSize() >= kHeaderSize && HeadIsPcx(head.First()); }
 
-bool PcxParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
-  FileHead head;
-  return head.Open(fileName) && LoadPictureFromFile(head, host);
-}
-
 bool PcxParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
   if (!IsPcx(head)) return false;
   const std::string& fileName = head.Path();

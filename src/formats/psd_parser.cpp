@@ -260,11 +260,6 @@ bool PsdParser::IsPsd(const FileHead& head) {
   return PsdParser().ReadPsdHeader(c);
 }
 
-bool PsdParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
-  FileHead head;
-  return head.Open(fileName) && LoadPictureFromFile(head, host);
-}
-
 bool PsdParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
   // The signature first: only a file that is one is read whole.
   if (!IsPsd(head)) return false;

@@ -70,11 +70,6 @@ bool RasParser::IsRas(const std::string& fileName) { return HeadMatches(fileName
 
 bool RasParser::IsRas(const FileHead& head) { return head.FirstSize() >= kHeaderSize && Valid(ReadHeader(head.First())); }
 
-bool RasParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
-  FileHead head;
-  return head.Open(fileName) && LoadPictureFromFile(head, host);
-}
-
 bool RasParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
   if (!IsRas(head)) return false;
   const std::string& fileName = head.Path();

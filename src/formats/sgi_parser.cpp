@@ -87,11 +87,6 @@ bool SgiParser::IsSgi(const FileHead& head) {
   return head.FirstSize() >= 8 && ReadHeader(head.First(), head.FirstSize(), h);
 }
 
-bool SgiParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
-  FileHead head;
-  return head.Open(fileName) && LoadPictureFromFile(head, host);
-}
-
 bool SgiParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
   if (!IsSgi(head)) return false;
   const std::string& fileName = head.Path();

@@ -41,11 +41,6 @@ bool SkaParser::IsSka(const FileHead& head) {
   return ParseHeader(head.First(), std::min<size_t>(head.FirstSize(), kHeaderSize), h);
 }
 
-bool SkaParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
-  FileHead head;
-  return head.Open(fileName) && LoadPictureFromFile(head, host);
-}
-
 bool SkaParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
   if (!IsSka(head)) return false;
   const std::string& fileName = head.Path();

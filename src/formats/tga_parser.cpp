@@ -187,11 +187,6 @@ bool TgaParser::IsTGA(const FileHead& head) {
   return needed <= size;
 }
 
-bool TgaParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
-  FileHead head;
-  return head.Open(fileName) && LoadPictureFromFile(head, host);
-}
-
 bool TgaParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
   if (!IsTGA(head)) return false;
   const std::string& fileName = head.Path();

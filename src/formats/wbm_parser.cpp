@@ -70,11 +70,6 @@ bool WbmParser::IsWbm(const FileHead& head) {
   return ParseHeader(head.First(), head.FirstSize(), h) && SizeMatches(h, head.Size());
 }
 
-bool WbmParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
-  FileHead head;
-  return head.Open(fileName) && LoadPictureFromFile(head, host);
-}
-
 bool WbmParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
   if (!IsWbm(head)) return false;
   const std::string& fileName = head.Path();

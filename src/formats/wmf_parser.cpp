@@ -36,11 +36,6 @@ bool WmfParser::IsWmf(const FileHead& head, bool& placable) {
   return false;
 }
 
-bool WmfParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
-  FileHead head;
-  return head.Open(fileName) && LoadPictureFromFile(head, host);
-}
-
 bool WmfParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
   bool placable = false;
   if (!IsWmf(head, placable)) return false;

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "formats/file_name_reader.h"
+
 class CImage;
 class FileHead;
 namespace platform {
@@ -10,7 +12,7 @@ class GpGraphics;
 
 // Windows metafiles, placeable or plain. Reading plays the records into a new image;
 // writing records the image as one bitmap transfer in a plain metafile.
-class WmfParser {
+class WmfParser : public FileNameReader<WmfParser> {
  public:
   bool IsWmf(const std::string& fileName, bool& placable);
   // Pure, on the head alone.
@@ -24,7 +26,7 @@ class WmfParser {
     bool placable = false;
     return IsWmf(fileName, placable);
   }
-  bool LoadPictureFromFile(const std::string& fileName, CImage& host);
+  using FileNameReader::LoadPictureFromFile;
   bool LoadPictureFromFile(const FileHead& head, CImage& host);
   bool SavePictureToFile(const std::string& fileName, CImage& host);
   bool GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,

@@ -34,11 +34,6 @@ bool XbmParser::IsXbm(const FileHead& head) {
   return XbmText::ReadHeader(head.First(), head.FirstSize(), head.FirstSize() == head.Size(), h);
 }
 
-bool XbmParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
-  FileHead head;
-  return head.Open(fileName) && LoadPictureFromFile(head, host);
-}
-
 bool XbmParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
   if (!IsXbm(head)) return false;
   const std::string& fileName = head.Path();

@@ -147,11 +147,6 @@ bool XwdParser::IsXwd(const FileHead& head) {
   return head.FirstSize() >= kHeaderBytes && Valid(ReadHeader(head.First()));
 }
 
-bool XwdParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
-  FileHead head;
-  return head.Open(fileName) && LoadPictureFromFile(head, host);
-}
-
 bool XwdParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
   if (!IsXwd(head)) return false;
   const std::string& fileName = head.Path();

@@ -19,11 +19,6 @@ bool DcmParser::IsDcm(const FileHead& head) {
   return std::memcmp(head.First(), "PAPYRUS", 7) != 0 && std::memcmp(head.First() + 128, "DICM", 4) == 0;
 }
 
-bool DcmParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
-  FileHead head;
-  return head.Open(fileName) && LoadPictureFromFile(head, host);
-}
-
 bool DcmParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
   if (!IsDcm(head)) return false;
   const std::string& fileName = head.Path();
