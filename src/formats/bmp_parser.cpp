@@ -404,13 +404,6 @@ bool BmpParser::SaveOs2Bitmap(const std::string& fileName, const CImage& host) {
   return out.Commit();
 }
 
-bool BmpParser::GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
-                                     int32_t& height, int32_t& colorBit) {
-  FileHead head;
-  head.Open(fileName);
-  return GetImageThumbAndInfo(head, graphics, width, height, colorBit);
-}
-
 bool BmpParser::GetImageThumbAndInfo(const FileHead& head, platform::GpGraphics* graphics, int32_t& width,
                                      int32_t& height, int32_t& colorBit) {
   // The depth shown is the file's: a 16-bit file reports 16 though it loads as 24 or 32.

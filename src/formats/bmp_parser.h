@@ -23,8 +23,7 @@ class BmpParser : public FileNameReader<BmpParser> {
   // the OS/2 family, which has none of these options.
   bool SavePictureToFile(const std::string& fileName, CImage& host, int32_t system, bool flipRow, bool rle,
                          int32_t format);
-  bool GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
-                            int32_t& height, int32_t& colorBit);
+  using FileNameReader::GetImageThumbAndInfo;
   bool GetImageThumbAndInfo(const FileHead& head, platform::GpGraphics* graphics, int32_t& width,
                             int32_t& height, int32_t& colorBit);
 

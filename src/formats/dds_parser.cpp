@@ -12,7 +12,6 @@
 #include "platform/io/file_head.h"
 #include "formats/format_table.h"
 #include "formats/image_format.h"
-#include "formats/thumbnail_pattern.h"
 #include "image/modes/bmp16_layout.h"
 #include "image/cimage.h"
 #include "base/over_white.h"
@@ -240,10 +239,4 @@ bool DdsParser::SavePictureToFile(const std::string& fileName, CImage& host, int
   if (!out.Commit()) return false;
   if (host.RawImageFormat() == 0) host.SetRawImageFormat(ImageFormatDds);
   return true;
-}
-
-bool DdsParser::GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
-                                     int32_t& height, int32_t& colorBit) {
-  return ThumbnailPattern::Run([&](CImage& scratch) { DdsParser().LoadPictureFromFile(fileName, scratch); },
-                               graphics, width, height, colorBit);
 }

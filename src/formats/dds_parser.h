@@ -29,6 +29,4 @@ class DdsParser : public FileNameReader<DdsParser> {
   bool LoadPictureFromFile(const FileHead& head, CImage& host);
   // Host must be 32-bit ARGB. ddsFormat: one of the codes above.
   bool SavePictureToFile(const std::string& fileName, CImage& host, int32_t ddsFormat);
-  bool GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
-                            int32_t& height, int32_t& colorBit);
 };

@@ -19,6 +19,4 @@ class EmfParser : public FileNameReader<EmfParser> {
   using FileNameReader::LoadPictureFromFile;
   bool LoadPictureFromFile(const FileHead& head, CImage& host);
   bool SavePictureToFile(const std::string& fileName, CImage& host);
-  bool GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
-                            int32_t& height, int32_t& colorBit);
 };

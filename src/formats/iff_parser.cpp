@@ -9,7 +9,6 @@
 #include "platform/io/file_head.h"
 #include "formats/format_table.h"
 #include "formats/image_format.h"
-#include "formats/thumbnail_pattern.h"
 #include "image/cimage.h"
 #include "image/utility_pixel.h"
 
@@ -308,10 +307,4 @@ bool IffParser::SavePictureToFile(const std::string& fileName, CImage& host, boo
   if (written != formLength + 8 || !out.Commit()) return false;
   if (host.RawImageFormat() == 0) host.SetRawImageFormat(ImageFormatIff);
   return true;
-}
-
-bool IffParser::GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
-                                     int32_t& height, int32_t& colorBit) {
-  return ThumbnailPattern::Run([&](CImage& scratch) { IffParser().LoadPictureFromFile(fileName, scratch); },
-                               graphics, width, height, colorBit);
 }

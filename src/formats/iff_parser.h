@@ -23,8 +23,6 @@ class IffParser : public FileNameReader<IffParser> {
   // compress: ByteRun1 body. Images of 1, 4 and 8 bits are written as that many planes,
   // 24- and 32-bit ones as 24 planes (alpha is not kept).
   bool SavePictureToFile(const std::string& fileName, CImage& host, bool compress);
-  bool GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
-                            int32_t& height, int32_t& colorBit);
 
   // ByteRun1 of one block: runs of three or more equal bytes as run packets, the rest
   // as literal packets; control bytes 128 and 129 are never written.

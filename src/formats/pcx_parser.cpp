@@ -9,7 +9,6 @@
 #include "platform/io/file_head.h"
 #include "formats/format_table.h"
 #include "formats/image_format.h"
-#include "formats/thumbnail_pattern.h"
 #include "image/cimage.h"
 #include "base/pixel_math.h"
 #include "image/utility_pixel.h"
@@ -225,10 +224,4 @@ bool PcxParser::SavePictureToFile(const std::string& fileName, CImage& host) {
   if (!out.Commit()) return false;
   if (host.RawImageFormat() == 0) host.SetRawImageFormat(ImageFormatPcx);
   return true;
-}
-
-bool PcxParser::GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
-                                     int32_t& height, int32_t& colorBit) {
-  return ThumbnailPattern::Run([&](CImage& scratch) { PcxParser().LoadPictureFromFile(fileName, scratch); },
-                               graphics, width, height, colorBit);
 }

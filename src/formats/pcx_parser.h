@@ -20,8 +20,6 @@ class PcxParser : public FileNameReader<PcxParser> {
   using FileNameReader::LoadPictureFromFile;
   bool LoadPictureFromFile(const FileHead& head, CImage& host);
   bool SavePictureToFile(const std::string& fileName, CImage& host);
-  bool GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
-                            int32_t& height, int32_t& colorBit);
 
   // One line encoded as the writer stores it: runs of at most 63, bytes from 0xC0 up
   // always as a run.

@@ -298,13 +298,6 @@ bool PsdParser::GetThumbNail(const FileHead& head, CImage& host) {
   return true;
 }
 
-bool PsdParser::GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
-                                     int32_t& height, int32_t& colorBit) {
-  FileHead head;
-  head.Open(fileName);
-  return GetImageThumbAndInfo(head, graphics, width, height, colorBit);
-}
-
 bool PsdParser::GetImageThumbAndInfo(const FileHead& head, platform::GpGraphics* graphics, int32_t& width,
                                      int32_t& height, int32_t& colorBit) {
   if (head.FirstSize() < kHeaderSize) return true;

@@ -29,8 +29,7 @@ class PsdParser : public FileNameReader<PsdParser> {
   bool GetThumbNail(const std::string& fileName, CImage& host);
   bool GetThumbNail(const FileHead& head, CImage& host);
   // Reports the document's size and depth and draws its thumbnail, when it has one.
-  bool GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
-                            int32_t& height, int32_t& colorBit);
+  using FileNameReader::GetImageThumbAndInfo;
   bool GetImageThumbAndInfo(const FileHead& head, platform::GpGraphics* graphics, int32_t& width,
                             int32_t& height, int32_t& colorBit);
   // The reason the last reading stopped, or empty.

@@ -19,8 +19,6 @@ class RasParser : public FileNameReader<RasParser> {
   using FileNameReader::LoadPictureFromFile;
   bool LoadPictureFromFile(const FileHead& head, CImage& host);
   bool SavePictureToFile(const std::string& fileName, CImage& host, bool compress);
-  bool GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
-                            int32_t& height, int32_t& colorBit);
 
   // The save dispatch's row: option 0 is Compress.
   static bool SaveWithOptions(const std::string& fileName, CImage& host, const ImageSaveOptions& options) {

@@ -9,7 +9,6 @@
 #include "platform/io/file_head.h"
 #include "formats/format_table.h"
 #include "formats/image_format.h"
-#include "formats/thumbnail_pattern.h"
 #include "image/cimage.h"
 #include "platform/dib_section.h"
 
@@ -230,10 +229,4 @@ bool SgiParser::SavePictureToFile(const std::string& fileName, CImage& host, boo
   if (!out.Commit()) return false;
   if (host.RawImageFormat() == 0) host.SetRawImageFormat(ImageFormatSgi);
   return true;
-}
-
-bool SgiParser::GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
-                                     int32_t& height, int32_t& colorBit) {
-  return ThumbnailPattern::Run([&](CImage& scratch) { SgiParser().LoadPictureFromFile(fileName, scratch); },
-                               graphics, width, height, colorBit);
 }

@@ -22,8 +22,6 @@ class SgiParser : public FileNameReader<SgiParser> {
   using FileNameReader::LoadPictureFromFile;
   bool LoadPictureFromFile(const FileHead& head, CImage& host);
   bool SavePictureToFile(const std::string& fileName, CImage& host, bool compress);
-  bool GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
-                            int32_t& height, int32_t& colorBit);
 
   // Packs one row of 8-bit samples into literal and run packets (without the row's
   // closing 0 byte, which the writer adds).

@@ -31,8 +31,6 @@ class TgaParser : public FileNameReader<TgaParser> {
   // are UTF-8; the file keeps them in the ANSI code page.
   bool SavePictureToFile(const std::string& fileName, CImage& host, bool& rle, const std::string& strAuthor,
                          const std::string& strComments);
-  bool GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
-                            int32_t& height, int32_t& colorBit);
 
   static TimeStamp NowLocal();
 };

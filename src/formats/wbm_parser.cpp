@@ -9,7 +9,6 @@
 #include "platform/io/file_bytes.h"
 #include "platform/io/file_head.h"
 #include "formats/image_format.h"
-#include "formats/thumbnail_pattern.h"
 #include "image/cimage.h"
 
 namespace {
@@ -104,10 +103,4 @@ bool WbmParser::SavePictureToFile(const std::string& fileName, CImage& host) {
   if (!out.Commit()) return false;
   if (host.RawImageFormat() == 0) host.SetRawImageFormat(ImageFormatWbm);
   return true;
-}
-
-bool WbmParser::GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
-                                     int32_t& height, int32_t& colorBit) {
-  return ThumbnailPattern::Run([&](CImage& scratch) { WbmParser().LoadPictureFromFile(fileName, scratch); },
-                               graphics, width, height, colorBit);
 }

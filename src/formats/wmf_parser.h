@@ -29,8 +29,6 @@ class WmfParser : public FileNameReader<WmfParser> {
   using FileNameReader::LoadPictureFromFile;
   bool LoadPictureFromFile(const FileHead& head, CImage& host);
   bool SavePictureToFile(const std::string& fileName, CImage& host);
-  bool GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
-                            int32_t& height, int32_t& colorBit);
 
   // Exclusive-or of the ten 16-bit words at offsets 0 to 18 of a 22-byte placeable header.
   static uint16_t GetPlaceableChecksum(const uint8_t* header);

@@ -8,7 +8,6 @@
 #include "platform/io/file_bytes.h"
 #include "platform/io/file_head.h"
 #include "formats/image_format.h"
-#include "formats/thumbnail_pattern.h"
 #include "formats/xbm_text.h"
 #include "image/cimage.h"
 #include "image/utility_files.h"
@@ -112,10 +111,4 @@ bool XbmParser::SavePictureToFile(const std::string& fileName, CImage& host, boo
   if (!out.Commit()) return false;
   if (host.RawImageFormat() == 0) host.SetRawImageFormat(ImageFormatXbm);
   return true;
-}
-
-bool XbmParser::GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
-                                     int32_t& height, int32_t& colorBit) {
-  return ThumbnailPattern::Run([&](CImage& scratch) { XbmParser().LoadPictureFromFile(fileName, scratch); },
-                               graphics, width, height, colorBit);
 }

@@ -19,6 +19,4 @@ class XbmParser : public FileNameReader<XbmParser> {
   bool LoadPictureFromFile(const FileHead& head, CImage& host);
   // shortItems: 16-bit items (what the save dispatch asks for), else 8-bit ones.
   bool SavePictureToFile(const std::string& fileName, CImage& host, bool shortItems);
-  bool GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
-                            int32_t& height, int32_t& colorBit);
 };

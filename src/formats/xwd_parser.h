@@ -23,8 +23,6 @@ class XwdParser : public FileNameReader<XwdParser> {
   bool LoadPictureFromFile(const FileHead& head, CImage& host);
   // Writes 24-bit, 8-bit grey and 8-bit indexed images.
   bool SavePictureToFile(const std::string& fileName, CImage& host);
-  bool GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
-                            int32_t& height, int32_t& colorBit);
 
   // Fields of the header, in file order.
   enum Field {

@@ -7,7 +7,6 @@
 #include "platform/io/file_bytes.h"
 #include "platform/io/file_head.h"
 #include "formats/image_format.h"
-#include "formats/thumbnail_pattern.h"
 #include "image/cimage.h"
 #include "platform/message_box.h"
 
@@ -34,10 +33,4 @@ bool DcmParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
   host.SetRawPixelFormat(host.PixelFormat());
   host.SetResolution(72.0f);
   return true;
-}
-
-bool DcmParser::GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
-                                     int32_t& height, int32_t& colorBit) {
-  return ThumbnailPattern::Run([&](CImage& scratch) { DcmParser().LoadPictureFromFile(fileName, scratch); },
-                               graphics, width, height, colorBit);
 }

@@ -19,6 +19,4 @@ class DcmParser : public FileNameReader<DcmParser> {
   static bool IsDcm(const FileHead& head);  // pure, on the head alone
   using FileNameReader::LoadPictureFromFile;
   bool LoadPictureFromFile(const FileHead& head, CImage& host);
-  bool GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
-                            int32_t& height, int32_t& colorBit);
 };
