@@ -111,11 +111,6 @@ bool BmpParser::IsBmp(const FileHead& head) {
 
 bool BmpParser::IsBmp(const std::string& fileName) { return HeadMatches(fileName, &IsBmp); }
 
-bool BmpParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
-  FileHead head;
-  return head.Open(fileName) && LoadPictureFromFile(head, host);
-}
-
 bool BmpParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
   if (!IsBmp(head)) return false;
   const std::string& fileName = head.Path();
@@ -407,13 +402,6 @@ bool BmpParser::SaveOs2Bitmap(const std::string& fileName, const CImage& host) {
   for (int32_t y = host.Height() - 1; y >= 0; --y)
     out.Write(host.Pointer() + int64_t(y) * host.Stride(), size_t(host.Stride()));
   return out.Commit();
-}
-
-bool BmpParser::GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
-                                     int32_t& height, int32_t& colorBit) {
-  FileHead head;
-  head.Open(fileName);
-  return GetImageThumbAndInfo(head, graphics, width, height, colorBit);
 }
 
 bool BmpParser::GetImageThumbAndInfo(const FileHead& head, platform::GpGraphics* graphics, int32_t& width,

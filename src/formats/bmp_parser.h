@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/dib_transfer.h"
+#include "formats/file_name_reader.h"
 
 class CImage;
 class FileHead;
@@ -12,18 +13,17 @@ class GpGraphics;
 }
 
 // Windows (40, 56, 108 and 124-byte headers) and OS/2 (12-byte header) bitmaps.
-class BmpParser {
+class BmpParser : public FileNameReader<BmpParser> {
  public:
   bool IsBmp(const std::string& fileName);
   static bool IsBmp(const FileHead& head);  // pure, on the head alone
-  bool LoadPictureFromFile(const std::string& fileName, CImage& host);
+  using FileNameReader::LoadPictureFromFile;
   bool LoadPictureFromFile(const FileHead& head, CImage& host);
   // system 0 writes the Windows family with flipRow, rle and format; any other value
   // the OS/2 family, which has none of these options.
   bool SavePictureToFile(const std::string& fileName, CImage& host, int32_t system, bool flipRow, bool rle,
                          int32_t format);
-  bool GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
-                            int32_t& height, int32_t& colorBit);
+  using FileNameReader::GetImageThumbAndInfo;
   bool GetImageThumbAndInfo(const FileHead& head, platform::GpGraphics* graphics, int32_t& width,
                             int32_t& height, int32_t& colorBit);
 

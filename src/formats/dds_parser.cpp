@@ -12,7 +12,6 @@
 #include "platform/io/file_head.h"
 #include "formats/format_table.h"
 #include "formats/image_format.h"
-#include "formats/thumbnail_pattern.h"
 #include "image/modes/bmp16_layout.h"
 #include "image/cimage.h"
 #include "base/over_white.h"
@@ -112,11 +111,6 @@ bool DdsParser::IsDds(const std::string& fileName) { return HeadMatches(fileName
 bool DdsParser::IsDds(const FileHead& head) {
   Header h;
   return ReadHeader(head.First(), std::min<size_t>(head.FirstSize(), kFileHeaderBytes), h);
-}
-
-bool DdsParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
-  FileHead head;
-  return head.Open(fileName) && LoadPictureFromFile(head, host);
 }
 
 bool DdsParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
@@ -245,10 +239,4 @@ bool DdsParser::SavePictureToFile(const std::string& fileName, CImage& host, int
   if (!out.Commit()) return false;
   if (host.RawImageFormat() == 0) host.SetRawImageFormat(ImageFormatDds);
   return true;
-}
-
-bool DdsParser::GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
-                                     int32_t& height, int32_t& colorBit) {
-  return ThumbnailPattern::Run([&](CImage& scratch) { DdsParser().LoadPictureFromFile(fileName, scratch); },
-                               graphics, width, height, colorBit);
 }

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "formats/file_name_reader.h"
+
 class CImage;
 class FileHead;
 namespace platform {
@@ -11,7 +13,7 @@ class GpGraphics;
 // DirectDraw surface files: the top-level surface only, uncompressed 16-, 24- and
 // 32-bit bit-field pixels or DXT1 .. DXT5 blocks. Mipmaps, cube faces and volume
 // slices after it are neither read nor written.
-class DdsParser {
+class DdsParser : public FileNameReader<DdsParser> {
  public:
   // The layouts the writer offers (the save dialog's order) and their codes.
   static constexpr int32_t kX1R5G5B5 = 0, kR5G6B5 = 1, kX4R4G4B4 = 4, kA1R5G5B5 = 5, kA4R4G4B4 = 6, kA8R8G8B8 = 7,
@@ -23,10 +25,8 @@ class DdsParser {
 
   bool IsDds(const std::string& fileName);
   static bool IsDds(const FileHead& head);  // pure, on the head alone
-  bool LoadPictureFromFile(const std::string& fileName, CImage& host);
+  using FileNameReader::LoadPictureFromFile;
   bool LoadPictureFromFile(const FileHead& head, CImage& host);
   // Host must be 32-bit ARGB. ddsFormat: one of the codes above.
   bool SavePictureToFile(const std::string& fileName, CImage& host, int32_t ddsFormat);
-  bool GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
-                            int32_t& height, int32_t& colorBit);
 };

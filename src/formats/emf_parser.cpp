@@ -5,7 +5,6 @@
 #include "platform/io/file_head.h"
 #include "formats/image_format.h"
 #include "formats/metafile_load.h"
-#include "formats/thumbnail_pattern.h"
 #include "formats/wmf_parser.h"
 #include "image/cimage.h"
 #include "base/pixel_math.h"
@@ -23,11 +22,6 @@ bool EmfParser::IsEmf(const FileHead& head) {
     return true;
   return head.FirstSize() >= 22 && ByteCursor::LoadU32(d) == 1 &&
          ByteCursor::LoadU16(d + 20) == WmfParser::GetPlaceableChecksum(d);
-}
-
-bool EmfParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
-  FileHead head;
-  return head.Open(fileName) && LoadPictureFromFile(head, host);
 }
 
 bool EmfParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
@@ -53,10 +47,4 @@ bool EmfParser::SavePictureToFile(const std::string& fileName, CImage& host) {
   ref.Frame = platform::Rect{0, 0, RoundHalfEven(host.Width() * (screen.WidthMm * 100 / screen.WidthPixels)),
                              RoundHalfEven(host.Height() * (screen.HeightMm * 100 / screen.HeightPixels))};
   return MetafileLoad::WriteRecorded(fileName, platform::metafile::RecordEmfBitmap(*host.Section(), ref));
-}
-
-bool EmfParser::GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
-                                     int32_t& height, int32_t& colorBit) {
-  return ThumbnailPattern::Run([&](CImage& scratch) { EmfParser().LoadPictureFromFile(fileName, scratch); },
-                               graphics, width, height, colorBit);
 }

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "formats/file_name_reader.h"
+
 class CImage;
 class FileHead;
 namespace platform {
@@ -10,13 +12,11 @@ class GpGraphics;
 
 // Enhanced metafiles. Reading plays the records into a new image at the screen's
 // resolution; writing records the image as one bitmap transfer.
-class EmfParser {
+class EmfParser : public FileNameReader<EmfParser> {
  public:
   bool IsEmf(const std::string& fileName);
   static bool IsEmf(const FileHead& head);  // pure, on the head alone
-  bool LoadPictureFromFile(const std::string& fileName, CImage& host);
+  using FileNameReader::LoadPictureFromFile;
   bool LoadPictureFromFile(const FileHead& head, CImage& host);
   bool SavePictureToFile(const std::string& fileName, CImage& host);
-  bool GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
-                            int32_t& height, int32_t& colorBit);
 };

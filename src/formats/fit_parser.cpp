@@ -200,11 +200,6 @@ bool FitParser::IsFit(const std::string& fileName) { return HeadMatches(fileName
 
 bool FitParser::IsFit(const FileHead& head) { return head.FirstSize() >= kCard && IsSimpleCard(head.First()); }
 
-bool FitParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
-  FileHead head;
-  return head.Open(fileName) && LoadPictureFromFile(head, host);
-}
-
 bool FitParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
   if (!IsFit(head)) return false;
   const std::string& fileName = head.Path();

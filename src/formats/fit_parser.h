@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "formats/file_name_reader.h"
+
 class CImage;
 class FileHead;
 namespace platform {
@@ -13,11 +15,11 @@ class GpGraphics;
 // one plane (grey) or three planes (red, green, blue) with their rows bottom-up.
 // Samples of 8 bits load as they stand; 16- and 32-bit integers and 32- and 64-bit
 // reals are scaled to 8 bits. The writer writes 8-bit grey and 24-bit images.
-class FitParser {
+class FitParser : public FileNameReader<FitParser> {
  public:
   bool IsFit(const std::string& fileName);
   static bool IsFit(const FileHead& head);  // pure, on the head alone
-  bool LoadPictureFromFile(const std::string& fileName, CImage& host);
+  using FileNameReader::LoadPictureFromFile;
   bool LoadPictureFromFile(const FileHead& head, CImage& host);
   bool SavePictureToFile(const std::string& fileName, CImage& host);
   bool GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,

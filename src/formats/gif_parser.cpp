@@ -38,11 +38,6 @@ int32_t GifParser::GetFrameCount(const std::string& fileName) {
   return count;
 }
 
-bool GifParser::LoadPictureFromFile(const std::string& fileName, CImage& host, int32_t& index) {
-  FileHead head;
-  return head.Open(fileName) && LoadPictureFromFile(head, host, index);
-}
-
 bool GifParser::LoadPictureFromFile(const FileHead& head, CImage& host, int32_t& index) {
   const std::string& fileName = head.Path();
   FileBytes file;

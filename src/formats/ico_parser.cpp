@@ -99,11 +99,6 @@ int32_t IcoParser::GetIconBitCount(const std::string& fileName, int32_t& index) 
   return bits != 0 ? bits : e.BitCount;
 }
 
-bool IcoParser::LoadPictureFromFile(const std::string& fileName, CImage& host, int32_t& frame) {
-  FileHead head;
-  return head.Open(fileName) && LoadPictureFromFile(head, host, frame);
-}
-
 bool IcoParser::LoadPictureFromFile(const FileHead& head, CImage& host, int32_t& frame) {
   const std::string& fileName = head.Path();
   FileBytes directory;

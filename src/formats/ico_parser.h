@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "formats/file_name_reader.h"
+
 class CImage;
 class FileHead;
 namespace platform {
@@ -11,7 +13,7 @@ class GpGraphics;
 // Windows icon files: one image of the directory is read into a 32-bit image; a save
 // writes a one-image icon with its transparency mask. Cursor files are not icons here,
 // and images kept as PNG streams inside an icon are refused.
-class IcoParser {
+class IcoParser : public FileNameReader<IcoParser, int32_t&> {
  public:
   bool IsIcon(const std::string& fileName);
   static bool IsIcon(const FileHead& head);  // pure, on the head alone
@@ -20,7 +22,7 @@ class IcoParser {
   // Bit count of image `index` (set to 0 when out of range); 0 when unknown.
   int32_t GetIconBitCount(const std::string& fileName, int32_t& index);
   // frame: the image to load; set to 0 when it lies outside the directory.
-  bool LoadPictureFromFile(const std::string& fileName, CImage& host, int32_t& frame);
+  using FileNameReader::LoadPictureFromFile;
   bool LoadPictureFromFile(const FileHead& head, CImage& host, int32_t& frame);
   bool SavePictureToFile(const std::string& fileName, CImage& host);
   bool GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,

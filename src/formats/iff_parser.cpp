@@ -9,7 +9,6 @@
 #include "platform/io/file_head.h"
 #include "formats/format_table.h"
 #include "formats/image_format.h"
-#include "formats/thumbnail_pattern.h"
 #include "image/cimage.h"
 #include "image/utility_pixel.h"
 
@@ -150,11 +149,6 @@ bool IffParser::IsIff(const std::string& fileName) { return HeadMatches(fileName
 
 bool IffParser::IsIff(const FileHead& head) {
   return head.FirstSize() >= 12 && IdIs(head.First(), "FORM") && IdIs(head.First() + 8, "ILBM");
-}
-
-bool IffParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
-  FileHead head;
-  return head.Open(fileName) && LoadPictureFromFile(head, host);
 }
 
 bool IffParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
@@ -313,10 +307,4 @@ bool IffParser::SavePictureToFile(const std::string& fileName, CImage& host, boo
   if (written != formLength + 8 || !out.Commit()) return false;
   if (host.RawImageFormat() == 0) host.SetRawImageFormat(ImageFormatIff);
   return true;
-}
-
-bool IffParser::GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
-                                     int32_t& height, int32_t& colorBit) {
-  return ThumbnailPattern::Run([&](CImage& scratch) { IffParser().LoadPictureFromFile(fileName, scratch); },
-                               graphics, width, height, colorBit);
 }

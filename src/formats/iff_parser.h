@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/file_name_reader.h"
+
 class CImage;
 class FileHead;
 namespace platform {
@@ -12,17 +14,15 @@ class GpGraphics;
 
 // Interleaved bitmaps in an IFF "FORM"/"ILBM": 1 to 8 bit planes of palette indices or
 // 24 planes of true colour, plain or ByteRun1.
-class IffParser {
+class IffParser : public FileNameReader<IffParser> {
  public:
   bool IsIff(const std::string& fileName);
   static bool IsIff(const FileHead& head);  // pure, on the head alone
-  bool LoadPictureFromFile(const std::string& fileName, CImage& host);
+  using FileNameReader::LoadPictureFromFile;
   bool LoadPictureFromFile(const FileHead& head, CImage& host);
   // compress: ByteRun1 body. Images of 1, 4 and 8 bits are written as that many planes,
   // 24- and 32-bit ones as 24 planes (alpha is not kept).
   bool SavePictureToFile(const std::string& fileName, CImage& host, bool compress);
-  bool GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
-                            int32_t& height, int32_t& colorBit);
 
   // ByteRun1 of one block: runs of three or more equal bytes as run packets, the rest
   // as literal packets; control bytes 128 and 129 are never written.

@@ -10,8 +10,8 @@ namespace platform {
 class GpGraphics;
 }
 
-// Every format class carries the same members, by convention rather than through a
-// base class:
+// Every format class carries the same members; the file-name forms that only open the
+// head and forward come from FileNameReader (file_name_reader.h), the rest by convention:
 //   Is<Format>(head)                              pure recognition of a file's head
 //   Is<Format>(fileName)                          the same after reading the head
 //   LoadPictureFromFile(head, host[, index])      fills host, True on success; reads the

@@ -136,11 +136,6 @@ bool JpgParser::DecodeBytes(const uint8_t* data, size_t size, CImage& img, int32
   return ok;
 }
 
-bool JpgParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
-  FileHead head;
-  return head.Open(fileName) && LoadPictureFromFile(head, host);
-}
-
 bool JpgParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
   if (!IsJpg(head)) return false;
   const std::string& fileName = head.Path();

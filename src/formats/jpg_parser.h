@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/file_name_reader.h"
+
 class CImage;
 class FileHead;
 namespace platform {
@@ -16,7 +18,7 @@ struct Header;
 // JPEG files: grey files load as 8-bit grey, colour and CMYK files as 24-bit; the
 // file's EXIF items travel in the image's property buffer and are written back, with
 // a new thumbnail and the editor's software tag, when the image is saved.
-class JpgParser {
+class JpgParser : public FileNameReader<JpgParser> {
  public:
   static constexpr int32_t kThumbnailBoxWidth = 240;
   static constexpr int32_t kThumbnailBoxHeight = 180;
@@ -27,7 +29,7 @@ class JpgParser {
 
   bool IsJpg(const std::string& fileName);
   static bool IsJpg(const FileHead& head);  // pure, on the head alone
-  bool LoadPictureFromFile(const std::string& fileName, CImage& host);
+  using FileNameReader::LoadPictureFromFile;
   bool LoadPictureFromFile(const FileHead& head, CImage& host);
   bool SavePictureToFile(const std::string& fileName, CImage& host, int32_t quality);
   void GetBestFitInfo(const CImage& host, int32_t destWidth, int32_t destHeight, int32_t& fitWidth,

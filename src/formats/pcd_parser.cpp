@@ -47,11 +47,6 @@ bool PcdParser::IsPcd(const FileHead& head) {
          std::memcmp(head.First() + kSignatureOffset, kSignature, kSignatureSize) == 0;
 }
 
-bool PcdParser::LoadPictureFromFile(const std::string& fileName, CImage& host, int32_t base) {
-  FileHead head;
-  return head.Open(fileName) && LoadPictureFromFile(head, host, base);
-}
-
 bool PcdParser::LoadPictureFromFile(const FileHead& head, CImage& host, int32_t base) {
   if (!IsPcd(head)) return false;
   const std::string& fileName = head.Path();

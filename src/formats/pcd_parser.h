@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "formats/file_name_reader.h"
+
 class CImage;
 class FileHead;
 namespace platform {
@@ -11,12 +13,12 @@ class GpGraphics;
 // Photo CD image packs: the three uncompressed resolution steps, luminance and
 // chroma planes converted to a 24-bit image, turned upright by the pack's rotation.
 // Read only.
-class PcdParser {
+class PcdParser : public FileNameReader<PcdParser, int32_t> {
  public:
   bool IsPcd(const std::string& fileName);
   static bool IsPcd(const FileHead& head);  // pure, on the head alone
   // base: 2 for 192 x 128, 3 for 384 x 256, anything else for the 768 x 512 base image.
-  bool LoadPictureFromFile(const std::string& fileName, CImage& host, int32_t base);
+  using FileNameReader::LoadPictureFromFile;
   bool LoadPictureFromFile(const FileHead& head, CImage& host, int32_t base);
   bool GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
                             int32_t& height, int32_t& colorBit);

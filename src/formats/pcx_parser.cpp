@@ -9,7 +9,6 @@
 #include "platform/io/file_head.h"
 #include "formats/format_table.h"
 #include "formats/image_format.h"
-#include "formats/thumbnail_pattern.h"
 #include "image/cimage.h"
 #include "base/pixel_math.h"
 #include "image/utility_pixel.h"
@@ -93,11 +92,6 @@ void PcxParser::EncodeLine(const uint8_t* line, size_t n, std::vector<uint8_t>& 
 bool PcxParser::IsPcx(const std::string& fileName) { return HeadMatches(fileName, &IsPcx); }
 
 bool PcxParser::IsPcx(const FileHead& head) { return head.FirstSize() >= kHeaderSize && HeadIsPcx(head.First()); }
-
-bool PcxParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
-  FileHead head;
-  return head.Open(fileName) && LoadPictureFromFile(head, host);
-}
 
 bool PcxParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
   if (!IsPcx(head)) return false;
@@ -230,10 +224,4 @@ bool PcxParser::SavePictureToFile(const std::string& fileName, CImage& host) {
   if (!out.Commit()) return false;
   if (host.RawImageFormat() == 0) host.SetRawImageFormat(ImageFormatPcx);
   return true;
-}
-
-bool PcxParser::GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
-                                     int32_t& height, int32_t& colorBit) {
-  return ThumbnailPattern::Run([&](CImage& scratch) { PcxParser().LoadPictureFromFile(fileName, scratch); },
-                               graphics, width, height, colorBit);
 }

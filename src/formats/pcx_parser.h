@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/file_name_reader.h"
+
 class CImage;
 class FileHead;
 namespace platform {
@@ -11,15 +13,13 @@ class GpGraphics;
 
 // ZSoft PCX: 1-, 4- and 8-bit single-plane files and 24-bit three-plane files, run-length
 // encoded, with the 256-colour palette after the data for 8-bit files.
-class PcxParser {
+class PcxParser : public FileNameReader<PcxParser> {
  public:
   bool IsPcx(const std::string& fileName);
   static bool IsPcx(const FileHead& head);  // pure, on the head alone
-  bool LoadPictureFromFile(const std::string& fileName, CImage& host);
+  using FileNameReader::LoadPictureFromFile;
   bool LoadPictureFromFile(const FileHead& head, CImage& host);
   bool SavePictureToFile(const std::string& fileName, CImage& host);
-  bool GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
-                            int32_t& height, int32_t& colorBit);
 
   // One line encoded as the writer stores it: runs of at most 63, bytes from 0xC0 up
   // always as a run.

@@ -21,11 +21,6 @@ bool PngParser::IsPng(const FileHead& head) {
 
 bool PngParser::IsPng(const std::string& fileName) { return HeadMatches(fileName, &IsPng); }
 
-bool PngParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
-  FileHead head;
-  return head.Open(fileName) && LoadPictureFromFile(head, host);
-}
-
 bool PngParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
   if (!IsPng(head)) return false;
   const std::string& fileName = head.Path();

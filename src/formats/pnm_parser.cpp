@@ -163,11 +163,6 @@ bool PnmParser::IsPnm(const FileHead& head) {
   return head.FirstSize() >= 2 && head.First()[0] == 'P' && head.First()[1] >= '1' && head.First()[1] <= '6';
 }
 
-bool PnmParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
-  FileHead head;
-  return head.Open(fileName) && LoadPictureFromFile(head, host);
-}
-
 bool PnmParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
   if (!IsPnm(head)) return false;
   const std::string& fileName = head.Path();

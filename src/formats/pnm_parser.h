@@ -3,6 +3,7 @@
 #include <string>
 
 #include "formats/image_save_options.h"
+#include "formats/file_name_reader.h"
 
 class CImage;
 class FileHead;
@@ -11,11 +12,11 @@ class GpGraphics;
 }
 
 // Portable bitmaps, grey maps and colour maps (P1 to P6), as text or binary data.
-class PnmParser {
+class PnmParser : public FileNameReader<PnmParser> {
  public:
   bool IsPnm(const std::string& fileName);
   static bool IsPnm(const FileHead& head);  // pure, on the head alone
-  bool LoadPictureFromFile(const std::string& fileName, CImage& host);
+  using FileNameReader::LoadPictureFromFile;
   bool LoadPictureFromFile(const FileHead& head, CImage& host);
   // storeWay 1 writes binary data, any other value text.
   bool SavePictureToFile(const std::string& fileName, CImage& host, int32_t storeWay);

@@ -260,11 +260,6 @@ bool PsdParser::IsPsd(const FileHead& head) {
   return PsdParser().ReadPsdHeader(c);
 }
 
-bool PsdParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
-  FileHead head;
-  return head.Open(fileName) && LoadPictureFromFile(head, host);
-}
-
 bool PsdParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
   // The signature first: only a file that is one is read whole.
   if (!IsPsd(head)) return false;
@@ -301,13 +296,6 @@ bool PsdParser::GetThumbNail(const FileHead& head, CImage& host) {
     }
   }
   return true;
-}
-
-bool PsdParser::GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
-                                     int32_t& height, int32_t& colorBit) {
-  FileHead head;
-  head.Open(fileName);
-  return GetImageThumbAndInfo(head, graphics, width, height, colorBit);
 }
 
 bool PsdParser::GetImageThumbAndInfo(const FileHead& head, platform::GpGraphics* graphics, int32_t& width,

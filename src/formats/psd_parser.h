@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/file_name_reader.h"
+
 class CImage;
 class FileHead;
 class ByteCursor;
@@ -14,21 +16,20 @@ class GpGraphics;
 // Layered-editor documents: the merged image stored after the layers (bitmap, grey,
 // indexed, RGB, CMYK and Lab; 8-bit channels or 1-bit bitmaps; raw or PackBits), and
 // the JPEG thumbnail among the image resources for the preview. No writer.
-class PsdParser {
+class PsdParser : public FileNameReader<PsdParser> {
  public:
   static constexpr const char* kBadColorModeData = "文件已损坏:索引图像的颜色模型组块大小错误.";
   static constexpr const char* kBadResourceSignature = "文件已损坏:不正确的资源标识符.";
 
   bool IsPsd(const std::string& fileName);
   static bool IsPsd(const FileHead& head);  // pure, on the head alone
-  bool LoadPictureFromFile(const std::string& fileName, CImage& host);
+  using FileNameReader::LoadPictureFromFile;
   bool LoadPictureFromFile(const FileHead& head, CImage& host);
   // The embedded JPEG thumbnail into host; False when the document has none.
   bool GetThumbNail(const std::string& fileName, CImage& host);
   bool GetThumbNail(const FileHead& head, CImage& host);
   // Reports the document's size and depth and draws its thumbnail, when it has one.
-  bool GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
-                            int32_t& height, int32_t& colorBit);
+  using FileNameReader::GetImageThumbAndInfo;
   bool GetImageThumbAndInfo(const FileHead& head, platform::GpGraphics* graphics, int32_t& width,
                             int32_t& height, int32_t& colorBit);
   // The reason the last reading stopped, or empty.

@@ -11,7 +11,6 @@
 #include "formats/format_table.h"
 #include "formats/image_format.h"
 #include "formats/ras_run_length.h"
-#include "formats/thumbnail_pattern.h"
 #include "image/cimage.h"
 #include "base/pixel_math.h"
 #include "image/utility_pixel.h"
@@ -69,11 +68,6 @@ void PutU32BE(std::vector<uint8_t>& b, uint32_t v) {
 bool RasParser::IsRas(const std::string& fileName) { return HeadMatches(fileName, &IsRas); }
 
 bool RasParser::IsRas(const FileHead& head) { return head.FirstSize() >= kHeaderSize && Valid(ReadHeader(head.First())); }
-
-bool RasParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
-  FileHead head;
-  return head.Open(fileName) && LoadPictureFromFile(head, host);
-}
 
 bool RasParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
   if (!IsRas(head)) return false;
@@ -229,10 +223,4 @@ bool RasParser::SavePictureToFile(const std::string& fileName, CImage& host, boo
   if (!out.Commit()) return false;
   if (host.RawImageFormat() == 0) host.SetRawImageFormat(ImageFormatRas);
   return true;
-}
-
-bool RasParser::GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
-                                     int32_t& height, int32_t& colorBit) {
-  return ThumbnailPattern::Run([&](CImage& scratch) { RasParser().LoadPictureFromFile(fileName, scratch); },
-                               graphics, width, height, colorBit);
 }

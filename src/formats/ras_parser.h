@@ -3,6 +3,7 @@
 #include <string>
 
 #include "formats/image_save_options.h"
+#include "formats/file_name_reader.h"
 
 class CImage;
 class FileHead;
@@ -11,15 +12,13 @@ class GpGraphics;
 }
 
 // Sun raster files of 1, 8, 24 and 32 bits, stored plainly or run-length encoded.
-class RasParser {
+class RasParser : public FileNameReader<RasParser> {
  public:
   bool IsRas(const std::string& fileName);
   static bool IsRas(const FileHead& head);  // pure, on the head alone
-  bool LoadPictureFromFile(const std::string& fileName, CImage& host);
+  using FileNameReader::LoadPictureFromFile;
   bool LoadPictureFromFile(const FileHead& head, CImage& host);
   bool SavePictureToFile(const std::string& fileName, CImage& host, bool compress);
-  bool GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
-                            int32_t& height, int32_t& colorBit);
 
   // The save dispatch's row: option 0 is Compress.
   static bool SaveWithOptions(const std::string& fileName, CImage& host, const ImageSaveOptions& options) {

@@ -42,11 +42,6 @@ bool RsbParser::IsRsb(const FileHead& head) {
   return ParseHeader(head.First(), std::min<size_t>(head.FirstSize(), kHeaderSize), h);
 }
 
-bool RsbParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
-  FileHead head;
-  return head.Open(fileName) && LoadPictureFromFile(head, host);
-}
-
 bool RsbParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
   if (!IsRsb(head)) return false;
   const std::string& fileName = head.Path();

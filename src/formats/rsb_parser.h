@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "formats/file_name_reader.h"
+
 class CImage;
 class FileHead;
 namespace platform {
@@ -10,13 +12,13 @@ class GpGraphics;
 
 // RSB bitmaps: a 32-byte header and 16-bit 5-6-5 pixels, top row first. Loaded as
 // 24-bit images; 24- and 32-bit images are saved.
-class RsbParser {
+class RsbParser : public FileNameReader<RsbParser> {
  public:
   static constexpr size_t kHeaderSize = 32;
 
   bool IsRsb(const std::string& fileName);
   static bool IsRsb(const FileHead& head);  // pure, on the head alone
-  bool LoadPictureFromFile(const std::string& fileName, CImage& host);
+  using FileNameReader::LoadPictureFromFile;
   bool LoadPictureFromFile(const FileHead& head, CImage& host);
   bool SavePictureToFile(const std::string& fileName, CImage& host);
   // colorBit is the file's 16 bits, not the 24 of the loaded image.

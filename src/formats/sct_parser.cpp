@@ -68,11 +68,6 @@ bool SctParser::IsSct(const FileHead& head) {
          head.First()[kSignatureOffset + 1] == 'T';
 }
 
-bool SctParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
-  FileHead head;
-  return head.Open(fileName) && Load(head, host, true);
-}
-
 bool SctParser::LoadPictureFromFile(const FileHead& head, CImage& host) { return Load(head, host, true); }
 
 bool SctParser::Load(const FileHead& head, CImage& host, bool tellUser) {

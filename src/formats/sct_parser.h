@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "formats/file_name_reader.h"
+
 class CImage;
 class FileHead;
 namespace platform {
@@ -11,12 +13,12 @@ class GpGraphics;
 // Continuous-tone files: a 2048-byte header of binary and text fields, then per image
 // row one row of each colour separation. Grey, three-separation and four-separation
 // (cyan, magenta, yellow, black) files load; grey and colour images save.
-class SctParser {
+class SctParser : public FileNameReader<SctParser> {
  public:
   bool IsSct(const std::string& fileName);
   static bool IsSct(const FileHead& head);  // pure, on the head alone
   // Shows the user why a recognised file with an unusable separation layout is refused.
-  bool LoadPictureFromFile(const std::string& fileName, CImage& host);
+  using FileNameReader::LoadPictureFromFile;
   bool LoadPictureFromFile(const FileHead& head, CImage& host);
   // Palette images are written as three separations through their palette.
   bool SavePictureToFile(const std::string& fileName, CImage& host);

@@ -9,7 +9,6 @@
 #include "platform/io/file_head.h"
 #include "formats/format_table.h"
 #include "formats/image_format.h"
-#include "formats/thumbnail_pattern.h"
 #include "image/cimage.h"
 #include "platform/dib_section.h"
 
@@ -85,11 +84,6 @@ bool SgiParser::IsSgi(const std::string& fileName) { return HeadMatches(fileName
 bool SgiParser::IsSgi(const FileHead& head) {
   Header h;
   return head.FirstSize() >= 8 && ReadHeader(head.First(), head.FirstSize(), h);
-}
-
-bool SgiParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
-  FileHead head;
-  return head.Open(fileName) && LoadPictureFromFile(head, host);
 }
 
 bool SgiParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
@@ -235,10 +229,4 @@ bool SgiParser::SavePictureToFile(const std::string& fileName, CImage& host, boo
   if (!out.Commit()) return false;
   if (host.RawImageFormat() == 0) host.SetRawImageFormat(ImageFormatSgi);
   return true;
-}
-
-bool SgiParser::GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
-                                     int32_t& height, int32_t& colorBit) {
-  return ThumbnailPattern::Run([&](CImage& scratch) { SgiParser().LoadPictureFromFile(fileName, scratch); },
-                               graphics, width, height, colorBit);
 }

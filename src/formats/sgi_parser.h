@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "formats/image_save_options.h"
+#include "formats/file_name_reader.h"
 
 class CImage;
 class FileHead;
@@ -14,15 +15,13 @@ class GpGraphics;
 
 // SGI images: 1 to 4 channels as separate planes, rows bottom-up, verbatim or
 // run-length encoded with tables of row offsets and lengths.
-class SgiParser {
+class SgiParser : public FileNameReader<SgiParser> {
  public:
   bool IsSgi(const std::string& fileName);
   static bool IsSgi(const FileHead& head);  // pure, on the head alone
-  bool LoadPictureFromFile(const std::string& fileName, CImage& host);
+  using FileNameReader::LoadPictureFromFile;
   bool LoadPictureFromFile(const FileHead& head, CImage& host);
   bool SavePictureToFile(const std::string& fileName, CImage& host, bool compress);
-  bool GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
-                            int32_t& height, int32_t& colorBit);
 
   // Packs one row of 8-bit samples into literal and run packets (without the row's
   // closing 0 byte, which the writer adds).

@@ -8,7 +8,6 @@
 #include "platform/io/file_head.h"
 #include "formats/format_table.h"
 #include "formats/image_format.h"
-#include "formats/thumbnail_pattern.h"
 #include "image/cimage.h"
 #include "image/utility_pixel.h"
 
@@ -39,11 +38,6 @@ bool SkaParser::IsSka(const std::string& fileName) { return HeadMatches(fileName
 bool SkaParser::IsSka(const FileHead& head) {
   Header h;
   return ParseHeader(head.First(), std::min<size_t>(head.FirstSize(), kHeaderSize), h);
-}
-
-bool SkaParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
-  FileHead head;
-  return head.Open(fileName) && LoadPictureFromFile(head, host);
 }
 
 bool SkaParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
@@ -99,10 +93,4 @@ bool SkaParser::SavePictureToFile(const std::string& fileName, CImage& host) {
   if (!out.Commit()) return false;
   if (host.RawImageFormat() == 0) host.SetRawImageFormat(ImageFormatSka);
   return true;
-}
-
-bool SkaParser::GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
-                                     int32_t& height, int32_t& colorBit) {
-  return ThumbnailPattern::Run([&](CImage& scratch) { SkaParser().LoadPictureFromFile(fileName, scratch); },
-                               graphics, width, height, colorBit);
 }

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "formats/file_name_reader.h"
+
 class CImage;
 class FileHead;
 namespace platform {
@@ -9,7 +11,7 @@ class GpGraphics;
 }
 
 // SKA images: a 9-byte header, a 256-entry colour table and 8-bit pixels, top row first.
-class SkaParser {
+class SkaParser : public FileNameReader<SkaParser> {
  public:
   static constexpr size_t kHeaderSize = 9;
   static constexpr size_t kPixelOffset = kHeaderSize + 768;
@@ -18,9 +20,7 @@ class SkaParser {
 
   bool IsSka(const std::string& fileName);
   static bool IsSka(const FileHead& head);  // pure, on the head alone
-  bool LoadPictureFromFile(const std::string& fileName, CImage& host);
+  using FileNameReader::LoadPictureFromFile;
   bool LoadPictureFromFile(const FileHead& head, CImage& host);
   bool SavePictureToFile(const std::string& fileName, CImage& host);
-  bool GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
-                            int32_t& height, int32_t& colorBit);
 };

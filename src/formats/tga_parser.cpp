@@ -15,7 +15,6 @@
 #include "formats/format_table.h"
 #include "formats/image_format.h"
 #include "formats/tga_run_length.h"
-#include "formats/thumbnail_pattern.h"
 #include "image/cimage.h"
 #include "platform/message_box.h"
 #include "image/utility_pixel.h"
@@ -187,11 +186,6 @@ bool TgaParser::IsTGA(const FileHead& head) {
   return needed <= size;
 }
 
-bool TgaParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
-  FileHead head;
-  return head.Open(fileName) && LoadPictureFromFile(head, host);
-}
-
 bool TgaParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
   if (!IsTGA(head)) return false;
   const std::string& fileName = head.Path();
@@ -350,10 +344,4 @@ bool TgaParser::SavePictureToFile(const std::string& fileName, CImage& host, boo
   if (!out.Commit()) return false;
   if (host.RawImageFormat() == 0) host.SetRawImageFormat(ImageFormatTga);
   return true;
-}
-
-bool TgaParser::GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
-                                     int32_t& height, int32_t& colorBit) {
-  return ThumbnailPattern::Run([&](CImage& scratch) { TgaParser().LoadPictureFromFile(fileName, scratch); },
-                               graphics, width, height, colorBit);
 }

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "formats/file_name_reader.h"
+
 class CImage;
 class FileHead;
 namespace platform {
@@ -12,7 +14,7 @@ class GpGraphics;
 // Truevision Targa: colour-mapped (types 1, 9), true-colour (2, 10) and grey (3, 11)
 // images, plain or run-length encoded, with the version-2 extension area and footer
 // that keep the author and comment texts.
-class TgaParser {
+class TgaParser : public FileNameReader<TgaParser> {
  public:
   // The local time the writer stamps into the extension area.
   struct TimeStamp {
@@ -23,14 +25,12 @@ class TgaParser {
 
   bool IsTGA(const std::string& fileName);
   static bool IsTGA(const FileHead& head);  // pure, on the head alone
-  bool LoadPictureFromFile(const std::string& fileName, CImage& host);
+  using FileNameReader::LoadPictureFromFile;
   bool LoadPictureFromFile(const FileHead& head, CImage& host);
   // rle: asked for and, on return, whether the pixels were run-length encoded. Texts
   // are UTF-8; the file keeps them in the ANSI code page.
   bool SavePictureToFile(const std::string& fileName, CImage& host, bool& rle, const std::string& strAuthor,
                          const std::string& strComments);
-  bool GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
-                            int32_t& height, int32_t& colorBit);
 
   static TimeStamp NowLocal();
 };

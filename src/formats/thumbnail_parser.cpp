@@ -131,11 +131,6 @@ int32_t ThumbNailParser::GetFrameCount(const std::string& fileName) {
   return CountStreams(file.Begin(), file.Size);
 }
 
-bool ThumbNailParser::LoadPictureFromFile(const std::string& fileName, CImage& host, int32_t index) {
-  FileHead head;
-  return head.Open(fileName) && LoadPictureFromFile(head, host, index);
-}
-
 bool ThumbNailParser::LoadPictureFromFile(const FileHead& head, CImage& host, int32_t index) {
   if (!IsThumbNail(head)) return false;
   const std::string& fileName = head.Path();

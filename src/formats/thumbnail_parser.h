@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/file_name_reader.h"
+
 class CImage;
 class FileHead;
 namespace platform {
@@ -12,7 +14,7 @@ class GpGraphics;
 // The JPEG thumbnails of a thumbnail database (a compound file). The file is not
 // walked as a compound file: every JPEG start marker with its stored length in front
 // is a thumbnail, and a stream that the storage cut into pieces is joined again.
-class ThumbNailParser {
+class ThumbNailParser : public FileNameReader<ThumbNailParser, int32_t> {
  public:
   // Thumbnail databases are small; a larger compound file is scanned this far only.
   static constexpr uint64_t kMostScannedBytes = 256ull * 1024 * 1024;
@@ -22,7 +24,7 @@ class ThumbNailParser {
   bool IsThumbNail(const std::string& fileName);
   static bool IsThumbNail(const FileHead& head);  // pure, on the head alone
   // index counts thumbnails from 0.
-  bool LoadPictureFromFile(const std::string& fileName, CImage& host, int32_t index);
+  using FileNameReader::LoadPictureFromFile;
   bool LoadPictureFromFile(const FileHead& head, CImage& host, int32_t index);
   int32_t GetFrameCount(const std::string& fileName);
   bool GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,

@@ -60,11 +60,6 @@ int32_t TifParser::GetFrameCount(const std::string& fileName) {
   return count;
 }
 
-bool TifParser::LoadPictureFromFile(const std::string& fileName, CImage& host, int32_t& index) {
-  FileHead head;
-  return head.Open(fileName) && LoadPictureFromFile(head, host, index);
-}
-
 bool TifParser::LoadPictureFromFile(const FileHead& head, CImage& host, int32_t& index) {
   const std::string& fileName = head.Path();
   int32_t count = 0;

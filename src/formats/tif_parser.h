@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "formats/file_name_reader.h"
+
 class CImage;
 class FileHead;
 namespace platform {
@@ -9,7 +11,7 @@ class GpGraphics;
 }
 
 // TIFF files, several pages each (classic TIFF; the 64-bit variant is not recognised).
-class TifParser {
+class TifParser : public FileNameReader<TifParser, int32_t&> {
  public:
   // The writer's compression choices.
   static constexpr int32_t kCompressionLzw = 2;
@@ -23,7 +25,7 @@ class TifParser {
   // Pages of the file; 0 when it is no TIFF or cannot be read.
   int32_t GetFrameCount(const std::string& fileName);
   // index: the page; outside 0 .. count - 1 the last one, written back.
-  bool LoadPictureFromFile(const std::string& fileName, CImage& host, int32_t& index);
+  using FileNameReader::LoadPictureFromFile;
   bool LoadPictureFromFile(const FileHead& head, CImage& host, int32_t& index);
   // compression: one of the choices above. The fax codes take 1-bit images only; for
   // deeper images "RLE" writes PackBits runs, the run-length code of such files.

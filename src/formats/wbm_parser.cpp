@@ -9,7 +9,6 @@
 #include "platform/io/file_bytes.h"
 #include "platform/io/file_head.h"
 #include "formats/image_format.h"
-#include "formats/thumbnail_pattern.h"
 #include "image/cimage.h"
 
 namespace {
@@ -70,11 +69,6 @@ bool WbmParser::IsWbm(const FileHead& head) {
   return ParseHeader(head.First(), head.FirstSize(), h) && SizeMatches(h, head.Size());
 }
 
-bool WbmParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
-  FileHead head;
-  return head.Open(fileName) && LoadPictureFromFile(head, host);
-}
-
 bool WbmParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
   if (!IsWbm(head)) return false;
   const std::string& fileName = head.Path();
@@ -109,10 +103,4 @@ bool WbmParser::SavePictureToFile(const std::string& fileName, CImage& host) {
   if (!out.Commit()) return false;
   if (host.RawImageFormat() == 0) host.SetRawImageFormat(ImageFormatWbm);
   return true;
-}
-
-bool WbmParser::GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
-                                     int32_t& height, int32_t& colorBit) {
-  return ThumbnailPattern::Run([&](CImage& scratch) { WbmParser().LoadPictureFromFile(fileName, scratch); },
-                               graphics, width, height, colorBit);
 }

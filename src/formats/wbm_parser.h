@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "formats/file_name_reader.h"
+
 class CImage;
 class FileHead;
 namespace platform {
@@ -9,16 +11,14 @@ class GpGraphics;
 }
 
 // Wireless bitmaps of type 0: uncompressed black and white, a set bit white.
-class WbmParser {
+class WbmParser : public FileNameReader<WbmParser> {
  public:
   // The writer's two-byte integers hold at most this many pixels a side.
   static constexpr int32_t kMostSide = 16383;
 
   bool IsWbm(const std::string& fileName);
   static bool IsWbm(const FileHead& head);  // pure, on the head alone
-  bool LoadPictureFromFile(const std::string& fileName, CImage& host);
+  using FileNameReader::LoadPictureFromFile;
   bool LoadPictureFromFile(const FileHead& head, CImage& host);
   bool SavePictureToFile(const std::string& fileName, CImage& host);
-  bool GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
-                            int32_t& height, int32_t& colorBit);
 };

@@ -5,7 +5,6 @@
 #include "platform/io/file_head.h"
 #include "formats/image_format.h"
 #include "formats/metafile_load.h"
-#include "formats/thumbnail_pattern.h"
 #include "image/cimage.h"
 #include "platform/metafile/metafile_recorder.h"
 #include "platform/metafile/wmf_player.h"
@@ -36,11 +35,6 @@ bool WmfParser::IsWmf(const FileHead& head, bool& placable) {
   return false;
 }
 
-bool WmfParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
-  FileHead head;
-  return head.Open(fileName) && LoadPictureFromFile(head, host);
-}
-
 bool WmfParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
   bool placable = false;
   if (!IsWmf(head, placable)) return false;
@@ -67,10 +61,4 @@ bool WmfParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
 bool WmfParser::SavePictureToFile(const std::string& fileName, CImage& host) {
   if (!host.Section()) return false;
   return MetafileLoad::WriteRecorded(fileName, platform::metafile::RecordWmfBitmap(*host.Section()));
-}
-
-bool WmfParser::GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
-                                     int32_t& height, int32_t& colorBit) {
-  return ThumbnailPattern::Run([&](CImage& scratch) { WmfParser().LoadPictureFromFile(fileName, scratch); },
-                               graphics, width, height, colorBit);
 }

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "formats/file_name_reader.h"
+
 class CImage;
 class FileHead;
 namespace platform {
@@ -10,7 +12,7 @@ class GpGraphics;
 
 // Windows metafiles, placeable or plain. Reading plays the records into a new image;
 // writing records the image as one bitmap transfer in a plain metafile.
-class WmfParser {
+class WmfParser : public FileNameReader<WmfParser> {
  public:
   bool IsWmf(const std::string& fileName, bool& placable);
   // Pure, on the head alone.
@@ -24,11 +26,9 @@ class WmfParser {
     bool placable = false;
     return IsWmf(fileName, placable);
   }
-  bool LoadPictureFromFile(const std::string& fileName, CImage& host);
+  using FileNameReader::LoadPictureFromFile;
   bool LoadPictureFromFile(const FileHead& head, CImage& host);
   bool SavePictureToFile(const std::string& fileName, CImage& host);
-  bool GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
-                            int32_t& height, int32_t& colorBit);
 
   // Exclusive-or of the ten 16-bit words at offsets 0 to 18 of a 22-byte placeable header.
   static uint16_t GetPlaceableChecksum(const uint8_t* header);

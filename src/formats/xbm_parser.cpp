@@ -8,7 +8,6 @@
 #include "platform/io/file_bytes.h"
 #include "platform/io/file_head.h"
 #include "formats/image_format.h"
-#include "formats/thumbnail_pattern.h"
 #include "formats/xbm_text.h"
 #include "image/cimage.h"
 #include "image/utility_files.h"
@@ -32,11 +31,6 @@ bool XbmParser::IsXbm(const FileHead& head) {
   if (head.Size() == 0) return false;
   XbmText::Header h;
   return XbmText::ReadHeader(head.First(), head.FirstSize(), head.FirstSize() == head.Size(), h);
-}
-
-bool XbmParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
-  FileHead head;
-  return head.Open(fileName) && LoadPictureFromFile(head, host);
 }
 
 bool XbmParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
@@ -117,10 +111,4 @@ bool XbmParser::SavePictureToFile(const std::string& fileName, CImage& host, boo
   if (!out.Commit()) return false;
   if (host.RawImageFormat() == 0) host.SetRawImageFormat(ImageFormatXbm);
   return true;
-}
-
-bool XbmParser::GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
-                                     int32_t& height, int32_t& colorBit) {
-  return ThumbnailPattern::Run([&](CImage& scratch) { XbmParser().LoadPictureFromFile(fileName, scratch); },
-                               graphics, width, height, colorBit);
 }

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "formats/file_name_reader.h"
+
 class CImage;
 class FileHead;
 namespace platform {
@@ -9,14 +11,12 @@ class GpGraphics;
 }
 
 // X bitmaps: black-and-white images kept as C source text, in 8- or 16-bit items.
-class XbmParser {
+class XbmParser : public FileNameReader<XbmParser> {
  public:
   bool IsXbm(const std::string& fileName);
   static bool IsXbm(const FileHead& head);  // pure, on the head alone
-  bool LoadPictureFromFile(const std::string& fileName, CImage& host);
+  using FileNameReader::LoadPictureFromFile;
   bool LoadPictureFromFile(const FileHead& head, CImage& host);
   // shortItems: 16-bit items (what the save dispatch asks for), else 8-bit ones.
   bool SavePictureToFile(const std::string& fileName, CImage& host, bool shortItems);
-  bool GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
-                            int32_t& height, int32_t& colorBit);
 };

@@ -9,7 +9,6 @@
 #include "platform/io/file_bytes.h"
 #include "platform/io/file_head.h"
 #include "formats/image_format.h"
-#include "formats/thumbnail_pattern.h"
 #include "image/cimage.h"
 #include "base/pixel_math.h"
 #include "image/utility_pixel.h"
@@ -147,11 +146,6 @@ bool XwdParser::IsXwd(const FileHead& head) {
   return head.FirstSize() >= kHeaderBytes && Valid(ReadHeader(head.First()));
 }
 
-bool XwdParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
-  FileHead head;
-  return head.Open(fileName) && LoadPictureFromFile(head, host);
-}
-
 bool XwdParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
   if (!IsXwd(head)) return false;
   const std::string& fileName = head.Path();
@@ -281,10 +275,4 @@ bool XwdParser::SavePictureToFile(const std::string& fileName, CImage& host) {
   if (!out.Commit()) return false;
   if (host.RawImageFormat() == 0) host.SetRawImageFormat(ImageFormatXwd);
   return true;
-}
-
-bool XwdParser::GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
-                                     int32_t& height, int32_t& colorBit) {
-  return ThumbnailPattern::Run([&](CImage& scratch) { XwdParser().LoadPictureFromFile(fileName, scratch); },
-                               graphics, width, height, colorBit);
 }

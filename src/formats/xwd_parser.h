@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "formats/file_name_reader.h"
+
 class CImage;
 class FileHead;
 namespace platform {
@@ -11,18 +13,16 @@ class GpGraphics;
 
 // X window dumps of file version 7: colour-mapped 8-bit and true-colour 16, 24 and
 // 32-bit Z-format images.
-class XwdParser {
+class XwdParser : public FileNameReader<XwdParser> {
  public:
   using Header = std::array<uint32_t, 25>;
 
   bool IsXwd(const std::string& fileName);
   static bool IsXwd(const FileHead& head);  // pure, on the head alone
-  bool LoadPictureFromFile(const std::string& fileName, CImage& host);
+  using FileNameReader::LoadPictureFromFile;
   bool LoadPictureFromFile(const FileHead& head, CImage& host);
   // Writes 24-bit, 8-bit grey and 8-bit indexed images.
   bool SavePictureToFile(const std::string& fileName, CImage& host);
-  bool GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
-                            int32_t& height, int32_t& colorBit);
 
   // Fields of the header, in file order.
   enum Field {

@@ -7,7 +7,6 @@
 #include "platform/io/file_bytes.h"
 #include "platform/io/file_head.h"
 #include "formats/image_format.h"
-#include "formats/thumbnail_pattern.h"
 #include "image/cimage.h"
 #include "platform/message_box.h"
 
@@ -17,11 +16,6 @@ bool DcmParser::IsDcm(const FileHead& head) {
   // A 128-byte preamble, then "DICM"; Papyrus files share the mark but are another format.
   if (head.FirstSize() < 132) return false;
   return std::memcmp(head.First(), "PAPYRUS", 7) != 0 && std::memcmp(head.First() + 128, "DICM", 4) == 0;
-}
-
-bool DcmParser::LoadPictureFromFile(const std::string& fileName, CImage& host) {
-  FileHead head;
-  return head.Open(fileName) && LoadPictureFromFile(head, host);
 }
 
 bool DcmParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
@@ -39,10 +33,4 @@ bool DcmParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
   host.SetRawPixelFormat(host.PixelFormat());
   host.SetResolution(72.0f);
   return true;
-}
-
-bool DcmParser::GetImageThumbAndInfo(const std::string& fileName, platform::GpGraphics* graphics, int32_t& width,
-                                     int32_t& height, int32_t& colorBit) {
-  return ThumbnailPattern::Run([&](CImage& scratch) { DcmParser().LoadPictureFromFile(fileName, scratch); },
-                               graphics, width, height, colorBit);
 }
