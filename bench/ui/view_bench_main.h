@@ -14,6 +14,7 @@
 #include <opencv2/core.hpp>
 #endif
 
+#include "image/cimage.h"
 #include "image/ops/thread_pool.h"
 #include "view/canvas.h"
 #include "view/zoom_levels.h"

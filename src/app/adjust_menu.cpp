@@ -4,6 +4,7 @@
 #include "app/menu_context.h"
 #include "app/menu_dialogs.h"
 #include "filterui/filter_state.h"
+#include "image/cimage.h"
 #include "platform/message_box.h"
 #include "view/canvas.h"
 

@@ -8,6 +8,7 @@
 #include "app/menu_context.h"
 #include "app/menu_dialogs.h"
 #include "filterui/filter_state.h"
+#include "image/cimage.h"
 #include "platform/clipboard.h"
 #include "settings/app_settings.h"
 #include "view/canvas.h"

@@ -16,6 +16,7 @@
 #include "app/accelerators.h"
 #include "app/edit_menu.h"
 #include "app/main_menu.h"
+#include "image/cimage.h"
 #include "image/selection/cselection.h"
 #include "settings/app_settings.h"
 #include "view/canvas.h"

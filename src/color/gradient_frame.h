@@ -6,7 +6,7 @@
 #include "color/gradient_painter.h"
 #include "color/gradient_positions.h"
 #include "color/gradient_ramp.h"
-#include "image/cimage.h"
+#include "image/cimage_fwd.h"
 #include "image/ops/operation_frame.h"
 
 // The ramp gradients in the operation frame: build the ramp and walk the selected

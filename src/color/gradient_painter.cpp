@@ -4,6 +4,7 @@
 
 #include "base/pixel_math.h"
 #include "color/blend_rules.h"
+#include "image/cimage.h"
 
 using GradientRamp::Top;
 

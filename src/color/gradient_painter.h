@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "color/gradient_ramp.h"
-#include "image/cimage.h"
+#include "image/cimage_fwd.h"
 
 // Lays gradient colours over the pixels of one image, row by row: the blend with each
 // pixel, the weighting by mask and gradient alpha, and the error diffusion of dithered

@@ -17,6 +17,7 @@
 #include "controls/cool_tabs.h"
 #include "dialogs/exif_row_delegate.h"
 #include "dialogs/system_info_text.h"
+#include "image/cimage.h"
 #include "platform/clipboard.h"
 #include "formats/utility_formats.h"
 #include "platform/dc.h"

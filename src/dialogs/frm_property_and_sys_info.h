@@ -6,7 +6,7 @@
 #include <QDialog>
 
 #include "dialogs/exif_rows.h"
-#include "image/cimage.h"
+#include "image/cimage_fwd.h"
 
 class Canvas;
 class QCheckBox;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "image/cimage.h"
 #include "image/pixel_format.h"
 
 MapPicture::MapPicture(const CImage& picture, int32_t width, int32_t height, int32_t colorBits, bool stretch)

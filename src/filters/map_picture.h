@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "image/cimage.h"
+#include "image/cimage_fwd.h"
 
 // The second picture that drives the variable blur and the displacement, as it lies
 // over the image it works on: stretched once over the whole of it, each image pixel

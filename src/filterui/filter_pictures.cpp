@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "formats/utility_codecs.h"
+#include "image/cimage.h"
 #include "image/utility_files.h"
 #include "platform/picture.h"
 #include "platform/resources.h"

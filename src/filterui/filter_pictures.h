@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "image/cimage.h"
+#include "image/cimage_fwd.h"
 
 // The pictures filters take besides the document: the texturize filter's textures and
 // the map pictures of the displacement and the variable blur. The filter dialogs load

@@ -14,6 +14,7 @@
 #include "controls/text_box.h"
 #include "controls/xp_combox.h"
 #include "filterui/frm_no_preview_filter.h"
+#include "image/cimage.h"
 #include "platform/rnd.h"
 #include "settings/app_settings.h"
 

@@ -8,6 +8,7 @@
 #include "controls/text_box.h"
 #include "controls/xp_combox.h"
 #include "filterui/frm_no_preview_filter.h"
+#include "image/cimage.h"
 #include "platform/message_box.h"
 #include "settings/param_row.h"
 

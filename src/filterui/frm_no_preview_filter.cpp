@@ -13,6 +13,7 @@
 #include "dialogs/common_dialog.h"
 #include "filterui/filter_pictures.h"
 #include "filterui/filter_state.h"
+#include "image/cimage.h"
 #include "platform/settings_store.h"
 #include "platform/ui/stored_window_place.h"
 #include "settings/app_settings.h"

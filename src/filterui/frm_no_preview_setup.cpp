@@ -16,6 +16,7 @@
 #include "filterui/filter_state.h"
 #include "filterui/frm_no_preview_filter.h"
 #include "filterui/no_preview_stored.h"
+#include "image/cimage.h"
 #include "image/pixel_format.h"
 #include "platform/settings_store.h"
 

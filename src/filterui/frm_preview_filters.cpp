@@ -29,6 +29,7 @@
 #include "filterui/filter_state.h"
 #include "filterui/pane_render.h"
 #include "filterui/slider_pictures.h"
+#include "image/cimage.h"
 #include "image/pixel_format.h"
 #include "image/utility_drawing.h"
 #include "platform/dc.h"

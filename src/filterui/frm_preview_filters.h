@@ -17,7 +17,7 @@
 #include "filterui/filter_inputs.h"
 #include "filterui/filter_setup.h"
 #include "filterui/preview_geometry.h"
-#include "image/cimage.h"
+#include "image/cimage_fwd.h"
 
 class Canvas;
 class QButtonGroup;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "image/cimage.h"
 #include "image/pixel_format.h"
 #include "image/utility_pixel.h"
 

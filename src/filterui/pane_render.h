@@ -2,7 +2,7 @@
 #include <QImage>
 
 #include "filterui/preview_geometry.h"
-#include "image/cimage.h"
+#include "image/cimage_fwd.h"
 
 namespace filterui {
 

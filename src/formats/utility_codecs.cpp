@@ -7,6 +7,7 @@
 #include "formats/image_format.h"
 #include "formats/jpg_parser.h"
 #include "formats/clipboard_dib.h"
+#include "image/cimage.h"
 #include "platform/picture.h"
 #include "platform/io/temp_file.h"
 

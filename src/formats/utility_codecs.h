@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "image/cimage.h"
+#include "image/cimage_fwd.h"
 
 class StdPicture;
 

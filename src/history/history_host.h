@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "image/cimage.h"
+#include "image/cimage_fwd.h"
 
 // What the history asks of the document view that holds it: the view's own redraws
 // and the main window's refreshes after each recorded or restored step. The history

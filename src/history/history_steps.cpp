@@ -3,6 +3,7 @@
 
 #include "history/snapshot_memory.h"
 #include "history/undo_history.h"
+#include "image/cimage.h"
 #include "platform/message_box.h"
 
 namespace {

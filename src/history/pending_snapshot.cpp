@@ -6,6 +6,7 @@
 
 #include "history/snapshot_memory.h"
 #include "history/undo_history.h"
+#include "image/cimage.h"
 #include "image/released_pixels.h"
 
 void UndoHistory::DisposeEntry(const CImagePtr& entry) const {

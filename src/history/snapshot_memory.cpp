@@ -1,5 +1,6 @@
 #include "history/snapshot_memory.h"
 
+#include "image/cimage.h"
 #include "platform/memory_status.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "image/cimage.h"
+#include "image/cimage_fwd.h"
 #include "image/selection/cselection.h"
 
 // What the history's snapshots cost and how they are made.

@@ -7,7 +7,7 @@
 
 #include "history/history_host.h"
 #include "history/history_step_kind.h"
-#include "image/cimage.h"
+#include "image/cimage_fwd.h"
 #include "image/image_events.h"
 #include "image/selection/cselection.h"
 #include "platform/message_box_watch.h"

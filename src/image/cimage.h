@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "image/cimage_fwd.h"
 #include "image/image_events.h"
 #include "image/pixel_format.h"
 #include "platform/colors.h"
@@ -14,8 +15,6 @@
 #include "platform/gp_bitmap.h"
 
 class CSelection;
-class CImage;
-using CImagePtr = std::shared_ptr<CImage>;
 
 // The picture in memory: one top-down pixel block seen at once by a device context,
 // an imaging-library bitmap and the editor's own code. Shared by reference; copies are

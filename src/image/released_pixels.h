@@ -1,5 +1,5 @@
 #pragma once
-#include "image/cimage.h"
+#include "image/cimage_fwd.h"
 
 // A keeper for the pixel memory one image is about to let go of: while one is set, the
 // next time that image frees its memory (new memory taking its place, or disposal) the

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "image/cimage.h"
 #include "settings/app_settings.h"
 #include "image/utility_pixel.h"
 #include "platform/gp_draw_image.h"

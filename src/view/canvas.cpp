@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "controls/messages/message_layer.h"
+#include "image/cimage.h"
 #include "settings/app_settings.h"
 #include "image/utility_drawing.h"
 #include "history/snapshot_memory.h"

@@ -11,7 +11,7 @@
 #include "controls/messages/subclassing_thunk.h"
 #include "history/history_host.h"
 #include "history/undo_history.h"
-#include "image/cimage.h"
+#include "image/cimage_fwd.h"
 #include "image/selection/cmarching_ant.h"
 #include "image/selection/cselection.h"
 #include "platform/dc.h"

@@ -1,6 +1,7 @@
 // What the view does around the steps its history records and restores: redraws,
 // geometry after a size change, and the main window's menus and side panels.
 #include "history/history_step_kind.h"
+#include "image/cimage.h"
 #include "image/pixel_format.h"
 #include "view/busy_pointer.h"
 #include "view/canvas.h"

@@ -4,6 +4,7 @@
 
 #include <QTimer>
 
+#include "image/cimage.h"
 #include "image/utility_pixel.h"
 #include "image/utility_time_stamp.h"
 #include "view/canvas.h"

@@ -1,5 +1,6 @@
 // The info page's read-outs: the colour and position under the pointer and the size
 // of the selection.
+#include "image/cimage.h"
 #include "settings/app_settings.h"
 #include "view/canvas.h"
 #include "view/pixel_readout.h"

@@ -1,6 +1,7 @@
 // The selection commands of the view and the marching ants around the selection.
 #include <QTimer>
 
+#include "image/cimage.h"
 #include "settings/app_settings.h"
 #include "view/canvas.h"
 

@@ -15,6 +15,7 @@
 #include "app/frm_main_lower_panels.h"
 #include "controls/text_box.h"
 #include "filterui/frm_preview_filters.h"
+#include "image/cimage.h"
 #include "panels/navigator/navigator_panel.h"
 #include "panels/side_panel/lower_panels.h"
 #include "support/recording_message_box.h"

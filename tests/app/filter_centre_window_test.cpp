@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "filterui/frm_preview_filters.h"
+#include "image/cimage.h"
 #include "support/when_shown.h"
 #include "support/window/real_window.h"
 #include "view/canvas.h"

@@ -24,6 +24,7 @@
 #include "app/shell_state.h"
 #include "controls/tab_header.h"
 #include "controls/tool_button.h"
+#include "image/cimage.h"
 #include "panels/tool_box/tool_box.h"
 #include "settings/app_settings.h"
 #include "support/recording_message_box.h"

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QScreen>
 
+#include "image/cimage.h"
 #include "support/window/real_window.h"
 #include "settings/app_settings.h"
 #include "view/canvas.h"

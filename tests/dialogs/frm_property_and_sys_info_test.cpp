@@ -19,6 +19,7 @@
 #include "dialogs/frm_property_and_sys_info.h"
 #include "dialogs/system_info_text.h"
 #include "formats/image_format.h"
+#include "image/cimage.h"
 #include "platform/clipboard.h"
 #include "platform/system_tree_fixture.h"
 #include "view/canvas_fixture.h"

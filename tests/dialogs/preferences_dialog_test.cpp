@@ -14,6 +14,7 @@
 #include "controls/xp_combox.h"
 #include "dialogs/preferences_dialog.h"
 #include "dialogs/preferences_services.h"
+#include "image/cimage.h"
 #include "settings/app_settings.h"
 #include "view/canvas.h"
 #include "view/zoom_levels.h"

@@ -27,6 +27,7 @@
 #include "filterui/filter_setup.h"
 #include "filterui/filter_state.h"
 #include "filterui/frm_preview_filters.h"
+#include "image/cimage.h"
 #include "platform/settings_store.h"
 #include "view/canvas_fixture.h"
 

@@ -17,6 +17,7 @@
 #include "filterui/filter_state.h"
 #include "filterui/retouch/frm_beautify.h"
 #include "filterui/retouch/retouch_picture.h"
+#include "image/cimage.h"
 #include "image/image_events.h"
 #include "image/pixel_format.h"
 #include "platform/memory_status.h"

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "controls/xp_combox.h"
+#include "image/cimage.h"
 #include "lower_panels_rig.h"
 
 namespace test {

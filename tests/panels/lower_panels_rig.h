@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include "controls/cool_tabs.h"
+#include "image/cimage.h"
 #include "panels/histogram/histogram_panel.h"
 #include "panels/info/info_panel.h"
 #include "panels/navigator/navigator_panel.h"

@@ -7,6 +7,7 @@
 #include "controls/slider.h"
 #include "base/pixel_math.h"
 #include "controls/text_box.h"
+#include "image/cimage.h"
 #include "lower_panels_rig.h"
 
 namespace test {

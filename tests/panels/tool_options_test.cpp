@@ -11,6 +11,7 @@
 #include "controls/tool_button.h"
 #include "controls/xp_combox.h"
 #include "formats/bmp_parser.h"
+#include "image/cimage.h"
 #include "image/selection/cselection.h"
 #include "panels/tool_options/drag_label.h"
 #include "panels/tool_options/gradient_preview.h"

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "canvas_fixture.h"
+#include "image/cimage.h"
 #include "view/surface_widget.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include "image/cimage.h"
 #include "view/zoom_levels.h"
 #include "settings/app_settings.h"
 #include "support/recording_message_box.h"

@@ -7,6 +7,7 @@
 #include "canvas_fixture.h"
 #include "formats/image_format.h"
 #include "formats/image_save_options.h"
+#include "image/cimage.h"
 #include "platform/picture.h"
 #include "support/test_environment.h"
 #include "view/image_sources.h"

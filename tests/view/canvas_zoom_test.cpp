@@ -4,6 +4,7 @@
 #include <QWheelEvent>
 
 #include "canvas_fixture.h"
+#include "image/cimage.h"
 #include "view/surface_widget.h"
 #include "view/zoom_box.h"
 

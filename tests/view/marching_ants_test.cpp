@@ -4,6 +4,7 @@
 
 #include "canvas_fixture.h"
 #include "history/history_step_kind.h"
+#include "image/cimage.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // colour values against another colour library, sampling at other zooms.
 
 #include "canvas_fixture.h"
+#include "image/cimage.h"
 #include "view/surface_widget.h"
 #include "image/pixel_format.h"
 #include "view/pixel_readout.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "adjust/ui/screen_sample.h"
-#include "image/cimage.h"
+#include "image/cimage_fwd.h"
 #include "view/sampled_preview.h"
 
 class Canvas;

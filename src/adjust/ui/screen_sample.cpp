@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "image/cimage.h"
 #include "image/utility_pixel.h"
 #include "view/canvas.h"
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "image/cimage.h"
+#include "image/cimage_fwd.h"
 #include "image/selection/cselection.h"
 #include "view/nearest_copy.h"
 

@@ -13,6 +13,7 @@
 #include "controls/text_box.h"
 #include "controls/xp_combox.h"
 #include "dialogs/multi_use/page_widgets.h"
+#include "image/cimage.h"
 #include "platform/settings_store.h"
 #include "view/canvas.h"
 

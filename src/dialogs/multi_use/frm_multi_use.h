@@ -11,7 +11,7 @@
 #include "dialogs/multi_use/index_palette.h"
 #include "dialogs/multi_use/multi_use_services.h"
 #include "dialogs/multi_use/multi_use_values.h"
-#include "image/cimage.h"
+#include "image/cimage_fwd.h"
 #include "image/cpalette.h"
 #include "platform/colors.h"
 

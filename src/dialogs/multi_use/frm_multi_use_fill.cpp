@@ -9,6 +9,7 @@
 #include "dialogs/multi_use/frm_multi_use.h"
 #include "dialogs/multi_use/page_widgets.h"
 #include "formats/utility_codecs.h"
+#include "image/cimage.h"
 #include "platform/io/file_bytes.h"
 #include "platform/resources.h"
 #include "platform/settings_store.h"

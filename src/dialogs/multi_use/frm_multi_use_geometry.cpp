@@ -7,6 +7,7 @@
 #include "dialogs/multi_use/frm_multi_use.h"
 #include "dialogs/multi_use/page_widgets.h"
 #include "history/kept_old_pixels.h"
+#include "image/cimage.h"
 #include "image/geometry/rotate_memory.h"
 #include "platform/settings_store.h"
 #include "settings/app_settings.h"

@@ -13,6 +13,7 @@
 #include "dialogs/multi_use/frm_multi_use.h"
 #include "dialogs/multi_use/page_widgets.h"
 #include "history/kept_old_pixels.h"
+#include "image/cimage.h"
 #include "image/utility_text.h"
 #include "platform/message_box.h"
 #include "view/canvas.h"

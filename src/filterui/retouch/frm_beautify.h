@@ -11,7 +11,7 @@
 #include "filters/retouch/retouch_brush.h"
 #include "filters/retouch/retouch_view.h"
 #include "filters/retouch/retouch_warp.h"
-#include "image/cimage.h"
+#include "image/cimage_fwd.h"
 #include "image/selection/cselection.h"
 
 class Canvas;

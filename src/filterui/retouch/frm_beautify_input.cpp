@@ -12,6 +12,7 @@
 #include "controls/tool_button.h"
 #include "filterui/retouch/frm_beautify.h"
 #include "filterui/retouch/retouch_picture.h"
+#include "image/cimage.h"
 
 void FrmBeautify::OnPointerDown(Qt::MouseButton button, QPointF at) {
   if (button != Qt::LeftButton || unloaded_) return;

@@ -13,6 +13,7 @@
 #include "controls/slider.h"
 #include "filterui/retouch/frm_beautify.h"
 #include "filterui/retouch/retouch_picture.h"
+#include "image/cimage.h"
 #include "panels/tool_box/tool_pictures.h"
 
 void FrmBeautify::ArrangeControls() {

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "image/cimage.h"
+#include "image/cimage_fwd.h"
 
 // Whether img.Rotate(angle) puts the turned picture into new memory and lets the old go
 // before writing anything: every turn but 0, the half turn, a square's quarter turns and

@@ -9,6 +9,7 @@
 #include "base/pixel_math.h"
 #include "controls/slider.h"
 #include "controls/text_box.h"
+#include "image/cimage.h"
 #include "panels/side_panel/lower_panel_host.h"
 #include "panels/side_panel/panel_pictures.h"
 #include "platform/gp_draw_image.h"

@@ -1,6 +1,7 @@
 #include "panels/tool_options/gradient_preview.h"
 
 #include "base/pixel_math.h"
+#include "image/cimage.h"
 #include "image/selection/cselection.h"
 #include "image/utility_drawing.h"
 #include "panels/tool_box/picture_box.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <QImage>
 
-#include "image/cimage.h"
+#include "image/cimage_fwd.h"
 
 namespace panels {
 

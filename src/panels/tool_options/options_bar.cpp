@@ -7,6 +7,7 @@
 #include "controls/text_box.h"
 #include "controls/tool_button.h"
 #include "controls/xp_combox.h"
+#include "image/cimage.h"
 #include "panels/tool_box/picture_box.h"
 #include "panels/tool_box/tool_pictures.h"
 #include "panels/tool_box/upper_panel_host.h"

@@ -6,7 +6,7 @@
 #include <QImage>
 #include <QObject>
 
-#include "image/cimage.h"
+#include "image/cimage_fwd.h"
 #include "panels/tool_box/tool_table.h"
 #include "panels/tool_options/option_targets.h"
 

@@ -8,6 +8,7 @@
 #include "formats/bmp_parser.h"
 #include "formats/jpg_parser.h"
 #include "formats/utility_codecs.h"
+#include "image/cimage.h"
 #include "panels/tool_box/picture_box.h"
 #include "panels/tool_box/upper_panel_host.h"
 #include "panels/tool_options/drag_label.h"

@@ -1,4 +1,5 @@
 // The eyedropper: the foreground colour from the released pixel (or the mean around it).
+#include "image/cimage.h"
 #include "platform/colors.h"
 #include "settings/app_settings.h"
 #include "view/canvas.h"

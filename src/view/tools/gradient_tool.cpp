@@ -1,5 +1,6 @@
 // The gradient: an inverted line with a cross at its start while dragging, the fill
 // from the press pixel to the release pixel at the release.
+#include "image/cimage.h"
 #include "image/pixel_format.h"
 #include "platform/message_box.h"
 #include "platform/not_mode_drawing.h"

@@ -1,6 +1,7 @@
 // The magic wand: the similar colours at the released pixel, at the release.
 #include <QTimer>
 
+#include "image/cimage.h"
 #include "settings/app_settings.h"
 #include "view/canvas.h"
 #include "view/tools/tool_set.h"

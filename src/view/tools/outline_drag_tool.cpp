@@ -2,6 +2,7 @@
 // offset moves; one selection step when the drag moved it.
 #include <QTimer>
 
+#include "image/cimage.h"
 #include "view/canvas.h"
 #include "view/tools/tool_set.h"
 

@@ -1,5 +1,6 @@
 // The paint bucket: the area of colours similar to the clicked pixel, within the
 // selection, filled with the foreground colour or the pattern, at the release.
+#include "image/cimage.h"
 #include "image/pixel_format.h"
 #include "platform/message_box.h"
 #include "settings/app_settings.h"

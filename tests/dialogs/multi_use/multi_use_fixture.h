@@ -18,6 +18,7 @@
 #include "controls/text_box.h"
 #include "controls/xp_combox.h"
 #include "dialogs/multi_use/frm_multi_use.h"
+#include "image/cimage.h"
 #include "platform/settings_store.h"
 #include "platform/ui/stored_window_place.h"
 #include "view/canvas_fixture.h"

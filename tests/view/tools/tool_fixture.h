@@ -8,6 +8,7 @@
 
 #include <QTimer>
 
+#include "image/cimage.h"
 #include "image/pixel_format.h"
 #include "settings/app_settings.h"
 #include "view/canvas_fixture.h"

@@ -5,6 +5,7 @@
 #include "controls/slider.h"
 #include "controls/text_box.h"
 #include "controls/xp_combox.h"
+#include "image/cimage.h"
 #include "image/selection/selection_codes.h"
 #include "image/selection/ui/frm_selection_fixture.h"
 

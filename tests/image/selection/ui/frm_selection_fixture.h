@@ -10,6 +10,7 @@
 
 #include "controls/text_box.h"
 #include "dialogs/common_dialog.h"
+#include "image/cimage.h"
 #include "image/selection/ui/frm_selection.h"
 #include "image/selection_test_helpers.h"
 #include "platform/settings_store.h"
