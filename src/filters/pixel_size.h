@@ -12,5 +12,5 @@ bool ForPixelSize(int32_t bpp, Fn&& fn) {
   return ((bpp == kSizes && (static_cast<void>(fn.template operator()<kSizes>()), true)) || ...);
 }
 
-// The colour channels of a pixel of `bpp` bytes: alpha is none.
+// The colour channels of a pixel of `bpp` bytes: the alpha byte of a 32-bit pixel is not one.
 constexpr int32_t ColourChannels(int32_t bpp) { return bpp == 4 ? 3 : bpp; }
