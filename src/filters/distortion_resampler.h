@@ -13,6 +13,7 @@
 #include "base/simd.h"
 #include "filters/result_rows.h"
 #include "filters/filter_frame.h"
+#include "filters/pixel_size.h"
 #include "filters/turn_steps.h"
 #include "image/cimage.h"
 
@@ -130,9 +131,7 @@ bool Resample(CImage& img, const std::string& caption, Prepare&& prepare, MapFn&
   return RunPixelFilter(img, caption, [] {}, [&](int32_t bpp, const platform::Rect&) {
     if (!prepare()) return;
     const Source src(img);
-    if (bpp == 3) ResampleRows<3, kCells>(img, src, map);
-    else if (bpp == 4) ResampleRows<4, kCells>(img, src, map);
-    else ResampleRows<1, kCells>(img, src, map);
+    ForPixelSize<3, 4, 1>(bpp, [&]<int32_t kBpp>() { ResampleRows<kBpp, kCells>(img, src, map); });
   });
 }
 
@@ -171,9 +170,7 @@ bool ResampleByRows(CImage& img, const std::string& caption, Prepare&& prepare, 
   return RunPixelFilter(img, caption, [] {}, [&](int32_t bpp, const platform::Rect&) {
     if (!prepare()) return;
     const Source src(img);
-    if (bpp == 3) ResampleMappedRows<3>(img, src, mapRow);
-    else if (bpp == 4) ResampleMappedRows<4>(img, src, mapRow);
-    else ResampleMappedRows<1>(img, src, mapRow);
+    ForPixelSize<3, 4, 1>(bpp, [&]<int32_t kBpp>() { ResampleMappedRows<kBpp>(img, src, mapRow); });
   });
 }
 

@@ -19,6 +19,7 @@
 #include "base/prefetch_rows.h"
 #include "filters/window_sums.h"
 #include "filters/filter_frame.h"
+#include "filters/pixel_size.h"
 #include "filters/scratch_bytes.h"
 #include "image/cimage.h"
 #include "filters/blur/tent_plane_blur.h"
@@ -284,9 +285,10 @@ void Run(CImage& img, const platform::Rect& box, int32_t bpp, int32_t r, Step&& 
   g.X0 = int32_t(std::max<int64_t>(int64_t(box.Left) - g.R - 1, 0));
   g.X1 = int32_t(std::min<int64_t>(int64_t(box.Right) + g.R + 1, img.Width() - 1));
   g.Lanes = (g.X1 - g.X0 + 1) * bpp;
-  if (bpp == 3) detail::BlurWithSums<3, false>(img, g, 255, step);
-  else if (bpp == 1) detail::BlurWithSums<1, false>(img, g, 255, step);
-  else if (bpp == 4) detail::BlurWithSums<4, true>(img, g, 255 * 255, step);
+  ForPixelSize<3, 1, 4>(bpp, [&]<int32_t kBpp>() {
+    constexpr bool kAlpha = kBpp == 4;  // colours weighted by alpha: samples up to 255 * 255
+    detail::BlurWithSums<kBpp, kAlpha>(img, g, kAlpha ? 255 * 255 : 255, step);
+  });
 }
 
 }  // namespace TentBlur

@@ -15,6 +15,7 @@
 #include "filters/artistic/illusion_lanes.h"
 #include "filters/distortion_resampler.h"
 #include "filters/filter_frame.h"
+#include "filters/pixel_size.h"
 #include "image/cimage.h"
 
 namespace {
@@ -143,9 +144,9 @@ bool CImage::Illusion(int32_t& division, int32_t& centerX, int32_t& centerY) {
       // On the centre's row the angle is one of the cases' constants.
       if (lanes && dy != 0) {
         const uint8_t* cur = from + first;
-        if (bpp == 3) RowWide<3>(map, from, fromSize, y, dy, x0, x1, cur, px, mask);
-        else if (bpp == 4) RowWide<4>(map, from, fromSize, y, dy, x0, x1, cur, px, mask);
-        else RowWide<1>(map, from, fromSize, y, dy, x0, x1, cur, px, mask);
+        ForPixelSize<3, 4, 1>(bpp, [&]<int32_t kBpp>() {
+          RowWide<kBpp>(map, from, fromSize, y, dy, x0, x1, cur, px, mask);
+        });
         return;
       }
 #endif

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "filters/filter_frame.h"
+#include "filters/pixel_size.h"
 #include "image/cimage.h"
 
 namespace {
@@ -166,8 +167,9 @@ bool CImage::OilPainting(int32_t& brushSize, int32_t& smoothness) {
     // The copy and the level map hold about 4 bytes a pixel: a picture too large for
     // them is left as it is rather than the editor failing.
     try {
-      if (bpp == 1) Paint<1>(*this, bpp, brushSize, smoothness);
-      else Paint<3>(*this, bpp, brushSize, smoothness);
+      ForPixelSize<1, 3, 4>(bpp, [&]<int32_t kBpp>() {
+        Paint<ColourChannels(kBpp)>(*this, bpp, brushSize, smoothness);
+      });
     } catch (const std::bad_alloc&) {
     }
   });

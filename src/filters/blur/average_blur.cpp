@@ -7,6 +7,7 @@
 
 #include "base/pixel_math.h"
 #include "filters/filter_frame.h"
+#include "filters/pixel_size.h"
 #include "image/cimage.h"
 
 namespace {
@@ -46,9 +47,7 @@ Sums SumSelected(const CImage& img, int32_t bpp, int32_t channels) {
     const uint8_t* p = img.Pointer() + int64_t(y) * img.Stride() + int64_t(x0) * bpp;
     Sums row;
     row.Pixels = int64_t(x1) - x0 + 1;
-    if (bpp == 3) AddPixels<3>(p, row.Pixels, channels, row.Channel);
-    else if (bpp == 4) AddPixels<4>(p, row.Pixels, channels, row.Channel);
-    else AddPixels<1>(p, row.Pixels, channels, row.Channel);
+    ForPixelSize<3, 4, 1>(bpp, [&]<int32_t kBpp>() { AddPixels<kBpp>(p, row.Pixels, channels, row.Channel); });
     // Integer sums: the order in which rows arrive changes nothing.
     std::lock_guard guard(lock);
     for (int32_t c = 0; c < channels; ++c) total.Channel[c] += row.Channel[c];

@@ -7,6 +7,7 @@
 
 #include "filters/window_sums.h"
 #include "filters/filter_frame.h"
+#include "filters/pixel_size.h"
 #include "filters/scratch_bytes.h"
 #include "image/cimage.h"
 
@@ -100,10 +101,13 @@ bool BoxMeanFilter(CImage& img, int32_t radius, const char* caption, bool alphaW
     const uint8_t* from = img.Pointer() + int64_t(g.CopyTop) * img.Stride();
     ScratchBytes copy(size_t((copyEnd - g.CopyTop) * img.Stride()));
     std::memcpy(copy.data(), from, copy.size());
-    if (bpp == 3) BlurWithSums<3, false>(img, g, copy.data(), 255);
-    else if (bpp == 1) BlurWithSums<1, false>(img, g, copy.data(), 255);
-    else if (alphaWeighted) BlurWithSums<4, true>(img, g, copy.data(), 255 * 255);
-    else BlurWithSums<4, false>(img, g, copy.data(), 255);
+    ForPixelSize<3, 1, 4>(bpp, [&]<int32_t kBpp>() {
+      if constexpr (kBpp == 4) {
+        // Colours weighted by alpha: samples up to 255 * 255.
+        if (alphaWeighted) return BlurWithSums<kBpp, true>(img, g, copy.data(), 255 * 255);
+      }
+      BlurWithSums<kBpp, false>(img, g, copy.data(), 255);
+    });
     return true;
   });
 }

@@ -9,6 +9,7 @@
 
 #include "filters/window_sums.h"
 #include "filters/filter_frame.h"
+#include "filters/pixel_size.h"
 #include "filters/scratch_bytes.h"
 #include "image/cimage.h"
 
@@ -149,9 +150,10 @@ bool CImage::FarBlur(int32_t radius) {
     const int32_t x1 = int32_t(std::min<int64_t>(int64_t(box.Right) + g.R, Width() - 1));
     g.Lanes = (x1 - g.X0 + 1) * bpp;
     g.BufferRow = int64_t(box.Right - box.Left + 1) * bpp;
-    if (bpp == 3) BlurWithSums<3, false>(*this, g, 255);
-    else if (bpp == 1) BlurWithSums<1, false>(*this, g, 255);
-    else BlurWithSums<4, true>(*this, g, 255 * 255);
+    ForPixelSize<3, 1, 4>(bpp, [&]<int32_t kBpp>() {
+      constexpr bool kAlpha = kBpp == 4;  // colours weighted by alpha: samples up to 255 * 255
+      BlurWithSums<kBpp, kAlpha>(*this, g, kAlpha ? 255 * 255 : 255);
+    });
     return true;
   });
 }

@@ -14,6 +14,7 @@
 #include "base/pixel_math.h"
 #include "filters/window_sums.h"
 #include "filters/filter_frame.h"
+#include "filters/pixel_size.h"
 #include "image/cimage.h"
 #include "image/ops/thread_pool.h"
 
@@ -275,9 +276,7 @@ bool CImage::MotionBlur(int32_t angle, int32_t distance) {
       const SourceCopy src = SourceCopy::Plain(*this);
       const bool rows = rowStep != 0;
       const int32_t step = rows ? rowStep : columnStep;
-      if (bpp == 3) BlurAlongAxis<3, false>(*this, src, box, rows, step, n);
-      else if (bpp == 4) BlurAlongAxis<4, true>(*this, src, box, rows, step, n);
-      else BlurAlongAxis<1, false>(*this, src, box, rows, step, n);
+      ForPixelSize<3, 4, 1>(bpp, [&]<int32_t kBpp>() { BlurAlongAxis<kBpp, kBpp == 4>(*this, src, box, rows, step, n); });
       return true;
     }
     // The walks' path: long enough that a window starting inside the image never runs
@@ -285,9 +284,7 @@ bool CImage::MotionBlur(int32_t angle, int32_t distance) {
     const double diagonal = std::sqrt(double(int64_t(Width()) * Width() + int64_t(Height()) * Height()));
     GetMotionLineEnd(angle, int32_t(std::min<int64_t>(RoundHalfEven64(diagonal + length), INT32_MAX)), x, y);
     const SourceCopy src = SourceCopy::Plain(*this);
-    if (bpp == 3) Walks<3, false>(*this, src, box, x, y, n).Run();
-    else if (bpp == 4) Walks<4, true>(*this, src, box, x, y, n).Run();
-    else Walks<1, false>(*this, src, box, x, y, n).Run();
+    ForPixelSize<3, 4, 1>(bpp, [&]<int32_t kBpp>() { Walks<kBpp, kBpp == 4>(*this, src, box, x, y, n).Run(); });
     return true;
   });
 }

@@ -17,6 +17,7 @@
 #include "filters/result_rows.h"
 #include "filters/window_sums.h"
 #include "filters/filter_frame.h"
+#include "filters/pixel_size.h"
 #include "image/cimage.h"
 #include "image/ops/row_bands.h"
 
@@ -179,9 +180,7 @@ bool CImage::RadialBlur(int32_t angle, int32_t sampleRadius, int32_t centerX, in
     Picture p;
     CopyPixels(*this, bpp, p);
     const SpinSteps s{d, f, steps, centerX, centerY};
-    if (bpp == 3) Spin<3, 3>(*this, p, s);
-    else if (bpp == 4) Spin<4, 3>(*this, p, s);
-    else Spin<1, 1>(*this, p, s);
+    ForPixelSize<3, 4, 1>(bpp, [&]<int32_t kBpp>() { Spin<kBpp, ColourChannels(kBpp)>(*this, p, s); });
     return true;
   });
 }
@@ -197,9 +196,7 @@ bool CImage::ZoomBlur(int32_t amount, int32_t sampleRadius, int32_t centerX, int
     Picture p;
     CopyPixels(*this, bpp, p);
     const ZoomSteps s{a, steps, centerX, centerY};
-    if (bpp == 3) Zoom<3, false>(*this, p, s);
-    else if (bpp == 4) Zoom<4, true>(*this, p, s);
-    else Zoom<1, false>(*this, p, s);
+    ForPixelSize<3, 4, 1>(bpp, [&]<int32_t kBpp>() { Zoom<kBpp, kBpp == 4>(*this, p, s); });
     return true;
   });
 }

@@ -9,6 +9,7 @@
 #include "filters/blur/window_histogram.h"
 #include "filters/window_sums.h"
 #include "filters/filter_frame.h"
+#include "filters/pixel_size.h"
 #include "image/cimage.h"
 
 namespace {
@@ -61,9 +62,9 @@ bool CImage::SelectiveGaussianBlur(int32_t radius, int32_t threshold) {
     const Source src{copy.Bytes.data(), copy.Stride, bpp};
     auto run = [&](auto totals) {
       constexpr bool kTotals = decltype(totals)::value;
-      if (bpp == 3) Blur<3, 3, kTotals>(*this, src, r, t);
-      else if (bpp == 4) Blur<4, 3, kTotals>(*this, src, r, t);
-      else Blur<1, 1, kTotals>(*this, src, r, t);
+      ForPixelSize<3, 4, 1>(bpp, [&]<int32_t kBpp>() {
+        Blur<kBpp, ColourChannels(kBpp), kTotals>(*this, src, r, t);
+      });
     };
     if (2 * t + 1 > 128) run(std::true_type{});
     else run(std::false_type{});

@@ -9,6 +9,7 @@
 #include "filters/blur/window_histogram.h"
 #include "filters/window_sums.h"
 #include "filters/filter_frame.h"
+#include "filters/pixel_size.h"
 #include "filters/scratch_bytes.h"
 #include "image/cimage.h"
 #include "image/utility_pixel.h"
@@ -77,15 +78,13 @@ bool CImage::SurfaceBlur(int32_t radius, int32_t threshold) {
 #if defined(__x86_64__)
     SurfaceLanes::Weights lanes;
     if (SurfaceLanes::Prepare(weights.Of, weights.Reach, r, lanes)) {
-      if (bpp == 3) SurfaceLanes::Blur<3, 3>(*this, src, r, lanes);
-      else if (bpp == 4) SurfaceLanes::Blur<4, 3>(*this, src, r, lanes);
-      else SurfaceLanes::Blur<1, 1>(*this, src, r, lanes);
+      ForPixelSize<3, 4, 1>(bpp, [&]<int32_t kBpp>() {
+        SurfaceLanes::Blur<kBpp, ColourChannels(kBpp)>(*this, src, r, lanes);
+      });
       return true;
     }
 #endif
-    if (bpp == 3) Blur<3, 3>(*this, src, r, weights);
-    else if (bpp == 4) Blur<4, 3>(*this, src, r, weights);
-    else Blur<1, 1>(*this, src, r, weights);
+    ForPixelSize<3, 4, 1>(bpp, [&]<int32_t kBpp>() { Blur<kBpp, ColourChannels(kBpp)>(*this, src, r, weights); });
     return true;
   });
 }

@@ -10,6 +10,7 @@
 #include "filters/map_picture.h"
 #include "filters/result_rows.h"
 #include "filters/filter_frame.h"
+#include "filters/pixel_size.h"
 #include "image/cimage.h"
 #include "image/pixel_format.h"
 
@@ -71,9 +72,9 @@ bool CImage::Displace(const CImage& disImage, int32_t horization, int32_t vertic
     if (bpp == 0) return true;
     const SourceCopy src = SourceCopy::Plain(img);
     const Move move{map, src, Offsets(Scale(horization)), Offsets(Scale(vertical)), img.Width(), img.Height(), repeat};
-    if (bpp == 3) ResultRows::Blend(img, 3, 3, ResultRows::Walk::Rectangles, [&](auto... a) { move.Row<3>(a...); });
-    else if (bpp == 4) ResultRows::Blend(img, 4, 4, ResultRows::Walk::Rectangles, [&](auto... a) { move.Row<4>(a...); });
-    else ResultRows::Blend(img, 1, 1, ResultRows::Walk::Rectangles, [&](auto... a) { move.Row<1>(a...); });
+    ForPixelSize<3, 4, 1>(bpp, [&]<int32_t kBpp>() {
+      ResultRows::Blend(img, kBpp, kBpp, ResultRows::Walk::Rectangles, [&](auto... a) { move.Row<kBpp>(a...); });
+    });
     return true;
   });
 }

@@ -15,6 +15,7 @@
 
 #include "filters/result_rows.h"
 #include "filters/filter_frame.h"
+#include "filters/pixel_size.h"
 #include "image/cimage.h"
 #include "platform/rnd.h"
 
@@ -71,9 +72,7 @@ bool CImage::LookThroughGlass(int32_t sampleX, int32_t sampleY) {
     g.ToY = MovedTo(Height(), sampleY, [](double y) { return std::cos(y); });
     g.Stride = Stride();
     g.Copy.Assign(Pointer(), Pointer() + int64_t(Stride()) * Height());
-    if (bpp == 3) LookThrough<3>(*this, g);
-    else if (bpp == 4) LookThrough<4>(*this, g);
-    else LookThrough<1>(*this, g);
+    ForPixelSize<3, 4, 1>(bpp, [&]<int32_t kBpp>() { LookThrough<kBpp>(*this, g); });
     return true;
   });
 }

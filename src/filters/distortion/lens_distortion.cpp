@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "filters/distortion/lens_distortion_lanes.h"
+#include "filters/pixel_size.h"
 #include "filters/result_rows.h"
 #include "image/utility_color.h"
 
@@ -103,8 +104,6 @@ bool CImage::LensDistortion(int32_t square, int32_t quad, int32_t scaleFactor, i
     // Grey images take the blue part.
     const uint8_t back[4] = {uint8_t(b), uint8_t(g), uint8_t(r), 255};
     const SourceCopy src = SourceCopy::Plain(*this);
-    if (bpp == 3) LensRows<3>(*this, src, lens, back);
-    else if (bpp == 4) LensRows<4>(*this, src, lens, back);
-    else LensRows<1>(*this, src, lens, back);
+    ForPixelSize<3, 4, 1>(bpp, [&]<int32_t kBpp>() { LensRows<kBpp>(*this, src, lens, back); });
   });
 }

@@ -8,6 +8,7 @@
 
 #include "filters/distortion/polar_inversion.h"
 #include "filters/distortion/polar_inversion_lanes.h"
+#include "filters/pixel_size.h"
 #include "filters/result_rows.h"
 
 namespace {
@@ -113,8 +114,6 @@ bool CImage::PolarInversion(int32_t amount, int32_t quality, int32_t edge, int32
       inv.Oy[i] = double(i) / inv.N;
     }
     const SourceCopy src = SourceCopy::Plain(*this);
-    if (bpp == 3) InversionRowsOf<3>(q, *this, src, inv);
-    else if (bpp == 4) InversionRowsOf<4>(q, *this, src, inv);
-    else InversionRowsOf<1>(q, *this, src, inv);
+    ForPixelSize<3, 4, 1>(bpp, [&]<int32_t kBpp>() { InversionRowsOf<kBpp>(q, *this, src, inv); });
   });
 }

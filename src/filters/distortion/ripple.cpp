@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "filters/distortion_resampler.h"
+#include "filters/pixel_size.h"
 
 namespace {
 
@@ -145,8 +146,6 @@ bool CImage::Ripple(int32_t amplitude, int32_t period, int32_t phaseShift, int32
     // Two repeated pixels on each side: the taps reach one before and two after.
     const SourceCopy src = SourceCopy::Replicated(*this, 2);
     const bool wrap = edge == 0;
-    if (bpp == 3) RippleRows<3>(*this, src, offsets, vertical, wrap);
-    else if (bpp == 4) RippleRows<4>(*this, src, offsets, vertical, wrap);
-    else RippleRows<1>(*this, src, offsets, vertical, wrap);
+    ForPixelSize<3, 4, 1>(bpp, [&]<int32_t kBpp>() { RippleRows<kBpp>(*this, src, offsets, vertical, wrap); });
   });
 }

@@ -9,6 +9,7 @@
 #include "filters/distortion_resampler.h"
 #include "filters/distortion/sample_cells.h"
 #include "filters/distortion/shifted_run.h"
+#include "filters/pixel_size.h"
 #include "image/utility_spline.h"
 
 namespace {
@@ -173,8 +174,6 @@ bool CImage::Shear(const std::vector<platform::Point>& points, bool repeatEdge) 
     const std::vector<double> shifts = RowShifts(points, box.Right - box.Left + 1, box.Bottom - box.Top + 1);
     if (shifts.empty()) return;  // a straight curve changes nothing
     const Distortion::Source src(*this);
-    if (bpp == 3) ShearRows<3>(*this, src, shifts, box.Top, !repeatEdge);
-    else if (bpp == 4) ShearRows<4>(*this, src, shifts, box.Top, !repeatEdge);
-    else ShearRows<1>(*this, src, shifts, box.Top, !repeatEdge);
+    ForPixelSize<3, 4, 1>(bpp, [&]<int32_t kBpp>() { ShearRows<kBpp>(*this, src, shifts, box.Top, !repeatEdge); });
   });
 }

@@ -13,6 +13,7 @@
 
 #include "filters/result_rows.h"
 #include "filters/filter_frame.h"
+#include "filters/pixel_size.h"
 #include "image/cimage.h"
 #include "platform/rnd.h"
 
@@ -63,9 +64,7 @@ bool CImage::Shift(int32_t amount, int32_t orient) {
     const int32_t bpp = FilterBytesPerPixel(*this);
     if (bpp == 0) return true;
     const SourceCopy src = SourceCopy::Plain(*this);
-    if (bpp == 3) Slide<3>(*this, src, shift, across);
-    else if (bpp == 4) Slide<4>(*this, src, shift, across);
-    else Slide<1>(*this, src, shift, across);
+    ForPixelSize<3, 4, 1>(bpp, [&]<int32_t kBpp>() { Slide<kBpp>(*this, src, shift, across); });
     return true;
   });
 }

@@ -15,6 +15,7 @@
 #include "filters/distortion_resampler.h"
 #include "filters/distortion/sample_cells.h"
 #include "filters/distortion/tile_lanes.h"
+#include "filters/pixel_size.h"
 
 namespace {
 
@@ -152,8 +153,6 @@ bool CImage::Tile(int32_t rotationAngle, int32_t squareSize, int32_t curvature) 
     m.Cy = Height() / 2.0;
     const Distortion::Source src(*this);
     const TapTangents t = MakeTapTangents(m, Width());
-    if (bpp == 3) TileRows<3>(*this, src, m, t);
-    else if (bpp == 4) TileRows<4>(*this, src, m, t);
-    else TileRows<1>(*this, src, m, t);
+    ForPixelSize<3, 4, 1>(bpp, [&]<int32_t kBpp>() { TileRows<kBpp>(*this, src, m, t); });
   });
 }

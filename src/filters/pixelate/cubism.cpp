@@ -15,6 +15,7 @@
 #include "filters/pixelate/tile_rows_lanes.h"
 #include "filters/pixelate/cubism_lanes.h"
 #include "filters/filter_frame.h"
+#include "filters/pixel_size.h"
 #include "image/cimage.h"
 #include "image/ops/thread_pool.h"
 #include "platform/rnd.h"
@@ -193,9 +194,7 @@ void tilerows::BlendColour(uint8_t* p, const uint8_t* alpha, int32_t n, const Co
   const int32_t bpp = c.Bpp;
 #ifdef TL_HAVE_LANES
   if (Simd::At(Simd::kAvx2)) {
-    if (bpp == 1) return tilerows::BlendWide<1>(p, alpha, n, c, 0);
-    if (bpp == 3) return tilerows::BlendWide<3>(p, alpha, n, c, 0);
-    if (bpp == 4) return tilerows::BlendWide<4>(p, alpha, n, c, 0);
+    if (ForPixelSize<1, 3, 4>(bpp, [&]<int32_t kBpp>() { tilerows::BlendWide<kBpp>(p, alpha, n, c, 0); })) return;
   }
 #endif
   const int64_t bytes = int64_t(n) * bpp;

@@ -11,6 +11,7 @@
 
 #include "filters/pixelate/tile_rows_lanes.h"
 #include "filters/pixelate/tile_spans_lanes.h"
+#include "filters/pixel_size.h"
 
 namespace cubism {
 
@@ -48,10 +49,7 @@ TL_LANES256 void TilePainter::PaintWide(const CubeTile& t) {
   if (steps_.size() < size_t(longest + 4) * 4) steps_.resize(size_t(longest + 4) * 4);
   WalkEdges(walks, first, left32_.data() + kSpanPad, right32_.data() + kSpanPad, steps_.data());
 
-  if (bpp_ == 1) return RowsWide<1>(t);
-  if (bpp_ == 3) return RowsWide<3>(t);
-  if (bpp_ == 4) return RowsWide<4>(t);
-  RowsWide<0>(t);
+  if (!ForPixelSize<1, 3, 4>(bpp_, [&]<int32_t kBpp>() { RowsWide<kBpp>(t); })) RowsWide<0>(t);
 }
 
 template <int32_t Bpp>

@@ -1,6 +1,7 @@
 // The two fixed sharpening kernels over a copy with a repeated one-pixel border:
 // Sharpen (6C - UL - LR) / 4, SharpenMore (8C - UL - UR - LL - LR) / 4.
 #include "filters/neighbourhood_rows.h"
+#include "filters/pixel_size.h"
 #include "image/cimage.h"
 
 namespace {
@@ -29,9 +30,7 @@ bool SharpenByKernel(CImage& img, const char* caption) {
   ForEachNeighbourhoodRowSpan(img, bpp, [bpp](const uint8_t* up, const uint8_t* here, const uint8_t* down,
                                               int64_t bytes, uint8_t* out) {
     // One loop for each pixel size, so the offsets are constants.
-    if (bpp == 3) SharpenRow<kMore, 3>(up, here, down, bytes, out);
-    else if (bpp == 4) SharpenRow<kMore, 4>(up, here, down, bytes, out);
-    else SharpenRow<kMore, 1>(up, here, down, bytes, out);
+    ForPixelSize<3, 4, 1>(bpp, [&]<int32_t kBpp>() { SharpenRow<kMore, kBpp>(up, here, down, bytes, out); });
   });
   return true;
 }

@@ -15,6 +15,7 @@
 
 #include "filters/result_rows.h"
 #include "filters/filter_frame.h"
+#include "filters/pixel_size.h"
 #include "image/cimage.h"
 #include "platform/rnd.h"
 
@@ -70,9 +71,7 @@ bool CImage::Splash(int32_t brushSize, int32_t mode) {
     const int32_t bpp = FilterBytesPerPixel(*this);
     if (bpp == 0) return true;
     const SourceCopy src = SourceCopy::Plain(*this);
-    if (bpp == 3) ScatterIn<3>(*this, src, table, mode);
-    else if (bpp == 4) ScatterIn<4>(*this, src, table, mode);
-    else ScatterIn<1>(*this, src, table, mode);
+    ForPixelSize<3, 4, 1>(bpp, [&]<int32_t kBpp>() { ScatterIn<kBpp>(*this, src, table, mode); });
     return true;
   });
 }

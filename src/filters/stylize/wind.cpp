@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "filters/filter_frame.h"
+#include "filters/pixel_size.h"
 #include "image/cimage.h"
 #include "platform/rnd.h"
 
@@ -148,14 +149,11 @@ bool BlastPass(uint8_t* buf, int32_t w, int64_t t, int64_t strength) {
 // Calls run.template operator()<kBpp, kEdge>() for the format's size and the edge code.
 template <class Run>
 void Dispatch(int32_t bpp, int32_t edge, Run&& run) {
-  auto byEdge = [&]<int kBpp>() {
+  ForPixelSize<3, 4, 1>(bpp, [&]<int32_t kBpp>() {
     if (edge == 0) run.template operator()<kBpp, Edge::Both>();
     else if (edge == 1) run.template operator()<kBpp, Edge::Falls>();
     else run.template operator()<kBpp, Edge::Rises>();
-  };
-  if (bpp == 3) byEdge.template operator()<3>();
-  else if (bpp == 4) byEdge.template operator()<4>();
-  else byEdge.template operator()<1>();
+  });
 }
 
 }  // namespace
