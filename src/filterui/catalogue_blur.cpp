@@ -1,3 +1,4 @@
+#include "filterui/catalogue_captions.h"
 #include "filterui/catalogue_families.h"
 #include "image/cimage.h"
 
@@ -22,49 +23,51 @@ constexpr RowSpec kSampleRow = {.slot = RowSlot::One, .label = "取样数", .uni
                                 .fill = Fill::TextFirst, .at = {10, 342}};
 
 constexpr FilterEntry kBlur[] = {
-    {.key = "BoxBlur", .caption = "方框模糊", .widthTwips = 5650, .heightTwips = 5650,
+    {.key = "BoxBlur", .caption = DialogCaption("BoxBlur"), .widthTwips = 5650, .heightTwips = 5650,
      .rows = {{.slot = RowSlot::One, .range = {1, 999}, .rangeArgb = Range{1, 90}, .setting = "Radius",
                .setupDefault = 10, .factory = 10}},
-     .lastFilterName = "方框模糊", .run = RunBoxBlur},
-    {.key = "GuassBlur", .caption = "高斯模糊", .widthTwips = 5650, .heightTwips = 5650,
+     .lastFilterName = RepeatName("BoxBlur"), .run = RunBoxBlur},
+    {.key = "GuassBlur", .caption = DialogCaption("GuassBlur"), .widthTwips = 5650, .heightTwips = 5650,
      .rows = {{.slot = RowSlot::One, .range = {1, 250}, .rangeArgb = Range{1, 180}, .setting = "Radius",
                .setupDefault = 1, .factory = 1}},
-     .lastFilterName = "高斯模糊", .run = RunGuassBlur},
-    {.key = "SelectiveGuassBlur", .caption = "选择性模糊", .widthTwips = 5650, .heightTwips = 6350,
+     .lastFilterName = RepeatName("GuassBlur"), .run = RunGuassBlur},
+    {.key = "SelectiveGuassBlur", .caption = DialogCaption("SelectiveGuassBlur"), .widthTwips = 5650,
+     .heightTwips = 6350,
      .rows = {{.slot = RowSlot::One, .label = "半径", .unit = "像素", .range = {1, 10}, .setting = "Radius",
                .setupDefault = 2, .factory = 5},
               {.slot = RowSlot::Two, .label = "阈值", .unit = "色阶", .range = {0, 255}, .setting = "Threshold",
                .setupDefault = 10, .factory = 5, .at = {10, 348}}},
-     .lastFilterName = "选择性模糊", .run = RunSelectiveGuassBlur},
-    {.key = "RadialBlur", .caption = "径向模糊", .widthTwips = 5650, .heightTwips = 6250, .rows = {kSampleRow},
-     .angle = AngleSpec{.setupDefault = 45, .factory = 45}, .hasCenter = true, .lastFilterName = "径向模糊",
-     .run = RunRadialBlur},
-    {.key = "ZoomBlur", .caption = "缩放模糊", .widthTwips = 5650, .heightTwips = 6350,
+     .lastFilterName = RepeatName("SelectiveGuassBlur"), .run = RunSelectiveGuassBlur},
+    {.key = "RadialBlur", .caption = DialogCaption("RadialBlur"), .widthTwips = 5650, .heightTwips = 6250,
+     .rows = {kSampleRow}, .angle = AngleSpec{.setupDefault = 45, .factory = 45}, .hasCenter = true,
+     .lastFilterName = RepeatName("RadialBlur"), .run = RunRadialBlur},
+    {.key = "ZoomBlur", .caption = DialogCaption("ZoomBlur"), .widthTwips = 5650, .heightTwips = 6350,
      .rows = {{.slot = RowSlot::One, .label = "数量", .unit = "", .range = {1, 200}, .setting = "Amount",
                .setupDefault = 50, .factory = 50},
               {.slot = RowSlot::Two, .label = "取样数", .unit = "", .range = {1, 200}, .setting = "SampleRadius",
                .setupDefault = 50, .factory = 50, .at = {10, 348}}},
-     .hasCenter = true, .lastFilterName = "缩放模糊", .run = RunZoomBlur},
-    {.key = "MotionBlur", .caption = "运动模糊", .widthTwips = 5650, .heightTwips = 6250,
+     .hasCenter = true, .lastFilterName = RepeatName("ZoomBlur"), .run = RunZoomBlur},
+    {.key = "MotionBlur", .caption = DialogCaption("MotionBlur"), .widthTwips = 5650, .heightTwips = 6250,
      .rows = {{.slot = RowSlot::One, .label = "距离", .unit = "", .range = {1, 999}, .setting = "Distance",
                .setupDefault = 10, .factory = 10, .fill = Fill::TextFirst, .at = {10, 342}}},
-     .angle = AngleSpec{.setupDefault = 0, .factory = 0}, .lastFilterName = "运动模糊", .run = RunMotionBlur},
-    {.key = "SurfaceBlur", .caption = "表面模糊", .widthTwips = 5650, .heightTwips = 6350,
+     .angle = AngleSpec{.setupDefault = 0, .factory = 0}, .lastFilterName = RepeatName("MotionBlur"),
+     .run = RunMotionBlur},
+    {.key = "SurfaceBlur", .caption = DialogCaption("SurfaceBlur"), .widthTwips = 5650, .heightTwips = 6350,
      .rows = {{.slot = RowSlot::One, .label = "半径", .unit = "像素", .range = {1, 90}, .setting = "Radius",
                .setupDefault = 10, .factory = 5},
               {.slot = RowSlot::Two, .label = "阈值", .unit = "色阶", .range = {2, 255}, .setting = "Threshold",
                .setupDefault = 10, .factory = 15, .at = {10, 348}}},
-     .lastFilterName = "表面模糊", .run = RunSurfaceBlur},
-    {.key = "FarBlur", .caption = "远景模糊", .widthTwips = 5650, .heightTwips = 5650,
+     .lastFilterName = RepeatName("SurfaceBlur"), .run = RunSurfaceBlur},
+    {.key = "FarBlur", .caption = DialogCaption("FarBlur"), .widthTwips = 5650, .heightTwips = 5650,
      .rows = {{.slot = RowSlot::One, .label = "半径", .unit = "像素", .range = {1, 250}, .rangeArgb = Range{1, 180},
                .setting = "Radius", .setupDefault = 10, .factory = 10, .fill = Fill::TextFirst}},
-     .lastFilterName = "远景模糊", .run = RunFarBlur},
-    {.key = "Unfocus", .caption = "失焦模糊", .widthTwips = 5650, .heightTwips = 5650,
+     .lastFilterName = RepeatName("FarBlur"), .run = RunFarBlur},
+    {.key = "Unfocus", .caption = DialogCaption("Unfocus"), .widthTwips = 5650, .heightTwips = 5650,
      .rows = {{.slot = RowSlot::One, .label = "半径", .unit = "像素", .range = {1, 20}, .setting = "Radius",
                .setupDefault = 5, .factory = 5, .fill = Fill::TextFirst}},
-     .lastFilterName = "失焦模糊", .run = RunUnfocus},
+     .lastFilterName = RepeatName("Unfocus"), .run = RunUnfocus},
 };
-static_assert(CheckEntries(kBlur));
+static_assert(CheckEntries(kBlur) && NamesOfOwnKeys(kBlur));
 
 }  // namespace
 

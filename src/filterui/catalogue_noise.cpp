@@ -1,3 +1,4 @@
+#include "filterui/catalogue_captions.h"
 #include "filterui/catalogue_families.h"
 #include "image/cimage.h"
 
@@ -19,35 +20,33 @@ bool RunRemoveRedEye(CImage& img, const FilterInputs& in) {
 constexpr RowSpec kRadiusRow = {.slot = RowSlot::One, .label = "半径", .unit = "像素", .range = {1, 50},
                                 .setting = "Radius", .setupDefault = 5, .factory = 5};
 
-// The captions of the adding and the median dialogs are not those of their menu items.
 constexpr FilterEntry kNoise[] = {
     // "单色" is kept as a truth word; the reader takes the tick in any of its stored forms.
-    {.key = "AddNoise", .caption = "添加噪音", .widthTwips = 5650, .heightTwips = 7050,
+    {.key = "AddNoise", .caption = DialogCaption("AddNoise"), .widthTwips = 5650, .heightTwips = 7050,
      .rows = {{.slot = RowSlot::One, .label = "数量", .unit = "%", .range = {1, 400}, .setting = "Amount",
                .setupDefault = 12, .factory = 12}},
      .options = {{.group = Group::Noise, .setting = "Type", .factory = 0}},
      .checks = {{.box = Check::Homochromy, .setting = "Homochromy", .form = Stored::TickTruthText, .setupDefault = 0,
                  .factory = 0, .disabledOnGray = true}},
-     .places = {{Control::NoisePanel, {6, 350}}, {Control::ChkHomochromy, {8, 415}}}, .lastFilterName = "添加噪音",
-     .run = RunAddNoise},
-    {.key = "ReduceNoise", .caption = "减少噪音", .widthTwips = 5650, .heightTwips = 6350,
+     .places = {{Control::NoisePanel, {6, 350}}, {Control::ChkHomochromy, {8, 415}}},
+     .lastFilterName = RepeatName("AddNoise"), .run = RunAddNoise},
+    {.key = "ReduceNoise", .caption = DialogCaption("ReduceNoise"), .widthTwips = 5650, .heightTwips = 6350,
      .rows = {kRadiusRow,
               {.slot = RowSlot::Two, .label = "强度", .unit = "", .range = {1, 200}, .setting = "Strength",
                .setupDefault = 50, .factory = 50, .at = {10, 348}}},
-     .lastFilterName = "减少噪音", .run = RunReduceNoise},
-    {.key = "Median", .caption = "中间值", .widthTwips = 5650, .heightTwips = 6350,
-     .rows = {kRadiusRow,
+     .lastFilterName = RepeatName("ReduceNoise"), .run = RunReduceNoise},
+    {.key = "Median", .caption = DialogCaption("Median"), .widthTwips = 5650, .heightTwips = 6350, .rows = {kRadiusRow,
               {.slot = RowSlot::Two, .label = "百分比", .unit = "", .range = {1, 100}, .setting = "Percentile",
                .setupDefault = 50, .factory = 50, .at = {10, 348}}},
-     .lastFilterName = "中间值", .run = RunMedian},
-    {.key = "RemoveRedEye", .caption = "去除红眼", .widthTwips = 5650, .heightTwips = 6350,
+     .lastFilterName = RepeatName("Median"), .run = RunMedian},
+    {.key = "RemoveRedEye", .caption = DialogCaption("RemoveRedEye"), .widthTwips = 5650, .heightTwips = 6350,
      .rows = {{.slot = RowSlot::One, .label = "容限", .unit = "", .range = {0, 100}, .setting = "Tolerence",
                .setupDefault = 5, .factory = 5},
               {.slot = RowSlot::Two, .label = "饱和度", .unit = "", .range = {0, 100}, .setting = "NewSaturation",
                .setupDefault = 10, .factory = 10, .at = {10, 348}}},
-     .lastFilterName = "去除红眼", .run = RunRemoveRedEye},
+     .lastFilterName = RepeatName("RemoveRedEye"), .run = RunRemoveRedEye},
 };
-static_assert(CheckEntries(kNoise));
+static_assert(CheckEntries(kNoise) && NamesOfOwnKeys(kNoise));
 
 }  // namespace
 

@@ -1,3 +1,4 @@
+#include "filterui/catalogue_captions.h"
 #include "filterui/catalogue_families.h"
 #include "image/cimage.h"
 
@@ -41,28 +42,28 @@ constexpr RowSpec kCellSizeRow = {.slot = RowSlot::One, .label = "晶格大小",
                                   .setting = "CellSize", .setupDefault = 32, .factory = 32, .at = kUnderAngle[0]};
 
 constexpr FilterEntry kPixelate[] = {
-    {.key = "Fragment", .caption = "碎片", .widthTwips = 5650, .heightTwips = 7000,
+    {.key = "Fragment", .caption = DialogCaption("Fragment"), .widthTwips = 5650, .heightTwips = 7000,
      .rows = {{.slot = RowSlot::One, .label = "碎片数", .unit = "", .range = {2, 50}, .setting = "Fragments",
                .setupDefault = 4, .factory = 4, .at = kUnderAngle[0]},
               {.slot = RowSlot::Two, .label = "距离", .unit = "", .range = {0, 100}, .setting = "Distance",
                .setupDefault = 8, .factory = 8, .at = kUnderAngle[1]}},
-     .angle = AngleSpec{.setupDefault = 0, .factory = 0}, .lastFilterName = "碎片", .run = RunFragment},
+     .angle = AngleSpec{.setupDefault = 0, .factory = 0}, .lastFilterName = RepeatName("Fragment"), .run = RunFragment},
     // "用前景色填充间隙" is kept inverted: "0" ticked, "1" clear.
-    {.key = "Mosaic", .caption = "马赛克", .widthTwips = 5650, .heightTwips = 6800,
+    {.key = "Mosaic", .caption = DialogCaption("Mosaic"), .widthTwips = 5650, .heightTwips = 6800,
      .rows = {{.slot = RowSlot::One, .label = "半径", .unit = "像素", .range = {2, 200}, .setting = "CellWidth",
                .setupDefault = 4, .factory = 4},
               {.slot = RowSlot::Two, .label = "间隙", .unit = "像素", .range = {0, 100}, .setting = "GapX",
                .setupDefault = 0, .factory = 0, .at = kRowTwoAt}},
      .checks = {{.box = Check::Masic, .setting = "FillMode", .form = Stored::TickInverted01, .setupDefault = 0,
                  .factory = 0}},
-     .places = {{Control::ChkMasic, {8, 394}}}, .lastFilterName = "马赛克", .run = RunMosaic},
-    {.key = "Cubism", .caption = "立体主义", .widthTwips = 5650, .heightTwips = 6350,
+     .places = {{Control::ChkMasic, {8, 394}}}, .lastFilterName = RepeatName("Mosaic"), .run = RunMosaic},
+    {.key = "Cubism", .caption = DialogCaption("Cubism"), .widthTwips = 5650, .heightTwips = 6350,
      .rows = {{.slot = RowSlot::One, .label = "方块大小", .unit = "像素", .range = {1, 100}, .setting = "TileSize",
                .setupDefault = 5, .factory = 5},
               {.slot = RowSlot::Two, .label = "方块饱和度", .unit = "", .range = {0, 100}, .setting = "TileSaturation",
                .setupDefault = 50, .factory = 50, .at = kRowTwoAt}},
-     .lastFilterName = "立体主义", .run = RunCubism},
-    {.key = "Crystallize", .caption = "染色玻璃", .widthTwips = 5750, .heightTwips = 7700,
+     .lastFilterName = RepeatName("Cubism"), .run = RunCubism},
+    {.key = "Crystallize", .caption = DialogCaption("Crystallize"), .widthTwips = 5750, .heightTwips = 7700,
      .rows = {kCellSizeRow,
               {.slot = RowSlot::Two, .label = "边缘", .unit = "%", .range = {1, 100}, .setting = "EdgeThickNess",
                .setupDefault = 10, .factory = 10, .at = kUnderAngle[1]},
@@ -70,8 +71,8 @@ constexpr FilterEntry kPixelate[] = {
                .setupDefault = 0, .factory = 0, .at = kUnderAngle[2]}},
      .angle = AngleSpec{.setupDefault = 0, .factory = 0}, .options = {kCellShape},
      .checks = {{.box = Check::FadeEdge, .setting = "FadeEdge", .setupDefault = 1, .factory = 1}},
-     .places = {kCellPlaces[0], kCellPlaces[1]}, .lastFilterName = "染色玻璃", .run = RunStainedGlass},
-    {.key = "Pointillize", .caption = "点状化", .widthTwips = 5750, .heightTwips = 7700,
+     .places = {kCellPlaces[0], kCellPlaces[1]}, .lastFilterName = RepeatName("Crystallize"), .run = RunStainedGlass},
+    {.key = "Pointillize", .caption = DialogCaption("Pointillize"), .widthTwips = 5750, .heightTwips = 7700,
      .rows = {kCellSizeRow,
               {.slot = RowSlot::Two, .label = "边缘", .unit = "%", .range = {1, 50}, .setting = "EdgeThickNess",
                .setupDefault = 10, .factory = 10, .at = kUnderAngle[1]},
@@ -79,9 +80,9 @@ constexpr FilterEntry kPixelate[] = {
                .setupDefault = 10, .factory = 0, .at = kUnderAngle[2]}},
      .angle = AngleSpec{.setupDefault = 0, .factory = 0}, .options = {kCellShape},
      .checks = {{.box = Check::FadeEdge, .setting = "FadeEdge", .setupDefault = 0, .factory = 1}},
-     .places = {kCellPlaces[0], kCellPlaces[1]}, .lastFilterName = "点状化", .run = RunPointillize},
+     .places = {kCellPlaces[0], kCellPlaces[1]}, .lastFilterName = RepeatName("Pointillize"), .run = RunPointillize},
     // The dot radius is a box without a slider; a stored text it refuses gives 8.
-    {.key = "ColorHalftone", .caption = "彩色半调", .widthTwips = 5750, .heightTwips = 7100,
+    {.key = "ColorHalftone", .caption = DialogCaption("ColorHalftone"), .widthTwips = 5750, .heightTwips = 7100,
      .rows = {{.slot = RowSlot::One, .label = "Cyan网角", .unit = "", .range = {0, 360},
                .setting = "CyanScreenAngle", .setupDefault = 108, .factory = 108},
               {.slot = RowSlot::Two, .label = "Magenta网角", .unit = "", .range = {0, 360},
@@ -89,9 +90,9 @@ constexpr FilterEntry kPixelate[] = {
               {.slot = RowSlot::Three, .label = "Yellow网角", .unit = "", .range = {0, 360},
                .setting = "YellowScreenAngle", .setupDefault = 90, .factory = 90, .at = kRowThreeAt}},
      .places = {{Control::DotRadiusPanel, {280, 112}}}, .dotRadiusDefault = 8, .dotRadiusFactory = 8,
-     .lastFilterName = "彩色半调", .run = RunColorHalftone},
+     .lastFilterName = RepeatName("ColorHalftone"), .run = RunColorHalftone},
 };
-static_assert(CheckEntries(kPixelate));
+static_assert(CheckEntries(kPixelate) && NamesOfOwnKeys(kPixelate));
 
 }  // namespace
 

@@ -1,3 +1,4 @@
+#include "filterui/catalogue_captions.h"
 #include "filterui/catalogue_families.h"
 #include "filterui/catalogue_plain_rows.h"
 #include "image/cimage.h"
@@ -14,11 +15,12 @@ bool RunSmoothSkinByHighPass(CImage& img, const FilterInputs& in) {
 }
 
 constexpr FilterEntry kRetouch[] = {
-    {.key = "SmoothSkinByHighPass", .caption = "磨皮", .widthTwips = 5650, .heightTwips = 6350,
+    {.key = "SmoothSkinByHighPass", .caption = DialogCaption("SmoothSkinByHighPass"), .widthTwips = 5650,
+     .heightTwips = 6350,
      .rows = {Row(RowSlot::One, "半径", "", {1, 100}, "Radius", 3, 3)},
      .places = {{Control::ChannelPanel, {10, 348}}}, .hook = Hook::ChannelList, .run = RunSmoothSkinByHighPass},
 };
-static_assert(CheckEntries(kRetouch));
+static_assert(CheckEntries(kRetouch) && NamesOfOwnKeys(kRetouch));
 
 }  // namespace
 

@@ -1,3 +1,4 @@
+#include "filterui/catalogue_captions.h"
 #include "filterui/catalogue_families.h"
 #include "image/cimage.h"
 
@@ -34,38 +35,39 @@ constexpr Pos kRowTwoAt = {10, 348};
 
 constexpr FilterEntry kSketch[] = {
     // The smear style sets the ranges of both rows before their values are read.
-    {.key = "SmearIt", .caption = "涂污", .widthTwips = 5650, .heightTwips = 7000,
+    {.key = "SmearIt", .caption = DialogCaption("SmearIt"), .widthTwips = 5650, .heightTwips = 7000,
      .rows = {{.slot = RowSlot::One, .label = "数量", .unit = "", .range = {2, 2000}, .setting = "Amount",
                .setupDefault = 100, .factory = 100, .at = {10, 342}},
               {.slot = RowSlot::Two, .label = "距离", .unit = "", .range = {1, 200}, .setting = "Distance",
                .setupDefault = 32, .factory = 50, .at = {10, 387}}},
      .angle = AngleSpec{.setupDefault = 0, .factory = 45},
      .options = {{.group = Group::Smear, .setting = "SmearType", .factory = 0}},
-     .places = {{Control::SmearPanel, {280, 110}}}, .hook = Hook::SmearRanges, .lastFilterName = "涂污", .run = RunSmearIt},
-    {.key = "PencilSketch", .caption = "铅笔勾画", .widthTwips = 5650, .heightTwips = 6350,
+     .places = {{Control::SmearPanel, {280, 110}}}, .hook = Hook::SmearRanges, .lastFilterName = RepeatName("SmearIt"),
+     .run = RunSmearIt},
+    {.key = "PencilSketch", .caption = DialogCaption("PencilSketch"), .widthTwips = 5650, .heightTwips = 6350,
      .rows = {{.slot = RowSlot::One, .label = "铅笔尖尺寸", .unit = "", .range = {1, 20}, .setting = "PencilTipSize",
                .setupDefault = 2, .factory = 2},
               {.slot = RowSlot::Two, .label = "范围", .unit = "", .range = {-20, 20}, .setting = "Range",
                .setupDefault = 0, .factory = 0, .at = kRowTwoAt}},
-     .lastFilterName = "铅笔勾画", .run = RunPencilSketch},
-    {.key = "Dream", .caption = "梦境", .widthTwips = 5650, .heightTwips = 5650,
+     .lastFilterName = RepeatName("PencilSketch"), .run = RunPencilSketch},
+    {.key = "Dream", .caption = DialogCaption("Dream"), .widthTwips = 5650, .heightTwips = 5650,
      .rows = {{.slot = RowSlot::One, .label = "焦点", .unit = "", .range = {1, 100}, .setting = "Radius",
                .setupDefault = 15, .factory = 15}},
-     .lastFilterName = "梦境", .run = RunDream},
-    {.key = "InkSketch", .caption = "素描", .widthTwips = 5650, .heightTwips = 6350,
+     .lastFilterName = RepeatName("Dream"), .run = RunDream},
+    {.key = "InkSketch", .caption = DialogCaption("InkSketch"), .widthTwips = 5650, .heightTwips = 6350,
      .rows = {{.slot = RowSlot::One, .label = "轮廓", .unit = "", .range = {0, 100}, .setting = "InkOutline",
                .setupDefault = 10, .factory = 10},
               {.slot = RowSlot::Two, .label = "色彩", .unit = "", .range = {0, 100}, .setting = "Coloring",
                .setupDefault = 10, .factory = 10, .at = kRowTwoAt}},
-     .lastFilterName = "素描", .run = RunInkSketch},
-    {.key = "PhotoCopy", .caption = "影印", .widthTwips = 5650, .heightTwips = 6350,
+     .lastFilterName = RepeatName("InkSketch"), .run = RunInkSketch},
+    {.key = "PhotoCopy", .caption = DialogCaption("PhotoCopy"), .widthTwips = 5650, .heightTwips = 6350,
      .rows = {{.slot = RowSlot::One, .label = "细节", .unit = "", .range = {1, 50}, .setting = "Radius",
                .setupDefault = 15, .factory = 15},
               {.slot = RowSlot::Two, .label = "暗部", .unit = "", .range = {1, 50}, .setting = "Threshold",
                .setupDefault = 10, .factory = 5, .at = kRowTwoAt}},
-     .lastFilterName = "影印", .run = RunPhotoCopy},
+     .lastFilterName = RepeatName("PhotoCopy"), .run = RunPhotoCopy},
 };
-static_assert(CheckEntries(kSketch));
+static_assert(CheckEntries(kSketch) && NamesOfOwnKeys(kSketch));
 
 }  // namespace
 

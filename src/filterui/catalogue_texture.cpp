@@ -1,3 +1,4 @@
+#include "filterui/catalogue_captions.h"
 #include "filterui/catalogue_families.h"
 
 #include "image/cimage.h"
@@ -45,47 +46,50 @@ constexpr RowSpec Row(RowSlot slot, std::string_view label, std::string_view uni
 
 constexpr FilterEntry kTexture[] = {
     // "单色" is kept as "1" or "0" here, unlike the noise dialog's truth word.
-    {.key = "BrushedMetal", .caption = "磨光金属", .widthTwips = 5750, .heightTwips = 7600,
+    {.key = "BrushedMetal", .caption = DialogCaption("BrushedMetal"), .widthTwips = 5750, .heightTwips = 7600,
      .rows = {Row(RowSlot::One, "半径", "像素", {1, 200}, "Radius", 40, 40, kPlain),
               Row(RowSlot::Two, "数量", "%", {0, 400}, "Amount", 30, 30, kPlain),
               Row(RowSlot::Three, "光亮", "%", {0, 200}, "Shine", 100, 100, kPlain)},
      .checks = {{.box = Check::Homochromy, .setting = "Homochromy", .form = Stored::Tick01, .setupDefault = 0,
                  .disabledOnGray = true}},
-     .places = {{Control::ChkHomochromy, {8, 445}}}, .lastFilterName = "磨光金属", .run = RunBrushedMetal},
-    {.key = "Wood", .caption = "木质断面", .widthTwips = 5750, .heightTwips = 7700,
+     .places = {{Control::ChkHomochromy, {8, 445}}}, .lastFilterName = RepeatName("BrushedMetal"),
+     .run = RunBrushedMetal},
+    {.key = "Wood", .caption = DialogCaption("Wood"), .widthTwips = 5750, .heightTwips = 7700,
      .rows = {Row(RowSlot::One, "缩放", "%", {1, 200}, "ScaleXY", 100, 50, kUnderAngle),
               Row(RowSlot::Two, "水平拉伸", "", {1, 15}, "Stretch", 3, 1, kUnderAngle),
               Row(RowSlot::Three, "环", "", {1, 100}, "Rings", 50, 10, kUnderAngle)},
-     .angle = AngleSpec{.setupDefault = 90, .factory = 45}, .lastFilterName = "木质断面", .run = RunWood},
-    {.key = "Texture", .caption = "柏林纹理", .widthTwips = 5650, .heightTwips = 7700,
+     .angle = AngleSpec{.setupDefault = 90, .factory = 45}, .lastFilterName = RepeatName("Wood"), .run = RunWood},
+    {.key = "Texture", .caption = DialogCaption("Texture"), .widthTwips = 5650, .heightTwips = 7700,
      .rows = {Row(RowSlot::One, "缩放", "%", {1, 200}, "ScaleXY", 50, 50, kUnderAngle),
               Row(RowSlot::Two, "水平拉伸", "", {1, 15}, "Stretch", 1, 1, kUnderAngle),
               Row(RowSlot::Three, "倍频", "", {1, 10}, "Octaves", 2, 10, kUnderAngle)},
-     .angle = AngleSpec{.setupDefault = 45, .factory = 45}, .lastFilterName = "柏林纹理", .run = RunTexture},
-    {.key = "Marble", .caption = "凸痕", .widthTwips = 5650, .heightTwips = 6350,
+     .angle = AngleSpec{.setupDefault = 45, .factory = 45}, .lastFilterName = RepeatName("Texture"), .run = RunTexture},
+    {.key = "Marble", .caption = DialogCaption("Marble"), .widthTwips = 5650, .heightTwips = 6350,
      .rows = {Row(RowSlot::One, "比例", "", {1, 50}, "ScaleXY", 20, 50, kPlain),
               Row(RowSlot::Two, "粗糙", "", {1, 20}, "Turbulence", 10, 10, kPlain)},
      .options = {{.group = Group::Edge, .setting = "Edge", .factory = 0}},
-     .places = {{Control::EdgePanel, {277, 116}}}, .lastFilterName = "凸痕", .run = RunMarble},
-    {.key = "Caustics", .caption = "流云飞袖", .widthTwips = 5750, .heightTwips = 7100,
+     .places = {{Control::EdgePanel, {277, 116}}}, .lastFilterName = RepeatName("Marble"), .run = RunMarble},
+    {.key = "Caustics", .caption = DialogCaption("Caustics"), .widthTwips = 5750, .heightTwips = 7100,
      .rows = {Row(RowSlot::One, "缩放", "", {1, 200}, "ScaleXY", 32, 32, kPlain),
               Row(RowSlot::Two, "数量", "", {0, 100}, "Amount", 50, 50, kPlain),
               Row(RowSlot::Three, "离散度", "", {0, 100}, "Dispersion", 0, 0, kPlain)},
-     .lastFilterName = "流云飞袖", .run = RunCaustics},
-    {.key = "Checkerboard", .caption = "棋盘", .widthTwips = 5750, .heightTwips = 7700,
+     .lastFilterName = RepeatName("Caustics"), .run = RunCaustics},
+    {.key = "Checkerboard", .caption = DialogCaption("Checkerboard"), .widthTwips = 5750, .heightTwips = 7700,
      .rows = {Row(RowSlot::One, "水平", "像素", {1, 200}, "ScaleX", 40, 50, kUnderAngle),
               Row(RowSlot::Two, "垂直", "像素", {1, 200}, "ScaleY", 40, 50, kUnderAngle),
               Row(RowSlot::Three, "模糊边缘", "%", {0, 50}, "Fuzziness", 0, 0, kUnderAngle)},
-     .angle = AngleSpec{.setupDefault = 0, .factory = 0}, .lastFilterName = "棋盘", .run = RunCheckerboard},
-    {.key = "AddTexture", .caption = "纹理化", .widthTwips = 5650, .heightTwips = 7800,
+     .angle = AngleSpec{.setupDefault = 0, .factory = 0}, .lastFilterName = RepeatName("Checkerboard"),
+     .run = RunCheckerboard},
+    {.key = "AddTexture", .caption = DialogCaption("AddTexture"), .widthTwips = 5650, .heightTwips = 7800,
      .rows = {Row(RowSlot::One, "缩放", "%", {50, 200}, "Zoom", 100, 100, kPlain),
               Row(RowSlot::Two, "凸现", "", {1, 100}, "Level", 50, 50, kPlain)},
-     .places = {{Control::TexturePanel, {10, 395}}}, .hook = Hook::AddTexture, .lastFilterName = "纹理化", .run = RunAddTexture},
-    {.key = "Crystalize", .caption = "晶格化", .widthTwips = 5650, .heightTwips = 5650,
-     .rows = {Row(RowSlot::One, "单元格大小", "", {3, 300}, "CellSize", 10, 10, kPlain)}, .lastFilterName = "晶格化",
-     .run = RunCrystalize},
+     .places = {{Control::TexturePanel, {10, 395}}}, .hook = Hook::AddTexture,
+     .lastFilterName = RepeatName("AddTexture"), .run = RunAddTexture},
+    {.key = "Crystalize", .caption = DialogCaption("Crystalize"), .widthTwips = 5650, .heightTwips = 5650,
+     .rows = {Row(RowSlot::One, "单元格大小", "", {3, 300}, "CellSize", 10, 10, kPlain)},
+     .lastFilterName = RepeatName("Crystalize"), .run = RunCrystalize},
 };
-static_assert(CheckEntries(kTexture));
+static_assert(CheckEntries(kTexture) && NamesOfOwnKeys(kTexture));
 
 }  // namespace
 

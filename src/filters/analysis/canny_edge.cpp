@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/pixel_math.h"
+#include "filters/filter_captions.h"
 #include "filters/analysis/canny_smoothing.h"
 #include "filters/edge_frame.h"
 #include "image/ops/operation_frame.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr const char* kCaption = "Canny算子";
+constexpr const char* kCaption = FilterCaption("Canny", CaptionAt::Operation);
 constexpr uint8_t kCandidate = 128, kEdge = 255;
 // Gradients lie in -255..255 (no smoothing: radius 0), so the sum of squares reaches
 // 2 x 255 x 255.

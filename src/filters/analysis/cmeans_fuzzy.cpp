@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/pixel_math.h"
+#include "filters/filter_captions.h"
 #include "filters/analysis/clustering_common.h"
 #include "image/cimage.h"
 #include "image/ops/thread_pool.h"
@@ -21,7 +22,7 @@ namespace {
 
 using namespace clustering;
 
-constexpr const char* kCaption = "模糊聚类";
+constexpr const char* kCaption = FilterCaption("FCM", CaptionAt::Operation);
 enum AntiFuzzy : int32_t { Largest = 0, Mean = 1, Median = 2 };
 
 // Samples whose weights one step of a pass holds at once.

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "filters/filter_captions.h"
 #include "filters/analysis/clustering_common.h"
 #include "image/cimage.h"
 #include "image/ops/thread_pool.h"
@@ -14,7 +15,7 @@ namespace {
 
 using namespace clustering;
 
-constexpr const char* kCaption = "硬聚类";
+constexpr const char* kCaption = FilterCaption("HCM", CaptionAt::Operation);
 
 // Per class sums of one band; 64 bits, so a class of any size is summed exactly.
 struct BandSums {

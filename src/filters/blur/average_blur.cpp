@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "base/pixel_math.h"
+#include "filters/filter_captions.h"
 #include "filters/filter_frame.h"
 #include "filters/pixel_size.h"
 #include "image/cimage.h"
 
 namespace {
 
-constexpr const char* kCaption = "平均";
+constexpr const char* kCaption = FilterCaption("AverageBlur", CaptionAt::Operation);
 
 // Channel sums in 64 bits: a 12-megapixel white image already passes 2^31.
 struct Sums {

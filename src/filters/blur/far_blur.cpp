@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "filters/filter_captions.h"
 #include "filters/window_sums.h"
 #include "filters/filter_frame.h"
 #include "filters/pixel_size.h"
@@ -19,7 +20,7 @@ using WindowSums::FloorDivider;
 using WindowSums::Sample;
 using WindowSums::Tap;
 
-constexpr const char* kCaption = "远景模糊";
+constexpr const char* kCaption = FilterCaption("FarBlur", CaptionAt::Operation);
 
 struct Geometry {
   platform::Rect Box;

@@ -1,11 +1,12 @@
 // Gaussian blur: the tent blur of radius R, each blurred row blended into the image by
 // the mask.
+#include "filters/filter_captions.h"
 #include "filters/tent_blur.h"
 #include "filters/filter_frame.h"
 #include "image/cimage.h"
 
 namespace {
-constexpr const char* kCaption = "高斯模糊";
+constexpr const char* kCaption = FilterCaption("GuassBlur", CaptionAt::Operation);
 }  // namespace
 
 bool CImage::GaussianBlur(int32_t radius) {

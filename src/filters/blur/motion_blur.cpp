@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/pixel_math.h"
+#include "filters/filter_captions.h"
 #include "filters/window_sums.h"
 #include "filters/filter_frame.h"
 #include "filters/pixel_size.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr const char* kCaption = "运动模糊";
+constexpr const char* kCaption = FilterCaption("MotionBlur", CaptionAt::Operation);
 
 // Longer lines behave as this one: it outruns any image many times over, and the path
 // it needs stays a few megabytes.

@@ -5,6 +5,7 @@
 // cut window slides along the row in histograms, the repeats are added for the one pixel.
 #include <type_traits>
 
+#include "filters/filter_captions.h"
 #include "filters/result_rows.h"
 #include "filters/blur/window_histogram.h"
 #include "filters/window_sums.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr const char* kCaption = "选择性模糊";
+constexpr const char* kCaption = FilterCaption("SelectiveGuassBlur", CaptionAt::Operation);
 
 using WindowHistogram::CutSpan;
 using WindowHistogram::Histograms;

@@ -4,6 +4,7 @@
 // pixel reads only the bins that can weigh.
 #include <array>
 
+#include "filters/filter_captions.h"
 #include "filters/result_rows.h"
 #include "filters/blur/surface_blur_lanes.h"
 #include "filters/blur/window_histogram.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr const char* kCaption = "表面模糊";
+constexpr const char* kCaption = FilterCaption("SurfaceBlur", CaptionAt::Operation);
 
 using WindowHistogram::Histograms;
 using WindowHistogram::Source;

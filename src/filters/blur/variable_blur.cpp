@@ -16,6 +16,7 @@
 #include <cstring>
 #include <vector>
 
+#include "filters/filter_captions.h"
 #include "filters/map_picture.h"
 #include "filters/blur/variable_blur_lanes.h"
 #include "filters/window_sums.h"
@@ -26,7 +27,7 @@
 
 namespace {
 
-constexpr const char* kCaption = "变径模糊";
+constexpr const char* kCaption = FilterCaption("VariableBlur", CaptionAt::Operation);
 
 using WindowSums::FloorDivider;
 using namespace variableblur;

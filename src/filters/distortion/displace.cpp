@@ -7,6 +7,7 @@
 #include <array>
 #include <cstring>
 
+#include "filters/filter_captions.h"
 #include "filters/map_picture.h"
 #include "filters/result_rows.h"
 #include "filters/filter_frame.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr const char* kCaption = "置换";
+constexpr const char* kCaption = FilterCaption("DisPlace", CaptionAt::Operation);
 
 // The offset of each map byte for a scale, (v - 128) x scale \ 128 truncated toward 0.
 // In 64 bits, so that any stored percentage stays exact.

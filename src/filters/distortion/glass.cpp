@@ -13,6 +13,7 @@
 #include <cstring>
 #include <vector>
 
+#include "filters/filter_captions.h"
 #include "filters/result_rows.h"
 #include "filters/filter_frame.h"
 #include "filters/pixel_size.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-constexpr const char* kCaption = "玻璃透视";
+constexpr const char* kCaption = FilterCaption("LookThroughGlass", CaptionAt::Operation);
 constexpr int32_t kTableSize = 10001;
 constexpr int64_t kPairs = 5000;  // pixels before the walk reads the table again
 

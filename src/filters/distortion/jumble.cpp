@@ -18,13 +18,14 @@
 #include <numeric>
 #include <vector>
 
+#include "filters/filter_captions.h"
 #include "filters/filter_frame.h"
 #include "image/cimage.h"
 #include "platform/rnd.h"
 
 namespace {
 
-constexpr const char* kCaption = "图像置乱";
+constexpr const char* kCaption = FilterCaption("Jumble", CaptionAt::Operation);
 
 struct Grid {
   platform::Rect Box;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "filters/filter_captions.h"
 #include "filters/result_rows.h"
 #include "filters/filter_frame.h"
 #include "filters/pixel_size.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr const char* kCaption = "滑移";
+constexpr const char* kCaption = FilterCaption("Shift", CaptionAt::Operation);
 
 // v reduced into 0 .. size - 1, as stepping by size until it lies there would.
 int32_t Wrapped(int64_t v, int32_t size) {

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <vector>
 
+#include "filters/filter_captions.h"
 #include "filters/filter_frame.h"
 #include "image/cimage.h"
 #include "image/ops/thread_pool.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr const char* kCaption = "骰子画";
+constexpr const char* kCaption = FilterCaption("DicePortrait", CaptionAt::Operation);
 
 // Cell side M + 1, pip diameter, the column and row offsets from the cell's centre
 // point, and that point's offset from the cell's corner.

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "filters/filter_captions.h"
 #include "filters/sketch/photocopy_lanes.h"
 #include "filters/filter_frame.h"
 #include "filters/scratch_bytes.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-constexpr const char* kCaption = "影印";
+constexpr const char* kCaption = FilterCaption("PhotoCopy", CaptionAt::Operation);
 constexpr int32_t kRatios = 2001;  // per-mille ratios 0 .. 2000 are counted
 
 // Bytes a pixel of the formats it works on: grey or palette indices, 24- and 32-bit.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "filters/filter_captions.h"
 #include "filters/filter_frame.h"
 #include "filters/scratch_bytes.h"
 #include "filters/stylize/deriche.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr const char* kCaption = "霓虹";
+constexpr const char* kCaption = FilterCaption("Neon", CaptionAt::Operation);
 // Beyond this the glow is wider than any image, and the recursion's poles come so near
 // 1 that doubles no longer resolve them.
 constexpr int32_t kMaxRadius = 1000;

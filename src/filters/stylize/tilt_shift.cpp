@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "filters/filter_captions.h"
 #include "filters/tent_blur.h"
 #include "filters/filter_frame.h"
 #include "filters/stylize/focus_line.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr const char* kCaption = "移轴镜";
+constexpr const char* kCaption = FilterCaption("TiltShift", CaptionAt::Operation);
 
 // A 32-bit integer to the nearest; outside its range the nearer end.
 int64_t RoundToLong(double v) {

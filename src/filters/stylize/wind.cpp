@@ -22,6 +22,7 @@
 #include <cstring>
 #include <vector>
 
+#include "filters/filter_captions.h"
 #include "filters/filter_frame.h"
 #include "filters/pixel_size.h"
 #include "image/cimage.h"
@@ -29,7 +30,7 @@
 
 namespace {
 
-constexpr const char* kCaption = "风";
+constexpr const char* kCaption = FilterCaption("Wind", CaptionAt::Operation);
 constexpr int32_t kTableSize = 10001;
 // Streak lengths far beyond any row, held so that their weights stay in 64 bits.
 constexpr int64_t kLongestStreak = int64_t(1) << 30;

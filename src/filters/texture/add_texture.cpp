@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "filters/filter_captions.h"
 #include "filters/filter_frame.h"
 #include "image/cimage.h"
 #include "platform/gp_bitmap.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr const char* kCaption = "纹理化";
+constexpr const char* kCaption = FilterCaption("AddTexture", CaptionAt::Operation);
 
 // The two neighbours (P minus Q) of each direction, "下" to "右下".
 struct Neighbours {
