@@ -104,6 +104,8 @@ int main(int argc, char** argv) {
     pairs.push_back({std::string("PolarToRectangular/") + threads + " / warpPolar from the plane",
                      "PolarToRectangular" + t, "PeerWarpPolarFromPlane" + t});
     pairs.push_back({std::string("Twist/") + threads + " / remap", "Twist" + t, "PeerRemap" + t});
+    // The remap alone, one sample a pixel from maps made beforehand (ours: four, and the maps).
+    pairs.push_back({std::string("PolarToPolar/") + threads + " / remap", "PolarToPolar" + t, "PeerRemap" + t});
   }
   return bench::RunAndPrintRatios(argc, argv, pairs, bench::RunFolder("distort"));
 }
