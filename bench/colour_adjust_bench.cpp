@@ -1,5 +1,6 @@
 // The colour adjustments on a 4000 x 3000 24-bit picture, on one thread (threads:1) and
-// on all (threads:0), beside OpenCV's BGR -> HLS -> BGR round trip and ImageMagick's
+// on all (threads:0), beside OpenCV's BGR -> HLS -> BGR round trip and its 3 x 4 colour
+// transform (the channel mixer's work), and ImageMagick's
 // -modulate and -clut on one thread.
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 #include "image/selection/cselection.h"
 
 #include "opencv_peer.h"
+#include "ratio_report.h"
 
 namespace {
 
@@ -77,6 +79,25 @@ void BM_OpenCvHlsRoundTrip(benchmark::State& state) {
   cv::setNumThreads(-1);
 }
 BENCHMARK(BM_OpenCvHlsRoundTrip)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The mixer's weights of BM_ChannelMixer as a matrix over blue, green, red and one.
+void BM_OpenCvTransform3x4(benchmark::State& state) {
+  cv::setNumThreads(state.range(0) == 1 ? 1 : -1);
+  CImage& img = Source();
+  cv::Mat m(img.Height(), img.Width(), CV_8UC3, img.Pointer(), size_t(img.Stride()));
+  const cv::Matx34f weights(0.90f, 0.40f, -0.20f, 0.07f * 255,  //
+                            0.00f, 0.80f, 0.20f, 0.03f * 255,   //
+                            0.10f, 0.30f, 0.60f, -0.05f * 255);
+  cv::Mat out;
+  cv::transform(m, out, weights);  // the buffer made and faulted in, untimed
+  for (auto _ : state) {
+    cv::transform(m, out, weights);
+    benchmark::DoNotOptimize(out.data);
+  }
+  state.SetBytesProcessed(state.iterations() * int64_t(m.total()) * 3);
+  cv::setNumThreads(-1);
+}
+BENCHMARK(BM_OpenCvTransform3x4)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 #endif
 
 void Magick(benchmark::State& state, const std::string& operation) {
@@ -96,4 +117,14 @@ BENCHMARK(BM_MagickClut)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
-int main(int argc, char** argv) { return bench::RunAndRemove(argc, argv, bench::RunFolder("colour_adjust")); }
+int main(int argc, char** argv) {
+  std::vector<bench::RatioReporter::Pair> pairs;
+  for (const char* threads : {"1", "0"}) {
+    const std::string t = std::string("/threads:") + threads;
+    pairs.push_back({std::string("ChannelMixer/") + threads + " / transform 3x4", "BM_ChannelMixer" + t,
+                     "BM_OpenCvTransform3x4" + t});
+    pairs.push_back({std::string("HueSaturation/") + threads + " / HLS round trip", "BM_HueSaturation" + t,
+                     "BM_OpenCvHlsRoundTrip" + t});
+  }
+  return bench::RunAndPrintRatios(argc, argv, pairs, bench::RunFolder("colour_adjust"));
+}

@@ -1,14 +1,18 @@
 // The centre distortions on the 4000 x 3000 24-bit picture, on one thread and on all
 // (argument 1 and 0), beside the peer library's bilinear remap with its maps given (a
-// swirl of the same picture, made once outside the timing) and the converter's wave,
+// swirl of the same picture, made once outside the timing), its polar warp both ways
+// (the rows of the maps made inside the timing, as our polar coordinates make theirs)
+// and the converter's wave,
 // swirl and implode (one thread, from its own pixel cache). Each iteration starts from
 // the untouched picture, untimed.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "filter_bench.h"
+#include "ratio_report.h"
 
 namespace {
 
@@ -54,6 +58,28 @@ void PeerRemap(benchmark::State& s) {
   cv::setNumThreads(-1);
 }
 TL_THREADS(PeerRemap);
+
+// A polar picture (angle down, radius across) to the plane, or back, over the picture's
+// size, centred and reaching its corners.
+void PeerWarpPolar(benchmark::State& s, int flags) {
+  cv::setNumThreads(s.range(0) == 1 ? 1 : -1);
+  const cv::Mat& src = bench::PeerPicture();
+  const cv::Point2f centre(src.cols / 2.0f, src.rows / 2.0f);
+  const double reach = std::hypot(centre.x, centre.y);
+  cv::Mat out;
+  cv::warpPolar(src, out, src.size(), centre, reach, flags);  // the buffer made and faulted in, untimed
+  for (auto _ : s) {
+    cv::warpPolar(src, out, src.size(), centre, reach, flags);
+    benchmark::DoNotOptimize(out.data);
+  }
+  cv::setNumThreads(-1);
+}
+void PeerWarpPolarToPlane(benchmark::State& s) {
+  PeerWarpPolar(s, int(cv::INTER_LINEAR) | int(cv::WARP_POLAR_LINEAR) | int(cv::WARP_INVERSE_MAP));
+}
+void PeerWarpPolarFromPlane(benchmark::State& s) { PeerWarpPolar(s, int(cv::INTER_LINEAR) | int(cv::WARP_POLAR_LINEAR)); }
+TL_THREADS(PeerWarpPolarToPlane);
+TL_THREADS(PeerWarpPolarFromPlane);
 #endif
 
 const std::string& Cache() {
@@ -69,4 +95,17 @@ BENCHMARK(ConvertImplode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterati
 
 }  // namespace
 
-int main(int argc, char** argv) { return bench::RunAndRemove(argc, argv, bench::RunFolder("distort")); }
+int main(int argc, char** argv) {
+  std::vector<bench::RatioReporter::Pair> pairs;
+  for (const char* threads : {"1", "0"}) {
+    const std::string t = std::string("/") + threads + "/real_time";
+    pairs.push_back({std::string("PolarToPolar/") + threads + " / warpPolar to the plane", "PolarToPolar" + t,
+                     "PeerWarpPolarToPlane" + t});
+    pairs.push_back({std::string("PolarToRectangular/") + threads + " / warpPolar from the plane",
+                     "PolarToRectangular" + t, "PeerWarpPolarFromPlane" + t});
+    pairs.push_back({std::string("Twist/") + threads + " / remap", "Twist" + t, "PeerRemap" + t});
+    // The remap alone, one sample a pixel from maps made beforehand (ours: four, and the maps).
+    pairs.push_back({std::string("PolarToPolar/") + threads + " / remap", "PolarToPolar" + t, "PeerRemap" + t});
+  }
+  return bench::RunAndPrintRatios(argc, argv, pairs, bench::RunFolder("distort"));
+}

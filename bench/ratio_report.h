@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
@@ -54,5 +55,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
  private:
   std::map<std::string, double> seconds_;
 };
+
+// The main of a benchmark program with peers: runs what the command line asks, prints
+// the pairs' ratios and removes the program's folder of files (`leftover`, if any).
+inline int RunAndPrintRatios(int argc, char** argv, const std::vector<RatioReporter::Pair>& pairs,
+                             const std::string& leftover = {}) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  reporter.PrintRatios(pairs);
+  if (!leftover.empty()) std::filesystem::remove_all(leftover);
+  return 0;
+}
 
 }  // namespace bench

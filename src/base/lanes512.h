@@ -29,6 +29,10 @@ TL_LANES512 inline __m512i Permute64(__m512i index, __m512i v) {
   return _mm512_maskz_permutexvar_epi64(__mmask8(0xFF), index, v);
 }
 TL_LANES512 inline __m512i ShiftRight32(__m512i v, unsigned n) { return _mm512_maskz_srli_epi32(__mmask16(0xFFFF), v, n); }
+// The same with the sign bit shifted in: a floor division by 2^n.
+TL_LANES512 inline __m512i ShiftRightSigned32(__m512i v, unsigned n) {
+  return _mm512_maskz_srai_epi32(__mmask16(0xFFFF), v, n);
+}
 // The low bytes of the 32-bit lanes.
 TL_LANES512 inline __m128i LowBytes(__m512i v) { return _mm512_maskz_cvtepi32_epi8(__mmask16(0xFFFF), v); }
 TL_LANES512 inline __m128i LowBytes(__m256i v) { return _mm256_maskz_cvtepi32_epi8(__mmask8(0xFF), v); }

@@ -43,7 +43,8 @@ TL_LANES256 inline D4 Select(M4 mask, D4 yes, D4 no) {
   return out;
 }
 TL_LANES256 inline D4 Abs(D4 v) { return Select(v < 0, -v, v); }
-TL_LANES256 inline bool Any(M4 m) { return (m[0] | m[1] | m[2] | m[3]) != 0; }
+// One test of the whole register rather than four moves out of it.
+TL_LANES256 inline bool Any(M4 m) { return !_mm256_testz_si256(__m256i(m), __m256i(m)); }
 
 TL_LANES256 inline D4 Sqrt(D4 v) {
   return __builtin_ia32_sqrtpd256(v);

@@ -2,6 +2,9 @@
 // the plain form's bytes.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+
 #include "image/cimage.h"
 #include "support/lane_sweep.h"
 
@@ -14,9 +17,23 @@ using golden::Rgb24;
 // Eight pixels a lane step: both sides of one and of two steps.
 const lanesweep::Shape kEightPixelSteps{1, 1, 2, {8, 16}};
 
+// The lanes take weights of 16 bits (percentages up to 25599); beyond them the plain
+// form serves. Sums far below 0 and far above 255, and an output channel that reads
+// all three; steps of eight and of sixteen pixels.
 TEST(AdjustLanesSweep, ChannelMixer) {
-  lanesweep::SweepImage({Rgb24, Argb32}, kEightPixelSteps,
-                        [](CImage& i) { i.ChannelMixer(50, 50, 0, 10, 0, 100, 0, 0, 120, -30, 40, -10); });
+  const lanesweep::Shape steps{1, 1, 2, {8, 16, 32}};
+  const std::array<int32_t, 12> mixes[] = {
+      {50, 50, 0, 10, 0, 100, 0, 0, 120, -30, 40, -10},
+      {-200, 200, -200, 200, 200, -200, 200, -200, 37, -113, 171, -3},
+      {25599, -25599, 1, -25599, -1, 25599, -25599, 25599, 0, 0, 0, 0},
+      {25600, 33, 33, 0, 33, 33, 33, 0, 33, 33, 33, -25600},
+  };
+  for (const auto& v : mixes) {
+    SCOPED_TRACE(testing::Message() << "red from " << v[0] << ", " << v[1] << ", " << v[2] << ", " << v[3]);
+    const auto mix = [&](CImage& i) { i.ChannelMixer(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11]); };
+    lanesweep::SweepImage({Rgb24, Argb32}, steps, mix);
+    lanesweep::SweepImage({Rgb24, Argb32}, steps, mix, false);  // in place, without a mask
+  }
 }
 
 TEST(AdjustLanesSweep, ColourBalanceKeepingLightness) {

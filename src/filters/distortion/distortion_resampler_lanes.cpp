@@ -21,9 +21,11 @@ TL_LANES256 void Source::SampleRow(const int32_t* cells, int32_t n, uint8_t* out
   const __m128i pairs = kBpp == 4 ? _mm_setr_epi8(0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1)
                                   : _mm_setr_epi8(0, -1, 3, -1, 1, -1, 4, -1, 2, -1, 5, -1, -1, -1, -1, -1);
   for (const int32_t* q = cells; q < last; q += 16, out += kBpp) {
-    // Scattered mappings read all over the copy: its cells are asked for ahead.
+    // Scattered mappings read all over the copy: its cells are asked for ahead. The four
+    // samples of a pixel lie within a pixel of each other where the mapping is smooth,
+    // so the first and the last (which lie apart the most) bring in the lines of all four.
     if (ahead < last) {
-      for (int32_t k = 0; k < 4; ++k) {
+      for (int32_t k : {0, 3}) {
         const uint8_t* p = Copy.At(ahead[k], ahead[4 + k]);
         __builtin_prefetch(p);
         __builtin_prefetch(p + Copy.Stride);
