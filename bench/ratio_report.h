@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
@@ -54,5 +55,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
  private:
   std::map<std::string, double> seconds_;
 };
+
+// A benchmark program's main: runs what the command line asks for, prints the ratios of
+// `pairs`, removes the folder `leftover` and returns 0.
+inline int RunWithRatios(int argc, char** argv, const std::vector<RatioReporter::Pair>& pairs,
+                         const std::string& leftover) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  reporter.PrintRatios(pairs);
+  std::filesystem::remove_all(leftover);
+  return 0;
+}
 
 }  // namespace bench

@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -88,10 +87,6 @@ BENCHMARK(ConvertSolarize)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterat
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  bench::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
   std::vector<bench::RatioReporter::Pair> pairs;
   for (const char* op : {"FindEdges", "Emboss", "Relief", "EdgeDetectEffects"})
     for (const char* threads : {"1", "0"})
@@ -100,7 +95,5 @@ int main(int argc, char** argv) {
   pairs.push_back({"FindEdges/0 / convert -edge 1", "BM_FindEdges/0", "ConvertEdge/iterations:1/real_time"});
   pairs.push_back({"Emboss/0 / convert -emboss 1", "BM_Emboss/0", "ConvertEmboss/iterations:1/real_time"});
   pairs.push_back({"Exposal/0 / convert -solarize", "BM_Exposal/0", "ConvertSolarize/iterations:1/real_time"});
-  reporter.PrintRatios(pairs);
-  std::filesystem::remove_all(bench::RunFolder("stylize"));
-  return 0;
+  return bench::RunWithRatios(argc, argv, pairs, bench::RunFolder("stylize"));
 }
