@@ -35,6 +35,14 @@ struct FloorDivider {
   int32_t operator()(int64_t s) const { return int32_t((double(s) + 0.5) * Inverse); }
 };
 
+// A window sliding freely along a row of pixels of bpp bytes: for i = 0 .. n - 1,
+// sums[k] += enter[i bpp + k] - leave[i bpp + k], then byte k of pixel i is byN(sums[k]).
+// The samples are column sums or bytes; every sum is a window's, within 0 .. 2^31 - 1.
+void SlideMeans(const int32_t* enter, const int32_t* leave, int32_t n, int32_t bpp, int32_t* sums,
+                const FloorDivider& byN, uint8_t* out);
+void SlideMeans(const uint8_t* enter, const uint8_t* leave, int32_t n, int32_t bpp, int32_t* sums,
+                const FloorDivider& byN, uint8_t* out);
+
 // Index tables of a line: position min(o + ahead, n - 1) and max(o - behind, 0) for o =
 // first .. last, each times `scale`, less `base`.
 std::vector<int32_t> AheadTable(int32_t first, int32_t last, int64_t ahead, int32_t n, int32_t base, int32_t scale);
