@@ -100,4 +100,13 @@ void SlideMeans(const uint8_t* enter, const uint8_t* leave, int32_t n, int32_t b
   Slide(enter, leave, n, bpp, sums, byN, out);
 }
 
+void StepColumnSums(int32_t* sums, const uint8_t* enter, const uint8_t* leave, int32_t lanes) {
+  int32_t i = 0;
+#ifdef TL_HAVE_LANES
+  if (Simd::At(Simd::kAvx512)) i = StepColumnSums512(sums, enter, leave, lanes);
+  else if (Simd::At(Simd::kAvx2)) i = StepColumnSums256(sums, enter, leave, lanes);
+#endif
+  for (; i < lanes; ++i) sums[i] += int32_t(enter[i]) - int32_t(leave[i]);
+}
+
 }  // namespace WindowSums

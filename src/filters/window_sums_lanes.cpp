@@ -108,6 +108,23 @@ TL_LANES512 int32_t SlideMeans512(const Sample* enter, const Sample* leave, int3
   return i;
 }
 
+TL_LANES256 int32_t StepColumnSums256(int32_t* sums, const uint8_t* enter, const uint8_t* leave, int32_t lanes) {
+  int32_t i = 0;
+  for (; i + 8 <= lanes; i += 8) {
+    __m256i* s = reinterpret_cast<__m256i*>(sums + i);
+    _mm256_storeu_si256(s, _mm256_add_epi32(_mm256_loadu_si256(s), _mm256_sub_epi32(Eight(enter + i), Eight(leave + i))));
+  }
+  return i;
+}
+
+TL_LANES512 int32_t StepColumnSums512(int32_t* sums, const uint8_t* enter, const uint8_t* leave, int32_t lanes) {
+  int32_t i = 0;
+  for (; i + 16 <= lanes; i += 16)
+    _mm512_storeu_si512(sums + i, _mm512_add_epi32(_mm512_loadu_si512(sums + i),
+                                                   _mm512_sub_epi32(Sixteen(enter + i), Sixteen(leave + i))));
+  return i;
+}
+
 template int32_t SlideMeans256(const int32_t*, const int32_t*, int32_t, int32_t, int32_t*, const FloorDivider&,
                                uint8_t*);
 template int32_t SlideMeans256(const uint8_t*, const uint8_t*, int32_t, int32_t, int32_t*, const FloorDivider&,

@@ -47,4 +47,17 @@ TEST(WindowSumsLanes, SlideMeansSweep) {
   }
 }
 
+TEST(WindowSumsLanes, StepColumnSumsSweep) {
+  const Shape shape{1, 1, 2, {8, 16, 24, 32}};
+  filtersweep::SweepUpTo(Simd::kAvx512Vbmi, shape, [&](const uint8_t* in, uint8_t*, const Rows& r) {
+    // Column sums of up to 4095 rows of bytes, 32-bit, starting where the row's byte
+    // offset puts them in a 64-byte line.
+    lanesweep::Block block(size_t(r.width) * 4, (r.inOffset / 4) % 16 * 4);
+    int32_t* sums = reinterpret_cast<int32_t*>(block.data());
+    for (int32_t i = 0; i < r.width; ++i) sums[i] = 255 * ((i * 37) % 4096);
+    WindowSums::StepColumnSums(sums, in + r.inStride, in, r.width);
+    return std::vector<int64_t>(sums, sums + r.width);
+  });
+}
+
 }  // namespace

@@ -42,10 +42,15 @@ struct Band {
     const Acc* c = Columns.Sums();
     uint8_t* dst = Img.Pointer() + int64_t(y) * Img.Stride() + int64_t(x0) * kBpp;
     const int32_t count = x1 - x0 + 1;
+    // The sums read the copy: without a mask the means go straight into the row, which
+    // also keeps the pixels whose square is all clear.
     thread_local std::vector<uint8_t> result;
-    result.resize(size_t(count) * kBpp);
-    uint8_t* out = result.data();
-    if constexpr (kAlpha) std::memcpy(out, dst, result.size());  // kept where all is clear
+    uint8_t* out = dst;
+    if (mask) {
+      result.resize(size_t(count) * kBpp);
+      out = result.data();
+      if constexpr (kAlpha) std::memcpy(out, dst, result.size());  // kept where all is clear
+    }
     Acc S[kBpp] = {};
     for (const Tap& t : Start)
       for (int k = 0; k < kBpp; ++k) S[k] += Acc(t.Weight) * c[(t.Pos - G.X0) * kBpp + k];
@@ -69,7 +74,7 @@ struct Band {
     } else {
       slide(1, count);
     }
-    BlendRowByMask(dst, out, mask, count, kBpp, kBpp);
+    if (mask) BlendRowByMask(dst, out, mask, count, kBpp, kBpp);
   }
 };
 
