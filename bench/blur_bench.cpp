@@ -1,13 +1,16 @@
 // The blurs on a 4000 x 3000 24-bit picture, on one thread and on all (argument: thread
 // count, 0 for one a processor), beside the peers when they are installed. The frame
 // alone (the work-box walk blending each row into itself) stands beside a plain copy.
+// The box blur's ratios to the peer's are printed at the end.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "filter_bench.h"
+#include "ratio_report.h"
 #include "filters/filter_frame.h"
 #include "image/ops/thread_pool.h"
 #include "image/selection/cselection.h"
@@ -57,6 +60,9 @@ void PlainCopy(benchmark::State& s) {
 #define TL_RADII(name, ...) BENCHMARK(name)->ArgsProduct({{__VA_ARGS__}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime()
 TL_RADII(Gaussian, 10, 100);
 TL_RADII(Box, 10, 100, 999);
+// Radius 5 also on two threads.
+#define TL_BOX5(name) BENCHMARK(name)->ArgsProduct({{5}, {1, 2, 0}})->Unit(benchmark::kMillisecond)->UseRealTime()
+TL_BOX5(Box);
 TL_RADII(Average, 0);
 TL_RADII(Far, 10);
 TL_RADII(Unfocus, 5);
@@ -79,6 +85,7 @@ void PeerBox(benchmark::State& s) {
 }
 TL_RADII(PeerGaussian, 447, 4100);
 TL_RADII(PeerBox, 10, 100, 999);
+TL_BOX5(PeerBox);
 #endif
 
 // The converter's Gaussian blur, file decoding and encoding included.
@@ -92,4 +99,12 @@ BENCHMARK(ConvertBlur)->Arg(447)->Arg(4100)->Unit(benchmark::kMillisecond)->UseR
 
 }  // namespace
 
-int main(int argc, char** argv) { return bench::RunAndRemove(argc, argv, bench::RunFolder("blur")); }
+int main(int argc, char** argv) {
+  std::vector<bench::RatioReporter::Pair> pairs;
+  for (const char* r : {"5", "10", "100", "999"})
+    for (const char* threads : {"1", "2", "0"}) {
+      const std::string args = std::string(r) + "/" + threads + "/real_time";
+      pairs.push_back({std::string("Box ") + r + "/" + threads + " / blur", "Box/" + args, "PeerBox/" + args});
+    }
+  return bench::RunAndPrintRatios(argc, argv, pairs, bench::RunFolder("blur"));
+}

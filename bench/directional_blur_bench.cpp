@@ -7,12 +7,14 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "bench_support.h"
 #include "image/cimage.h"
 #include "image/ops/thread_pool.h"
 #include "image/selection/cselection.h"
 #include "opencv_peer.h"
+#include "ratio_report.h"
 
 namespace {
 
@@ -105,4 +107,14 @@ BENCHMARK(ConvertMotionBlur)->Unit(benchmark::kMillisecond)->UseRealTime()->Iter
 
 }  // namespace
 
-int main(int argc, char** argv) { return bench::RunAndRemove(argc, argv, bench::RunFolder("dirblur")); }
+int main(int argc, char** argv) {
+  std::vector<bench::RatioReporter::Pair> pairs;
+  for (const char* threads : {"1", "2", "0"}) {
+    const std::string args = std::string("/") + threads + "/real_time";
+    pairs.push_back({std::string("MotionBlur 0 10/") + threads + " / 1 x 11 line", "MotionBlur0x10" + args,
+                     "PeerLine1x11" + args});
+    pairs.push_back({std::string("MotionBlur 90 10/") + threads + " / 11 x 1 line", "MotionBlur90x10" + args,
+                     "PeerLine11x1" + args});
+  }
+  return bench::RunAndPrintRatios(argc, argv, pairs, bench::RunFolder("dirblur"));
+}

@@ -1,11 +1,14 @@
 // The noise, video and "other" filters on a 4000 x 3000 24-bit picture, on one thread
 // and on all (argument 1: thread count, 0 for one a processor), beside OpenCV and the
-// converter when they are installed.
+// converter when they are installed; the median also on two threads, with its ratio to
+// the peer's.
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "filter_bench.h"
+#include "ratio_report.h"
 #include "image/ops/thread_pool.h"
 
 namespace {
@@ -64,7 +67,12 @@ void RemoveRedEye(benchmark::State& s) {
 void AntiAlias(benchmark::State& s) { Ours(s, [](CImage& i, int32_t) { i.AntiAlias(); }); }
 
 #define TL_ARGS(name, ...) BENCHMARK(name)->ArgsProduct({{__VA_ARGS__}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime()
-TL_ARGS(Median, 1, 5, 10, 50);
+// The median's radii: 1 (the sorting network) and 5 (the catalogue's default), then larger.
+constexpr int64_t kMedianRadii[] = {1, 5, 10, 50};
+#define TL_MEDIAN_ARGS(name) \
+  BENCHMARK(name)->ArgsProduct({{std::begin(kMedianRadii), std::end(kMedianRadii)}, {1, 2, 0}}) \
+      ->Unit(benchmark::kMillisecond)->UseRealTime()
+TL_MEDIAN_ARGS(Median);
 TL_ARGS(MaxFilters, 5, 50);
 TL_ARGS(MinFilters, 5, 50);
 TL_ARGS(Convolute, 0);
@@ -100,7 +108,7 @@ void PeerFilter2D(benchmark::State& s) {
   cv::Mat out;
   for (auto _ : s) cv::filter2D(PeerPicture(), out, -1, k, cv::Point(-1, -1), 0, cv::BORDER_CONSTANT);
 }
-TL_ARGS(PeerMedian, 1, 5, 10, 50);
+TL_MEDIAN_ARGS(PeerMedian);
 BENCHMARK(PeerMorphology)->ArgsProduct({{5, 50}, {1, 0}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime();
 TL_ARGS(PeerFilter2D, 0);
 #endif
@@ -116,4 +124,13 @@ BENCHMARK(ConvertMedian)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->
 
 }  // namespace
 
-int main(int argc, char** argv) { return bench::RunAndRemove(argc, argv, bench::RunFolder("noise_other")); }
+int main(int argc, char** argv) {
+  std::vector<bench::RatioReporter::Pair> pairs;
+  for (const int64_t r : kMedianRadii)
+    for (const char* threads : {"1", "2", "0"}) {
+      const std::string args = std::to_string(r) + "/" + threads + "/real_time";
+      pairs.push_back({"Median " + std::to_string(r) + " 50/" + threads + " / medianBlur", "Median/" + args,
+                       "PeerMedian/" + args});
+    }
+  return bench::RunAndPrintRatios(argc, argv, pairs, bench::RunFolder("noise_other"));
+}

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "filters/window_sums_lanes.h"
+
 namespace WindowSums {
 
 namespace {
@@ -29,6 +31,22 @@ bool OffsetsAt(int64_t p, int64_t o, int64_t n, int64_t lo, int64_t hi, int64_t&
   a = std::max(a, lo);
   b = std::min(b, hi);
   return a <= b;
+}
+
+template <class Sample>
+void Slide(const Sample* enter, const Sample* leave, int32_t n, int32_t bpp, int32_t* sums, const FloorDivider& byN,
+           uint8_t* out) {
+  int32_t i = 0;
+#ifdef TL_HAVE_LANES
+  if (Simd::At(Simd::kAvx512)) i = SlideMeans512(enter, leave, n, bpp, sums, byN, out);
+  else if (Simd::At(Simd::kAvx2)) i = SlideMeans256(enter, leave, n, bpp, sums, byN, out);
+#endif
+  for (; i < n; ++i)
+    for (int32_t k = 0; k < bpp; ++k) {
+      const int64_t j = int64_t(i) * bpp + k;
+      sums[k] += int32_t(enter[j]) - int32_t(leave[j]);
+      out[j] = uint8_t(byN(sums[k]));
+    }
 }
 
 template <class Weigh>
@@ -71,6 +89,24 @@ std::vector<int32_t> BehindTable(int32_t first, int32_t last, int64_t behind, in
   std::vector<int32_t> t;
   for (int64_t o = first; o <= last; ++o) t.push_back(int32_t((std::max<int64_t>(o - behind, 0) - base) * scale));
   return t;
+}
+
+void SlideMeans(const int32_t* enter, const int32_t* leave, int32_t n, int32_t bpp, int32_t* sums,
+                const FloorDivider& byN, uint8_t* out) {
+  Slide(enter, leave, n, bpp, sums, byN, out);
+}
+void SlideMeans(const uint8_t* enter, const uint8_t* leave, int32_t n, int32_t bpp, int32_t* sums,
+                const FloorDivider& byN, uint8_t* out) {
+  Slide(enter, leave, n, bpp, sums, byN, out);
+}
+
+void StepColumnSums(int32_t* sums, const uint8_t* enter, const uint8_t* leave, int32_t lanes) {
+  int32_t i = 0;
+#ifdef TL_HAVE_LANES
+  if (Simd::At(Simd::kAvx512)) i = StepColumnSums512(sums, enter, leave, lanes);
+  else if (Simd::At(Simd::kAvx2)) i = StepColumnSums256(sums, enter, leave, lanes);
+#endif
+  for (; i < lanes; ++i) sums[i] += int32_t(enter[i]) - int32_t(leave[i]);
 }
 
 }  // namespace WindowSums

@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 // Pieces of the running-sum blurs: the start of a window over a line whose samples
@@ -34,6 +35,17 @@ struct FloorDivider {
   explicit FloorDivider(int64_t n) : Inverse(1.0 / double(n)) {}
   int32_t operator()(int64_t s) const { return int32_t((double(s) + 0.5) * Inverse); }
 };
+
+// A window sliding freely along a row of pixels of bpp bytes: for i = 0 .. n - 1,
+// sums[k] += enter[i bpp + k] - leave[i bpp + k], then byte k of pixel i is byN(sums[k]).
+// The samples are column sums or bytes; every sum is a window's, within 0 .. 2^31 - 1.
+void SlideMeans(const int32_t* enter, const int32_t* leave, int32_t n, int32_t bpp, int32_t* sums,
+                const FloorDivider& byN, uint8_t* out);
+void SlideMeans(const uint8_t* enter, const uint8_t* leave, int32_t n, int32_t bpp, int32_t* sums,
+                const FloorDivider& byN, uint8_t* out);
+
+// One row down for `lanes` byte columns: sums[i] += enter[i] - leave[i].
+void StepColumnSums(int32_t* sums, const uint8_t* enter, const uint8_t* leave, int32_t lanes);
 
 // Index tables of a line: position min(o + ahead, n - 1) and max(o - behind, 0) for o =
 // first .. last, each times `scale`, less `base`.
@@ -90,7 +102,10 @@ class ColumnSums {
     const uint8_t* leave = Row(std::max<int64_t>(int64_t(y) - r_ - 1, 0));
     Acc* s = sums_.data();
     const int32_t lanes = int32_t(sums_.size());
-    for (int32_t i = 0; i < lanes; ++i) s[i] += Acc(Sample<kAlpha>(enter, i) - Sample<kAlpha>(leave, i));
+    if constexpr (std::is_same_v<Acc, int32_t> && !kAlpha)
+      StepColumnSums(s, enter, leave, lanes);
+    else
+      for (int32_t i = 0; i < lanes; ++i) s[i] += Acc(Sample<kAlpha>(enter, i) - Sample<kAlpha>(leave, i));
   }
   const Acc* Sums() const { return sums_.data(); }
 

@@ -3,6 +3,7 @@
 #include "filters/blur/box_blur.h"
 
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "filters/window_sums.h"
@@ -20,6 +21,7 @@ struct Geometry {
   platform::Rect Box;
   int32_t R, X0, X1, Lanes;  // summed columns X0 .. X1, Lanes bytes of them a row
   int32_t CopyTop;           // first image row held by the copy
+  int32_t Free0, Free1;      // the pixels Box.Left + i, Free0 <= i < Free1, whose window repeats no edge
 };
 
 // One band of the box's rows: the column sums follow the rows down, and each row's
@@ -41,21 +43,39 @@ struct Band {
     const Acc* c = Columns.Sums();
     uint8_t* dst = Img.Pointer() + int64_t(y) * Img.Stride() + int64_t(x0) * kBpp;
     const int32_t count = x1 - x0 + 1;
+    // The sums read the copy: without a mask the means go straight into the row, which
+    // also keeps the pixels whose square is all clear.
     thread_local std::vector<uint8_t> result;
-    result.resize(size_t(count) * kBpp);
-    uint8_t* out = result.data();
-    if constexpr (kAlpha) std::memcpy(out, dst, result.size());  // kept where all is clear
+    uint8_t* out = dst;
+    if (mask) {
+      result.resize(size_t(count) * kBpp);
+      out = result.data();
+      if constexpr (kAlpha) std::memcpy(out, dst, result.size());  // kept where all is clear
+    }
     Acc S[kBpp] = {};
     for (const Tap& t : Start)
       for (int k = 0; k < kBpp; ++k) S[k] += Acc(t.Weight) * c[(t.Pos - G.X0) * kBpp + k];
     WindowSums::EmitPixel<kBpp, kAlpha>(S, byN, out);
-    for (int32_t i = 1; i < count; ++i) {
-      const Acc* enter = c + Enter[size_t(i)];
-      const Acc* leave = c + Leave[size_t(i)];
-      for (int k = 0; k < kBpp; ++k) S[k] += enter[k] - leave[k];
-      WindowSums::EmitPixel<kBpp, kAlpha>(S, byN, out + int64_t(i) * kBpp);
+    auto slide = [&](int32_t from, int32_t to) {
+      for (int32_t i = from; i < to; ++i) {
+        const Acc* enter = c + Enter[size_t(i)];
+        const Acc* leave = c + Leave[size_t(i)];
+        for (int k = 0; k < kBpp; ++k) S[k] += enter[k] - leave[k];
+        WindowSums::EmitPixel<kBpp, kAlpha>(S, byN, out + int64_t(i) * kBpp);
+      }
+    };
+    if constexpr (std::is_same_v<Acc, int32_t> && !kAlpha) {
+      // Where no edge repeats, the columns that enter and leave move a pixel a step.
+      const int32_t from = std::min(std::max(G.Free0, 1), count), to = std::max(G.Free1, from);
+      slide(1, from);
+      if (to > from)
+        WindowSums::SlideMeans(c + Enter[size_t(from)], c + Leave[size_t(from)], to - from, kBpp, S, byN,
+                               out + int64_t(from) * kBpp);
+      slide(to, count);
+    } else {
+      slide(1, count);
     }
-    BlendRowByMask(dst, out, mask, count, kBpp, kBpp);
+    if (mask) BlendRowByMask(dst, out, mask, count, kBpp, kBpp);
   }
 };
 
@@ -95,6 +115,9 @@ bool BoxMeanFilter(CImage& img, int32_t radius, const char* caption, bool alphaW
     g.X0 = int32_t(std::max<int64_t>(int64_t(box.Left) - g.R, 0));
     g.X1 = int32_t(std::min<int64_t>(int64_t(box.Right) + g.R, img.Width() - 1));
     g.Lanes = (g.X1 - g.X0 + 1) * bpp;
+    // Pixel x enters column x + R and lets x - R - 1 leave: both on the image.
+    g.Free0 = int32_t(std::clamp<int64_t>(int64_t(g.R) + 1 - box.Left, 0, box.Right - box.Left + 1));
+    g.Free1 = int32_t(std::clamp<int64_t>(int64_t(img.Width()) - g.R - box.Left, g.Free0, box.Right - box.Left + 1));
     // The rows the windows reach, copied before any is written.
     g.CopyTop = int32_t(std::max<int64_t>(int64_t(box.Top) - g.R, 0));
     const int64_t copyEnd = std::min<int64_t>(int64_t(box.Bottom) + g.R, img.Height() - 1) + 1;
@@ -113,3 +136,4 @@ bool BoxMeanFilter(CImage& img, int32_t radius, const char* caption, bool alphaW
 }
 
 bool CImage::BoxBlur(int32_t radius) { return BoxMeanFilter(*this, radius, "方框模糊", true); }
+

@@ -217,6 +217,54 @@ void BlurAlongRows(CImage& img, const SourceCopy& src, const platform::Rect& box
   });
 }
 
+// The same for pixels of plain bytes: each row's means first, the window sliding freely
+// (WindowSums::SlideMeans) where it repeats no edge pixel, then blended by the mask.
+// The sums stay below 2^31: at most 255 times a window of 2^20 + 1 points.
+template <int kBpp>
+void MeansAlongRows(CImage& img, const SourceCopy& src, const platform::Rect& box, AxisWindow win, int32_t n) {
+  const MaskReader mask = MaskReader::Of(img);
+  const WindowSums::FloorDivider byN(int64_t(n) + 1);
+  const int32_t rows = box.Bottom - box.Top + 1, w = box.Right - box.Left + 1, left = box.Left;
+  // Pixel i > 0 lets point left + i - 1 + Lo leave and left + i + Hi enter: both on the row
+  // for from <= i < to.
+  const int32_t from = int32_t(std::clamp<int64_t>(int64_t(1) - win.Lo - left, 1, w));
+  const int32_t to = int32_t(std::clamp<int64_t>(int64_t(win.Size) - win.Hi - left, from, w));
+  ThreadPool::Run(rows, [&](int32_t r) {
+    const int32_t y = box.Top + r;
+    thread_local std::vector<uint8_t> means, m;
+    means.resize(size_t(w) * kBpp);
+    const uint8_t* row = src.At(0, y);
+    int32_t sum[kBpp] = {};
+    win.Start(left, [&](int32_t u, int64_t times) {
+      for (int c = 0; c < kBpp; ++c) sum[c] += int32_t(times) * row[int64_t(u) * kBpp + c];
+    });
+    auto emit = [&](int32_t i) {
+      for (int c = 0; c < kBpp; ++c) means[size_t(i) * kBpp + size_t(c)] = uint8_t(byN(sum[c]));
+    };
+    auto step = [&](int32_t i) {
+      const int64_t x = int64_t(left) + i - 1;
+      const uint8_t* enter = row + int64_t(win.At(x + 1 + win.Hi)) * kBpp;
+      const uint8_t* leave = row + int64_t(win.At(x + win.Lo)) * kBpp;
+      for (int c = 0; c < kBpp; ++c) sum[c] += enter[c] - leave[c];
+      emit(i);
+    };
+    emit(0);
+    for (int32_t i = 1; i < from; ++i) step(i);
+    if (to > from)
+      WindowSums::SlideMeans(row + (int64_t(left) + from + win.Hi) * kBpp, row + (int64_t(left) + from - 1 + win.Lo) * kBpp,
+                             to - from, kBpp, sum, byN, &means[size_t(from) * kBpp]);
+    for (int32_t i = to; i < w; ++i) step(i);
+    const uint8_t* mr = nullptr;
+    if (!mask.UseDefault) {
+      m.resize(size_t(w));
+      mask.Row(y, box.Left, box.Right, m.data());
+      mr = m.data();
+    }
+    // The row is still as the copy holds it: the blend's old bytes.
+    BlendRowByMask(img.Pointer() + int64_t(y) * img.Stride() + int64_t(left) * kBpp, means.data(), mr, w, kBpp, kBpp);
+  });
+}
+
 // A column's pixels Top .. Bottom, each the mean of its window along the column: bands
 // of rows carry one sum per byte of the row down the band.
 template <int kBpp, bool kAlpha>
@@ -255,6 +303,9 @@ template <int kBpp, bool kAlpha>
 void BlurAlongAxis(CImage& img, const SourceCopy& src, const platform::Rect& box, bool rows, int32_t step,
                    int32_t n) {
   const AxisWindow win{step < 0 ? -n : 0, step < 0 ? 0 : n, rows ? img.Width() : img.Height()};
+  if constexpr (!kAlpha) {
+    if (rows) return MeansAlongRows<kBpp>(img, src, box, win, n);
+  }
   const WindowMean byN(n);
   if (rows) BlurAlongRows<kBpp, kAlpha>(img, src, box, win, byN);
   else BlurAlongColumns<kBpp, kAlpha>(img, src, box, win, byN);

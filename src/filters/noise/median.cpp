@@ -5,6 +5,7 @@
 // for small radii, column histograms carried down the rows for large ones.
 #include <vector>
 
+#include "filters/noise/median_lanes.h"
 #include "filters/rank_window.h"
 #include "image/cimage.h"
 
@@ -79,19 +80,6 @@ void SortedWindowPixel(const SourceCopy& src, int32_t w, int32_t h, int32_t x, i
   }
 }
 
-// The fifth of nine without sorting them: with each column of three sorted, it is the
-// middle of the largest low, the middle middle and the smallest high of the three
-// columns. A column serves three windows, so it is sorted once, for the whole row.
-void MedianOfNine(const uint8_t* up, const uint8_t* here, const uint8_t* down, int64_t lanes, int32_t bpp,
-                  uint8_t* out) {
-  thread_local std::vector<uint8_t> sorted;
-  const int64_t n = lanes + 2 * int64_t(bpp);
-  sorted.resize(size_t(3 * n));
-  SortColumns(up - bpp, here - bpp, down - bpp, n, sorted.data(), sorted.data() + n, sorted.data() + 2 * n);
-  const uint8_t* lo = sorted.data() + bpp;
-  MiddleOfColumns(lo, lo + n, lo + 2 * n, lanes, bpp, out);
-}
-
 // Whole 3 x 3 windows sorted by a 25-comparator network, byte lane by byte lane: all
 // channels of a strip of pixels at once, so that the compiler runs it on vectors.
 void NetworkMedian(CImage& img, const SourceCopy& src, int32_t bpp, Rank rank) {
@@ -102,22 +90,30 @@ void NetworkMedian(CImage& img, const SourceCopy& src, int32_t bpp, Rank rank) {
   const int32_t w = img.Width(), h = img.Height(), channels = std::min(bpp, 3), u = rank(9) - 1;
   ForEachSelectedRow(img, RowOrder::Bands, [&](int32_t y, int32_t x0, int32_t x1, const uint8_t* mask) {
     const int32_t count = x1 - x0 + 1;
-    thread_local std::vector<uint8_t> out;
-    out.resize(size_t(count) * size_t(bpp));
+    // Reads come from the copy, so a row that keeps no byte of its own is written in place.
+    uint8_t* row = img.Pointer() + int64_t(y) * img.Stride() + int64_t(x0) * bpp;
+    const bool inPlace = mask == nullptr && channels == bpp;
+    thread_local std::vector<uint8_t> buffer;
+    if (!inPlace) buffer.resize(size_t(count) * size_t(bpp));
+    uint8_t* out = inPlace ? row : buffer.data();
     // Pixels whose window the image clips.
     const bool edgeRow = y == 0 || y == h - 1;
     const int32_t in0 = edgeRow ? x1 + 1 : std::max(x0, 1), in1 = edgeRow ? x1 : std::min(x1, w - 2);
-    for (int32_t x = x0; x <= x1; ++x)
-      if (x < in0 || x > in1) SortedWindowPixel(src, w, h, x, y, channels, rank, &out[size_t(x - x0) * size_t(bpp)]);
+    auto sorted = [&](int32_t from, int32_t to) {
+      for (int32_t x = from; x <= to; ++x)
+        SortedWindowPixel(src, w, h, x, y, channels, rank, out + size_t(x - x0) * size_t(bpp));
+    };
+    sorted(x0, std::min(in0 - 1, x1));
+    sorted(std::max(in1 + 1, in0), x1);
     int64_t lanes = std::max<int64_t>(int64_t(in1 - in0 + 1) * bpp, 0);
     if (u == 4 && lanes > 0) {
-      MedianOfNine(src.At(in0, y - 1), src.At(in0, y), src.At(in0, y + 1), lanes, bpp,
-                   out.data() + int64_t(in0 - x0) * bpp);
+      medianlanes::MedianOfNine(src.At(in0, y - 1), src.At(in0, y), src.At(in0, y + 1), lanes, bpp,
+                                out + int64_t(in0 - x0) * bpp);
       lanes = 0;
     }
     for (int64_t at = 0; at < lanes; at += kLanes) {
       const uint8_t* rows[3] = {src.At(in0, y - 1), src.At(in0, y), src.At(in0, y + 1)};
-      uint8_t* dst = out.data() + int64_t(in0 - x0) * bpp;
+      uint8_t* dst = out + int64_t(in0 - x0) * bpp;
       const int32_t n = int32_t(std::min<int64_t>(kLanes, lanes - at));
       alignas(64) uint8_t v[9][kLanes] = {};
       for (int32_t t = 0; t < 9; ++t) std::copy_n(rows[t / 3] + at + (t % 3 - 1) * bpp, n, v[t]);
@@ -132,9 +128,30 @@ void NetworkMedian(CImage& img, const SourceCopy& src, int32_t bpp, Rank rank) {
       }
       std::copy_n(v[u], n, dst + at);
     }
-    BlendRowByMask(img.Pointer() + int64_t(y) * img.Stride() + int64_t(x0) * bpp, out.data(), mask, count, bpp,
-                   channels);
+    if (!inPlace) BlendRowByMask(row, out, mask, count, bpp, channels);
   });
 }
 
 }  // namespace
+
+// The fifth of nine without sorting them: with each column of three sorted, it is the
+// middle of the largest low, the middle middle and the smallest high of the three
+// columns. A column serves three windows, so it is sorted once, for the whole row.
+void medianlanes::MedianOfNine(const uint8_t* up, const uint8_t* here, const uint8_t* down, int64_t lanes,
+                               int32_t bpp, uint8_t* out) {
+  int64_t done = 0;
+#ifdef TL_HAVE_LANES
+  if (Simd::At(Simd::kAvx512)) done = MedianOfNine512(up, here, down, lanes, bpp, out);
+  if (Simd::At(Simd::kAvx2))
+    done += MedianOfNine256(up + done, here + done, down + done, lanes - done, bpp, out + done);
+#endif
+  lanes -= done;
+  if (lanes == 0) return;
+  up += done, here += done, down += done, out += done;
+  thread_local std::vector<uint8_t> sorted;
+  const int64_t n = lanes + 2 * int64_t(bpp);
+  sorted.resize(size_t(3 * n));
+  SortColumns(up - bpp, here - bpp, down - bpp, n, sorted.data(), sorted.data() + n, sorted.data() + 2 * n);
+  const uint8_t* lo = sorted.data() + bpp;
+  MiddleOfColumns(lo, lo + n, lo + 2 * n, lanes, bpp, out);
+}

@@ -9,6 +9,7 @@
 
 #include "base/pixel_math.h"
 #include "filters/blur_fixture.h"
+#include "filters/frame_checks.h"
 #include "image/ops/thread_pool.h"
 
 namespace {
@@ -226,6 +227,14 @@ TEST(MotionBlur, ImagesWiderThanTheSquaresOfLongHold) {
 // Along a row or a column every pixel is the mean of its n + 1 window points clamped to
 // the image (colours weighted by alpha on 32 bits, all-clear windows left alone), blended
 // by its mask byte: with a graded mask smaller than the image, on one thread and on all.
+// Along a row the rows run apart on the pool, their free runs in lanes: one thread and
+// four give the same bytes, under a mask of holes and partial bytes.
+TEST(MotionBlur, AlongAnAxisTheSameBytesOnAnyThreadCount) {
+  for (const int32_t angle : {0, 180, 90})
+    blurtest::ExpectSameBytesOnAnyThreadCount("motion " + std::to_string(angle),
+                                              [angle](CImage& i) { return i.MotionBlur(angle, 10); }, false);
+}
+
 TEST(MotionBlur, AlongAnAxisEveryPixelIsItsClampedWindowsMean) {
   struct Angle {
     int32_t Degrees, StepX, StepY;
