@@ -80,8 +80,8 @@ inline cv::Mat& PeerPicture() {
   }();
   return m;
 }
-// Argument 1 of the colour filter benchmarks: 1 for one thread, otherwise all.
-inline void PeerThreads(const benchmark::State& s) { cv::setNumThreads(s.range(1) == 1 ? 1 : -1); }
+// Argument 1 of the colour filter benchmarks: the thread count, 0 for all.
+inline void PeerThreads(const benchmark::State& s) { cv::setNumThreads(s.range(1) == 0 ? -1 : int(s.range(1))); }
 #endif
 
 }  // namespace bench

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "filter_bench.h"
+#include "ratio_report.h"
 #include "image/ops/thread_pool.h"
 
 namespace {
@@ -71,6 +72,8 @@ TL_ARGS(Convolute, 0);
 TL_ARGS(ShowMeanSquareError, 1, 10);
 TL_ARGS(AddNoise, 0);
 TL_ARGS(ReduceNoise, 2);
+// The catalogue's defaults on two threads, beside the peer's median of the same window.
+BENCHMARK(ReduceNoise)->Args({5, 2})->Unit(benchmark::kMillisecond)->UseRealTime();
 TL_ARGS(Video, 0);
 TL_ARGS(NtscAndPal, 0);
 TL_ARGS(DeInterlace, 0);
@@ -101,6 +104,7 @@ void PeerFilter2D(benchmark::State& s) {
   for (auto _ : s) cv::filter2D(PeerPicture(), out, -1, k, cv::Point(-1, -1), 0, cv::BORDER_CONSTANT);
 }
 TL_ARGS(PeerMedian, 1, 5, 10, 50);
+BENCHMARK(PeerMedian)->Args({5, 2})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(PeerMorphology)->ArgsProduct({{5, 50}, {1, 0}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime();
 TL_ARGS(PeerFilter2D, 0);
 #endif
@@ -116,4 +120,9 @@ BENCHMARK(ConvertMedian)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->
 
 }  // namespace
 
-int main(int argc, char** argv) { return bench::RunAndRemove(argc, argv, bench::RunFolder("noise_other")); }
+// A rank count of each channel in an 11 x 11 window is the work of an 11 x 11 median.
+int main(int argc, char** argv) {
+  return bench::RunWithRatios(
+      argc, argv, {{"reduce noise r 5, 2 threads / median 11x11", "ReduceNoise/5/2/real_time", "PeerMedian/5/2/real_time"}},
+      bench::RunFolder("noise_other"));
+}

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
@@ -54,5 +55,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
  private:
   std::map<std::string, double> seconds_;
 };
+
+// Runs the benchmarks with the reporter, prints the ratios of `pairs` after them and
+// removes `leftover` (a run's folder, if any).
+inline int RunWithRatios(int argc, char** argv, const std::vector<RatioReporter::Pair>& pairs,
+                         const std::string& leftover = {}) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios(pairs);
+  benchmark::Shutdown();
+  if (!leftover.empty()) std::filesystem::remove_all(leftover);
+  return 0;
+}
 
 }  // namespace bench

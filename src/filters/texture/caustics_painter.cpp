@@ -10,6 +10,7 @@
 
 #include "filters/filter_frame.h"
 #include "filters/perlin_noise.h"
+#include "filters/texture/caustics_rays.h"
 #include "image/cimage.h"
 #include "platform/colors.h"
 #include "platform/rnd.h"
@@ -22,6 +23,8 @@ constexpr int32_t kLightPerRay = 4;
 constexpr int32_t kCountCap = 255;
 // Rows a band traces at the least, so that its window is mostly its own rows.
 constexpr int32_t kMinBandRows = 32;
+// Rays bent in one call: a run of pixels' rays, small enough to stay in the nearest cache.
+constexpr int32_t kRaysPerPixel = 5, kChunkPixels = 128, kChunkRays = kRaysPerPixel * kChunkPixels;
 
 struct LightCounts {
   int32_t Top = 0, Rows = 0, Width = 0, Channels = 0;
@@ -53,7 +56,8 @@ bool PerlinNoise::PaintCaustics(CImage& image, int32_t scaleXY, int32_t amount, 
   for (int32_t& s : starts) s = RoundHalfEven(platform::Rnd::Next() * 5000);
 
   const double strength = (amount / 100.0 + 0.1) * scaleXY, f = 1.0 / scaleXY;
-  const double tiltSin = std::sin(0.1), tiltCos = std::cos(0.1), step = 0.95;
+  const caustics::RayField field{f, strength, std::sin(0.1), std::cos(0.1), 0.95};
+  const bool wide = caustics::RayBendLanesAvailable();
   const bool dispersed = dispersion > 0;
   const double k1 = 1 + 0.01 * dispersion, k2 = 1 + 0.02 * dispersion;
   // |noise| stays below 1.5 x sqrt(3), so a ray travels at most this many rows.
@@ -72,34 +76,38 @@ bool PerlinNoise::PaintCaustics(CImage& image, int32_t scaleXY, int32_t amount, 
       const int32_t lx = RoundHalfEven(x), ly = RoundHalfEven(y);
       if (lx >= 0 && lx < w && ly >= 0 && ly < h) counts.Add(lx, std::clamp(ly, top, bottom - 1), c);
     };
+    std::vector<double> hx(kChunkRays), hy(kChunkRays), bx(kChunkRays), by(kChunkRays);
     for (int32_t y = y0; y < y1; ++y) {
       int32_t m = starts[size_t(y)];
-      for (int32_t x = 0; x < w; ++x)
-        for (int32_t sample = 0; sample < 5; ++sample) {
-          // The table is read around its end on rows wider than it serves.
-          const double a = jitter[size_t(m)], b = jitter[size_t(m + 1 == kJitterSize ? 0 : m + 1)];
-          m = m + 2 >= kJitterSize ? m + 2 - kJitterSize : m + 2;
-          const double hx = x + a, hy = y + b, cx = f * hx, cy = f * hy;
-          const double e = SmoothNoise3D(tiltSin * (cx - step), cy, tiltCos * (cx - step));
-          const double g = SmoothNoise3D(tiltSin * (cx + step), cy, tiltCos * (cx + step));
-          const double d1 = SmoothNoise3D(tiltSin * cx, cy - step, tiltCos * cx);
-          const double d2 = SmoothNoise3D(tiltSin * cx, cy + step, tiltCos * cx);
-          const double i = strength * (e - g), j = strength * (d2 - d1);
+      for (int32_t x0 = 0; x0 < w; x0 += kChunkPixels) {
+        const int32_t x1 = std::min(w, x0 + kChunkPixels), rays = kRaysPerPixel * (x1 - x0);
+        for (int32_t x = x0, k = 0; x < x1; ++x)
+          for (int32_t sample = 0; sample < kRaysPerPixel; ++sample, ++k) {
+            // The table is read around its end on rows wider than it serves.
+            hx[size_t(k)] = x + jitter[size_t(m)];
+            hy[size_t(k)] = y + jitter[size_t(m + 1 == kJitterSize ? 0 : m + 1)];
+            m = m + 2 >= kJitterSize ? m + 2 - kJitterSize : m + 2;
+          }
+        (wide ? caustics::RayBendsWide : caustics::RayBends)(*this, field, hx.data(), hy.data(), rays, bx.data(),
+                                                             by.data());
+        for (size_t k = 0; k < size_t(rays); ++k) {
+          const double i = bx[k], j = by[k];
           if (channels == 1) {
             if (dispersed)
-              land(hx + i * k1, j * k1 + hy, 0);
+              land(hx[k] + i * k1, j * k1 + hy[k], 0);
             else
-              land(hx + i, j + hy, 0);
+              land(hx[k] + i, j + hy[k], 0);
           } else if (!dispersed) {
-            const int32_t lx = RoundHalfEven(hx + i), ly = RoundHalfEven(j + hy);
+            const int32_t lx = RoundHalfEven(hx[k] + i), ly = RoundHalfEven(j + hy[k]);
             if (lx >= 0 && lx < w && ly >= 0 && ly < h)
               for (int32_t c = 0; c < 3; ++c) counts.Add(lx, std::clamp(ly, top, bottom - 1), c);
           } else {
-            land(hx + i, j + hy, 0);
-            land(hx + i * k1, j * k1 + hy, 1);
-            land(hx + i * k2, j * k2 + hy, 2);
+            land(hx[k] + i, j + hy[k], 0);
+            land(hx[k] + i * k1, j * k1 + hy[k], 1);
+            land(hx[k] + i * k2, j * k2 + hy[k], 2);
           }
         }
+      }
     }
     const std::lock_guard<std::mutex> lock(merge);
     counts.AddInto(all);
@@ -117,3 +125,21 @@ bool PerlinNoise::PaintCaustics(CImage& image, int32_t scaleXY, int32_t amount, 
   });
   return true;
 }
+
+namespace caustics {
+
+void RayBends(const PerlinNoise& noise, const RayField& field, const double* hx, const double* hy, int32_t n,
+              double* bx, double* by) {
+  const double s = field.TiltSin, c = field.TiltCos, step = field.Step;
+  for (int32_t k = 0; k < n; ++k) {
+    const double cx = field.F * hx[k], cy = field.F * hy[k];
+    const double e = noise.SmoothNoise3D(s * (cx - step), cy, c * (cx - step));
+    const double g = noise.SmoothNoise3D(s * (cx + step), cy, c * (cx + step));
+    const double d1 = noise.SmoothNoise3D(s * cx, cy - step, c * cx);
+    const double d2 = noise.SmoothNoise3D(s * cx, cy + step, c * cx);
+    bx[k] = field.Strength * (e - g);
+    by[k] = field.Strength * (d2 - d1);
+  }
+}
+
+}  // namespace caustics
