@@ -44,7 +44,13 @@ void Run(benchmark::State& s, Op op) {
 void BM_Wood(benchmark::State& s) { Run(s, [](CImage& i) { i.Wood(100, 3, 50, 90, kBack); }); }
 void BM_Texture(benchmark::State& s) { Run(s, [](CImage& i) { i.Texture(50, 1, 2, 45, kBack); }); }
 void BM_Marble(benchmark::State& s) { Run(s, [](CImage& i) { i.Marble(20, 10, 1); }); }
-void BM_Caustics(benchmark::State& s) { Run(s, [](CImage& i) { i.Caustics(32, 50, 0, kBack); }); }
+// The counter cpu_ms: the processor time of all threads a run (the restoring of the
+// picture included), which a busy machine inflates less than the time.
+void BM_Caustics(benchmark::State& s) {
+  const double before = bench::SelfCpuSeconds();
+  Run(s, [](CImage& i) { i.Caustics(32, 50, 0, kBack); });
+  s.counters["cpu_ms"] = (bench::SelfCpuSeconds() - before) * 1e3 / double(s.iterations());
+}
 void BM_Checkerboard(benchmark::State& s) { Run(s, [](CImage& i) { i.Checkerboard(40, 40, 20, 30, kBack, kFore); }); }
 void BM_BrushedMetal(benchmark::State& s) { Run(s, [](CImage& i) { i.BrushedMetal(kFore, 40, 30, 100, false); }); }
 
@@ -119,6 +125,12 @@ int main(int argc, char** argv) {
   reporter.PrintRatios({{"caustics, 2 threads / gegl noise 20 octaves", "BM_Caustics/2/iterations:2",
                          "PeerGeglNoise20/iterations:2/real_time", "PeerGeglEmptySource/iterations:2/real_time"}});
   std::printf("  (gegl: its run less the tool's run of an empty chain of the same size)\n");
+  const double ours = reporter.Counter("BM_Caustics/2/iterations:2", "cpu_ms");
+  const double peer = reporter.Counter("PeerGeglNoise20/iterations:2/real_time", "child_cpu_ms") -
+                      reporter.Counter("PeerGeglEmptySource/iterations:2/real_time", "child_cpu_ms");
+  if (ours > 0 && peer > 0)
+    std::printf("  %-44s %9.2f ms  %9.2f ms  %6.2f  (processor time, all threads)\n", "caustics / gegl noise 20 octaves",
+                ours, peer, ours / peer);
   benchmark::Shutdown();
   std::filesystem::remove_all(bench::RunFolder("texture"));
   return 0;

@@ -5,6 +5,7 @@
 // same in any order, so the bytes do not depend on the bands or the threads.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -31,6 +32,12 @@ struct LightCounts {
   std::vector<uint8_t> N;
   LightCounts(int32_t top, int32_t rows, int32_t width, int32_t channels)
       : Top(top), Rows(rows), Width(width), Channels(channels), N(size_t(rows) * size_t(width) * size_t(channels)) {}
+  // The same counts over other rows, all 0, in the memory the counts have.
+  void Restart(int32_t top, int32_t rows) {
+    Top = top;
+    Rows = rows;
+    N.assign(size_t(rows) * size_t(Width) * size_t(Channels), 0);
+  }
   void Add(int32_t x, int32_t y, int32_t c) {
     uint8_t& n = N[(size_t(y - Top) * size_t(Width) + size_t(x)) * size_t(Channels) + size_t(c)];
     if (n < kCountCap) ++n;
@@ -67,11 +74,24 @@ bool PerlinNoise::PaintCaustics(CImage& image, int32_t scaleXY, int32_t amount, 
   const int32_t bands = (h + bandRows - 1) / bandRows;
 
   LightCounts all(0, h, w, channels);
+  // A band's window goes back to `spare` for the next band: fresh pages cost more than
+  // the counting in them.
   std::mutex merge;
+  std::vector<std::unique_ptr<LightCounts>> spare;
   ThreadPool::Run(bands, [&](int32_t band) {
     const int32_t y0 = band * bandRows, y1 = std::min(h, y0 + bandRows);
     const int32_t top = std::max(0, y0 - margin), bottom = std::min(h, y1 + margin);
-    LightCounts counts(top, bottom - top, w, channels);
+    std::unique_ptr<LightCounts> window;
+    {
+      const std::lock_guard<std::mutex> lock(merge);
+      if (!spare.empty()) {
+        window = std::move(spare.back());
+        spare.pop_back();
+      }
+    }
+    if (window) window->Restart(top, bottom - top);
+    else window = std::make_unique<LightCounts>(top, bottom - top, w, channels);
+    LightCounts& counts = *window;
     auto land = [&](double x, double y, int32_t c) {
       const int32_t lx = RoundHalfEven(x), ly = RoundHalfEven(y);
       if (lx >= 0 && lx < w && ly >= 0 && ly < h) counts.Add(lx, std::clamp(ly, top, bottom - 1), c);
@@ -111,6 +131,7 @@ bool PerlinNoise::PaintCaustics(CImage& image, int32_t scaleXY, int32_t amount, 
     }
     const std::lock_guard<std::mutex> lock(merge);
     counts.AddInto(all);
+    spare.push_back(std::move(window));
   });
 
   // The light on the background colour, then into the selection.
