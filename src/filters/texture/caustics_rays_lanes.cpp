@@ -59,8 +59,8 @@ TL_LANES256 inline D4 Dot(const double* rows, const int32_t* q, D4 u, D4 v, D4 w
 
 TL_LANES256 inline D4 L(D4 w, D4 u, D4 v) { return u + w * (v - u); }
 
-TL_LANES256 inline D4 Noise(const Tables& t, D4 x, D4 y, D4 z) {
-  const Cells cx = CellsOf(x), cy = CellsOf(y), cz = CellsOf(z);
+// The noise at the points whose cells are cx, cy, cz.
+TL_LANES256 inline D4 Noise(const Tables& t, const Cells& cx, const Cells& cy, const Cells& cz) {
   // The gradient of each corner of each lane's cell: corner[xyz][lane], x, y, z 0 or 1.
   int32_t corner[8][4];
   const int32_t* p = t.Permutation;
@@ -89,10 +89,12 @@ TL_LANES256 void BendsOfFour(const Tables& t, const RayField& field, const doubl
                              double* by) {
   const D4 cx = field.F * Lanes::Load(hx), cy = field.F * Lanes::Load(hy);
   const D4 s = Splat(field.TiltSin), c = Splat(field.TiltCos), step = Splat(field.Step);
-  const D4 e = Noise(t, s * (cx - step), cy, c * (cx - step));
-  const D4 g = Noise(t, s * (cx + step), cy, c * (cx + step));
-  const D4 d1 = Noise(t, s * cx, cy - step, c * cx);
-  const D4 d2 = Noise(t, s * cx, cy + step, c * cx);
+  // e and g share the ray's y, d1 and d2 its tilted x and z: their cells are made once.
+  const Cells y = CellsOf(cy), x = CellsOf(s * cx), z = CellsOf(c * cx);
+  const D4 e = Noise(t, CellsOf(s * (cx - step)), y, CellsOf(c * (cx - step)));
+  const D4 g = Noise(t, CellsOf(s * (cx + step)), y, CellsOf(c * (cx + step)));
+  const D4 d1 = Noise(t, x, CellsOf(cy - step), z);
+  const D4 d2 = Noise(t, x, CellsOf(cy + step), z);
   Lanes::Store(bx, field.Strength * (e - g));
   Lanes::Store(by, field.Strength * (d2 - d1));
 }
