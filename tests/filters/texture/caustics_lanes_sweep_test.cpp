@@ -11,6 +11,7 @@
 #include "filters/filter_lane_sweep.h"
 #include "filters/texture/caustics_rays.h"
 #include "image/cimage.h"
+#include "image/ops/thread_pool.h"
 #include "image/selection/cselection.h"
 #include "platform/clock.h"
 #include "platform/rnd.h"
@@ -104,6 +105,24 @@ TEST(CausticsLanes, RandomPicturesGiveThePlainBytes) {
                               << dispersion;
   }
   platform::Clock::UnfreezeSecondsSinceMidnight();
+}
+
+// Bands of rows share their light through windows reused from band to band: one thread
+// and eight give the same bytes.
+TEST(CausticsLanes, OneThreadAndEightGiveTheSameBytes) {
+  std::vector<uint8_t> out[2];
+  for (int32_t t = 0; t < 2; ++t) {
+    ThreadPool::SetThreadCount(t == 0 ? 1 : 8);
+    CImage img;
+    ASSERT_TRUE(img.CreateNewImage(203, 419, 24, 0));
+    lanesweep::FillRuns(img.Pointer(), size_t(img.Stride()) * 419, 7);
+    FreezeRandom();
+    img.Caustics(3, 70, 30, kBack);
+    out[t].assign(img.Pointer(), img.Pointer() + size_t(img.Stride()) * 419);
+  }
+  ThreadPool::SetThreadCount(0);
+  platform::Clock::UnfreezeSecondsSinceMidnight();
+  EXPECT_TRUE(out[0] == out[1]);
 }
 
 }  // namespace
