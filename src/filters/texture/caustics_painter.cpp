@@ -73,7 +73,9 @@ bool PerlinNoise::PaintCaustics(CImage& image, int32_t scaleXY, int32_t amount, 
   const int32_t bandRows = std::max(kMinBandRows, 2 * margin);
   const int32_t bands = (h + bandRows - 1) / bandRows;
 
-  LightCounts all(0, h, w, channels);
+  // Without dispersion a ray lights the three channels alike: one count serves them all.
+  const int32_t counted = dispersed ? channels : 1;
+  LightCounts all(0, h, w, counted);
   // A band's window goes back to `spare` for the next band: fresh pages cost more than
   // the counting in them.
   std::mutex merge;
@@ -90,7 +92,7 @@ bool PerlinNoise::PaintCaustics(CImage& image, int32_t scaleXY, int32_t amount, 
       }
     }
     if (window) window->Restart(top, bottom - top);
-    else window = std::make_unique<LightCounts>(top, bottom - top, w, channels);
+    else window = std::make_unique<LightCounts>(top, bottom - top, w, counted);
     LightCounts& counts = *window;
     auto land = [&](double x, double y, int32_t c) {
       const int32_t lx = RoundHalfEven(x), ly = RoundHalfEven(y);
@@ -112,15 +114,10 @@ bool PerlinNoise::PaintCaustics(CImage& image, int32_t scaleXY, int32_t amount, 
                                                              by.data());
         for (size_t k = 0; k < size_t(rays); ++k) {
           const double i = bx[k], j = by[k];
-          if (channels == 1) {
-            if (dispersed)
-              land(hx[k] + i * k1, j * k1 + hy[k], 0);
-            else
-              land(hx[k] + i, j + hy[k], 0);
-          } else if (!dispersed) {
-            const int32_t lx = RoundHalfEven(hx[k] + i), ly = RoundHalfEven(j + hy[k]);
-            if (lx >= 0 && lx < w && ly >= 0 && ly < h)
-              for (int32_t c = 0; c < 3; ++c) counts.Add(lx, std::clamp(ly, top, bottom - 1), c);
+          if (!dispersed) {
+            land(hx[k] + i, j + hy[k], 0);
+          } else if (channels == 1) {
+            land(hx[k] + i * k1, j * k1 + hy[k], 0);
           } else {
             land(hx[k] + i, j + hy[k], 0);
             land(hx[k] + i * k1, j * k1 + hy[k], 1);
@@ -138,9 +135,9 @@ bool PerlinNoise::PaintCaustics(CImage& image, int32_t scaleXY, int32_t amount, 
   const int32_t base[3] = {platform::BlueOf(backColor), platform::GreenOf(backColor), platform::RedOf(backColor)};
   const int32_t grey = (base[0] + 2 * base[1] + base[2]) / 4;
   ForEachSelectedPixel(image, bpp, [&](int32_t x, int32_t y, uint8_t* p, int32_t m) {
-    const uint8_t* n = all.N.data() + (size_t(y) * size_t(w) + size_t(x)) * size_t(channels);
+    const uint8_t* n = all.N.data() + (size_t(y) * size_t(w) + size_t(x)) * size_t(counted);
     for (int32_t c = 0; c < channels; ++c) {
-      const int32_t light = std::min(255, (channels == 1 ? grey : base[c]) + kLightPerRay * n[c]);
+      const int32_t light = std::min(255, (channels == 1 ? grey : base[c]) + kLightPerRay * n[counted == 1 ? 0 : c]);
       p[c] = BlendByMask(p[c], light, m);
     }
   });
