@@ -17,13 +17,16 @@ namespace bench {
 
 inline const char* const kGegl = "/usr/bin/gegl";
 
-// User and system time of the finished child processes so far.
-inline double ChildCpuSeconds() {
+// User and system time of the finished child processes so far, or of this process (all
+// its threads).
+inline double CpuSeconds(int who) {
   rusage u{};
-  getrusage(RUSAGE_CHILDREN, &u);
+  getrusage(who, &u);
   auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
   return seconds(u.ru_utime) + seconds(u.ru_stime);
 }
+inline double ChildCpuSeconds() { return CpuSeconds(RUSAGE_CHILDREN); }
+inline double SelfCpuSeconds() { return CpuSeconds(RUSAGE_SELF); }
 
 // The sink in `folder` (made once a folder).
 inline std::string GeglNullSink(const std::string& folder) {

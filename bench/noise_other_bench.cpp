@@ -79,6 +79,8 @@ TL_ARGS(Convolute, 0);
 TL_ARGS(ShowMeanSquareError, 1, 10);
 TL_ARGS(AddNoise, 0);
 TL_ARGS(ReduceNoise, 2);
+// The catalogue's defaults on two threads, beside the peer's median of the same window.
+BENCHMARK(ReduceNoise)->Args({5, 2})->Unit(benchmark::kMillisecond)->UseRealTime();
 TL_ARGS(Video, 0);
 TL_ARGS(NtscAndPal, 0);
 TL_ARGS(DeInterlace, 0);
@@ -132,5 +134,7 @@ int main(int argc, char** argv) {
       pairs.push_back({"Median " + std::to_string(r) + " 50/" + threads + " / medianBlur", "Median/" + args,
                        "PeerMedian/" + args});
     }
+  // A rank count of each channel in an 11 x 11 window is the work of an 11 x 11 median.
+  pairs.push_back({"reduce noise r 5, 2 threads / median 11x11", "ReduceNoise/5/2/real_time", "PeerMedian/5/2/real_time"});
   return bench::RunAndPrintRatios(argc, argv, pairs, bench::RunFolder("noise_other"));
 }

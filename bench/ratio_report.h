@@ -18,8 +18,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred && r.iterations > 0)
+      if (r.run_type == Run::RT_Iteration && !r.error_occurred && r.iterations > 0) {
         seconds_[r.benchmark_name()] = r.real_accumulated_time / double(r.iterations);
+        for (const auto& [name, counter] : r.counters) counters_[r.benchmark_name() + "/" + name] = counter.value;
+      }
     ConsoleReporter::ReportRuns(runs);
   }
 
@@ -27,6 +29,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
   double Seconds(const std::string& name) const {
     const auto it = seconds_.find(name);
     return it == seconds_.end() ? -1.0 : it->second;
+  }
+
+  // A counter of a run, or a negative value when it did not run.
+  double Counter(const std::string& run, const std::string& counter) const {
+    const auto it = counters_.find(run + "/" + counter);
+    return it == counters_.end() ? -1.0 : it->second;
   }
 
   // One line per pair: our time, the peer's and ours divided by the peer's; pairs of
@@ -53,7 +61,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 
  private:
-  std::map<std::string, double> seconds_;
+  std::map<std::string, double> seconds_, counters_;
 };
 
 // The main of a benchmark program with peers: runs what the command line asks, prints

@@ -2,7 +2,10 @@
 // the GEGL tool's Perlin noise render at the same size (one thread, one and six octaves,
 // start-up and file writing included). Start-up and writing cancel out of the difference
 // between six octaves and one, so the figures printed last compare one octave of ours
-// with one of the tool's, with the clouds' one- and six-octave renders.
+// with one of the tool's, with the clouds' one- and six-octave renders. Fire on two threads
+// (four wisps of 13 octaves: 52 points of 2-D gradient noise a pixel) stands beside four
+// times the tool's 2-D simplex noise of 13 octaves on two threads, less the tool's run of
+// an empty chain of the same size.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -41,7 +44,7 @@ BENCHMARK(BM_Clouds)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime
 BENCHMARK(BM_CloudsOneOctave)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CloudsHue)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DifferentClouds)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Fires)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Fires)->Arg(1)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The tool's render of range(0) octaves, written as a PPM into the run's folder.
 void BM_PeerGeglPerlin(benchmark::State& s) {
@@ -52,6 +55,20 @@ void BM_PeerGeglPerlin(benchmark::State& s) {
                  1, bench::RunFolder("render") + "/perlin.ppm");
 }
 BENCHMARK(BM_PeerGeglPerlin)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// The tool on two threads: its 2-D simplex noise of 13 octaves, and an empty chain of the
+// same size, both into a sink that drops the bytes.
+std::string Size() { return "width=" + std::to_string(bench::kWidth) + " height=" + std::to_string(bench::kHeight); }
+void BM_PeerGeglEmptySource(benchmark::State& s) {
+  bench::RunGegl(s, "gegl:color gegl:crop", "gegl:color gegl:crop " + Size(), 2,
+                 bench::GeglNullSink(bench::RunFolder("render")));
+}
+void BM_PeerGeglSimplex13(benchmark::State& s) {
+  bench::RunGegl(s, "gegl:simplex-noise gegl:crop", "gegl:simplex-noise iterations=13 gegl:crop " + Size(), 2,
+                 bench::GeglNullSink(bench::RunFolder("render")));
+}
+BENCHMARK(BM_PeerGeglEmptySource)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_PeerGeglSimplex13)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 }  // namespace
 
@@ -71,6 +88,12 @@ int main(int argc, char** argv) {
     std::printf("  %-44s %9.2f ms  %9.2f ms  %6.2f\n", "one octave, 1 thread / gegl one octave", ours * 1e3,
                 peer * 1e3, peer > 0 ? ours / peer : 0.0);
   }
+  const double fires = reporter.Seconds("BM_Fires/2/real_time");
+  const double simplex = reporter.Seconds("BM_PeerGeglSimplex13/iterations:2/real_time") -
+                         reporter.Seconds("BM_PeerGeglEmptySource/iterations:2/real_time");
+  if (fires > 0 && simplex > 0)
+    std::printf("  %-44s %9.2f ms  %9.2f ms  %6.2f\n", "fires 4 wisps, 2 threads / 4 x gegl simplex 13", fires * 1e3,
+                4 * simplex * 1e3, fires / (4 * simplex));
   std::filesystem::remove_all(bench::RunFolder("render"));
   return 0;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "filter_bench.h"
+#include "ratio_report.h"
 #include "filters/retouch/retouch_brush.h"
 #include "filters/retouch/retouch_view.h"
 #include "filters/retouch/retouch_warp.h"
@@ -153,10 +154,25 @@ BENCHMARK(WarpMove)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(EyeScale)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(StrengthRelease)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FastWhite)->Args({10, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(SmoothSkinByReduceNosie)->Args({5, 1})->Args({5, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SmoothSkinByReduceNosie)->Args({5, 1})->Args({5, 0})->Args({5, 2})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+#ifdef TL_HAVE_OPENCV
+// The rank smoothing counts each value's rank in its 11 x 11 window: the work of the
+// peer's median of that window.
+void PeerMedian(benchmark::State& s) {
+  bench::PeerThreads(s);
+  cv::Mat out;
+  for (auto _ : s) cv::medianBlur(bench::PeerPicture(), out, int(2 * s.range(0) + 1));
+}
+BENCHMARK(PeerMedian)->Args({5, 2})->Unit(benchmark::kMillisecond)->UseRealTime();
+#endif
 BENCHMARK(SmoothSkinByHighPass)->Args({3, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Mosaic)->Args({4, 0})->Args({50, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return bench::RunAndPrintRatios(argc, argv,
+                              {{"rank smoothing r 5, 2 threads / median 11x11", "SmoothSkinByReduceNosie/5/2/real_time",
+                                "PeerMedian/5/2/real_time"}});
+}

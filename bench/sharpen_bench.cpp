@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "filter_bench.h"
+#include "ratio_report.h"
 #include "image/ops/thread_pool.h"
 
 namespace {
@@ -36,6 +37,8 @@ void Dream(benchmark::State& s) { Ours(s, [](CImage& i, int32_t r) { i.Dream(r);
 TL_ARGS(Sharpen, 0);
 TL_ARGS(SharpenMore, 0);
 TL_ARGS(SharpByHistGram, 5, 25);
+// The catalogue's radius on two threads, beside the peer's median of the same window.
+BENCHMARK(SharpByHistGram)->Args({5, 2})->Unit(benchmark::kMillisecond)->UseRealTime();
 TL_ARGS(UnsharpMask, 4, 10, 250);
 TL_ARGS(HighPass, 10, 250);
 TL_ARGS(Dream, 15, 100);
@@ -69,6 +72,7 @@ void PeerMedian(benchmark::State& s) {
 TL_ARGS(PeerKernel, 0, 1);
 TL_ARGS(PeerUnsharp, 2, 4, 10);
 TL_ARGS(PeerMedian, 5, 25);
+BENCHMARK(PeerMedian)->Args({5, 2})->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif
 
 // The converter's unsharp mask, file decoding and encoding included.
@@ -81,4 +85,9 @@ BENCHMARK(ConvertUnsharp)->Arg(2)->Arg(10)->Unit(benchmark::kMillisecond)->UseRe
 
 }  // namespace
 
-int main(int argc, char** argv) { return bench::RunAndRemove(argc, argv, bench::RunFolder("sharpen")); }
+int main(int argc, char** argv) {
+  return bench::RunAndPrintRatios(argc, argv,
+                              {{"sharpen by histogram r 5, 2 threads / median 11x11", "SharpByHistGram/5/2/real_time",
+                                "PeerMedian/5/2/real_time"}},
+                              bench::RunFolder("sharpen"));
+}

@@ -40,7 +40,20 @@ BENCHMARK(BM_Emboss)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Relief)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Exposal)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EdgeDetectEffects)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OutLine)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OutLine)->Arg(1)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
+
+#ifdef TL_HAVE_OPENCV
+// Outline's spread between two percentiles of each 7 x 7 window: the rank work of the
+// peer's median of that window (argument: the thread count).
+void BM_PeerMedian7(benchmark::State& s) {
+  cv::setNumThreads(int(s.range(0)));
+  bench::FilterPicture& p = ThePicture();
+  const cv::Mat in(p.img.Height(), p.img.Width(), CV_8UC3, p.original.data(), size_t(p.img.Stride()));
+  cv::Mat out;
+  for (auto _ : s) cv::medianBlur(in, out, 7);
+}
+BENCHMARK(BM_PeerMedian7)->Arg(2)->Unit(benchmark::kMillisecond);
+#endif
 
 #ifdef TL_HAVE_OPENCV
 void BM_PeerSobelMagnitude(benchmark::State& s) {
@@ -93,6 +106,7 @@ int main(int argc, char** argv) {
     for (const char* threads : {"1", "0"})
       pairs.push_back({std::string(op) + "/" + threads + " / Sobel magnitude", std::string("BM_") + op + "/" + threads,
                        std::string("BM_PeerSobelMagnitude/") + threads});
+  pairs.push_back({"OutLine 3 50, 2 threads / median 7x7", "BM_OutLine/2", "BM_PeerMedian7/2"});
   pairs.push_back({"FindEdges/0 / convert -edge 1", "BM_FindEdges/0", "ConvertEdge/iterations:1/real_time"});
   pairs.push_back({"Emboss/0 / convert -emboss 1", "BM_Emboss/0", "ConvertEmboss/iterations:1/real_time"});
   pairs.push_back({"Exposal/0 / convert -solarize", "BM_Exposal/0", "ConvertSolarize/iterations:1/real_time"});

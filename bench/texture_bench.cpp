@@ -3,12 +3,19 @@
 // thread count, 0 all), and texturize at zoom 50, 100 and 200 beside the converter's
 // resize of a tiled canvas of the same size to the picture's size (texturize's own
 // scaling step; the converter's run includes reading its cache, ours the tiling and
-// the relief as well).
+// the relief as well). Caustics on two threads stands beside the tool's gradient noise of
+// 20 octaves on two threads: 20 points of 3-D gradient noise a pixel, the points
+// caustics evaluates (five rays a pixel, four points a ray), less the tool's run of an
+// empty chain of the same size.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "filter_bench.h"
+#include "gegl_peer.h"
+#include "ratio_report.h"
 #include "filters/perlin_noise.h"
 #include "image/cimage.h"
 #include "platform/rnd.h"
@@ -37,14 +44,20 @@ void Run(benchmark::State& s, Op op) {
 void BM_Wood(benchmark::State& s) { Run(s, [](CImage& i) { i.Wood(100, 3, 50, 90, kBack); }); }
 void BM_Texture(benchmark::State& s) { Run(s, [](CImage& i) { i.Texture(50, 1, 2, 45, kBack); }); }
 void BM_Marble(benchmark::State& s) { Run(s, [](CImage& i) { i.Marble(20, 10, 1); }); }
-void BM_Caustics(benchmark::State& s) { Run(s, [](CImage& i) { i.Caustics(32, 50, 0, kBack); }); }
+// The counter cpu_ms: the processor time of all threads a run (the restoring of the
+// picture included), which a busy machine inflates less than the time.
+void BM_Caustics(benchmark::State& s) {
+  const double before = bench::SelfCpuSeconds();
+  Run(s, [](CImage& i) { i.Caustics(32, 50, 0, kBack); });
+  s.counters["cpu_ms"] = (bench::SelfCpuSeconds() - before) * 1e3 / double(s.iterations());
+}
 void BM_Checkerboard(benchmark::State& s) { Run(s, [](CImage& i) { i.Checkerboard(40, 40, 20, 30, kBack, kFore); }); }
 void BM_BrushedMetal(benchmark::State& s) { Run(s, [](CImage& i) { i.BrushedMetal(kFore, 40, 30, 100, false); }); }
 
 BENCHMARK(BM_Wood)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Texture)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Marble)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Caustics)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Caustics)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Checkerboard)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BrushedMetal)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
@@ -90,6 +103,35 @@ void PeerResizeCanvas(benchmark::State& s) {
 }
 BENCHMARK(PeerResizeCanvas)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// ---- GEGL on two threads ----
+
+std::string Size() { return "width=" + std::to_string(bench::kWidth) + " height=" + std::to_string(bench::kHeight); }
+void Gegl(benchmark::State& s, const std::string& operations, const std::string& chain) {
+  bench::RunGegl(s, operations, chain, 2, bench::GeglNullSink(bench::RunFolder("texture")));
+}
+void PeerGeglEmptySource(benchmark::State& s) { Gegl(s, "gegl:color gegl:crop", "gegl:color gegl:crop " + Size()); }
+void PeerGeglNoise20(benchmark::State& s) {
+  Gegl(s, "gegl:perlin-noise gegl:crop", "gegl:perlin-noise n=20 gegl:crop " + Size());
+}
+BENCHMARK(PeerGeglEmptySource)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(PeerGeglNoise20)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
 }  // namespace
 
-int main(int argc, char** argv) { return bench::RunAndRemove(argc, argv, bench::RunFolder("texture")); }
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  bench::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios({{"caustics, 2 threads / gegl noise 20 octaves", "BM_Caustics/2/iterations:2",
+                         "PeerGeglNoise20/iterations:2/real_time", "PeerGeglEmptySource/iterations:2/real_time"}});
+  std::printf("  (gegl: its run less the tool's run of an empty chain of the same size)\n");
+  const double ours = reporter.Counter("BM_Caustics/2/iterations:2", "cpu_ms");
+  const double peer = reporter.Counter("PeerGeglNoise20/iterations:2/real_time", "child_cpu_ms") -
+                      reporter.Counter("PeerGeglEmptySource/iterations:2/real_time", "child_cpu_ms");
+  if (ours > 0 && peer > 0)
+    std::printf("  %-44s %9.2f ms  %9.2f ms  %6.2f  (processor time, all threads)\n", "caustics / gegl noise 20 octaves",
+                ours, peer, ours / peer);
+  benchmark::Shutdown();
+  std::filesystem::remove_all(bench::RunFolder("texture"));
+  return 0;
+}

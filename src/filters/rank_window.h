@@ -34,11 +34,12 @@ struct RankHistogram {
     while (Level > 0 && AtOrBelow - Count[Level] >= rank) AtOrBelow -= Count[Level--];
     return Level;
   }
-  // The samples at or below v.
-  int32_t CountAtOrBelow(uint8_t v) const {
-    int32_t s = 0;
-    for (int32_t i = 0; i <= v; ++i) s += Count[i];
-    return s;
+  // The samples at or below v, the level moved there from where the last query left it
+  // (neighbouring pixels ask about nearby values).
+  int32_t CountAtOrBelow(uint8_t v) {
+    while (Level < v) AtOrBelow += Count[++Level];
+    while (Level > v) AtOrBelow -= Count[Level--];
+    return AtOrBelow;
   }
 };
 

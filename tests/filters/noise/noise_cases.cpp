@@ -29,6 +29,12 @@ const std::vector<CaseRow> kPatches = {
      {0x34CFC65Au, 0xD8162C76u, 0xEF9714D6u, 0x509F7395u, 0x00AE091Fu, 0x5298E330u}},
     {"Median 40 20", [](CImage& i) { i.Median(40, 20); },
      {0x239C6597u, 0xE36311B2u, 0x9121F6FEu, 0xAABD4974u, 0xDC2BD90Cu, 0x78BB6B41u}},
+    {"ReduceNoise 5 50", [](CImage& i) { i.ReduceNoise(5, 50); },
+     {0x861A5E1Eu, 0x3DC1E4D9u, 0xC0FB55F9u, 0x3CCB0E02u, 0xBE9525F0u, 0x5FF65A5Fu}},
+    {"ReduceNoise 1 200", [](CImage& i) { i.ReduceNoise(1, 200); },
+     {0x838EB60Cu, 0x8156180Bu, 0x531F32CCu, 0x49D04A2Bu, 0xFC9C1882u, 0x0D98AAC0u}},
+    {"ReduceNoise 12 100", [](CImage& i) { i.ReduceNoise(12, 100); },
+     {0x8CA6CBB3u, 0x5C6BCA6Bu, 0x074B0116u, 0xBB58AEE4u, 0x1E14BB76u, 0xF80373A1u}},
     {"AntiAlias", [](CImage& i) { i.AntiAlias(); },
      {0xB05730AAu, 0x6FC9C241u, 0xA7B1D4B1u, 0xC0427CFDu, 0xD44FAC74u, 0xEA5FEF9Fu}},
 };

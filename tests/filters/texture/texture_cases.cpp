@@ -9,10 +9,18 @@
 #include "filters/case_pictures.h"
 #include "filters/filter_cases.h"
 #include "image/cimage.h"
+#include "platform/clock.h"
 
 namespace {
 
 using namespace golden;
+
+template <class Run>
+void WithClockAt(float seconds, Run run) {
+  platform::Clock::FreezeSecondsSinceMidnight(seconds);
+  run();
+  platform::Clock::UnfreezeSecondsSinceMidnight();
+}
 
 // Noisy ramps on one thread, the generator seeded and the tick count frozen, with the lanes and without.
 const std::vector<CaseRow> kCells = {
@@ -43,6 +51,13 @@ const std::vector<CaseRow> kTallSeededRamps = {
      {0xC5BC46CAu, 0x320DE24Du, 0xB5F2EA44u, 0x8E7AE6E2u, 0x896E482Fu, 0x91A70A6Eu, 0xA7151590u, 0x49CE8E6Eu, 0x306F19C0u}},
     {"Marble 450 9 repeat", [](CImage& i) { i.Marble(450, 9, 0); },
      {0x46210E8Bu, 0x567801C4u, 0x7BF258ADu, 0x7BB77F66u, 0xA86AABB0u, 0xE237F212u, 0xC4D0ED79u, 0xE9774EA0u, 0x3629A651u}},
+    // The clock seeds the rays' jitter: held still for the run.
+    {"Caustics 32 50 0", [](CImage& i) { WithClockAt(1234.5f, [&] { i.Caustics(32, 50, 0, 0x00C08040); }); },
+     {0x77D2CBE8u, 0x5449CE38u, 0x715D06BBu, 0x22E1C165u, 0x58FB84F1u, 0xB0D5382Au, 0x3463EF9Du, 0xFE3B4E64u, 0xC662B08Au}},
+    {"Caustics 6 40 60", [](CImage& i) { WithClockAt(77.0f, [&] { i.Caustics(6, 40, 60, 0x00102030); }); },
+     {0xF5C90FDDu, 0xEBFEE7D2u, 0x7FC834FDu, 0x67275425u, 0xC7A166DCu, 0xE1E54FAEu, 0xECAEC147u, 0x7E11306Bu, 0x50F4F1D3u}},
+    {"Caustics 1 100 100", [](CImage& i) { WithClockAt(9.75f, [&] { i.Caustics(1, 100, 100, 0x00FFFFFF); }); },
+     {0x65FE7E04u, 0x7E5A9022u, 0x9408D4AFu, 0x8CC8A1EEu, 0x8E6D14C6u, 0x056373FEu, 0x0BA48E1Eu, 0x11351763u, 0x1E648AF9u}},
     {"Checkerboard 10 7 20 30", [](CImage& i) { i.Checkerboard(10, 7, 20, 30, 0x00C08040, 0x00203040); },
      {0x02C069A8u, 0x160880CFu, 0x1D23E05Au, 0xB232E152u, 0x15CBE053u, 0xB173E7CCu, 0x1B1DBEA6u, 0x6B738EC2u, 0x08919826u}},
     {"Checkerboard 5 5 0 0", [](CImage& i) { i.Checkerboard(5, 5, 0, 0, 0x00FFFFFF, 0); },
