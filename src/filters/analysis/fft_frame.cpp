@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "base/pixel_math.h"
+#include "base/simd.h"
+#include "filters/analysis/fft_frame_lanes.h"
 #include "image/cimage.h"
 #include "image/ops/row_bands.h"
 #include "image/utility_pixel.h"
@@ -30,8 +32,8 @@ std::vector<Plane> MakePlanes(const CImage& img, const ChannelLayout& layout, bo
     p.Cols = PadToPowerOfTwo(img.Width());
     p.PadRows = PadToPowerOfTwo(img.Height());
     p.Rows = rows;
-    p.Re.assign(size_t(rows) * size_t(p.Cols.Size), 0.0f);
-    if (complex) p.Im.assign(p.Re.size(), 0.0f);
+    p.Re.resize(size_t(rows) * size_t(p.Cols.Size));
+    if (complex) p.Im.resize(p.Re.size());
   }
   return planes;
 }
@@ -52,6 +54,10 @@ void LoadChannels(const CImage& img, const ChannelLayout& layout, std::vector<Pl
 }
 
 namespace {
+// How many rows ahead a walk down a block of columns asks for its line: each row lies a
+// page or more from the one before, where the processor's own prefetching stops.
+constexpr int32_t kRowsAhead = 8;
+
 // Whether lane l starts at lines[0] + l, as the lanes of a column block do.
 template <class T>
 bool Adjacent(T* const* lines, size_t lanes) {
@@ -70,19 +76,25 @@ void GatherLanes(const float* const* src, size_t step, int32_t lanes, int32_t co
   if (count < length) std::memset(buf, 0, size_t(length) * L * sizeof(float));
   if (step != 1 && Adjacent(src, L)) {
     if (L == kBlockLanes) {
-      for (int32_t n = 0; n < count; ++n)
+      for (int32_t n = 0; n < count; ++n) {
+        if (n + kRowsAhead < count) __builtin_prefetch(src[0] + size_t(n + kRowsAhead) * step);
         std::memcpy(buf + (order ? size_t(order[n]) : size_t(n)) * kBlockLanes, src[0] + size_t(n) * step,
                     kBlockLanes * sizeof(float));
+      }
     } else {
       for (int32_t n = 0; n < count; ++n)
         std::memcpy(buf + (order ? size_t(order[n]) : size_t(n)) * L, src[0] + size_t(n) * step, L * sizeof(float));
     }
     return;
   }
+  int32_t done = 0;
+#ifdef TL_HAVE_LANES
+  if (step == 1 && L == kBlockLanes && Simd::At(Simd::kAvx512)) done = GatherRowBlock512(src, count, order, buf);
+#endif
   // In tiles of 16 elements, so the 16 groups a tile writes stay in the first-level cache
   // while every lane adds its element to each of them.
   constexpr int32_t kTile = 16;
-  for (int32_t n0 = 0; n0 < count; n0 += kTile) {
+  for (int32_t n0 = done; n0 < count; n0 += kTile) {
     const int32_t n1 = std::min(count, n0 + kTile);
     for (size_t l = 0; l < L; ++l) {
       const float* s = src[l];
@@ -95,15 +107,21 @@ void ScatterLanes(const float* buf, int32_t lanes, int32_t count, float* const* 
   const size_t L = size_t(lanes);
   if (step != 1 && Adjacent(dst, L)) {
     if (L == kBlockLanes) {
-      for (int32_t n = 0; n < count; ++n)
+      for (int32_t n = 0; n < count; ++n) {
+        if (n + kRowsAhead < count) __builtin_prefetch(dst[0] + size_t(n + kRowsAhead) * step, 1);
         std::memcpy(dst[0] + size_t(n) * step, buf + size_t(n) * kBlockLanes, kBlockLanes * sizeof(float));
+      }
     } else {
       for (int32_t n = 0; n < count; ++n) std::memcpy(dst[0] + size_t(n) * step, buf + size_t(n) * L, L * sizeof(float));
     }
     return;
   }
+  int32_t done = 0;
+#ifdef TL_HAVE_LANES
+  if (step == 1 && L == kBlockLanes && Simd::At(Simd::kAvx512)) done = ScatterRowBlock512(buf, count, dst);
+#endif
   constexpr int32_t kTile = 16;
-  for (int32_t n0 = 0; n0 < count; n0 += kTile) {
+  for (int32_t n0 = done; n0 < count; n0 += kTile) {
     const int32_t n1 = std::min(count, n0 + kTile);
     for (size_t l = 0; l < L; ++l) {
       float* d = dst[l];
@@ -181,7 +199,7 @@ std::vector<int32_t> AllRows(int32_t count) {
 uint8_t ResultToByte(double v) {
   if (!(v > -0.5)) return 0;  // also NaN
   if (v >= 255.5) return 255;
-  return ClampToByte(RoundHalfEven(v));
+  return ClampToByte(int32_t(RoundHalfEvenSmall(v)));
 }
 
 }  // namespace fft

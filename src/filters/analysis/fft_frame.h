@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "filters/analysis/fft_kernel.h"
+#include "platform/zeroed_allocator.h"
 
 class CImage;
 
@@ -29,9 +30,10 @@ ChannelLayout ChannelsOf(const CImage& img);
 // zero where nothing was loaded. Rows may be fewer than the padded height when an
 // operation reads only the top rows of its result.
 struct Plane {
+  using Floats = std::vector<float, platform::ZeroedAllocator<float>>;
   PaddedSide Cols, PadRows;
   int32_t Rows = 0;
-  std::vector<float> Re, Im;
+  Floats Re, Im;
   size_t Index(int32_t row, int32_t col) const { return size_t(row) * size_t(Cols.Size) + size_t(col); }
   float* ReRow(int32_t row) { return Re.data() + Index(row, 0); }
   float* ImRow(int32_t row) { return Im.data() + Index(row, 0); }

@@ -2,9 +2,11 @@
 #include <string>
 #include <vector>
 
+#include "base/simd.h"
 #include "filters/analysis/fft_frame.h"
 #include "filters/analysis/fft_memory_guard.h"
 #include "filters/analysis/frequency_factors.h"
+#include "filters/analysis/frequency_filters_lanes.h"
 #include "filters/analysis/transform_view_display.h"
 #include "image/cimage.h"
 #include "image/ops/operation_frame.h"
@@ -18,9 +20,29 @@ double* FactorBuffer(size_t count) {
   return buffer.data();
 }
 
+// Element m of the `lanes` interleaved lines times its factor f[min(m, count - m)], to
+// element order[m] of reRev and imRev: back into bit-reversed order for the inverse.
+void FactorToReversed(const float* re, const float* im, const double* f, const int32_t* order, int32_t count,
+                      int32_t lanes, float* reRev, float* imRev) {
+#ifdef TL_HAVE_LANES
+  if (lanes == fft::kLanes && Simd::At(Simd::kAvx512))
+    return fft::FactorToReversed512(re, im, f, order, count, reRev, imRev);
+#endif
+  const size_t L = size_t(lanes);
+  for (int32_t m = 0; m < count; ++m) {
+    const size_t from = size_t(m) * L, to = size_t(order[m]) * L;
+    const double* fm = f + size_t(std::min(m, count - m)) * L;
+    for (size_t l = 0; l < L; ++l) {
+      reRev[to + l] = float(double(re[from + l]) * fm[l]);
+      imRev[to + l] = float(double(im[from + l]) * fm[l]);
+    }
+  }
+}
+
 // The row pass of the forward frame, the factor and the row pass of the inverse frame,
 // one block of rows at a time while it is in cache: each row's steps are those of the
-// separate passes. The factor of each frequency is computed once for all channels.
+// separate passes. The factor of each frequency is computed once for all channels, and
+// once for columns m and pw - m, whose wrapped distances are the same.
 template <class Factor>
 void FilterRows(std::vector<fft::Plane>& planes, Factor& factor) {
   const fft::Plane& first = planes.front();
@@ -32,8 +54,9 @@ void FilterRows(std::vector<fft::Plane>& planes, Factor& factor) {
   ThreadPool::Run(blocks, [&](int32_t block) {
     const int32_t k0 = block * fft::kLanes, n = std::min(fft::kLanes, ph - k0);
     const size_t L = size_t(n);
-    double* f = FactorBuffer(length * fft::kLanes);
-    for (int32_t m = 0; m < pw; ++m)
+    const int32_t mirrored = pw / 2 + 1;
+    double* f = FactorBuffer(size_t(mirrored) * fft::kLanes);
+    for (int32_t m = 0; m < mirrored; ++m)
       for (int32_t l = 0; l < n; ++l)
         f[size_t(m) * L + size_t(l)] = fft::FiniteFactor(factor(fft::WrappedDistance2(k0 + l, m, ph, pw)));
     float* re = fft::LaneBuffer(0, length * fft::kLanes);
@@ -48,16 +71,9 @@ void FilterRows(std::vector<fft::Plane>& planes, Factor& factor) {
       fft::GatherLanes(reRows, 1, n, pw, order.data(), pw, re);
       fft::GatherLanes(imRows, 1, n, pw, order.data(), pw, im);
       fft::TransformLanes(forward, re, im, n);
-      // Back into bit-reversed order for the inverse, with the factor applied.
       float* reRev = fft::LaneBuffer(2, length * fft::kLanes);
       float* imRev = fft::LaneBuffer(3, length * fft::kLanes);
-      for (int32_t m = 0; m < pw; ++m) {
-        const size_t from = size_t(m) * L, to = size_t(order[size_t(m)]) * L;
-        for (size_t l = 0; l < L; ++l) {
-          reRev[to + l] = float(double(re[from + l]) * f[from + l]);
-          imRev[to + l] = float(double(im[from + l]) * f[from + l]);
-        }
-      }
+      FactorToReversed(re, im, f, order.data(), pw, n, reRev, imRev);
       fft::TransformLanes(inverse, reRev, imRev, n);
       fft::ScatterLanes(reRev, n, pw, reRows, 1);
       fft::ScatterLanes(imRev, n, pw, imRows, 1);
