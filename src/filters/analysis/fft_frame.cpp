@@ -38,17 +38,36 @@ std::vector<Plane> MakePlanes(const CImage& img, const ChannelLayout& layout, bo
   return planes;
 }
 
-void LoadChannels(const CImage& img, const ChannelLayout& layout, std::vector<Plane>& planes, bool fillImag) {
+namespace {
+void LoadRow(const CImage& img, const ChannelLayout& layout, int32_t y, int32_t ch, Plane& p, bool fillImag) {
+  const uint8_t* src = img.Pointer() + int64_t(y) * img.Stride();
   const int32_t w = img.Width(), bpp = layout.BytesPerPixel;
+  float* re = p.ReRow(y);
+  for (int32_t x = 0; x < w; ++x) re[x] = float(src[x * bpp + ch]);
+  if (fillImag) std::memcpy(p.ImRow(y), re, size_t(w) * sizeof(float));
+}
+}  // namespace
+
+void LoadChannels(const CImage& img, const ChannelLayout& layout, std::vector<Plane>& planes, bool fillImag) {
   ForEachRowBand(img.Height(), int64_t(img.Stride()), [&](int32_t y0, int32_t y1) {
+    for (int32_t y = y0; y < y1; ++y)
+      for (int32_t ch = 0; ch < layout.Channels; ++ch) LoadRow(img, layout, y, ch, planes[size_t(ch)], fillImag);
+  });
+}
+
+void LoadChannel(const CImage& img, const ChannelLayout& layout, int32_t channel, Plane& plane, bool fillImag) {
+  ForEachRowBand(img.Height(), int64_t(img.Stride()), [&](int32_t y0, int32_t y1) {
+    for (int32_t y = y0; y < y1; ++y) LoadRow(img, layout, y, channel, plane, fillImag);
+  });
+}
+
+void ClearPadding(Plane& plane, int32_t width, int32_t height) {
+  const size_t cols = size_t(plane.Cols.Size);
+  ForEachRowBand(plane.Rows, int64_t(cols * 2 * sizeof(float)), [&](int32_t y0, int32_t y1) {
     for (int32_t y = y0; y < y1; ++y) {
-      const uint8_t* src = img.Pointer() + int64_t(y) * img.Stride();
-      for (int32_t ch = 0; ch < layout.Channels; ++ch) {
-        Plane& p = planes[size_t(ch)];
-        float* re = p.ReRow(y);
-        for (int32_t x = 0; x < w; ++x) re[x] = float(src[x * bpp + ch]);
-        if (fillImag) std::memcpy(p.ImRow(y), re, size_t(w) * sizeof(float));
-      }
+      const size_t from = y < height ? size_t(std::min<int64_t>(width, int64_t(cols))) : 0;
+      for (Plane::Floats* part : {&plane.Re, &plane.Im})
+        if (!part->empty()) std::memset(part->data() + plane.Index(y, 0) + from, 0, (cols - from) * sizeof(float));
     }
   });
 }

@@ -46,6 +46,12 @@ std::vector<Plane> MakePlanes(const CImage& img, const ChannelLayout& layout, bo
 // Copies channel bytes of every pixel into the real plane (and, with fillImag, the
 // imaginary plane too).
 void LoadChannels(const CImage& img, const ChannelLayout& layout, std::vector<Plane>& planes, bool fillImag);
+// The same for one channel into one plane.
+void LoadChannel(const CImage& img, const ChannelLayout& layout, int32_t channel, Plane& plane, bool fillImag);
+
+// Zeros both parts of the plane outside its top-left width x height, so that a plane
+// used once can take the next channel.
+void ClearPadding(Plane& plane, int32_t width, int32_t height);
 
 // Transforms columns [0, columns) of every complex plane, length PadRows.Size.
 void ColumnPass(std::vector<Plane>& planes, int32_t columns, bool inverse);

@@ -41,7 +41,7 @@ void FactorToReversed(const float* re, const float* im, const double* f, const i
 
 // The row pass of the forward frame, the factor and the row pass of the inverse frame,
 // one block of rows at a time while it is in cache: each row's steps are those of the
-// separate passes. The factor of each frequency is computed once for all channels, and
+// separate passes. The factor of each frequency is computed once for all the planes, and
 // once for columns m and pw - m, whose wrapped distances are the same.
 template <class Factor>
 void FilterRows(std::vector<fft::Plane>& planes, Factor& factor) {
@@ -81,25 +81,29 @@ void FilterRows(std::vector<fft::Plane>& planes, Factor& factor) {
   });
 }
 
-// The shared frame of the filters: the image plus its pixel value as imaginary part
-// into the plane, the forward transform, the factor, the inverse transform, and the
-// real part back into the top-left pixels.
+// The shared frame of the filters, a channel at a time: the image plus its pixel value
+// as imaginary part into the plane, the forward transform, the factor, the inverse
+// transform, and the real part back into the top-left pixels. One plane serves every
+// channel in turn, made before the operation is announced: fresh pages cost more to
+// fault in than the padding costs to clear, and a channel's arithmetic is its own.
 template <class Factor>
 bool RunFilter(CImage& img, const std::string& caption, Factor factor) {
   return fft::RunFrequencyOperation(img, caption, {2}, [&] {
     const fft::ChannelLayout layout = fft::ChannelsOf(img);
-    std::vector<fft::Plane> planes =
-        fft::MakePlanes(img, layout, true, fft::PadToPowerOfTwo(img.Height()).Size);
+    std::vector<fft::Plane> planes = fft::MakePlanes(img, {layout.BytesPerPixel, layout.Channels > 0 ? 1 : 0},
+                                                     true, fft::PadToPowerOfTwo(img.Height()).Size);
     OperationScope scope(img, caption, ChangeKind::Pixels);
-    fft::LoadChannels(img, layout, planes, true);
-    fft::ColumnPass(planes, img.Width(), false);
-    FilterRows(planes, factor);
-    // The padded columns are never shown, so the inverse column pass leaves them.
-    fft::ColumnPass(planes, img.Width(), true);
-    fft::WriteSpectrum(img, layout, [&](int32_t ch, int32_t x, int32_t y) {
-      const fft::Plane& p = planes[size_t(ch)];
-      return fft::ResultToByte(p.Re[p.Index(y, x)]);
-    });
+    for (int32_t ch = 0; ch < layout.Channels; ++ch) {
+      fft::Plane& p = planes.front();
+      if (ch > 0) fft::ClearPadding(p, img.Width(), img.Height());
+      fft::LoadChannel(img, layout, ch, p, true);
+      fft::ColumnPass(planes, img.Width(), false);
+      FilterRows(planes, factor);
+      // The padded columns are never shown, so the inverse column pass leaves them.
+      fft::ColumnPass(planes, img.Width(), true);
+      fft::WriteChannels(img, layout, ch, ch + 1,
+                         [&](int32_t, int32_t x, int32_t y) { return fft::ResultToByte(p.Re[p.Index(y, x)]); });
+    }
     return true;
   });
 }
