@@ -11,6 +11,7 @@
 #include "image/cimage.h"
 #include "image/ops/operation_frame.h"
 #include "image/ops/thread_pool.h"
+#include "platform/zeroed_allocator.h"
 
 namespace {
 
@@ -39,12 +40,31 @@ void FactorToReversed(const float* re, const float* im, const double* f, const i
   }
 }
 
+// The factor of every frequency of the plane by its row distance dk (0 .. ph / 2) and
+// column distance dm (0 .. pw / 2) from the zero frequency: rows k and ph - k, and
+// columns m and pw - m, have the same wrapped distances, so a quarter of the plane holds
+// every factor, computed once for all the channels.
+struct FactorTable {
+  int32_t PadRows = 0, Cols = 0;
+  std::vector<double, platform::ZeroedAllocator<double>> F;
+  FactorTable(int32_t ph, int32_t pw) : PadRows(ph), Cols(pw / 2 + 1) { F.resize(size_t(ph / 2 + 1) * size_t(Cols)); }
+  // The factors of plane row k, by column distance.
+  const double* Row(int32_t k) const { return F.data() + size_t(std::min(k, PadRows - k)) * size_t(Cols); }
+  template <class Factor>
+  void Fill(Factor& factor) {
+    const int32_t rows = PadRows / 2 + 1;
+    ThreadPool::Run(rows, [&](int32_t dk) {
+      double* row = F.data() + size_t(dk) * size_t(Cols);
+      for (int32_t dm = 0; dm < Cols; ++dm)
+        row[dm] = fft::FiniteFactor(factor(int64_t(dk) * dk + int64_t(dm) * dm));
+    });
+  }
+};
+
 // The row pass of the forward frame, the factor and the row pass of the inverse frame,
 // one block of rows at a time while it is in cache: each row's steps are those of the
-// separate passes. The factor of each frequency is computed once for all the planes, and
-// once for columns m and pw - m, whose wrapped distances are the same.
-template <class Factor>
-void FilterRows(std::vector<fft::Plane>& planes, Factor& factor) {
+// separate passes.
+void FilterRows(std::vector<fft::Plane>& planes, const FactorTable& factors) {
   const fft::Plane& first = planes.front();
   const int32_t pw = first.Cols.Size, ph = first.PadRows.Size;
   const fft::Twiddles forward(pw, false), inverse(pw, true);
@@ -54,11 +74,11 @@ void FilterRows(std::vector<fft::Plane>& planes, Factor& factor) {
   ThreadPool::Run(blocks, [&](int32_t block) {
     const int32_t k0 = block * fft::kLanes, n = std::min(fft::kLanes, ph - k0);
     const size_t L = size_t(n);
-    const int32_t mirrored = pw / 2 + 1;
-    double* f = FactorBuffer(size_t(mirrored) * fft::kLanes);
-    for (int32_t m = 0; m < mirrored; ++m)
-      for (int32_t l = 0; l < n; ++l)
-        f[size_t(m) * L + size_t(l)] = fft::FiniteFactor(factor(fft::WrappedDistance2(k0 + l, m, ph, pw)));
+    double* f = FactorBuffer(size_t(factors.Cols) * fft::kLanes);
+    for (int32_t l = 0; l < n; ++l) {
+      const double* row = factors.Row(k0 + l);
+      for (int32_t m = 0; m < factors.Cols; ++m) f[size_t(m) * L + size_t(l)] = row[m];
+    }
     float* re = fft::LaneBuffer(0, length * fft::kLanes);
     float* im = fft::LaneBuffer(1, length * fft::kLanes);
     for (fft::Plane& p : planes) {
@@ -92,13 +112,16 @@ bool RunFilter(CImage& img, const std::string& caption, Factor factor) {
     const fft::ChannelLayout layout = fft::ChannelsOf(img);
     std::vector<fft::Plane> planes = fft::MakePlanes(img, {layout.BytesPerPixel, layout.Channels > 0 ? 1 : 0},
                                                      true, fft::PadToPowerOfTwo(img.Height()).Size);
+    if (planes.empty()) return true;
+    FactorTable factors(planes.front().PadRows.Size, planes.front().Cols.Size);
+    factors.Fill(factor);
     OperationScope scope(img, caption, ChangeKind::Pixels);
     for (int32_t ch = 0; ch < layout.Channels; ++ch) {
       fft::Plane& p = planes.front();
       if (ch > 0) fft::ClearPadding(p, img.Width(), img.Height());
       fft::LoadChannel(img, layout, ch, p, true);
       fft::ColumnPass(planes, img.Width(), false);
-      FilterRows(planes, factor);
+      FilterRows(planes, factors);
       // The padded columns are never shown, so the inverse column pass leaves them.
       fft::ColumnPass(planes, img.Width(), true);
       fft::WriteChannels(img, layout, ch, ch + 1,
