@@ -1,8 +1,11 @@
 // The frequency-domain operations on a 4000 x 3000 24-bit picture (padded to 4096 x
-// 4096), on one thread and on all (argument: thread count, 0 for one a processor),
-// beside the peers of the same three padded planes where they are installed: OpenCV's
-// dft and FFTW's measured plans forward and inverse (what a filter does), and scipy's
-// orthonormal dctn (what the DCT spectrum does). The ratios are printed last.
+// 4096), on one thread, on two and on all (argument: thread count, 0 for one a
+// processor), beside the peers of the same three padded planes where they are installed:
+// OpenCV's dft and FFTW's measured plans forward and inverse (what a filter does), and
+// scipy's orthonormal dctn (what the DCT spectrum does). The Fourier spectrum of a
+// 4096 x 2048 grey picture runs beside FFTW's real-to-complex plan of the same plane, and
+// the filters at their catalogue settings beside FFTW's real plans there and back. The
+// ratios are printed last.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -29,23 +32,45 @@ namespace {
 // The padded side of the picture's planes.
 constexpr int kSide = 4096;
 
-// The peers' thread count for argument 0 of a benchmark: 1, or one a processor.
+// The grey picture of the real-to-complex comparison.
+constexpr int32_t kGreyWidth = 4096, kGreyHeight = 2048;
+
+// The peers' thread count for argument 0 of a benchmark: as given, 0 for one a processor.
 int PeerThreadCount(const benchmark::State& state) {
-  return state.range(0) == 1 ? 1 : int(std::max(1u, std::thread::hardware_concurrency()));
+  return state.range(0) != 0 ? int(state.range(0)) : int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+// The colour picture's ramps in grey, 4096 x 2048: a plane that needs no padding.
+const CImage& GreyPicture() {
+  static const CImage& img = []() -> const CImage& {
+    static CImage grey;
+    grey.CreateNewImage(kGreyWidth, kGreyHeight, 8, 0);
+    for (int32_t y = 0; y < kGreyHeight; ++y) {
+      uint8_t* row = grey.Pointer() + int64_t(y) * grey.Stride();
+      for (int32_t x = 0; x < kGreyWidth; ++x) row[x] = uint8_t(x / 16 + y / 9 + ((x * y) >> 12));
+    }
+    return grey;
+  }();
+  return img;
 }
 
 template <class Op>
-void RunOp(benchmark::State& state, Op op) {
+void RunOpOn(benchmark::State& state, const CImage& picture, Op op) {
   ThreadPool::SetThreadCount(int32_t(state.range(0)));
-  CImagePtr img = bench::ColourPicture().CloneImage();
+  CImagePtr img = picture.CloneImage();
   if (!op(*img)) state.SkipWithError("refused");  // also warms the pages and the pool
   for (auto _ : state) {
     state.PauseTiming();
-    img = bench::ColourPicture().CloneImage();
+    img = picture.CloneImage();
     state.ResumeTiming();
     benchmark::DoNotOptimize(op(*img));
   }
   ThreadPool::SetThreadCount(0);
+}
+
+template <class Op>
+void RunOp(benchmark::State& state, Op op) {
+  RunOpOn(state, bench::ColourPicture(), op);
 }
 
 void BM_FourierSpectrum(benchmark::State& s) { RunOp(s, [](CImage& i) { return i.FourierTransform(false, false, 0, 0); }); }
@@ -53,9 +78,30 @@ void BM_WienerFilter(benchmark::State& s) { RunOp(s, [](CImage& i) { return i.FF
 void BM_DctSpectrum(benchmark::State& s) { RunOp(s, [](CImage& i) { return i.DCT(false, false, 0, 0); }); }
 void BM_WalshSpectrum(benchmark::State& s) { RunOp(s, [](CImage& i) { return i.Walsh(false, false, 0, 0); }); }
 BENCHMARK(BM_FourierSpectrum)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_WienerFilter)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WienerFilter)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DctSpectrum)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WalshSpectrum)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FourierGreyPlane(benchmark::State& s) {
+  RunOpOn(s, GreyPicture(), [](CImage& i) { return i.FourierTransform(false, false, 0, 0); });
+}
+BENCHMARK(BM_FourierGreyPlane)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The frequency filters at their catalogue settings.
+void BM_ButterworthLowPass(benchmark::State& s) {
+  RunOp(s, [](CImage& i) { return i.FFTButterworthHighOrLowPass(250, false); });
+}
+void BM_ButterworthHighPass(benchmark::State& s) {
+  RunOp(s, [](CImage& i) { return i.FFTButterworthHighOrLowPass(250, true); });
+}
+void BM_MinPowerFilter(benchmark::State& s) { RunOp(s, [](CImage& i) { return i.FFTMinPowerFilter(250); }); }
+void BM_RetrorseFilter(benchmark::State& s) { RunOp(s, [](CImage& i) { return i.FFTRetrorseFilter(250, 25, 20); }); }
+void BM_PowerSpectrumFilter(benchmark::State& s) { RunOp(s, [](CImage& i) { return i.FFTWienerFilter(250, 5, true); }); }
+BENCHMARK(BM_ButterworthLowPass)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ButterworthHighPass)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MinPowerFilter)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RetrorseFilter)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PowerSpectrumFilter)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #ifdef TL_HAVE_OPENCV
 // Forward and inverse complex dft of three 4096 x 4096 float planes (what a filter does).
@@ -74,6 +120,16 @@ BENCHMARK(BM_OpenCvDftForwardInverse)->Arg(1)->Arg(0)->Unit(benchmark::kMillisec
 #endif
 
 #ifdef TL_HAVE_FFTW
+// Plans made from now on use this many threads.
+void PlanThreads(int threads) {
+#ifdef TL_HAVE_FFTW_THREADS
+  static const bool threadsReady = fftwf_init_threads() != 0;
+  if (threadsReady) fftwf_plan_with_nthreads(threads);
+#else
+  (void)threads;
+#endif
+}
+
 // The picture's channels as the filters' planes: zero-padded, the imaginary part equal
 // to the real one.
 void FillPlanes(const std::vector<fftwf_complex*>& planes) {
@@ -93,10 +149,7 @@ void FillPlanes(const std::vector<fftwf_complex*>& planes) {
 // measured before the timing (planning overwrites the planes, so they are filled after).
 void BM_FftwForwardInverse(benchmark::State& state) {
   const int threads = PeerThreadCount(state);
-#ifdef TL_HAVE_FFTW_THREADS
-  static const bool threadsReady = fftwf_init_threads() != 0;
-  if (threadsReady) fftwf_plan_with_nthreads(threads);
-#endif
+  PlanThreads(threads);
   std::vector<fftwf_complex*> planes(3);
   for (auto& p : planes) p = fftwf_alloc_complex(size_t(kSide) * kSide);
   const fftwf_plan forward = fftwf_plan_dft_2d(kSide, kSide, planes[0], planes[0], FFTW_FORWARD, FFTW_MEASURE);
@@ -117,6 +170,64 @@ void BM_FftwForwardInverse(benchmark::State& state) {
   for (auto p : planes) fftwf_free(p);
 }
 BENCHMARK(BM_FftwForwardInverse)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The grey picture's plane through a measured real-to-complex plan (half the spectrum,
+// the rest being its mirror), out of place, so the input stays the picture.
+void BM_FftwRealGreyPlane(benchmark::State& state) {
+  PlanThreads(PeerThreadCount(state));
+  const size_t n = size_t(kGreyWidth) * kGreyHeight;
+  float* in = fftwf_alloc_real(n);
+  fftwf_complex* out = fftwf_alloc_complex(size_t(kGreyHeight) * (kGreyWidth / 2 + 1));
+  const fftwf_plan plan = fftwf_plan_dft_r2c_2d(kGreyHeight, kGreyWidth, in, out, FFTW_MEASURE);
+  const CImage& img = GreyPicture();
+  for (int32_t y = 0; y < kGreyHeight; ++y)
+    for (int32_t x = 0; x < kGreyWidth; ++x)
+      in[size_t(y) * kGreyWidth + size_t(x)] = float(img.Pointer()[int64_t(y) * img.Stride() + x]);
+  fftwf_execute(plan);  // warms the output's pages
+  for (auto _ : state) fftwf_execute(plan);
+  state.counters["threads"] = PeerThreadCount(state);
+  fftwf_destroy_plan(plan);
+  fftwf_free(in);
+  fftwf_free(out);
+}
+BENCHMARK(BM_FftwRealGreyPlane)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The three padded planes of the colour picture real-to-complex and back, as a filter
+// needs them; the way back overwrites the spectrum, so every run starts from the picture.
+void BM_FftwRealForwardInverse(benchmark::State& state) {
+  PlanThreads(PeerThreadCount(state));
+  const size_t n = size_t(kSide) * kSide;
+  std::vector<float*> planes(3);
+  for (auto& p : planes) p = fftwf_alloc_real(n);
+  fftwf_complex* spectrum = fftwf_alloc_complex(size_t(kSide) * (kSide / 2 + 1));
+  const fftwf_plan forward = fftwf_plan_dft_r2c_2d(kSide, kSide, planes[0], spectrum, FFTW_MEASURE);
+  const fftwf_plan inverse = fftwf_plan_dft_c2r_2d(kSide, kSide, spectrum, planes[0], FFTW_MEASURE);
+  const CImage& img = bench::ColourPicture();
+  auto fill = [&] {
+    for (size_t c = 0; c < planes.size(); ++c) {
+      std::fill(planes[c], planes[c] + n, 0.0f);
+      for (int32_t y = 0; y < img.Height(); ++y) {
+        const uint8_t* p = img.Pointer() + int64_t(y) * img.Stride() + c;
+        for (int32_t x = 0; x < img.Width(); ++x) planes[c][size_t(y) * kSide + size_t(x)] = float(p[3 * x]);
+      }
+    }
+  };
+  for (auto _ : state) {
+    state.PauseTiming();
+    fill();
+    state.ResumeTiming();
+    for (float* p : planes) {
+      fftwf_execute_dft_r2c(forward, p, spectrum);
+      fftwf_execute_dft_c2r(inverse, spectrum, p);
+    }
+  }
+  state.counters["threads"] = PeerThreadCount(state);
+  fftwf_destroy_plan(forward);
+  fftwf_destroy_plan(inverse);
+  for (auto p : planes) fftwf_free(p);
+  fftwf_free(spectrum);
+}
+BENCHMARK(BM_FftwRealForwardInverse)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 #endif
 
 // scipy's orthonormal DCT-II of the three padded planes (single precision), on one worker
@@ -166,6 +277,22 @@ int main(int argc, char** argv) {
        "BM_OpenCvDftForwardInverse/1/real_time"},
       {"Wiener filter, " + all + " / OpenCV dft forward + inverse", "BM_WienerFilter/0/real_time",
        "BM_OpenCvDftForwardInverse/0/real_time"},
+      {"Fourier, grey 4096 x 2048, 1 thread / FFTW r2c", "BM_FourierGreyPlane/1/real_time",
+       "BM_FftwRealGreyPlane/1/real_time"},
+      {"Fourier, grey 4096 x 2048, 2 threads / FFTW r2c", "BM_FourierGreyPlane/2/real_time",
+       "BM_FftwRealGreyPlane/2/real_time"},
+      {"Butterworth low pass, 2 threads / FFTW r2c + c2r", "BM_ButterworthLowPass/2/real_time",
+       "BM_FftwRealForwardInverse/2/iterations:3/real_time"},
+      {"Butterworth high pass, 2 threads / FFTW r2c + c2r", "BM_ButterworthHighPass/2/real_time",
+       "BM_FftwRealForwardInverse/2/iterations:3/real_time"},
+      {"Least squares, 2 threads / FFTW r2c + c2r", "BM_MinPowerFilter/2/real_time",
+       "BM_FftwRealForwardInverse/2/iterations:3/real_time"},
+      {"Inverse filter, 2 threads / FFTW r2c + c2r", "BM_RetrorseFilter/2/real_time",
+       "BM_FftwRealForwardInverse/2/iterations:3/real_time"},
+      {"Wiener filter, 2 threads / FFTW r2c + c2r", "BM_WienerFilter/2/real_time",
+       "BM_FftwRealForwardInverse/2/iterations:3/real_time"},
+      {"Power spectrum, 2 threads / FFTW r2c + c2r", "BM_PowerSpectrumFilter/2/real_time",
+       "BM_FftwRealForwardInverse/2/iterations:3/real_time"},
       {"DCT spectrum, 1 thread / scipy dctn, 1 worker", "BM_DctSpectrum/1/real_time",
        "BM_ScipyDctn/1/iterations:1/manual_time"},
       {"DCT spectrum, " + all + " / scipy dctn, " + all, "BM_DctSpectrum/0/real_time",

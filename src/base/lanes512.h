@@ -60,6 +60,38 @@ TL_LANES512 inline void Transpose8(__m512d* v) {
     v[order[i] + 4] = _mm512_maskz_shuffle_f64x2(all, u[i], u[i + 4], 0xDD);
   }
 }
+// Element i of v[j] to element j of v[i], for sixteen vectors of sixteen floats.
+TL_LANES512 inline void Transpose16(__m512* v) {
+  const __mmask16 all = 0xFFFF;
+  __m512 t[16], u[16];
+  for (int i = 0; i < 8; ++i) {
+    t[2 * i] = _mm512_maskz_unpacklo_ps(all, v[2 * i], v[2 * i + 1]);
+    t[2 * i + 1] = _mm512_maskz_unpackhi_ps(all, v[2 * i], v[2 * i + 1]);
+  }
+  // u[4 i + j]: in each 128-bit quarter k, element 4 k + j of v[4 i .. 4 i + 3].
+  for (int i = 0; i < 4; ++i) {
+    const __m512d a = _mm512_castps_pd(t[4 * i]), b = _mm512_castps_pd(t[4 * i + 1]);
+    const __m512d c = _mm512_castps_pd(t[4 * i + 2]), d = _mm512_castps_pd(t[4 * i + 3]);
+    u[4 * i] = _mm512_castpd_ps(_mm512_maskz_unpacklo_pd(__mmask8(0xFF), a, c));
+    u[4 * i + 1] = _mm512_castpd_ps(_mm512_maskz_unpackhi_pd(__mmask8(0xFF), a, c));
+    u[4 * i + 2] = _mm512_castpd_ps(_mm512_maskz_unpacklo_pd(__mmask8(0xFF), b, d));
+    u[4 * i + 3] = _mm512_castpd_ps(_mm512_maskz_unpackhi_pd(__mmask8(0xFF), b, d));
+  }
+  // The quarters gathered across the four groups of vectors.
+  for (int j = 0; j < 4; ++j) {
+    const __m512 p = _mm512_maskz_shuffle_f32x4(all, u[j], u[4 + j], 0x88);
+    const __m512 q = _mm512_maskz_shuffle_f32x4(all, u[j], u[4 + j], 0xDD);
+    const __m512 r = _mm512_maskz_shuffle_f32x4(all, u[8 + j], u[12 + j], 0x88);
+    const __m512 s = _mm512_maskz_shuffle_f32x4(all, u[8 + j], u[12 + j], 0xDD);
+    v[j] = _mm512_maskz_shuffle_f32x4(all, p, r, 0x88);
+    v[4 + j] = _mm512_maskz_shuffle_f32x4(all, q, s, 0x88);
+    v[8 + j] = _mm512_maskz_shuffle_f32x4(all, p, r, 0xDD);
+    v[12 + j] = _mm512_maskz_shuffle_f32x4(all, q, s, 0xDD);
+  }
+}
+// Eight floats to doubles, and eight doubles to floats in the current rounding.
+TL_LANES512 inline __m512d Widen(__m256 v) { return _mm512_maskz_cvtps_pd(__mmask8(0xFF), v); }
+TL_LANES512 inline __m256 Narrow(__m512d v) { return _mm512_maskz_cvtpd_ps(__mmask8(0xFF), v); }
 TL_LANES512 inline __m512i Broadcast128(__m128i v) { return _mm512_maskz_broadcast_i32x4(__mmask16(0xFFFF), v); }
 // The low bytes of the 16-bit lanes.
 TL_LANES512 inline __m256i LowBytes16(__m512i v) { return _mm512_maskz_cvtepi16_epi8(~__mmask32(0), v); }

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "base/pixel_math.h"
+#include "base/simd.h"
+#include "filters/analysis/fft_frame_lanes.h"
 #include "image/cimage.h"
 #include "image/ops/row_bands.h"
 #include "image/utility_pixel.h"
@@ -30,28 +32,51 @@ std::vector<Plane> MakePlanes(const CImage& img, const ChannelLayout& layout, bo
     p.Cols = PadToPowerOfTwo(img.Width());
     p.PadRows = PadToPowerOfTwo(img.Height());
     p.Rows = rows;
-    p.Re.assign(size_t(rows) * size_t(p.Cols.Size), 0.0f);
-    if (complex) p.Im.assign(p.Re.size(), 0.0f);
+    p.Re.resize(size_t(rows) * size_t(p.Cols.Size));
+    if (complex) p.Im.resize(p.Re.size());
   }
   return planes;
 }
 
-void LoadChannels(const CImage& img, const ChannelLayout& layout, std::vector<Plane>& planes, bool fillImag) {
+namespace {
+void LoadRow(const CImage& img, const ChannelLayout& layout, int32_t y, int32_t ch, Plane& p, bool fillImag) {
+  const uint8_t* src = img.Pointer() + int64_t(y) * img.Stride();
   const int32_t w = img.Width(), bpp = layout.BytesPerPixel;
+  float* re = p.ReRow(y);
+  for (int32_t x = 0; x < w; ++x) re[x] = float(src[x * bpp + ch]);
+  if (fillImag) std::memcpy(p.ImRow(y), re, size_t(w) * sizeof(float));
+}
+}  // namespace
+
+void LoadChannels(const CImage& img, const ChannelLayout& layout, std::vector<Plane>& planes, bool fillImag) {
   ForEachRowBand(img.Height(), int64_t(img.Stride()), [&](int32_t y0, int32_t y1) {
+    for (int32_t y = y0; y < y1; ++y)
+      for (int32_t ch = 0; ch < layout.Channels; ++ch) LoadRow(img, layout, y, ch, planes[size_t(ch)], fillImag);
+  });
+}
+
+void LoadChannel(const CImage& img, const ChannelLayout& layout, int32_t channel, Plane& plane, bool fillImag) {
+  ForEachRowBand(img.Height(), int64_t(img.Stride()), [&](int32_t y0, int32_t y1) {
+    for (int32_t y = y0; y < y1; ++y) LoadRow(img, layout, y, channel, plane, fillImag);
+  });
+}
+
+void ClearPadding(Plane& plane, int32_t width, int32_t height) {
+  const size_t cols = size_t(plane.Cols.Size);
+  ForEachRowBand(plane.Rows, int64_t(cols * 2 * sizeof(float)), [&](int32_t y0, int32_t y1) {
     for (int32_t y = y0; y < y1; ++y) {
-      const uint8_t* src = img.Pointer() + int64_t(y) * img.Stride();
-      for (int32_t ch = 0; ch < layout.Channels; ++ch) {
-        Plane& p = planes[size_t(ch)];
-        float* re = p.ReRow(y);
-        for (int32_t x = 0; x < w; ++x) re[x] = float(src[x * bpp + ch]);
-        if (fillImag) std::memcpy(p.ImRow(y), re, size_t(w) * sizeof(float));
-      }
+      const size_t from = y < height ? size_t(std::min<int64_t>(width, int64_t(cols))) : 0;
+      for (Plane::Floats* part : {&plane.Re, &plane.Im})
+        if (!part->empty()) std::memset(part->data() + plane.Index(y, 0) + from, 0, (cols - from) * sizeof(float));
     }
   });
 }
 
 namespace {
+// How many rows ahead a walk down a block of columns asks for its line: each row lies a
+// page or more from the one before, where the processor's own prefetching stops.
+constexpr int32_t kRowsAhead = 8;
+
 // Whether lane l starts at lines[0] + l, as the lanes of a column block do.
 template <class T>
 bool Adjacent(T* const* lines, size_t lanes) {
@@ -70,19 +95,25 @@ void GatherLanes(const float* const* src, size_t step, int32_t lanes, int32_t co
   if (count < length) std::memset(buf, 0, size_t(length) * L * sizeof(float));
   if (step != 1 && Adjacent(src, L)) {
     if (L == kBlockLanes) {
-      for (int32_t n = 0; n < count; ++n)
+      for (int32_t n = 0; n < count; ++n) {
+        if (n + kRowsAhead < count) __builtin_prefetch(src[0] + size_t(n + kRowsAhead) * step);
         std::memcpy(buf + (order ? size_t(order[n]) : size_t(n)) * kBlockLanes, src[0] + size_t(n) * step,
                     kBlockLanes * sizeof(float));
+      }
     } else {
       for (int32_t n = 0; n < count; ++n)
         std::memcpy(buf + (order ? size_t(order[n]) : size_t(n)) * L, src[0] + size_t(n) * step, L * sizeof(float));
     }
     return;
   }
+  int32_t done = 0;
+#ifdef TL_HAVE_LANES
+  if (step == 1 && L == kBlockLanes && Simd::At(Simd::kAvx512)) done = GatherRowBlock512(src, count, order, buf);
+#endif
   // In tiles of 16 elements, so the 16 groups a tile writes stay in the first-level cache
   // while every lane adds its element to each of them.
   constexpr int32_t kTile = 16;
-  for (int32_t n0 = 0; n0 < count; n0 += kTile) {
+  for (int32_t n0 = done; n0 < count; n0 += kTile) {
     const int32_t n1 = std::min(count, n0 + kTile);
     for (size_t l = 0; l < L; ++l) {
       const float* s = src[l];
@@ -95,15 +126,21 @@ void ScatterLanes(const float* buf, int32_t lanes, int32_t count, float* const* 
   const size_t L = size_t(lanes);
   if (step != 1 && Adjacent(dst, L)) {
     if (L == kBlockLanes) {
-      for (int32_t n = 0; n < count; ++n)
+      for (int32_t n = 0; n < count; ++n) {
+        if (n + kRowsAhead < count) __builtin_prefetch(dst[0] + size_t(n + kRowsAhead) * step, 1);
         std::memcpy(dst[0] + size_t(n) * step, buf + size_t(n) * kBlockLanes, kBlockLanes * sizeof(float));
+      }
     } else {
       for (int32_t n = 0; n < count; ++n) std::memcpy(dst[0] + size_t(n) * step, buf + size_t(n) * L, L * sizeof(float));
     }
     return;
   }
+  int32_t done = 0;
+#ifdef TL_HAVE_LANES
+  if (step == 1 && L == kBlockLanes && Simd::At(Simd::kAvx512)) done = ScatterRowBlock512(buf, count, dst);
+#endif
   constexpr int32_t kTile = 16;
-  for (int32_t n0 = 0; n0 < count; n0 += kTile) {
+  for (int32_t n0 = done; n0 < count; n0 += kTile) {
     const int32_t n1 = std::min(count, n0 + kTile);
     for (size_t l = 0; l < L; ++l) {
       float* d = dst[l];
@@ -181,7 +218,7 @@ std::vector<int32_t> AllRows(int32_t count) {
 uint8_t ResultToByte(double v) {
   if (!(v > -0.5)) return 0;  // also NaN
   if (v >= 255.5) return 255;
-  return ClampToByte(RoundHalfEven(v));
+  return ClampToByte(int32_t(RoundHalfEvenSmall(v)));
 }
 
 }  // namespace fft

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "filters/analysis/fft_kernel.h"
+#include "platform/zeroed_allocator.h"
 
 class CImage;
 
@@ -29,9 +30,10 @@ ChannelLayout ChannelsOf(const CImage& img);
 // zero where nothing was loaded. Rows may be fewer than the padded height when an
 // operation reads only the top rows of its result.
 struct Plane {
+  using Floats = std::vector<float, platform::ZeroedAllocator<float>>;
   PaddedSide Cols, PadRows;
   int32_t Rows = 0;
-  std::vector<float> Re, Im;
+  Floats Re, Im;
   size_t Index(int32_t row, int32_t col) const { return size_t(row) * size_t(Cols.Size) + size_t(col); }
   float* ReRow(int32_t row) { return Re.data() + Index(row, 0); }
   float* ImRow(int32_t row) { return Im.data() + Index(row, 0); }
@@ -44,6 +46,12 @@ std::vector<Plane> MakePlanes(const CImage& img, const ChannelLayout& layout, bo
 // Copies channel bytes of every pixel into the real plane (and, with fillImag, the
 // imaginary plane too).
 void LoadChannels(const CImage& img, const ChannelLayout& layout, std::vector<Plane>& planes, bool fillImag);
+// The same for one channel into one plane.
+void LoadChannel(const CImage& img, const ChannelLayout& layout, int32_t channel, Plane& plane, bool fillImag);
+
+// Zeros both parts of the plane outside its top-left width x height, so that a plane
+// used once can take the next channel.
+void ClearPadding(Plane& plane, int32_t width, int32_t height);
 
 // Transforms columns [0, columns) of every complex plane, length PadRows.Size.
 void ColumnPass(std::vector<Plane>& planes, int32_t columns, bool inverse);

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "base/simd.h"
+#include "filters/analysis/fft_kernel_lanes.h"
 
 namespace fft {
 
@@ -59,9 +60,9 @@ Twiddles::Twiddles(int32_t count, bool inverse)
 
 namespace {
 
-// The butterflies of every span over `lanes()` interleaved sequences. Written once and
-// compiled for a fixed lane count with and without the wider vector unit: each lane's
-// arithmetic is the same multiplications and sums in the same order either way.
+// The butterflies of every span over `lanes()` interleaved sequences, compiled for any
+// lane count and for the fixed count of a full block, whose lane forms
+// (fft_kernel_lanes.cpp) must give the same floats.
 template <class Lanes>
 inline __attribute__((always_inline)) void Butterflies(const Twiddles& twiddles, float* re, float* im, Lanes lanes) {
   const int32_t count = twiddles.Count();
@@ -72,20 +73,11 @@ inline __attribute__((always_inline)) void Butterflies(const Twiddles& twiddles,
     for (int32_t g = 0; g < count; g += 2 * half) {
       for (int32_t t = 0; t < half; ++t) {
         const double wr = wRe[t], wi = wIm[t];
-        float* __restrict ri = re + size_t(g + t) * L;
-        float* __restrict ii = im + size_t(g + t) * L;
-        float* __restrict rj = re + size_t(g + t + half) * L;
-        float* __restrict ij = im + size_t(g + t + half) * L;
-        for (size_t l = 0; l < L; ++l) {
-          const double xr = rj[l], xi = ij[l];
-          const double tr = wr * xr - wi * xi;
-          const double ti = wi * xr + wr * xi;
-          const double ar = ri[l], ai = ii[l];
-          rj[l] = float(ar - tr);
-          ij[l] = float(ai - ti);
-          ri[l] = float(ar + tr);
-          ii[l] = float(ai + ti);
-        }
+        float* ri = re + size_t(g + t) * L;
+        float* ii = im + size_t(g + t) * L;
+        float* rj = re + size_t(g + t + half) * L;
+        float* ij = im + size_t(g + t + half) * L;
+        for (size_t l = 0; l < L; ++l) Butterfly(ri, ii, rj, ij, l, wr, wi);
       }
     }
   }
@@ -101,21 +93,17 @@ struct FullBlock {
 
 void FullBlockButterflies(const Twiddles& t, float* re, float* im) { Butterflies(t, re, im, FullBlock{}); }
 
-#if defined(__x86_64__)
-TL_LANES256 void FullBlockButterfliesWide(const Twiddles& t, float* re, float* im) {
-  Butterflies(t, re, im, FullBlock{});
-}
-#endif
-
 }  // namespace
 
 void TransformLanes(const Twiddles& twiddles, float* re, float* im, int32_t lanes) {
   const int32_t count = twiddles.Count();
   const size_t L = size_t(lanes);
   if (L == kBlockLanes) {
-#if defined(__x86_64__)
-    if (Simd::At(Simd::kAvx2))
-      FullBlockButterfliesWide(twiddles, re, im);
+#ifdef TL_HAVE_LANES
+    if (Simd::At(Simd::kAvx512))
+      FullBlockButterflies512(twiddles, re, im);
+    else if (Simd::At(Simd::kAvx2))
+      FullBlockButterflies256(twiddles, re, im);
     else
 #endif
       FullBlockButterflies(twiddles, re, im);

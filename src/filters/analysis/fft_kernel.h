@@ -40,6 +40,21 @@ class Twiddles {
   std::vector<double> re_, im_;
 };
 
+// One butterfly of lane l: element j (at rj, ij) turned by the twiddle w, then the sum
+// into element i and the difference into element j, in doubles, each rounded to float.
+inline __attribute__((always_inline)) void Butterfly(float* __restrict ri, float* __restrict ii,
+                                                     float* __restrict rj, float* __restrict ij, size_t l,
+                                                     double wr, double wi) {
+  const double xr = rj[l], xi = ij[l];
+  const double tr = wr * xr - wi * xi;
+  const double ti = wi * xr + wr * xi;
+  const double ar = ri[l], ai = ii[l];
+  rj[l] = float(ar - tr);
+  ij[l] = float(ai - ti);
+  ri[l] = float(ar + tr);
+  ii[l] = float(ai + ti);
+}
+
 // The lane count of a full block of lines, the case the transform is tuned for.
 inline constexpr size_t kBlockLanes = 16;
 

@@ -2,13 +2,16 @@
 #include <string>
 #include <vector>
 
+#include "base/simd.h"
 #include "filters/analysis/fft_frame.h"
 #include "filters/analysis/fft_memory_guard.h"
 #include "filters/analysis/frequency_factors.h"
+#include "filters/analysis/frequency_filters_lanes.h"
 #include "filters/analysis/transform_view_display.h"
 #include "image/cimage.h"
 #include "image/ops/operation_frame.h"
 #include "image/ops/thread_pool.h"
+#include "platform/zeroed_allocator.h"
 
 namespace {
 
@@ -18,11 +21,50 @@ double* FactorBuffer(size_t count) {
   return buffer.data();
 }
 
+// Element m of the `lanes` interleaved lines times its factor f[min(m, count - m)], to
+// element order[m] of reRev and imRev: back into bit-reversed order for the inverse.
+void FactorToReversed(const float* re, const float* im, const double* f, const int32_t* order, int32_t count,
+                      int32_t lanes, float* reRev, float* imRev) {
+#ifdef TL_HAVE_LANES
+  if (lanes == fft::kLanes && Simd::At(Simd::kAvx512))
+    return fft::FactorToReversed512(re, im, f, order, count, reRev, imRev);
+#endif
+  const size_t L = size_t(lanes);
+  for (int32_t m = 0; m < count; ++m) {
+    const size_t from = size_t(m) * L, to = size_t(order[m]) * L;
+    const double* fm = f + size_t(std::min(m, count - m)) * L;
+    for (size_t l = 0; l < L; ++l) {
+      reRev[to + l] = float(double(re[from + l]) * fm[l]);
+      imRev[to + l] = float(double(im[from + l]) * fm[l]);
+    }
+  }
+}
+
+// The factor of every frequency of the plane by its row distance dk (0 .. ph / 2) and
+// column distance dm (0 .. pw / 2) from the zero frequency: rows k and ph - k, and
+// columns m and pw - m, have the same wrapped distances, so a quarter of the plane holds
+// every factor, computed once for all the channels.
+struct FactorTable {
+  int32_t PadRows = 0, Cols = 0;
+  std::vector<double, platform::ZeroedAllocator<double>> F;
+  FactorTable(int32_t ph, int32_t pw) : PadRows(ph), Cols(pw / 2 + 1) { F.resize(size_t(ph / 2 + 1) * size_t(Cols)); }
+  // The factors of plane row k, by column distance.
+  const double* Row(int32_t k) const { return F.data() + size_t(std::min(k, PadRows - k)) * size_t(Cols); }
+  template <class Factor>
+  void Fill(Factor& factor) {
+    const int32_t rows = PadRows / 2 + 1;
+    ThreadPool::Run(rows, [&](int32_t dk) {
+      double* row = F.data() + size_t(dk) * size_t(Cols);
+      for (int32_t dm = 0; dm < Cols; ++dm)
+        row[dm] = fft::FiniteFactor(factor(int64_t(dk) * dk + int64_t(dm) * dm));
+    });
+  }
+};
+
 // The row pass of the forward frame, the factor and the row pass of the inverse frame,
 // one block of rows at a time while it is in cache: each row's steps are those of the
-// separate passes. The factor of each frequency is computed once for all channels.
-template <class Factor>
-void FilterRows(std::vector<fft::Plane>& planes, Factor& factor) {
+// separate passes.
+void FilterRows(std::vector<fft::Plane>& planes, const FactorTable& factors) {
   const fft::Plane& first = planes.front();
   const int32_t pw = first.Cols.Size, ph = first.PadRows.Size;
   const fft::Twiddles forward(pw, false), inverse(pw, true);
@@ -32,10 +74,11 @@ void FilterRows(std::vector<fft::Plane>& planes, Factor& factor) {
   ThreadPool::Run(blocks, [&](int32_t block) {
     const int32_t k0 = block * fft::kLanes, n = std::min(fft::kLanes, ph - k0);
     const size_t L = size_t(n);
-    double* f = FactorBuffer(length * fft::kLanes);
-    for (int32_t m = 0; m < pw; ++m)
-      for (int32_t l = 0; l < n; ++l)
-        f[size_t(m) * L + size_t(l)] = fft::FiniteFactor(factor(fft::WrappedDistance2(k0 + l, m, ph, pw)));
+    double* f = FactorBuffer(size_t(factors.Cols) * fft::kLanes);
+    for (int32_t l = 0; l < n; ++l) {
+      const double* row = factors.Row(k0 + l);
+      for (int32_t m = 0; m < factors.Cols; ++m) f[size_t(m) * L + size_t(l)] = row[m];
+    }
     float* re = fft::LaneBuffer(0, length * fft::kLanes);
     float* im = fft::LaneBuffer(1, length * fft::kLanes);
     for (fft::Plane& p : planes) {
@@ -48,16 +91,9 @@ void FilterRows(std::vector<fft::Plane>& planes, Factor& factor) {
       fft::GatherLanes(reRows, 1, n, pw, order.data(), pw, re);
       fft::GatherLanes(imRows, 1, n, pw, order.data(), pw, im);
       fft::TransformLanes(forward, re, im, n);
-      // Back into bit-reversed order for the inverse, with the factor applied.
       float* reRev = fft::LaneBuffer(2, length * fft::kLanes);
       float* imRev = fft::LaneBuffer(3, length * fft::kLanes);
-      for (int32_t m = 0; m < pw; ++m) {
-        const size_t from = size_t(m) * L, to = size_t(order[size_t(m)]) * L;
-        for (size_t l = 0; l < L; ++l) {
-          reRev[to + l] = float(double(re[from + l]) * f[from + l]);
-          imRev[to + l] = float(double(im[from + l]) * f[from + l]);
-        }
-      }
+      FactorToReversed(re, im, f, order.data(), pw, n, reRev, imRev);
       fft::TransformLanes(inverse, reRev, imRev, n);
       fft::ScatterLanes(reRev, n, pw, reRows, 1);
       fft::ScatterLanes(imRev, n, pw, imRows, 1);
@@ -65,25 +101,32 @@ void FilterRows(std::vector<fft::Plane>& planes, Factor& factor) {
   });
 }
 
-// The shared frame of the filters: the image plus its pixel value as imaginary part
-// into the plane, the forward transform, the factor, the inverse transform, and the
-// real part back into the top-left pixels.
+// The shared frame of the filters, a channel at a time: the image plus its pixel value
+// as imaginary part into the plane, the forward transform, the factor, the inverse
+// transform, and the real part back into the top-left pixels. One plane serves every
+// channel in turn, made before the operation is announced: fresh pages cost more to
+// fault in than the padding costs to clear, and a channel's arithmetic is its own.
 template <class Factor>
 bool RunFilter(CImage& img, const std::string& caption, Factor factor) {
   return fft::RunFrequencyOperation(img, caption, {2}, [&] {
     const fft::ChannelLayout layout = fft::ChannelsOf(img);
-    std::vector<fft::Plane> planes =
-        fft::MakePlanes(img, layout, true, fft::PadToPowerOfTwo(img.Height()).Size);
+    std::vector<fft::Plane> planes = fft::MakePlanes(img, {layout.BytesPerPixel, layout.Channels > 0 ? 1 : 0},
+                                                     true, fft::PadToPowerOfTwo(img.Height()).Size);
+    if (planes.empty()) return true;
+    FactorTable factors(planes.front().PadRows.Size, planes.front().Cols.Size);
+    factors.Fill(factor);
     OperationScope scope(img, caption, ChangeKind::Pixels);
-    fft::LoadChannels(img, layout, planes, true);
-    fft::ColumnPass(planes, img.Width(), false);
-    FilterRows(planes, factor);
-    // The padded columns are never shown, so the inverse column pass leaves them.
-    fft::ColumnPass(planes, img.Width(), true);
-    fft::WriteSpectrum(img, layout, [&](int32_t ch, int32_t x, int32_t y) {
-      const fft::Plane& p = planes[size_t(ch)];
-      return fft::ResultToByte(p.Re[p.Index(y, x)]);
-    });
+    for (int32_t ch = 0; ch < layout.Channels; ++ch) {
+      fft::Plane& p = planes.front();
+      if (ch > 0) fft::ClearPadding(p, img.Width(), img.Height());
+      fft::LoadChannel(img, layout, ch, p, true);
+      fft::ColumnPass(planes, img.Width(), false);
+      FilterRows(planes, factors);
+      // The padded columns are never shown, so the inverse column pass leaves them.
+      fft::ColumnPass(planes, img.Width(), true);
+      fft::WriteChannels(img, layout, ch, ch + 1,
+                         [&](int32_t, int32_t x, int32_t y) { return fft::ResultToByte(p.Re[p.Index(y, x)]); });
+    }
     return true;
   });
 }

@@ -24,17 +24,24 @@ inline BackComponents BackComponentsOf(int32_t color) {
 // Where a side of `side` pixels starts in its padded side when shown centred.
 inline int32_t CentredOffset(int32_t side, int32_t padded) { return (padded - side) / 2; }
 
-// Sets every worked byte of the image to byteOf(channel, x, y), rows in bands.
+// Sets the bytes of channels [first, end) of every pixel to byteOf(channel, x, y), rows
+// in bands.
 template <class ByteOf>
-void WriteSpectrum(CImage& img, const ChannelLayout& layout, ByteOf&& byteOf) {
+void WriteChannels(CImage& img, const ChannelLayout& layout, int32_t first, int32_t end, ByteOf&& byteOf) {
   const int32_t w = img.Width(), bpp = layout.BytesPerPixel;
   ForEachRowBand(img.Height(), int64_t(img.Stride()), [&](int32_t y0, int32_t y1) {
     for (int32_t y = y0; y < y1; ++y) {
       uint8_t* row = img.Pointer() + int64_t(y) * img.Stride();
       for (int32_t x = 0; x < w; ++x)
-        for (int32_t ch = 0; ch < layout.Channels; ++ch) row[x * bpp + ch] = byteOf(ch, x, y);
+        for (int32_t ch = first; ch < end; ++ch) row[x * bpp + ch] = byteOf(ch, x, y);
     }
   });
+}
+
+// Sets every worked byte of the image to byteOf(channel, x, y).
+template <class ByteOf>
+void WriteSpectrum(CImage& img, const ChannelLayout& layout, ByteOf&& byteOf) {
+  WriteChannels(img, layout, 0, layout.Channels, byteOf);
 }
 
 }  // namespace fft

@@ -29,7 +29,7 @@ std::vector<int32_t> CentredWindow(int32_t side, int32_t padded) {
 
 uint8_t ForwardByte(double m, int32_t back) {
   if (!(m < 2147483647.5)) return 255;  // n beyond 32 bits: saturated like any large n
-  return uint8_t(std::min<int64_t>(255, back + RoundHalfEven(m) / 255));
+  return uint8_t(std::min<int64_t>(255, back + int64_t(RoundHalfEvenSmall(m)) / 255));
 }
 
 }  // namespace

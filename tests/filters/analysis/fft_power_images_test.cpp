@@ -215,7 +215,7 @@ TEST(FftSpectra, DctPlaneInverseRestoresThePlane) {
   const fft::ChannelLayout layout = fft::ChannelsOf(*img);
   std::vector<fft::Plane> planes = fft::MakePlanes(*img, layout, false, 16);
   fft::LoadChannels(*img, layout, planes, false);
-  const std::vector<float> original = planes[0].Re;
+  const std::vector<float> original(planes[0].Re.begin(), planes[0].Re.end());
   fft::DctPlane(planes[0], 32, false);
   fft::DctPlane(planes[0], 32, true);
   for (size_t i = 0; i < original.size(); ++i) ASSERT_NEAR(planes[0].Re[i], original[i], 2e-3) << i;

@@ -1,0 +1,17 @@
+#pragma once
+// The frequency filters' factor step for a full block of rows in the 512-bit lanes: the
+// floats of the plain loop of FactorToReversed in frequency_filters.cpp.
+#include <cstdint>
+
+#include "base/simd.h"
+
+namespace fft {
+
+#ifdef TL_HAVE_LANES
+// Element m of the 16 lanes of re and im, each times its factor f[min(m, count - m) * 16 + l]
+// in doubles, rounded to float at element order[m] of reRev and imRev.
+TL_LANES512 void FactorToReversed512(const float* re, const float* im, const double* f, const int32_t* order,
+                                     int32_t count, float* reRev, float* imRev);
+#endif
+
+}  // namespace fft

@@ -1,0 +1,124 @@
+// The transform's lane forms against its plain butterflies: the floats of a full block
+// of lines at every length and start, and the frequency operations' bytes on pictures of
+// every width.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "base/simd.h"
+#include "filters/analysis/fft_frame.h"
+#include "filters/analysis/fft_kernel.h"
+#include "filters/filter_lane_sweep.h"
+#include "image/cimage.h"
+
+namespace {
+
+// Seeded floats as the transform meets them: bytes, sums of many, signed zeros, and
+// values of either sign far from any byte.
+std::vector<float> Samples(size_t n, uint32_t seed) {
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<int> kind(0, 5), byte(0, 255);
+  std::uniform_real_distribution<float> wide(-4.0e6f, 4.0e6f);
+  std::vector<float> v(n);
+  for (float& x : v) {
+    switch (kind(rng)) {
+      case 0: x = 0.0f; break;
+      case 1: x = -0.0f; break;
+      case 2: case 3: x = float(byte(rng)); break;
+      default: x = wide(rng);
+    }
+  }
+  return v;
+}
+
+TEST(FftLanes, FullBlocksGiveThePlainFloatsAtEveryLengthAndStart) {
+  constexpr size_t kLanes = fft::kBlockLanes;
+  for (int bits = 0; bits <= 13; ++bits)
+    for (const bool inverse : {false, true}) {
+      const int32_t n = int32_t(1) << bits;
+      const fft::Twiddles tw(n, inverse);
+      const size_t floats = size_t(n) * kLanes;
+      // Starts every 4 bytes from a cache line: each place a float can begin.
+      for (size_t start = 0; start < 16; ++start) {
+        const uint32_t seed = uint32_t(bits * 64 + start * 2 + inverse);
+        const std::vector<float> re = Samples(floats, seed), im = Samples(floats, seed ^ 0x9e3779b9u);
+        std::vector<float> plainRe, plainIm;
+        for (const Simd::Level level : Simd::kEveryLevel) {
+          const Simd::ScopedCap cap(level);
+          if (Simd::Active() != level) continue;
+          lanesweep::Block blockRe(floats * sizeof(float), int32_t(start * sizeof(float)));
+          lanesweep::Block blockIm(floats * sizeof(float), int32_t((15 - start) * sizeof(float)));
+          float* r = reinterpret_cast<float*>(blockRe.data());
+          float* i = reinterpret_cast<float*>(blockIm.data());
+          std::memcpy(r, re.data(), floats * sizeof(float));
+          std::memcpy(i, im.data(), floats * sizeof(float));
+          fft::TransformLanes(tw, r, i, int32_t(kLanes));
+          std::vector<float> gotRe(r, r + floats), gotIm(i, i + floats);
+          if (level == Simd::kPlain) {
+            plainRe = std::move(gotRe);
+            plainIm = std::move(gotIm);
+            continue;
+          }
+          const std::string where = "length " + std::to_string(n) + (inverse ? " inverse" : " forward") +
+                                    ", start " + std::to_string(start * 4) + ", level " + std::to_string(level);
+          ASSERT_EQ(std::memcmp(gotRe.data(), plainRe.data(), floats * sizeof(float)), 0) << where;
+          ASSERT_EQ(std::memcmp(gotIm.data(), plainIm.data(), floats * sizeof(float)), 0) << where;
+        }
+      }
+    }
+}
+
+// The two-dimensional frame's floats (gathering, butterflies, scattering of rows and
+// columns, both ways) on pictures whose sides end in every part block of lines.
+TEST(FftLanes, PlanePassesGiveThePlainFloats) {
+  for (const int32_t w : {1, 15, 16, 17, 40, 255, 256, 300, 1100})
+    for (const int32_t h : {1, 16, 33, 70}) {
+      const CImagePtr img = golden::Fixture(golden::Rgb24, w, h);
+      ASSERT_TRUE(img);
+      lanesweep::FillRuns(img->Pointer(), size_t(img->Stride()) * size_t(h), uint32_t(w * 131 + h));
+      const fft::ChannelLayout layout = fft::ChannelsOf(*img);
+      std::vector<fft::Plane> plain;
+      for (const Simd::Level level : Simd::kEveryLevel) {
+        const Simd::ScopedCap cap(level);
+        if (Simd::Active() != level) continue;
+        const int32_t rows = fft::PadToPowerOfTwo(h).Size;
+        std::vector<fft::Plane> planes = fft::MakePlanes(*img, layout, true, rows);
+        fft::LoadChannels(*img, layout, planes, true);
+        fft::ColumnPass(planes, w, false);
+        fft::RowPass(planes, fft::AllRows(rows), false);
+        fft::RowPass(planes, fft::AllRows(rows), true);
+        fft::ColumnPass(planes, w, true);
+        if (level == Simd::kPlain) {
+          plain = std::move(planes);
+          continue;
+        }
+        for (size_t c = 0; c < planes.size(); ++c) {
+          const std::string where = std::to_string(w) + " x " + std::to_string(h) + ", channel " +
+                                    std::to_string(c) + ", level " + std::to_string(level);
+          ASSERT_EQ(std::memcmp(planes[c].Re.data(), plain[c].Re.data(), plain[c].Re.size() * sizeof(float)), 0)
+              << where;
+          ASSERT_EQ(std::memcmp(planes[c].Im.data(), plain[c].Im.data(), plain[c].Im.size() * sizeof(float)), 0)
+              << where;
+        }
+      }
+    }
+}
+
+// Pictures of every width up to the sweep's, 17 rows (a full block of lines and one
+// more): the columns end in every part block, the rows pad to 32.
+TEST(FftLanes, OperationsGiveThePlainBytesAtEveryWidth) {
+  const lanesweep::Shape shape{.inUnit = 3, .outUnit = 3, .height = 17, .thresholds = {16, 256, 257}};
+  // The widest forms are 512-bit ones: the level above would run them again.
+  const Simd::ScopedCap cap(Simd::kAvx512);
+  lanesweep::SweepImage({golden::Rgb24, golden::Grey8}, shape, [](CImage& img) {
+    img.FourierTransform(true, false, 0x00102030, 0);
+  }, false);
+  lanesweep::SweepImage({golden::Rgb24}, shape, [](CImage& img) {
+    img.FFTButterworthHighOrLowPass(40, false);
+  }, false);
+}
+
+}  // namespace
