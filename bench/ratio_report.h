@@ -55,4 +55,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> seconds_;
 };
 
+// A benchmark program's main: every benchmark run, then the ratios of `pairs`.
+inline int RunWithRatios(int argc, char** argv, const std::vector<RatioReporter::Pair>& pairs) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  reporter.PrintRatios(pairs);
+  return 0;
+}
+
 }  // namespace bench
