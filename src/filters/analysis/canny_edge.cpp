@@ -182,11 +182,11 @@ void TraceHysteresis(uint8_t* pixels, int32_t w, int32_t h, ptrdiff_t stride, co
         // written, and kept on the stack, only where it is taken.
         for (int32_t d : neighbours) {
           const int32_t n = i + d;
-          const bool taken = c[n] >= low;
-          c[n] = taken ? 0 : c[n];
-          pixels[n] = uint8_t(pixels[n] | (taken ? kEdge : 0));
+          const uint32_t taken = uint32_t(c[n] >= low), keep = taken - 1;  // all ones where not taken
+          c[n] = uint16_t(c[n] & keep);
+          pixels[n] = uint8_t(pixels[n] | (~keep & kEdge));
           stack[depth] = n;
-          depth += taken;
+          depth += int32_t(taken);
         }
       }
     }

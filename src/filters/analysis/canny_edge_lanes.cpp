@@ -25,6 +25,9 @@ TL_LANES256 inline Wide PairProducts(__m256i a0, __m256i a1, __m256i b0, __m256i
           _mm256_madd_epi16(_mm256_unpackhi_epi16(a0, a1), _mm256_unpackhi_epi16(b0, b1))};
 }
 
+// yes where `when` is set, no elsewhere.
+TL_LANES256 inline __m256i Pick(__m256i when, __m256i yes, __m256i no) { return _mm256_blendv_epi8(no, yes, when); }
+
 // The lanes of 2n - r below zero and at zero, back in 16-bit lanes as masks.
 TL_LANES256 inline void Signs(const Wide& n, const Wide& r, __m256i& below, __m256i& tie) {
   const __m256i lo = _mm256_sub_epi32(_mm256_add_epi32(n.Lo, n.Lo), r.Lo);
@@ -79,10 +82,9 @@ TL_LANES256 int32_t SuppressLanes(const uint8_t* up, const uint8_t* here, const 
     const __m256i upLeft = Load(mUp + x - 1), upMid = Load(mUp + x), upRight = Load(mUp + x + 1);
     const __m256i downLeft = Load(mDown + x - 1), downMid = Load(mDown + x), downRight = Load(mDown + x + 1);
     const __m256i left = Load(m + x - 1), right = Load(m + x + 1);
-    auto pick = [](__m256i when, __m256i yes, __m256i no) TL_LANES256 { return _mm256_blendv_epi8(no, yes, when); };
-    const __m256i g2 = pick(steep, upMid, right), g4 = pick(steep, downMid, left);
-    const __m256i g1 = pick(steep, pick(same, upLeft, upRight), pick(same, downRight, upRight));
-    const __m256i g3 = pick(steep, pick(same, downRight, downLeft), pick(same, upLeft, downLeft));
+    const __m256i g2 = Pick(steep, upMid, right), g4 = Pick(steep, downMid, left);
+    const __m256i g1 = Pick(steep, Pick(same, upLeft, upRight), Pick(same, downRight, upRight));
+    const __m256i g3 = Pick(steep, Pick(same, downRight, downLeft), Pick(same, upLeft, downLeft));
     const __m256i rest = _mm256_sub_epi16(b, a);
     const Wide bound = PairProducts(_mm256_add_epi16(_mm256_add_epi16(mag, mag), one), zero, b, zero);
     __m256i below1, tie1, below2, tie2;
