@@ -145,51 +145,87 @@ Thresholds FindThresholds(const Histogram& histogram, int32_t ratioHigh, int32_t
   return t;
 }
 
+// The candidate plane during the trace: a candidate taken is cleared, so none is taken
+// twice; its pixel becomes an edge.
+struct Trace {
+  uint16_t* C;
+  uint8_t* Pixels;
+  int32_t Neighbours[8];
+  uint16_t Low;
+
+  // Everything a trace from pixel `start` reaches at or above the low threshold, depth
+  // first, reading and writing only indices in [lo, hi) (a band's rows). Candidates lie
+  // inside the border, so each has all eight neighbours.
+  void From(int32_t start, int32_t lo, int32_t hi, int32_t* stack) const {
+    int32_t depth = 0;
+    stack[depth++] = start;
+    C[start] = 0;
+    Pixels[start] = kEdge;
+    while (depth > 0) {
+      const int32_t i = stack[--depth];
+      // Without a branch per neighbour, which no predictor would guess: each is written,
+      // and kept on the stack, only where it is taken. A neighbour beyond the rows reads
+      // the pixel itself, which is cleared already.
+      for (int32_t d : Neighbours) {
+        const int32_t beyond = i + d, n = uint32_t(beyond - lo) < uint32_t(hi - lo) ? beyond : i;
+        const uint32_t taken = uint32_t(C[n] >= Low), keep = taken - 1;  // all ones where not taken
+        C[n] = uint16_t(C[n] & keep);
+        Pixels[n] = uint8_t(Pixels[n] | (~keep & kEdge));
+        stack[depth] = n;
+        depth += int32_t(taken);
+      }
+    }
+  }
+};
+
 // Every candidate connected to a strong one through candidates at or above the low
-// threshold becomes an edge (the set does not depend on the order of the walk, so it
-// goes depth first). Candidates lie inside the border, so each has all eight
-// neighbours; a candidate taken is cleared, so none is taken twice.
+// threshold becomes an edge. That set does not depend on the order of the walk, so bands
+// of rows trace on the pool within their own rows first; then every candidate that an
+// edge of a band reaches across its first or last row starts a trace that may go
+// anywhere, and the set is complete.
 void TraceHysteresis(uint8_t* pixels, int32_t w, int32_t h, ptrdiff_t stride, const Thresholds& t, uint16_t* c,
                      int32_t* stack) {
   ForEachRowBand(h, w, [&](int32_t y0, int32_t y1) {
     for (int32_t y = y0; y < y1; ++y) std::memset(pixels + ptrdiff_t(y) * stride, 0, size_t(w));
   });
+  if (w < 3 || h < 3) return;  // no candidates
   // A magnitude 0 is no candidate, whatever the thresholds.
   const uint16_t high = uint16_t(std::clamp(t.High, 1, 0xFFFF)), low = uint16_t(std::clamp(t.Low, 1, 0xFFFF));
   const int32_t s = int32_t(stride);
-  const int32_t neighbours[8] = {-s - 1, -s, -s + 1, -1, 1, s - 1, s, s + 1};
-  constexpr int32_t kRun = 16;
-  for (int32_t y = 1; y < h - 1; ++y) {
-    const int32_t rowStart = y * s;
-    for (int32_t x = 1; x < w - 1; ++x) {
-      // Runs with no strong candidate are passed over by their largest entry.
-      if (x + kRun <= w - 1) {
-        uint16_t largest = 0;
-        for (int32_t k = 0; k < kRun; ++k) largest = std::max(largest, c[rowStart + x + k]);
-        if (largest < high) {
-          x += kRun - 1;
-          continue;
+  const Trace trace{c, pixels, {-s - 1, -s, -s + 1, -1, 1, s - 1, s, s + 1}, low};
+  const int32_t perBand = RowsPerBand(int64_t(w) * 4);
+  const int32_t bands = (h + perBand - 1) / perBand;
+  ThreadPool::Run(bands, [&](int32_t band) {
+    const int32_t y0 = band * perBand, y1 = std::min(h, y0 + perBand);
+    // The band's part of the stack: it never holds more than the band's pixels.
+    int32_t* own = stack + ptrdiff_t(y0) * w;
+    constexpr int32_t kRun = 16;
+    for (int32_t y = std::max(y0, 1); y < std::min(y1, h - 1); ++y) {
+      const int32_t rowStart = y * s;
+      for (int32_t x = 1; x < w - 1; ++x) {
+        // Runs with no strong candidate are passed over by their largest entry.
+        if (x + kRun <= w - 1) {
+          uint16_t largest = 0;
+          for (int32_t k = 0; k < kRun; ++k) largest = std::max(largest, c[rowStart + x + k]);
+          if (largest < high) {
+            x += kRun - 1;
+            continue;
+          }
         }
-      }
-      if (c[rowStart + x] < high) continue;
-      int32_t depth = 0;
-      stack[depth++] = rowStart + x;
-      c[rowStart + x] = 0;
-      pixels[rowStart + x] = kEdge;
-      while (depth > 0) {
-        const int32_t i = stack[--depth];
-        // Without a branch per neighbour, which no predictor would guess: each is
-        // written, and kept on the stack, only where it is taken.
-        for (int32_t d : neighbours) {
-          const int32_t n = i + d;
-          const uint32_t taken = uint32_t(c[n] >= low), keep = taken - 1;  // all ones where not taken
-          c[n] = uint16_t(c[n] & keep);
-          pixels[n] = uint8_t(pixels[n] | (~keep & kEdge));
-          stack[depth] = n;
-          depth += int32_t(taken);
-        }
+        if (c[rowStart + x] >= high) trace.From(rowStart + x, y0 * s, y1 * s, own);
       }
     }
+  });
+  // Across the bands' edges, both ways.
+  const int32_t all = h * s;
+  for (int32_t band = 1; band < bands; ++band) {
+    const int32_t y = band * perBand;
+    for (const auto& [from, to] : {std::pair{y - 1, y}, std::pair{y, y - 1}})
+      for (int32_t x = 1; x < w - 1; ++x) {
+        if (pixels[from * s + x] != kEdge) continue;
+        for (int32_t dx = -1; dx <= 1; ++dx)
+          if (c[to * s + x + dx] >= low) trace.From(to * s + x + dx, 0, all, stack);
+      }
   }
 }
 

@@ -56,8 +56,10 @@ TEST(EdgeCanny, EqualsTheFirstTracerOnRandomPictures) {
   auto pick = [&](int32_t lo, int32_t hi) { return int32_t(lo + int32_t(rnd() % uint32_t(hi - lo + 1))); };
   const int32_t radii[] = {0, 1, 2, 3, 4, 7, 12, 20, 50, -1};
   for (int32_t c = 0; c < 160; ++c) {
-    const bool large = c % 20 == 0;
-    const int32_t w = large ? pick(200, 420) : pick(1, 90), h = large ? pick(150, 330) : pick(1, 70);
+    // Large pictures; wide ones whose trace runs in many bands of a few rows.
+    const bool large = c % 20 == 0, wide = c % 20 == 7;
+    const int32_t w = large ? pick(200, 420) : (wide ? pick(2100, 4200) : pick(1, 90));
+    const int32_t h = large ? pick(150, 330) : (wide ? pick(40, 120) : pick(1, 70));
     const int32_t kind = c % 4, radius = radii[c % 10] >= 0 ? radii[c % 10] : pick(0, 60);
     const int32_t high = c % 7 == 0 ? (c % 2 ? 0 : 100) : pick(1, 100), low = c % 5 == 0 ? (c % 2 ? 0 : 100) : pick(1, 100);
     std::vector<int> levels(size_t(w) * size_t(h));
