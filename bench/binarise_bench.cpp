@@ -10,6 +10,7 @@
 
 #include "image/cimage.h"
 #include "image/selection/cselection.h"
+#include "ratio_report.h"
 
 #ifdef TL_HAVE_OPENCV
 #include <opencv2/imgproc.hpp>
@@ -126,4 +127,6 @@ BENCHMARK(BM_PeerErodeDilate)->Arg(2)->Arg(15)->Arg(100)->Unit(benchmark::kMilli
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return bench::RunAndPrintRatios(argc, argv, {{"Otsu / threshold OTSU", "BM_Otsu", "BM_PeerOtsu"}});
+}

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "filter_bench.h"
+#include "ratio_report.h"
 #include "image/cimage.h"
 #include "image/ops/thread_pool.h"
 #include "image/selection/cselection.h"
@@ -103,4 +104,12 @@ BENCHMARK(BM_PeerCannyGrey)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  std::vector<bench::RatioReporter::Pair> pairs;
+  for (const char* threads : {"1", "0"}) {
+    const std::string t = threads;
+    pairs.push_back({"Sobel24/" + t + " / Sobel magnitude", "BM_Sobel24/" + t, "BM_PeerSobelMagnitude24/" + t});
+    pairs.push_back({"CannyGrey r 2/" + t + " / blur 5 x 5 + Canny", "BM_CannyGrey/" + t + "/2", "BM_PeerCannyGrey/" + t});
+  }
+  return bench::RunAndPrintRatios(argc, argv, pairs);
+}

@@ -45,12 +45,12 @@ std::vector<int32_t> RoundedSqrtTable(int32_t entries, int32_t cap);
 // indexed by a sum of squares lowered to 65025.
 constexpr int32_t kSquares255 = 255 * 255;
 inline std::vector<int32_t> MagnitudeTable() { return RoundedSqrtTable(kSquares255 + 1, kSquares255); }
-// The magnitude table's entry m computed, for loops the vectoriser can take: the square
-// root of a whole number never lies within many single-precision steps of a half, so
-// adding a half and truncating rounds it as the table does.
-inline int32_t MagnitudeOf(int32_t m) {
-  return int32_t(__builtin_sqrtf(float(m < kSquares255 ? m : kSquares255)) + 0.5f);
-}
+// round(sqrt(n)) computed, for loops the vectoriser can take: the square root of a
+// whole number never lies within many single-precision steps of a half, so adding a
+// half and truncating rounds it as the table does (for n up to 2 x 255^2 at least).
+// MagnitudeOf(m) is the magnitude table's entry m.
+inline int32_t RoundedSqrtOf(int32_t n) { return int32_t(__builtin_sqrtf(float(n)) + 0.5f); }
+inline int32_t MagnitudeOf(int32_t m) { return RoundedSqrtOf(m < kSquares255 ? m : kSquares255); }
 
 // Bytes per pixel of the formats the detectors work on; 0 for every other format.
 int32_t EdgeBytesPerPixel(const CImage& img);

@@ -2,130 +2,124 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
-#include <memory>
+#include <cstring>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "base/pixel_math.h"
+#include "filters/analysis/canny_edge_rows.h"
+#include "filters/blur/tent_plane_blur.h"
 #include "filters/filter_captions.h"
-#include "filters/analysis/canny_smoothing.h"
 #include "filters/edge_frame.h"
+#include "filters/scratch_bytes.h"
 #include "image/ops/operation_frame.h"
 #include "image/ops/row_bands.h"
 #include "image/ops/thread_pool.h"
 #include "platform/memory_status.h"
 
 // The Canny edge tracer on an 8-bit grey image: triangle smoothing, central
-// differences (their lengths kept, the differences made again where they are needed),
-// non-maximum suppression interpolated along the gradient, a high
-// threshold from the histogram of the survivors, a low one as a share of it, and
-// hysteresis traced breadth first from every strong pixel.
+// differences and their rounded lengths, non-maximum suppression interpolated along the
+// gradient, a high threshold from the histogram of the survivors, a low one as a share
+// of it, and hysteresis from every strong pixel.
+//
+// Everything up to the histogram runs in bands of rows, each smoothing its rows (and the
+// two beyond either end it needs) into a few rows of its own, so the smoothed plane is
+// never stored; what a band leaves is the magnitude of each surviving candidate (0 for
+// the others) and its share of the histogram.
 
 namespace {
 
 constexpr const char* kCaption = FilterCaption("Canny", CaptionAt::Operation);
-constexpr uint8_t kCandidate = 128, kEdge = 255;
-// Gradients lie in -255..255 (no smoothing: radius 0), so the sum of squares reaches
-// 2 x 255 x 255.
-constexpr int32_t kRootEntries = 2 * 255 * 255 + 1;
+constexpr uint8_t kEdge = 255;
 
-// Everything the tracer needs beside the image, allocated before the work starts.
-// Only E starts zeroed; the rest is written before it is read, and pages of the queue
-// that no trace reaches are never touched.
+using Histogram = std::array<int64_t, canny::kMaxMagnitude + 1>;
+
+// The working memory beside the image, taken before the work starts: the candidates'
+// magnitudes laid out like the pixels (so an index serves both), and the trace's stack,
+// whose pages are touched only as deep as a trace goes.
 struct CannyWork {
-  std::unique_ptr<uint8_t[]> Smoothing;        // h x stride, the vertical pass
-  std::unique_ptr<int16_t[]> M;                // w x h: the gradients' rounded lengths
-  std::vector<uint8_t> E;                      // w x h: 0, candidate or edge
-  std::unique_ptr<int32_t[]> QueueX, QueueY;   // w x h each
+  ScratchBytes Candidates;  // h x stride 16-bit entries
+  ScratchBytes Stack;       // one 32-bit index a pixel
 
   static int64_t BytesFor(int64_t w, int64_t h, int64_t stride) {
-    return h * stride + w * h * (int64_t(sizeof(int16_t)) + 1 + 2 * int64_t(sizeof(int32_t))) +
-           int64_t(kRootEntries) * int64_t(sizeof(int32_t));
+    return h * stride * int64_t(sizeof(uint16_t)) + w * h * int64_t(sizeof(int32_t));
   }
   bool Allocate(size_t w, size_t h, size_t stride) {
     try {
-      const size_t n = w * h;
-      Smoothing.reset(new uint8_t[h * stride]);
-      M.reset(new int16_t[n]);
-      E.assign(n, 0);
-      QueueX.reset(new int32_t[n]);
-      QueueY.reset(new int32_t[n]);
+      Candidates.Resize(h * stride * sizeof(uint16_t));
+      Stack.Resize(w * h * sizeof(int32_t));
       return true;
     } catch (const std::bad_alloc&) {
-      *this = CannyWork();
+      Candidates.Resize(0);
+      Stack.Resize(0);
       return false;
     }
   }
+  uint16_t* CandidatePlane() { return reinterpret_cast<uint16_t*>(Candidates.data()); }
+  int32_t* StackBase() { return reinterpret_cast<int32_t*>(Stack.data()); }
 };
 
-// Central differences (a neighbour outside the image is the pixel itself) and their
-// rounded lengths. Only the lengths are kept: the suppression makes the differences of
-// the interior pixels again, which costs less than keeping them.
-void Magnitudes(const uint8_t* p, int32_t w, int32_t h, ptrdiff_t stride, const std::vector<int32_t>& root,
-                CannyWork& work) {
-  ForEachRowBand(h, int64_t(w) * 3, [&](int32_t y0, int32_t y1) {
-    for (int32_t y = y0; y < y1; ++y) {
-      const uint8_t* row = p + ptrdiff_t(y) * stride;
-      const uint8_t* up = p + ptrdiff_t(std::max(y - 1, 0)) * stride;
-      const uint8_t* down = p + ptrdiff_t(std::min(y + 1, h - 1)) * stride;
-      int16_t* m = work.M.get() + size_t(y) * size_t(w);
-      for (int32_t x = 0; x < w; ++x) {
-        const int32_t gx = row[std::min(x + 1, w - 1)] - row[std::max(x - 1, 0)];
-        const int32_t gy = down[x] - up[x];
-        m[x] = int16_t(root[size_t(gx * gx + gy * gy)]);
-      }
-    }
-  });
-}
+// The smoothed rows of one band, made in order as they are asked for and kept in a ring
+// of eight; rows beyond the image are its first or last row.
+class SmoothedRows {
+ public:
+  SmoothedRows(const uint8_t* pixels, int32_t w, int32_t h, ptrdiff_t stride, int32_t radius, int32_t first)
+      : pixels_(pixels), h_(h), stride_(stride), w_(w), next_(first), ring_(size_t(w) * kRing) {
+    if (radius > 0) walk_.emplace(pixels, int32_t(stride), w, h, radius, first);
+  }
+  const uint8_t* Row(int32_t y) {
+    y = std::clamp(y, 0, h_ - 1);
+    if (!walk_) return pixels_ + ptrdiff_t(y) * stride_;  // radius 0 leaves every pixel as it is
+    for (; next_ <= y; ++next_) walk_->Next(Slot(next_));
+    return Slot(y);
+  }
 
-// Marks the interior pixels whose magnitude is not below either interpolated
-// neighbour along the gradient.
-void SuppressNonMaxima(const uint8_t* p, int32_t w, int32_t h, ptrdiff_t stride, CannyWork& work) {
-  if (w < 3 || h < 3) return;
-  ForEachRowBand(h - 2, int64_t(w) * 7, [&](int32_t first, int32_t end) {
-    for (int32_t y = first + 1; y < end + 1; ++y) {
-      const size_t base = size_t(y) * size_t(w);
-      const int16_t* m = work.M.get();
-      const uint8_t* row = p + ptrdiff_t(y) * stride;
-      const uint8_t* up = row - stride;
-      const uint8_t* down = row + stride;
-      for (int32_t x = 1; x < w - 1; ++x) {
-        const size_t i = base + size_t(x);
-        const int32_t mag = m[i];
-        if (mag == 0) continue;
-        const int32_t gx = row[x + 1] - row[x - 1], gy = down[x] - up[x];
-        double weight;
-        int32_t g1, g2, g3, g4;
-        if (std::abs(gy) > std::abs(gx)) {
-          weight = std::fabs(double(gx) / gy);
-          g2 = m[i - size_t(w)];
-          g4 = m[i + size_t(w)];
-          if (gx * gy > 0) {
-            g1 = m[i - size_t(w) - 1];
-            g3 = m[i + size_t(w) + 1];
-          } else {
-            g1 = m[i - size_t(w) + 1];
-            g3 = m[i + size_t(w) - 1];
-          }
-        } else {
-          weight = std::fabs(double(gy) / gx);
-          g2 = m[i + 1];
-          g4 = m[i - 1];
-          if (gx * gy > 0) {
-            g1 = m[i + size_t(w) + 1];
-            g3 = m[i - size_t(w) - 1];
-          } else {
-            g1 = m[i - size_t(w) + 1];
-            g3 = m[i + size_t(w) - 1];
-          }
-        }
-        // The interpolated magnitudes stay within 0 .. 361: rounded without a library call.
-        const double t1 = RoundHalfEvenSmall((1 - weight) * g2 + weight * g1);
-        const double t2 = RoundHalfEvenSmall((1 - weight) * g4 + weight * g3);
-        if (mag >= t1 && mag >= t2) work.E[i] = kCandidate;
-      }
+ private:
+  static constexpr int32_t kRing = 8;
+  uint8_t* Slot(int32_t y) { return ring_.data() + size_t(y % kRing) * size_t(w_); }
+  const uint8_t* pixels_;
+  int32_t h_;
+  ptrdiff_t stride_;
+  int32_t w_, next_;
+  std::vector<uint8_t> ring_;
+  std::optional<Utility::PlaneBlurRows> walk_;
+};
+
+// The rows [first, end) of the candidate plane, and their counts by magnitude.
+void CandidateBand(const uint8_t* pixels, int32_t w, int32_t h, ptrdiff_t stride, int32_t radius, int32_t first,
+                   int32_t end, uint16_t* candidates, Histogram& counts) {
+  counts.fill(0);
+  // A band holds fewer pixels than the image, so its counts fit 32 bits.
+  std::array<std::array<uint32_t, canny::kMaxMagnitude + 1>, 4> tables{};
+  SmoothedRows smoothed(pixels, w, h, stride, radius, std::max(first - 2, 0));
+  std::vector<uint16_t> ring(size_t(w) * 4);
+  int32_t nextMagnitude = std::max(first - 1, 0);
+  auto magnitudes = [&](int32_t y) -> const uint16_t* {
+    for (; nextMagnitude <= y; ++nextMagnitude)
+      canny::MagnitudeRow(smoothed.Row(nextMagnitude - 1), smoothed.Row(nextMagnitude),
+                          smoothed.Row(nextMagnitude + 1), w, ring.data() + size_t(nextMagnitude % 4) * size_t(w));
+    return ring.data() + size_t(y % 4) * size_t(w);
+  };
+  for (int32_t y = first; y < end; ++y) {
+    uint16_t* out = candidates + ptrdiff_t(y) * stride;
+    if (y == 0 || y == h - 1 || w < 3) {
+      std::fill_n(out, w, uint16_t(0));
+      continue;
     }
-  });
+    const uint16_t* mUp = magnitudes(y - 1);
+    const uint16_t* m = magnitudes(y);
+    const uint16_t* mDown = magnitudes(y + 1);
+    canny::SuppressRow(smoothed.Row(y - 1), smoothed.Row(y), smoothed.Row(y + 1), mUp, m, mDown, w, out);
+    // Every entry counted, in four tables taken in turn (a run of one value would
+    // otherwise wait on its own count); the count of 0, the non-candidates, is dropped.
+    int32_t x = 1;
+    for (; x + 4 <= w - 1; x += 4)
+      for (int32_t k = 0; k < 4; ++k) ++tables[size_t(k)][out[x + k]];
+    for (; x < w - 1; ++x) ++tables[0][out[x]];
+  }
+  for (const std::array<uint32_t, canny::kMaxMagnitude + 1>& t : tables)
+    for (size_t k = 1; k < t.size(); ++k) counts[k] += t[k];
 }
 
 struct Thresholds {
@@ -134,29 +128,14 @@ struct Thresholds {
 
 // The level below which ratioHigh per cent of the candidates lie, and ratioLow per
 // cent of it.
-Thresholds FindThresholds(int32_t w, int32_t h, const CannyWork& work, int32_t ratioHigh, int32_t ratioLow) {
-  // Counted in bands of rows, then summed: the same counts in any order.
-  constexpr int32_t kBandRows = 256;
-  const int32_t bands = (h + kBandRows - 1) / kBandRows;
-  std::vector<std::array<int64_t, 1024>> counts(size_t(std::max(bands, 0)));
-  ThreadPool::Run(bands, [&](int32_t band) {
-    std::array<int64_t, 1024>& c = counts[size_t(band)];
-    c.fill(0);
-    const size_t first = size_t(band) * kBandRows * size_t(w);
-    const size_t end = std::min(size_t(h), size_t(band + 1) * kBandRows) * size_t(w);
-    for (size_t i = first; i < end; ++i)
-      if (work.E[i] == kCandidate) ++c[size_t(work.M[i])];
-  });
-  int64_t histogram[1024] = {};
-  for (const std::array<int64_t, 1024>& c : counts)
-    for (size_t k = 0; k < 1024; ++k) histogram[k] += c[k];
+Thresholds FindThresholds(const Histogram& histogram, int32_t ratioHigh, int32_t ratioLow) {
   int64_t total = 0;
   for (int64_t c : histogram) total += c;
   const int64_t count = RoundHalfEven64(double(ratioHigh) * double(total) / 100);
   Thresholds t;
   int64_t running = 0;
-  for (int32_t k = 0; k < 1024; ++k) {
-    running += histogram[k];
+  for (int32_t k = 0; k <= canny::kMaxMagnitude; ++k) {
+    running += histogram[size_t(k)];
     if (running >= count) {
       t.High = k;
       break;
@@ -167,41 +146,87 @@ Thresholds FindThresholds(int32_t w, int32_t h, const CannyWork& work, int32_t r
   return t;
 }
 
-// From every strong candidate, in scan order, the candidates connected to it at or
-// above the low threshold become edges, first in first out.
-void TraceHysteresis(int32_t w, int32_t h, const Thresholds& t, CannyWork& work) {
-  uint8_t* e = work.E.data();
-  const int16_t* m = work.M.get();
-  int32_t* qx = work.QueueX.get();
-  int32_t* qy = work.QueueY.get();
-  for (int32_t y = 0; y < h; ++y) {
-    for (int32_t x = 0; x < w; ++x) {
-      const size_t start = size_t(y) * size_t(w) + size_t(x);
-      if (e[start] != kCandidate || m[start] < t.High) continue;
-      e[start] = kEdge;
-      size_t head = 0, tail = 0;
-      qx[tail] = x;
-      qy[tail] = y;
-      ++tail;
-      while (head < tail) {
-        const int32_t cx = qx[head], cy = qy[head];
-        ++head;
-        for (int32_t dy = -1; dy <= 1; ++dy) {
-          const int32_t ny = cy + dy;
-          if (ny < 0 || ny >= h) continue;
-          for (int32_t dx = -1; dx <= 1; ++dx) {
-            const int32_t nx = cx + dx;
-            if ((dx == 0 && dy == 0) || nx < 0 || nx >= w) continue;
-            const size_t n = size_t(ny) * size_t(w) + size_t(nx);
-            if (e[n] != kCandidate || m[n] < t.Low) continue;
-            e[n] = kEdge;
-            qx[tail] = nx;
-            qy[tail] = ny;
-            ++tail;
-          }
-        }
+// The candidate plane during the trace: a candidate taken is cleared, so none is taken
+// twice; its pixel becomes an edge.
+struct Trace {
+  uint16_t* C;
+  uint8_t* Pixels;
+  int32_t Neighbours[8];
+  uint16_t Low;
+
+  // Everything a trace from pixel `start` reaches at or above the low threshold, depth
+  // first, reading and writing only indices in [lo, hi) (a band's rows). Candidates lie
+  // inside the border, so each has all eight neighbours.
+  void From(int32_t start, int32_t lo, int32_t hi, int32_t* stack) const {
+    int32_t depth = 0;
+    stack[depth++] = start;
+    C[start] = 0;
+    Pixels[start] = kEdge;
+    while (depth > 0) {
+      const int32_t i = stack[--depth];
+      // Without a branch per neighbour, which no predictor would guess: each is written,
+      // and kept on the stack, only where it is taken. A neighbour beyond the rows reads
+      // the pixel itself, which is cleared already.
+      for (int32_t d : Neighbours) {
+        const int32_t beyond = i + d, n = uint32_t(beyond - lo) < uint32_t(hi - lo) ? beyond : i;
+        const uint32_t taken = uint32_t(C[n] >= Low), keep = taken - 1;  // all ones where not taken
+        C[n] = uint16_t(C[n] & keep);
+        Pixels[n] = uint8_t(Pixels[n] | (~keep & kEdge));
+        stack[depth] = n;
+        depth += int32_t(taken);
       }
     }
+  }
+};
+
+// Every candidate connected to a strong one through candidates at or above the low
+// threshold becomes an edge. That set does not depend on the order of the walk, so bands
+// of rows trace on the pool within their own rows first; then every candidate that an
+// edge of a band reaches across its first or last row starts a trace that may go
+// anywhere, and the set is complete.
+void TraceHysteresis(uint8_t* pixels, int32_t w, int32_t h, ptrdiff_t stride, const Thresholds& t, uint16_t* c,
+                     int32_t* stack) {
+  ForEachRowBand(h, w, [&](int32_t y0, int32_t y1) {
+    for (int32_t y = y0; y < y1; ++y) std::memset(pixels + ptrdiff_t(y) * stride, 0, size_t(w));
+  });
+  if (w < 3 || h < 3) return;  // no candidates
+  // A magnitude 0 is no candidate, whatever the thresholds.
+  const uint16_t high = uint16_t(std::clamp(t.High, 1, 0xFFFF)), low = uint16_t(std::clamp(t.Low, 1, 0xFFFF));
+  const int32_t s = int32_t(stride);
+  const Trace trace{c, pixels, {-s - 1, -s, -s + 1, -1, 1, s - 1, s, s + 1}, low};
+  const int32_t perBand = RowsPerBand(int64_t(w) * 4);
+  const int32_t bands = (h + perBand - 1) / perBand;
+  ThreadPool::Run(bands, [&](int32_t band) {
+    const int32_t y0 = band * perBand, y1 = std::min(h, y0 + perBand);
+    // The band's part of the stack: it never holds more than the band's pixels.
+    int32_t* own = stack + ptrdiff_t(y0) * w;
+    constexpr int32_t kRun = 16;
+    for (int32_t y = std::max(y0, 1); y < std::min(y1, h - 1); ++y) {
+      const int32_t rowStart = y * s;
+      for (int32_t x = 1; x < w - 1; ++x) {
+        // Runs with no strong candidate are passed over by their largest entry.
+        if (x + kRun <= w - 1) {
+          uint16_t largest = 0;
+          for (int32_t k = 0; k < kRun; ++k) largest = std::max(largest, c[rowStart + x + k]);
+          if (largest < high) {
+            x += kRun - 1;
+            continue;
+          }
+        }
+        if (c[rowStart + x] >= high) trace.From(rowStart + x, y0 * s, y1 * s, own);
+      }
+    }
+  });
+  // Across the bands' edges, both ways.
+  const int32_t all = h * s;
+  for (int32_t band = 1; band < bands; ++band) {
+    const int32_t y = band * perBand;
+    for (const auto& [from, to] : {std::pair{y - 1, y}, std::pair{y, y - 1}})
+      for (int32_t x = 1; x < w - 1; ++x) {
+        if (pixels[from * s + x] != kEdge) continue;
+        for (int32_t dx = -1; dx <= 1; ++dx)
+          if (c[to * s + x + dx] >= low) trace.From(to * s + x + dx, 0, all, stack);
+      }
   }
 }
 
@@ -225,17 +250,90 @@ bool CImage::EdgeCanny(int32_t radius, int32_t ratioHigh, int32_t ratioLow) {
   if (!grey) return true;
   uint8_t* pixels = Pointer();
   const ptrdiff_t stride = Stride();
-  TriangleSmooth(pixels, w, h, stride, radius, work.Smoothing.get());
-  work.Smoothing.reset();
-  Magnitudes(pixels, w, h, stride, RoundedSqrtTable(kRootEntries, kRootEntries), work);
-  SuppressNonMaxima(pixels, w, h, stride, work);
-  TraceHysteresis(w, h, FindThresholds(w, h, work, ratioHigh, ratioLow), work);
-  ForEachRowBand(h, w, [&](int32_t y0, int32_t y1) {
-    for (int32_t y = y0; y < y1; ++y) {
-      const uint8_t* e = work.E.data() + size_t(y) * size_t(w);
-      uint8_t* row = pixels + ptrdiff_t(y) * stride;
-      for (int32_t x = 0; x < w; ++x) row[x] = e[x] == kEdge ? kEdge : 0;
-    }
+  radius = std::max(radius, 0);
+  // Bands of whole rounds of smoothed rows: each band starts its own smoothing window.
+  const int32_t perBand = std::max({Utility::PlaneBlurRows::BandRows(h, radius), RowsPerBand(int64_t(w) * 4), 1});
+  const int32_t bands = (h + perBand - 1) / perBand;
+  std::vector<Histogram> counts(static_cast<size_t>(bands));
+  uint16_t* candidates = work.CandidatePlane();
+  ThreadPool::Run(bands, [&](int32_t band) {
+    const int32_t first = band * perBand, end = std::min(h, first + perBand);
+    CandidateBand(pixels, w, h, stride, radius, first, end, candidates, counts[size_t(band)]);
   });
+  Histogram histogram{};
+  for (const Histogram& c : counts)
+    for (size_t k = 0; k < histogram.size(); ++k) histogram[k] += c[k];
+  TraceHysteresis(pixels, w, h, stride, FindThresholds(histogram, ratioHigh, ratioLow), candidates, work.StackBase());
   return true;
 }
+
+// The row steps.
+
+namespace canny {
+
+void MagnitudePlain(const uint8_t* up, const uint8_t* here, const uint8_t* down, int32_t from, int32_t to,
+                    uint16_t* m) {
+  for (int32_t x = from; x < to; ++x) {
+    const int32_t gx = here[x + 1] - here[x - 1], gy = down[x] - up[x];
+    m[x] = uint16_t(RoundedSqrtOf(gx * gx + gy * gy));
+  }
+}
+
+void MagnitudeRow(const uint8_t* up, const uint8_t* here, const uint8_t* down, int32_t w, uint16_t* m) {
+  auto edge = [&](int32_t x) {
+    const int32_t gx = here[std::min(x + 1, w - 1)] - here[std::max(x - 1, 0)], gy = down[x] - up[x];
+    m[x] = uint16_t(RoundedSqrtOf(gx * gx + gy * gy));
+  };
+  edge(0);
+  if (w == 1) return;
+  int32_t x = 1;
+#ifdef TL_HAVE_LANES
+  if (Simd::At(Simd::kAvx2)) x = MagnitudeLanes(up, here, down, x, w - 1, m);
+#endif
+  MagnitudePlain(up, here, down, x, w - 1, m);
+  edge(w - 1);
+}
+
+void SuppressPlain(const uint8_t* up, const uint8_t* here, const uint8_t* down, const uint16_t* mUp,
+                   const uint16_t* m, const uint16_t* mDown, int32_t from, int32_t to, uint16_t* out) {
+  for (int32_t x = from; x < to; ++x) {
+    const int32_t mag = m[x];
+    out[x] = 0;
+    if (mag == 0) continue;
+    const int32_t gx = here[x + 1] - here[x - 1], gy = down[x] - up[x];
+    const bool sameSign = gx * gy > 0;
+    double weight;
+    int32_t g1, g2, g3, g4;
+    if (std::abs(gy) > std::abs(gx)) {
+      weight = std::fabs(double(gx) / gy);
+      g2 = mUp[x];
+      g4 = mDown[x];
+      g1 = sameSign ? mUp[x - 1] : mUp[x + 1];
+      g3 = sameSign ? mDown[x + 1] : mDown[x - 1];
+    } else {
+      weight = std::fabs(double(gy) / gx);
+      g2 = m[x + 1];
+      g4 = m[x - 1];
+      g1 = sameSign ? mDown[x + 1] : mUp[x + 1];
+      g3 = sameSign ? mUp[x - 1] : mDown[x - 1];
+    }
+    // The interpolated magnitudes stay within 0 .. 361: rounded without a library call.
+    const double t1 = RoundHalfEvenSmall((1 - weight) * g2 + weight * g1);
+    const double t2 = RoundHalfEvenSmall((1 - weight) * g4 + weight * g3);
+    if (mag >= t1 && mag >= t2) out[x] = uint16_t(mag);
+  }
+}
+
+void SuppressRow(const uint8_t* up, const uint8_t* here, const uint8_t* down, const uint16_t* mUp,
+                 const uint16_t* m, const uint16_t* mDown, int32_t w, uint16_t* out) {
+  out[0] = 0;
+  if (w == 1) return;
+  int32_t x = 1;
+#ifdef TL_HAVE_LANES
+  if (Simd::At(Simd::kAvx2)) x = SuppressLanes(up, here, down, mUp, m, mDown, x, w - 1, out);
+#endif
+  SuppressPlain(up, here, down, mUp, m, mDown, x, w - 1, out);
+  out[w - 1] = 0;
+}
+
+}  // namespace canny

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "filters/analysis/binarise_frame.h"
 #include "image/cimage.h"
 #include "image/ops/thread_pool.h"
 #include "image/selection/cselection.h"
@@ -405,6 +407,28 @@ TEST(LocalBinarisation, WellnerWindowLeavesOutItsFirstColumnAndRow) {
     line.img.BinaryzationByWellneradaptiveThreshold(10, 15);
     EXPECT_EQ(line.Levels(), std::vector<uint8_t>(8, 255)) << w << " x " << h;
   }
+}
+
+// The threshold write compares bytes; it must give the bytes of the write by a table of
+// levels, at every threshold including those beyond the levels, unmasked and masked.
+TEST(GlobalBinarisation, WriteAboveEqualsTheWriteByLevel) {
+  const int32_t w = 203, h = 37;
+  const std::vector<uint8_t> src = Noise(w * h, 11);
+  std::vector<uint8_t> mask = Noise(w * h, 12);
+  for (size_t i = 0; i < mask.size(); i += 3) mask[i] = 255;  // whole rows of full weight as well
+  for (int32_t t : {-300, -1, 0, 1, 77, 128, 254, 255, 256, 1000})
+    for (bool masked : {false, true}) {
+      Grey above(w, h, src), byLevel(w, h, src);
+      if (masked) {
+        above.SetMask(mask);
+        byLevel.SetMask(mask);
+      }
+      std::array<bool, 256> white{};
+      for (int32_t g = 0; g < 256; ++g) white[size_t(g)] = g > t;
+      binarise::WriteAbove(above.img, t);
+      binarise::WriteByLevel(byLevel.img, white);
+      EXPECT_EQ(above.Levels(), byLevel.Levels()) << "t " << t << (masked ? " masked" : "");
+    }
 }
 
 TEST(LocalBinarisation, BytesDoNotDependOnTheThreadCount) {

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
-#include "filters/analysis/canny_smoothing.h"
+#include "base/simd.h"
+#include "filters/analysis/canny_reference.h"
 #include "filters/analysis/edge_test_support.h"
+#include "filters/blur/tent_plane_blur.h"
+#include "filters/edge_frame.h"
+#include "image/ops/thread_pool.h"
 #include "platform/memory_status.h"
 
 namespace {
@@ -31,7 +36,7 @@ TEST(EdgeCanny, SmoothingMatchesNumpyTriangleConvolution) {
   for (int32_t r : {0, 1, 2, 5, 30}) {
     std::vector<uint8_t> pixels(size_t(h) * 20), buffer(size_t(h) * 20);
     for (int32_t y = 0; y < h; ++y) std::memcpy(&pixels[size_t(y) * 20], &in[size_t(y) * w], w);
-    TriangleSmooth(pixels.data(), w, h, 20, r, buffer.data());
+    Utility::BlurGrayPlane(pixels, 20, w, h, r, buffer);
     const std::vector<uint8_t> expected = Fixture("smooth_r" + std::to_string(r));
     for (int32_t y = 0; y < h; ++y)
       for (int32_t x = 0; x < w; ++x)
@@ -39,8 +44,56 @@ TEST(EdgeCanny, SmoothingMatchesNumpyTriangleConvolution) {
   }
   // The worked row of a step at radius 2.
   std::vector<uint8_t> row = {0, 0, 0, 0, 0, 0, 255, 255, 255, 255, 255, 255}, buffer(12);
-  TriangleSmooth(row.data(), 12, 1, 12, 2, buffer.data());
+  Utility::BlurGrayPlane(row, 12, 12, 1, 2, buffer);
   EXPECT_EQ(row, (std::vector<uint8_t>{0, 0, 0, 0, 28, 85, 170, 226, 255, 255, 255, 255}));
+}
+
+// The banded tracer against the first one, on pictures of many sizes and kinds, at each
+// radius and threshold the dialog offers and beyond, with a selection it must ignore,
+// on one thread and eight, at every lane level.
+TEST(EdgeCanny, EqualsTheFirstTracerOnRandomPictures) {
+  std::mt19937 rnd(102);
+  auto pick = [&](int32_t lo, int32_t hi) { return int32_t(lo + int32_t(rnd() % uint32_t(hi - lo + 1))); };
+  const int32_t radii[] = {0, 1, 2, 3, 4, 7, 12, 20, 50, -1};
+  for (int32_t c = 0; c < 160; ++c) {
+    // Large pictures; wide ones whose trace runs in many bands of a few rows.
+    const bool large = c % 20 == 0, wide = c % 20 == 7;
+    const int32_t w = large ? pick(200, 420) : (wide ? pick(2100, 4200) : pick(1, 90));
+    const int32_t h = large ? pick(150, 330) : (wide ? pick(40, 120) : pick(1, 70));
+    const int32_t kind = c % 4, radius = radii[c % 10] >= 0 ? radii[c % 10] : pick(0, 60);
+    const int32_t high = c % 7 == 0 ? (c % 2 ? 0 : 100) : pick(1, 100), low = c % 5 == 0 ? (c % 2 ? 0 : 100) : pick(1, 100);
+    std::vector<int> levels(size_t(w) * size_t(h));
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = 0; x < w; ++x) {
+        const int noise = int(rnd() % 256);
+        int v = noise;  // kind 0: noise
+        if (kind == 1) v = (x * 255 / std::max(w - 1, 1) + y * 3 + noise % 9) % 256;  // ramps
+        if (kind == 2) v = ((x / 9 + y / 7) % 2 ? 200 : 40) + noise % 5;              // blocks
+        if (kind == 3) v = int(127 + 120 * std::sin(x * 0.21 + y * 0.13)) + noise % 3;  // waves
+        levels[size_t(y) * size_t(w) + size_t(x)] = std::clamp(v, 0, 255);
+      }
+    const auto value = [&](int32_t x, int32_t y) { return levels[size_t(y) * size_t(w) + size_t(x)]; };
+    Picture expected = Grey(w, h, value);
+    cannyref::Canny(expected.Img->Pointer(), w, h, expected.Img->Stride(), radius, high, low);
+    for (const Simd::Level level : {Simd::kPlain, Simd::kAvx2, Simd::kAvx512Vbmi})
+      for (int32_t threads : {1, 8}) {
+        const Simd::ScopedCap cap(level);
+        ThreadPool::SetThreadCount(threads);
+        Picture p = Grey(w, h, value);
+        if (c % 3 == 1) p.Select(0, 0, w / 2, h / 2, 90);
+        ASSERT_TRUE(p.Img->EdgeCanny(radius, high, low));
+        ThreadPool::SetThreadCount(0);
+        ASSERT_EQ(p.Bytes(), expected.Bytes()) << "case " << c << ": " << w << "x" << h << " kind " << kind << " radius "
+                                               << radius << " " << high << "/" << low << " level " << int(level)
+                                               << " threads " << threads;
+      }
+  }
+}
+
+// The magnitudes are rounded square roots of sums of two squares up to 2 x 255^2.
+TEST(EdgeCanny, RoundedSquareRootsUpToTwiceTheLargestSquare) {
+  for (int32_t n = 0; n <= 2 * 255 * 255; ++n)
+    ASSERT_EQ(RoundedSqrtOf(n), int32_t(std::lround(std::sqrt(double(n))))) << n;
 }
 
 TEST(EdgeCanny, WorkedExamples) {
@@ -110,7 +163,7 @@ TEST(EdgeCanny, TooLittleMemoryIsRefusedBeforeTheStart) {
   Events ev;
   p.Img->AddListener(&ev);
   test::MessageBoxes().Clear();
-  platform::SetAvailableMemoryForTests(200 * 100 * 10);
+  platform::SetAvailableMemoryForTests(200 * 100 * 5);
   EXPECT_FALSE(p.Img->EdgeCanny(2, 80, 40));
   platform::SetAvailableMemoryForTests(-1);
   EXPECT_TRUE(ev.entries.empty());

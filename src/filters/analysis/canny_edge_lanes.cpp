@@ -1,0 +1,108 @@
+// The edge tracer's row steps in the 256-bit lanes, 16 pixels at a time: each gives
+// the values of its plain form in canny_edge.cpp (MagnitudePlain, SuppressPlain).
+#include "filters/analysis/canny_edge_rows.h"
+
+#ifdef TL_HAVE_LANES
+#include <immintrin.h>
+
+namespace canny {
+
+namespace {
+
+TL_LANES256 inline __m256i Widened(const uint8_t* p) {
+  return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+}
+TL_LANES256 inline __m256i Load(const uint16_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+
+// Sixteen 16-bit lanes whose products of pairs need 32 bits: (a0 b0 + a1 b1) of the
+// lanes' low and high halves, as two sets of eight 32-bit sums in the order
+// unpacklo/unpackhi leave them.
+struct Wide {
+  __m256i Lo, Hi;
+};
+TL_LANES256 inline Wide PairProducts(__m256i a0, __m256i a1, __m256i b0, __m256i b1) {
+  return {_mm256_madd_epi16(_mm256_unpacklo_epi16(a0, a1), _mm256_unpacklo_epi16(b0, b1)),
+          _mm256_madd_epi16(_mm256_unpackhi_epi16(a0, a1), _mm256_unpackhi_epi16(b0, b1))};
+}
+
+// yes where `when` is set, no elsewhere.
+TL_LANES256 inline __m256i Pick(__m256i when, __m256i yes, __m256i no) { return _mm256_blendv_epi8(no, yes, when); }
+
+// The lanes of 2n - r below zero and at zero, back in 16-bit lanes as masks.
+TL_LANES256 inline void Signs(const Wide& n, const Wide& r, __m256i& below, __m256i& tie) {
+  const __m256i lo = _mm256_sub_epi32(_mm256_add_epi32(n.Lo, n.Lo), r.Lo);
+  const __m256i hi = _mm256_sub_epi32(_mm256_add_epi32(n.Hi, n.Hi), r.Hi);
+  const __m256i zero = _mm256_setzero_si256();
+  below = _mm256_packs_epi32(_mm256_cmpgt_epi32(zero, lo), _mm256_cmpgt_epi32(zero, hi));
+  tie = _mm256_packs_epi32(_mm256_cmpeq_epi32(lo, zero), _mm256_cmpeq_epi32(hi, zero));
+}
+
+}  // namespace
+
+// The sum of squares of the differences from pairs of 16-bit lanes, its square root in
+// single precision, plus a half and truncated: the plain form's RoundedSqrtOf.
+TL_LANES256 int32_t MagnitudeLanes(const uint8_t* up, const uint8_t* here, const uint8_t* down, int32_t from,
+                                   int32_t to, uint16_t* m) {
+  const __m256 half = _mm256_set1_ps(0.5f);
+  int32_t x = from;
+  for (; x + 16 <= to; x += 16) {
+    const __m256i gx = _mm256_sub_epi16(Widened(here + x + 1), Widened(here + x - 1));
+    const __m256i gy = _mm256_sub_epi16(Widened(down + x), Widened(up + x));
+    const Wide squares = PairProducts(gx, gy, gx, gy);
+    auto root = [&](__m256i s) TL_LANES256 {
+      return _mm256_cvttps_epi32(_mm256_add_ps(_mm256_sqrt_ps(_mm256_cvtepi32_ps(s)), half));
+    };
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(m + x), _mm256_packs_epi32(root(squares.Lo), root(squares.Hi)));
+  }
+  return x;
+}
+
+// The plain form's test without its division: with a = min(|gx|, |gy|) and b = the
+// larger, the interpolated magnitude is ((b - a) g + a g') / b, and the magnitude is not
+// below its rounding exactly when 2((b - a) g + a g') - (2 mag + 1) b < 0, unless that is
+// 0: then it lies on a half, where the double-precision steps of the plain form decide,
+// and the plain form answers for that pixel. Away from a half the two agree: a multiple
+// of 1/b is at least 1/(2b) from it, far beyond the plain form's rounding errors.
+TL_LANES256 int32_t SuppressLanes(const uint8_t* up, const uint8_t* here, const uint8_t* down, const uint16_t* mUp,
+                                  const uint16_t* m, const uint16_t* mDown, int32_t from, int32_t to,
+                                  uint16_t* out) {
+  const __m256i zero = _mm256_setzero_si256(), one = _mm256_set1_epi16(1);
+  int32_t x = from;
+  for (; x + 16 <= to; x += 16) {
+    const __m256i mag = Load(m + x);
+    const __m256i gx = _mm256_sub_epi16(Widened(here + x + 1), Widened(here + x - 1));
+    const __m256i gy = _mm256_sub_epi16(Widened(down + x), Widened(up + x));
+    const __m256i ax = _mm256_abs_epi16(gx), ay = _mm256_abs_epi16(gy);
+    const __m256i steep = _mm256_cmpgt_epi16(ay, ax);
+    // gx gy > 0: both non-zero with the same sign.
+    const __m256i bothSet = _mm256_andnot_si256(_mm256_or_si256(_mm256_cmpeq_epi16(gx, zero), _mm256_cmpeq_epi16(gy, zero)),
+                                                _mm256_set1_epi16(-1));
+    const __m256i same = _mm256_andnot_si256(_mm256_srai_epi16(_mm256_xor_si256(gx, gy), 15), bothSet);
+    const __m256i a = _mm256_min_epi16(ax, ay), b = _mm256_max_epi16(ax, ay);
+    const __m256i upLeft = Load(mUp + x - 1), upMid = Load(mUp + x), upRight = Load(mUp + x + 1);
+    const __m256i downLeft = Load(mDown + x - 1), downMid = Load(mDown + x), downRight = Load(mDown + x + 1);
+    const __m256i left = Load(m + x - 1), right = Load(m + x + 1);
+    const __m256i g2 = Pick(steep, upMid, right), g4 = Pick(steep, downMid, left);
+    const __m256i g1 = Pick(steep, Pick(same, upLeft, upRight), Pick(same, downRight, upRight));
+    const __m256i g3 = Pick(steep, Pick(same, downRight, downLeft), Pick(same, upLeft, downLeft));
+    const __m256i rest = _mm256_sub_epi16(b, a);
+    const Wide bound = PairProducts(_mm256_add_epi16(_mm256_add_epi16(mag, mag), one), zero, b, zero);
+    __m256i below1, tie1, below2, tie2;
+    Signs(PairProducts(rest, a, g2, g1), bound, below1, tie1);
+    Signs(PairProducts(rest, a, g4, g3), bound, below2, tie2);
+    const __m256i present = _mm256_andnot_si256(_mm256_cmpeq_epi16(mag, zero), _mm256_set1_epi16(-1));
+    const __m256i keep = _mm256_and_si256(_mm256_and_si256(below1, below2), present);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_and_si256(keep, mag));
+    uint32_t ties = uint32_t(_mm256_movemask_epi8(_mm256_and_si256(_mm256_or_si256(tie1, tie2), present)));
+    while (ties != 0) {
+      const int32_t lane = __builtin_ctz(ties) / 2;
+      ties &= ~(3u << (2 * lane));
+      SuppressPlain(up, here, down, mUp, m, mDown, x + lane, x + lane + 1, out);
+    }
+  }
+  return x;
+}
+
+}  // namespace canny
+
+#endif
