@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 
 // The name of each filter, by its key, for every place that shows it: the menu item, the
@@ -199,11 +200,20 @@ inline constexpr FilterCaptionRow kFilterCaptions[] = {
     {"DicePortrait", "骰子画"},
 };
 
+inline constexpr int32_t kFilterCaptionCount = int32_t(std::size(kFilterCaptions));
+
+// The index of `key`'s row, or -1. Indices, not pointers, so that every compiler
+// setting (the sanitizers' included) can run the lookup at compile time.
+constexpr int32_t FilterCaptionIndex(std::string_view key) {
+  for (int32_t i = 0; i < kFilterCaptionCount; ++i)
+    if (kFilterCaptions[i].key == key) return i;
+  return -1;
+}
+
 // The row of `key`, or null.
 constexpr const FilterCaptionRow* FindFilterCaption(std::string_view key) {
-  for (const FilterCaptionRow& row : kFilterCaptions)
-    if (row.key == key) return &row;
-  return nullptr;
+  const int32_t i = FilterCaptionIndex(key);
+  return i < 0 ? nullptr : &kFilterCaptions[i];
 }
 
 namespace filter_captions_detail {
@@ -214,9 +224,10 @@ constexpr bool Same(const char* a, const char* b) { return std::string_view(a) =
 
 // Keys unique; no column repeats the caption, so every column names a real difference.
 constexpr bool RowsSound() {
-  for (const FilterCaptionRow& row : kFilterCaptions) {
+  for (int32_t i = 0; i < kFilterCaptionCount; ++i) {
+    const FilterCaptionRow& row = kFilterCaptions[i];
     if (row.key.empty() || !row.caption || !*row.caption) return false;
-    if (FindFilterCaption(row.key) != &row) return false;
+    if (FilterCaptionIndex(row.key) != i) return false;
     for (const char* other : {row.menu, row.dialog, row.refusal, row.repeat, row.operation})
       if (other && Same(other, row.caption)) return false;
   }
@@ -227,7 +238,7 @@ static_assert(RowsSound());
 
 // The name `key`'s filter has in the place `at`; a key without a row fails to compile.
 consteval const char* FilterCaption(std::string_view key, CaptionAt at) {
-  const FilterCaptionRow* row = FindFilterCaption(key);
-  if (!row) filter_captions_detail::NoRowForThisKey();
-  return row->At(at);
+  const int32_t i = FilterCaptionIndex(key);
+  if (i < 0) filter_captions_detail::NoRowForThisKey();
+  return kFilterCaptions[i].At(at);
 }

@@ -16,9 +16,9 @@ consteval std::string_view RepeatName(std::string_view key) { return FilterCapti
 // read the wrong row); an entry whose OK leaves the repeat has no repeat name.
 constexpr bool NamesOfOwnKeys(std::span<const FilterEntry> entries) {
   for (const FilterEntry& e : entries) {
-    const FilterCaptionRow* row = FindFilterCaption(e.key);
-    if (!row || e.caption != row->At(CaptionAt::Dialog)) return false;
-    if (!e.lastFilterName.empty() && e.lastFilterName != row->At(CaptionAt::Repeat)) return false;
+    const int32_t i = FilterCaptionIndex(e.key);
+    if (i < 0 || e.caption != kFilterCaptions[i].At(CaptionAt::Dialog)) return false;
+    if (!e.lastFilterName.empty() && e.lastFilterName != kFilterCaptions[i].At(CaptionAt::Repeat)) return false;
   }
   return true;
 }

@@ -8,6 +8,7 @@
 #include "filters/analysis/frequency_factors.h"
 #include "filters/analysis/frequency_filters_lanes.h"
 #include "filters/analysis/transform_view_display.h"
+#include "filters/filter_captions.h"
 #include "image/cimage.h"
 #include "image/ops/operation_frame.h"
 #include "image/ops/thread_pool.h"
@@ -141,7 +142,7 @@ bool CImage::FFTButterworthHighOrLowPass(int32_t threshold, bool highPass) {
 }
 
 bool CImage::FFTRetrorseFilter(int32_t freThreshold, int32_t threshold, int32_t constValue) {
-  return RunFilter(*this, "无约束逆滤波",
+  return RunFilter(*this, FilterCaption("FFTRetrorseFilter", CaptionAt::Operation),
                    [&](int64_t d2) { return fft::RetrorseFactor(d2, freThreshold, threshold, constValue); });
 }
 
@@ -151,5 +152,5 @@ bool CImage::FFTWienerFilter(int32_t freThreshold, int32_t constValue, bool useF
 }
 
 bool CImage::FFTMinPowerFilter(int32_t threshold) {
-  return RunFilter(*this, "最小平方滤波", [&](int64_t d2) { return fft::MinPowerFactor(d2, threshold); });
+  return RunFilter(*this, FilterCaption("FFTMinPowerFilter", CaptionAt::Operation), [&](int64_t d2) { return fft::MinPowerFactor(d2, threshold); });
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "filters/filter_frame.h"
+#include "filters/filter_captions.h"
 #include "image/cimage.h"
 
 namespace {
@@ -20,7 +21,7 @@ int32_t PictureWeight(int32_t p, int64_t width, int64_t blend) {
 }  // namespace
 
 bool CImage::Blinds(int32_t& width, int32_t& blend, bool& vertical, COLORREF& backColor) {
-  return RunPixelFilter(*this, "百叶窗", [] {}, [&](int32_t bpp, const platform::Rect& box) {
+  return RunPixelFilter(*this, FilterCaption("Blinds", CaptionAt::Operation), [] {}, [&](int32_t bpp, const platform::Rect& box) {
     const int64_t stripe = std::max(width, 1), percent = blend;
     const int32_t channels = std::min(bpp, 3);
     // Bytes in pixel order: blue, green, red; a grey picture takes the blue component.

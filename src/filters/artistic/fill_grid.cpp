@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "filters/filter_frame.h"
+#include "filters/filter_captions.h"
 #include "image/cimage.h"
 
 namespace {
@@ -15,7 +16,7 @@ int32_t CellSize(int32_t gridSize) { return gridSize < 1 ? 1 : gridSize; }
 
 bool CImage::FillGrid(int32_t& gridType, int32_t& gridSize, int32_t& depth, int32_t& backColor,
                       int32_t& foreColor) {
-  return RunFilter(*this, "网格", [&] {
+  return RunFilter(*this, FilterCaption("FillGrid", CaptionAt::Operation), [&] {
     return gridType == 0 ? PaintReliefGrid(gridSize, depth) : PaintCheckerGrid(gridSize, backColor, foreColor);
   });
 }

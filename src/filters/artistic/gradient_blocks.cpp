@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "filters/filter_frame.h"
+#include "filters/filter_captions.h"
 #include "image/cimage.h"
 
 namespace {
@@ -31,7 +32,7 @@ BlockSpan SpanOf(int32_t p, int64_t radius, bool matchEdges, int32_t last) {
 }  // namespace
 
 bool CImage::GradientBlocks(int32_t& radiusX, int32_t& radiusY, bool& matchEdges) {
-  return RunPixelFilter(*this, "渐变拼图", [] {}, [&](int32_t bpp, const platform::Rect& box) {
+  return RunPixelFilter(*this, FilterCaption("GradientBlocks", CaptionAt::Operation), [] {}, [&](int32_t bpp, const platform::Rect& box) {
     const int64_t rx = Clamp<int64_t>(radiusX, 1, kMaxRadius), ry = Clamp<int64_t>(radiusY, 1, kMaxRadius);
     const SourceCopy src = SourceCopy::Plain(*this);
     std::vector<BlockSpan> columns;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "filters/filter_frame.h"
+#include "filters/filter_captions.h"
 #include "filters/pixel_size.h"
 #include "image/cimage.h"
 
@@ -160,7 +161,7 @@ void Paint(CImage& img, int32_t bpp, int32_t radius, int32_t smoothness) {
 }  // namespace
 
 bool CImage::OilPainting(int32_t& brushSize, int32_t& smoothness) {
-  return RunPixelFilter(*this, "油画", [&] {
+  return RunPixelFilter(*this, FilterCaption("OilPainting", CaptionAt::Operation), [&] {
     ClampInPlace(brushSize, 1, 100);
     ClampInPlace(smoothness, 0, 255);
   }, [&](int32_t bpp, const platform::Rect&) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "filters/artistic/weave_lanes.h"
+#include "filters/filter_captions.h"
 #include "filters/lane_math.h"
 #include "filters/filter_frame.h"
 #include "image/cimage.h"
@@ -85,7 +86,7 @@ void weave::WeaveRun(uint8_t* px, int32_t bpp, const int32_t* back, const RunPat
 
 bool CImage::Weave(int32_t& distX, int32_t& distY, int32_t& gapX, int32_t& gapY, int32_t& backColor,
                    bool& roundThreads, bool& shadeCrossings) {
-  return RunPixelFilter(*this, "编织", [] {}, [&](int32_t bpp, const platform::Rect&) {
+  return RunPixelFilter(*this, FilterCaption("Weave", CaptionAt::Operation), [] {}, [&](int32_t bpp, const platform::Rect&) {
     // Threads of no width act as one pixel wide, gaps below zero as none.
     const int64_t dx = std::max(distX, 1), dy = std::max(distY, 1), gx = std::max(gapX, 0), gy = std::max(gapY, 0);
     const bool shade = shadeCrossings;

@@ -14,6 +14,7 @@
 
 #include "base/pixel_math.h"
 #include "filters/blur/radial_zoom_blur_lanes.h"
+#include "filters/filter_captions.h"
 #include "filters/result_rows.h"
 #include "filters/window_sums.h"
 #include "filters/filter_frame.h"
@@ -170,7 +171,7 @@ void Zoom(CImage& img, const Picture& p, const ZoomSteps& s) {
 }  // namespace
 
 bool CImage::RadialBlur(int32_t angle, int32_t sampleRadius, int32_t centerX, int32_t centerY) {
-  return RunFilter(*this, "径向模糊", [&] {
+  return RunFilter(*this, FilterCaption("RadialBlur", CaptionAt::Operation), [&] {
     const int32_t bpp = FilterBytesPerPixel(*this);
     const int64_t steps = std::max(sampleRadius, 1);  // fewer than one sample a side is never asked
     // Beyond a full turn the steps would no longer turn but spiral outward, past any range.
@@ -186,7 +187,7 @@ bool CImage::RadialBlur(int32_t angle, int32_t sampleRadius, int32_t centerX, in
 }
 
 bool CImage::ZoomBlur(int32_t amount, int32_t sampleRadius, int32_t centerX, int32_t centerY) {
-  return RunFilter(*this, "缩放模糊", [&] {
+  return RunFilter(*this, FilterCaption("ZoomBlur", CaptionAt::Operation), [&] {
     const int32_t bpp = FilterBytesPerPixel(*this);
     const int64_t steps = std::max(sampleRadius, 1);
     // Beyond 32768 a step would overshoot the centre by more than the offset, and below 0

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "filters/distortion/lens_distortion_lanes.h"
+#include "filters/filter_captions.h"
 #include "filters/pixel_size.h"
 #include "filters/result_rows.h"
 #include "image/utility_color.h"
@@ -94,7 +95,7 @@ void LensRows(CImage& img, const SourceCopy& src, const Lens& lens, const uint8_
 
 bool CImage::LensDistortion(int32_t square, int32_t quad, int32_t scaleFactor, int32_t offsetX, int32_t offsetY,
                             COLORREF backColor) {
-  return RunPixelFilter(*this, "镜头形变", [] {}, [&](int32_t bpp, const platform::Rect&) {
+  return RunPixelFilter(*this, FilterCaption("LensDistortion", CaptionAt::Operation), [] {}, [&](int32_t bpp, const platform::Rect&) {
     const double w = Width(), h = Height();
     // The middle moved by half the offsets.
     const Lens lens{(double(offsetX) * 100 / w + 100) * w / 200, (double(offsetY) * 100 / h + 100) * h / 200,

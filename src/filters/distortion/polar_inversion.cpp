@@ -8,6 +8,7 @@
 
 #include "filters/distortion/polar_inversion.h"
 #include "filters/distortion/polar_inversion_lanes.h"
+#include "filters/filter_captions.h"
 #include "filters/pixel_size.h"
 #include "filters/result_rows.h"
 
@@ -97,7 +98,7 @@ int32_t InversionIndex(double s, int32_t size, bool wrap) {
 }  // namespace Distortion
 
 bool CImage::PolarInversion(int32_t amount, int32_t quality, int32_t edge, int32_t offsetX, int32_t offsetY) {
-  return RunPixelFilter(*this, "极面倒转", [] {}, [&](int32_t bpp, const platform::Rect&) {
+  return RunPixelFilter(*this, FilterCaption("PolarInversion", CaptionAt::Operation), [] {}, [&](int32_t bpp, const platform::Rect&) {
     Inversion inv{};
     inv.Cx = Width() / 2.0 + offsetX;
     inv.Cy = Height() / 2.0 + offsetY;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "filters/distortion_resampler.h"
+#include "filters/filter_captions.h"
 #include "filters/pixel_size.h"
 
 namespace {
@@ -138,7 +139,7 @@ void RippleRows(CImage& img, const SourceCopy& src, const std::vector<double>& o
 
 bool CImage::Ripple(int32_t amplitude, int32_t period, int32_t phaseShift, int32_t orient, int32_t wave,
                     int32_t edge) {
-  return RunPixelFilter(*this, "涟漪", [] {}, [&](int32_t bpp, const platform::Rect&) {
+  return RunPixelFilter(*this, FilterCaption("Ripple", CaptionAt::Operation), [] {}, [&](int32_t bpp, const platform::Rect&) {
     const bool vertical = orient == 1;
     // A stored period below one pixel would divide by zero.
     const std::vector<double> offsets =

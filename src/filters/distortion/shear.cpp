@@ -9,6 +9,7 @@
 #include "filters/distortion_resampler.h"
 #include "filters/distortion/sample_cells.h"
 #include "filters/distortion/shifted_run.h"
+#include "filters/filter_captions.h"
 #include "filters/pixel_size.h"
 #include "image/utility_spline.h"
 
@@ -169,7 +170,7 @@ void ShearRows(CImage& img, const Distortion::Source& src, const std::vector<dou
 }  // namespace
 
 bool CImage::Shear(const std::vector<platform::Point>& points, bool repeatEdge) {
-  return RunPixelFilter(*this, "切变", [] {}, [&](int32_t bpp, const platform::Rect&) {
+  return RunPixelFilter(*this, FilterCaption("Shear", CaptionAt::Operation), [] {}, [&](int32_t bpp, const platform::Rect&) {
     const platform::Rect box = WorkBoxOf(*this);
     const std::vector<double> shifts = RowShifts(points, box.Right - box.Left + 1, box.Bottom - box.Top + 1);
     if (shifts.empty()) return;  // a straight curve changes nothing

@@ -15,6 +15,7 @@
 #include "filters/distortion_resampler.h"
 #include "filters/distortion/sample_cells.h"
 #include "filters/distortion/tile_lanes.h"
+#include "filters/filter_captions.h"
 #include "filters/pixel_size.h"
 
 namespace {
@@ -148,7 +149,7 @@ bool CImage::Tile(int32_t rotationAngle, int32_t squareSize, int32_t curvature) 
   m.CosA = std::cos(alpha);
   m.W = kPi / size;
   m.C = (bend < 0 ? -1.0 : 1.0) * bend * bend / 10;
-  return RunPixelFilter(*this, "玻璃瓦片", [] {}, [&](int32_t bpp, const platform::Rect&) {
+  return RunPixelFilter(*this, FilterCaption("Tile", CaptionAt::Operation), [] {}, [&](int32_t bpp, const platform::Rect&) {
     m.Cx = Width() / 2.0;
     m.Cy = Height() / 2.0;
     const Distortion::Source src(*this);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "filters/filter_frame.h"
+#include "filters/filter_captions.h"
 #include "image/cimage.h"
 #include "platform/rnd.h"
 
@@ -23,7 +24,7 @@ std::vector<int32_t> NoiseTable(int32_t amount, bool gaussian) {
 }  // namespace
 
 bool CImage::AddNoise(int32_t amount, int32_t noiseType, bool homochromy) {
-  return RunFilter(*this, "添加噪音", [&] {
+  return RunFilter(*this, FilterCaption("AddNoise", CaptionAt::Operation), [&] {
     platform::Rnd::SeedFromClock();
     const std::vector<int32_t> table = NoiseTable(amount, noiseType == 1);
     const int32_t bpp = FilterBytesPerPixel(*this);

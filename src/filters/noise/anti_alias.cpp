@@ -3,6 +3,7 @@
 // diagonals get in-between values while flat areas, straight edges and single pixels
 // stay as they are.
 #include "filters/neighbourhood_rows.h"
+#include "filters/filter_captions.h"
 #include "image/cimage.h"
 
 namespace {
@@ -35,7 +36,7 @@ void SmoothRow(const uint8_t* __restrict up, const uint8_t* __restrict here, con
 }  // namespace
 
 bool CImage::AntiAlias() {
-  return RunPixelFilter(*this, "边缘平滑", [] {}, [&](int32_t bpp, const platform::Rect&) {
+  return RunPixelFilter(*this, FilterCaption("AntiAlias", CaptionAt::Operation), [] {}, [&](int32_t bpp, const platform::Rect&) {
     ForEachNeighbourhoodRowSpan(*this, bpp, [bpp](const uint8_t* up, const uint8_t* here, const uint8_t* down,
                                                   int64_t bytes, uint8_t* out) {
       SmoothRow(up, here, down, bytes, bpp, out);

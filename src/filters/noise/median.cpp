@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "filters/noise/median_lanes.h"
+#include "filters/filter_captions.h"
 #include "filters/rank_window.h"
 #include "image/cimage.h"
 
@@ -24,7 +25,7 @@ void NetworkMedian(CImage& img, const SourceCopy& src, int32_t bpp, Rank rank);
 }  // namespace
 
 bool CImage::Median(int32_t radius, int32_t percentile) {
-  return RunPixelFilter(*this, "中间值", [] {}, [&](int32_t bpp, const platform::Rect& box) {
+  return RunPixelFilter(*this, FilterCaption("Median", CaptionAt::Operation), [] {}, [&](int32_t bpp, const platform::Rect& box) {
     const int32_t r = std::max(radius, 0), channels = std::min(bpp, 3);
     // Beyond 100 % the rank would exceed the window: the maximum.
     const Rank rank{Clamp(percentile, 0, 100)};

@@ -2,13 +2,14 @@
 // channels and whose saturation passes 100 of 255, red drops to NewSaturation % of the
 // luminance.
 #include "filters/filter_frame.h"
+#include "filters/filter_captions.h"
 #include "image/cimage.h"
 
 bool CImage::RemoveRedEye(int32_t& tolerence, int32_t& newSaturation) {
   // Written back before the guard: the dialog reads them back even from a refused call.
   ClampInPlace(tolerence, 0, 100);
   ClampInPlace(newSaturation, 0, 100);
-  return RunPixelFilter(*this, "去除红眼", [] {}, [&](int32_t bpp, const platform::Rect&) {
+  return RunPixelFilter(*this, FilterCaption("RemoveRedEye", CaptionAt::Operation), [] {}, [&](int32_t bpp, const platform::Rect&) {
     if (bpp == 1) return;
     ForEachSelectedRow(*this, RowOrder::Bands, [&](int32_t y, int32_t x0, int32_t x1, const uint8_t* mask) {
       uint8_t* px = Pointer() + int64_t(y) * Stride() + int64_t(x0) * bpp;

@@ -3,10 +3,11 @@
 // -0.2 x Strength / 100 and L the pixel's luminance. The negative f moves values away
 // from t (a flat area darkens a little); that is how the filter is known to behave.
 #include "filters/rank_window.h"
+#include "filters/filter_captions.h"
 #include "image/cimage.h"
 
 bool CImage::ReduceNoise(int32_t radius, int32_t strength) {
-  return RunPixelFilter(*this, "减少噪音", [] {}, [&](int32_t bpp, const platform::Rect& box) {
+  return RunPixelFilter(*this, FilterCaption("ReduceNoise", CaptionAt::Operation), [] {}, [&](int32_t bpp, const platform::Rect& box) {
     const int32_t channels = std::min(bpp, 3);
     const double f = (strength / 100.0) * -0.2;
     const SourceCopy src = SourceCopy::Plain(*this);

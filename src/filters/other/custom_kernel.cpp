@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "filters/filter_frame.h"
+#include "filters/filter_captions.h"
 #include "image/cimage.h"
 
 namespace {
@@ -37,7 +38,7 @@ void KernelRow(const SourceCopy& src, const std::vector<Tap>& taps, int32_t y, i
 bool CImage::Convolute(int32_t (&matrix)[5][5], int32_t& offset, int32_t& divider) {
   // The dialog passes 1 .. 9999; a zero divider has no result and records no step.
   if (divider == 0) return false;
-  return RunPixelFilter(*this, "自定义", [] {}, [&](int32_t bpp, const platform::Rect&) {
+  return RunPixelFilter(*this, FilterCaption("Convolute", CaptionAt::Operation), [] {}, [&](int32_t bpp, const platform::Rect&) {
     const SourceCopy src = SourceCopy::ZeroBorder(*this, 2);
     const int32_t channels = std::min(bpp, 3), off = offset;
     const double div = divider;

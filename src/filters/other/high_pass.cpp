@@ -1,11 +1,12 @@
 // High pass: each colour channel becomes its difference from the tent blur around it,
 // over mid grey. Alpha stays as it is, so an opaque image stays opaque.
 #include "filters/tent_blur.h"
+#include "filters/filter_captions.h"
 #include "filters/filter_frame.h"
 #include "image/cimage.h"
 
 bool CImage::HighPass(int32_t& radius) {
-  return RunPixelFilter(*this, "高反差保留", [&] { ClampInPlace(radius, 1, 250); },
+  return RunPixelFilter(*this, FilterCaption("HighPass", CaptionAt::Operation), [&] { ClampInPlace(radius, 1, 250); },
                         [&](int32_t bpp, const platform::Rect& box) {
     TentBlur::Run(*this, box, bpp, radius, [](auto bytes, const TentBlur::Row& row) {
       constexpr int kBpp = decltype(bytes)::value;

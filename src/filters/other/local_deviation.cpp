@@ -5,10 +5,11 @@
 #include <cmath>
 
 #include "filters/other/channel_plane.h"
+#include "filters/filter_captions.h"
 #include "image/cimage.h"
 
 bool CImage::ShowMeanSquareError(int32_t radius) {
-  return RunPixelFilter(*this, "均方差", [] {}, [&](int32_t bpp, const platform::Rect& box) {
+  return RunPixelFilter(*this, FilterCaption("ShowMeanSquareError", CaptionAt::Operation), [] {}, [&](int32_t bpp, const platform::Rect& box) {
     const int64_t r = Clamp(radius, 0, binarise::kMaxWindowRadius), p = (2 * r + 1) * (2 * r + 1);
     // SS / P is a variance of bytes (plus the truncation of the mean): below 128^2.
     std::vector<uint8_t> root(16385);

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "filters/pixelate/color_halftone_lanes.h"
+#include "filters/filter_captions.h"
 #include "filters/lane_math.h"
 #include "filters/filter_frame.h"
 #include "image/cimage.h"
@@ -76,7 +77,7 @@ struct DotCell {
 
 bool CImage::ColorHalftone(int32_t dotRadius, int32_t cyanScreenAngle, int32_t magentaScreenAngle,
                            int32_t yellowScreenAngle) {
-  return RunPixelFilter(*this, "彩色半调", [] {}, [&](int32_t bpp, const platform::Rect&) {
+  return RunPixelFilter(*this, FilterCaption("ColorHalftone", CaptionAt::Operation), [] {}, [&](int32_t bpp, const platform::Rect&) {
     // A radius below 1 has no grid to snap to; grey pictures have no colour to screen.
     if (dotRadius < 1 || bpp == 1) return;
     const double g = dotRadius * 2.0 * 1.414, half = g / 2, inverseG = 1 / g;

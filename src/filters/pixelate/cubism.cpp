@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "filters/pixelate/tile_rows_lanes.h"
+#include "filters/filter_captions.h"
 #include "filters/pixelate/cubism_lanes.h"
 #include "filters/filter_frame.h"
 #include "filters/pixel_size.h"
@@ -206,7 +207,7 @@ void tilerows::BlendColour(uint8_t* p, const uint8_t* alpha, int32_t n, const Co
 }
 
 bool CImage::Cubism(double tileSize, double tileSaturation) {
-  return RunPixelFilter(*this, "立体主义", [] {}, [&](int32_t bpp, const platform::Rect& work) {
+  return RunPixelFilter(*this, FilterCaption("Cubism", CaptionAt::Operation), [] {}, [&](int32_t bpp, const platform::Rect& work) {
     if (!(tileSize > 0) || !std::isfinite(tileSize) || !std::isfinite(tileSaturation) ||
         tileSize * (std::abs(tileSaturation) + 2) > kMaxTileExtent)
       return;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "filters/filter_frame.h"
+#include "filters/filter_captions.h"
 #include "image/cimage.h"
 
 namespace {
@@ -36,7 +37,7 @@ struct SmallDivisors {
 }  // namespace
 
 bool CImage::Fragment(int32_t fragments, int32_t distance, int32_t rotation) {
-  return RunPixelFilter(*this, "碎片", [] {}, [&](int32_t bpp, const platform::Rect&) {
+  return RunPixelFilter(*this, FilterCaption("Fragment", CaptionAt::Operation), [] {}, [&](int32_t bpp, const platform::Rect&) {
     // The operation's own copies: the caller keeps what it passed.
     const std::vector<CopyShift> shifts =
         FragmentShifts(Clamp(fragments, 2, 100), Clamp(distance, 0, 100), Clamp(rotation, 0, 360));

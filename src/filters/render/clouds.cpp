@@ -2,6 +2,7 @@
 // mode at an opacity and weighted by the mask. Each pixel depends on its own old value
 // only, so the rows run in bands in place.
 #include "filters/filter_frame.h"
+#include "filters/filter_captions.h"
 #include "filters/render/blend_compositing.h"
 #include "filters/cloud_noise.h"
 #include "filters/render/render_rows.h"
@@ -11,7 +12,7 @@ using namespace cloudnoise;
 
 bool CImage::Clouds(int32_t scaleFactor, float power, uint8_t seed, uint8_t transparency, int32_t blend,
                     const COLORREF& backColor, const COLORREF& foreColor) {
-  return RunFilter(*this, "云", [&] {
+  return RunFilter(*this, FilterCaption("Cloud", CaptionAt::Operation), [&] {
     const int32_t divisor = Clamp(scaleFactor, 2, 1000);
     const double persistence = PersistenceOf(power);
     const int32_t bpp = FilterBytesPerPixel(*this);

@@ -5,6 +5,7 @@
 
 #include "filters/filter_frame.h"
 #include "filters/cloud_noise.h"
+#include "filters/filter_captions.h"
 #include "filters/render/render_rows.h"
 #include "image/cimage.h"
 #include "image/pixel_format.h"
@@ -30,7 +31,7 @@ uint8_t Difference(int32_t cloud, uint8_t old, int32_t m) { return BlendByMask(o
 }  // namespace
 
 bool CImage::DifferentClouds(uint8_t seed, const COLORREF& backColor, const COLORREF& foreColor) {
-  return RunFilter(*this, "分层云彩", [&] {
+  return RunFilter(*this, FilterCaption("DifferentClouds", CaptionAt::Operation), [&] {
     const int32_t bpp = DifferenceBytesPerPixel(*this);
     if (bpp == 0) return true;
     const CloudRgb back = CloudRgbOf(backColor), fore = CloudRgbOf(foreColor);

@@ -7,6 +7,7 @@
 
 #include "filters/filter_frame.h"
 #include "filters/cloud_noise.h"
+#include "filters/filter_captions.h"
 #include "filters/render/flame_colour.h"
 #include "filters/render/render_rows.h"
 #include "image/cimage.h"
@@ -36,7 +37,7 @@ void BandValues(const NoiseField<double>& field, int32_t y, int32_t x0, int32_t 
 }  // namespace
 
 bool CImage::Fires(int32_t scaleXY, float power, int32_t wisp, int32_t seed) {
-  return RunFilter(*this, "火焰", [&] {
+  return RunFilter(*this, FilterCaption("Fires", CaptionAt::Operation), [&] {
     const int32_t divisor = Clamp(scaleXY, 2, 1000);
     const double persistence = PersistenceOf(power);
     const int32_t wisps = std::min(wisp, kMostWisps);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "filters/filter_frame.h"
+#include "filters/filter_captions.h"
 #include "filters/render/fractal_iteration.h"
 #include "filters/render/fractal_lanes.h"
 #include "image/cimage.h"
@@ -31,7 +32,7 @@ std::vector<uint8_t> fractal::SineColourTable() {
 
 bool CImage::Fractal(double startR, double startI, double fixR, double fixI, double radius, int32_t maxIterations,
                      COLORREF backColor, int32_t fractalType) {
-  RunFilter(*this, "分形", [&] {
+  RunFilter(*this, FilterCaption("Fractal", CaptionAt::Operation), [&] {
     int32_t r = 0, g = 0, b = 0;
     Utility::SplitRgb(backColor, r, g, b);
     const double phaseR = r * kPhase, phaseG = g * kPhase, phaseB = b * kPhase;

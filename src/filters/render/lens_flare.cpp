@@ -5,13 +5,14 @@
 #include <cmath>
 
 #include "filters/filter_frame.h"
+#include "filters/filter_captions.h"
 #include "filters/render/flare_elements.h"
 #include "image/cimage.h"
 
 using namespace flare;
 
 bool CImage::LenFlares(int32_t pointX, int32_t pointY, int32_t scaleXY) {
-  return RunFilter(*this, "镜头光晕", [&] {
+  return RunFilter(*this, FilterCaption("LenFlares", CaptionAt::Operation), [&] {
     const int32_t bpp = FilterBytesPerPixel(*this);
     // Grey pictures have one byte a pixel where the flare writes three.
     if (bpp != 3 && bpp != 4) return true;

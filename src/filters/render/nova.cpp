@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "filters/filter_frame.h"
+#include "filters/filter_captions.h"
 #include "filters/render/nova_spokes.h"
 #include "image/cimage.h"
 
@@ -17,7 +18,7 @@ constexpr int32_t kMostSpokes = 65536;
 
 bool CImage::Nova(COLORREF color, int32_t radius, int32_t spokeAmount, int32_t randomHue, int32_t centerX,
                   int32_t centerY) {
-  RunFilter(*this, "超新星", [&] {
+  RunFilter(*this, FilterCaption("Nova", CaptionAt::Operation), [&] {
     const int32_t bpp = FilterBytesPerPixel(*this);
     // Grey pictures have one byte a pixel where the nova writes three.
     if (bpp != 3 && bpp != 4) return false;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "filters/filter_frame.h"
+#include "filters/filter_captions.h"
 #include "filters/scratch_bytes.h"
 #include "filters/render/blend_compositing.h"
 #include "filters/render/plasma_subdivision.h"
@@ -33,7 +34,7 @@ struct BoxCopy {
 }  // namespace
 
 bool CImage::Plasma(double turbulence, int32_t transparency, int32_t blend) {
-  RunFilter(*this, "五彩缤纷", [&] {
+  RunFilter(*this, FilterCaption("Plasma", CaptionAt::Operation), [&] {
     const int32_t bpp = FilterBytesPerPixel(*this);
     // The blend table first: dissolve draws its own before the plasma's numbers.
     const BlendCompositing step(blend, uint8_t(transparency & 255), bpp == 1);

@@ -3,6 +3,7 @@
 // blend mode under the mask. All random numbers are drawn before the pixels are walked,
 // so the rows then run in bands.
 #include "filters/filter_frame.h"
+#include "filters/filter_captions.h"
 #include "filters/render/blend_compositing.h"
 #include "filters/render/terrain_height_map.h"
 #include "image/cimage.h"
@@ -23,7 +24,7 @@ Rgb RgbOf(COLORREF c) {
 
 bool CImage::Generator2DTerrain(int32_t slope, bool useRealColor, int32_t transparency, int32_t blend,
                                 COLORREF backColor, COLORREF foreColor) {
-  return RunFilter(*this, "2D地形", [&] {
+  return RunFilter(*this, FilterCaption("2DTerrain", CaptionAt::Operation), [&] {
     const int32_t bpp = FilterBytesPerPixel(*this);
     const BlendCompositing step(blend, uint8_t(transparency & 255), bpp == 1);
     const Rgb back = RgbOf(backColor), fore = RgbOf(foreColor);

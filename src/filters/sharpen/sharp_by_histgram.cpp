@@ -1,6 +1,7 @@
 // Median sharpening: each channel moves away from the median of its (2R + 1)^2 window
 // (clipped to the image) by half their difference.
 #include "filters/rank_window.h"
+#include "filters/filter_captions.h"
 #include "image/cimage.h"
 
 namespace {
@@ -9,7 +10,7 @@ constexpr int32_t kColumnHistogramRadius = 4;
 }  // namespace
 
 bool CImage::SharpByHistGram(int32_t radius) {
-  return RunPixelFilter(*this, "高级锐化", [] {}, [&](int32_t bpp, const platform::Rect& box) {
+  return RunPixelFilter(*this, FilterCaption("SharpByHistGram", CaptionAt::Operation), [] {}, [&](int32_t bpp, const platform::Rect& box) {
     const int32_t channels = std::min(bpp, 3), r = std::max(radius, 0);
     const SourceCopy src = SourceCopy::Plain(*this);
     // One sample is its own median (half of one, rounded down, would reach at level 0).

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "filters/tent_blur.h"
+#include "filters/filter_captions.h"
 #include "filters/filter_frame.h"
 #include "image/cimage.h"
 
@@ -32,7 +33,7 @@ bool CImage::UnsharpMask(int32_t& amount, int32_t& radius, int32_t& threshold) {
     ClampInPlace(radius, 1, 250);
     ClampInPlace(threshold, 0, 255);
   };
-  return RunPixelFilter(*this, "USM锐化", clamp, [&](int32_t bpp, const platform::Rect& box) {
+  return RunPixelFilter(*this, FilterCaption("UnsharpMask", CaptionAt::Operation), clamp, [&](int32_t bpp, const platform::Rect& box) {
     const int32_t a = amount, t = threshold;
     TentBlur::Run(*this, box, bpp, radius, [a, t](auto bytes, const TentBlur::Row& row) {
       constexpr int kBpp = decltype(bytes)::value;

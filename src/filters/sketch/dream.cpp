@@ -3,11 +3,12 @@
 #include <algorithm>
 
 #include "filters/tent_blur.h"
+#include "filters/filter_captions.h"
 #include "filters/filter_frame.h"
 #include "image/cimage.h"
 
 bool CImage::Dream(int32_t& radius) {
-  return RunPixelFilter(*this, "梦境", [] {}, [&](int32_t bpp, const platform::Rect& box) {
+  return RunPixelFilter(*this, FilterCaption("Dream", CaptionAt::Operation), [] {}, [&](int32_t bpp, const platform::Rect& box) {
     // Not clamped: radius 0 (and below) is no blur at all.
     TentBlur::Run(*this, box, bpp, radius, [](auto bytes, const TentBlur::Row& row) {
       constexpr int kBpp = decltype(bytes)::value;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "filters/filter_frame.h"
+#include "filters/filter_captions.h"
 #include "image/cimage.h"
 #include "platform/rnd.h"
 
@@ -95,7 +96,7 @@ int64_t RandomLength(int32_t distance) {
 }  // namespace
 
 bool CImage::SmearIt(int32_t& amount, int32_t& distance, int32_t& smear, int32_t& angle) {
-  return RunPixelFilter(*this, "涂污", [] {}, [&](int32_t bpp, const platform::Rect&) {
+  return RunPixelFilter(*this, FilterCaption("SmearIt", CaptionAt::Operation), [] {}, [&](int32_t bpp, const platform::Rect&) {
     SourceCopy work = SourceCopy::Plain(*this);
     platform::Rnd::SeedFromClock();
     // The line's direction with this value of pi, as the strokes were always drawn.

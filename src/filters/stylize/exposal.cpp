@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "filters/filter_frame.h"
+#include "filters/filter_captions.h"
 #include "image/cimage.h"
 
 namespace {
@@ -27,7 +28,7 @@ void SolarizeRun(const uint8_t* p, uint8_t* q, int32_t n, int32_t bpp) {
 }  // namespace
 
 bool CImage::Exposal() {
-  return RunFilter(*this, "曝光过度", [&] {
+  return RunFilter(*this, FilterCaption("Exposal", CaptionAt::Operation), [&] {
     const int32_t bpp = FilterBytesPerPixel(*this);
     if (bpp == 0) return true;
     const int32_t channels = bpp == 1 ? 1 : 3;

@@ -12,6 +12,7 @@
 #endif
 
 #include "base/pixel_math.h"
+#include "filters/filter_captions.h"
 #include "filters/filter_frame.h"
 #include "filters/stylize/outline_spread.h"
 #include "image/cimage.h"
@@ -121,7 +122,7 @@ void AddColumn(Window& win, const uint8_t* copy, int64_t stride, int32_t bpp, in
 }  // namespace
 
 bool CImage::OutLine(int32_t thickness, int32_t intensity) {
-  return RunFilter(*this, "轮廓", [&] {
+  return RunFilter(*this, FilterCaption("OutLine", CaptionAt::Operation), [&] {
     const int32_t bpp = FilterBytesPerPixel(*this);
     if (bpp == 0) return true;
     const platform::Rect box = WorkBoxOf(*this);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/pixel_math.h"
+#include "filters/filter_captions.h"
 #include "filters/filter_frame.h"
 #include "filters/row_lanes.h"
 #include "image/cimage.h"
@@ -27,7 +28,7 @@ double CImage::SmoothStep(double e0, double e1, double x) { return SmoothStepOf(
 
 bool CImage::Checkerboard(int32_t scaleX, int32_t scaleY, int32_t fuzziness, int32_t angle, int32_t backColor,
                           int32_t foreColor) {
-  return RunFilter(*this, "棋盘", [&] {
+  return RunFilter(*this, FilterCaption("Checkerboard", CaptionAt::Operation), [&] {
     const int32_t bpp = FilterBytesPerPixel(*this);
     if (bpp == 0) return true;
     const double sizeX = std::max(scaleX, 1), sizeY = std::max(scaleY, 1);

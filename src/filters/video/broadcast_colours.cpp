@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "filters/filter_frame.h"
+#include "filters/filter_captions.h"
 #include "image/cimage.h"
 
 namespace {
@@ -59,7 +60,7 @@ void Correct(const Limits& l, bool lowerLuminance, int32_t yi, int64_t q, const 
 }  // namespace
 
 bool CImage::NtscAndPal(int32_t& mode, int32_t& action) {
-  return RunPixelFilter(*this, "NTSC/PAL", [] {}, [&](int32_t bpp, const platform::Rect&) {
+  return RunPixelFilter(*this, FilterCaption("NtscAndPal", CaptionAt::Operation), [] {}, [&](int32_t bpp, const platform::Rect&) {
     if (bpp == 1) return;
     const Limits limits(mode == 0 ? kNtsc : kPal);
     const bool lowerLuminance = action == 0;

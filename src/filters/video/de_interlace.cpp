@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "filters/filter_frame.h"
+#include "filters/filter_captions.h"
 #include "image/cimage.h"
 
 bool CImage::DeInterlace(bool& even, bool& copy) {
-  return RunPixelFilter(*this, "逐行", [] {}, [&](int32_t bpp, const platform::Rect&) {
+  return RunPixelFilter(*this, FilterCaption("DeInterlace", CaptionAt::Operation), [] {}, [&](int32_t bpp, const platform::Rect&) {
     const bool odd = even, copying = copy;  // "even field kept" rebuilds the odd rows
     const int32_t h = Height();
     ForEachSelectedRow(*this, RowOrder::Bands, [&](int32_t y, int32_t x0, int32_t x1, const uint8_t* mask) {

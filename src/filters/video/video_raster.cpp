@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "filters/filter_frame.h"
+#include "filters/filter_captions.h"
 #include "image/cimage.h"
 
 namespace {
@@ -30,7 +31,7 @@ constexpr Pattern kPatterns[] = {
 }  // namespace
 
 bool CImage::Video(int32_t& patternMode, bool& additive, bool& rotated) {
-  return RunPixelFilter(*this, "栅格", [] {}, [&](int32_t bpp, const platform::Rect&) {
+  return RunPixelFilter(*this, FilterCaption("Video", CaptionAt::Operation), [] {}, [&](int32_t bpp, const platform::Rect&) {
     // The dialog offers patterns 0 .. 8; any other number changes nothing.
     if (patternMode < 0 || patternMode > 8) return;
     const Pattern& pat = kPatterns[patternMode];
