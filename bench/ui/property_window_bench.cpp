@@ -1,16 +1,27 @@
 // Opening the image properties window on a large photograph-like picture, whose cost
-// is the count of distinct colours, beside ImageMagick counting the same picture's
-// colours; and building the system-information text from the running system.
+// is the count of distinct colours and the 220 x 165 preview, beside the same work done
+// plainly (one pass of a bitset over the pixels on each of two threads, and OpenCV's
+// area resize for the preview when it is installed) and ImageMagick counting the same
+// picture's colours; and building the system-information text from the running system.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <bit>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "../bench_support.h"
+#include "../ratio_report.h"
 #include "dialogs/frm_property_and_sys_info.h"
 #include "dialogs/system_info_text.h"
 #include "platform/system_info.h"
 #include "view_bench_main.h"
+
+#ifdef TL_HAVE_OPENCV
+#include "../opencv_peer.h"
+#endif
 
 namespace {
 
@@ -44,6 +55,46 @@ void OpenImageProperties(benchmark::State& state) {
 }
 BENCHMARK(OpenImageProperties)->Unit(benchmark::kMillisecond);
 
+// The distinct colours of a 24-bit picture: a bitset of every triple for each half of
+// the rows, joined.
+int64_t PlainColourCount(const CImage& img) {
+  constexpr size_t kWords = size_t(1) << 18;
+  std::vector<uint64_t> seen[2];
+  auto half = [&](int h) {
+    seen[h].assign(kWords, 0);
+    for (int32_t y = img.Height() * h / 2; y < img.Height() * (h + 1) / 2; ++y) {
+      const uint8_t* p = img.Pointer() + int64_t(y) * img.Stride();
+      for (const uint8_t* end = p + int64_t(img.Width()) * 3; p < end; p += 3) {
+        const uint32_t key = uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+        seen[h][key >> 6] |= uint64_t(1) << (key & 63);
+      }
+    }
+  };
+  std::thread other(half, 1);
+  half(0);
+  other.join();
+  int64_t count = 0;
+  for (size_t i = 0; i < kWords; ++i) count += std::popcount(seen[0][i] | seen[1][i]);
+  return count;
+}
+
+void PlainCountAndPreview(benchmark::State& state) {
+  const CImage& img = *Picture().canvas->Cimg;
+#ifdef TL_HAVE_OPENCV
+  UseThreads(0);
+  const cv::Mat src(img.Height(), img.Width(), CV_8UC3, const_cast<uint8_t*>(img.Pointer()), size_t(img.Stride()));
+  cv::Mat preview;
+#endif
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(PlainColourCount(img));
+#ifdef TL_HAVE_OPENCV
+    cv::resize(src, preview, cv::Size(220, 165), 0, 0, cv::INTER_AREA);
+    benchmark::DoNotOptimize(preview.data);
+#endif
+  }
+}
+BENCHMARK(PlainCountAndPreview)->Unit(benchmark::kMillisecond);
+
 std::string Folder() {
   static const std::string dir = [] {
     const auto d = std::filesystem::temp_directory_path() / ("tl_props_bench_" + std::to_string(::getpid()));
@@ -73,7 +124,12 @@ BENCHMARK(BuildSystemText)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int rc = RunViewBenchmarks(argc, argv);
+  bench::RatioReporter reporter;
+  const int rc = RunViewBenchmarks(argc, argv, &reporter, [&reporter] {
+    reporter.PrintRatios({{"open properties / plain count and resize", "OpenImageProperties", "PlainCountAndPreview"},
+                          {"open properties / converter's count", "OpenImageProperties",
+                           "MagickUniqueColours/iterations:1"}});
+  });
   std::filesystem::remove_all(Folder());
   return rc;
 }

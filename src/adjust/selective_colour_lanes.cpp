@@ -23,16 +23,20 @@ TL_LANES256 inline __m256i LaneTruncShift(__m256i x) {
   return _mm256_srai_epi32(_mm256_add_epi32(x, bias), K);
 }
 
+// a x b for lanes whose upper 16 bits are those of a value in -32768..32767 (both
+// factors), one of them 0..32767: the multiply-add of pairs gives the exact product,
+// the upper halves adding 0.
+TL_LANES256 inline __m256i LaneProduct16(__m256i a, __m256i b) { return _mm256_madd_epi16(a, b); }
+
 template <bool Absolute>
 TL_LANES256 inline __m256i LaneChange(__m256i c, __m256i w, __m256i amount) {
-  const __m256i j = _mm256_srli_epi32(_mm256_mullo_epi32(w, c), 8);
+  const __m256i j = _mm256_srli_epi32(LaneProduct16(w, c), 8);
   const __m256i rest = _mm256_sub_epi32(w, j);
   if constexpr (Absolute) {
-    return LaneLimit(LaneTruncShift<7>(_mm256_mullo_epi32(w, amount)), _mm256_sub_epi32(_mm256_setzero_si256(), rest),
-                     j);
+    return LaneLimit(LaneTruncShift<7>(LaneProduct16(w, amount)), _mm256_sub_epi32(_mm256_setzero_si256(), rest), j);
   } else {
     const __m256i inverse = _mm256_sub_epi32(_mm256_set1_epi32(255), c);
-    const __m256i d = LaneTruncShift<15>(_mm256_mullo_epi32(_mm256_mullo_epi32(inverse, w), amount));
+    const __m256i d = LaneTruncShift<15>(_mm256_mullo_epi32(LaneProduct16(inverse, w), amount));
     const __m256i dark = _mm256_cmpgt_epi32(_mm256_set1_epi32(128), c);
     return LaneLimit(d, _mm256_sub_epi32(_mm256_setzero_si256(), rest), _mm256_blendv_epi8(rest, j, dark));
   }
@@ -61,6 +65,10 @@ TL_LANES256 void SelectiveLanes(const SelectiveAdjust& adjust, const uint8_t* in
   LaneAmounts a[RangeCount];
   for (int32_t k = 0; k < RangeCount; ++k) a[k] = Splat(rg[size_t(k)]);
   const int64_t neutralRed = rg[Neutrals].Red;
+  // Ranges without amounts change nothing (their bounds hold 0), so a pair of them that
+  // has none is left out.
+  const bool anyPrimary = rg[Reds].Active || rg[Greens].Active || rg[Blues].Active;
+  const bool anySecondary = rg[Cyans].Active || rg[Magentas].Active || rg[Yellows].Active;
   for (int32_t i = 0; i + 8 <= n; i += 8) {
     __m256i R, G, B;
     LoadEightColours(in + size_t(i) * size_t(bpp), bpp, R, G, B);
@@ -79,8 +87,8 @@ TL_LANES256 void SelectiveLanes(const SelectiveAdjust& adjust, const uint8_t* in
       g = LaneStep(g, LaneChange<Absolute>(G, w, amt.Green));
       b = LaneStep(b, LaneChange<Absolute>(B, w, amt.Blue));
     };
-    apply(primary, _mm256_sub_epi32(mx, mid));
-    apply(secondary, _mm256_sub_epi32(mid, mn));
+    if (anyPrimary) apply(primary, _mm256_sub_epi32(mx, mid));
+    if (anySecondary) apply(secondary, _mm256_sub_epi32(mid, mn));
     if (rg[Blacks].Active) {
       const __m256i dark = _mm256_andnot_si256(flat, _mm256_cmpgt_epi32(_mm256_set1_epi32(128), mx));
       apply(a[Blacks], _mm256_and_si256(dark, _mm256_srli_epi32(_mm256_sub_epi32(_mm256_set1_epi32(128), mx), 1)));
@@ -101,9 +109,9 @@ TL_LANES256 void SelectiveLanes(const SelectiveAdjust& adjust, const uint8_t* in
         // The neutrals' red in the relative method: capped at j only for a positive
         // amount on a red of 128 or less.
         const __m256i inverse = _mm256_sub_epi32(_mm256_set1_epi32(255), R);
-        __m256i dr = LaneTruncShift<15>(_mm256_mullo_epi32(_mm256_mullo_epi32(inverse, w), a[Neutrals].Red));
+        __m256i dr = LaneTruncShift<15>(_mm256_mullo_epi32(LaneProduct16(inverse, w), a[Neutrals].Red));
         if (neutralRed > 0) {
-          const __m256i j = _mm256_srli_epi32(_mm256_mullo_epi32(w, R), 8);
+          const __m256i j = _mm256_srli_epi32(LaneProduct16(w, R), 8);
           const __m256i low = _mm256_cmpgt_epi32(_mm256_set1_epi32(129), R);
           dr = _mm256_blendv_epi8(dr, _mm256_min_epi32(dr, j), low);
         }

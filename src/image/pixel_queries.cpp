@@ -6,6 +6,7 @@
 
 #include "image/cimage.h"
 #include "base/pixel_math.h"
+#include "image/ops/row_bands.h"
 
 namespace {
 
@@ -114,18 +115,29 @@ int32_t CImage::GetUsedColorAmount() const {
     case PixelFormat24bppRGB:
     case PixelFormat32bppARGB: {
       const int32_t bpp = pixelFormat_ == PixelFormat24bppRGB ? 3 : 4;
-      // One bit per RGB triple: 2 MB whatever the image holds.
-      std::vector<uint64_t> seen(size_t(1) << 18, 0);
-      for (int32_t y = 0; y < height_; ++y) {
-        const uint8_t* p = Pointer() + int64_t(y) * stride_;
-        const uint8_t* end = p + int64_t(width_) * bpp;
-        for (; p < end; p += bpp) {
-          const uint32_t key = (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
-          seen[key >> 6] |= uint64_t(1) << (key & 63);
+      // One bit per RGB triple, 2 MB whatever the image holds: a set of them for each
+      // thread's band of rows, joined at the end (the count is the same however cut).
+      constexpr size_t kWords = size_t(1) << 18;
+      const EvenBands bands{height_, std::min(ThreadPool::ThreadCount(), std::max(height_ / 64, 1))};
+      std::vector<std::vector<uint64_t>> seen(size_t(bands.Count));
+      ThreadPool::Run(bands.Count, [&](int32_t band) {
+        std::vector<uint64_t>& bits = seen[size_t(band)];
+        bits.assign(kWords, 0);
+        for (int32_t y = bands.First(band); y < bands.End(band); ++y) {
+          const uint8_t* p = Pointer() + int64_t(y) * stride_;
+          const uint8_t* end = p + int64_t(width_) * bpp;
+          for (; p < end; p += bpp) {
+            const uint32_t key = (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
+            bits[key >> 6] |= uint64_t(1) << (key & 63);
+          }
         }
-      }
+      });
       int32_t count = 0;
-      for (uint64_t w : seen) count += std::popcount(w);
+      for (size_t i = 0; i < kWords; ++i) {
+        uint64_t w = 0;
+        for (const std::vector<uint64_t>& bits : seen) w |= bits[i];
+        count += std::popcount(w);
+      }
       return count;
     }
     case PixelFormat8bppGray:

@@ -545,8 +545,17 @@ void DrawFiltered(const Job& job, gpfilter::Kernel kernel, bool widen) {
   // Halving rows keep their own shortcut.
   gpfilter::PairLanes lanesX;
   if (C != kBgra && !wx.Halves) gpfilter::MakePairLanes(wx, C, lanesX);
-  // Halving windows do not overlap, so short bands filter no source row twice.
-  ForRowBands(job, n * C, wy.Halves ? kLeastCopiedRows : kLeastFilteredRows, true, [&](int64_t k0, int64_t k1) {
+  // Halving windows do not overlap, so short bands filter no source row twice. A
+  // shrink reads many source rows for each destination row: its bands count the source
+  // bytes they read, and may be shorter as long as the rows filtered afresh (a window
+  // less a step) stay an eighth of a band's share or less.
+  int64_t rowBytes = n * C, least = wy.Halves ? kLeastCopiedRows : kLeastFilteredRows;
+  const int64_t step = (wy.Hi - wy.Lo) / std::max<int64_t>(job.j1 - job.j0, 1);
+  if (!wy.Halves && step >= 2) {
+    rowBytes = step * (wx.Hi - wx.Lo) * C;
+    least = std::clamp<int64_t>(8 * wy.Taps / step, kLeastCopiedRows, kLeastFilteredRows);
+  }
+  ForRowBands(job, rowBytes, least, true, [&](int64_t k0, int64_t k1) {
     FilteredBand<C, T, Max>(job, wx, lanesX, wy, px->Valid, py->Valid, allValid, k0, k1);
   });
 }

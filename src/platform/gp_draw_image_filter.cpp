@@ -9,6 +9,7 @@
 
 #include "base/simd.h"
 #include "platform/gp_draw_image_filter_lanes.h"
+#include "platform/gp_wide_tap_lanes.h"
 #include "platform/gp_pair_lanes.h"
 
 #ifdef TL_HAVE_LANES
@@ -225,6 +226,11 @@ bool FilterBgrRowFast(const uint8_t* in, const AxisWeights& w, uint8_t* out) {
   const int64_t* starts = w.Start.data();
   const int16_t* coefs = w.Coef.data();
   const size_t n = w.Start.size();
+  if (w.Taps >= kLeastWideLaneTaps) {
+    const size_t d = FilterBgrWideRowLanes(in, w.Hi - w.Lo, starts, coefs, n, w.Lo, w.Taps, out);
+    FilterRowAny<3, uint8_t, 255>(in, starts + d, coefs + d * size_t(w.Taps), n - d, w.Lo, w.Taps, out + d * 3);
+    return true;
+  }
   if (w.Taps < 1 || w.Taps > kMostBgrLaneTaps) return false;
   // The lanes take the row's front, the plain loop the pixels from the first they leave.
   const size_t d = FilterBgrRowLanes(in, inBytes, starts, coefs, n, w.Lo, w.Taps, out);

@@ -37,6 +37,23 @@ TEST(PlatformLanesSweep, BgrRowPasses) {
   SetHalvingShortcut(true);
 }
 
+// The horizontal pass of a strong shrink, whose widened kernels read from 7 to over 30
+// source pixels a destination pixel (the last lane step partly masked, or full).
+TEST(PlatformLanesSweep, ManyTapBgrRows) {
+  for (const int32_t factor : {3, 4, 8})
+    for (const Kernel kernel : {Kernel::Bilinear, Kernel::Bicubic})
+      lanesweep::Sweep({3 * factor, 3, 1, {2, 3}}, [&](const uint8_t* in, uint8_t* out, const lanesweep::Rows& r) {
+        platform::blit::Axis axis;
+        axis.DestLen = r.width;
+        axis.SrcLen = factor * r.width;
+        AxisWeights w;
+        std::vector<uint8_t> valid;
+        MakeWeights(axis, 0, r.width, factor * r.width, kernel, true, true, w, valid);
+        FilterRow<3, uint8_t, 255>(in + w.Lo * 3, w, out);
+        return std::vector<int64_t>{w.Taps};
+      });
+}
+
 // Two-tap passes: the bilinear rows of an enlargement (grey and blue-green-red, through
 // the laid-out pairs where the lanes take them) and the columns of two rows.
 TEST(PlatformLanesSweep, TwoTapPasses) {
