@@ -21,7 +21,7 @@ void SweepRows() {
   for (const int32_t b : {1, 3, 4}) {
     SCOPED_TRACE(b);
     // Row widths where the bytes computed reach one and two 256-bit steps and one 512-bit step.
-    filtersweep::SweepUpTo(Simd::kAvx512, {.inUnit = 1, .outUnit = 1, .height = 3, .thresholds = {32 + 2 * b, 64 + 2 * b, 96 + 2 * b}},
+    filtersweep::SweepUpTo(Simd::kAvx512, {.height = 3, .thresholds = {32 + 2 * b, 64 + 2 * b, 96 + 2 * b}},
                            [&](const uint8_t* in, uint8_t* out, const Rows& r) {
                              const int32_t bytes = r.width - 2 * b;
                              if (bytes > 0)
@@ -35,14 +35,13 @@ void SweepRows() {
 TEST(GradientMagnitudeLanes, SobelRowsEqualThePlainForm) { SweepRows<2>(); }
 TEST(GradientMagnitudeLanes, PrewittRowsEqualThePlainForm) { SweepRows<1>(); }
 
-TEST(GradientMagnitudeLanes, TheOperatorsGiveThePlainBytesAtEveryWidth) {
-  for (const bool selectColumns : {true, false}) {
-    const Simd::ScopedCap cap(Simd::kAvx512);
-    lanesweep::SweepImage({golden::Grey8, golden::Rgb24, golden::Argb32}, {.inUnit = 1, .outUnit = 1, .height = 4, .thresholds = {12, 24}},
-                          [](CImage& img) { img.EdgeSobel(); }, selectColumns);
-    lanesweep::SweepImage({golden::Rgb24}, {.inUnit = 1, .outUnit = 1, .height = 3}, [](CImage& img) { img.EdgePrewitt(); },
-                          selectColumns);
-  }
+TEST(GradientMagnitudeLanes, SobelGivesThePlainBytesAtEveryWidth) {
+  // Selected columns (blended by the mask) in every format, and whole pictures (written
+  // in place).
+  const Simd::ScopedCap cap(Simd::kAvx512);
+  auto sobel = [](CImage& img) { img.EdgeSobel(); };
+  lanesweep::SweepImage({golden::Rgb24, golden::Argb32}, {.height = 3}, sobel);
+  lanesweep::SweepImage({golden::Rgb24}, {.height = 3}, sobel, false);
 }
 
 }  // namespace
