@@ -162,15 +162,6 @@ class WindowMean {
     }
   }
   uint8_t operator()(int64_t s) const { return table_.empty() ? uint8_t(byN_(s)) : table_[size_t(s)]; }
-  // out[i] = the mean of sums[i], for i < n.
-  void Means(const int32_t* sums, int32_t n, uint8_t* out) const {
-    const uint8_t* table = table_.data();
-    const WindowSums::FloorDivider byN = byN_;
-    if (table)
-      for (int32_t i = 0; i < n; ++i) out[i] = table[sums[i]];
-    else
-      for (int32_t i = 0; i < n; ++i) out[i] = uint8_t(byN(sums[i]));
-  }
 
  private:
   WindowSums::FloorDivider byN_;
@@ -309,11 +300,11 @@ void BlurAlongColumns(CImage& img, const SourceCopy& src, const platform::Rect& 
 }
 
 // The same for pixels of plain bytes: one 32-bit sum a byte of the row, stepped down the
-// band by WindowSums::StepColumnSums, each row's means then blended by the mask. The
-// sums stay below 2^31 as along the rows.
+// band by WindowSums::StepColumnSums, each row's means (WindowSums::MeansOfSums) then
+// blended by the mask. The sums stay below 2^31 as along the rows.
 template <int kBpp>
-void MeansAlongColumns(CImage& img, const SourceCopy& src, const platform::Rect& box, AxisWindow win,
-                       const WindowMean& byN) {
+void MeansAlongColumns(CImage& img, const SourceCopy& src, const platform::Rect& box, AxisWindow win, int32_t n) {
+  const WindowSums::FloorDivider byN(int64_t(n) + 1);
   constexpr int32_t kBandRows = 64;
   const MaskReader mask = MaskReader::Of(img);
   const int32_t w = box.Right - box.Left + 1, rows = box.Bottom - box.Top + 1, lanes = w * kBpp;
@@ -331,7 +322,7 @@ void MeansAlongColumns(CImage& img, const SourceCopy& src, const platform::Rect&
       for (int32_t i = 0; i < lanes; ++i) sum[i] += int32_t(times) * p[i];
     });
     for (int32_t y = y0;; ++y) {
-      byN.Means(sum, lanes, mean);
+      WindowSums::MeansOfSums(sum, lanes, byN, mean);
       const uint8_t* mr = nullptr;
       if (!mask.UseDefault) {
         m.resize(size_t(w));
@@ -352,14 +343,13 @@ void BlurAlongAxis(CImage& img, const SourceCopy& src, const platform::Rect& box
                    int32_t n) {
   const AxisWindow win{step < 0 ? -n : 0, step < 0 ? 0 : n, rows ? img.Width() : img.Height()};
   if constexpr (!kAlpha) {
-    if (rows) return MeansAlongRows<kBpp>(img, src, box, win, n);
+    if (rows) MeansAlongRows<kBpp>(img, src, box, win, n);
+    else MeansAlongColumns<kBpp>(img, src, box, win, n);
+  } else {
+    const WindowMean byN(n);
+    if (rows) BlurAlongRows<kBpp, kAlpha>(img, src, box, win, byN);
+    else BlurAlongColumns<kBpp, kAlpha>(img, src, box, win, byN);
   }
-  const WindowMean byN(n);
-  if constexpr (!kAlpha) {
-    if (!rows) return MeansAlongColumns<kBpp>(img, src, box, win, byN);
-  }
-  if (rows) BlurAlongRows<kBpp, kAlpha>(img, src, box, win, byN);
-  else BlurAlongColumns<kBpp, kAlpha>(img, src, box, win, byN);
 }
 
 }  // namespace
