@@ -85,9 +85,16 @@ bool RunEdgeFrame(CImage& img, const std::string& caption, const EdgeBorder& bor
       std::vector<uint8_t> out;
       auto row = [&](int32_t y, int32_t x0, int32_t x1, const uint8_t* m) {
         const int32_t n = x1 - x0 + 1;
+        uint8_t* dst = pixels + ptrdiff_t(y) * stride + ptrdiff_t(x0) * b;
+        // A fully selected row whose every byte is a colour byte takes the results in
+        // place: the row functions read only the copy.
+        if (!m && channels == b) {
+          rowFn(copy, y, x0, n, dst);
+          return;
+        }
         out.resize(size_t(n) * size_t(b));
         rowFn(copy, y, x0, n, out.data());
-        BlendRowByMask(pixels + ptrdiff_t(y) * stride + ptrdiff_t(x0) * b, out.data(), m, n, b, channels);
+        BlendRowByMask(dst, out.data(), m, n, b, channels);
       };
       RunSelectedRows(mask, rows.data(), first, end, row);
     });

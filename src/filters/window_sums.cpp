@@ -109,4 +109,13 @@ void StepColumnSums(int32_t* sums, const uint8_t* enter, const uint8_t* leave, i
   for (; i < lanes; ++i) sums[i] += int32_t(enter[i]) - int32_t(leave[i]);
 }
 
+void MeansOfSums(const int32_t* sums, int32_t lanes, const FloorDivider& byN, uint8_t* out) {
+  int32_t i = 0;
+#ifdef TL_HAVE_LANES
+  if (Simd::At(Simd::kAvx512)) i = MeansOfSums512(sums, lanes, byN, out);
+  else if (Simd::At(Simd::kAvx2)) i = MeansOfSums256(sums, lanes, byN, out);
+#endif
+  for (; i < lanes; ++i) out[i] = uint8_t(byN(sums[i]));
+}
+
 }  // namespace WindowSums

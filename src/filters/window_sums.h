@@ -46,6 +46,8 @@ void SlideMeans(const uint8_t* enter, const uint8_t* leave, int32_t n, int32_t b
 
 // One row down for `lanes` byte columns: sums[i] += enter[i] - leave[i].
 void StepColumnSums(int32_t* sums, const uint8_t* enter, const uint8_t* leave, int32_t lanes);
+// The means of `lanes` window sums, each within 0 .. 2^31 - 1: out[i] = byN(sums[i]).
+void MeansOfSums(const int32_t* sums, int32_t lanes, const FloorDivider& byN, uint8_t* out);
 
 // Index tables of a line: position min(o + ahead, n - 1) and max(o - behind, 0) for o =
 // first .. last, each times `scale`, less `base`.

@@ -125,6 +125,37 @@ TL_LANES512 int32_t StepColumnSums512(int32_t* sums, const uint8_t* enter, const
   return i;
 }
 
+// FloorDivider's steps in double precision, four or eight sums at a time.
+TL_LANES256 int32_t MeansOfSums256(const int32_t* sums, int32_t lanes, const FloorDivider& byN, uint8_t* out) {
+  const __m256d half = _mm256_set1_pd(0.5), inverse = _mm256_set1_pd(byN.Inverse);
+  auto quotients = [&](__m128i s) TL_LANES256 {
+    return _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_add_pd(_mm256_cvtepi32_pd(s), half), inverse));
+  };
+  auto eight = [&](const int32_t* p) TL_LANES256 {
+    const __m256i s = Eight(p);
+    return _mm_packs_epi32(quotients(_mm256_castsi256_si128(s)), quotients(_mm256_extracti128_si256(s, 1)));
+  };
+  int32_t i = 0;
+  for (; i + 16 <= lanes; i += 16)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(eight(sums + i), eight(sums + i + 8)));
+  return i;
+}
+
+TL_LANES512 int32_t MeansOfSums512(const int32_t* sums, int32_t lanes, const FloorDivider& byN, uint8_t* out) {
+  // Every lane kept: the zero-masked forms, without the undefined inputs of the plain ones.
+  constexpr __mmask8 kAll = 0xFF;
+  const __m512d half = _mm512_set1_pd(0.5), inverse = _mm512_set1_pd(byN.Inverse);
+  auto eight = [&](const int32_t* p) TL_LANES512 {
+    const __m512d d = _mm512_maskz_add_pd(kAll, _mm512_maskz_cvtepi32_pd(kAll, Eight(p)), half);
+    return _mm256_maskz_cvtepi32_epi8(kAll, _mm512_maskz_cvttpd_epi32(kAll, _mm512_maskz_mul_pd(kAll, d, inverse)));
+  };
+  int32_t i = 0;
+  for (; i + 16 <= lanes; i += 16)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                     _mm_unpacklo_epi64(eight(sums + i), eight(sums + i + 8)));
+  return i;
+}
+
 template int32_t SlideMeans256(const int32_t*, const int32_t*, int32_t, int32_t, int32_t*, const FloorDivider&,
                                uint8_t*);
 template int32_t SlideMeans256(const uint8_t*, const uint8_t*, int32_t, int32_t, int32_t*, const FloorDivider&,

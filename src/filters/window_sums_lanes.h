@@ -20,6 +20,9 @@ TL_LANES512 int32_t SlideMeans512(const Sample* enter, const Sample* leave, int3
 // StepColumnSums (window_sums.cpp), 8 or 16 columns a step.
 TL_LANES256 int32_t StepColumnSums256(int32_t* sums, const uint8_t* enter, const uint8_t* leave, int32_t lanes);
 TL_LANES512 int32_t StepColumnSums512(int32_t* sums, const uint8_t* enter, const uint8_t* leave, int32_t lanes);
+// MeansOfSums (window_sums.cpp), 16 sums a step.
+TL_LANES256 int32_t MeansOfSums256(const int32_t* sums, int32_t lanes, const FloorDivider& byN, uint8_t* out);
+TL_LANES512 int32_t MeansOfSums512(const int32_t* sums, int32_t lanes, const FloorDivider& byN, uint8_t* out);
 #endif
 
 }  // namespace WindowSums

@@ -60,4 +60,22 @@ TEST(WindowSumsLanes, StepColumnSumsSweep) {
   });
 }
 
+TEST(WindowSumsLanes, MeansOfSumsSweep) {
+  // Windows of 2 to 2^20 + 1 points, every sum a window of bytes can reach, the largest
+  // ones included.
+  for (const int64_t points : {int64_t(2), int64_t(11), int64_t(257), (int64_t(1) << 20) + 1}) {
+    SCOPED_TRACE(points);
+    const WindowSums::FloorDivider byN(points);
+    filtersweep::SweepUpTo(Simd::kAvx512Vbmi, {.height = 1, .thresholds = {16, 32}},
+                           [&](const uint8_t* in, uint8_t* out, const Rows& r) {
+                             lanesweep::Block block(size_t(r.width) * 4, (r.inOffset / 4) % 16 * 4);
+                             int32_t* sums = reinterpret_cast<int32_t*>(block.data());
+                             for (int32_t i = 0; i < r.width; ++i)
+                               sums[i] = in[i] == 255 ? int32_t(255 * points) : int32_t(in[i] * points + i % points);
+                             WindowSums::MeansOfSums(sums, r.width, byN, out);
+                             return std::vector<int64_t>{};
+                           });
+  }
+}
+
 }  // namespace

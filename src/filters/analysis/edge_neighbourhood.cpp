@@ -2,11 +2,42 @@
 #include <cstdlib>
 #include <vector>
 
+#include "filters/analysis/gradient_magnitude_rows.h"
 #include "filters/edge_frame.h"
 
 // The 3 x 3 and 5 x 5 detectors: Laplacian, Laplacian of Gaussian, the gradient
 // magnitudes (Prewitt, Sobel, Roberts) and the compass operators (Kirsch, Robinson).
 // Each reads one channel byte of the padded copy and its neighbours at fixed offsets.
+
+namespace gradient {
+
+template <int Centre>
+void MagnitudePlain(const uint8_t* p, ptrdiff_t b, ptrdiff_t s, int32_t from, int32_t to, const int32_t* root,
+                    uint8_t* out) {
+  for (int32_t j = from; j < to; ++j) {
+    const uint8_t* q = p + j;
+    const int32_t gx = (q[-s - b] + Centre * q[-b] + q[s - b]) - (q[-s + b] + Centre * q[b] + q[s + b]);
+    const int32_t gy = (q[-s - b] + Centre * q[-s] + q[-s + b]) - (q[s - b] + Centre * q[s] + q[s + b]);
+    out[j] = ClampToByte(root[std::min(gx * gx + gy * gy, kSquares255)]);
+  }
+}
+
+template void MagnitudePlain<1>(const uint8_t*, ptrdiff_t, ptrdiff_t, int32_t, int32_t, const int32_t*, uint8_t*);
+template void MagnitudePlain<2>(const uint8_t*, ptrdiff_t, ptrdiff_t, int32_t, int32_t, const int32_t*, uint8_t*);
+
+}  // namespace gradient
+
+namespace {
+
+// Prewitt (centre weight 1) and Sobel (2) through the magnitude table `root`.
+template <int Centre>
+auto GradientRow(const int32_t* root) {
+  return [root](const PaddedCopy& copy, int32_t y, int32_t x0, int32_t n, uint8_t* out) {
+    gradient::MagnitudeRow<Centre>(copy.At(x0, y), copy.Bpp, copy.RowBytes, n * copy.Bpp, root, out);
+  };
+}
+
+}  // namespace
 
 bool CImage::EdgeLaplacian(bool enhanced) {
   if (enhanced) {
@@ -38,24 +69,12 @@ bool CImage::EdgeGaussLaplacian() {
 
 bool CImage::EdgePrewitt() {
   const std::vector<int32_t> table = MagnitudeTable();
-  const int32_t* root = table.data();
-  return RunEdgeFrame(*this, "蒲瑞维特", EdgeBorder::Around(1), EdgeWalk::Rects,
-                      PointRow([root](const uint8_t* p, ptrdiff_t b, ptrdiff_t s) {
-                        const int32_t gx = (p[-s - b] + p[-b] + p[s - b]) - (p[-s + b] + p[b] + p[s + b]);
-                        const int32_t gy = (p[-s - b] + p[-s] + p[-s + b]) - (p[s - b] + p[s] + p[s + b]);
-                        return root[std::min(gx * gx + gy * gy, kSquares255)];
-                      }));
+  return RunEdgeFrame(*this, "蒲瑞维特", EdgeBorder::Around(1), EdgeWalk::Rects, GradientRow<1>(table.data()));
 }
 
 bool CImage::EdgeSobel() {
   const std::vector<int32_t> table = MagnitudeTable();
-  const int32_t* root = table.data();
-  return RunEdgeFrame(*this, "索贝尔", EdgeBorder::Around(1), EdgeWalk::Rects,
-                      PointRow([root](const uint8_t* p, ptrdiff_t b, ptrdiff_t s) {
-                        const int32_t gx = (p[-s - b] + 2 * p[-b] + p[s - b]) - (p[-s + b] + 2 * p[b] + p[s + b]);
-                        const int32_t gy = (p[-s - b] + 2 * p[-s] + p[-s + b]) - (p[s - b] + 2 * p[s] + p[s + b]);
-                        return root[std::min(gx * gx + gy * gy, kSquares255)];
-                      }));
+  return RunEdgeFrame(*this, "索贝尔", EdgeBorder::Around(1), EdgeWalk::Rects, GradientRow<2>(table.data()));
 }
 
 bool CImage::EdgeRoberts() {

@@ -299,16 +299,57 @@ void BlurAlongColumns(CImage& img, const SourceCopy& src, const platform::Rect& 
   });
 }
 
+// The same for pixels of plain bytes: one 32-bit sum a byte of the row, stepped down the
+// band by WindowSums::StepColumnSums, each row's means (WindowSums::MeansOfSums) then
+// blended by the mask. The sums stay below 2^31 as along the rows.
+template <int kBpp>
+void MeansAlongColumns(CImage& img, const SourceCopy& src, const platform::Rect& box, AxisWindow win, int32_t n) {
+  const WindowSums::FloorDivider byN(int64_t(n) + 1);
+  constexpr int32_t kBandRows = 64;
+  const MaskReader mask = MaskReader::Of(img);
+  const int32_t w = box.Right - box.Left + 1, rows = box.Bottom - box.Top + 1, lanes = w * kBpp;
+  ThreadPool::Run((rows + kBandRows - 1) / kBandRows, [&](int32_t band) {
+    const int32_t y0 = box.Top + band * kBandRows, y1 = std::min(box.Bottom, y0 + kBandRows - 1);
+    thread_local std::vector<int32_t> sums;
+    thread_local std::vector<uint8_t> means, m;
+    sums.assign(size_t(lanes), 0);
+    means.resize(size_t(lanes));
+    // Plain pointers: the byte stores could otherwise stand for the vectors' own fields.
+    int32_t* const sum = sums.data();
+    uint8_t* const mean = means.data();
+    win.Start(y0, [&](int32_t u, int64_t times) {
+      const uint8_t* p = src.At(box.Left, u);
+      for (int32_t i = 0; i < lanes; ++i) sum[i] += int32_t(times) * p[i];
+    });
+    for (int32_t y = y0;; ++y) {
+      WindowSums::MeansOfSums(sum, lanes, byN, mean);
+      const uint8_t* mr = nullptr;
+      if (!mask.UseDefault) {
+        m.resize(size_t(w));
+        mask.Row(y, box.Left, box.Right, m.data());
+        mr = m.data();
+      }
+      // The row is still as the copy holds it: the blend's old bytes.
+      BlendRowByMask(img.Pointer() + int64_t(y) * img.Stride() + int64_t(box.Left) * kBpp, mean, mr, w, kBpp, kBpp);
+      if (y == y1) break;
+      WindowSums::StepColumnSums(sum, src.At(box.Left, win.At(int64_t(y) + 1 + win.Hi)),
+                                 src.At(box.Left, win.At(int64_t(y) + win.Lo)), lanes);
+    }
+  });
+}
+
 template <int kBpp, bool kAlpha>
 void BlurAlongAxis(CImage& img, const SourceCopy& src, const platform::Rect& box, bool rows, int32_t step,
                    int32_t n) {
   const AxisWindow win{step < 0 ? -n : 0, step < 0 ? 0 : n, rows ? img.Width() : img.Height()};
   if constexpr (!kAlpha) {
-    if (rows) return MeansAlongRows<kBpp>(img, src, box, win, n);
+    if (rows) MeansAlongRows<kBpp>(img, src, box, win, n);
+    else MeansAlongColumns<kBpp>(img, src, box, win, n);
+  } else {
+    const WindowMean byN(n);
+    if (rows) BlurAlongRows<kBpp, kAlpha>(img, src, box, win, byN);
+    else BlurAlongColumns<kBpp, kAlpha>(img, src, box, win, byN);
   }
-  const WindowMean byN(n);
-  if (rows) BlurAlongRows<kBpp, kAlpha>(img, src, box, win, byN);
-  else BlurAlongColumns<kBpp, kAlpha>(img, src, box, win, byN);
 }
 
 }  // namespace
