@@ -2,8 +2,8 @@
 // tiles, polar inversion) on the 4000 x 3000 24-bit picture at the dialogs' first
 // settings, on one thread and on two (argument 1 and 2), beside the peer library's remap
 // with the same maps given (bicubic for the ripple's rows and the lens, bilinear for the
-// shear's shifts and for the inversion's four samples; the maps are made once outside
-// the timing), and the GEGL tool's glass tiles of the same size on range(0) threads
+// shear's shifts and for the inversion's four samples, nine bilinear ones for the glass
+// tiles; the maps are made once outside the timing), and the GEGL tool's glass tiles of the same size on range(0) threads
 // beside its bare load of the same picture (its start-up and reading, to subtract).
 // Each iteration starts from the untouched picture, untimed; the ratios are printed last.
 #include <benchmark/benchmark.h>
@@ -131,8 +131,36 @@ void PeerLensBicubic(benchmark::State& s) {
     });
   PeerRemap(s, mx, my, cv::INTER_CUBIC, cv::BORDER_CONSTANT, cv::Scalar(255, 255, 255));
 }
+// The glass tiles' work in the peer's terms: nine bilinear remaps and their mean. The
+// nine taps' maps differ by fractions of a pixel, so the centre tap's map (turned by
+// -150 degrees, tiles 40 across, bend 6.4) serves all nine.
+void PeerTileNineBilinear(benchmark::State& s) {
+  static cv::Mat mx, my;
+  if (mx.empty())
+    MakeMaps(mx, my, [](int x, int y, double& sx, double& sy) {
+      const double a = -150 * 3.14159265358979 / 180, w = 3.14159265358979 / 40, c = 6.4;
+      const double b = x - 2000.0, d = y - 1500.0;
+      const double u = std::cos(a) * b + std::sin(a) * d, v = -std::sin(a) * b + std::cos(a) * d;
+      const double bu = u + c * std::tan(w * u), bv = v + c * std::tan(w * v);
+      sx = 2000 + std::cos(a) * bu - std::sin(a) * bv;
+      sy = 1500 + std::sin(a) * bu + std::cos(a) * bv;
+    });
+  cv::setNumThreads(int(s.range(0)));
+  const cv::Mat& src = bench::PeerPicture();
+  cv::Mat tap(src.size(), src.type()), sum(src.size(), CV_16UC3), out(src.size(), src.type());
+  for (auto _ : s) {
+    sum.setTo(0);
+    for (int k = 0; k < 9; ++k) {
+      cv::remap(src, tap, mx, my, cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+      cv::add(sum, tap, sum, cv::noArray(), CV_16U);
+    }
+    sum.convertTo(out, CV_8U, 1.0 / 9);
+  }
+  cv::setNumThreads(-1);
+}
 TL_THREADS(PeerRippleBicubic);
 TL_THREADS(PeerShearBilinear);
+TL_THREADS(PeerTileNineBilinear);
 TL_THREADS(PeerInversionBilinear);
 TL_THREADS(PeerLensBicubic);
 #endif
@@ -147,6 +175,7 @@ int main(int argc, char** argv) {
     pairs.push_back({"LensDistortion/" + threads + " / remap bicubic", "LensDistortion" + t, "PeerLensBicubic" + t});
     pairs.push_back({"Shear/" + threads + " / remap bilinear", "Shear" + t, "PeerShearBilinear" + t});
     pairs.push_back({"Tile/" + threads + " / gegl tile-glass", "Tile" + t, "PeerGeglTileGlass" + g, "PeerGeglLoadOnly" + g});
+    pairs.push_back({"Tile/" + threads + " / nine remaps bilinear", "Tile" + t, "PeerTileNineBilinear" + t});
     pairs.push_back({"PolarInversion/" + threads + " / remap bilinear", "PolarInversion" + t,
                      "PeerInversionBilinear" + t});
   }
