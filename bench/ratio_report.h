@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -19,16 +20,21 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs)
       if (r.run_type == Run::RT_Iteration && !r.error_occurred && r.iterations > 0) {
-        seconds_[r.benchmark_name()] = r.real_accumulated_time / double(r.iterations);
+        seconds_[r.benchmark_name()].push_back(r.real_accumulated_time / double(r.iterations));
         for (const auto& [name, counter] : r.counters) counters_[r.benchmark_name() + "/" + name] = counter.value;
       }
     ConsoleReporter::ReportRuns(runs);
   }
 
-  // Seconds a run took, or a negative value when it did not run.
+  // Seconds a run took (the median of its repetitions), or a negative value when it did
+  // not run.
   double Seconds(const std::string& name) const {
     const auto it = seconds_.find(name);
-    return it == seconds_.end() ? -1.0 : it->second;
+    if (it == seconds_.end()) return -1.0;
+    std::vector<double> times = it->second;
+    std::sort(times.begin(), times.end());
+    const size_t n = times.size();
+    return n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
   }
 
   // A counter of a run, or a negative value when it did not run.
@@ -61,7 +67,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 
  private:
-  std::map<std::string, double> seconds_, counters_;
+  std::map<std::string, std::vector<double>> seconds_;
+  std::map<std::string, double> counters_;
 };
 
 // The main of a benchmark program with peers: runs what the command line asks, prints

@@ -15,6 +15,8 @@
 namespace {
 
 using lensdistortion::ByteOf;
+using lensdistortion::Lens;
+using lensdistortion::Place;
 
 // Catmull-Rom weights of the taps one before to two after a position with fraction t.
 void CubicWeights(double t, double w[4]) {
@@ -32,9 +34,23 @@ double HeldOff(double s, int32_t size) {
   return s > size + 3 ? size + 3 : s;
 }
 
-struct Lens {
-  double Cx, Cy, A, C2, C4, Z;
-};
+// Where pixel x of the row dy (rounded) below the centre reads, on a w x h image.
+Place PlaceOf(const Lens& lens, int32_t w, int32_t h, double dy, int32_t x) {
+  // The centre lies within half the range of a 32-bit offset of the middle: small
+  // enough for the rounding without a library call.
+  const double dx = RoundHalfEvenSmall(x - lens.Cx);
+  const double u = (dx * dx + dy * dy) * lens.A;
+  const double k = lens.Z * (lens.C4 * u * u + lens.C2 * u + 1);
+  const double sx = HeldOff(lens.Cx + dx * k, w), sy = HeldOff(lens.Cy + dy * k, h);
+  // Rounded down, so that a position just left of or above the image does not
+  // extrapolate with a negative fraction.
+  Place p;
+  p.Ix = int32_t(FloorSmall(sx));
+  p.Iy = int32_t(FloorSmall(sy));
+  CubicWeights(sx - p.Ix, p.Wx);
+  CubicWeights(sy - p.Iy, p.Wy);
+  return p;
+}
 
 // The two passes over the taps, for one channel.
 template <int kBpp>
@@ -47,47 +63,56 @@ uint8_t Weigh(const uint8_t* const (&taps)[4][4], const double* wx, const double
   return ByteOf(v);
 }
 
+// The pixel of a place: its sixteen taps weighed, those off the image the background
+// (backRow: four background pixels side by side).
+template <int kBpp>
+void WeighPlace(const SourceCopy& src, int32_t w, int32_t h, const Place& p, const uint8_t* back,
+                const uint8_t* backRow, bool lanes, uint8_t* out) {
+#ifdef TL_HAVE_LANES
+  if (kBpp > 1 && lanes) {
+    if (p.Ix >= 1 && p.Ix + 2 < w && p.Iy >= 1 && p.Iy + 2 < h)  // all sixteen on the image
+      return lensdistortion::WeighBlockWide<kBpp>(src.At(p.Ix - 1, p.Iy - 1), src.Stride, p.Wx, p.Wy, out);
+    if (p.Ix + 2 < 0 || p.Ix - 1 >= w || p.Iy + 2 < 0 || p.Iy - 1 >= h)  // all sixteen the background
+      return lensdistortion::WeighBlockWide<kBpp>(backRow, 0, p.Wx, p.Wy, out);
+  }
+#else
+  (void)backRow;
+#endif
+  const uint8_t* taps[4][4];
+  for (int r = 0; r < 4; ++r) {
+    const int32_t ty = p.Iy - 1 + r;
+    for (int c = 0; c < 4; ++c) {
+      const int32_t tx = p.Ix - 1 + c;
+      taps[r][c] = tx >= 0 && tx < w && ty >= 0 && ty < h ? src.At(tx, ty) : back;
+    }
+  }
+#ifdef TL_HAVE_LANES
+  if (kBpp > 1 && lanes) return lensdistortion::WeighWide<kBpp>(taps, p.Wx, p.Wy, out);
+#endif
+  (void)lanes;
+  for (int ch = 0; ch < kBpp; ++ch) out[ch] = Weigh<kBpp>(taps, p.Wx, p.Wy, ch);
+}
+
 template <int kBpp>
 void LensRows(CImage& img, const SourceCopy& src, const Lens& lens, const uint8_t* back) {
   const int32_t w = img.Width(), h = img.Height();
   const bool lanes = Simd::At(Simd::kAvx2);
+  uint8_t backRow[4 * kBpp];
+  for (int32_t i = 0; i < 4 * kBpp; ++i) backRow[i] = back[i % kBpp];
   ResultRows::Blend(img, kBpp, kBpp, ResultRows::Walk::Rectangles, [&](int32_t y, int32_t x0, int32_t x1, uint8_t* out) {
-    // The centre lies within half the range of a 32-bit offset of the middle: small
-    // enough for the rounding without a library call.
     const double dy = RoundHalfEvenSmall(y - lens.Cy);
-    for (int32_t x = x0; x <= x1; ++x, out += kBpp) {
-      const double dx = RoundHalfEvenSmall(x - lens.Cx);
-      const double u = (dx * dx + dy * dy) * lens.A;
-      const double k = lens.Z * (lens.C4 * u * u + lens.C2 * u + 1);
-      const double sx = HeldOff(lens.Cx + dx * k, w), sy = HeldOff(lens.Cy + dy * k, h);
-      // Rounded down, so that a position just left of or above the image does not
-      // extrapolate with a negative fraction.
-      const int32_t ix = int32_t(FloorSmall(sx)), iy = int32_t(FloorSmall(sy));
-      double wx[4], wy[4];
-      CubicWeights(sx - ix, wx);
-      CubicWeights(sy - iy, wy);
+    int32_t x = x0;
 #ifdef TL_HAVE_LANES
-      if (kBpp > 1 && lanes && ix >= 1 && ix + 2 < w && iy >= 1 && iy + 2 < h) {  // all sixteen on the image
-        lensdistortion::WeighBlockWide<kBpp>(src.At(ix - 1, iy - 1), src.Stride, wx, wy, out);
-        continue;
-      }
-#endif
-      const uint8_t* taps[4][4];
-      for (int r = 0; r < 4; ++r) {
-        const int32_t ty = iy - 1 + r;
-        for (int c = 0; c < 4; ++c) {
-          const int32_t tx = ix - 1 + c;
-          taps[r][c] = tx >= 0 && tx < w && ty >= 0 && ty < h ? src.At(tx, ty) : back;
+    if (lanes)
+      for (Place four[4]; x + 3 <= x1; x += 4) {
+        lensdistortion::PlaceFourWide(lens, w, h, dy, x, four);
+        for (const Place& p : four) {
+          WeighPlace<kBpp>(src, w, h, p, back, backRow, lanes, out);
+          out += kBpp;
         }
       }
-#ifdef TL_HAVE_LANES
-      if (kBpp > 1 && lanes) {
-        lensdistortion::WeighWide<kBpp>(taps, wx, wy, out);
-        continue;
-      }
 #endif
-      for (int ch = 0; ch < kBpp; ++ch) out[ch] = Weigh<kBpp>(taps, wx, wy, ch);
-    }
+    for (; x <= x1; ++x, out += kBpp) WeighPlace<kBpp>(src, w, h, PlaceOf(lens, w, h, dy, x), back, backRow, lanes, out);
   });
 }
 

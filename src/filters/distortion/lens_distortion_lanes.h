@@ -1,5 +1,5 @@
 #pragma once
-// The wide forms of lens distortion's weighed taps, and the rounding both forms share.
+// The wide forms of lens distortion's places and weighed taps, and what both forms share.
 #include <cstdint>
 
 #include "base/pixel_math.h"
@@ -11,7 +11,22 @@ namespace lensdistortion {
 // below the range where rounding needs the library.
 inline uint8_t ByteOf(double v) { return ClampToByte(int32_t(RoundHalfEvenSmall(v))); }
 
+// The centre, the scale of the squared distance, the two coefficients and the zoom.
+struct Lens {
+  double Cx, Cy, A, C2, C4, Z;
+};
+
+// Where a pixel reads: the cell of its second tap across and down, and the weights of
+// the four taps across and the four down.
+struct Place {
+  int32_t Ix, Iy;
+  double Wx[4], Wy[4];
+};
+
 #ifdef TL_HAVE_LANES
+// The places of pixels x .. x + 3 of the row dy below the centre, as PlaceOf
+// (lens_distortion.cpp) gives each.
+TL_LANES256 void PlaceFourWide(const Lens& lens, int32_t w, int32_t h, double dy, int32_t x, Place* four);
 // Every channel of a colour pixel (kBpp 3 or 4) from its four by four taps weighed by wx
 // across and wy down, as Weigh gives each (lens_distortion.cpp).
 template <int kBpp>

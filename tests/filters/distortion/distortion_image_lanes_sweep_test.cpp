@@ -45,9 +45,10 @@ TEST(DistortionImageLanesSweep, GlassTiles) {
   filtersweep::SweepImage256({Argb32}, shape, [](CImage& i) { i.Tile(37, 30, -100); });
 }
 
-// Each colour pixel's channels side by side, from taps on the picture and off it.
+// Places four pixels a step; each colour pixel's channels side by side, from taps on the
+// picture, off it and both.
 TEST(DistortionImageLanesSweep, LensDistortion) {
-  const filtersweep::Shape shape{1, 1, 4, {}};
+  const filtersweep::Shape shape{1, 1, 4, {4, 5}};
   filtersweep::SweepImage256({Rgb24, Argb32}, shape, [](CImage& i) { i.LensDistortion(60, -30, 20, 5, 0, 0x336699); });
 }
 
