@@ -25,6 +25,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
@@ -37,6 +38,7 @@
 #include "adjust/ui/curves_dialog.h"
 #include "app/document_view.h"
 #include "app/frm_main.h"
+#include "app/long_load.h"
 #include "app/main_menu.h"
 #include "app/startup.h"
 #include "controls/text_box.h"
@@ -139,26 +141,47 @@ void SetZoom(int64_t percent) {
 }
 
 // Opens a dialog through the main window's menu and runs `body` on it while it is
-// shown modally; the dialog is cancelled afterwards.
-void WithModalDialog(const std::function<void()>& open, const std::function<void(QWidget&)>& body) {
-  std::function<void()> attempt;
-  attempt = [&] {
+// shown modally; the dialog is cancelled afterwards. False when no modal dialog came
+// up (the menu item missing or disabled, or a dialog that is not modal).
+bool WithModalDialog(const std::function<void()>& open, const std::function<void(QWidget&)>& body) {
+  bool ran = false;
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
     QWidget* dlg = QApplication::activeModalWidget();
-    if (!dlg) {
-      QTimer::singleShot(10, attempt);
-      return;
-    }
+    if (!dlg || ran) return;
+    ran = true;
+    poll.stop();
     Pump(100);  // the opening's own run and paint are over
     body(*dlg);
     if (auto* d = qobject_cast<QDialog*>(dlg)) d->reject();
-  };
-  QTimer::singleShot(0, attempt);
+  });
+  poll.start();
   open();
+  poll.stop();
+  return ran;
 }
+
+// The same for a benchmark: a run whose dialog did not come up is reported as such.
+void WithModalDialog(benchmark::State& state, const std::function<void()>& open,
+                     const std::function<void(QWidget&)>& body) {
+  if (!WithModalDialog(open, body)) state.SkipWithError("the dialog did not come up");
+}
+
+// The first changes after the opening wait the dialog's starting delay and measure the
+// run on a sample not yet taken; they are timed apart (FirstMs, the first one), so that
+// the figure is the one of a user already at work in the dialog.
+constexpr int kWarmUpChanges = 3;
 
 void TimeChanges(benchmark::State& state, const std::function<void(int64_t)>& change) {
   PaintWatch watch(View().PicCanvas());
   int64_t step = 0, missed = 0;
+  double first = 0;
+  for (int i = 0; i < kWarmUpChanges; ++i) {
+    const double s = watch.TimeChange([&] { change(step++); });
+    if (i == 0) first = s;
+    Pump(5);
+  }
   for (auto _ : state) {
     const double s = watch.TimeChange([&] { change(step++); });
     if (s < 0) ++missed;
@@ -167,6 +190,7 @@ void TimeChanges(benchmark::State& state, const std::function<void(int64_t)>& ch
     Pump(5);
   }
   state.counters["Missed"] = double(missed);
+  state.counters["FirstMs"] = first * 1e3;
 }
 
 void UseThreads(int64_t threads) { ThreadPool::SetThreadCount(int32_t(threads)); }
@@ -177,7 +201,7 @@ void BM_CurvesValueToPaint(benchmark::State& state) {
   UseThreads(state.range(1));
   SetZoom(state.range(0));
   int32_t delay = -1;
-  WithModalDialog([] { ClickMenu("Adjust", 4); },
+  WithModalDialog(state, [] { ClickMenu("Adjust", 4); },
                   [&](QWidget& w) {
                     auto* dlg = qobject_cast<adjust_ui::CurvesDialog*>(&w);
                     if (!dlg) return state.SkipWithError("no curves dialog");
@@ -233,7 +257,7 @@ void BM_BoxValueToPaint(benchmark::State& state) {
   state.SetLabel(c.Name);
   UseThreads(state.range(1));
   SetZoom(state.range(0));
-  WithModalDialog([&c] { ClickMenu(c.Array, c.Index); },
+  WithModalDialog(state, [&c] { ClickMenu(c.Array, c.Index); },
                   [&](QWidget& dlg) {
                     TimeChanges(state, [&](int64_t step) { TypeFirstBox(dlg, step, c.First, c.Second); });
                     if (auto* a = qobject_cast<adjust_ui::AdjustDialog*>(&dlg))
@@ -246,7 +270,7 @@ void BM_BoxValueToPaint(benchmark::State& state) {
 void BM_FilterValueToPaint(benchmark::State& state) {
   UseThreads(state.range(1));
   SetZoom(state.range(0));
-  WithModalDialog([] { ClickMenu("Blur", 2); },
+  WithModalDialog(state, [] { ClickMenu("Blur", 2); },
                   [&](QWidget& dlg) { TimeChanges(state, [&](int64_t step) { TypeFirstBox(dlg, step, "20", "21"); }); });
 }
 
@@ -330,12 +354,14 @@ int g_argc = 0;
 char** g_argv = nullptr;
 
 // Runs once the program's application object stands: waits until the main window has
-// opened its document and its own event loop is the one running (the reading of a file
-// runs a loop of its own), runs the benchmarks, and ends the program's event loop.
+// read its document and its own event loop is the one running, runs the benchmarks, and
+// ends the program's event loop. The reading of a file runs a loop of its own, the only
+// one while the start-up reads the command line's files, so the loop's depth alone does
+// not tell.
 void RunWhenReady() {
   FrmMain* w = Window();
-  if (QThread::currentThread()->loopLevel() != 1 || !w || !w->isVisible() || !w->ActiveCanvas().Cimg() ||
-      QApplication::activeModalWidget()) {
+  if (LongLoad::Busy() || QThread::currentThread()->loopLevel() != 1 || !w || !w->isVisible() ||
+      !w->ActiveCanvas().Cimg() || QApplication::activeModalWidget()) {
     QTimer::singleShot(50, RunWhenReady);
     return;
   }
