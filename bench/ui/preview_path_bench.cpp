@@ -5,7 +5,8 @@
 // holds the wait the dialog chooses from its last run as well as the run and the paint.
 // Beside it, the parts of that path on the same view: the backup copied back, the
 // operation, the back buffer rebuilt (background, scaling), its copy to the screen
-// picture, and the paint.
+// picture, and the paint; for the whole document and for the sample of the pixels the
+// view shows, on which the point adjustments preview.
 //
 // Runs headless (offscreen) unless QT_QPA_PLATFORM names another platform, e.g. xcb
 // under Xvfb for the paint of a real X server.
@@ -36,6 +37,7 @@
 
 #include "adjust/ui/adjust_dialog.h"
 #include "adjust/ui/curves_dialog.h"
+#include "adjust/ui/screen_sample.h"
 #include "app/document_view.h"
 #include "app/frm_main.h"
 #include "app/long_load.h"
@@ -293,26 +295,20 @@ void BM_GaussianAlone(benchmark::State& state) {
 
 // ---- the parts of the path, each on its own ----
 
-void BM_PathParts(benchmark::State& state) {
-  UseThreads(state.range(1));
-  SetZoom(state.range(0));
-  Canvas& v = View();
-  CImage& img = *v.Cimg;
-  const size_t bytes = size_t(img.Stride()) * size_t(img.Height());
-  const std::vector<uint8_t> backup(img.Pointer(), img.Pointer() + bytes);
-  ToneTable t;
-  for (size_t i = 0; i < 256; ++i) t[i] = uint8_t(255 - i);
-  v.SetNeedWriteToHistory(false);
-  double restore = 0, op = 0, buffer = 0, screen = 0, paint = 0;
+// Times each part of one run: the pixels put back, the curve on them, the back buffer
+// rebuilt from them, its copy to the screen picture, and the paint.
+void TimeParts(benchmark::State& state, Canvas& v, const std::function<void()>& putBack,
+               const std::function<void()>& curve, const std::function<void()>& buffer) {
+  double restore = 0, op = 0, rebuild = 0, screen = 0, paint = 0;
   using Clock = std::chrono::steady_clock;
   auto ms = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    std::memcpy(img.Pointer(), backup.data(), bytes);
+    putBack();
     const auto t1 = Clock::now();
-    img.Curve(t, t, t);
+    curve();
     const auto t2 = Clock::now();
-    v.UpdateBufferImage();
+    buffer();
     const auto t3 = Clock::now();
     v.UpdateGraphics();
     const auto t4 = Clock::now();
@@ -320,18 +316,59 @@ void BM_PathParts(benchmark::State& state) {
     const auto t5 = Clock::now();
     restore += ms(t0, t1);
     op += ms(t1, t2);
-    buffer += ms(t2, t3);
+    rebuild += ms(t2, t3);
     screen += ms(t3, t4);
     paint += ms(t4, t5);
   }
-  std::memcpy(img.Pointer(), backup.data(), bytes);
-  v.SetNeedWriteToHistory(true);
   const double n = double(state.iterations());
   state.counters["RestoreMs"] = restore / n;
   state.counters["CurveMs"] = op / n;
-  state.counters["BufferMs"] = buffer / n;
+  state.counters["BufferMs"] = rebuild / n;
   state.counters["ScreenMs"] = screen / n;
   state.counters["PaintMs"] = paint / n;
+}
+
+ToneTable Inverting() {
+  ToneTable t;
+  for (size_t i = 0; i < 256; ++i) t[i] = uint8_t(255 - i);
+  return t;
+}
+
+// The whole document: the backup copied back, the curve on every pixel, the view drawn.
+void BM_PathParts(benchmark::State& state) {
+  UseThreads(state.range(1));
+  SetZoom(state.range(0));
+  Canvas& v = View();
+  CImage& img = *v.Cimg;
+  const size_t bytes = size_t(img.Stride()) * size_t(img.Height());
+  const std::vector<uint8_t> backup(img.Pointer(), img.Pointer() + bytes);
+  const ToneTable t = Inverting();
+  v.SetNeedWriteToHistory(false);
+  TimeParts(
+      state, v, [&] { std::memcpy(img.Pointer(), backup.data(), bytes); }, [&] { img.Curve(t, t, t); },
+      [&] { v.UpdateBufferImage(); });
+  std::memcpy(img.Pointer(), backup.data(), bytes);
+  v.SetNeedWriteToHistory(true);
+}
+
+// The path the point adjustments take: the pixels the view shows, sampled once from a
+// copy of the document, put back, toned, and drawn from.
+void BM_ScreenPathParts(benchmark::State& state) {
+  UseThreads(state.range(1));
+  SetZoom(state.range(0));
+  Canvas& v = View();
+  const CImagePtr backup = v.Cimg->CloneImage();
+  adjust_ui::ScreenSample sample;
+  if (!backup || sample.Take(v, *backup) != adjust_ui::ScreenSample::Taking::Taken)
+    return state.SkipWithError("no sample of the screen");
+  const ToneTable t = Inverting();
+  TimeParts(
+      state, v, [&] { sample.Reset(); }, [&] { sample.Image().Curve(t, t, t); },
+      [&] { v.UpdateBufferImageFromSample(sample.Image(), sample.Map()); });
+  state.counters["SamplePixels"] = double(sample.Image().Width()) * double(sample.Image().Height());
+  v.UpdateBufferImage();
+  v.UpdateGraphics();
+  backup->DisposeResource();
 }
 
 void ZoomsAndThreads(benchmark::internal::Benchmark* b) {
@@ -345,6 +382,7 @@ void BoxCases(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_PathParts)->Apply(ZoomsAndThreads)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScreenPathParts)->Apply(ZoomsAndThreads)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CurvesValueToPaint)->Apply(ZoomsAndThreads)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoxValueToPaint)->Apply(BoxCases)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterValueToPaint)->Args({29, 2})->Args({100, 2})->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
