@@ -5,7 +5,8 @@
 // holds the wait the dialog chooses from its last run as well as the run and the paint.
 // Beside it, the parts of that path on the same view: the backup copied back, the
 // operation, the back buffer rebuilt (background, scaling), its copy to the screen
-// picture, and the paint.
+// picture, and the paint; for the whole document and for the sample of the pixels the
+// view shows, on which the point adjustments preview.
 //
 // Runs headless (offscreen) unless QT_QPA_PLATFORM names another platform, e.g. xcb
 // under Xvfb for the paint of a real X server.
@@ -25,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
@@ -35,8 +37,10 @@
 
 #include "adjust/ui/adjust_dialog.h"
 #include "adjust/ui/curves_dialog.h"
+#include "adjust/ui/screen_sample.h"
 #include "app/document_view.h"
 #include "app/frm_main.h"
+#include "app/long_load.h"
 #include "app/main_menu.h"
 #include "app/startup.h"
 #include "controls/text_box.h"
@@ -139,26 +143,47 @@ void SetZoom(int64_t percent) {
 }
 
 // Opens a dialog through the main window's menu and runs `body` on it while it is
-// shown modally; the dialog is cancelled afterwards.
-void WithModalDialog(const std::function<void()>& open, const std::function<void(QWidget&)>& body) {
-  std::function<void()> attempt;
-  attempt = [&] {
+// shown modally; the dialog is cancelled afterwards. False when no modal dialog came
+// up (the menu item missing or disabled, or a dialog that is not modal).
+bool WithModalDialog(const std::function<void()>& open, const std::function<void(QWidget&)>& body) {
+  bool ran = false;
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
     QWidget* dlg = QApplication::activeModalWidget();
-    if (!dlg) {
-      QTimer::singleShot(10, attempt);
-      return;
-    }
+    if (!dlg || ran) return;
+    ran = true;
+    poll.stop();
     Pump(100);  // the opening's own run and paint are over
     body(*dlg);
     if (auto* d = qobject_cast<QDialog*>(dlg)) d->reject();
-  };
-  QTimer::singleShot(0, attempt);
+  });
+  poll.start();
   open();
+  poll.stop();
+  return ran;
 }
+
+// The same for a benchmark: a run whose dialog did not come up is reported as such.
+void WithModalDialog(benchmark::State& state, const std::function<void()>& open,
+                     const std::function<void(QWidget&)>& body) {
+  if (!WithModalDialog(open, body)) state.SkipWithError("the dialog did not come up");
+}
+
+// The first changes after the opening wait the dialog's starting delay and measure the
+// run on a sample not yet taken; they are timed apart (FirstMs, the first one), so that
+// the figure is the one of a user already at work in the dialog.
+constexpr int kWarmUpChanges = 3;
 
 void TimeChanges(benchmark::State& state, const std::function<void(int64_t)>& change) {
   PaintWatch watch(View().PicCanvas());
   int64_t step = 0, missed = 0;
+  double first = 0;
+  for (int i = 0; i < kWarmUpChanges; ++i) {
+    const double s = watch.TimeChange([&] { change(step++); });
+    if (i == 0) first = s;
+    Pump(5);
+  }
   for (auto _ : state) {
     const double s = watch.TimeChange([&] { change(step++); });
     if (s < 0) ++missed;
@@ -167,6 +192,7 @@ void TimeChanges(benchmark::State& state, const std::function<void(int64_t)>& ch
     Pump(5);
   }
   state.counters["Missed"] = double(missed);
+  state.counters["FirstMs"] = first * 1e3;
 }
 
 void UseThreads(int64_t threads) { ThreadPool::SetThreadCount(int32_t(threads)); }
@@ -177,7 +203,7 @@ void BM_CurvesValueToPaint(benchmark::State& state) {
   UseThreads(state.range(1));
   SetZoom(state.range(0));
   int32_t delay = -1;
-  WithModalDialog([] { ClickMenu("Adjust", 4); },
+  WithModalDialog(state, [] { ClickMenu("Adjust", 4); },
                   [&](QWidget& w) {
                     auto* dlg = qobject_cast<adjust_ui::CurvesDialog*>(&w);
                     if (!dlg) return state.SkipWithError("no curves dialog");
@@ -233,7 +259,7 @@ void BM_BoxValueToPaint(benchmark::State& state) {
   state.SetLabel(c.Name);
   UseThreads(state.range(1));
   SetZoom(state.range(0));
-  WithModalDialog([&c] { ClickMenu(c.Array, c.Index); },
+  WithModalDialog(state, [&c] { ClickMenu(c.Array, c.Index); },
                   [&](QWidget& dlg) {
                     TimeChanges(state, [&](int64_t step) { TypeFirstBox(dlg, step, c.First, c.Second); });
                     if (auto* a = qobject_cast<adjust_ui::AdjustDialog*>(&dlg))
@@ -246,7 +272,7 @@ void BM_BoxValueToPaint(benchmark::State& state) {
 void BM_FilterValueToPaint(benchmark::State& state) {
   UseThreads(state.range(1));
   SetZoom(state.range(0));
-  WithModalDialog([] { ClickMenu("Blur", 2); },
+  WithModalDialog(state, [] { ClickMenu("Blur", 2); },
                   [&](QWidget& dlg) { TimeChanges(state, [&](int64_t step) { TypeFirstBox(dlg, step, "20", "21"); }); });
 }
 
@@ -269,26 +295,20 @@ void BM_GaussianAlone(benchmark::State& state) {
 
 // ---- the parts of the path, each on its own ----
 
-void BM_PathParts(benchmark::State& state) {
-  UseThreads(state.range(1));
-  SetZoom(state.range(0));
-  Canvas& v = View();
-  CImage& img = *v.Cimg;
-  const size_t bytes = size_t(img.Stride()) * size_t(img.Height());
-  const std::vector<uint8_t> backup(img.Pointer(), img.Pointer() + bytes);
-  ToneTable t;
-  for (size_t i = 0; i < 256; ++i) t[i] = uint8_t(255 - i);
-  v.SetNeedWriteToHistory(false);
-  double restore = 0, op = 0, buffer = 0, screen = 0, paint = 0;
+// Times each part of one run: the pixels put back, the curve on them, the back buffer
+// rebuilt from them, its copy to the screen picture, and the paint.
+void TimeParts(benchmark::State& state, Canvas& v, const std::function<void()>& putBack,
+               const std::function<void()>& curve, const std::function<void()>& buffer) {
+  double restore = 0, op = 0, rebuild = 0, screen = 0, paint = 0;
   using Clock = std::chrono::steady_clock;
   auto ms = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    std::memcpy(img.Pointer(), backup.data(), bytes);
+    putBack();
     const auto t1 = Clock::now();
-    img.Curve(t, t, t);
+    curve();
     const auto t2 = Clock::now();
-    v.UpdateBufferImage();
+    buffer();
     const auto t3 = Clock::now();
     v.UpdateGraphics();
     const auto t4 = Clock::now();
@@ -296,18 +316,59 @@ void BM_PathParts(benchmark::State& state) {
     const auto t5 = Clock::now();
     restore += ms(t0, t1);
     op += ms(t1, t2);
-    buffer += ms(t2, t3);
+    rebuild += ms(t2, t3);
     screen += ms(t3, t4);
     paint += ms(t4, t5);
   }
-  std::memcpy(img.Pointer(), backup.data(), bytes);
-  v.SetNeedWriteToHistory(true);
   const double n = double(state.iterations());
   state.counters["RestoreMs"] = restore / n;
   state.counters["CurveMs"] = op / n;
-  state.counters["BufferMs"] = buffer / n;
+  state.counters["BufferMs"] = rebuild / n;
   state.counters["ScreenMs"] = screen / n;
   state.counters["PaintMs"] = paint / n;
+}
+
+ToneTable Inverting() {
+  ToneTable t;
+  for (size_t i = 0; i < 256; ++i) t[i] = uint8_t(255 - i);
+  return t;
+}
+
+// The whole document: the backup copied back, the curve on every pixel, the view drawn.
+void BM_PathParts(benchmark::State& state) {
+  UseThreads(state.range(1));
+  SetZoom(state.range(0));
+  Canvas& v = View();
+  CImage& img = *v.Cimg;
+  const size_t bytes = size_t(img.Stride()) * size_t(img.Height());
+  const std::vector<uint8_t> backup(img.Pointer(), img.Pointer() + bytes);
+  const ToneTable t = Inverting();
+  v.SetNeedWriteToHistory(false);
+  TimeParts(
+      state, v, [&] { std::memcpy(img.Pointer(), backup.data(), bytes); }, [&] { img.Curve(t, t, t); },
+      [&] { v.UpdateBufferImage(); });
+  std::memcpy(img.Pointer(), backup.data(), bytes);
+  v.SetNeedWriteToHistory(true);
+}
+
+// The path the point adjustments take: the pixels the view shows, sampled once from a
+// copy of the document, put back, toned, and drawn from.
+void BM_ScreenPathParts(benchmark::State& state) {
+  UseThreads(state.range(1));
+  SetZoom(state.range(0));
+  Canvas& v = View();
+  const CImagePtr backup = v.Cimg->CloneImage();
+  adjust_ui::ScreenSample sample;
+  if (!backup || sample.Take(v, *backup) != adjust_ui::ScreenSample::Taking::Taken)
+    return state.SkipWithError("no sample of the screen");
+  const ToneTable t = Inverting();
+  TimeParts(
+      state, v, [&] { sample.Reset(); }, [&] { sample.Image().Curve(t, t, t); },
+      [&] { v.UpdateBufferImageFromSample(sample.Image(), sample.Map()); });
+  state.counters["SamplePixels"] = double(sample.Image().Width()) * double(sample.Image().Height());
+  v.UpdateBufferImage();
+  v.UpdateGraphics();
+  backup->DisposeResource();
 }
 
 void ZoomsAndThreads(benchmark::internal::Benchmark* b) {
@@ -321,6 +382,7 @@ void BoxCases(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_PathParts)->Apply(ZoomsAndThreads)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScreenPathParts)->Apply(ZoomsAndThreads)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CurvesValueToPaint)->Apply(ZoomsAndThreads)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoxValueToPaint)->Apply(BoxCases)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterValueToPaint)->Args({29, 2})->Args({100, 2})->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
@@ -330,12 +392,14 @@ int g_argc = 0;
 char** g_argv = nullptr;
 
 // Runs once the program's application object stands: waits until the main window has
-// opened its document and its own event loop is the one running (the reading of a file
-// runs a loop of its own), runs the benchmarks, and ends the program's event loop.
+// read its document and its own event loop is the one running, runs the benchmarks, and
+// ends the program's event loop. The reading of a file runs a loop of its own, the only
+// one while the start-up reads the command line's files, so the loop's depth alone does
+// not tell.
 void RunWhenReady() {
   FrmMain* w = Window();
-  if (QThread::currentThread()->loopLevel() != 1 || !w || !w->isVisible() || !w->ActiveCanvas().Cimg() ||
-      QApplication::activeModalWidget()) {
+  if (LongLoad::Busy() || QThread::currentThread()->loopLevel() != 1 || !w || !w->isVisible() ||
+      !w->ActiveCanvas().Cimg() || QApplication::activeModalWidget()) {
     QTimer::singleShot(50, RunWhenReady);
     return;
   }

@@ -5,7 +5,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QWheelEvent>
+
+#include "view/screen_rows.h"
 
 namespace view {
 
@@ -29,16 +32,29 @@ void SurfaceWidget::Clear() {
   if (section_) dc_.FillRect({0, 0, section_->Width(), section_->Height()}, background_);
 }
 
-void SurfaceWidget::paintEvent(QPaintEvent*) {
+void SurfaceWidget::paintEvent(QPaintEvent* event) {
   QPainter p(this);
   platform::Dc& dc = Surface();
-  const QImage image = dc.PaintView();
-  if (image.isNull()) {
+  platform::DibSection* s = dc.Section();
+  if (!s || s->Width() <= 0 || s->Height() <= 0) {
     p.fillRect(rect(), QColor(platform::RedOf(background_), platform::GreenOf(background_),
                               platform::BlueOf(background_)));
     return;
   }
-  p.drawImage(QPoint(0, 0), image);
+  if (s->BitCount() != 24) {
+    p.drawImage(QPoint(0, 0), dc.PaintView());
+    return;
+  }
+  // The part to paint in the backing store's own pixel form, so that the painter copies
+  // rows instead of converting every pixel.
+  const QRect area = event->rect() & QRect(0, 0, s->Width(), s->Height());
+  if (area.isEmpty()) return;
+  if (painted_.width() != s->Width() || painted_.height() != s->Height())
+    painted_ = QImage(s->Width(), s->Height(), QImage::Format_RGB32);
+  Bgr24ToRgb32Rows(s->Bits() + int64_t(area.top()) * s->Stride() + int64_t(area.left()) * 3, s->Stride(),
+                   painted_.scanLine(area.top()) + int64_t(area.left()) * 4, int32_t(painted_.bytesPerLine()),
+                   area.width(), area.height());
+  p.drawImage(area.topLeft(), painted_, area);
 }
 
 CanvasSurface::CanvasSurface(QWidget* parent) : SurfaceWidget(parent, platform::Rgb(192, 192, 192)) {

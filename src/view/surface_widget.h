@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 
+#include <QImage>
 #include <QPointF>
 #include <QScrollBar>
 #include <QWidget>
@@ -36,6 +37,8 @@ class SurfaceWidget : public QWidget {
   COLORREF background_;
   std::unique_ptr<platform::DibSection> section_;
   platform::Dc dc_;
+  // The last painted part of the bitmap in the backing store's pixel form.
+  QImage painted_;
 };
 
 // The document view's drawing surface: its picture is what the view last put on the

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include <QImage>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -320,6 +321,51 @@ TEST(ScreenPreviewInTheWindow, CurvesCancelledAfterAResizeAndAScrollShowTheDocum
   test::RealWindow::Settle();
   view.SetHoriVertPos(x, y, false);
   EXPECT_EQ(BufferBytes(view), before);
+}
+
+// What the drawing surface paints, and what its picture (the view's last screen) shows
+// when drawn by Qt's own conversion of its 24-bit rows.
+QImage Painted(::Canvas& view) { return view.PicCanvas()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+QImage ScreenPicture(::Canvas& view) {
+  platform::DibSection& s = *view.PicCanvas()->Section();
+  return QImage(s.Bits(), s.Width(), s.Height(), s.Stride(), QImage::Format_BGR888).convertToFormat(QImage::Format_RGB32);
+}
+
+// The painted surface during a preview is the picture of the previewed pixels, each new
+// value painted over the last (never a stale copy), and OK paints the same screen from
+// the committed document; at a reduced zoom and at 100 %, where each row is one block.
+TEST(ScreenPreviewInTheWindow, ThePaintedSurfaceShowsEachPreviewAndTheCommittedDocument) {
+  for (const double zoom : {0.29, 1.0}) {
+    test::RealWindow w;
+    ::Canvas& view = OpenLarge(w, zoom);
+    const QImage before = Painted(view);
+    ASSERT_EQ(before, ScreenPicture(view)) << zoom;
+    QImage first, second, third;
+    test::WhenShown<adjust_ui::CurvesDialog>([&](adjust_ui::CurvesDialog& dlg) {
+      dlg.CmbPreSet()->SetListIndex(3);
+      ASSERT_TRUE(dlg.Preview().ShownOnScreenOnly());
+      first = Painted(view);
+      EXPECT_EQ(first, ScreenPicture(view)) << zoom;
+      // Only a part asked for: that part is the new picture, the rest the last one's.
+      dlg.CmbPreSet()->SetListIndex(9);
+      const QRect part(40, 30, 200, 120);
+      QImage partly(part.size(), QImage::Format_RGB32);
+      view.PicCanvas()->render(&partly, QPoint(), QRegion(part));
+      const QImage now = ScreenPicture(view);
+      EXPECT_EQ(partly, now.copy(part)) << zoom;
+      second = Painted(view);
+      EXPECT_EQ(second, now) << zoom;
+      dlg.CmbPreSet()->SetListIndex(3);
+      third = Painted(view);
+      dlg.CmdOk()->click();
+    });
+    ASSERT_TRUE(w.Trigger("Adjust", 4));
+    EXPECT_NE(first, before) << zoom;
+    EXPECT_NE(second, first) << zoom;
+    EXPECT_EQ(third, first) << zoom;
+    EXPECT_EQ(Painted(view), first) << zoom << ": the committed document paints as its preview did";
+  }
 }
 
 }  // namespace
