@@ -92,6 +92,10 @@ void PutChunk(Cells& cells, const Distortion::Source& src, const TileMap& m, con
 #ifdef TL_HAVE_LANES
     if (t.Width > 0 && n >= 4) {
       const size_t column = size_t(k) * size_t(t.Width) + size_t(x0);
+      if (Simd::At(Simd::kAvx512))
+        for (; j + 8 <= n; j += 8)
+          PutEightWide(cells, k * n + j, src, m, x0 + j, o.X[k], d, &t.U[column + size_t(j)], &t.V[column + size_t(j)],
+                       r.U[k], r.V[k], t.ArgError);
       for (; j + 4 <= n; j += 4)
         PutFourWide(cells, k * n + j, src, m, x0 + j, o.X[k], d, &t.U[column + size_t(j)], &t.V[column + size_t(j)],
                     r.U[k], r.V[k], t.ArgError);

@@ -1,5 +1,5 @@
-// The 256-bit form of glass tiles' samples: PutChunk's cells (tile.cpp) of four pixels
-// at a time from tangents by the addition formula, the lanes it cannot settle made again
+// The 256- and 512-bit forms of glass tiles' samples: PutChunk's cells (tile.cpp) of four
+// or eight pixels at a time from tangents by the addition formula, the lanes it cannot settle made again
 // with the library tangent, so the cells are those of the library tangent everywhere.
 #include "filters/distortion/tile_lanes.h"
 
@@ -157,6 +157,97 @@ TL_LANES256 void PutFourWide(Cells& cells, int32_t i, const Distortion::Source& 
   if (bits == 0) return;
   for (int32_t l = 0; l < 4; ++l)
     if (bits & (1 << l)) {
+      double ex, ey;
+      m.Source((x + l - m.Cx) + ox, d, ex, ey);
+      cells.Put(i + l, src, ex, ey);
+    }
+}
+
+namespace {
+
+// The 512-bit forms of PutCells, TanOfSum and NearABoundary: the same operations on
+// eight lanes, in the same order; the zero-masked forms of every lane, without the
+// undefined inputs of the plain ones.
+constexpr __mmask8 kAll = 0xFF;
+
+TL_LANES512 inline void PutCells8(Cells& cells, int32_t i, __m512d w, __m512d h, __m512d sx, __m512d sy) {
+  const __m512d zero = _mm512_setzero_pd(), half = _mm512_set1_pd(0.5), scale = _mm512_set1_pd(1024);
+  const __m512d one = _mm512_set1_pd(1);
+  sx = _mm512_mask_blend_pd(_mm512_cmp_pd_mask(sx, zero, _CMP_GE_OQ), zero, sx);
+  sx = _mm512_mask_blend_pd(_mm512_cmp_pd_mask(sx, w, _CMP_GE_OQ), sx, _mm512_sub_pd(w, one));
+  sy = _mm512_mask_blend_pd(_mm512_cmp_pd_mask(sy, zero, _CMP_GE_OQ), zero, sy);
+  sy = _mm512_mask_blend_pd(_mm512_cmp_pd_mask(sy, h, _CMP_GE_OQ), sy, _mm512_sub_pd(h, one));
+  constexpr int kNearest = _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC;
+  const __m512d ix = _mm512_maskz_roundscale_pd(kAll, _mm512_sub_pd(sx, half), kNearest);
+  const __m512d iy = _mm512_maskz_roundscale_pd(kAll, _mm512_sub_pd(sy, half), kNearest);
+  const __m512d fx = _mm512_maskz_roundscale_pd(kAll, _mm512_mul_pd(_mm512_sub_pd(sx, ix), scale), kNearest);
+  const __m512d fy = _mm512_maskz_roundscale_pd(kAll, _mm512_mul_pd(_mm512_sub_pd(sy, iy), scale), kNearest);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(cells.Ix + i), _mm512_maskz_cvtpd_epi32(kAll, ix));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(cells.Iy + i), _mm512_maskz_cvtpd_epi32(kAll, iy));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(cells.Fx + i), _mm512_maskz_cvtpd_epi32(kAll, fx));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(cells.Fy + i), _mm512_maskz_cvtpd_epi32(kAll, fy));
+}
+
+TL_LANES512 inline __m512d TanOfSum8(__m512d ta, __m512d tb, __m512d argError, __m512d& bound, __mmask8& outside) {
+  const __m512d absMask = _mm512_castsi512_pd(_mm512_set1_epi64(0x7FFFFFFFFFFFFFFF));
+  const __m512d one = _mm512_set1_pd(1);
+  const __m512d p = _mm512_mul_pd(ta, tb);
+  const __m512d inv = _mm512_div_pd(one, _mm512_sub_pd(one, p));
+  const __m512d tan = _mm512_mul_pd(_mm512_add_pd(ta, tb), inv);
+  const __m512d at = _mm512_and_pd(tan, absMask);
+  const __m512d cancel = _mm512_mul_pd(_mm512_and_pd(p, absMask), _mm512_and_pd(inv, absMask));
+  const __m512d slope = _mm512_add_pd(one, _mm512_mul_pd(at, at));
+  bound = _mm512_add_pd(
+      _mm512_mul_pd(at, _mm512_add_pd(_mm512_set1_pd(1e-14), _mm512_mul_pd(cancel, _mm512_set1_pd(1e-15)))),
+      _mm512_mul_pd(slope, _mm512_add_pd(_mm512_add_pd(argError, argError), _mm512_set1_pd(1e-15))));
+  outside = _mm512_cmp_pd_mask(_mm512_mul_pd(at, argError), _mm512_set1_pd(1e-3), _CMP_NLT_UQ);
+  return tan;
+}
+
+TL_LANES512 inline __mmask8 NearABoundary8(__m512d s, __m512d e, __m512d size) {
+  const __m512d absMask = _mm512_castsi512_pd(_mm512_set1_epi64(0x7FFFFFFFFFFFFFFF));
+  const __mmask8 inReach = _mm512_cmp_pd_mask(s, _mm512_sub_pd(_mm512_setzero_pd(), e), _CMP_GE_OQ) &
+                           _mm512_cmp_pd_mask(s, _mm512_add_pd(size, e), _CMP_LT_OQ);
+  const __m512d q = _mm512_mul_pd(s, _mm512_set1_pd(2048));
+  const __m512d off =
+      _mm512_and_pd(_mm512_sub_pd(q, _mm512_maskz_roundscale_pd(kAll, q, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC)), absMask);
+  return inReach & _mm512_cmp_pd_mask(off, _mm512_mul_pd(e, _mm512_set1_pd(2048)), _CMP_NGT_UQ);
+}
+
+}  // namespace
+
+// PutFourWide on eight pixels x .. x + 7.
+TL_LANES512 void PutEightWide(Cells& cells, int32_t i, const Distortion::Source& src, const TileMap& m, int32_t x,
+                              double ox, double d, const double* colU, const double* colV, double rowU, double rowV,
+                              double argError) {
+  const __m512d absMask = _mm512_castsi512_pd(_mm512_set1_epi64(0x7FFFFFFFFFFFFFFF));
+  const __m512d cosA = _mm512_set1_pd(m.CosA), sinA = _mm512_set1_pd(m.SinA), nsinA = _mm512_set1_pd(-m.SinA);
+  const __m512d c = _mm512_set1_pd(m.C), cx = _mm512_set1_pd(m.Cx), cy = _mm512_set1_pd(m.Cy);
+  const __m512d vd = _mm512_set1_pd(d);
+  const __m512d xs = _mm512_add_pd(_mm512_set1_pd(x), _mm512_set_pd(7, 6, 5, 4, 3, 2, 1, 0));
+  const __m512d b = _mm512_add_pd(_mm512_sub_pd(xs, cx), _mm512_set1_pd(ox));
+  const __m512d u = _mm512_add_pd(_mm512_mul_pd(cosA, b), _mm512_mul_pd(sinA, vd));
+  const __m512d v = _mm512_add_pd(_mm512_mul_pd(nsinA, b), _mm512_mul_pd(cosA, vd));
+  __m512d eu, ev;
+  __mmask8 outU, outV;
+  const __m512d error = _mm512_set1_pd(argError);
+  const __m512d tu = TanOfSum8(_mm512_loadu_pd(colU), _mm512_set1_pd(rowU), error, eu, outU);
+  const __m512d tv = TanOfSum8(_mm512_loadu_pd(colV), _mm512_set1_pd(rowV), error, ev, outV);
+  const __m512d bu = _mm512_add_pd(u, _mm512_mul_pd(c, tu)), bv = _mm512_add_pd(v, _mm512_mul_pd(c, tv));
+  const __m512d sx = _mm512_sub_pd(_mm512_add_pd(cx, _mm512_mul_pd(cosA, bu)), _mm512_mul_pd(sinA, bv));
+  const __m512d sy = _mm512_add_pd(_mm512_add_pd(cy, _mm512_mul_pd(sinA, bu)), _mm512_mul_pd(cosA, bv));
+  const __m512d terms =
+      _mm512_add_pd(_mm512_add_pd(_mm512_and_pd(cx, absMask), _mm512_and_pd(cy, absMask)),
+                    _mm512_add_pd(_mm512_add_pd(_mm512_and_pd(bu, absMask), _mm512_and_pd(bv, absMask)),
+                                  _mm512_add_pd(_mm512_and_pd(u, absMask), _mm512_and_pd(v, absMask))));
+  const __m512d e = _mm512_add_pd(_mm512_mul_pd(_mm512_and_pd(c, absMask), _mm512_add_pd(eu, ev)),
+                                  _mm512_mul_pd(_mm512_add_pd(terms, _mm512_set1_pd(1)), _mm512_set1_pd(4e-15)));
+  const __m512d width = _mm512_set1_pd(src.W), height = _mm512_set1_pd(src.H);
+  PutCells8(cells, i, width, height, sx, sy);
+  const unsigned bits = unsigned(outU | outV | NearABoundary8(sx, e, width) | NearABoundary8(sy, e, height));
+  if (bits == 0) return;
+  for (int32_t l = 0; l < 8; ++l)
+    if (bits & (1u << l)) {
       double ex, ey;
       m.Source((x + l - m.Cx) + ox, d, ex, ey);
       cells.Put(i + l, src, ex, ey);

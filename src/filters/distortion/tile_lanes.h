@@ -46,6 +46,11 @@ TL_LANES256 void PutFourWide(Cells& cells, int32_t i, const Distortion::Source& 
                              double ox, double d, const double* colU, const double* colV, double rowU, double rowV,
                              double argError);
 
+// PutFourWide on eight pixels x .. x + 7, in 512-bit lanes.
+TL_LANES512 void PutEightWide(Cells& cells, int32_t i, const Distortion::Source& src, const TileMap& m, int32_t x,
+                              double ox, double d, const double* colU, const double* colV, double rowU, double rowV,
+                              double argError);
+
 // Adds to acc the nine bilinear samples of pixel j (tap k at k * n + j) of 3- or 4-byte
 // pixels, channel by channel, as SampleCells::Add does.
 template <int kBpp>

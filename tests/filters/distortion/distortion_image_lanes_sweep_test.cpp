@@ -37,12 +37,13 @@ TEST(DistortionImageLanesSweep, RadialAndZoomBlur) {
   filtersweep::SweepImage256({Rgb24}, kEightPixelSteps, [](CImage& i) { i.ZoomBlur(1000, 3, -20, -4); });
 }
 
-// Four pixels a lane step, in chunks of 64 pixels; the bilinear sums of 3- and 4-byte
-// pixels in the lanes, of grey ones one at a time.
+// Eight pixels a lane step in 512-bit lanes, four in 256-bit ones, in chunks of 64
+// pixels; the bilinear sums of 3- and 4-byte pixels in the lanes, of grey ones one at a
+// time.
 TEST(DistortionImageLanesSweep, GlassTiles) {
-  const filtersweep::Shape shape{1, 1, 2, {4, 5, 64, 65}};
-  filtersweep::SweepImage256({Rgb24, Grey8}, shape, [](CImage& i) { i.Tile(180, 7, 40); });
-  filtersweep::SweepImage256({Argb32}, shape, [](CImage& i) { i.Tile(37, 30, -100); });
+  const filtersweep::Shape shape{1, 1, 2, {4, 5, 8, 9, 12, 13, 64, 65}};
+  lanesweep::SweepImage({Rgb24, Grey8}, shape, [](CImage& i) { i.Tile(180, 7, 40); });
+  lanesweep::SweepImage({Argb32}, shape, [](CImage& i) { i.Tile(37, 30, -100); });
 }
 
 // Places four pixels a step; each colour pixel's channels side by side, from taps on the
