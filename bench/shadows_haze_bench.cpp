@@ -36,7 +36,8 @@ void AutoHighWhiteBalance(benchmark::State& s) {
 }
 
 #define TL_ARGS(name, ...) BENCHMARK(name)->ArgsProduct({{__VA_ARGS__}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime()
-TL_ARGS(ShadowHighlight, 1, 30, 100);
+// One, two and all threads.
+BENCHMARK(ShadowHighlight)->ArgsProduct({{1, 30, 100}, {1, 2, 0}})->Unit(benchmark::kMillisecond)->UseRealTime();
 TL_ARGS(HighlightsToo, 30);
 TL_ARGS(HazeRemoveal, 1, 100);
 TL_ARGS(AutoWhiteBalance, 0);

@@ -112,8 +112,8 @@ inline PixelFactors FactorsOf(const Params& p, const uint8_t* pix, const uint8_t
   return f;
 }
 
-// Four colour pixels at a time in double lanes where the active level offers them, with the
-// scalar steps' operations in the same order; the number of pixels done.
+// Eight colour pixels at a time in double lanes where the active level offers them, with
+// the scalar steps' operations in the same order; the number of pixels done.
 int32_t ColourRowInLanes(const Params& p, const uint8_t* row, const uint8_t* mean, uint8_t* out, int32_t n,
                          int32_t bpp);
 

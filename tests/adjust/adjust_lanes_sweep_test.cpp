@@ -55,10 +55,21 @@ TEST(AdjustLanesSweep, SelectiveColour) {
     });
 }
 
-// Four pixels a lane step.
+// Eight pixels a lane step. Lifted and lowered shadows, highlights with and without a
+// share, and colour weights far from neutral (negative ones too).
 TEST(AdjustLanesSweep, ShadowsAndHighlights) {
-  lanesweep::SweepImage({Rgb24, Argb32, Grey8}, {1, 1, 2, {4, 8}},
-                        [](CImage& i) { i.ShadowHighlight(35, 50, 20, 30, 50, 10, 3, 10, -20, 5); });
+  const std::array<int32_t, 10> settings[] = {
+      {35, 50, 20, 30, 50, 10, 3, 10, -20, 5},
+      {0, 80, -60, 90, 20, 0, 2, 250, 100, -150},
+      {100, 10, 100, 0, 100, 100, 1, -200, -200, 30},
+      {20, 50, 0, 40, 50, 30, 4, 2147483647, -2147483647, 999999},
+  };
+  for (const auto& v : settings) {
+    SCOPED_TRACE(testing::Message() << "shadows " << v[0] << ", highlights " << v[3] << ", red " << v[7]);
+    lanesweep::SweepImage({Rgb24, Argb32, Grey8}, kEightPixelSteps, [&](CImage& i) {
+      i.ShadowHighlight(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]);
+    });
+  }
 }
 
 }  // namespace
