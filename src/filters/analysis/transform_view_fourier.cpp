@@ -44,17 +44,34 @@ bool CImage::FourierTransform(bool fillImag, bool inverseTransform, int32_t back
     const std::vector<int32_t> rowMap = CentredWindow(height_, padRows.Size);
     const std::vector<int32_t> colMap = CentredWindow(width_, padCols);
     OperationScope scope(*this, caption, ChangeKind::Pixels);
-    fft::LoadChannels(*this, layout, planes, fillImag);
-    fft::ColumnPass(planes, width_, inverseTransform);
-    // Only the rows the window shows are needed from the row pass.
-    fft::RowPass(planes, rowMap, inverseTransform);
+    // The columns are read straight from the pixels; the planes' padding columns stay
+    // the zeros they were made with.
+    fft::ColumnPassThrough(
+        planes, width_, inverseTransform,
+        [&](int32_t ch, int32_t c0, int32_t n, const int32_t* order, float* re, float* im) {
+          fft::GatherImageColumns(*this, layout, ch, c0, n, order, padRows.Size, fillImag, re, im);
+        },
+        [&](int32_t ch, int32_t c0, int32_t n, const float* re, const float* im) {
+          fft::StoreColumns(planes[size_t(ch)], c0, n, re, im);
+        });
+    // Only the rows the window shows are needed from the row pass, and only to be shown:
+    // each block of rows goes from its lane buffers straight into the image rows it is
+    // shown on (lane l of a block starting at y0 is image row y0 + l).
     const fft::BackComponents back = fft::BackComponentsOf(backColor);
-    fft::WriteSpectrum(*this, layout, [&](int32_t ch, int32_t x, int32_t y) {
-      const fft::Plane& p = planes[size_t(ch)];
-      const size_t i = p.Index(rowMap[size_t(y)], colMap[size_t(x)]);
-      const double m = std::fabs(double(p.Re[i])) + std::fabs(double(p.Im[i]));
-      return inverseTransform ? fft::ResultToByte(m * 255) : ForwardByte(m, back.Of(ch));
-    });
+    const int32_t bpp = layout.BytesPerPixel;
+    fft::RowPassTo(planes, rowMap, inverseTransform,
+                   [&](int32_t ch, int32_t y0, int32_t lanes, const float* re, const float* im) {
+                     const int32_t backOf = back.Of(ch);
+                     uint8_t* rows = Pointer() + int64_t(y0) * Stride() + ch;
+                     for (int32_t x = 0; x < width_; ++x) {
+                       const size_t at = size_t(colMap[size_t(x)]) * size_t(lanes);
+                       uint8_t* out = rows + int64_t(x) * bpp;
+                       for (int32_t l = 0; l < lanes; ++l) {
+                         const double m = std::fabs(double(re[at + size_t(l)])) + std::fabs(double(im[at + size_t(l)]));
+                         out[int64_t(l) * Stride()] = inverseTransform ? fft::ResultToByte(m * 255) : ForwardByte(m, backOf);
+                       }
+                     }
+                   });
     return true;
   });
 }
