@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "base/pixel_math.h"
 #include "base/simd.h"
 #include "filters/analysis/fft_frame_lanes.h"
 #include "image/cimage.h"
@@ -223,10 +222,5 @@ std::vector<int32_t> AllRows(int32_t count) {
   return rows;
 }
 
-uint8_t ResultToByte(double v) {
-  if (!(v > -0.5)) return 0;  // also NaN
-  if (v >= 255.5) return 255;
-  return ClampToByte(int32_t(RoundHalfEvenSmall(v)));
-}
 
 }  // namespace fft

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/pixel_math.h"
 #include "image/ops/thread_pool.h"
 
 namespace fft {
@@ -14,6 +15,13 @@ void ForEachLineBlock(int32_t channels, int32_t lines, Fn&& fn) {
     const int32_t ch = task / blocks, first = (task % blocks) * kLanes;
     fn(ch, first, std::min(kLanes, lines - first));
   });
+}
+
+// Without branches, so that loops of it can run in lanes: NaN and whatever lies below
+// -0.5 are 0, whatever lies from 255.5 on 255.
+inline uint8_t ResultToByte(double v) {
+  const double clamped = v > -0.5 ? (v < 255.5 ? v : 255.0) : 0.0;
+  return uint8_t(int32_t(RoundHalfEvenSmall(clamped)));
 }
 
 template <class Fill, class Take>
