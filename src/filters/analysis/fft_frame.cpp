@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "base/pixel_math.h"
 #include "base/simd.h"
 #include "filters/analysis/fft_frame_lanes.h"
 #include "image/cimage.h"
@@ -52,12 +51,6 @@ void LoadChannels(const CImage& img, const ChannelLayout& layout, std::vector<Pl
   ForEachRowBand(img.Height(), int64_t(img.Stride()), [&](int32_t y0, int32_t y1) {
     for (int32_t y = y0; y < y1; ++y)
       for (int32_t ch = 0; ch < layout.Channels; ++ch) LoadRow(img, layout, y, ch, planes[size_t(ch)], fillImag);
-  });
-}
-
-void LoadChannel(const CImage& img, const ChannelLayout& layout, int32_t channel, Plane& plane, bool fillImag) {
-  ForEachRowBand(img.Height(), int64_t(img.Stride()), [&](int32_t y0, int32_t y1) {
-    for (int32_t y = y0; y < y1; ++y) LoadRow(img, layout, y, channel, plane, fillImag);
   });
 }
 
@@ -157,47 +150,60 @@ float* LaneBuffer(int which, size_t floats) {
 }
 
 namespace {
-
-// Transforms `lanes` lines of one plane: the lines start at re[l] / im[l] and step by
-// `step`; `count` elements of each are stored (the rest of the `length` points are zero)
-// and written back.
-void TransformLines(float* const* re, float* const* im, size_t step, int32_t lanes, int32_t count,
-                    const std::vector<int32_t>& order, const Twiddles& tw) {
-  const int32_t length = tw.Count();
-  float* bufRe = LaneBuffer(0, size_t(length) * kLanes);
-  float* bufIm = LaneBuffer(1, size_t(length) * kLanes);
-  GatherLanes(re, step, lanes, count, order.data(), length, bufRe);
-  GatherLanes(im, step, lanes, count, order.data(), length, bufIm);
-  TransformLanes(tw, bufRe, bufIm, lanes);
-  ScatterLanes(bufRe, lanes, count, re, step);
-  ScatterLanes(bufIm, lanes, count, im, step);
-}
-
+// The lanes of a column block of a plane: columns first .. first + lanes - 1.
+struct ColumnLanes {
+  float* Re[kLanes];
+  float* Im[kLanes];
+  ColumnLanes(Plane& p, int32_t first, int32_t lanes) {
+    for (int32_t l = 0; l < lanes; ++l) {
+      Re[l] = p.Re.data() + first + l;
+      Im[l] = p.Im.data() + first + l;
+    }
+  }
+};
 }  // namespace
 
 void ColumnPass(std::vector<Plane>& planes, int32_t columns, bool inverse) {
-  if (planes.empty()) return;
-  const Plane& first = planes.front();
-  const Twiddles tw(first.PadRows.Size, inverse);
-  const std::vector<int32_t> order = ReversalTable(first.PadRows.Bits);
-  ForEachLineBlock(int32_t(planes.size()), columns, [&](int32_t ch, int32_t c0, int32_t n) {
-    Plane& p = planes[size_t(ch)];
-    float* re[kLanes];
-    float* im[kLanes];
-    for (int32_t l = 0; l < n; ++l) {
-      re[l] = p.Re.data() + c0 + l;
-      im[l] = p.Im.data() + c0 + l;
-    }
-    TransformLines(re, im, size_t(p.Cols.Size), n, p.Rows, order, tw);
-  });
+  ColumnPassThrough(
+      planes, columns, inverse,
+      [&](int32_t ch, int32_t c0, int32_t n, const int32_t* order, float* re, float* im) {
+        GatherColumns(planes[size_t(ch)], c0, n, order, re, im);
+      },
+      [&](int32_t ch, int32_t c0, int32_t n, const float* re, const float* im) {
+        StoreColumns(planes[size_t(ch)], c0, n, re, im);
+      });
+}
+
+void GatherColumns(Plane& p, int32_t first, int32_t lanes, const int32_t* order, float* re, float* im) {
+  const ColumnLanes lines(p, first, lanes);
+  GatherLanes(lines.Re, size_t(p.Cols.Size), lanes, p.Rows, order, p.PadRows.Size, re);
+  GatherLanes(lines.Im, size_t(p.Cols.Size), lanes, p.Rows, order, p.PadRows.Size, im);
+}
+
+void StoreColumns(Plane& p, int32_t first, int32_t lanes, const float* re, const float* im) {
+  const ColumnLanes lines(p, first, lanes);
+  ScatterLanes(re, lanes, p.Rows, lines.Re, size_t(p.Cols.Size));
+  ScatterLanes(im, lanes, p.Rows, lines.Im, size_t(p.Cols.Size));
+}
+
+void GatherImageColumns(const CImage& img, const ChannelLayout& layout, int32_t ch, int32_t first, int32_t lanes,
+                        const int32_t* order, int32_t length, bool fillImag, float* re, float* im) {
+  const size_t L = size_t(lanes);
+  const int32_t count = std::min(img.Height(), length), bpp = layout.BytesPerPixel;
+  if (count < length) std::memset(re, 0, size_t(length) * L * sizeof(float));
+  if (!fillImag || count < length) std::memset(im, 0, size_t(length) * L * sizeof(float));
+  const uint8_t* src = img.Pointer() + int64_t(first) * bpp + ch;
+  for (int32_t y = 0; y < count; ++y) {
+    const uint8_t* row = src + int64_t(y) * img.Stride();
+    if (y + kRowsAhead < count) __builtin_prefetch(row + int64_t(kRowsAhead) * img.Stride());
+    float* out = re + size_t(order[y]) * L;
+    for (size_t l = 0; l < L; ++l) out[l] = float(row[int64_t(l) * bpp]);
+    if (fillImag) std::memcpy(im + size_t(order[y]) * L, out, L * sizeof(float));
+  }
 }
 
 void RowPass(std::vector<Plane>& planes, const std::vector<int32_t>& rows, bool inverse) {
-  if (planes.empty()) return;
-  const Plane& first = planes.front();
-  const Twiddles tw(first.Cols.Size, inverse);
-  const std::vector<int32_t> order = ReversalTable(first.Cols.Bits);
-  ForEachLineBlock(int32_t(planes.size()), int32_t(rows.size()), [&](int32_t ch, int32_t r0, int32_t n) {
+  RowPassTo(planes, rows, inverse, [&](int32_t ch, int32_t r0, int32_t n, const float* bufRe, const float* bufIm) {
     Plane& p = planes[size_t(ch)];
     float* re[kLanes];
     float* im[kLanes];
@@ -205,7 +211,8 @@ void RowPass(std::vector<Plane>& planes, const std::vector<int32_t>& rows, bool 
       re[l] = p.ReRow(rows[size_t(r0 + l)]);
       im[l] = p.ImRow(rows[size_t(r0 + l)]);
     }
-    TransformLines(re, im, 1, n, p.Cols.Size, order, tw);
+    ScatterLanes(bufRe, n, p.Cols.Size, re, 1);
+    ScatterLanes(bufIm, n, p.Cols.Size, im, 1);
   });
 }
 
@@ -215,10 +222,5 @@ std::vector<int32_t> AllRows(int32_t count) {
   return rows;
 }
 
-uint8_t ResultToByte(double v) {
-  if (!(v > -0.5)) return 0;  // also NaN
-  if (v >= 255.5) return 255;
-  return ClampToByte(int32_t(RoundHalfEvenSmall(v)));
-}
 
 }  // namespace fft

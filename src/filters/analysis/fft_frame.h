@@ -46,8 +46,6 @@ std::vector<Plane> MakePlanes(const CImage& img, const ChannelLayout& layout, bo
 // Copies channel bytes of every pixel into the real plane (and, with fillImag, the
 // imaginary plane too).
 void LoadChannels(const CImage& img, const ChannelLayout& layout, std::vector<Plane>& planes, bool fillImag);
-// The same for one channel into one plane.
-void LoadChannel(const CImage& img, const ChannelLayout& layout, int32_t channel, Plane& plane, bool fillImag);
 
 // Zeros both parts of the plane outside its top-left width x height, so that a plane
 // used once can take the next channel.
@@ -56,8 +54,34 @@ void ClearPadding(Plane& plane, int32_t width, int32_t height);
 // Transforms columns [0, columns) of every complex plane, length PadRows.Size.
 void ColumnPass(std::vector<Plane>& planes, int32_t columns, bool inverse);
 
+// The same transforms with the block's lane buffers filled by fill(channel, first, lanes,
+// order, re, im) (element n of lane l at order[n] * lanes + l, every one of the length
+// elements set; the lanes are columns first ..) in place of the gather from the planes,
+// and handed to take(channel, first, lanes, re, im) (natural order) in place of the
+// write back.
+template <class Fill, class Take>
+void ColumnPassThrough(std::vector<Plane>& planes, int32_t columns, bool inverse, Fill&& fill, Take&& take);
+
+// Gathers a column block of the plane (columns first ..) into lane buffers in `order`,
+// as ColumnPass does.
+void GatherColumns(Plane& p, int32_t first, int32_t lanes, const int32_t* order, float* re, float* im);
+// Writes a column block's lane buffers (natural order) back into its plane, all Rows.
+void StoreColumns(Plane& p, int32_t first, int32_t lanes, const float* re, const float* im);
+
+// Fills a column block's lane buffers from the image: element y of lane l is channel
+// byte ch of pixel (first + l, y) for y below the image's height, zero beyond; the
+// imaginary part the same with fillImag, else zero. The order of ColumnPassThrough.
+void GatherImageColumns(const CImage& img, const ChannelLayout& layout, int32_t ch, int32_t first, int32_t lanes,
+                        const int32_t* order, int32_t length, bool fillImag, float* re, float* im);
+
 // Transforms the listed rows of every complex plane, length Cols.Size.
 void RowPass(std::vector<Plane>& planes, const std::vector<int32_t>& rows, bool inverse);
+
+// The same transforms, but each block's results are handed to take(channel, first, lanes,
+// re, im) in its lane buffers (element n of lane l at n * lanes + l; the lanes are the
+// rows rows[first] ..) instead of being written back, for a caller that only reads them.
+template <class Take>
+void RowPassTo(std::vector<Plane>& planes, const std::vector<int32_t>& rows, bool inverse, Take&& take);
 
 // The rows 0 .. count - 1.
 std::vector<int32_t> AllRows(int32_t count);

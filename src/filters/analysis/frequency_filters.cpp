@@ -117,16 +117,33 @@ bool RunFilter(CImage& img, const std::string& caption, Factor factor) {
     FactorTable factors(planes.front().PadRows.Size, planes.front().Cols.Size);
     factors.Fill(factor);
     OperationScope scope(img, caption, ChangeKind::Pixels);
+    const int32_t w = img.Width(), h = img.Height(), bpp = layout.BytesPerPixel;
+    fft::Plane& p = planes.front();
     for (int32_t ch = 0; ch < layout.Channels; ++ch) {
-      fft::Plane& p = planes.front();
-      if (ch > 0) fft::ClearPadding(p, img.Width(), img.Height());
-      fft::LoadChannel(img, layout, ch, p, true);
-      fft::ColumnPass(planes, img.Width(), false);
+      // The columns of the image are read straight from its pixels into the column pass,
+      // which writes every row of them; the padding columns must be zero again.
+      if (ch > 0) fft::ClearPadding(p, w, p.Rows);
+      fft::ColumnPassThrough(
+          planes, w, false,
+          [&](int32_t, int32_t c0, int32_t n, const int32_t* order, float* re, float* im) {
+            fft::GatherImageColumns(img, layout, ch, c0, n, order, p.PadRows.Size, true, re, im);
+          },
+          [&](int32_t, int32_t c0, int32_t n, const float* re, const float* im) {
+            fft::StoreColumns(p, c0, n, re, im);
+          });
       FilterRows(planes, factors);
-      // The padded columns are never shown, so the inverse column pass leaves them.
-      fft::ColumnPass(planes, img.Width(), true);
-      fft::WriteChannels(img, layout, ch, ch + 1,
-                         [&](int32_t, int32_t x, int32_t y) { return fft::ResultToByte(p.Re[p.Index(y, x)]); });
+      // Only the real part of the image's own rows is shown: the inverse column pass
+      // writes it straight into the pixels, and the padded columns are never shown.
+      fft::ColumnPassThrough(
+          planes, w, true,
+          [&](int32_t, int32_t c0, int32_t n, const int32_t* order, float* re, float* im) {
+            fft::GatherColumns(p, c0, n, order, re, im);
+          },
+          [&](int32_t, int32_t c0, int32_t n, const float* re, const float*) {
+            uint8_t* out = img.Pointer() + int64_t(c0) * bpp + ch;
+            for (int32_t y = 0; y < h; ++y, out += img.Stride())
+              for (int32_t l = 0; l < n; ++l) out[int64_t(l) * bpp] = fft::ResultToByte(re[size_t(y) * size_t(n) + size_t(l)]);
+          });
     }
     return true;
   });

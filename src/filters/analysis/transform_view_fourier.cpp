@@ -27,9 +27,41 @@ std::vector<int32_t> CentredWindow(int32_t side, int32_t padded) {
   return map;
 }
 
-uint8_t ForwardByte(double m, int32_t back) {
-  if (!(m < 2147483647.5)) return 255;  // n beyond 32 bits: saturated like any large n
-  return uint8_t(std::min<int64_t>(255, back + int64_t(RoundHalfEvenSmall(m)) / 255));
+// back + n / 255, at most 255, for n the magnitude rounded: with back in 0 .. 255 every
+// n from 255 * 255 on gives 255, as do NaN and magnitudes beyond 32 bits.
+inline uint8_t ForwardByte(double m, uint32_t back) {
+  const double clamped = m < 65025.0 ? m : 65025.0;
+  return uint8_t(std::min<uint32_t>(255, back + uint32_t(RoundHalfEvenSmall(clamped)) / 255));
+}
+
+// Where a block of rows of the row pass is shown: lane l is image row (the row at First)
+// + l, and element ColMap[x] of a lane is pixel x.
+struct ShownRows {
+  uint8_t* First;
+  int64_t Stride;
+  int32_t BytesPerPixel, Width;
+  const int32_t* ColMap;
+  bool Inverse;
+  uint32_t Back;
+};
+
+// The bytes of the spectrum shown from a block's lane buffers, a pixel's column of lanes
+// at a time; Lanes is the lane count when it is known beforehand (0 when not).
+template <size_t Lanes>
+void WriteShownRows(const ShownRows& s, size_t lanes, const float* re, const float* im) {
+  if (Lanes) lanes = Lanes;
+  uint8_t bytes[fft::kLanes];
+  for (int32_t x = 0; x < s.Width; ++x) {
+    const float* r = re + size_t(s.ColMap[x]) * lanes;
+    const float* i = im + size_t(s.ColMap[x]) * lanes;
+    if (s.Inverse) {
+      for (size_t l = 0; l < lanes; ++l) bytes[l] = fft::ResultToByte((std::fabs(double(r[l])) + std::fabs(double(i[l]))) * 255);
+    } else {
+      for (size_t l = 0; l < lanes; ++l) bytes[l] = ForwardByte(std::fabs(double(r[l])) + std::fabs(double(i[l])), s.Back);
+    }
+    uint8_t* out = s.First + int64_t(x) * s.BytesPerPixel;
+    for (size_t l = 0; l < lanes; ++l) out[int64_t(l) * s.Stride] = bytes[l];
+  }
 }
 
 }  // namespace
@@ -44,17 +76,29 @@ bool CImage::FourierTransform(bool fillImag, bool inverseTransform, int32_t back
     const std::vector<int32_t> rowMap = CentredWindow(height_, padRows.Size);
     const std::vector<int32_t> colMap = CentredWindow(width_, padCols);
     OperationScope scope(*this, caption, ChangeKind::Pixels);
-    fft::LoadChannels(*this, layout, planes, fillImag);
-    fft::ColumnPass(planes, width_, inverseTransform);
-    // Only the rows the window shows are needed from the row pass.
-    fft::RowPass(planes, rowMap, inverseTransform);
+    // The columns are read straight from the pixels; the planes' padding columns stay
+    // the zeros they were made with.
+    fft::ColumnPassThrough(
+        planes, width_, inverseTransform,
+        [&](int32_t ch, int32_t c0, int32_t n, const int32_t* order, float* re, float* im) {
+          fft::GatherImageColumns(*this, layout, ch, c0, n, order, padRows.Size, fillImag, re, im);
+        },
+        [&](int32_t ch, int32_t c0, int32_t n, const float* re, const float* im) {
+          fft::StoreColumns(planes[size_t(ch)], c0, n, re, im);
+        });
+    // Only the rows the window shows are needed from the row pass, and only to be shown:
+    // each block of rows goes from its lane buffers straight into the image rows it is
+    // shown on (lane l of a block starting at y0 is image row y0 + l).
     const fft::BackComponents back = fft::BackComponentsOf(backColor);
-    fft::WriteSpectrum(*this, layout, [&](int32_t ch, int32_t x, int32_t y) {
-      const fft::Plane& p = planes[size_t(ch)];
-      const size_t i = p.Index(rowMap[size_t(y)], colMap[size_t(x)]);
-      const double m = std::fabs(double(p.Re[i])) + std::fabs(double(p.Im[i]));
-      return inverseTransform ? fft::ResultToByte(m * 255) : ForwardByte(m, back.Of(ch));
-    });
+    fft::RowPassTo(planes, rowMap, inverseTransform,
+                   [&](int32_t ch, int32_t y0, int32_t lanes, const float* re, const float* im) {
+                     const ShownRows shown{Pointer() + int64_t(y0) * Stride() + ch, Stride(), layout.BytesPerPixel,
+                                           width_, colMap.data(), inverseTransform, uint32_t(back.Of(ch))};
+                     if (lanes == fft::kLanes)
+                       WriteShownRows<fft::kBlockLanes>(shown, size_t(lanes), re, im);
+                     else
+                       WriteShownRows<0>(shown, size_t(lanes), re, im);
+                   });
     return true;
   });
 }

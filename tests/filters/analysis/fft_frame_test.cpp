@@ -137,3 +137,14 @@ TEST(FftFrame, TwoDimensionalPlaneMatchesDftAndParseval) {
 }
 
 }  // namespace
+
+// Rounded halves to even and clamped, at the edges of the byte range and beyond it.
+TEST(FftFrame, ResultToByteRoundsAndClamps) {
+  const struct {
+    double v;
+    int expected;
+  } cases[] = {{std::nan(""), 0}, {-INFINITY, 0}, {-1e300, 0}, {-0.5, 0},  {-0.49, 0},     {0.5, 0},
+               {1.5, 2},          {2.5, 2},       {254.5, 254}, {255.49, 255}, {255.5, 255}, {1e300, 255},
+               {INFINITY, 255}};
+  for (const auto& c : cases) EXPECT_EQ(int(fft::ResultToByte(c.v)), c.expected) << c.v;
+}
