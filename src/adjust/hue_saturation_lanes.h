@@ -32,7 +32,7 @@ struct HlsShift {
   }
 };
 
-// Eight pixels at a time where the active level offers the wide lanes and the hue offset needs
+// Eight or sixteen pixels at a time where the active level offers the wide lanes and the hue offset needs
 // at most one turn to come back onto the circle; the number of pixels done.
 int32_t ShiftRowInLanes(const HlsShift& shift, const uint8_t* in, uint8_t* out, int32_t n, int32_t bpp);
 

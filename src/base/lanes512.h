@@ -29,6 +29,9 @@ TL_LANES512 inline __m512i Permute64(__m512i index, __m512i v) {
   return _mm512_maskz_permutexvar_epi64(__mmask8(0xFF), index, v);
 }
 TL_LANES512 inline __m512i ShiftRight32(__m512i v, unsigned n) { return _mm512_maskz_srli_epi32(__mmask16(0xFFFF), v, n); }
+TL_LANES512 inline __m512i ShiftLeft32(__m512i v, unsigned n) { return _mm512_maskz_slli_epi32(__mmask16(0xFFFF), v, n); }
+TL_LANES512 inline __m512i Max32(__m512i a, __m512i b) { return _mm512_maskz_max_epi32(__mmask16(0xFFFF), a, b); }
+TL_LANES512 inline __m512i Min32(__m512i a, __m512i b) { return _mm512_maskz_min_epi32(__mmask16(0xFFFF), a, b); }
 // The same with the sign bit shifted in: a floor division by 2^n.
 TL_LANES512 inline __m512i ShiftRightSigned32(__m512i v, unsigned n) {
   return _mm512_maskz_srai_epi32(__mmask16(0xFFFF), v, n);

@@ -41,9 +41,13 @@ TEST(AdjustLanesSweep, ColourBalanceKeepingLightness) {
                         [](CImage& i) { i.ColorBalance(20, -10, 5, 30, 0, -40, -20, 10, 50, true); });
 }
 
+// Sixteen pixels a step with an eight-pixel step after it; the lightness table read, or
+// left out where lightness is 0.
 TEST(AdjustLanesSweep, HueAndSaturation) {
-  lanesweep::SweepImage({Rgb24, Argb32}, kEightPixelSteps, [](CImage& i) { i.AdjustHLS(70, -30, 20, false); });
-  lanesweep::SweepImage({Rgb24}, kEightPixelSteps, [](CImage& i) { i.AdjustHLS(-150, 40, -35, true); });
+  const lanesweep::Shape steps{1, 1, 2, {8, 16, 24, 32}};
+  lanesweep::SweepImage({Rgb24, Argb32}, steps, [](CImage& i) { i.AdjustHLS(70, -30, 20, false); });
+  lanesweep::SweepImage({Rgb24, Argb32}, steps, [](CImage& i) { i.AdjustHLS(-150, 40, -35, true); });
+  lanesweep::SweepImage({Rgb24, Argb32}, steps, [](CImage& i) { i.AdjustHLS(-179, 100, 0, false); });
 }
 
 TEST(AdjustLanesSweep, SelectiveColour) {
