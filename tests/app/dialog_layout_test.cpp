@@ -200,14 +200,24 @@ void CheckDialog(QWidget& d, const std::string& path) {
     }
   }
 
-  // Tab reaches every enabled control that takes the focus.
-  const std::vector<QWidget*> round = TabRound(d);
-  for (QWidget* w : controls) {
+  // Tab reaches every enabled control that takes the focus. A control the dialog
+  // enables while the round runs (a device search that ends meanwhile) is judged only
+  // when it was enabled as the round began.
+  const auto focusTarget = [](QWidget* w) -> QWidget* {
     QWidget* target = w->focusProxy() ? w->focusProxy() : w;
     if (auto* list = qobject_cast<controls::XpCombox*>(w)) {
-      if (!list->Enabled()) continue;
+      if (!list->Enabled()) return nullptr;
       if (QComboBox* inner = w->findChild<QComboBox*>()) target = inner;
     }
+    return target;
+  };
+  std::vector<QWidget*> enabledBefore;
+  for (QWidget* w : controls)
+    if (QWidget* target = focusTarget(w); target && target->isEnabled()) enabledBefore.push_back(target);
+  const std::vector<QWidget*> round = TabRound(d);
+  for (QWidget* w : controls) {
+    QWidget* target = focusTarget(w);
+    if (!target || std::find(enabledBefore.begin(), enabledBefore.end(), target) == enabledBefore.end()) continue;
     if (!target->isEnabled() || !(target->focusPolicy() & Qt::TabFocus) || !target->isVisibleTo(&d)) continue;
     if (qobject_cast<QRadioButton*>(target) && !static_cast<QRadioButton*>(target)->isChecked()) continue;  // arrows
     EXPECT_NE(std::find(round.begin(), round.end(), target), round.end()) << Name(w) << " is never reached by Tab";
