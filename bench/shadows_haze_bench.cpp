@@ -3,6 +3,7 @@
 // box means over the same squares on one thread, when it is installed.
 #include <benchmark/benchmark.h>
 
+#include "adjust/shadow_highlight.h"
 #include "filter_bench.h"
 #include "opencv_peer.h"
 
@@ -19,6 +20,14 @@ void HighlightsToo(benchmark::State& s) {
   const int32_t radius = int32_t(s.range(0));
   bench::TimeFilter(s, ThePicture(), s.range(1),
                     [&](CImage& i) { i.ShadowHighlight(35, 50, 90, 40, 50, 20, radius, 150, 100, 100); });
+}
+// The colour step alone, as a dialog's previews run it: the means measured once, outside
+// the timing (argument: the radius, then the thread count).
+void ShadowHighlightColourStep(benchmark::State& s) {
+  bench::FilterPicture& p = ThePicture();
+  const shadowhighlight::MeansPlane means = shadowhighlight::MeansOf(p.img, int32_t(s.range(0)));
+  const shadowhighlight::Values v{35, 50, 90, 0, 50, 100, int32_t(s.range(0)), 100, 100, 100};
+  bench::TimeFilter(s, p, s.range(1), [&](CImage& i) { shadowhighlight::ShadowHighlightWithMeans(i, v, means); });
 }
 void HazeRemoveal(benchmark::State& s) {
   const int32_t radius = int32_t(s.range(0));
@@ -38,6 +47,7 @@ void AutoHighWhiteBalance(benchmark::State& s) {
 #define TL_ARGS(name, ...) BENCHMARK(name)->ArgsProduct({{__VA_ARGS__}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime()
 // One, two and all threads.
 BENCHMARK(ShadowHighlight)->ArgsProduct({{1, 30, 100}, {1, 2, 0}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ShadowHighlightColourStep)->ArgsProduct({{30}, {1, 2}})->Unit(benchmark::kMillisecond)->UseRealTime();
 TL_ARGS(HighlightsToo, 30);
 TL_ARGS(HazeRemoveal, 1, 100);
 TL_ARGS(AutoWhiteBalance, 0);

@@ -18,6 +18,12 @@ namespace {
 
 constexpr int32_t kStep = 8;
 
+// Equal colour weights of 100 make every pixel's weight 1: 100 x the sum S of the offset
+// means over 300 x its truncated third k is S / 3k, at least 1 and below 2 for k >= 1.
+inline bool NeutralWeights(const Params& p) {
+  return p.WeightRed == 100 && p.WeightGreen == 100 && p.WeightBlue == 100;
+}
+
 // The three channels of eight pixels as 32-bit lanes; 3 or 4 bytes a pixel, read no
 // further than the eighth pixel's last channel.
 TL_LANES256 inline void LoadChannels(const uint8_t* p, int32_t bpp, __m256i ch[3]) {
@@ -96,40 +102,64 @@ TL_LANES256 inline __m256d Gather(const double* table, __m128i index) {
   return _mm256_mask_i32gather_pd(_mm256_setzero_pd(), table, index, all, 8);
 }
 
+// The four factors of Params::WeightOneFactors of four pixels, a lane each: four rows
+// of four read whole and turned into four columns.
+TL_LANES256 inline void WeightOneFactors4(const Params& p, __m128i q, __m256d& kS, __m256d& kH, __m256d& m,
+                                          __m256d& highLift) {
+  alignas(16) int32_t at[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(at), q);
+  const double* t = p.WeightOneFactors.data();
+  const __m256d r0 = _mm256_loadu_pd(t + size_t(at[0]) * 4), r1 = _mm256_loadu_pd(t + size_t(at[1]) * 4);
+  const __m256d r2 = _mm256_loadu_pd(t + size_t(at[2]) * 4), r3 = _mm256_loadu_pd(t + size_t(at[3]) * 4);
+  // lo01 = a0 a1 c0 c1, hi01 = b0 b1 d0 d1, and the same of rows 2 and 3.
+  const __m256d lo01 = _mm256_unpacklo_pd(r0, r1), hi01 = _mm256_unpackhi_pd(r0, r1);
+  const __m256d lo23 = _mm256_unpacklo_pd(r2, r3), hi23 = _mm256_unpackhi_pd(r2, r3);
+  kS = _mm256_permute2f128_pd(lo01, lo23, 0x20);
+  m = _mm256_permute2f128_pd(lo01, lo23, 0x31);
+  kH = _mm256_permute2f128_pd(hi01, hi23, 0x20);
+  highLift = _mm256_permute2f128_pd(hi01, hi23, 0x31);
+}
+
 // Four pixels (the lower or upper half of v) in 256-bit double lanes.
 TL_LANES256 inline void Steps4(const Params& p, const Ints& v, int half, __m128i res[3]) {
   const __m256d zero = _mm256_setzero_pd(), one = _mm256_set1_pd(1), top = _mm256_set1_pd(256);
   const __m256d hundred = _mm256_set1_pd(100);
   const __m128i avgI = Half(v.avg, half), bAvgI = Half(v.bAvg, half), qI = Half(v.q, half);
-  // The colour weight: the integer sum over 300 b, truncated as TruncatedQuotient does it
-  // (every value here is a whole number well inside a double's exact range).
-  const __m256d n = _mm256_add_pd(
-      _mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(double(p.WeightRed)), _mm256_cvtepi32_pd(Half(v.b[2], half))),
-                    _mm256_mul_pd(_mm256_set1_pd(double(p.WeightGreen)), _mm256_cvtepi32_pd(Half(v.b[1], half)))),
-      _mm256_mul_pd(_mm256_set1_pd(double(p.WeightBlue)), _mm256_cvtepi32_pd(Half(v.b[0], half))));
-  const __m256d d = _mm256_mul_pd(_mm256_cvtepi32_pd(bAvgI), _mm256_set1_pd(300));
-  const __m256d inverse = Gather(WeightInverses().data(), bAvgI);
-  const __m256d t = _mm256_round_pd(_mm256_mul_pd(n, inverse), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
-  const __m256d r = _mm256_sub_pd(n, _mm256_mul_pd(t, d));
-  const __m256d negative = _mm256_cmp_pd(n, zero, _CMP_LT_OQ);
-  const __m256d down = _mm256_blendv_pd(_mm256_cmp_pd(r, zero, _CMP_LT_OQ),
-                                        _mm256_cmp_pd(r, _mm256_sub_pd(zero, d), _CMP_LE_OQ), negative);
-  const __m256d up =
-      _mm256_blendv_pd(_mm256_cmp_pd(r, d, _CMP_GE_OQ), _mm256_cmp_pd(r, zero, _CMP_GT_OQ), negative);
-  // + 0 makes a truncated -0 the 0 that the integer gives.
-  const __m256d w = _mm256_add_pd(
-      _mm256_add_pd(_mm256_sub_pd(t, _mm256_and_pd(down, one)), _mm256_and_pd(up, one)), zero);
-  const __m256d kS = Gather(p.ShadowK.data(), qI);
-  const __m256d kH = Gather(p.HighLightK.data(), qI);
-  const __m256d kHW = _mm256_mul_pd(kH, w);
-  const __m256d dark = _mm256_cvtepi32_pd(_mm_sub_epi32(_mm_set1_epi32(255), avgI));
-  const __m256d highLift =
-      _mm256_add_pd(_mm256_div_pd(_mm256_mul_pd(kHW, _mm256_set1_pd(p.HighLightAmount)), hundred), one);
-  const __m256d hl = _mm256_sub_pd(_mm256_mul_pd(highLift, dark), dark);
-  const __m256d kSW = _mm256_mul_pd(kS, w);
   const bool lift = p.ShadowAmount > 0;
-  const __m256d m =
-      lift ? _mm256_add_pd(_mm256_div_pd(_mm256_mul_pd(kSW, _mm256_set1_pd(p.ShadowAmount)), hundred), one) : one;
+  const __m256d dark = _mm256_cvtepi32_pd(_mm_sub_epi32(_mm_set1_epi32(255), avgI));
+  __m256d kS, kH, kSW, kHW, highLift, m;
+  if (NeutralWeights(p)) {
+    // The weight is 1 for every mean: the lifts are the tables' for that weight.
+    WeightOneFactors4(p, qI, kS, kH, m, highLift);
+    if (!lift) m = one;
+    kSW = kS, kHW = kH;
+  } else {
+    kS = Gather(p.ShadowK.data(), qI);
+    kH = Gather(p.HighLightK.data(), qI);
+    // The colour weight: the integer sum over 300 b, truncated as TruncatedQuotient does it
+    // (every value here is a whole number well inside a double's exact range).
+    const __m256d n = _mm256_add_pd(
+        _mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(double(p.WeightRed)), _mm256_cvtepi32_pd(Half(v.b[2], half))),
+                      _mm256_mul_pd(_mm256_set1_pd(double(p.WeightGreen)), _mm256_cvtepi32_pd(Half(v.b[1], half)))),
+        _mm256_mul_pd(_mm256_set1_pd(double(p.WeightBlue)), _mm256_cvtepi32_pd(Half(v.b[0], half))));
+    const __m256d d = _mm256_mul_pd(_mm256_cvtepi32_pd(bAvgI), _mm256_set1_pd(300));
+    const __m256d inverse = Gather(WeightInverses().data(), bAvgI);
+    const __m256d t = _mm256_round_pd(_mm256_mul_pd(n, inverse), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+    const __m256d r = _mm256_sub_pd(n, _mm256_mul_pd(t, d));
+    const __m256d negative = _mm256_cmp_pd(n, zero, _CMP_LT_OQ);
+    const __m256d down = _mm256_blendv_pd(_mm256_cmp_pd(r, zero, _CMP_LT_OQ),
+                                          _mm256_cmp_pd(r, _mm256_sub_pd(zero, d), _CMP_LE_OQ), negative);
+    const __m256d up =
+        _mm256_blendv_pd(_mm256_cmp_pd(r, d, _CMP_GE_OQ), _mm256_cmp_pd(r, zero, _CMP_GT_OQ), negative);
+    // + 0 makes a truncated -0 the 0 that the integer gives.
+    const __m256d w = _mm256_add_pd(
+        _mm256_add_pd(_mm256_sub_pd(t, _mm256_and_pd(down, one)), _mm256_and_pd(up, one)), zero);
+    kHW = _mm256_mul_pd(kH, w);
+    highLift = _mm256_add_pd(_mm256_div_pd(_mm256_mul_pd(kHW, _mm256_set1_pd(p.HighLightAmount)), hundred), one);
+    kSW = _mm256_mul_pd(kS, w);
+    m = lift ? _mm256_add_pd(_mm256_div_pd(_mm256_mul_pd(kSW, _mm256_set1_pd(p.ShadowAmount)), hundred), one) : one;
+  }
+  const __m256d hl = _mm256_sub_pd(_mm256_mul_pd(highLift, dark), dark);
 
   const __m256d shadowShare = _mm256_set1_pd(p.ShadowSatShare), highShare = _mm256_set1_pd(p.HighLightSatShare);
   const __m256d kRound = _mm256_set1_pd(6755399441055744.0);
@@ -178,6 +208,32 @@ TL_LANES256 void ColourLanes256(const Params& p, const uint8_t* row, const uint8
 // Every lane of eight (the masked forms leave nothing undefined).
 constexpr __mmask8 kAll = 0xff;
 
+// Rows a and b of four doubles of t, in the lower and upper half.
+TL_LANES512 inline __m512d TwoRows(const double* t, int32_t a, int32_t b) {
+  const __m512d low = _mm512_maskz_broadcast_f64x4(0x0f, _mm256_loadu_pd(t + size_t(a) * 4));
+  return _mm512_mask_broadcast_f64x4(low, 0xf0, _mm256_loadu_pd(t + size_t(b) * 4));
+}
+
+// WeightOneFactors4 for eight pixels: rows i and i + 4 side by side in one register, then
+// the columns picked from the pairs.
+TL_LANES512 inline void WeightOneFactors8(const Params& p, __m256i q, __m512d& kS, __m512d& kH, __m512d& m,
+                                          __m512d& highLift) {
+  alignas(32) int32_t at[8];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(at), q);
+  const double* t = p.WeightOneFactors.data();
+  const __m512d z0 = TwoRows(t, at[0], at[4]), z1 = TwoRows(t, at[1], at[5]);
+  const __m512d z2 = TwoRows(t, at[2], at[6]), z3 = TwoRows(t, at[3], at[7]);
+  // lo01 = a0 a1 c0 c1 a4 a5 c4 c5, hi01 = b0 b1 d0 d1 b4 b5 d4 d5; rows 2, 3 alike.
+  const __m512d lo01 = _mm512_maskz_unpacklo_pd(kAll, z0, z1), hi01 = _mm512_maskz_unpackhi_pd(kAll, z0, z1);
+  const __m512d lo23 = _mm512_maskz_unpacklo_pd(kAll, z2, z3), hi23 = _mm512_maskz_unpackhi_pd(kAll, z2, z3);
+  const __m512i first = _mm512_setr_epi64(0, 1, 8, 9, 4, 5, 12, 13);
+  const __m512i second = _mm512_setr_epi64(2, 3, 10, 11, 6, 7, 14, 15);
+  kS = _mm512_permutex2var_pd(lo01, first, lo23);
+  m = _mm512_permutex2var_pd(lo01, second, lo23);
+  kH = _mm512_permutex2var_pd(hi01, first, hi23);
+  highLift = _mm512_permutex2var_pd(hi01, second, hi23);
+}
+
 // The same steps as Steps4, eight pixels in 512-bit double lanes.
 TL_LANES512 void ColourLanes512(const Params& p, const uint8_t* row, const uint8_t* mean, uint8_t* out,
                                 int32_t n, int32_t bpp) {
@@ -188,33 +244,42 @@ TL_LANES512 void ColourLanes512(const Params& p, const uint8_t* row, const uint8
   const __m512d highAmount = _mm512_set1_pd(p.HighLightAmount), shadowAmount = _mm512_set1_pd(p.ShadowAmount);
   const __m512d shadowShare = _mm512_set1_pd(p.ShadowSatShare), highShare = _mm512_set1_pd(p.HighLightSatShare);
   const __m512d kRound = _mm512_set1_pd(6755399441055744.0);
-  const bool lift = p.ShadowAmount > 0;
+  const bool lift = p.ShadowAmount > 0, neutral = NeutralWeights(p);
   const __mmask8 noShare = p.HighLightSatShare == 0 ? 0xff : 0;
   const double* inverses = WeightInverses().data();
   for (int32_t i = 0; i + kStep <= n; i += kStep) {
     const Ints v = IntsOf(row + size_t(i) * size_t(bpp), mean + size_t(i) * 3, bpp);
-    const __m512d n8 = _mm512_add_pd(_mm512_add_pd(_mm512_mul_pd(weightRed, _mm512_maskz_cvtepi32_pd(kAll, v.b[2])),
-                                                   _mm512_mul_pd(weightGreen, _mm512_maskz_cvtepi32_pd(kAll, v.b[1]))),
-                                     _mm512_mul_pd(weightBlue, _mm512_maskz_cvtepi32_pd(kAll, v.b[0])));
-    const __m512d d = _mm512_mul_pd(_mm512_maskz_cvtepi32_pd(kAll, v.bAvg), three);
-    const __m512d inverse = _mm512_mask_i32gather_pd(zero, kAll, v.bAvg, inverses, 8);
-    const __m512d t = _mm512_maskz_roundscale_pd(kAll, _mm512_mul_pd(n8, inverse), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
-    const __m512d r = _mm512_sub_pd(n8, _mm512_mul_pd(t, d));
-    const __mmask8 negative = _mm512_cmp_pd_mask(n8, zero, _CMP_LT_OQ);
-    const __mmask8 down = (~negative & _mm512_cmp_pd_mask(r, zero, _CMP_LT_OQ)) |
-                          (negative & _mm512_cmp_pd_mask(r, _mm512_sub_pd(zero, d), _CMP_LE_OQ));
-    const __mmask8 up = (~negative & _mm512_cmp_pd_mask(r, d, _CMP_GE_OQ)) |
-                        (negative & _mm512_cmp_pd_mask(r, zero, _CMP_GT_OQ));
-    const __m512d w = _mm512_add_pd(
-        _mm512_add_pd(_mm512_sub_pd(t, _mm512_maskz_mov_pd(down, one)), _mm512_maskz_mov_pd(up, one)), zero);
-    const __m512d kS = _mm512_mask_i32gather_pd(zero, kAll, v.q, p.ShadowK.data(), 8);
-    const __m512d kH = _mm512_mask_i32gather_pd(zero, kAll, v.q, p.HighLightK.data(), 8);
-    const __m512d kHW = _mm512_mul_pd(kH, w);
     const __m512d dark = _mm512_maskz_cvtepi32_pd(kAll, _mm256_sub_epi32(_mm256_set1_epi32(255), v.avg));
-    const __m512d highLift = _mm512_add_pd(_mm512_div_pd(_mm512_mul_pd(kHW, highAmount), hundred), one);
+    __m512d kS, kH, kSW, kHW, highLift, m;
+    if (neutral) {
+      // The weight is 1 for every mean: the lifts are the tables' for that weight.
+      WeightOneFactors8(p, v.q, kS, kH, m, highLift);
+      if (!lift) m = one;
+      kSW = kS, kHW = kH;
+    } else {
+      kS = _mm512_mask_i32gather_pd(zero, kAll, v.q, p.ShadowK.data(), 8);
+      kH = _mm512_mask_i32gather_pd(zero, kAll, v.q, p.HighLightK.data(), 8);
+      const __m512d n8 = _mm512_add_pd(_mm512_add_pd(_mm512_mul_pd(weightRed, _mm512_maskz_cvtepi32_pd(kAll, v.b[2])),
+                                                     _mm512_mul_pd(weightGreen, _mm512_maskz_cvtepi32_pd(kAll, v.b[1]))),
+                                       _mm512_mul_pd(weightBlue, _mm512_maskz_cvtepi32_pd(kAll, v.b[0])));
+      const __m512d d = _mm512_mul_pd(_mm512_maskz_cvtepi32_pd(kAll, v.bAvg), three);
+      const __m512d inverse = _mm512_mask_i32gather_pd(zero, kAll, v.bAvg, inverses, 8);
+      const __m512d t =
+          _mm512_maskz_roundscale_pd(kAll, _mm512_mul_pd(n8, inverse), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+      const __m512d r = _mm512_sub_pd(n8, _mm512_mul_pd(t, d));
+      const __mmask8 negative = _mm512_cmp_pd_mask(n8, zero, _CMP_LT_OQ);
+      const __mmask8 down = (~negative & _mm512_cmp_pd_mask(r, zero, _CMP_LT_OQ)) |
+                            (negative & _mm512_cmp_pd_mask(r, _mm512_sub_pd(zero, d), _CMP_LE_OQ));
+      const __mmask8 up = (~negative & _mm512_cmp_pd_mask(r, d, _CMP_GE_OQ)) |
+                          (negative & _mm512_cmp_pd_mask(r, zero, _CMP_GT_OQ));
+      const __m512d w = _mm512_add_pd(
+          _mm512_add_pd(_mm512_sub_pd(t, _mm512_maskz_mov_pd(down, one)), _mm512_maskz_mov_pd(up, one)), zero);
+      kHW = _mm512_mul_pd(kH, w);
+      highLift = _mm512_add_pd(_mm512_div_pd(_mm512_mul_pd(kHW, highAmount), hundred), one);
+      kSW = _mm512_mul_pd(kS, w);
+      m = lift ? _mm512_add_pd(_mm512_div_pd(_mm512_mul_pd(kSW, shadowAmount), hundred), one) : one;
+    }
     const __m512d hl = _mm512_sub_pd(_mm512_mul_pd(highLift, dark), dark);
-    const __m512d kSW = _mm512_mul_pd(kS, w);
-    const __m512d m = lift ? _mm512_add_pd(_mm512_div_pd(_mm512_mul_pd(kSW, shadowAmount), hundred), one) : one;
 
     const __m512d a = _mm512_maskz_cvtepi32_pd(kAll, v.avg);
     const __mmask8 keep =

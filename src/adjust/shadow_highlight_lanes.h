@@ -31,6 +31,9 @@ struct Params {
   // The lift factors kS w A / 100 + 1 of shadows and highlights by 4l, for the
   // colour weights w that neutral corrections give (kSmallWeights of them).
   std::vector<double> ShadowLift{}, HighLightLift{};
+  // For the weight 1 (every pixel's under neutral corrections), by 4l, four values a
+  // step side by side: kS, kH and the two lifts, so that the lanes read them in one go.
+  std::vector<double> WeightOneFactors{};
 
   void Prepare() {
     ShadowSatShare = ShadowSat / 100;
@@ -39,6 +42,7 @@ struct Params {
     HighLightK.resize(kQuarterSteps);
     ShadowLift.resize(size_t(kQuarterSteps) * kSmallWeights);
     HighLightLift.resize(size_t(kQuarterSteps) * kSmallWeights);
+    WeightOneFactors.resize(size_t(kQuarterSteps) * 4);
     for (int32_t q = 0; q < kQuarterSteps; ++q) {
       const double l = q * 0.25;
       ShadowK[size_t(q)] = Coefficient(l, ShadowTone);
@@ -47,6 +51,9 @@ struct Params {
         ShadowLift[size_t(w * kQuarterSteps + q)] = ShadowK[size_t(q)] * double(w) * ShadowAmount / 100 + 1;
         HighLightLift[size_t(w * kQuarterSteps + q)] = HighLightK[size_t(q)] * double(w) * HighLightAmount / 100 + 1;
       }
+      double* f = WeightOneFactors.data() + size_t(q) * 4;
+      f[0] = ShadowK[size_t(q)], f[1] = HighLightK[size_t(q)];
+      f[2] = ShadowLift[size_t(kQuarterSteps + q)], f[3] = HighLightLift[size_t(kQuarterSteps + q)];
     }
   }
   double ShadowLiftAt(int32_t q, double kS, double w) const {

@@ -60,9 +60,12 @@ TEST(AdjustLanesSweep, SelectiveColour) {
 }
 
 // Eight pixels a lane step. Lifted and lowered shadows, highlights with and without a
-// share, and colour weights far from neutral (negative ones too).
+// share, neutral colour weights (the dialog's own, read from the weight-one table) and
+// weights far from neutral (negative ones too).
 TEST(AdjustLanesSweep, ShadowsAndHighlights) {
   const std::array<int32_t, 10> settings[] = {
+      {35, 50, 90, 0, 50, 100, 2, 100, 100, 100},
+      {0, 70, 40, 60, 30, 50, 1, 100, 100, 100},
       {35, 50, 20, 30, 50, 10, 3, 10, -20, 5},
       {0, 80, -60, 90, 20, 0, 2, 250, 100, -150},
       {100, 10, 100, 0, 100, 100, 1, -200, -200, 30},

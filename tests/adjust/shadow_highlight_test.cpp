@@ -3,12 +3,14 @@
 // the bytes on one thread and many.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "adjust/haze_box_sums.h"
+#include "adjust/shadow_highlight.h"
 #include "adjust_test_helpers.h"
 #include "image/ops/thread_pool.h"
 
@@ -230,6 +232,51 @@ TEST(ShadowHighlight, SameBytesOnOneThreadAndMany) {
   };
   for (int32_t format : {PixelFormat24bppRGB, PixelFormat32bppARGB, PixelFormat8bppGray})
     EXPECT_EQ(run(1, format), run(0, format)) << std::hex << format;
+}
+
+// The means measured once on the whole picture and the colour step on them give the
+// command's bytes, with or without a selection (whose box the command measures alone);
+// a plane of another size or form is refused and the picture left as it was.
+TEST(ShadowHighlight, MeansMeasuredOnceGiveTheCommandsBytes) {
+  const auto picture = [](CImage& img, int32_t format) {
+    return Make(img, format, 97, 61, [](int32_t x, int32_t y, int32_t i) {
+      return uint8_t(i == 3 ? (x * 11 + y) & 255 : (x * x / 5 + y * 7 + i * 61) & 255);
+    });
+  };
+  const std::array<int32_t, 10> settings[] = {
+      {35, 50, 90, 0, 50, 100, 6, 100, 100, 100},
+      {80, 60, 120, 50, 40, 30, 9, 150, 100, 70},
+  };
+  for (int32_t format : {PixelFormat24bppRGB, PixelFormat32bppARGB, PixelFormat8bppGray})
+    for (const auto& v : settings)
+      for (const bool part : {false, true}) {
+        SCOPED_TRACE(testing::Message() << std::hex << format << std::dec << " amount " << v[0] << " part " << part);
+        CImage expected, img;
+        ASSERT_TRUE(picture(expected, format) && picture(img, format));
+        Selected s1(expected), s2(img);
+        if (part) {
+          s1.Select(expected, 20, 10, 70, 50, 160);
+          s2.Select(img, 20, 10, 70, 50, 160);
+        }
+        const shadowhighlight::MeansPlane means = shadowhighlight::MeansOf(img, v[6]);
+        ASSERT_TRUE(expected.ShadowHighlight(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]));
+        const shadowhighlight::Values values{v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]};
+        ASSERT_TRUE(shadowhighlight::ShadowHighlightWithMeans(img, values, means));
+        EXPECT_EQ(Take(img), Take(expected));
+      }
+  CImage colour, grey;
+  ASSERT_TRUE(picture(colour, PixelFormat24bppRGB) && picture(grey, PixelFormat8bppGray));
+  Selected sc(colour), sg(grey);
+  const auto before = Take(colour);
+  const shadowhighlight::Values values{35, 50, 90, 0, 50, 100, 3, 100, 100, 100};
+  EXPECT_FALSE(shadowhighlight::ShadowHighlightWithMeans(colour, values, shadowhighlight::MeansOf(grey, 3)));
+  CImage small;
+  ASSERT_TRUE(Make(small, PixelFormat24bppRGB, 96, 61, [](int32_t, int32_t, int32_t) { return uint8_t(9); }));
+  EXPECT_FALSE(shadowhighlight::ShadowHighlightWithMeans(colour, values, shadowhighlight::MeansOf(small, 3)));
+  EXPECT_EQ(Take(colour), before);
+  CImage indexed;
+  ASSERT_TRUE(Make(indexed, PixelFormat8bppIndexed, 4, 4, [](int32_t, int32_t, int32_t) { return uint8_t(1); }));
+  EXPECT_EQ(shadowhighlight::MeansOf(indexed, 3).Bytes, nullptr) << "a format the command leaves alone";
 }
 
 }  // namespace

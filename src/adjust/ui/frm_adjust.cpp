@@ -132,15 +132,24 @@ AdjustCall FrmAdjust::CurrentCall() const {
   return c;
 }
 
+namespace {
+
+shadowhighlight::Values HighLowValues(const std::vector<int32_t>& a) {
+  return {a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9]};
+}
+
+}  // namespace
+
 bool FrmAdjust::ApplyOperation(CImage& img) { return Perform(img, CurrentCall()); }
 
 bool FrmAdjust::MapsEachPixelAlone() const {
-  // Equalising and the shadows and highlights look at the whole image, the gradient map
-  // may dither, and the colour table is the palette's.
+  // Equalising looks at the whole image, the gradient map may dither, and the colour
+  // table is the palette's. The shadows and highlights read each pixel with its mean,
+  // which the dialog measures once on the document (ApplyToSample).
   if (!mode_) return false;
   const std::string key = mode_->Key;
   return key == "BrightAndContrast" || key == "Exposure" || key == "Posterize" || key == "Threshold" ||
-         key == "ColorBalance" || key == "AdjustHSB";
+         key == "ColorBalance" || key == "AdjustHSB" || key == "HighLow";
 }
 
 bool FrmAdjust::ApplyToSample(CImage& sample) {
@@ -174,7 +183,21 @@ bool FrmAdjust::Perform(CImage& img, const AdjustCall& call) {
   if (k == "GradientMap")
     return img.GradientMap(AppSettings::GradientColors, AppSettings::GradientPositions, a[0] != 0, a[1] != 0);
   if (k == "AdjustHSB") return img.AdjustHLS(a[0], a[1], a[2], a[3] != 0);
-  if (k == "HighLow") return img.ShadowHighlight(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9]);
+  if (k == "HighLow") {
+    // The preview's runs on the document start from the backup's pixels: the means
+    // measured on the backup are the document's. A sample of the screen takes the means
+    // of the document's pixels it was taken from; without memory for those, its own
+    // (a preview only: OK runs the whole document after a run on the screen).
+    const CImage* backup = Preview().BackupImage();
+    if (onSample_ && backup && documentMeans_.RunOnSample(img, Preview().Sample(), *backup, HighLowValues(a)))
+      return true;
+    if (!onSample_ && backup && &img == Preview().WorkingImage()) {
+      const shadowhighlight::MeansPlane* m = documentMeans_.Of(*backup, a[6]);
+      if (m && m->Width == img.Width() && m->Height == img.Height())
+        return shadowhighlight::ShadowHighlightWithMeans(img, HighLowValues(a), *m);
+    }
+    return img.ShadowHighlight(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9]);
+  }
   if (k == "ColorTable") return img.ReplacePalette(table_);
   return false;
 }

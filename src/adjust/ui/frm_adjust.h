@@ -10,6 +10,7 @@
 #include "adjust/tone_counts.h"
 #include "adjust/ui/adjust_dialog.h"
 #include "adjust/ui/adjust_modes.h"
+#include "adjust/ui/document_means.h"
 #include "adjust/ui/picture_box.h"
 #include "platform/colors.h"
 
@@ -151,6 +152,8 @@ class FrmAdjust : public AdjustDialog {
   std::array<int32_t, 2> briContrast_{0, 0};
   // The document's tones as the dialog opened on it, for the previews of the contrast.
   std::optional<ToneCounts> documentTones_;
+  // The document's neighbourhood means, for the previews of the shadows and highlights.
+  DocumentMeans documentMeans_;
   // Set while Perform runs on a sample of the screen.
   bool onSample_ = false;
   std::array<int32_t, 2> exposure_{0, 0};

@@ -72,6 +72,8 @@ class LivePreview final : private view::ISampledPreview {
   bool PaletteOnly() const { return paletteOnly_; }
   CImage* WorkingImage() const { return working_.get(); }
   const CImage* BackupImage() const { return backup_.get(); }
+  // The pixels of the view a run on the screen works on, and where they came from.
+  const ScreenSample& Sample() const { return sample_; }
   Canvas* View() const { return canvas_; }
 
  private:

@@ -56,6 +56,8 @@ ScreenSample::Taking ScreenSample::Take(const Canvas& view, const CImage& from) 
   image_ = std::move(image);
   shown_ = shown;
   map_ = std::move(map);
+  columns_ = cols;
+  rows_ = rows;
   from_ = &from;
   return Taking::Taken;
 }
@@ -70,6 +72,8 @@ void ScreenSample::Clear() {
   pristine_.clear();
   shown_ = {};
   map_ = {};
+  columns_.clear();
+  rows_.clear();
   from_ = nullptr;
 }
 

@@ -35,6 +35,9 @@ class ScreenSample {
   const CImage& Image() const { return *image_; }
   // The view's map with its indexes into the sample.
   const view::NearestMap& Map() const { return map_; }
+  // The document's columns and rows the sample's columns and rows were taken from.
+  const std::vector<int32_t>& SourceColumns() const { return columns_; }
+  const std::vector<int32_t>& SourceRows() const { return rows_; }
 
  private:
   // The sample's selection (nothing selected: all of it), held while the sample lives.
@@ -43,6 +46,7 @@ class ScreenSample {
   std::vector<uint8_t> pristine_;
   view::NearestMap shown_;  // the view's map (image columns and rows) it was taken for
   view::NearestMap map_;
+  std::vector<int32_t> columns_, rows_;
   const CImage* from_ = nullptr;
 };
 

@@ -12,7 +12,10 @@
 #include <QScrollBar>
 
 #include "adjust/ui/curves_dialog.h"
+#include "adjust/ui/frm_adjust.h"
 #include "adjust/ui/live_preview.h"
+#include "controls/text_box.h"
+#include "image/selection/cselection.h"
 #include "controls/xp_combox.h"
 #include "support/when_shown.h"
 #include "support/window/real_window.h"
@@ -321,6 +324,44 @@ TEST(ScreenPreviewInTheWindow, CurvesCancelledAfterAResizeAndAScrollShowTheDocum
   test::RealWindow::Settle();
   view.SetHoriVertPos(x, y, false);
   EXPECT_EQ(BufferBytes(view), before);
+}
+
+// Through the program's window: the shadows and highlights, whose pixels read the means
+// around them, preview on the screen's pixels too (each with the mean of the document
+// pixel it shows), for a new amount and a new radius; what the screen showed is what the
+// committed document shows, and the document is what the command gives on it.
+TEST(ScreenPreviewInTheWindow, ShadowsAndHighlightsPreviewOnTheScreenWithTheDocumentsMeans) {
+  test::RealWindow w;
+  ::Canvas& view = OpenLarge(w, 0.29);
+  const std::vector<uint8_t> original = ImageBytes(*view.Cimg);
+  const CImagePtr expected = view.Cimg->CloneImage();
+  ASSERT_TRUE(expected);
+  std::vector<uint8_t> amountShown, radiusShown;
+  bool sampled = false, untouched = false;
+  test::WhenShown<adjust_ui::FrmAdjust>([&](adjust_ui::FrmAdjust& dlg) {
+    const auto type = [&](int32_t box, const char* text) {
+      dlg.TxtHighLow(box)->SetText(text);
+      dlg.Debounce()->Flush();
+    };
+    type(0, "70");
+    amountShown = BufferBytes(view);
+    type(6, "12");
+    radiusShown = BufferBytes(view);
+    sampled = dlg.Preview().ShownOnScreenOnly();
+    untouched = ImageBytes(*view.Cimg) == original;
+    dlg.CmdOk()->click();
+  });
+  ASSERT_TRUE(w.Trigger("Adjust", 23));
+  EXPECT_TRUE(sampled);
+  EXPECT_TRUE(untouched);
+  EXPECT_NE(amountShown, radiusShown) << "the radius changed what the screen shows";
+  EXPECT_EQ(BufferBytes(view), radiusShown) << "the committed document shows as the preview did";
+  CSelection everything;
+  ASSERT_TRUE(everything.CreateNewSelection(expected->Width(), expected->Height()));
+  expected->SetSelection(&everything);
+  ASSERT_TRUE(expected->ShadowHighlight(70, 50, 90, 0, 50, 100, 12, 100, 100, 100));
+  EXPECT_EQ(ImageBytes(*view.Cimg), ImageBytes(*expected));
+  expected->DisposeResource();
 }
 
 // What the drawing surface paints, and what its picture (the view's last screen) shows
