@@ -12,6 +12,7 @@
 #include "filters/filter_lane_sweep.h"
 #include "filters/noise/median_lanes.h"
 #include "filters/stylize_fixture.h"
+#include "image/ops/thread_pool.h"
 
 namespace {
 
@@ -78,6 +79,29 @@ TEST(MedianLanes, EveryLevelGivesTheSortedWindowsRank) {
           [&](int32_t x, int32_t y, int32_t k) { return RankedValue(old, x, y, k, pct); }, mask, "median");
     }
   }
+}
+
+// The whole picture selected: bands of rows written in place, each taking the rows beside
+// it from copies. Heights round the band sizes, on several thread counts, at the median
+// and at another rank.
+TEST(MedianLanes, WholePicturesInBandsOnAnyThreadCount) {
+  std::mt19937 rnd(20261218);
+  for (const int32_t h : {1, 2, 3, 31, 32, 33, 64, 65, 97, 200})
+    for (const int32_t threads : {1, 2, 3, 5}) {
+      const int32_t w = 1 + int32_t(rnd() % 90), bits = stylizetest::kBits[size_t(h + threads) % 3];
+      const int32_t pct = threads == 3 ? 30 : 50;
+      SCOPED_TRACE(testing::Message() << w << " x " << h << ", " << bits << " bits, " << pct << " %, " << threads
+                                      << " threads");
+      ThreadPool::SetThreadCount(threads);
+      Canvas c(w, h, bits);
+      c.Noise(rnd());
+      const Before old(c);
+      EXPECT_TRUE(c.Img.Median(1, pct));
+      ThreadPool::SetThreadCount(0);
+      stylizetest::ExpectResult(
+          c, old, std::min(c.Bpp(), 3), [&](int32_t x, int32_t y, int32_t k) { return RankedValue(old, x, y, k, pct); },
+          [](int32_t, int32_t) { return 255; }, "median");
+    }
 }
 
 }  // namespace
