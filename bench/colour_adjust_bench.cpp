@@ -56,6 +56,13 @@ const std::vector<float> kPositions = {0.f, 1.f};
 TL_COLOUR_BENCH(HueSaturation, img.AdjustHLS(60, 20, -10, false));
 TL_COLOUR_BENCH(ColorBalanceLuminosity, img.ColorBalance(20, -10, 5, 30, 0, -40, -20, 10, 50, true));
 TL_COLOUR_BENCH(SelectiveColor, img.SelectiveColor(SelectiveValues(), false));
+// One amount in one range, as a first change in the dialog makes it.
+CImage::SelectiveColorValues OneAmount() {
+  CImage::SelectiveColorValues v{};
+  v[0] = 20;
+  return v;
+}
+TL_COLOUR_BENCH(SelectiveColorOneAmount, img.SelectiveColor(OneAmount(), false));
 TL_COLOUR_BENCH(BlackAndWhite, img.BlackAndWhite(40, 60, 40, 60, 20, 80, true, 30, 50));
 TL_COLOUR_BENCH(ChannelMixer, img.ChannelMixer(60, 30, 10, -5, 20, 80, 0, 3, -20, 40, 90, 7));
 TL_COLOUR_BENCH(GradientMap, img.GradientMap(kStops, kPositions, false, false));
