@@ -63,6 +63,11 @@ uint8_t Weigh(const uint8_t* const (&taps)[4][4], const double* wx, const double
   return ByteOf(v);
 }
 
+// Whether all sixteen taps of a place lie on the image.
+inline bool Inside(const Place& p, int32_t w, int32_t h) {
+  return p.Ix >= 1 && p.Ix + 2 < w && p.Iy >= 1 && p.Iy + 2 < h;
+}
+
 // The pixel of a place: its sixteen taps weighed, those off the image the background
 // (backRow: four background pixels side by side).
 template <int kBpp>
@@ -70,7 +75,7 @@ void WeighPlace(const SourceCopy& src, int32_t w, int32_t h, const Place& p, con
                 const uint8_t* backRow, bool lanes, uint8_t* out) {
 #ifdef TL_HAVE_LANES
   if (kBpp > 1 && lanes) {
-    if (p.Ix >= 1 && p.Ix + 2 < w && p.Iy >= 1 && p.Iy + 2 < h)  // all sixteen on the image
+    if (Inside(p, w, h))  // all sixteen on the image
       return lensdistortion::WeighBlockWide<kBpp>(src.At(p.Ix - 1, p.Iy - 1), src.Stride, p.Wx, p.Wy, out);
     if (p.Ix + 2 < 0 || p.Ix - 1 >= w || p.Iy + 2 < 0 || p.Iy - 1 >= h)  // all sixteen the background
       return lensdistortion::WeighBlockWide<kBpp>(backRow, 0, p.Wx, p.Wy, out);
@@ -97,6 +102,7 @@ template <int kBpp>
 void LensRows(CImage& img, const SourceCopy& src, const Lens& lens, const uint8_t* back) {
   const int32_t w = img.Width(), h = img.Height();
   const bool lanes = Simd::At(Simd::kAvx2);
+  [[maybe_unused]] const bool wide = Simd::At(Simd::kAvx512);
   uint8_t backRow[4 * kBpp];
   for (int32_t i = 0; i < 4 * kBpp; ++i) backRow[i] = back[i % kBpp];
   ResultRows::Blend(img, kBpp, kBpp, ResultRows::Walk::Rectangles, [&](int32_t y, int32_t x0, int32_t x1, uint8_t* out) {
@@ -106,9 +112,16 @@ void LensRows(CImage& img, const SourceCopy& src, const Lens& lens, const uint8_
     if (lanes)
       for (Place four[4]; x + 3 <= x1; x += 4) {
         lensdistortion::PlaceFourWide(lens, w, h, dy, x, four);
-        for (const Place& p : four) {
-          WeighPlace<kBpp>(src, w, h, p, back, backRow, lanes, out);
-          out += kBpp;
+        for (int32_t i = 0; i < 4; ++i, out += kBpp) {
+          if constexpr (kBpp > 1)
+            if (wide && i % 2 == 0 && Inside(four[i], w, h) && Inside(four[i + 1], w, h)) {
+              lensdistortion::WeighTwoBlocksWide<kBpp>(src.At(four[i].Ix - 1, four[i].Iy - 1),
+                                                       src.At(four[i + 1].Ix - 1, four[i + 1].Iy - 1), src.Stride,
+                                                       four[i], four[i + 1], out, out + kBpp);
+              ++i, out += kBpp;
+              continue;
+            }
+          WeighPlace<kBpp>(src, w, h, four[i], back, backRow, lanes, out);
         }
       }
 #endif

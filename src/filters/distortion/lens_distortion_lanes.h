@@ -34,6 +34,10 @@ TL_LANES256 void WeighWide(const uint8_t* const (&taps)[4][4], const double* wx,
 // The same for the four by four pixels from p on, rows stride bytes apart.
 template <int kBpp>
 TL_LANES256 void WeighBlockWide(const uint8_t* p, int64_t stride, const double* wx, const double* wy, uint8_t* out);
+// WeighBlockWide for two places whose blocks start at pa and pb, in 512-bit lanes.
+template <int kBpp>
+TL_LANES512 void WeighTwoBlocksWide(const uint8_t* pa, const uint8_t* pb, int64_t stride, const Place& a,
+                                    const Place& b, uint8_t* outA, uint8_t* outB);
 #endif
 
 }  // namespace lensdistortion

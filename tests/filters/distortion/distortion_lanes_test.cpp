@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "filters/distortion/lens_distortion_lanes.h"
 #include "filters/lane_math.h"
 #include "image/cimage.h"
+#include "support/lane_sweep.h"
 #include "support/pinned_checksums.h"
 
 namespace {
@@ -72,6 +74,45 @@ TEST(DistortionLanes, LanesGiveTheBytesOfTheScalarPaths) {
   };
   // Smooth ramps with noise, so that a sample moved across a step changes bytes.
   ExpectLanesMatchPlain(cases, [](Fmt f) { return NoisyRamps(f, 517, 389, 99, 2, 3, 63); });
+}
+
+// Two blocks of lens distortion's taps at once in 512-bit lanes give the bytes of each
+// block on its own: blocks at every start offset from a 64-byte boundary, strides no
+// multiple of 64, the last block ending where its memory ends, weights that overshoot
+// (sums below 0 and above 255) and plain ones.
+TEST(DistortionLanes, LensBlockPairsGiveTheBytesOfSingleBlocks) {
+  if (!Simd::At(Simd::kAvx512)) GTEST_SKIP() << "no 512-bit lanes on this processor";
+#ifdef TL_HAVE_LANES
+  std::mt19937 gen(20261218);
+  std::uniform_real_distribution<double> weight(-0.6, 1.4);
+  for (const int32_t bpp : {3, 4})
+    for (int32_t offset = 0; offset < lanesweep::kLine; ++offset) {
+      const int64_t stride = 4 * bpp + 3 + offset * 7;
+      const size_t size = size_t(stride) * 3 + size_t(4 * bpp);
+      const lanesweep::Block a(size, offset), b(size, (offset * 5) % lanesweep::kLine);
+      lanesweep::FillRuns(a.data(), size, uint32_t(offset * 2 + bpp));
+      lanesweep::FillRuns(b.data(), size, uint32_t(offset * 3 + bpp));
+      lensdistortion::Place pa{}, pb{};
+      for (int k = 0; k < 4; ++k) {
+        pa.Wx[k] = weight(gen), pa.Wy[k] = weight(gen);
+        pb.Wx[k] = offset % 3 ? 0.25 : weight(gen), pb.Wy[k] = offset % 2 ? 0.25 : weight(gen);
+      }
+      uint8_t wantA[4] = {}, wantB[4] = {}, gotA[4] = {}, gotB[4] = {};
+      if (bpp == 3) {
+        lensdistortion::WeighBlockWide<3>(a.data(), stride, pa.Wx, pa.Wy, wantA);
+        lensdistortion::WeighBlockWide<3>(b.data(), stride, pb.Wx, pb.Wy, wantB);
+        lensdistortion::WeighTwoBlocksWide<3>(a.data(), b.data(), stride, pa, pb, gotA, gotB);
+      } else {
+        lensdistortion::WeighBlockWide<4>(a.data(), stride, pa.Wx, pa.Wy, wantA);
+        lensdistortion::WeighBlockWide<4>(b.data(), stride, pb.Wx, pb.Wy, wantB);
+        lensdistortion::WeighTwoBlocksWide<4>(a.data(), b.data(), stride, pa, pb, gotA, gotB);
+      }
+      for (int c = 0; c < bpp; ++c) {
+        EXPECT_EQ(gotA[c], wantA[c]) << bpp << " bytes, offset " << offset << ", channel " << c;
+        EXPECT_EQ(gotB[c], wantB[c]) << bpp << " bytes, offset " << offset << ", channel " << c;
+      }
+    }
+#endif
 }
 
 }  // namespace
