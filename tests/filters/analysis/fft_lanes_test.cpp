@@ -3,7 +3,9 @@
 // every width.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "base/simd.h"
 #include "filters/analysis/fft_frame.h"
 #include "filters/analysis/fft_kernel.h"
+#include "filters/analysis/transform_view_display.h"
 #include "filters/filter_lane_sweep.h"
 #include "image/cimage.h"
 
@@ -107,6 +110,49 @@ TEST(FftLanes, PlanePassesGiveThePlainFloats) {
     }
 }
 
+// A result of the row pass from two input bytes, as the spectrum's bytes meet them:
+// halves (the rounding ties), negatives, magnitudes past the clamps and either side of
+// them, of the inverse's byte edges too, NaN and infinity.
+float ShownSample(uint8_t hi, uint8_t lo) {
+  const int32_t low13 = (hi & 31) * 256 + lo;
+  switch (hi >> 5) {
+    case 0: return float(lo) / 2;
+    case 1: return -float(lo) / 2;
+    case 2: return float(low13);
+    case 3: return float(low13) * 16;
+    case 4: return float(lo) / 254.0f;
+    case 5: return lo == 0 ? std::numeric_limits<float>::quiet_NaN() : float(lo) + 0.5f;
+    case 6: return 65025.0f - 8 + float(low13) / 32;
+    default: return lo == 255 ? std::numeric_limits<float>::infinity() : -float(low13) * 1.0e5f;
+  }
+}
+
+// The spectrum's bytes of a full block of rows, forward and inverse, in one and in three
+// bytes a pixel: lane l, element n from pixel n of input row l; the pixels shown in an
+// order that swaps the halves of the row, as the centred window does.
+TEST(FftLanes, ShownRowsGiveThePlainBytesAtEveryWidth) {
+  for (const int32_t bpp : {1, 3})
+    for (const bool inverse : {false, true})
+      lanesweep::Sweep({4, bpp, int32_t(fft::kBlockLanes), {16, 17, 32}},
+                       [&](const uint8_t* in, uint8_t* out, const lanesweep::Rows& r) {
+                         const size_t L = fft::kBlockLanes, n = size_t(r.width);
+                         std::vector<float> re(n * L), im(n * L);
+                         std::vector<int32_t> map(n);
+                         for (size_t x = 0; x < n; ++x) {
+                           map[x] = int32_t((x + n / 2) % n);
+                           for (size_t l = 0; l < L; ++l) {
+                             const uint8_t* p = in + int64_t(l) * r.inStride + int64_t(x) * 4;
+                             re[x * L + l] = ShownSample(p[0], p[1]);
+                             im[x * L + l] = ShownSample(p[2], p[3]);
+                           }
+                         }
+                         const fft::ShownRows shown{out, r.outStride, bpp, r.width, map.data(), inverse,
+                                                    uint32_t(in[0])};
+                         fft::WriteShownRows(shown, int32_t(L), re.data(), im.data());
+                         return std::vector<int64_t>{};
+                       });
+}
+
 // Pictures of every width up to the sweep's, 17 rows (a full block of lines and one
 // more): the columns end in every part block, the rows pad to 32.
 TEST(FftLanes, OperationsGiveThePlainBytesAtEveryWidth) {
@@ -116,6 +162,7 @@ TEST(FftLanes, OperationsGiveThePlainBytesAtEveryWidth) {
   lanesweep::SweepImage({golden::Rgb24, golden::Grey8}, shape, [](CImage& img) {
     img.FourierTransform(true, false, 0x00102030, 0);
   }, false);
+  lanesweep::SweepImage({golden::Grey8}, shape, [](CImage& img) { img.FourierTransform(false, true, 0, 0); }, false);
   lanesweep::SweepImage({golden::Rgb24}, shape, [](CImage& img) {
     img.FFTButterworthHighOrLowPass(40, false);
   }, false);
