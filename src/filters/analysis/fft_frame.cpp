@@ -192,6 +192,11 @@ void GatherImageColumns(const CImage& img, const ChannelLayout& layout, int32_t 
   const int32_t count = std::min(img.Height(), length), bpp = layout.BytesPerPixel;
   if (count < length) std::memset(re, 0, size_t(length) * L * sizeof(float));
   if (!fillImag || count < length) std::memset(im, 0, size_t(length) * L * sizeof(float));
+#ifdef TL_HAVE_LANES
+  if (L == kBlockLanes && Simd::At(Simd::kAvx512))
+    return GatherImageBlock512(img.Pointer() + int64_t(first) * bpp, img.Stride(), bpp, ch, count, order, fillImag,
+                               re, im);
+#endif
   const uint8_t* src = img.Pointer() + int64_t(first) * bpp + ch;
   for (int32_t y = 0; y < count; ++y) {
     const uint8_t* row = src + int64_t(y) * img.Stride();

@@ -3,6 +3,7 @@
 // every width.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -107,6 +108,45 @@ TEST(FftLanes, PlanePassesGiveThePlainFloats) {
               << where;
         }
       }
+    }
+}
+
+// The column pass's loading straight from the pixels: columns [start, start + width) of
+// a picture 64 columns wider, start walking through every residue modulo 64, in blocks
+// of lines (the last one part of a block), every channel, the padding rows zero, with
+// and without the imaginary part. Each level's floats must be the plain level's.
+TEST(FftLanes, ImageColumnsGiveThePlainFloatsAtEveryWidth) {
+  constexpr int32_t kHeight = 19, kLength = 32;
+  const size_t floats = size_t(kLength) * fft::kBlockLanes;
+  const std::vector<int32_t> order = fft::ReversalTable(5);
+  for (const golden::Fmt format : {golden::Grey8, golden::Rgb24, golden::Argb32})
+    for (int32_t w = 1; w <= lanesweep::kMaxWidth; ++w) {
+      const int32_t start = (w * 7) % lanesweep::kLine;
+      const CImagePtr img = golden::Fixture(format, w + lanesweep::kLine, kHeight);
+      ASSERT_TRUE(img);
+      lanesweep::FillRuns(img->Pointer(), size_t(img->Stride()) * kHeight, uint32_t(w) * 2654435761u);
+      const fft::ChannelLayout layout = fft::ChannelsOf(*img);
+      for (int32_t ch = 0; ch < layout.Channels; ++ch)
+        for (int32_t first = start; first < start + w; first += fft::kLanes)
+          for (const bool fillImag : {false, true}) {
+            const int32_t n = std::min(fft::kLanes, start + w - first);
+            std::vector<float> plain;
+            for (const Simd::Level level : Simd::kEveryLevel) {
+              const Simd::ScopedCap cap(level);
+              if (Simd::Active() != level) continue;
+              // Filled with NaN, so that an element left unwritten shows.
+              std::vector<float> got(2 * floats, std::numeric_limits<float>::quiet_NaN());
+              fft::GatherImageColumns(*img, layout, ch, first, n, order.data(), kLength, fillImag, got.data(),
+                                      got.data() + floats);
+              if (level == Simd::kPlain) {
+                plain = std::move(got);
+                continue;
+              }
+              ASSERT_EQ(std::memcmp(got.data(), plain.data(), plain.size() * sizeof(float)), 0)
+                  << "format " << format << ", " << w << " wide from " << start << ", channel " << ch << ", lanes "
+                  << n << ", level " << level;
+            }
+          }
     }
 }
 
