@@ -112,6 +112,56 @@ TL_LANES512 void TwoSpans512(float* re, float* im, const Run& run) {
   }
 }
 
+// A butterfly whose twiddle is (1, 0), on 16 lanes of floats: the products by 1 and 0 and
+// the term's differences with them are exact, and a float sum or difference of floats is
+// the double one rounded to float, so the floats are those of the plain butterfly.
+struct Complex16 {
+  __m512 Re, Im;
+};
+TL_LANES512 inline void UnitButterfly16(Complex16& a, Complex16& x, __m512 wr, __m512 wi) {
+  const __m512 tr = _mm512_sub_ps(_mm512_mul_ps(wr, x.Re), _mm512_mul_ps(wi, x.Im));
+  const __m512 ti = _mm512_add_ps(_mm512_mul_ps(wi, x.Re), _mm512_mul_ps(wr, x.Im));
+  x = {_mm512_sub_ps(a.Re, tr), _mm512_sub_ps(a.Im, ti)};
+  a = {_mm512_add_ps(a.Re, tr), _mm512_add_ps(a.Im, ti)};
+}
+TL_LANES512 inline Complex16 Load16(const float* re, const float* im) {
+  return {_mm512_loadu_ps(re), _mm512_loadu_ps(im)};
+}
+TL_LANES512 inline void Store16(float* re, float* im, const Complex16& v) {
+  _mm512_storeu_ps(re, v.Re);
+  _mm512_storeu_ps(im, v.Im);
+}
+// Lanes h .. h + 7 of v in doubles.
+TL_LANES512 inline __m512d WidenPart(__m512 v, size_t h) {
+  return Lanes512::Widen(h == 0 ? _mm512_maskz_extractf32x8_ps(__mmask8(0xFF), v, 0)
+                                : _mm512_maskz_extractf32x8_ps(__mmask8(0xFF), v, 1));
+}
+
+// The spans of 2 and 4 elements on groups of four, as TwoSpans512 with a run of half 1 and
+// twiddle step 0. Every twiddle of the first span and the first of the second are the
+// (1, 0) the twiddle sequences start from: those butterflies run in floats.
+TL_LANES512 void FirstTwoSpans512(float* re, float* im, const Run& run) {
+  const __m512 wr = _mm512_set1_ps(float(run.WRe[0])), wi = _mm512_set1_ps(float(run.WIm[0]));
+  const __m512 w0r = _mm512_set1_ps(float(run.W2Re[0])), w0i = _mm512_set1_ps(float(run.W2Im[0]));
+  const __m512d w1r = _mm512_set1_pd(run.W2Re[1]), w1i = _mm512_set1_pd(run.W2Im[1]);
+  constexpr size_t kStep = kBlockLanes;
+  for (int32_t k = 0; k < run.Count; ++k) {
+    const size_t at = (run.First + size_t(k) * run.Step) * kBlockLanes;
+    float* r = re + at;
+    float* i = im + at;
+    Complex16 a = Load16(r, i), b = Load16(r + kStep, i + kStep);
+    Complex16 c = Load16(r + 2 * kStep, i + 2 * kStep), d = Load16(r + 3 * kStep, i + 3 * kStep);
+    UnitButterfly16(a, b, wr, wi);
+    UnitButterfly16(c, d, wr, wi);
+    UnitButterfly16(a, c, w0r, w0i);
+    Store16(r, i, a);
+    Store16(r + 2 * kStep, i + 2 * kStep, c);
+    for (size_t h = 0; h < kBlockLanes; h += 8)
+      StoreButterfly8({WidenPart(b.Re, h), WidenPart(b.Im, h)}, {WidenPart(d.Re, h), WidenPart(d.Im, h)}, w1r, w1i,
+                      r + kStep + h, i + kStep + h, r + 3 * kStep + h, i + 3 * kStep + h);
+  }
+}
+
 // The 256-bit form: the plain butterfly over the 16 lanes, which the compiler puts in
 // 256-bit lanes of doubles.
 TL_LANES256 void Run256(float* re, float* im, const Run& run) {
@@ -137,10 +187,12 @@ TL_LANES256 void TwoSpans256(float* re, float* im, const Run& run) {
   }
 }
 
-// The butterflies of one lane width: one span, and two spans together.
+// The butterflies of one lane width: one span, two spans together, and the first two
+// spans (half 1) together.
 struct Kernels {
   void (*One)(float*, float*, const Run&);
   void (*Two)(float*, float*, const Run&);
+  void (*FirstTwo)(float*, float*, const Run&);
 };
 
 // The spans from `half` (doubling) below `end`, two at a time while two are left: calls
@@ -151,7 +203,7 @@ void SpansInPairs(const Twiddles& twiddles, int32_t half, int32_t end, const Ker
   for (; half < end; half *= 4) {
     const bool two = 2 * half < end;
     span(half, twiddles.Re(half), twiddles.Im(half), two ? twiddles.Re(2 * half) : nullptr,
-         two ? twiddles.Im(2 * half) : nullptr, two ? kernels.Two : kernels.One);
+         two ? twiddles.Im(2 * half) : nullptr, two ? (half == 1 ? kernels.FirstTwo : kernels.Two) : kernels.One);
     if (!two) break;
   }
 }
@@ -200,11 +252,11 @@ void BlockedButterflies(const Twiddles& twiddles, float* re, float* im, const Ke
 }  // namespace
 
 TL_LANES256 void FullBlockButterflies256(const Twiddles& twiddles, float* re, float* im) {
-  BlockedButterflies(twiddles, re, im, {Run256, TwoSpans256});
+  BlockedButterflies(twiddles, re, im, {Run256, TwoSpans256, TwoSpans256});
 }
 
 TL_LANES512 void FullBlockButterflies512(const Twiddles& twiddles, float* re, float* im) {
-  BlockedButterflies(twiddles, re, im, {Run512, TwoSpans512});
+  BlockedButterflies(twiddles, re, im, {Run512, TwoSpans512, FirstTwoSpans512});
 }
 
 }  // namespace fft
