@@ -40,6 +40,11 @@ TL_LANES512 int32_t ScatterRowBlock512(const float* buf, int32_t count, float* c
   return n0;
 }
 
+TL_LANES512 void StreamColumnBlock512(const float* buf, int32_t count, float* dst, size_t step) {
+  for (int32_t n = 0; n < count; ++n) _mm512_stream_ps(dst + size_t(n) * step, _mm512_loadu_ps(buf + size_t(n) * kBlockLanes));
+  _mm_sfence();
+}
+
 TL_LANES512 void GatherImageBlock512(const uint8_t* src, int64_t stride, int32_t bpp, int32_t ch, int32_t count,
                                      const int32_t* order, bool fillImag, float* re, float* im) {
   // The 16 bytes of a row are picked from the block's 16 * bpp bytes (never past them) a

@@ -150,6 +150,36 @@ TEST(FftLanes, ImageColumnsGiveThePlainFloatsAtEveryWidth) {
     }
 }
 
+// The column pass's writing into a plane large enough to be written past the caches
+// (2048 x 2048, 16 MB a part): every block of columns, a part block last, and blocks
+// off the cache lines, at every level; each level's planes must be the plain level's.
+TEST(FftLanes, StoredColumnsGiveThePlainPlanes) {
+  constexpr int32_t kSide = 2048;
+  CImage img;
+  ASSERT_TRUE(img.CreateNewImage(kSide, kSide, 8, 0));
+  const fft::ChannelLayout layout = fft::ChannelsOf(img);
+  const size_t floats = size_t(kSide) * fft::kBlockLanes;
+  // Each block's lane buffers start at its first column, so that blocks differ.
+  const std::vector<float> re = Samples(floats + kSide, 7), im = Samples(floats + kSide, 8);
+  std::vector<fft::Plane> plain;
+  for (const Simd::Level level : Simd::kEveryLevel) {
+    const Simd::ScopedCap cap(level);
+    if (Simd::Active() != level) continue;
+    std::vector<fft::Plane> planes = fft::MakePlanes(img, layout, true, kSide);
+    fft::Plane& p = planes.front();
+    for (int32_t first = 0; first + fft::kLanes <= kSide - 64; first += fft::kLanes)
+      fft::StoreColumns(p, first, fft::kLanes, re.data() + first, im.data() + first);
+    fft::StoreColumns(p, kSide - 64 + 4, fft::kLanes, re.data(), im.data());
+    fft::StoreColumns(p, kSide - 7, 7, re.data(), im.data());
+    if (level == Simd::kPlain) {
+      plain = std::move(planes);
+      continue;
+    }
+    ASSERT_EQ(std::memcmp(p.Re.data(), plain[0].Re.data(), p.Re.size() * sizeof(float)), 0) << "level " << level;
+    ASSERT_EQ(std::memcmp(p.Im.data(), plain[0].Im.data(), p.Im.size() * sizeof(float)), 0) << "level " << level;
+  }
+}
+
 // A result of the row pass from two input bytes, as the spectrum's bytes meet them:
 // halves (the rounding ties), negatives, magnitudes past the clamps and either side of
 // them, of the inverse's byte edges too, NaN and infinity.
