@@ -181,6 +181,7 @@ void GatherColumns(Plane& p, int32_t first, int32_t lanes, const int32_t* order,
   GatherLanes(lines.Im, size_t(p.Cols.Size), lanes, p.Rows, order, p.PadRows.Size, im);
 }
 
+#ifdef TL_HAVE_LANES
 namespace {
 // Plane parts from this size on are written by the column pass past the caches: the row
 // pass comes to a row only after the whole part is written, and a part this large has
@@ -194,6 +195,7 @@ bool StreamsColumns(const Plane& p, int32_t first, int32_t lanes) {
          reinterpret_cast<uintptr_t>(p.Im.data() + first) % 64 == 0 && Simd::At(Simd::kAvx512);
 }
 }  // namespace
+#endif
 
 void StoreColumns(Plane& p, int32_t first, int32_t lanes, const float* re, const float* im) {
 #ifdef TL_HAVE_LANES

@@ -96,7 +96,7 @@ bool CImage::FourierTransform(bool fillImag, bool inverseTransform, int32_t back
     fft::RowPassTo(planes, rowMap, inverseTransform,
                    [&](int32_t ch, int32_t y0, int32_t lanes, const float* re, const float* im) {
                      const fft::ShownRows shown{Pointer() + int64_t(y0) * Stride() + ch, Stride(), layout.BytesPerPixel,
-                                           width_, colMap.data(), inverseTransform, uint32_t(back.Of(ch))};
+                                                width_, colMap.data(), inverseTransform, uint32_t(back.Of(ch))};
                      fft::WriteShownRows(shown, lanes, re, im);
                    });
     return true;
