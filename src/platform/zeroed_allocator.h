@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -23,13 +24,22 @@ struct ZeroedAllocator : DefaultInitAllocator<T> {
   template <class U>
   ZeroedAllocator(const ZeroedAllocator<U>&) noexcept {}
 
+  // Blocks start on a cache line, so that a line's worth of elements from an aligned
+  // index fills whole lines: the block handed out begins at the first 64-byte boundary
+  // past a pointer's room, where the start of the allocation is kept.
+  static constexpr size_t kLine = 64;
   T* allocate(size_t n) {
-    void* p = std::calloc(n ? n : 1, sizeof(T));
+    if (n > (SIZE_MAX - kLine - sizeof(void*)) / sizeof(T)) throw std::bad_alloc();
+    void* p = std::calloc(n * sizeof(T) + kLine + sizeof(void*), 1);
     if (!p) throw std::bad_alloc();
-    AdviseLargePages(p, n * sizeof(T));
-    return static_cast<T*>(p);
+    const uintptr_t at = (reinterpret_cast<uintptr_t>(p) + sizeof(void*) + kLine - 1) & ~uintptr_t(kLine - 1);
+    reinterpret_cast<void**>(at)[-1] = p;
+    AdviseLargePages(reinterpret_cast<void*>(at), n * sizeof(T));
+    return reinterpret_cast<T*>(at);
   }
-  void deallocate(T* p, size_t) noexcept { std::free(p); }
+  void deallocate(T* p, size_t) noexcept {
+    if (p) std::free(reinterpret_cast<void**>(p)[-1]);
+  }
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "filters/analysis/fft_frame.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "base/simd.h"
@@ -180,7 +181,30 @@ void GatherColumns(Plane& p, int32_t first, int32_t lanes, const int32_t* order,
   GatherLanes(lines.Im, size_t(p.Cols.Size), lanes, p.Rows, order, p.PadRows.Size, im);
 }
 
+#ifdef TL_HAVE_LANES
+namespace {
+// Plane parts from this size on are written by the column pass past the caches: the row
+// pass comes to a row only after the whole part is written, and a part this large has
+// left the caches by then, so storing through them would only read every line first.
+constexpr size_t kStreamedPartBytes = size_t(16) << 20;
+
+bool StreamsColumns(const Plane& p, int32_t first, int32_t lanes) {
+  const size_t rowBytes = size_t(p.Cols.Size) * sizeof(float);
+  return lanes == kLanes && p.Re.size() * sizeof(float) >= kStreamedPartBytes && rowBytes % 64 == 0 &&
+         reinterpret_cast<uintptr_t>(p.Re.data() + first) % 64 == 0 &&
+         reinterpret_cast<uintptr_t>(p.Im.data() + first) % 64 == 0 && Simd::At(Simd::kAvx512);
+}
+}  // namespace
+#endif
+
 void StoreColumns(Plane& p, int32_t first, int32_t lanes, const float* re, const float* im) {
+#ifdef TL_HAVE_LANES
+  if (StreamsColumns(p, first, lanes)) {
+    StreamColumnBlock512(re, p.Rows, p.Re.data() + first, size_t(p.Cols.Size));
+    StreamColumnBlock512(im, p.Rows, p.Im.data() + first, size_t(p.Cols.Size));
+    return;
+  }
+#endif
   const ColumnLanes lines(p, first, lanes);
   ScatterLanes(re, lanes, p.Rows, lines.Re, size_t(p.Cols.Size));
   ScatterLanes(im, lanes, p.Rows, lines.Im, size_t(p.Cols.Size));
@@ -192,6 +216,11 @@ void GatherImageColumns(const CImage& img, const ChannelLayout& layout, int32_t 
   const int32_t count = std::min(img.Height(), length), bpp = layout.BytesPerPixel;
   if (count < length) std::memset(re, 0, size_t(length) * L * sizeof(float));
   if (!fillImag || count < length) std::memset(im, 0, size_t(length) * L * sizeof(float));
+#ifdef TL_HAVE_LANES
+  if (L == kBlockLanes && Simd::At(Simd::kAvx512))
+    return GatherImageBlock512(img.Pointer() + int64_t(first) * bpp, img.Stride(), bpp, ch, count, order, fillImag,
+                               re, im);
+#endif
   const uint8_t* src = img.Pointer() + int64_t(first) * bpp + ch;
   for (int32_t y = 0; y < count; ++y) {
     const uint8_t* row = src + int64_t(y) * img.Stride();

@@ -1,5 +1,6 @@
-// The frame's gathering and scattering of a full block of rows in the 512-bit lanes; they
-// give the floats of the plain GatherLanes and ScatterLanes of fft_frame.cpp.
+// The frame's gathering and scattering of a full block of rows, and the gathering of a
+// full block of image columns, in the 512-bit lanes; they give the floats of the plain
+// GatherLanes, ScatterLanes and GatherImageColumns of fft_frame.cpp.
 #include "filters/analysis/fft_frame_lanes.h"
 
 #ifdef TL_HAVE_LANES
@@ -37,6 +38,42 @@ TL_LANES512 int32_t ScatterRowBlock512(const float* buf, int32_t count, float* c
     for (size_t l = 0; l < kBlockLanes; ++l) _mm512_storeu_ps(rows[l] + n0, v[l]);
   }
   return n0;
+}
+
+TL_LANES512 void StreamColumnBlock512(const float* buf, int32_t count, float* dst, size_t step) {
+  for (int32_t n = 0; n < count; ++n) _mm512_stream_ps(dst + size_t(n) * step, _mm512_loadu_ps(buf + size_t(n) * kBlockLanes));
+  _mm_sfence();
+}
+
+TL_LANES512 void GatherImageBlock512(const uint8_t* src, int64_t stride, int32_t bpp, int32_t ch, int32_t count,
+                                     const int32_t* order, bool fillImag, float* re, float* im) {
+  // The 16 bytes of a row are picked from the block's 16 * bpp bytes (never past them) a
+  // 128-bit piece at a time: byte l of piece j's shuffle is byte l * bpp + ch - 16 j of
+  // the piece where that lies in it.
+  __m128i pick[4];
+  for (int32_t j = 0; j < bpp; ++j) {
+    alignas(16) int8_t at[16];
+    for (int32_t l = 0; l < 16; ++l) {
+      const int32_t p = l * bpp + ch - 16 * j;
+      at[l] = int8_t(p >= 0 && p < 16 ? p : -1);
+    }
+    pick[j] = _mm_load_si128(reinterpret_cast<const __m128i*>(at));
+  }
+  constexpr int32_t kRowsAhead = 8;
+  for (int32_t y = 0; y < count; ++y) {
+    const uint8_t* row = src + int64_t(y) * stride;
+    if (y + kRowsAhead < count) __builtin_prefetch(row + int64_t(kRowsAhead) * stride);
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
+    if (bpp != 1) {
+      bytes = _mm_shuffle_epi8(bytes, pick[0]);  // a shuffle byte of -1 gives 0
+      for (int32_t j = 1; j < bpp; ++j)
+        bytes = _mm_or_si128(bytes, _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 16 * j)), pick[j]));
+    }
+    const __m512 v = _mm512_maskz_cvtepi32_ps(__mmask16(0xFFFF), _mm512_maskz_cvtepu8_epi32(__mmask16(0xFFFF), bytes));
+    const size_t to = size_t(order[y]) * kBlockLanes;
+    _mm512_storeu_ps(re + to, v);
+    if (fillImag) _mm512_storeu_ps(im + to, v);
+  }
 }
 
 }  // namespace fft

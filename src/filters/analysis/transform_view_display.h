@@ -21,6 +21,22 @@ inline BackComponents BackComponentsOf(int32_t color) {
   return c;
 }
 
+// Where a block of rows of the row pass is shown: lane l is image row (the row at First)
+// + l, and element ColMap[x] of a lane is pixel x.
+struct ShownRows {
+  uint8_t* First;
+  int64_t Stride;
+  int32_t BytesPerPixel, Width;
+  const int32_t* ColMap;
+  bool Inverse;
+  uint32_t Back;
+};
+
+// The Fourier spectrum's bytes of a block of `lanes` rows from its lane buffers (element
+// n of lane l at n * lanes + l): each pixel shows back + (|re| + |im|) / 255, or for the
+// inverse (|re| + |im|) * 255, as a byte.
+void WriteShownRows(const ShownRows& s, int32_t lanes, const float* re, const float* im);
+
 // Where a side of `side` pixels starts in its padded side when shown centred.
 inline int32_t CentredOffset(int32_t side, int32_t padded) { return (padded - side) / 2; }
 

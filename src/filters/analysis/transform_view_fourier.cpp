@@ -3,9 +3,11 @@
 #include <vector>
 
 #include "base/pixel_math.h"
+#include "base/simd.h"
 #include "filters/analysis/fft_frame.h"
 #include "filters/analysis/fft_memory_guard.h"
 #include "filters/analysis/transform_view_display.h"
+#include "filters/analysis/transform_view_fourier_lanes.h"
 #include "image/cimage.h"
 #include "image/ops/operation_frame.h"
 
@@ -34,21 +36,11 @@ inline uint8_t ForwardByte(double m, uint32_t back) {
   return uint8_t(std::min<uint32_t>(255, back + uint32_t(RoundHalfEvenSmall(clamped)) / 255));
 }
 
-// Where a block of rows of the row pass is shown: lane l is image row (the row at First)
-// + l, and element ColMap[x] of a lane is pixel x.
-struct ShownRows {
-  uint8_t* First;
-  int64_t Stride;
-  int32_t BytesPerPixel, Width;
-  const int32_t* ColMap;
-  bool Inverse;
-  uint32_t Back;
-};
-
 // The bytes of the spectrum shown from a block's lane buffers, a pixel's column of lanes
-// at a time; Lanes is the lane count when it is known beforehand (0 when not).
+// at a time; Lanes is the lane count when it is known beforehand (0 when not). The lane
+// form of a full block is WriteShownRows512 (transform_view_fourier_lanes.cpp).
 template <size_t Lanes>
-void WriteShownRows(const ShownRows& s, size_t lanes, const float* re, const float* im) {
+void WriteShownLanes(const fft::ShownRows& s, size_t lanes, const float* re, const float* im) {
   if (Lanes) lanes = Lanes;
   uint8_t bytes[fft::kLanes];
   for (int32_t x = 0; x < s.Width; ++x) {
@@ -65,6 +57,17 @@ void WriteShownRows(const ShownRows& s, size_t lanes, const float* re, const flo
 }
 
 }  // namespace
+
+void fft::WriteShownRows(const ShownRows& s, int32_t lanes, const float* re, const float* im) {
+  if (lanes == kLanes) {
+#ifdef TL_HAVE_LANES
+    if (Simd::At(Simd::kAvx512)) return WriteShownRows512(s, re, im);
+#endif
+    WriteShownLanes<kBlockLanes>(s, size_t(lanes), re, im);
+  } else {
+    WriteShownLanes<0>(s, size_t(lanes), re, im);
+  }
+}
 
 bool CImage::FourierTransform(bool fillImag, bool inverseTransform, int32_t backColor, int32_t /*foreColor*/) {
   const std::string caption = "傅里叶变换";
@@ -92,12 +95,9 @@ bool CImage::FourierTransform(bool fillImag, bool inverseTransform, int32_t back
     const fft::BackComponents back = fft::BackComponentsOf(backColor);
     fft::RowPassTo(planes, rowMap, inverseTransform,
                    [&](int32_t ch, int32_t y0, int32_t lanes, const float* re, const float* im) {
-                     const ShownRows shown{Pointer() + int64_t(y0) * Stride() + ch, Stride(), layout.BytesPerPixel,
-                                           width_, colMap.data(), inverseTransform, uint32_t(back.Of(ch))};
-                     if (lanes == fft::kLanes)
-                       WriteShownRows<fft::kBlockLanes>(shown, size_t(lanes), re, im);
-                     else
-                       WriteShownRows<0>(shown, size_t(lanes), re, im);
+                     const fft::ShownRows shown{Pointer() + int64_t(y0) * Stride() + ch, Stride(), layout.BytesPerPixel,
+                                                width_, colMap.data(), inverseTransform, uint32_t(back.Of(ch))};
+                     fft::WriteShownRows(shown, lanes, re, im);
                    });
     return true;
   });

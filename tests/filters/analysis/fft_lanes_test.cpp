@@ -3,7 +3,10 @@
 // every width.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "base/simd.h"
 #include "filters/analysis/fft_frame.h"
 #include "filters/analysis/fft_kernel.h"
+#include "filters/analysis/transform_view_display.h"
 #include "filters/filter_lane_sweep.h"
 #include "image/cimage.h"
 
@@ -107,6 +111,118 @@ TEST(FftLanes, PlanePassesGiveThePlainFloats) {
     }
 }
 
+// The column pass's loading straight from the pixels: columns [start, start + width) of
+// a picture 64 columns wider, start walking through every residue modulo 64, in blocks
+// of lines (the last one part of a block), every channel, the padding rows zero, with
+// and without the imaginary part. Each level's floats must be the plain level's.
+TEST(FftLanes, ImageColumnsGiveThePlainFloatsAtEveryWidth) {
+  constexpr int32_t kHeight = 19, kLength = 32;
+  const size_t floats = size_t(kLength) * fft::kBlockLanes;
+  const std::vector<int32_t> order = fft::ReversalTable(5);
+  for (const golden::Fmt format : {golden::Grey8, golden::Rgb24, golden::Argb32})
+    for (int32_t w = 1; w <= lanesweep::kMaxWidth; ++w) {
+      const int32_t start = (w * 7) % lanesweep::kLine;
+      const CImagePtr img = golden::Fixture(format, w + lanesweep::kLine, kHeight);
+      ASSERT_TRUE(img);
+      lanesweep::FillRuns(img->Pointer(), size_t(img->Stride()) * kHeight, uint32_t(w) * 2654435761u);
+      const fft::ChannelLayout layout = fft::ChannelsOf(*img);
+      for (int32_t ch = 0; ch < layout.Channels; ++ch)
+        for (int32_t first = start; first < start + w; first += fft::kLanes)
+          for (const bool fillImag : {false, true}) {
+            const int32_t n = std::min(fft::kLanes, start + w - first);
+            std::vector<float> plain;
+            for (const Simd::Level level : Simd::kEveryLevel) {
+              const Simd::ScopedCap cap(level);
+              if (Simd::Active() != level) continue;
+              // Filled with NaN, so that an element left unwritten shows.
+              std::vector<float> got(2 * floats, std::numeric_limits<float>::quiet_NaN());
+              fft::GatherImageColumns(*img, layout, ch, first, n, order.data(), kLength, fillImag, got.data(),
+                                      got.data() + floats);
+              if (level == Simd::kPlain) {
+                plain = std::move(got);
+                continue;
+              }
+              ASSERT_EQ(std::memcmp(got.data(), plain.data(), plain.size() * sizeof(float)), 0)
+                  << "format " << format << ", " << w << " wide from " << start << ", channel " << ch << ", lanes "
+                  << n << ", level " << level;
+            }
+          }
+    }
+}
+
+// The column pass's writing into a plane large enough to be written past the caches
+// (2048 x 2048, 16 MB a part): every block of columns, a part block last, and blocks
+// off the cache lines, at every level; each level's planes must be the plain level's.
+TEST(FftLanes, StoredColumnsGiveThePlainPlanes) {
+  constexpr int32_t kSide = 2048;
+  CImage img;
+  ASSERT_TRUE(img.CreateNewImage(kSide, kSide, 8, 0));
+  const fft::ChannelLayout layout = fft::ChannelsOf(img);
+  const size_t floats = size_t(kSide) * fft::kBlockLanes;
+  // Each block's lane buffers start at its first column, so that blocks differ.
+  const std::vector<float> re = Samples(floats + kSide, 7), im = Samples(floats + kSide, 8);
+  std::vector<fft::Plane> plain;
+  for (const Simd::Level level : Simd::kEveryLevel) {
+    const Simd::ScopedCap cap(level);
+    if (Simd::Active() != level) continue;
+    std::vector<fft::Plane> planes = fft::MakePlanes(img, layout, true, kSide);
+    fft::Plane& p = planes.front();
+    for (int32_t first = 0; first + fft::kLanes <= kSide - 64; first += fft::kLanes)
+      fft::StoreColumns(p, first, fft::kLanes, re.data() + first, im.data() + first);
+    fft::StoreColumns(p, kSide - 64 + 4, fft::kLanes, re.data(), im.data());
+    fft::StoreColumns(p, kSide - 7, 7, re.data(), im.data());
+    if (level == Simd::kPlain) {
+      plain = std::move(planes);
+      continue;
+    }
+    ASSERT_EQ(std::memcmp(p.Re.data(), plain[0].Re.data(), p.Re.size() * sizeof(float)), 0) << "level " << level;
+    ASSERT_EQ(std::memcmp(p.Im.data(), plain[0].Im.data(), p.Im.size() * sizeof(float)), 0) << "level " << level;
+  }
+}
+
+// A result of the row pass from two input bytes, as the spectrum's bytes meet them:
+// halves (the rounding ties), negatives, magnitudes past the clamps and either side of
+// them, of the inverse's byte edges too, NaN and infinity.
+float ShownSample(uint8_t hi, uint8_t lo) {
+  const int32_t low13 = (hi & 31) * 256 + lo;
+  switch (hi >> 5) {
+    case 0: return float(lo) / 2;
+    case 1: return -float(lo) / 2;
+    case 2: return float(low13);
+    case 3: return float(low13) * 16;
+    case 4: return float(lo) / 254.0f;
+    case 5: return lo == 0 ? std::numeric_limits<float>::quiet_NaN() : float(lo) + 0.5f;
+    case 6: return 65025.0f - 8 + float(low13) / 32;
+    default: return lo == 255 ? std::numeric_limits<float>::infinity() : -float(low13) * 1.0e5f;
+  }
+}
+
+// The spectrum's bytes of a full block of rows, forward and inverse, in one and in three
+// bytes a pixel: lane l, element n from pixel n of input row l; the pixels shown in an
+// order that swaps the halves of the row, as the centred window does.
+TEST(FftLanes, ShownRowsGiveThePlainBytesAtEveryWidth) {
+  for (const int32_t bpp : {1, 3})
+    for (const bool inverse : {false, true})
+      lanesweep::Sweep({4, bpp, int32_t(fft::kBlockLanes), {16, 17, 32}},
+                       [&](const uint8_t* in, uint8_t* out, const lanesweep::Rows& r) {
+                         const size_t L = fft::kBlockLanes, n = size_t(r.width);
+                         std::vector<float> re(n * L), im(n * L);
+                         std::vector<int32_t> map(n);
+                         for (size_t x = 0; x < n; ++x) {
+                           map[x] = int32_t((x + n / 2) % n);
+                           for (size_t l = 0; l < L; ++l) {
+                             const uint8_t* p = in + int64_t(l) * r.inStride + int64_t(x) * 4;
+                             re[x * L + l] = ShownSample(p[0], p[1]);
+                             im[x * L + l] = ShownSample(p[2], p[3]);
+                           }
+                         }
+                         const fft::ShownRows shown{out, r.outStride, bpp, r.width, map.data(), inverse,
+                                                    uint32_t(in[0])};
+                         fft::WriteShownRows(shown, int32_t(L), re.data(), im.data());
+                         return std::vector<int64_t>{};
+                       });
+}
+
 // Pictures of every width up to the sweep's, 17 rows (a full block of lines and one
 // more): the columns end in every part block, the rows pad to 32.
 TEST(FftLanes, OperationsGiveThePlainBytesAtEveryWidth) {
@@ -116,6 +232,7 @@ TEST(FftLanes, OperationsGiveThePlainBytesAtEveryWidth) {
   lanesweep::SweepImage({golden::Rgb24, golden::Grey8}, shape, [](CImage& img) {
     img.FourierTransform(true, false, 0x00102030, 0);
   }, false);
+  lanesweep::SweepImage({golden::Grey8}, shape, [](CImage& img) { img.FourierTransform(false, true, 0, 0); }, false);
   lanesweep::SweepImage({golden::Rgb24}, shape, [](CImage& img) {
     img.FFTButterworthHighOrLowPass(40, false);
   }, false);
