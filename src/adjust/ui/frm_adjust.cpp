@@ -145,7 +145,7 @@ bool FrmAdjust::ApplyOperation(CImage& img) { return Perform(img, CurrentCall())
 bool FrmAdjust::MapsEachPixelAlone() const {
   // Equalising looks at the whole image, the gradient map may dither, and the colour
   // table is the palette's. The shadows and highlights read each pixel with its mean,
-  // which the dialog measures once on the document (ApplyToSample).
+  // which the dialog measures once on the document (Perform).
   if (!mode_) return false;
   const std::string key = mode_->Key;
   return key == "BrightAndContrast" || key == "Exposure" || key == "Posterize" || key == "Threshold" ||
