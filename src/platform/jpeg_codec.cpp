@@ -16,7 +16,6 @@ namespace {
 // library gives up instead of allocating.
 constexpr long kMostLibraryMemory = 1536L * 1024 * 1024;
 constexpr unsigned kExifMarker = JPEG_APP0 + 1;
-constexpr unsigned kAdobeMarker = JPEG_APP0 + 14;
 
 struct ErrorManager {
   jpeg_error_mgr pub;

@@ -39,8 +39,14 @@ bool AdvisedHuge(const void* p) {
   return false;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kOwnOperatorNew = false;  // the sanitizer's allocator stays in charge
+// The sanitizer's allocator stays in charge (gcc and clang say so differently).
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TL_SANITIZER_ALLOCATOR 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(TL_SANITIZER_ALLOCATOR)
+constexpr bool kOwnOperatorNew = false;
 #else
 constexpr bool kOwnOperatorNew = true;
 #endif

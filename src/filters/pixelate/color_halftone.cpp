@@ -111,8 +111,11 @@ bool CImage::ColorHalftone(int32_t dotRadius, int32_t cyanScreenAngle, int32_t m
         dot.Y = int32_t(Clamp<int64_t>(nearest(s.S * cx + s.C * cy), 0, h - 1));
         dot.R = radius[src.At(dot.X, dot.Y)[l]];
         // Margins far beyond the rounding of a square root keep the quick answers exact.
-        dot.OutsideSq = int64_t(std::floor(dot.R * dot.R * (1 + 1e-9) + 1e-9));
-        dot.InsideSq = dot.R > 1 ? int64_t(std::ceil((dot.R - 1) * (dot.R - 1) * (1 - 1e-9) - 1e-9)) : -1;
+        // A squared distance within the picture stays below 2^62, so a dot's bounds are
+        // held at that: the comparisons come out the same, and the conversion is defined.
+        auto squared = [](double v) { return v < 0x1p62 ? int64_t(v) : int64_t(1) << 62; };
+        dot.OutsideSq = squared(std::floor(dot.R * dot.R * (1 + 1e-9) + 1e-9));
+        dot.InsideSq = dot.R > 1 ? squared(std::ceil((dot.R - 1) * (dot.R - 1) * (1 - 1e-9) - 1e-9)) : -1;
       }
     };
     ForEachSelectedRow(*this, RowOrder::Bands, [&](int32_t y, int32_t x0, int32_t x1, const uint8_t* mask) {

@@ -235,7 +235,8 @@ TEST(Jumble, GridsBeyondSixteenBitsRunAndTilesWithoutSizeChangeNothing) {
     EXPECT_EQ(DrawsTaken(Repeated({0.5}, 80000), [&] { EXPECT_TRUE(c.Img.Jumble(1, 1)); }), 80000u);
     EXPECT_NE(c.Bytes(), before);
   }
-  for (const auto& [hori, vert] : {std::pair{0, 5}, std::pair{5, 0}, std::pair{-3, 2}, std::pair{INT_MIN, INT_MIN}}) {
+  for (const auto& grid : {std::pair{0, 5}, std::pair{5, 0}, std::pair{-3, 2}, std::pair{INT_MIN, INT_MIN}}) {
+    const int hori = grid.first, vert = grid.second;  // not every compiler lets a lambda capture a binding
     Canvas c(30, 20, 24);
     c.Noise(4);
     const std::vector<uint8_t> before = c.Bytes();

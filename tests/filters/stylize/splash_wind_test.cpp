@@ -135,8 +135,10 @@ TEST(Wind, LeftwardIsTheMirroredRightward) {
     for (int32_t y = 0; y < c.Img.Height(); ++y) CImage::ReverseRow24(c.At(0, y), c.Img.Width() * 3);
   };
   const std::vector<double> draws = Repeated({0.3, 0.8, 0.55, 0.05, 0.95, 0.7}, 30000);
-  for (const auto& [strong, threshold, strength, edge] :
+  for (const auto& [strong_, threshold_, strength_, edge_] :
        {std::tuple{0, 5, 10, 0}, std::tuple{0, 20, 60, 2}, std::tuple{1, 20, 4, 1}, std::tuple{1, 0, 7, 0}}) {
+    // Plain copies for the lambdas below: not every compiler lets a lambda capture a binding.
+    const int strong = strong_, threshold = threshold_, strength = strength_, edge = edge_;
     Canvas left(37, 9, 24), right(37, 9, 24);
     left.Noise(21);
     right.Noise(21);

@@ -260,7 +260,7 @@ TEST(NoiseTextures, FrameChecks) {
     blurtest::ExpectRefusal(caption, run);
     blurtest::ExpectOtherFormatsUntouched(caption, run, true);
     // Each run draws a new noise; with the generator and the clock fixed it repeats.
-    const FilterRun fixed = [run](CImage& i) {
+    const FilterRun fixed = [run = run](CImage& i) {
       FreezeRandom();
       return run(i);
     };
