@@ -213,8 +213,8 @@ bool BmpParser::LoadWindowsBitmap(const FileBytes& file, const std::string& file
   const bool runLength = compression == kBiRle4 || compression == kBiRle8;
   const int64_t rowBytes = bits == 16 ? ((2 * int64_t(width) + 3) & ~int64_t(3)) : platform::SectionStride(width, int(bits));
   if (runLength) {
-    if (!FormatSizePlausible(ImageFormatBmp, width, rows, bits, available) || !RunLengthRowsPlausible(rows, available) ||
-        !RunLengthPixelsPlausible(data, available, int(bits), width, rows))
+    if (!FormatSizePlausible(ImageFormatBmp, width, rows, bits, available) ||
+        !RunLengthRowsPlausible(rows, available) || !RunLengthPixelsPlausible(data, available, int(bits), width, rows))
       return false;
   } else if (!StoredRowsPlausible(width, rows, bits, available)) {
     return false;

@@ -26,8 +26,9 @@ void ReportUnreadableFile() {
 
 void ReportUnwrittenChanges() {
   if (!SS::HasUnwrittenChanges()) return;
-  MessageBox::ShowMessageBox("设置无法写入“" + SS::FilePath() + "”。\n请检查该文件夹的写入权限；本次的设置更改未能保存。",
-                             kExclamation, "", 0);
+  const std::string text =
+      "设置无法写入“" + SS::FilePath() + "”。\n请检查该文件夹的写入权限；本次的设置更改未能保存。";
+  MessageBox::ShowMessageBox(text, kExclamation, "", 0);
 }
 
 }  // namespace SettingsWarnings

@@ -49,7 +49,8 @@ TEST(ReaderBombs, FoundFilesAreRefusedWithinTheirMemory) {
           int32_t index = 0;
           const bool loaded = img.LoadPictureFromFile(path, index);
           const uint64_t grew = PeakAddressSpace() - before;
-          std::fprintf(stderr, "loaded %d, peak grew by %llu bytes\n", int(loaded), static_cast<unsigned long long>(grew));
+          std::fprintf(stderr, "loaded %d, peak grew by %llu bytes\n", int(loaded),
+                       static_cast<unsigned long long>(grew));
           std::_Exit(!loaded && before > 0 && grew < kRoom ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");

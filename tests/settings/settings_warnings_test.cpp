@@ -59,7 +59,8 @@ TEST_F(SettingsWarningsTest, UnwrittenChangesAreReportedAtExit) {
   AppSettings::SaveSettings();
   SettingsWarnings::ReportUnwrittenChanges();
   ASSERT_EQ(test::MessageBoxes().Shown.size(), 1u);
-  EXPECT_NE(test::MessageBoxes().Shown[0].Prompt.find("设置无法写入“" + SS::FilePath() + "”"), std::string::npos);
+  const std::string& prompt = test::MessageBoxes().Shown[0].Prompt;
+  EXPECT_NE(prompt.find("设置无法写入“" + SS::FilePath() + "”"), std::string::npos) << prompt;
   setenv("XDG_CONFIG_HOME", xdg.c_str(), 1);
   fs::remove_all(blocked);
   SS::Reload();

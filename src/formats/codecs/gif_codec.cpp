@@ -423,7 +423,8 @@ int32_t CountFrames(const uint8_t* data, size_t size) {
 
 bool DecodeFrame(const uint8_t* data, size_t size, int32_t frame, CImage& img) {
   Decoder decoder(data, size);
-  const bool ok = decoder.Gif() && frame >= 0 && FrameDecoder(decoder.Gif(), size, ImageDataBytes(data, size), frame, img).Run();
+  const bool ok =
+      decoder.Gif() && frame >= 0 && FrameDecoder(decoder.Gif(), size, ImageDataBytes(data, size), frame, img).Run();
   if (!ok) img.DisposeResource();
   return ok;
 }
