@@ -1,6 +1,8 @@
 #include "app/background_music_thread.h"
 
 #include <atomic>
+#include <exception>
+#include <new>
 #include <system_error>
 
 #include "app/background_music.h"
@@ -37,9 +39,13 @@ uint32_t Thread::CreateThread(int32_t lParam, int32_t cEnabled, int32_t /*cPrior
         std::unique_lock lock(mutex_);
         if (!PassGate(lock)) return;
       }
-      start_(lParam, [this] { return Pace(); });
+      // Memory running out in the loop ends the music, never the editor.
+      try {
+        start_(lParam, [this] { return Pace(); });
+      } catch (const std::bad_alloc&) {
+      }
     });
-  } catch (const std::system_error&) {
+  } catch (const std::exception&) {  // no thread (system_error) or no memory for it
     std::lock_guard lock(mutex_);
     enabled_ = false;
     return 0;

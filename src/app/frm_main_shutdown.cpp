@@ -6,6 +6,7 @@
 #include "app/long_load.h"
 #include "app/shell_state.h"
 #include "controls/tab_header.h"
+#include "settings/settings_warnings.h"
 
 void FrmMain::closeEvent(QCloseEvent* event) {
   if (unloaded_) return event->accept();
@@ -24,6 +25,7 @@ void FrmMain::Unload() {
   // The music thread is asked to stop and joined, never cut off inside the synthesiser.
   if (services_.Music) services_.Music->Stop();
   SaveSettings();
+  SettingsWarnings::ReportUnwrittenChanges();
   if (services_.Music) services_.Music->CloseDevice();
   services_.Quit();
   Shell::FrmMainInstance = nullptr;

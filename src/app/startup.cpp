@@ -16,6 +16,7 @@
 #include "platform/ui/message_box_dialog.h"
 #include "platform/vector_state.h"
 #include "settings/app_settings.h"
+#include "settings/settings_warnings.h"
 
 namespace StartUp {
 
@@ -61,6 +62,7 @@ void PrepareTablesAndSettings() {
   InitPhotoFilterPresets();
   // The settings follow the swatches: with none stored they copy the default set.
   AppSettings::LoadSettings();
+  SettingsWarnings::ReportUnreadableFile();
 }
 
 int Main(int argc, char** argv) {

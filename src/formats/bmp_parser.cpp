@@ -50,6 +50,20 @@ bool RunLengthRowsPlausible(int64_t rows, uint64_t available) {
   return rows >= 1 && uint64_t(rows - 1) <= available / 4 * 255 + (available % 4) / 2;
 }
 
+// Pictures this small load whatever their stream leaves out: a sparse drawing may skip
+// most of its pixels with deltas and row ends.
+constexpr uint64_t kRunLengthFreePixels = uint64_t(1) << 22;
+
+// True when the stream stands for the picture's pixels: it gives at least half of them
+// (a stream cut short or one that skips a part loads with the rest left 0), or the
+// picture is small. A few kilobytes of deltas and row ends never claim a picture of
+// gigabytes.
+bool RunLengthPixelsPlausible(const uint8_t* data, uint64_t available, int bits, int32_t width, int32_t rows) {
+  const uint64_t pixels = uint64_t(width) * uint64_t(rows);
+  if (pixels <= kRunLengthFreePixels) return true;
+  return pixels <= 2 * DibTransfer::RleCoverage(data, size_t(available), bits, width, rows);
+}
+
 // Uncompressed rows into the image, top row first when topDown, else the bottom row
 // first as the format stores it.
 void CopyRows(const uint8_t* data, uint64_t available, int64_t rowBytes, bool topDown, CImage& img) {
@@ -199,7 +213,8 @@ bool BmpParser::LoadWindowsBitmap(const FileBytes& file, const std::string& file
   const bool runLength = compression == kBiRle4 || compression == kBiRle8;
   const int64_t rowBytes = bits == 16 ? ((2 * int64_t(width) + 3) & ~int64_t(3)) : platform::SectionStride(width, int(bits));
   if (runLength) {
-    if (!FormatSizePlausible(ImageFormatBmp, width, rows, bits, available) || !RunLengthRowsPlausible(rows, available))
+    if (!FormatSizePlausible(ImageFormatBmp, width, rows, bits, available) ||
+        !RunLengthRowsPlausible(rows, available) || !RunLengthPixelsPlausible(data, available, int(bits), width, rows))
       return false;
   } else if (!StoredRowsPlausible(width, rows, bits, available)) {
     return false;

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/io/atomic_file.h"
 #include "platform/io/byte_cursor.h"
 #include "platform/io/file_bytes.h"
 #include "platform/io/file_head.h"
+#include "formats/byte_spans.h"
 #include "formats/format_table.h"
 #include "formats/image_format.h"
 #include "image/cimage.h"
@@ -59,6 +61,38 @@ void DecodeRow(const uint8_t* in, size_t size, uint32_t bytes, uint8_t* row, uin
   }
 }
 
+// Pictures this small load however their rows share their runs.
+constexpr uint64_t kSharedRowsFreePixels = uint64_t(1) << 22;
+
+// Samples that the encoded rows can stand for, found without decoding them. A run
+// packet of two units gives at most 127 samples, so the distinct bytes the rows point
+// at are counted once, however many rows share them; each row adds what its 8-byte
+// table entry could have held as runs of its own (four packets), and no row gives more
+// than its width.
+uint64_t EncodedCoverage(const uint8_t* tables, uint64_t entries, uint64_t fileSize, uint32_t width,
+                         uint32_t unitBytes) {
+  ByteSpans spans;
+  spans.reserve(size_t(entries));
+  for (uint64_t e = 0; e < entries; ++e) {
+    const uint64_t start = ByteCursor(tables + 4 * e, 4).U32BE();
+    const uint64_t length = ByteCursor(tables + 4 * (entries + e), 4).U32BE();
+    if (start < fileSize) spans.emplace_back(start, std::min(start + length, fileSize));
+  }
+  const uint64_t distinct = DistinctBytes(spans);
+  constexpr uint64_t kSamplesPerPacket = 127;
+  const uint64_t fromBytes = distinct / (2 * unitBytes) * kSamplesPerPacket + entries * 4 * kSamplesPerPacket;
+  return std::min(fromBytes, entries * width);
+}
+
+// True when the encoded rows stand for at least half of the picture's samples (rows
+// whose bytes are missing load empty), or the picture is small: a few kilobytes of rows
+// that all point at one run never claim a picture of gigabytes.
+bool EncodedRowsPlausible(const uint8_t* tables, uint64_t entries, uint64_t fileSize, uint32_t width, uint32_t rows,
+                          uint32_t unitBytes) {
+  if (uint64_t(width) * rows <= kSharedRowsFreePixels) return true;
+  return entries * width <= 2 * EncodedCoverage(tables, entries, fileSize, width, unitBytes);
+}
+
 void PutU16BE(std::vector<uint8_t>& b, uint32_t v) { b.insert(b.end(), {uint8_t(v >> 8), uint8_t(v)}); }
 void PutU32BE(std::vector<uint8_t>& b, uint32_t v) {
   b.insert(b.end(), {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)});
@@ -105,7 +139,7 @@ bool SgiParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
   const uint64_t entries = uint64_t(rows) * planes;
   if (h.Storage == 1) {
     tables = c.At(kHeaderSize, entries * 8);
-    if (!tables) return false;
+    if (!tables || !EncodedRowsPlausible(tables, entries, file.Size, w, rows, bpc)) return false;
   } else if (!c.Contains(kHeaderSize, samples * bpc)) {
     return false;
   }

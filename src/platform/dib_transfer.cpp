@@ -97,48 +97,98 @@ inline void PutIndex(const Rows& dst, int bits, bool bottomUp, int32_t x, int32_
     row[x >> 1] = uint8_t((row[x >> 1] & 0x0Fu) | ((index & 0x0Fu) << 4));
   }
 }
-}  // namespace
 
-void DecodeRle(const uint8_t* data, size_t size, int bits, bool bottomUp, const Rows& dst) {
-  if (bits != 4 && bits != 8) return;
+
+// Walks a run-length stream as the decoder places it. run(x, y, count, value) for a
+// repeated run and literal(x, y, count, bytes) for an absolute one, both starting at
+// pixel x of row y (counted in stream order) and not yet cut at the row's end;
+// skip(pixels, codeBytes) for a row end or a delta that moves past `pixels` pixels of the
+// picture without giving them a value. The walk ends at the end of the bitmap, of the
+// stream or past the last row.
+template <class Run, class Literal, class Skip>
+void WalkRle(const uint8_t* data, size_t size, int bits, int32_t width, int32_t height, Run&& run,
+             Literal&& literal, Skip&& skip) {
   size_t p = 0;
   int64_t x = 0, y = 0;
-  while (p + 2 <= size && y < dst.Height) {
+  // Pixels of the picture from (x, y) to the start of row `toRow` plus `toX` pixels.
+  auto passed = [&](int64_t toX, int64_t toRow) {
+    const int64_t from = y * width + std::min<int64_t>(x, width);
+    const int64_t to = std::min<int64_t>(toRow, height) * width + (toRow < height ? std::min<int64_t>(toX, width) : 0);
+    return uint64_t(std::max<int64_t>(to - from, 0));
+  };
+  while (p + 2 <= size && y < height) {
     const uint32_t count = data[p], value = data[p + 1];
     p += 2;
     if (count > 0) {
-      for (uint32_t i = 0; i < count && x < dst.Width; ++i, ++x) {
-        const uint32_t index = bits == 8 ? value : ((i & 1) ? (value & 0x0F) : (value >> 4));
-        PutIndex(dst, bits, bottomUp, int32_t(x), int32_t(y), index);
-      }
+      run(x, y, count, value);
+      x = std::min<int64_t>(x + count, std::max<int64_t>(x, width));
       continue;
     }
     if (value == 0) {  // end of line
+      skip(passed(0, y + 1), 2);
       x = 0;
       ++y;
     } else if (value == 1) {  // end of bitmap
       return;
     } else if (value == 2) {  // delta: move right and up, skipping pixels
       if (p + 2 > size) return;
-      x += data[p];
-      y += data[p + 1];
+      const int64_t dx = data[p], dy = data[p + 1];
+      skip(passed(x + dx, y + dy), 4);
+      x += dx;
+      y += dy;
       p += 2;
     } else {  // absolute run of `value` pixels, padded to a whole word
       const size_t bytes = bits == 8 ? value : (value + 1) / 2;
       const size_t padded = (bytes + 1) & ~size_t(1);
       const size_t available = std::min(bytes, size - p);
-      for (uint32_t i = 0; i < value; ++i) {
-        const size_t byte = bits == 8 ? i : i / 2;
-        if (byte >= available) break;
-        const uint32_t v = data[p + byte];
-        const uint32_t index = bits == 8 ? v : ((i & 1) ? (v & 0x0F) : (v >> 4));
-        if (x < dst.Width) PutIndex(dst, bits, bottomUp, int32_t(x), int32_t(y), index);
-        ++x;
-      }
+      // Pixels whose bytes the stream still holds.
+      const uint32_t held = bits == 8 ? uint32_t(available) : std::min<uint32_t>(value, uint32_t(available) * 2);
+      literal(x, y, held, data + p);
+      x += value;
       if (padded > size - p) return;
       p += padded;
     }
   }
+}
+
+}  // namespace
+
+void DecodeRle(const uint8_t* data, size_t size, int bits, bool bottomUp, const Rows& dst) {
+  if (bits != 4 && bits != 8) return;
+  WalkRle(
+      data, size, bits, dst.Width, dst.Height,
+      [&](int64_t x, int64_t y, uint32_t count, uint32_t value) {
+        for (uint32_t i = 0; i < count && x + i < dst.Width; ++i) {
+          const uint32_t index = bits == 8 ? value : ((i & 1) ? (value & 0x0F) : (value >> 4));
+          PutIndex(dst, bits, bottomUp, int32_t(x + i), int32_t(y), index);
+        }
+      },
+      [&](int64_t x, int64_t y, uint32_t count, const uint8_t* in) {
+        for (uint32_t i = 0; i < count && x + i < dst.Width; ++i) {
+          const uint32_t v = in[bits == 8 ? i : i / 2];
+          const uint32_t index = bits == 8 ? v : ((i & 1) ? (v & 0x0F) : (v >> 4));
+          PutIndex(dst, bits, bottomUp, int32_t(x + i), int32_t(y), index);
+        }
+      },
+      [](uint64_t, int) {});
+}
+
+uint64_t RleCoverage(const uint8_t* data, size_t size, int bits, int32_t width, int32_t height) {
+  if ((bits != 4 && bits != 8) || width <= 0 || height <= 0) return 0;
+  // Two bytes of a stream give at most one run of 255 pixels: a row end or a delta
+  // stands for no more pixels than its bytes could have given as runs.
+  constexpr uint64_t kPixelsPerCodePair = 255;
+  uint64_t covered = 0;
+  auto onRow = [&](int64_t x, uint32_t count) {
+    if (x < width) covered += std::min<uint64_t>(count, uint64_t(width - x));
+  };
+  WalkRle(
+      data, size, bits, width, height, [&](int64_t x, int64_t, uint32_t count, uint32_t) { onRow(x, count); },
+      [&](int64_t x, int64_t, uint32_t count, const uint8_t*) { onRow(x, count); },
+      [&](uint64_t pixels, int codeBytes) {
+        covered += std::min<uint64_t>(pixels, kPixelsPerCodePair * uint64_t(codeBytes / 2));
+      });
+  return covered;
 }
 
 namespace {

@@ -60,6 +60,13 @@ void Convert32Bit(const uint8_t* src, int64_t srcStride, bool bottomUp, const Bi
 // bottomUp: the stream's first row is the bottom row (as the format stores it).
 void DecodeRle(const uint8_t* data, size_t size, int bits, bool bottomUp, const Rows& dst);
 
+// The pixels of a width x height picture that an RLE8 / RLE4 stream can stand for, found
+// without decoding it: every pixel a run or an absolute run gives (cut at its row's end),
+// and for each row end or delta the pixels it passes, but no more than its bytes could
+// have given as runs (255 pixels for every two bytes). A picture of many more pixels is
+// mostly left out of the stream.
+uint64_t RleCoverage(const uint8_t* data, size_t size, int bits, int32_t width, int32_t height);
+
 // Encodes the rows of a 4- or 8-bit palette image, bottom row first, as RLE4 / RLE8:
 // repeated runs, word-aligned absolute runs, an end of line after every row and an
 // end of bitmap after the last.

@@ -1,6 +1,9 @@
 #include "platform/music_device.h"
 
 #include <fluidsynth.h>
+#include <sys/mman.h>
+
+#include <new>
 
 #include "platform/io/file_bytes.h"
 
@@ -19,6 +22,19 @@ void SilenceSynthLog() {
   std::call_once(once, [] {
     for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level) fluid_set_log_function(level, nullptr, nullptr);
   });
+}
+
+// The synthesiser, its sound font and its audio output take some tens of megabytes and
+// threads of their own, and the libraries under them end the process when memory runs
+// out partway through their start. They start only when this much address room can be
+// had first, so a process near its memory limit goes on without music instead.
+constexpr size_t kRoomToStart = size_t(256) << 20;
+
+bool RoomToStart() {
+  void* room = ::mmap(nullptr, kRoomToStart, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (room == MAP_FAILED) return false;
+  ::munmap(room, kRoomToStart);
+  return true;
 }
 
 std::string DefaultSoundFont(fluid_settings_t* settings) {
@@ -59,7 +75,15 @@ MusicDevice::~MusicDevice() { Close(); }
 
 void MusicDevice::Open(const std::string& path) {
   std::lock_guard lock(mutex_);
-  if (synth_) return;
+  if (synth_ || !RoomToStart()) return;
+  try {
+    OpenLocked(path);
+  } catch (const std::bad_alloc&) {
+    synth_.reset();  // no music
+  }
+}
+
+void MusicDevice::OpenLocked(const std::string& path) {
   FileBytes tune;
   if (path.empty() || !ReadFileBytes(path, kMostMidiBytes, tune) || tune.Size == 0) return;
   SilenceSynthLog();

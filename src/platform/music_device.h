@@ -32,7 +32,8 @@ class MusicDevice {
   MusicDevice& operator=(const MusicDevice&) = delete;
 
   // Reads the MIDI file at path into memory (the file may be deleted right after) and
-  // readies the synthesiser and its output. Nothing when already open.
+  // readies the synthesiser and its output. Nothing when already open, and nothing
+  // (the device stays closed) when memory is short.
   virtual void Open(const std::string& path);
   // Starts the tune anew from its first tick, also after it has ended.
   virtual void PlayFromStart();
@@ -48,6 +49,7 @@ class MusicDevice {
 
  private:
   struct Synth;
+  void OpenLocked(const std::string& path);
 
   mutable std::mutex mutex_;
   const MusicOutput output_;

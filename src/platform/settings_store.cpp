@@ -3,16 +3,20 @@
 #include <QString>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <unordered_map>
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/io/file_bytes.h"
 
 // The file format is plain INI:
 //   [Section]
@@ -77,6 +81,8 @@ struct State {
   std::unordered_map<std::string, size_t> sectionIndex;
   int batchDepth = 0;
   bool dirty = false;
+  // What the last load found wrong with the file, until it is taken.
+  ReadProblem problem;
 };
 
 State& TheState() {
@@ -236,19 +242,54 @@ std::string Serialize(const State& s) {
   return out;
 }
 
+// A settings file is a few hundred kilobytes even with thousands of swatches; anything
+// far larger is no settings file.
+constexpr uint64_t kMostSettingsBytes = uint64_t(16) << 20;
+
+// Moves whatever stands at `path` out of the way under a name of its own beside it;
+// that name, or empty when nothing could be moved.
+std::string SetAside(const std::string& path) {
+  for (int n = 0; n < 100; ++n) {
+    std::string aside = path + ".unreadable";
+    if (n > 0) aside += '.' + std::to_string(n);
+    struct stat st;
+    if (::lstat(aside.c_str(), &st) == 0) continue;
+    if (std::rename(path.c_str(), aside.c_str()) == 0) return aside;
+    return {};
+  }
+  return {};
+}
+
+// Reads the file whole when it is a regular file of settings size. A missing file is
+// no problem; a folder, a device, a pipe, an endless or a huge file, or one that cannot
+// be read is set aside, and the store starts from nothing.
 void EnsureLoaded(State& s) {
   const std::string path = FilePath();
   if (s.loaded && s.loadedPath == path) return;
   s.loaded = true;
   s.loadedPath = path;
   s.dirty = false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    Clear(s);
+  Clear(s);
+  struct stat st;
+  // No file yet, a link to nothing, or no settings folder.
+  if (::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return;
+  uint64_t size = 0;
+  const int fd = OpenRegularFile(path, size);
+  std::string text;
+  bool ok = fd >= 0 && size <= kMostSettingsBytes;
+  if (ok) {
+    // One byte more than the limit shows a file that grows while it is read.
+    text.resize(size_t(size) + 1);
+    uint64_t done = 0;
+    ok = ReadDescriptor(fd, 0, text.data(), text.size(), done) && done <= kMostSettingsBytes;
+    text.resize(size_t(done));
+  }
+  if (fd >= 0) ::close(fd);
+  if (ok) {
+    Parse(s, text);
     return;
   }
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  Parse(s, text);
+  s.problem = {path, SetAside(path)};
 }
 
 // Writes beside the target and renames over it, so a failed write or a crash leaves the
@@ -262,7 +303,7 @@ void WriteFile(State& s) {
   fs::create_directories(target.parent_path(), ec);
   std::string tmp = target.string() + ".XXXXXX";
   const int fd = mkstemp(tmp.data());
-  if (fd < 0) return;
+  if (fd < 0) return;  // still dirty: the changes wait for the next write
   const std::string text = Serialize(s);
   bool ok = true;
   for (size_t done = 0; done < text.size();) {
@@ -297,6 +338,20 @@ void Reload() {
   s.loaded = false;
   Clear(s);
   s.dirty = false;
+  s.problem = {};
+}
+
+ReadProblem TakeReadProblem() {
+  State& s = TheState();
+  std::lock_guard lock(s.mutex);
+  EnsureLoaded(s);
+  return std::exchange(s.problem, ReadProblem{});
+}
+
+bool HasUnwrittenChanges() {
+  State& s = TheState();
+  std::lock_guard lock(s.mutex);
+  return s.loaded && s.dirty && s.batchDepth == 0;
 }
 
 std::string GetSetting(const std::string& section, const std::string& key, const std::string& defaultValue) {

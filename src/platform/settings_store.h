@@ -25,6 +25,21 @@ std::string FilePath();
 // Drops what was read, so the next call reads the file again.
 void Reload();
 
+// A settings file that could not be read as one (a folder, a device, a pipe, a file
+// that is endless, huge or unreadable) is moved aside and the store starts empty, so
+// every value takes its default.
+struct ReadProblem {
+  std::string Path;     // empty: the file was read, or there was none
+  std::string MovedTo;  // where it went; empty when it could not be moved
+};
+// What the load found (loading the file first if it has not been), once: a second call
+// gives an empty problem.
+ReadProblem TakeReadProblem();
+
+// True when changes have been made that the file does not hold: its last write failed
+// (a read-only folder, a full disk).
+bool HasUnwrittenChanges();
+
 class Batch {
  public:
   Batch();

@@ -1,5 +1,8 @@
 #include "frm_main_fixture.h"
 
+#include <cstdlib>
+#include <fstream>
+
 namespace frm_main_test {
 namespace {
 
@@ -72,6 +75,29 @@ TEST_F(Settings, FrmMainEmptyListsWriteZeroCounts) {
   EXPECT_EQ(SS::GetSetting("HistoryDocument", "FileCount"), "0");
   EXPECT_EQ(SS::GetAllSettings("HistoryDocument").size(), 2u) << "the count and the list limit only";
   EXPECT_EQ(SS::GetSetting("ColorPatch", "ColorList0", "<none>"), "<none>");
+}
+
+// Settings that cannot be written (their folder's place is taken by a file) are lost at
+// exit: the window says so once, naming the file, and closes all the same.
+TEST_F(Settings, FrmMainSaysOnceAtExitThatTheSettingsCouldNotBeWritten) {
+  const std::string xdg = std::getenv("XDG_CONFIG_HOME");
+  const std::string blocked = xdg + "/blocked";
+  std::filesystem::create_directories(blocked);
+  std::ofstream(blocked + "/DravnTessaLine") << "not a folder";
+  setenv("XDG_CONFIG_HOME", blocked.c_str(), 1);
+  SS::Reload();
+  Start();
+  AppSettings::FixedEllipseHeight = 55;
+  test::MessageBoxes().Clear();
+  const bool closed = W().close();
+  const std::vector<MessageBox::Request> shown = test::MessageBoxes().Shown;
+  setenv("XDG_CONFIG_HOME", xdg.c_str(), 1);
+  std::filesystem::remove_all(blocked);
+  SS::Reload();
+  EXPECT_TRUE(closed);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].Prompt.find("设置无法写入“" + blocked + "/DravnTessaLine/settings.ini”"), std::string::npos)
+      << shown[0].Prompt;
 }
 
 }  // namespace

@@ -336,6 +336,56 @@ TEST(BmpReader, UnusableDataOffsetMeansThePixelsFollowTheHeader) {
   EXPECT_EQ(Bytes(eight.Pointer(), eight.Pointer() + 2), (Bytes{1, 0}));
 }
 
+// Row ends and deltas stand for no more pixels than their bytes could give as runs (255
+// for every two bytes), and a stream must stand for at least half of the picture once
+// it passes 4 M pixels. Width 4096:
+// - 1025 rows of k run pixels and a row end worth 255 more: k = 1793 gives 2048 a row,
+//   exactly half; k = 1792 falls short.
+// - 1026 rows where each fully painted row (4096 pixels in 17 runs and a row end) is
+//   followed by a delta over 1 or 2 whole rows worth 510: 4096 + 510 for 2 rows is more
+//   than half, for 3 rows less.
+TEST(BmpReader, RunLengthStreamsMustStandForHalfTheirPixels) {
+  auto runs = [](Bytes& s, int n) {
+    for (int left = n; left > 0; left -= 255) s.insert(s.end(), {uint8_t(std::min(left, 255)), 3});
+  };
+  struct Case {
+    const char* what;
+    int32_t rows;
+    Bytes stream;
+    bool loads;
+  };
+  std::vector<Case> cases;
+  for (int k : {1793, 1792}) {
+    Case c{"row ends", 1025, {}, k == 1793};
+    for (int y = 0; y < c.rows; ++y) {
+      runs(c.stream, k);
+      c.stream.insert(c.stream.end(), {0, 0});
+    }
+    cases.push_back(c);
+  }
+  for (uint8_t skipped : {1, 2}) {
+    Case c{"deltas", 1026, {}, skipped == 1};
+    for (int y = 0; y < c.rows; y += 1 + skipped) {
+      runs(c.stream, 4096);
+      c.stream.insert(c.stream.end(), {0, 0, 0, 2, 0, skipped});
+    }
+    cases.push_back(c);
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + ", loads " + std::to_string(c.loads));
+    Bytes file = MakeBitmap(40, 4096, c.rows, 8, 1, {}, {});
+    PutU32(file, 46, 1);
+    file.insert(file.end(), {0, 0, 0, 0});
+    PutU32(file, 10, uint32_t(file.size()));
+    file.insert(file.end(), c.stream.begin(), c.stream.end());
+    CImage img;
+    EXPECT_EQ(Load(Save(file), img), c.loads);
+    if (c.loads) {
+      EXPECT_EQ(img.Pointer()[int64_t(c.rows - 1) * img.Stride()], 3);  // the bottom row painted
+    }
+  }
+}
+
 // Run-length files whose few bytes claim millions of rows (the end-of-bitmap code and
 // deltas leave rows out) are refused before any pixel memory is asked for: both load,
 // or are refused, within 64 MB of address space.

@@ -207,3 +207,29 @@ TEST(SgiReader, SurvivesDamagedFiles) {
   }
   EXPECT_GT(loaded, 0);
 }
+
+// Rows that all point at one encoded run stand for no more samples than their bytes,
+// counted once, and their 8-byte table entries could give (127 for every two bytes):
+// past 4 M pixels they must stand for half of the picture. 2100 x 2000 grey, one value:
+// each row encodes in 35 bytes, so rows of their own give 4.4 M samples from their
+// bytes (loads), while 2000 rows sharing the first row's bytes give 17 x 127 + 2000 x
+// 508 = 1.02 M (refused).
+TEST(SgiReader, RowsSharingOneRunMustStandForHalfThePicture) {
+  CImage img;
+  ASSERT_TRUE(img.CreateNewImage(2100, 2000, 8, 0));
+  img.FillSolidColor(7);
+  const std::string own = TempPath("own_rows.sgi");
+  ASSERT_TRUE(SgiParser().SavePictureToFile(own, img, true));
+  Bytes file = ReadBytes(own);
+  const uint32_t first = U32BEAt(file, 512);
+  const uint32_t length = U32BEAt(file, 512 + 4 * 2000);
+  ASSERT_EQ(length, 35u);
+  CImage back;
+  ASSERT_TRUE(Load(own, back));
+  EXPECT_EQ(back.Pointer()[int64_t(1999) * back.Stride() + 2099], 7);
+
+  for (uint32_t r = 1; r < 2000; ++r) PutU32BE(file, 512 + 4 * size_t(r), first);
+  CImage shared;
+  EXPECT_FALSE(Load(Save(file, "shared_rows.sgi"), shared));
+  EXPECT_EQ(shared.Handle(), 0u);
+}

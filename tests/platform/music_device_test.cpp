@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/resources.h"
+#include "support/address_limit.h"
 #include "support/test_environment.h"
 
 using platform::MusicDevice;
@@ -132,6 +133,24 @@ TEST(MusicDevice, StaysClosedWhenSomethingIsMissing) {
     device.Close();
     EXPECT_FALSE(device.IsOpen()) << c.what;
   }
+}
+
+// Close to the process's memory limit the synthesiser is not started (its libraries end
+// the process when memory runs out partway through their start): the device stays
+// closed, and opens once there is room again.
+TEST(MusicDevice, StaysClosedWhenMemoryIsShort) {
+  const std::string tune = TuneFile();
+  MusicDevice device(RenderTo(TestFile("short.raw")));
+  bool open = true;
+  if (!test::WithAddressLimit(uint64_t(64) << 20, [&] {
+        device.Open(tune);
+        open = device.IsOpen();
+      }))
+    GTEST_SKIP() << "no address limit in this build";
+  EXPECT_FALSE(open);
+  device.Open(tune);
+  EXPECT_TRUE(device.IsOpen());
+  device.Close();
 }
 
 // The worker and the interface both close the device at unload, while a command may

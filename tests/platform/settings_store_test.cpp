@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 
@@ -170,6 +171,67 @@ TEST_F(SettingsStore, FileLivesUnderTheConfigFolder) {
   EXPECT_EQ(SS::FilePath(), "/nonexistent-home/.config/DravnTessaLine/settings.ini");
   setenv("XDG_CONFIG_HOME", xdg.c_str(), 1);
   setenv("HOME", home.c_str(), 1);
+}
+
+// What stands where the settings file should be but cannot be read as one is moved
+// aside (each under a name of its own), reported once, and the store starts from its
+// defaults; the next change writes a fresh file. The huge file is sparse: 604 MB of
+// nothing that takes no disk.
+TEST_F(SettingsStore, FilesThatCannotBeReadAreSetAside) {
+  const std::string path = SS::FilePath();
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    std::string aside;
+  };
+  const Case cases[] = {
+      {"folder", [&] { fs::create_directories(path + "/inside"); }, path + ".unreadable"},
+      {"link to a device", [&] { fs::create_symlink("/dev/zero", path); }, path + ".unreadable.1"},
+      {"huge", [&] {
+         WriteFile(path, "[A]\nb=stored\n");
+         fs::resize_file(path, uint64_t(604) << 20);
+       }, path + ".unreadable.2"},
+  };
+  for (const char* end : {"", ".1", ".2"}) fs::remove_all(path + ".unreadable" + end);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(path);
+    c.make();
+    SS::Reload();
+    EXPECT_EQ(SS::GetSetting("A", "b", "default"), "default");
+    const SS::ReadProblem problem = SS::TakeReadProblem();
+    EXPECT_EQ(problem.Path, path);
+    EXPECT_EQ(problem.MovedTo, c.aside);
+    EXPECT_TRUE(SS::TakeReadProblem().Path.empty());
+    EXPECT_NE(fs::symlink_status(c.aside).type(), fs::file_type::not_found);
+    SS::SaveSetting("A", "b", "new");
+    EXPECT_EQ(ReadFile(path), "[A]\nb=new\n");
+    EXPECT_FALSE(SS::HasUnwrittenChanges());
+  }
+  for (const char* end : {"", ".1", ".2"}) fs::remove_all(path + ".unreadable" + end);
+  // A missing file is no problem.
+  fs::remove_all(path);
+  SS::Reload();
+  EXPECT_TRUE(SS::TakeReadProblem().Path.empty());
+}
+
+// Where the file cannot be written the changes stay in the store, which says that the
+// file lacks them; here the settings folder's place is taken by a file.
+TEST_F(SettingsStore, ChangesThatCannotBeWrittenAreKeptAndReported) {
+  const std::string xdg = std::getenv("XDG_CONFIG_HOME");
+  const std::string blocked = xdg + "/blocked";
+  fs::create_directories(blocked);
+  WriteFile(blocked + "/DravnTessaLine", "not a folder");
+  setenv("XDG_CONFIG_HOME", blocked.c_str(), 1);
+  SS::Reload();
+  EXPECT_EQ(SS::GetSetting("A", "b", "default"), "default");
+  EXPECT_TRUE(SS::TakeReadProblem().Path.empty());
+  EXPECT_FALSE(SS::HasUnwrittenChanges());
+  SS::SaveSetting("A", "b", "kept");
+  EXPECT_EQ(SS::GetSetting("A", "b"), "kept");
+  EXPECT_TRUE(SS::HasUnwrittenChanges());
+  setenv("XDG_CONFIG_HOME", xdg.c_str(), 1);
+  fs::remove_all(blocked);
 }
 
 }  // namespace

@@ -23,6 +23,46 @@ namespace {
 // screen is stopped instead of running for minutes.
 constexpr int64_t kMostFramePixels = int64_t(1) << 32;
 constexpr int kMostDimension = 65535;
+// One LZW code of at most 12 bits stands for at most 4096 pixels.
+constexpr uint64_t kMostPixelsPerDataByte = 4096 * 8 / 12;
+// Screens this small load however little image data the file holds.
+constexpr uint64_t kScreenFreePixels = uint64_t(1) << 22;
+
+// Bytes of compressed image data in the file, all images together, found by walking its
+// blocks without decoding them (a file that breaks off counts what it holds).
+uint64_t ImageDataBytes(const uint8_t* d, size_t size) {
+  constexpr size_t kScreenEnd = 13;
+  if (size < kScreenEnd) return 0;
+  size_t p = kScreenEnd;
+  if (d[10] & 0x80) p += 3 * (size_t(2) << (d[10] & 7));
+  uint64_t data = 0;
+  // Sub-blocks up to the empty one; their payload when `count` is set.
+  auto blocks = [&](bool count) {
+    while (p < size && d[p] != 0) {
+      const size_t n = d[p];
+      if (count) data += std::min(n, size - p - 1);
+      p += 1 + n;
+    }
+    ++p;
+  };
+  while (p < size) {
+    const uint8_t kind = d[p];
+    if (kind == 0x21) {
+      p += 2;
+      blocks(false);
+    } else if (kind == 0x2C) {
+      if (p + 10 > size) break;
+      const uint8_t flags = d[p + 9];
+      p += 10;
+      if (flags & 0x80) p += 3 * (size_t(2) << (flags & 7));
+      p += 1;  // the code size
+      blocks(true);
+    } else {
+      break;  // the end mark, or bytes that are no block
+    }
+  }
+  return data;
+}
 
 struct MemoryInput {
   const uint8_t* Data;
@@ -177,8 +217,8 @@ Place PlaceOf(const GifImageDesc& d, int32_t w, int32_t h) {
 
 class FrameDecoder {
  public:
-  FrameDecoder(GifFileType* gif, size_t fileSize, int32_t target, CImage& img)
-      : gif_(gif), fileSize_(fileSize), target_(target), img_(img) {}
+  FrameDecoder(GifFileType* gif, size_t fileSize, uint64_t dataBytes, int32_t target, CImage& img)
+      : gif_(gif), fileSize_(fileSize), dataBytes_(dataBytes), target_(target), img_(img) {}
 
   bool Run() {
     bool done = false;
@@ -207,7 +247,10 @@ class FrameDecoder {
     }
     if (!FormatSizePlausible(ImageFormatGif, w_, h_, 8, fileSize_)) return false;
     if (int64_t(w_) * h_ * 4 > platform::kMaxSectionBytes) return false;
-    return true;
+    // The screen is made before the first row is decoded: the file's image data must be
+    // able to stand for it, so a comment of 64 KB never claims a screen of 256 MB.
+    const uint64_t pixels = uint64_t(w_) * uint64_t(h_);
+    return pixels <= kScreenFreePixels || pixels <= dataBytes_ * kMostPixelsPerDataByte;
   }
 
   bool Budget() {
@@ -355,6 +398,7 @@ class FrameDecoder {
 
   GifFileType* gif_;
   size_t fileSize_;
+  uint64_t dataBytes_;
   int32_t target_;
   CImage& img_;
   int32_t index_ = 0;
@@ -379,7 +423,8 @@ int32_t CountFrames(const uint8_t* data, size_t size) {
 
 bool DecodeFrame(const uint8_t* data, size_t size, int32_t frame, CImage& img) {
   Decoder decoder(data, size);
-  const bool ok = decoder.Gif() && frame >= 0 && FrameDecoder(decoder.Gif(), size, frame, img).Run();
+  const bool ok =
+      decoder.Gif() && frame >= 0 && FrameDecoder(decoder.Gif(), size, ImageDataBytes(data, size), frame, img).Run();
   if (!ok) img.DisposeResource();
   return ok;
 }

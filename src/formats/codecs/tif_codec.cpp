@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 
+#include "formats/byte_spans.h"
 #include "formats/codecs/library_codecs.h"
 #include "platform/io/file_head.h"
 #include "formats/format_table.h"
@@ -379,12 +380,53 @@ bool DecodeConverted(TIFF* tif, const Page& page, bool anyDepth, CImage& img, in
   return true;
 }
 
+// The most bytes one byte of a strip gives under the codes whose worst case is known:
+// a two-byte PackBits packet gives 128, a deflate match of 258 bytes takes about two
+// bits, and one LZW code of 9 to 12 bits stands for at most 4096 bytes. 0 for the rest.
+uint64_t MostExpansion(uint16_t compression) {
+  switch (compression) {
+    case COMPRESSION_NONE: return 1;
+    case COMPRESSION_PACKBITS: return 64;
+    case COMPRESSION_ADOBE_DEFLATE:
+    case COMPRESSION_DEFLATE: return 1040;
+    case COMPRESSION_LZW: return 4096;
+    default: return 0;
+  }
+}
+
+// True when the strips or tiles the page names can decode to its samples: their
+// bytes inside the file, each counted once however many strips share it, times what
+// their code can make of a byte. A small file that claims a picture of gigabytes is
+// refused before its pixels are allocated.
+bool StripDataPlausible(TIFF* tif, const Page& p, uint64_t fileSize) {
+  const uint64_t expansion = MostExpansion(p.Compression);
+  // Subsampled colour stores fewer samples than the page has pixels.
+  if (expansion == 0 || p.Photometric == PHOTOMETRIC_YCBCR) return true;
+  const uint64_t rowBytes = (uint64_t(p.Width) * p.Bits * p.Samples + 7) / 8;
+  const uint64_t needed = rowBytes * p.Height;
+  const uint32_t strips = TIFFNumberOfStrips(tif);
+  // The offsets are in the file, four bytes or more each.
+  if (strips == 0 || strips > fileSize / 4) return false;
+  ByteSpans spans;
+  spans.reserve(strips);
+  for (uint32_t i = 0; i < strips; ++i) {
+    int error = 0;
+    const uint64_t start = TIFFGetStrileOffsetWithErr(tif, i, &error);
+    const uint64_t length = TIFFGetStrileByteCountWithErr(tif, i, &error);
+    if (error) return false;
+    if (start < fileSize) spans.emplace_back(start, start + std::min(length, fileSize - start));
+  }
+  const uint64_t held = DistinctBytes(spans);
+  return held >= (needed + expansion - 1) / expansion;
+}
+
 bool Decode(TIFF* tif, size_t fileSize, int32_t page, bool anyDepth, CImage& img, Decoded& info) {
   if (page > 0 && !TIFFSetDirectory(tif, tdir_t(page))) return false;
   const Page p = ReadPage(tif);
   info.Resolution = p.Resolution;
   if (p.Width == 0 || p.Height == 0 || p.Width > 0x7FFFFFFF || p.Height > 0x7FFFFFFF) return false;
   if (!FormatSizePlausible(ImageFormatTif, p.Width, p.Height, 8, fileSize)) return false;
+  if (!StripDataPlausible(tif, p, fileSize)) return false;
   const Plan plan = PlanRawRead(p);
   if (plan.Kind != Layout::None) {
     info.DecodedFormat = plan.DecodedFormat;
