@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "controls/number_text.h"
+#include "controls/refused_key_tip.h"
 #include "controls/system_beep.h"
 #include "controls/text_box_edit.h"
 #include "platform/message_box.h"
@@ -304,7 +305,18 @@ void TextBox::Before(bool& bHandled, platform::LRESULT& lReturn, platform::HWND&
 
 // ---- character keys ----
 
-void TextBox::FilterKey(uint16_t& keyAscii) const {
+void TextBox::ShowRefusedKeyTip() {
+  const char* explanation = "";
+  switch (textStyle_) {
+    case TextBoxTextStyle::Decimal: explanation = "此处只能输入数字，以及一个小数点、开头的正负号和末尾的 %。"; break;
+    case TextBoxTextStyle::UnsignedInteger: explanation = "此处只能输入整数（数字 0 到 9）。"; break;
+    default: explanation = "此处只能输入整数（数字 0 到 9），正负号只能在开头。"; break;
+  }
+  if (!refusedTip_) refusedTip_ = new RefusedKeyTip(edit_);
+  refusedTip_->ShowUnderBox(QString::fromUtf8(explanation));
+}
+
+void TextBox::FilterKey(uint16_t& keyAscii) {
   const QString text = edit_->text();
   const int caret = SelectionStart(*edit_);
   bool refused = false;
@@ -327,6 +339,8 @@ void TextBox::FilterKey(uint16_t& keyAscii) const {
   }
   if (refused) {
     SystemBeep();
+    // A typed character says why; control codes (Enter, Ctrl+Z) only beep.
+    if (keyAscii >= 0x20 && keyAscii != 0x7F && edit_->isVisible()) ShowRefusedKeyTip();
     keyAscii = 0;
   }
 }
