@@ -144,6 +144,7 @@ TEST(WindowBoxes, TheDiceDialogOpensWithTheFocusOnTheChosenSize) {
     auto* middle = d.findChild<QRadioButton*>("OptGridSize(1)");
     ASSERT_TRUE(middle);
     EXPECT_TRUE(middle->isChecked());
+    test::RealWindow::Settle();  // the window's activation, which gives it the focus
     EXPECT_EQ(QApplication::focusWidget(), middle);
     auto* mark = d.findChild<controls::FocusMark*>();
     ASSERT_TRUE(mark);
