@@ -143,15 +143,15 @@ std::string Build(const platform::SystemInfo& info) {
   std::string text;
   text += std::string("操作系统:") + kEol;
   // The rows of things this system has no counterpart of (product key, system drive and
-  // folders, DirectX) are left out rather than shown empty; a system drive named in the
-  // environment is shown.
+  // folders, DirectX; country and language under the plain C locale) are left out rather
+  // than shown empty; a system drive named in the environment is shown.
   const auto lineIfAny = [&text](const char* label, const std::string& value) {
     if (!value.empty()) Line(text, label, value);
   };
   Line(text, "    操作系统类型 : ", GetWindowsVersion(info));
   lineIfAny("    系统CDKEY    : ", GetSystemCDKey(info));
-  Line(text, "    系统国家     : ", GetCountry(info));
-  Line(text, "    系统语言     : ", GetLanguage(info));
+  lineIfAny("    系统国家     : ", GetCountry(info));
+  lineIfAny("    系统语言     : ", GetLanguage(info));
   lineIfAny("    系统盘       : ", info.Calls().Environment("SystemDrive"));
   lineIfAny("    Windows文件夹: ", GetWindowsDirectorys(info));
   lineIfAny("    系统文件夹   : ", GetSystemDirectoryS(info));

@@ -76,8 +76,8 @@ TEST(SystemInfoText, WholePageOnAFullMachine) {
 }
 
 // Nothing to read and every call failing: the labels stay, the values are empty or
-// the two failure texts; without swap there is no page file to show. A system drive
-// named in the environment is shown.
+// the two failure texts; without swap there is no page file to show, and the C locale
+// names no country or language. A system drive named in the environment is shown.
 TEST(SystemInfoText, WholePageOnAnEmptyMachine) {
   SystemTree t("empty");
   t.Write("proc/meminfo", "MemTotal: 0 kB\n");
@@ -90,8 +90,6 @@ TEST(SystemInfoText, WholePageOnAnEmptyMachine) {
   EXPECT_EQ(SystemInfoText::Build(platform::SystemInfo(t.Root, &calls)),
             Lines({"操作系统:",
                    "    操作系统类型 : Unknown System Version!!",
-                   "    系统国家     : ",
-                   "    系统语言     : ",
                    "    系统盘       : C:",
                    "    当前用户名   : ",
                    "    计算机名称   : ",
