@@ -24,6 +24,13 @@ constexpr int kNoLengthLimit = 32767;
 
 bool IsDigit(uint16_t c) { return c >= '0' && c <= '9'; }
 
+// The line of the refused-key tip of a numeric style.
+const char* WhatTheStyleTakes(int32_t style) {
+  if (style == TextBoxTextStyle::Decimal) return "此处只能输入数字，以及一个小数点、开头的正负号和末尾的 %。";
+  if (style == TextBoxTextStyle::UnsignedInteger) return "此处只能输入整数（数字 0 到 9）。";
+  return "此处只能输入整数（数字 0 到 9），正负号只能在开头。";
+}
+
 // Whether a whole text is one of the style (styles outside 1-3 take any text).
 bool TextFitsStyle(int32_t style, const QString& text) {
   const std::string s = text.toStdString();
@@ -306,14 +313,8 @@ void TextBox::Before(bool& bHandled, platform::LRESULT& lReturn, platform::HWND&
 // ---- character keys ----
 
 void TextBox::ShowRefusedKeyTip() {
-  const char* explanation = "";
-  switch (textStyle_) {
-    case TextBoxTextStyle::Decimal: explanation = "此处只能输入数字，以及一个小数点、开头的正负号和末尾的 %。"; break;
-    case TextBoxTextStyle::UnsignedInteger: explanation = "此处只能输入整数（数字 0 到 9）。"; break;
-    default: explanation = "此处只能输入整数（数字 0 到 9），正负号只能在开头。"; break;
-  }
   if (!refusedTip_) refusedTip_ = new RefusedKeyTip(edit_);
-  refusedTip_->ShowUnderBox(QString::fromUtf8(explanation));
+  refusedTip_->ShowUnderBox(QString::fromUtf8(WhatTheStyleTakes(textStyle_)));
 }
 
 void TextBox::FilterKey(uint16_t& keyAscii) {

@@ -98,7 +98,8 @@ bool PngHasAlpha(const QByteArray& file) {
   if (size < 33 || std::memcmp(d, signature, 8) != 0 || std::memcmp(d + 12, "IHDR", 4) != 0) return false;
   if (d[25] == 4 || d[25] == 6) return true;
   for (uint64_t pos = 8; pos + 8 <= size;) {
-    const uint32_t length = (uint32_t(d[pos]) << 24) | (uint32_t(d[pos + 1]) << 16) | (uint32_t(d[pos + 2]) << 8) | d[pos + 3];
+    const uint32_t length =
+        (uint32_t(d[pos]) << 24) | (uint32_t(d[pos + 1]) << 16) | (uint32_t(d[pos + 2]) << 8) | d[pos + 3];
     const uint8_t* type = d + pos + 4;
     if (std::memcmp(type, "tRNS", 4) == 0) return true;
     if (std::memcmp(type, "IDAT", 4) == 0) return false;
@@ -173,7 +174,8 @@ std::optional<Dib> GetDib() {
     return Dib{std::vector<uint8_t>(raw.begin(), raw.end()), -1};
   }
   // A bitmap offered beside a PNG with alpha would lose the transparency: the PNG wins.
-  if (data->hasFormat(kBmpMimeType) && !(data->hasFormat(kPngMimeType) && PngHasAlpha(data->data(kPngMimeType)))) {
+  const bool pngWithAlpha = data->hasFormat(kPngMimeType) && PngHasAlpha(data->data(kPngMimeType));
+  if (data->hasFormat(kBmpMimeType) && !pngWithAlpha) {
     const QByteArray file = data->data(kBmpMimeType);
     if (file.size() >= 14 + 40 && file[0] == 'B' && file[1] == 'M') {
       const uint32_t offset = U32(reinterpret_cast<const uint8_t*>(file.constData()) + 10);

@@ -119,7 +119,7 @@ TEST(WindowBoxes, TheAngleBoxRefusesAPointVisiblyAndKeepsTheText) {
     angle->SelectAll();
     QWidget* edit = angle->EditWindow();
     test::RealWindow::Settle();
-    ASSERT_EQ(QApplication::focusWidget(), edit) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+    ASSERT_EQ(QApplication::focusWidget(), edit);
     w.Key(Qt::Key_7);
     w.Key(Qt::Key_Period);
     EXPECT_EQ(angle->Text(), "7");
