@@ -1,5 +1,6 @@
 #include "controls/combo_item_drawing.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 #include "controls/messages/window_messages.h"
@@ -34,6 +35,29 @@ void DrawText(QPainter& p, int left, const platform::Rect& r, const QString& tex
   p.setFont(font);
   p.setPen(color);
   p.drawText(Span(left, r.Top, r.Right, r.Bottom), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+}
+
+// A text item of a name and a key apart ("RGB             Alt+2") was laid out with blanks
+// for one face; in another the key would be cut or stand out of line. The name stands at
+// the left and the key at the right edge instead, and where both do not fit (a narrow
+// closed field) the name alone is shown, never a cut key.
+bool DrawNameAndKey(QPainter& p, int left, const platform::Rect& r, const QString& text, const QFont& font,
+                    const QColor& color) {
+  const qsizetype gap = text.indexOf(QStringLiteral("  "));
+  if (gap <= 0) return false;
+  const QString name = text.left(gap);
+  const QString key = text.mid(gap).trimmed();
+  if (key.isEmpty()) return false;
+  const QFontMetrics fm(font);
+  const int right = r.Right - kTextIndent;
+  const bool both = left + fm.horizontalAdvance(name) + 2 * fm.horizontalAdvance(QLatin1Char(' ')) +
+                        fm.horizontalAdvance(key) <= right;
+  p.setFont(font);
+  p.setPen(color);
+  const int flags = Qt::AlignVCenter | Qt::TextSingleLine;
+  p.drawText(Span(left, r.Top, right, r.Bottom), flags | Qt::AlignLeft, name);
+  if (both) p.drawText(Span(left, r.Top, right, r.Bottom), flags | Qt::AlignRight, key);
+  return true;
 }
 
 }  // namespace
@@ -76,7 +100,8 @@ void DrawComboItem(QPainter& p, const platform::Rect& r, uint32_t state, bool se
   } else {
     p.fillRect(whole, selected ? highlight : ColorOf(item.BackColor));
     if (dataType == 0) {
-      DrawText(p, r.Left + kTextIndent, r, text, font, textColor);
+      if (!DrawNameAndKey(p, r.Left + kTextIndent, r, text, font, textColor))
+        DrawText(p, r.Left + kTextIndent, r, text, font, textColor);
     } else if (item.ExtraData != kNoSwatch) {
       p.fillRect(Span(kSwatchLeft, r.Top + 3, kSwatchRight, r.Bottom - 3), ColorOf(item.ExtraData));
       FrameRect(p, kFrameLeft, r.Top + 2, kFrameRight, r.Bottom - 2, pen);

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "controls/number_text.h"
+#include "controls/refused_key_tip.h"
 #include "controls/system_beep.h"
 #include "controls/text_box_edit.h"
 #include "platform/message_box.h"
@@ -22,6 +23,13 @@ namespace {
 constexpr int kNoLengthLimit = 32767;
 
 bool IsDigit(uint16_t c) { return c >= '0' && c <= '9'; }
+
+// The line of the refused-key tip of a numeric style.
+const char* WhatTheStyleTakes(int32_t style) {
+  if (style == TextBoxTextStyle::Decimal) return "此处只能输入数字，以及一个小数点、开头的正负号和末尾的 %。";
+  if (style == TextBoxTextStyle::UnsignedInteger) return "此处只能输入整数（数字 0 到 9）。";
+  return "此处只能输入整数（数字 0 到 9），正负号只能在开头。";
+}
 
 // Whether a whole text is one of the style (styles outside 1-3 take any text).
 bool TextFitsStyle(int32_t style, const QString& text) {
@@ -304,7 +312,12 @@ void TextBox::Before(bool& bHandled, platform::LRESULT& lReturn, platform::HWND&
 
 // ---- character keys ----
 
-void TextBox::FilterKey(uint16_t& keyAscii) const {
+void TextBox::ShowRefusedKeyTip() {
+  if (!refusedTip_) refusedTip_ = new RefusedKeyTip(edit_);
+  refusedTip_->ShowUnderBox(QString::fromUtf8(WhatTheStyleTakes(textStyle_)));
+}
+
+void TextBox::FilterKey(uint16_t& keyAscii) {
   const QString text = edit_->text();
   const int caret = SelectionStart(*edit_);
   bool refused = false;
@@ -327,6 +340,8 @@ void TextBox::FilterKey(uint16_t& keyAscii) const {
   }
   if (refused) {
     SystemBeep();
+    // A typed character says why; control codes (Enter, Ctrl+Z) only beep.
+    if (keyAscii >= 0x20 && keyAscii != 0x7F && edit_->isVisible()) ShowRefusedKeyTip();
     keyAscii = 0;
   }
 }

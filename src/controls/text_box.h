@@ -14,6 +14,7 @@ class QLineEdit;
 
 namespace controls {
 
+class RefusedKeyTip;
 class TextBoxEdit;
 
 // The input styles of TextBox.
@@ -111,8 +112,10 @@ class TextBox : public QWidget, public ITextBox, private ISubclassingSink {
   void OnEditFocusOut(Qt::FocusReason reason);
   void OnEditTextChanged();
 
-  // The style filter of one character code; a refused code beeps and becomes 0.
-  void FilterKey(uint16_t& keyAscii) const;
+  // The style filter of one character code; a refused code beeps and becomes 0, and a
+  // refused character shows the tip of what the box takes.
+  void FilterKey(uint16_t& keyAscii);
+  void ShowRefusedKeyTip();
   // The key as the host and the filter left it, with Enter moving the focus on.
   uint16_t RunCharacterKey(uint16_t code);
   bool PasteAllowed() const;
@@ -122,6 +125,7 @@ class TextBox : public QWidget, public ITextBox, private ISubclassingSink {
   bool EditEnabled() const;
 
   TextBoxEdit* edit_ = nullptr;
+  RefusedKeyTip* refusedTip_ = nullptr;  // made at the first refused character, owned by edit_
   SubclassingThunk hook_;
   int32_t textStyle_ = TextBoxTextStyle::FreeText;
   double max_ = 100;

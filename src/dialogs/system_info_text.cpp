@@ -85,10 +85,12 @@ std::string GetSystemMemoryStates(const platform::SystemInfo& info) {
   const platform::MemoryFacts m = info.Memory();
   std::string text;
   auto amount = [](const std::optional<int64_t>& kb) { return kb ? Megabytes(*kb) + "MB" : std::string(); };
+  // Swap stands for the page file; a machine without swap has no page file to show.
+  const bool swap = m.SwapTotalKb.value_or(0) > 0;
   Line(text, "    物理内存     : ", amount(m.TotalKb));
-  Line(text, "    页面文件     : ", amount(m.SwapTotalKb));
+  if (swap) Line(text, "    页面文件     : ", amount(m.SwapTotalKb));
   Line(text, "    当前可用内存 : ", amount(m.AvailableKb));
-  Line(text, "    当前可用页面 : ", amount(m.SwapFreeKb));
+  if (swap) Line(text, "    当前可用页面 : ", amount(m.SwapFreeKb));
   text += kEol;
   return text;
 }
@@ -140,17 +142,23 @@ std::string GetBiosInfo(const platform::SystemInfo& info) {
 std::string Build(const platform::SystemInfo& info) {
   std::string text;
   text += std::string("操作系统:") + kEol;
+  // The rows of things this system has no counterpart of (product key, system drive and
+  // folders, DirectX; country and language under the plain C locale) are left out rather
+  // than shown empty; a system drive named in the environment is shown.
+  const auto lineIfAny = [&text](const char* label, const std::string& value) {
+    if (!value.empty()) Line(text, label, value);
+  };
   Line(text, "    操作系统类型 : ", GetWindowsVersion(info));
-  Line(text, "    系统CDKEY    : ", GetSystemCDKey(info));
-  Line(text, "    系统国家     : ", GetCountry(info));
-  Line(text, "    系统语言     : ", GetLanguage(info));
-  Line(text, "    系统盘       : ", info.Calls().Environment("SystemDrive"));
-  Line(text, "    Windows文件夹: ", GetWindowsDirectorys(info));
-  Line(text, "    系统文件夹   : ", GetSystemDirectoryS(info));
+  lineIfAny("    系统CDKEY    : ", GetSystemCDKey(info));
+  lineIfAny("    系统国家     : ", GetCountry(info));
+  lineIfAny("    系统语言     : ", GetLanguage(info));
+  lineIfAny("    系统盘       : ", info.Calls().Environment("SystemDrive"));
+  lineIfAny("    Windows文件夹: ", GetWindowsDirectorys(info));
+  lineIfAny("    系统文件夹   : ", GetSystemDirectoryS(info));
   Line(text, "    当前用户名   : ", GetUserNames(info));
   Line(text, "    计算机名称   : ", GetComputerNames(info));
   Line(text, "    屏幕分辨率   : ", GetScreenResolution(info));
-  Line(text, "    DirectX版本  : ", GetDirectXVersion(info));
+  lineIfAny("    DirectX版本  : ", GetDirectXVersion(info));
   text += kEol;
   text += std::string("系统内存:") + kEol;
   text += GetSystemMemoryStates(info);

@@ -8,7 +8,9 @@
 
 // The text of the system-information page: fixed labels in a fixed order, every line
 // ending in CR LF, each value from one source of platform::SystemInfo. A source that
-// has nothing leaves its label with an empty value.
+// has nothing leaves its label with an empty value; the rows of what this system has no
+// counterpart of (product key, system folders, DirectX, a page file without swap, the
+// country and language of the plain C locale) are left out.
 namespace SystemInfoText {
 
 // The whole page, the sources asked in the order of its lines.

@@ -9,6 +9,7 @@
 #include "adjust/ui/dialog_keys.h"
 #include "controls/focus_mark.h"
 #include "controls/form_colors.h"
+#include "controls/option_focus.h"
 #include "controls/text_box.h"
 #include "dialogs/common_dialog.h"
 #include "filterui/filter_pictures.h"
@@ -88,6 +89,7 @@ bool FrmNoPreviewFilter::Load() {
                   WP::PixelsFromTwipsText(SS::GetSetting(key_, "FormTop", "")));
   installEventFilter(this);
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+  controls::FocusChosenOptionAtOpening(*this);
   ApplyFilter();
   if (entry_ && entry_->Key == "Fractal") DrawFractalThumbnail();
   isBusy_ = false;

@@ -83,7 +83,9 @@ bool CImage::LoadPictureFromStdPicture(const StdPicture* stdPic) {
   platform::RgbQuad table[256] = {};
   if (!stdPic->GetBits(width, height, bits, fetched->Pointer(), fetched->Stride(), table)) return false;
   AdoptPixelMemory(*fetched, true);
-  if (bits == 32) {
+  if (bits == 32 && !stdPic->CarriesAlpha()) {
+    // A plain bitmap's fourth byte means nothing unless this editor put it there; a
+    // picture with real alpha (another program's PNG) keeps its transparency as it is.
     bool keep = platform::Clipboard::Text() == kProductName;
     if (keep) {
       bool allZero = true;

@@ -16,6 +16,7 @@ namespace platform::Clipboard {
 namespace {
 
 constexpr const char* kBmpMimeType = "image/bmp";
+constexpr const char* kPngMimeType = "image/png";
 const char* const kMetafileTypes[] = {"image/x-emf", "image/emf", "image/x-wmf", "image/wmf"};
 
 bool opened = false;
@@ -88,6 +89,39 @@ QImage ImageOfBlock(const std::vector<uint8_t>& block) {
   return image;
 }
 
+// Whether a PNG file's head says it has alpha: a colour type with an alpha channel (4
+// grey and alpha, 6 colour and alpha) or a transparency chunk before the image data.
+bool PngHasAlpha(const QByteArray& file) {
+  const auto* d = reinterpret_cast<const uint8_t*>(file.constData());
+  const uint64_t size = uint64_t(file.size());
+  static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', 13, 10, 26, 10};
+  if (size < 33 || std::memcmp(d, signature, 8) != 0 || std::memcmp(d + 12, "IHDR", 4) != 0) return false;
+  if (d[25] == 4 || d[25] == 6) return true;
+  for (uint64_t pos = 8; pos + 8 <= size;) {
+    const uint32_t length =
+        (uint32_t(d[pos]) << 24) | (uint32_t(d[pos + 1]) << 16) | (uint32_t(d[pos + 2]) << 8) | d[pos + 3];
+    const uint8_t* type = d + pos + 4;
+    if (std::memcmp(type, "tRNS", 4) == 0) return true;
+    if (std::memcmp(type, "IDAT", 4) == 0) return false;
+    pos += 12 + uint64_t(length);
+  }
+  return false;
+}
+
+// Another program's picture: its PNG when it offers one (alpha true when that has real
+// transparency), else an image in any form the toolkit converts.
+QImage ForeignImage(const QMimeData& data, bool& alpha) {
+  alpha = false;
+  if (data.hasFormat(kPngMimeType)) {
+    const QImage png = QImage::fromData(data.data(kPngMimeType), "PNG");
+    if (!png.isNull()) {
+      alpha = png.hasAlphaChannel();
+      return png;
+    }
+  }
+  return data.hasImage() ? qvariant_cast<QImage>(data.imageData()) : QImage();
+}
+
 }  // namespace
 
 bool Open() {
@@ -139,7 +173,9 @@ std::optional<Dib> GetDib() {
     const QByteArray raw = data->data(kDibMimeType);
     return Dib{std::vector<uint8_t>(raw.begin(), raw.end()), -1};
   }
-  if (data->hasFormat(kBmpMimeType)) {
+  // A bitmap offered beside a PNG with alpha would lose the transparency: the PNG wins.
+  const bool pngWithAlpha = data->hasFormat(kPngMimeType) && PngHasAlpha(data->data(kPngMimeType));
+  if (data->hasFormat(kBmpMimeType) && !pngWithAlpha) {
     const QByteArray file = data->data(kBmpMimeType);
     if (file.size() >= 14 + 40 && file[0] == 'B' && file[1] == 'M') {
       const uint32_t offset = U32(reinterpret_cast<const uint8_t*>(file.constData()) + 10);
@@ -161,20 +197,25 @@ std::shared_ptr<StdPicture> GetPicture() {
     if (std::shared_ptr<StdPicture> picture = metafile::PictureFromMetafile(std::vector<uint8_t>(raw.begin(), raw.end())))
       return picture;
   }
-  if (!data->hasImage()) return nullptr;
-  const QImage image = qvariant_cast<QImage>(data->imageData()).convertToFormat(QImage::Format_ARGB32);
+  bool alpha = false;
+  // Straight (not premultiplied) alpha in blue, green, red, alpha order, as the image keeps it.
+  const QImage image = ForeignImage(*data, alpha).convertToFormat(QImage::Format_ARGB32);
   if (image.isNull()) return nullptr;
   std::unique_ptr<DibSection> bits = DibSection::CreateUninitialized(image.width(), image.height(), 32);
   if (!bits) return nullptr;
   for (int32_t y = 0; y < image.height(); ++y)
     std::memcpy(bits->Bits() + int64_t(y) * bits->Stride(), image.constScanLine(y), size_t(image.width()) * 4);
-  return StdPicture::FromBitmap(std::move(bits));
+  std::shared_ptr<StdPicture> picture = StdPicture::FromBitmap(std::move(bits));
+  if (picture) picture->SetCarriesAlpha(alpha);
+  return picture;
 }
 
 bool HoldsPicture() {
   const QMimeData* data = Current();
   if (!data) return false;
-  if (data->hasFormat(kDibMimeType) || data->hasFormat(kBmpMimeType) || data->hasImage()) return true;
+  if (data->hasFormat(kDibMimeType) || data->hasFormat(kBmpMimeType) || data->hasFormat(kPngMimeType) ||
+      data->hasImage())
+    return true;
   for (const char* type : kMetafileTypes)
     if (data->hasFormat(type)) return true;
   return false;

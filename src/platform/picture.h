@@ -30,6 +30,10 @@ class StdPicture {
   // The pixels of a bitmap or icon, null for a metafile.
   const platform::DibSection* Pixels() const { return pixels_.get(); }
   int BitsPerPixel() const { return pixels_ ? pixels_->BitCount() : 0; }
+  // A 32-bit bitmap whose fourth bytes are the picture's own alpha (a PNG with an alpha
+  // channel), not the unused byte of a plain bitmap.
+  bool CarriesAlpha() const { return carriesAlpha_; }
+  void SetCarriesAlpha(bool carries) { carriesAlpha_ = carries && BitsPerPixel() == 32; }
 
   // Draws into (x, y, width, height) of dc, upright, as the platform's drawing does:
   // an icon blends by its alpha and leaves the alpha byte of a 32-bit target 0 where
@@ -46,6 +50,7 @@ class StdPicture {
  private:
   Kind kind_ = None;
   int32_t himetricWidth_ = 0, himetricHeight_ = 0;
+  bool carriesAlpha_ = false;
   std::unique_ptr<platform::DibSection> pixels_;
   Drawer drawer_;
 };

@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -125,6 +126,39 @@ TEST_F(TextBoxTest, KeyFilterByStyle) {
     EXPECT_EQ(Text(), c.expected) << c.style << " '" << c.text << "' + " << c.key.toStdString();
     EXPECT_EQ(Beeps() - before, c.beep ? 1 : 0) << c.style << " '" << c.text << "' + " << c.key.toStdString();
   }
+}
+
+// A refused character is no silent loss: the tip under the box says what it takes, the
+// text stays as typed, and the next key or the focus leaving takes the tip away. Keys
+// without a character (Ctrl+Z) only beep.
+TEST_F(TextBoxTest, ARefusedCharacterShowsWhatTheBoxTakes) {
+  auto tip = [this] { return Edit()->findChild<QLabel*>("refusedKeyTip"); };
+  for (int32_t style : {1, 2, 3}) {
+    Prepare(style, "");
+    Type(style == 1 ? "7.." : "7.");
+    EXPECT_EQ(Text(), style == 1 ? "7." : "7") << style;
+    ASSERT_TRUE(tip()) << style;
+    EXPECT_TRUE(tip()->isVisible()) << style << ": the key's release leaves it up";
+    EXPECT_TRUE(tip()->text().contains(QString::fromUtf8("不能接受的字符"))) << style;
+    EXPECT_GE(tip()->y(), Edit()->mapToGlobal(QPoint(0, Edit()->height())).y()) << "under the box";
+    Type("5");
+    EXPECT_FALSE(tip()->isVisible()) << style;
+    EXPECT_EQ(Text(), style == 1 ? "7.5" : "75") << style;
+  }
+  Prepare(2, "1");
+  Type("x");
+  ASSERT_TRUE(tip()->isVisible());
+  LeaveBy(Qt::TabFocusReason);
+  EXPECT_FALSE(tip()->isVisible());
+  Focus();
+  Prepare(3, "1");
+  const int before = Beeps();
+  Key(Qt::Key_Z, QString(QChar(26)), Qt::ControlModifier);
+  EXPECT_EQ(Beeps() - before, 1);
+  EXPECT_FALSE(tip()->isVisible()) << "a control code only beeps";
+  Prepare(0, "");
+  Type(".");
+  EXPECT_FALSE(tip()->isVisible()) << "free text takes any character";
 }
 
 TEST_F(TextBoxTest, EveryCharacterOfAKeyTextIsFiltered) {

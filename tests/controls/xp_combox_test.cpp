@@ -245,6 +245,34 @@ TEST_F(XpComboxTest, TextItemDrawing) {
   EXPECT_FALSE(AreaHas(img, QRect(0, 0, 100, 18), 0));
 }
 
+// The rightmost column holding a pixel of the colour, or -1.
+int RightmostOf(const QImage& img, QRgb color) {
+  for (int x = img.width() - 1; x >= 0; --x)
+    for (int y = 0; y < img.height(); ++y)
+      if (Pixel(img, x, y) == color) return x;
+  return -1;
+}
+
+// A name and a key laid out with blanks ("RGB             Alt+2") keep both legible in any
+// face: the key ends at the right margin, never cut at the edge; where both do not fit,
+// the name stands alone.
+TEST_F(XpComboxTest, NameAndKeyItemsAreNeverCut) {
+  const QRgb ink = Qrgb(Rgb(0, 0, 200));
+  combo->AddItem("RGB             Alt+2", 0, std::nullopt, Rgb(0, 0, 200), 0xFFFFFF);
+  combo->AddItem("RGB", 0, std::nullopt, Rgb(0, 0, 200), 0xFFFFFF);
+  const int nameRight = RightmostOf(Draw(1, 0), ink);
+  ASSERT_GT(nameRight, 3);
+  for (int width : {134, 80}) {
+    const QImage img = Draw(0, platform::ODS_COMBOBOXEDIT, width);
+    const int right = RightmostOf(img, ink);
+    EXPECT_LT(right, width - 3) << width << ": the key stops at the margin";
+    EXPECT_GE(right, width - 8) << width << ": the key stands at the right";
+    EXPECT_FALSE(AreaHas(img, QRect(nameRight + 2, 0, 6, 18), ink)) << width << ": a gap after the name";
+  }
+  const QImage narrow = Draw(0, platform::ODS_COMBOBOXEDIT, nameRight + 20);
+  EXPECT_EQ(RightmostOf(narrow, ink), nameRight) << "too narrow for the key: the name alone";
+}
+
 TEST_F(XpComboxTest, ColourItemDrawing) {
   combo->SetDataType(1);
   combo->AddItem("red", 0, std::nullopt, 0, 0xFFFFFF, 0x0000FF);

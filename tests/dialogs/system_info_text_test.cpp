@@ -37,16 +37,11 @@ TEST(SystemInfoText, WholePageOnAFullMachine) {
   EXPECT_EQ(SystemInfoText::Build(platform::SystemInfo(t.Root, &calls)),
             Lines({"操作系统:",
                    "    操作系统类型 : Debian GNU/Linux 12 (bookworm) [Version: 6.1.0-18-amd64]",
-                   "    系统CDKEY    : ",
                    "    系统国家     : China",
                    "    系统语言     : Chinese",
-                   "    系统盘       : ",
-                   "    Windows文件夹: ",
-                   "    系统文件夹   : ",
                    "    当前用户名   : lin",
                    "    计算机名称   : studio",
                    "    屏幕分辨率   : 1920×1080 真彩色 60 Hz",
-                   "    DirectX版本  : ",
                    "",
                    "系统内存:",
                    "    物理内存     : 15936MB",
@@ -81,7 +76,8 @@ TEST(SystemInfoText, WholePageOnAFullMachine) {
 }
 
 // Nothing to read and every call failing: the labels stay, the values are empty or
-// the two failure texts.
+// the two failure texts; without swap there is no page file to show, and the C locale
+// names no country or language. A system drive named in the environment is shown.
 TEST(SystemInfoText, WholePageOnAnEmptyMachine) {
   SystemTree t("empty");
   t.Write("proc/meminfo", "MemTotal: 0 kB\n");
@@ -94,22 +90,14 @@ TEST(SystemInfoText, WholePageOnAnEmptyMachine) {
   EXPECT_EQ(SystemInfoText::Build(platform::SystemInfo(t.Root, &calls)),
             Lines({"操作系统:",
                    "    操作系统类型 : Unknown System Version!!",
-                   "    系统CDKEY    : ",
-                   "    系统国家     : ",
-                   "    系统语言     : ",
                    "    系统盘       : C:",
-                   "    Windows文件夹: ",
-                   "    系统文件夹   : ",
                    "    当前用户名   : ",
                    "    计算机名称   : ",
                    "    屏幕分辨率   : 无法获取屏幕分辨率!",
-                   "    DirectX版本  : ",
                    "",
                    "系统内存:",
                    "    物理内存     : MB",
-                   "    页面文件     : ",
                    "    当前可用内存 : ",
-                   "    当前可用页面 : ",
                    "",
                    "网络   :",
                    "    IP地址       : ",

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
@@ -295,6 +296,54 @@ TEST(ClipboardPaste, OtherProgramsPicturesComeInOpaqueUnlessTaggedAsOurs) {
   EXPECT_FALSE(platform::Clipboard::HoldsPicture());
   CImage none;
   EXPECT_FALSE(none.LoadPictureFromClipBoard());
+}
+
+QByteArray FileBytes(const QImage& image, const char* format) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  EXPECT_TRUE(image.save(&buffer, format));
+  return bytes;
+}
+
+// Another program's PNG keeps the transparency it has, also when it offers a plain bitmap
+// beside it; a PNG without alpha comes in opaque as any plain bitmap does.
+TEST(ClipboardPaste, OtherProgramsPngKeepsItsAlpha) {
+  QImage rgba(2, 1, QImage::Format_ARGB32);
+  rgba.setPixel(0, 0, qRgba(0, 0, 0, 0));
+  rgba.setPixel(1, 0, qRgba(0, 0, 255, 128));
+  QImage keyed(2, 1, QImage::Format_Indexed8);  // a palette PNG with a transparency chunk
+  keyed.setColorTable({qRgba(0, 0, 0, 0), qRgba(0, 0, 255, 255)});
+  keyed.setPixel(0, 0, 0);
+  keyed.setPixel(1, 0, 1);
+  QImage opaque(2, 1, QImage::Format_RGB32);
+  opaque.fill(qRgb(0, 0, 255));
+  struct Case {
+    const char* what;
+    QImage png;
+    bool bitmapBeside;
+    uint8_t alpha0, alpha1;
+  };
+  const Case cases[] = {
+      {"PNG with alpha", rgba, false, 0, 128},
+      {"PNG with alpha and a bitmap", rgba, true, 0, 128},
+      {"palette PNG with a transparent entry and a bitmap", keyed, true, 0, 255},
+      {"PNG without alpha", opaque, false, 255, 255},
+  };
+  for (const Case& c : cases) {
+    auto* data = new QMimeData;
+    data->setData("image/png", FileBytes(c.png, "PNG"));
+    if (c.bitmapBeside) data->setData("image/bmp", FileBytes(c.png.convertToFormat(QImage::Format_RGB888), "BMP"));
+    QGuiApplication::clipboard()->setMimeData(data);
+    ASSERT_TRUE(platform::Clipboard::HoldsPicture()) << c.what;
+    CImage img;
+    ASSERT_TRUE(img.LoadPictureFromClipBoard()) << c.what;
+    ASSERT_EQ(img.PixelFormat(), PixelFormat32bppARGB) << c.what;
+    ASSERT_EQ(img.Width(), 2) << c.what;
+    EXPECT_EQ(img.Pointer()[3], c.alpha0) << c.what;
+    EXPECT_EQ(img.Pointer()[7], c.alpha1) << c.what;
+    EXPECT_EQ(img.Pointer()[4], 255) << c.what << ": blue, not premultiplied";
+  }
 }
 
 TEST(ClipboardPaste, BusyClipboardIsLeftAlone) {

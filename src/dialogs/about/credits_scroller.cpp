@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/pixel_math.h"
+#include "dialogs/about/credit_frames.h"
 #include "image/utility_color.h"
 #include "platform/ansi_text.h"
 
@@ -35,7 +36,8 @@ COLORREF MixColor(COLORREF a, COLORREF b, double share) {
 }
 
 CreditsScroller::CreditsScroller(std::vector<QString> lines, const QFont& font, int32_t width, int32_t height)
-    : lines_(std::move(lines)), font_(font), metrics_(font), w_(width), h_(height), textTop_(height) {
+    : font_(font), metrics_(font), w_(width), h_(height), textTop_(height) {
+  lines_ = FitCreditFrames(std::move(lines), font_);
   heights_.reserve(lines_.size());
   for (const QString& line : lines_) heights_.push_back(TextHeight(line));
 }

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -46,6 +47,17 @@ int MaxTextWidth(const QWidget* w) {
   const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
   const int width = screen ? screen->availableGeometry().width() : 1024;
   return std::max(320, width / 2);
+}
+
+// The access key a caption marks with "&" ("否(&N)": N), upper case; null without one
+// ("&&" is a plain "&").
+QChar AccessKeyOf(const QString& caption) {
+  for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != u'&') continue;
+    if (caption[i + 1] != u'&') return caption[i + 1].toUpper();
+    ++i;
+  }
+  return {};
 }
 
 }  // namespace
@@ -119,6 +131,27 @@ MessageBoxDialog::MessageBoxDialog(const MessageBox::Request& request, QWidget* 
 }
 
 bool MessageBoxDialog::Checked() const { return checkBox_ && checkBox_->isChecked(); }
+
+void MessageBoxDialog::keyPressEvent(QKeyEvent* event) {
+  const Qt::KeyboardModifiers held = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  const QString typed = event->text();
+  if (held == Qt::NoModifier && typed.size() == 1 && typed[0].isLetterOrNumber()) {
+    const QChar key = typed[0].toUpper();
+    for (const auto& [id, button] : buttons_) {
+      if (AccessKeyOf(button->text()) != key || !button->isEnabled()) continue;
+      event->accept();
+      button->click();
+      return;
+    }
+    if (checkBox_ && checkBox_->isEnabled() && AccessKeyOf(checkBox_->text()) == key) {
+      event->accept();
+      checkBox_->setFocus(Qt::ShortcutFocusReason);
+      checkBox_->toggle();
+      return;
+    }
+  }
+  QDialog::keyPressEvent(event);
+}
 
 void MessageBoxDialog::reject() {
   if (escapeId_ != 0) done(escapeId_);

@@ -6,7 +6,9 @@
 
 #include "platform/message_box.h"
 
+class QAbstractButton;
 class QCheckBox;
+class QKeyEvent;
 class QPushButton;
 
 namespace platform {
@@ -29,6 +31,11 @@ class MessageBoxDialog : public QDialog {
   // Esc and the window manager's close request end here; without a cancel button
   // (or a lone OK) the box stays up.
   void reject() override;
+
+ protected:
+  // A letter or digit pressed alone presses the button (or ticks the check box) whose
+  // caption marks it as its access key, as with Alt.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   std::vector<std::pair<int32_t, QPushButton*>> buttons_;

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <map>
 
+#include "dialogs/about/credit_frames.h"
 #include "dialogs/about/credits_scroller.h"
 
 namespace {
@@ -108,6 +109,41 @@ TEST(CreditsScroller, TheTextIsYellowAndAmpersandsStayPlain) {
     }
   EXPECT_GT(yellow, 20);
   EXPECT_EQ(other, 0);
+}
+
+// A section's title line ends where the row of asterisks above it ends, in the faces the
+// box may get (blanks narrower than an asterisk, Chinese wider than two of either), with
+// its title in the middle; every other line stays as written.
+TEST(CreditFrames, TitleLinesEndWithTheirRowInAnyFace) {
+  const QString row = QString(38, u'*');
+  const std::vector<QString> lines = {row,
+                                      QStringLiteral("*              制作人员              *"),
+                                      row,
+                                      QStringLiteral("*        Dravn TessaLine 2.3         *"),
+                                      QStringLiteral("*   no row above   *"),
+                                      row,
+                                      QStringLiteral("plain text"),
+                                      QStringLiteral("*  a * in it  *")};
+  for (const QString& family : {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("DejaVu Sans")}) {
+    const QFont font(family, 12);
+    const QFontMetricsF fm(font);
+    const qreal blank = fm.horizontalAdvance(QLatin1Char(' '));
+    const std::vector<QString> fitted = FitCreditFrames(lines, font);
+    ASSERT_EQ(fitted.size(), lines.size());
+    for (size_t i : {size_t(1), size_t(3)}) {
+      const QString& line = fitted[i];
+      EXPECT_LE(std::abs(fm.horizontalAdvance(line) - fm.horizontalAdvance(row)), blank / 2 + 0.5)
+          << family.toStdString() << ": " << line.toStdString();
+      const QString inner = line.mid(1, line.size() - 2);
+      qsizetype left = 0, right = 0;
+      while (left < inner.size() && inner[left] == u' ') ++left;
+      while (right < inner.size() && inner[inner.size() - 1 - right] == u' ') ++right;
+      EXPECT_LE(std::abs(int(left - right)), 1) << line.toStdString();
+      EXPECT_EQ(inner.trimmed(), lines[i].mid(1, lines[i].size() - 2).trimmed());
+    }
+    for (size_t i : {size_t(0), size_t(2), size_t(4), size_t(5), size_t(6), size_t(7)})
+      EXPECT_EQ(fitted[i], lines[i]) << i;
+  }
 }
 
 TEST(CreditLines, SplitAtEveryCrLfFromGbk) {

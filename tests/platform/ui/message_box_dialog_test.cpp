@@ -174,6 +174,43 @@ TEST(MessageBoxDialog, EscapeAndEnterAnswerLikeThePlatformBox) {
   }
 }
 
+// A letter alone presses the button its caption marks, wherever the focus is in the box;
+// a letter no caption marks, or one held with Ctrl, leaves the box up.
+TEST(MessageBoxDialog, ALetterAlonePressesTheButtonItMarks) {
+  struct Case {
+    int32_t style;
+    QString text;
+    Qt::KeyboardModifiers modifiers;
+    int32_t answer;  // 0: the box stays up
+  };
+  const std::vector<Case> cases = {
+      {3, "n", Qt::NoModifier, MessageBox::IdNo},
+      {3, "Y", Qt::ShiftModifier, MessageBox::IdYes},
+      {0x103, "a", Qt::NoModifier, MessageBox::IdCancel},
+      {4, "a", Qt::NoModifier, 0},
+      {4, "n", Qt::ControlModifier, 0},
+      {1, "o", Qt::NoModifier, 0},
+  };
+  for (const Case& c : cases) {
+    platform::MessageBoxDialog d(MakeRequest(c.style));
+    d.show();
+    // The key reaches a button first, as it would with the focus on one.
+    QWidget* focus = d.focusWidget() ? d.focusWidget() : d.Buttons().front().second;
+    const int key = Qt::Key_A + (c.text[0].toUpper().unicode() - 'A');
+    QKeyEvent press(QEvent::KeyPress, key, c.modifiers, c.text);
+    QApplication::sendEvent(focus, &press);
+    EXPECT_EQ(d.result(), c.answer) << c.text.toStdString() << ", style " << c.style;
+    EXPECT_EQ(d.isVisible(), c.answer == 0) << c.text.toStdString() << ", style " << c.style;
+  }
+  // The check box's own key ticks it and leaves the box up.
+  platform::MessageBoxDialog d(MakeRequest(4, "不再提示(&D)"));
+  d.show();
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_D, Qt::NoModifier, "d");
+  QApplication::sendEvent(d.Buttons().front().second, &press);
+  EXPECT_TRUE(d.Checked());
+  EXPECT_TRUE(d.isVisible());
+}
+
 // The installed presenter runs a modal box; a timer inside its loop ticks the check box
 // and presses yes, and a later one closes any box left so the test cannot hang.
 TEST(MessageBoxDialog, InstalledPresenterReturnsTheButtonAndTheTick) {
