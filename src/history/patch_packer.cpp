@@ -72,7 +72,9 @@ Packer& ThePacker() {
 namespace PatchPacker {
 
 void Enqueue(const PixelPatchPtr& patch) {
-  if (patch) ThePacker().Enqueue(patch);
+  if (!patch) return;
+  patch->MarkQueued();
+  ThePacker().Enqueue(patch);
 }
 
 void WaitUntilIdle() { ThePacker().WaitUntilIdle(); }

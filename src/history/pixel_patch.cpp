@@ -217,7 +217,10 @@ bool PixelPatch::ApplyPacked(CImage& img, bool forward) const {
 }
 
 void PixelPatch::Pack() {
-  if (!raw_ || rows_ == 0) return;
+  if (!raw_ || rows_ == 0) {
+    packing_.store(false, std::memory_order_release);
+    return;
+  }
   const int32_t chunkRows = ChunkRows();
   const size_t chunkBytes = size_t(chunkRows) * size_t(byteCount_);
   std::vector<Chunk> chunks;
@@ -267,6 +270,7 @@ void PixelPatch::Pack() {
   std::lock_guard lock(handover_);
   if (ok) ready_ = std::move(chunks);
   readyDone_ = true;
+  packing_.store(false, std::memory_order_release);
 }
 
 void PixelPatch::TakePacked() {

@@ -48,6 +48,9 @@ class PixelPatch {
   void TakePacked();
   // The patch is no longer wanted: packing stops early.
   void Abandon() { abandoned_.store(true, std::memory_order_relaxed); }
+  // Handed to the packer and not packed (or given up) yet.
+  bool PackingPending() const { return packing_.load(std::memory_order_acquire); }
+  void MarkQueued() { packing_.store(true, std::memory_order_release); }
 
  private:
   PixelPatch() = default;
@@ -74,7 +77,7 @@ class PixelPatch {
   std::mutex handover_;
   std::vector<Chunk> ready_;
   bool readyDone_ = false;
-  std::atomic<bool> abandoned_{false};
+  std::atomic<bool> abandoned_{false}, packing_{false};
 };
 
 using PixelPatchPtr = std::shared_ptr<PixelPatch>;

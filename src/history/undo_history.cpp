@@ -14,6 +14,11 @@
 #include "image/utility_time_stamp.h"
 #include "platform/message_box.h"
 
+namespace {
+// Raw differences that may wait for the packer at once.
+constexpr int64_t kMostWaitingBytes = int64_t(256) << 20;
+}  // namespace
+
 const char* const UndoHistory::kNoMemoryMessage = "内存不足,这一步操作未能记入历史记录,无法撤销.";
 
 namespace {
@@ -103,6 +108,8 @@ int64_t UndoHistory::HeldBytes() const {
 void UndoHistory::ProgressStart(bool innerCall, const std::string&, int32_t) {
   host_.BeginBusy();
   if (innerCall) return;
+  // Raw differences packed meanwhile are let go before the operation takes its memory.
+  TakePackedPatches();
   const bool releasing = std::exchange(releasingNext_, false);
   CImage* img = Image();
   if (img && pending_) {
@@ -336,7 +343,15 @@ bool UndoHistory::WriteImageHistory(int32_t reserved) {
   ImageSnapshots_.push_back(image_.lock());
   FollowEntriesAtTheEnd();
   ImagePatches_.back() = patch;
-  if (patch && patch->RawBytes() >= PixelPatch::kPackFromBytes) PatchPacker::Enqueue(patch);
+  if (patch && patch->RawBytes() >= PixelPatch::kPackFromBytes) {
+    PatchPacker::Enqueue(patch);
+    // Differences waiting for the packer hold their raw memory: rather than let them
+    // pile up behind quick steps, the history waits for it.
+    int64_t waiting = 0;
+    for (const PixelPatchPtr& p : ImagePatches_)
+      if (p && p->PackingPending()) waiting += p->RawBytes();
+    if (waiting > kMostWaitingBytes) PatchPacker::WaitUntilIdle();
+  }
   ++ImageSnapshotIndex_;
   pending_ = true;
   if (selectionBase) {
