@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "history/undo_history.h"
+#include "quiet_history_host.h"
 #include "image/cimage.h"
 #include "image/selection/cselection.h"
 #if __has_include("history/pixel_patch.h")
@@ -50,21 +51,7 @@ void WaitForPacking() {
 #endif
 }
 
-struct QuietHost : IHistoryHost {
-  CImagePtr* Img = nullptr;
-  UndoHistory* History = nullptr;
-  CSelectionPtr Sel;
-  void ReplaceDocumentImage(CImagePtr img) override {
-    *Img = std::move(img);
-    History->Listen(*Img, Sel);
-  }
-  void BeginBusy() override {}
-  void EndBusy() override {}
-  void ShowOperationTime(const std::string&) override {}
-  void ImageOperationEnded(int32_t) override {}
-  void SelectionChangeEnded() override {}
-  void StepRestored(int32_t) override {}
-};
+using QuietHost = bench::QuietHistoryHost;
 
 // A photograph stand-in: broad light and colour gradients, a few hard-edged shapes and
 // grain of a few levels, so neighbouring pixels differ as in a camera picture.
