@@ -15,6 +15,7 @@
 
 #include "history/snapshot_memory.h"
 #include "history/undo_history.h"
+#include "../quiet_history_host.h"
 #include "image/ops/operation_frame.h"
 #include "view_bench_main.h"
 #include "view/canvas.h"
@@ -23,21 +24,7 @@ namespace {
 
 constexpr int32_t kW = 4000, kH = 3000;
 
-struct QuietHost : IHistoryHost {
-  CImagePtr* Img = nullptr;
-  UndoHistory* History = nullptr;
-  CSelectionPtr Sel;
-  void ReplaceDocumentImage(CImagePtr img) override {
-    *Img = std::move(img);
-    History->Listen(*Img, Sel);
-  }
-  void BeginBusy() override {}
-  void EndBusy() override {}
-  void ShowOperationTime(const std::string&) override {}
-  void ImageOperationEnded(int32_t) override {}
-  void SelectionChangeEnded() override {}
-  void StepRestored(int32_t) override {}
-};
+using QuietHost = bench::QuietHistoryHost;
 
 // A document with its history, the pixels patterned and every page touched.
 struct Document {

@@ -129,6 +129,12 @@ bool UndoHistory::UndoPixelStep(int32_t& restoredAs) {
   CImage* img = Image();
   const CImage* entry = EntryAt(ImageSnapshots_, ImageSnapshotIndex_ - 1);
   if (!img || !entry) return false;
+  if (const PixelPatch* patch = PatchInto(ImageSnapshotIndex_)) {
+    if (!WalkPatch(ImageSnapshotIndex_ - 1, *patch, false)) return false;
+    restoredAs = HistoryStepKind::Pixels;
+    --ImageSnapshotIndex_;
+    return true;
+  }
   if (TradeWithDocument(ImageSnapshotIndex_ - 1) || CopyPixelsInPlace(*img, *entry)) {
     restoredAs = HistoryStepKind::Pixels;
     --ImageSnapshotIndex_;
@@ -144,6 +150,12 @@ bool UndoHistory::RedoPixelStep(int32_t& restoredAs) {
   CImage* img = Image();
   const CImage* entry = EntryAt(ImageSnapshots_, ImageSnapshotIndex_ + 1);
   if (!img || !entry) return false;
+  if (const PixelPatch* patch = PatchInto(ImageSnapshotIndex_ + 1)) {
+    if (!WalkPatch(ImageSnapshotIndex_ + 1, *patch, true)) return false;
+    restoredAs = HistoryStepKind::Pixels;
+    ++ImageSnapshotIndex_;
+    return true;
+  }
   if (TradeWithDocument(ImageSnapshotIndex_ + 1) || CopyPixelsInPlace(*img, *entry)) {
     restoredAs = HistoryStepKind::Pixels;
     ++ImageSnapshotIndex_;

@@ -93,5 +93,6 @@ void UndoHistory::ForgetImageEntries() {
   DiscardRedoSteps();
   for (const CImagePtr& e : ImageSnapshots_) DisposeEntry(e);
   ImageSnapshots_.clear();
+  FollowEntriesAtTheEnd();
   ImageSnapshotIndex_ = 0;
 }

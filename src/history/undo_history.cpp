@@ -14,6 +14,11 @@
 #include "image/utility_time_stamp.h"
 #include "platform/message_box.h"
 
+namespace {
+// Raw differences that may wait for the packer at once.
+constexpr int64_t kMostWaitingBytes = int64_t(256) << 20;
+}  // namespace
+
 const char* const UndoHistory::kNoMemoryMessage = "内存不足,这一步操作未能记入历史记录,无法撤销.";
 
 namespace {
@@ -87,9 +92,12 @@ void UndoHistory::BoxTime::BoxClosed() {
 }
 
 int64_t UndoHistory::HeldBytes() const {
+  TakePackedPatches();
   int64_t total = 0;
   for (const CImagePtr& s : ImageSnapshots_)
     if (s) total += SnapshotBytes(*s);
+  for (const PixelPatchPtr& p : ImagePatches_)
+    if (p) total += p->Bytes();
   for (const CSelectionPtr& s : SelectionSnapshots_)
     if (s) total += SnapshotBytes(*s);
   return total;
@@ -100,6 +108,8 @@ int64_t UndoHistory::HeldBytes() const {
 void UndoHistory::ProgressStart(bool innerCall, const std::string&, int32_t) {
   host_.BeginBusy();
   if (innerCall) return;
+  // Raw differences packed meanwhile are let go before the operation takes its memory.
+  TakePackedPatches();
   const bool releasing = std::exchange(releasingNext_, false);
   CImage* img = Image();
   if (img && pending_) {
@@ -118,11 +128,13 @@ void UndoHistory::ProgressStart(bool innerCall, const std::string&, int32_t) {
       if (MakeRoom(SnapshotBytes(*img))) {
         CImagePtr records = CloneRecords(*img);
         ImageSnapshots_.push_back(CImage::New());
+        FollowEntriesAtTheEnd();
         ImageSnapshotIndex_ = 1;
         AwaitReleasedPixels(*img, ImageSnapshots_.back(), std::move(records));
       }
     } else if (CImagePtr base = TakeImageSnapshot(*img)) {
       ImageSnapshots_.push_back(std::move(base));
+      FollowEntriesAtTheEnd();
       ImageSnapshotIndex_ = 1;
     }
   }
@@ -204,6 +216,7 @@ void UndoHistory::DiscardRedoSteps() {
   DisposeLastFirst(SelectionSnapshots_, size_t(std::max(SelectionSnapshotIndex_, 0)), DisposeSelection);
   DisposeLastFirst(ImageSnapshots_, size_t(std::max(ImageSnapshotIndex_, 0)),
                    [this](const CImagePtr& e) { DisposeEntry(e); });
+  FollowEntriesAtTheEnd();
 }
 
 void UndoHistory::DropOldestStep() {
@@ -213,12 +226,14 @@ void UndoHistory::DropOldestStep() {
     case HistoryStepKind::Pixels:
     case HistoryStepKind::Replace:
       DropFirst(ImageSnapshots_, ImageSnapshotIndex_, disposeImage);
+      FollowEntriesAtTheStart();
       break;
     case HistoryStepKind::Selection:
       DropFirst(SelectionSnapshots_, SelectionSnapshotIndex_, DisposeSelection);
       break;
     case HistoryStepKind::Resize:
       DropFirst(ImageSnapshots_, ImageSnapshotIndex_, disposeImage);
+      FollowEntriesAtTheStart();
       DropFirst(SelectionSnapshots_, SelectionSnapshotIndex_, DisposeSelection);
       break;
     default:
@@ -299,14 +314,44 @@ bool UndoHistory::WriteImageHistory(int32_t reserved) {
       return false;
     }
   }
+  // A pixel step keeps what it changed in place of the whole state before it.
+  PixelPatchPtr patch = PatchOfStep(reserved);
+  CImagePtr before, beforeRecords;
+  int64_t saved = 0;
+  if (patch) {
+    before = ImageSnapshots_[size_t(ImageSnapshotIndex_) - 1];
+    beforeRecords = CloneRecords(*before);
+    saved = SnapshotBytes(*before) - SnapshotBytes(*beforeRecords) - patch->Bytes();
+  }
   // The state after the step is the document's image until that image is about to
   // change; it counts as held from now on.
-  if (!MakeRoom(SnapshotBytes(*img))) {
+  if (!MakeRoom(SnapshotBytes(*img) - saved)) {
     RecordNothing();
     return false;
   }
+  if (patch) {
+    // Older steps may have gone to make room; the entry before is still the last.
+    CImagePtr& entry = ImageSnapshots_[size_t(ImageSnapshotIndex_) - 1];
+    if (entry == before) {
+      DisposeEntry(entry);
+      entry = beforeRecords;
+    } else {
+      patch.reset();
+    }
+  }
   pendingRecords_ = CloneRecords(*img);
   ImageSnapshots_.push_back(image_.lock());
+  FollowEntriesAtTheEnd();
+  ImagePatches_.back() = patch;
+  if (patch && patch->RawBytes() >= PixelPatch::kPackFromBytes) {
+    PatchPacker::Enqueue(patch);
+    // Differences waiting for the packer hold their raw memory: rather than let them
+    // pile up behind quick steps, the history waits for it.
+    int64_t waiting = 0;
+    for (const PixelPatchPtr& p : ImagePatches_)
+      if (p && p->PackingPending()) waiting += p->RawBytes();
+    if (waiting > kMostWaitingBytes) PatchPacker::WaitUntilIdle();
+  }
   ++ImageSnapshotIndex_;
   pending_ = true;
   if (selectionBase) {
@@ -351,6 +396,7 @@ void UndoHistory::PurgeHistory() {
   awaitingRecords_.reset();
   DisposeLastFirst(SelectionSnapshots_, 0, DisposeSelection);
   DisposeLastFirst(ImageSnapshots_, 0, [this](const CImagePtr& e) { DisposeEntry(e); });
+  FollowEntriesAtTheEnd();
   pending_ = false;
   pendingRecords_.reset();
   ImageSnapshotIndex_ = SelectionSnapshotIndex_ = 0;

@@ -7,15 +7,23 @@
 
 #include "history/history_host.h"
 #include "history/history_step_kind.h"
+#include "history/pixel_patch.h"
 #include "image/cimage_fwd.h"
 #include "image/image_events.h"
 #include "image/selection/cselection.h"
 #include "platform/message_box_watch.h"
 
 // The linear undo and redo history of one document. It listens to the document's
-// image and selection, turns each outer operation into one step and keeps whole
-// snapshots: the state before the first step of each list, then the state after every
+// image and selection, turns each outer operation into one step and keeps an entry for
+// the state before the first step of each list, then one for the state after every
 // step. Lists count from 1 as the step tables do; index 0 means "empty".
+//
+// A pixel step keeps only what it changed: a patch of the rows and byte columns in
+// which the two states differ (pixel_patch.h). The entries that patches lead to hold
+// no pixels of their own, only the records (palette, resolution, names) of their state;
+// undo and redo add or take away the patch on the document's image, which stands for
+// the entry it reaches. Size and mode steps, and a pixel step that changed the layout,
+// keep whole images on both sides.
 //
 // The image entry of the state the document is in may be the document's image itself:
 // after a step, and after an undo or redo that traded pixel memory with the document,
@@ -95,7 +103,11 @@ class UndoHistory : private IImageEvents, private ISelectionEvents {
   bool RedoReplaceStep();
 
   // ---- State ----
+  // Entries that a patch leads to hold no pixels (see above).
   const std::vector<CImagePtr>& ImageSnapshots() const { return ImageSnapshots_; }
+  // Entry k (from 0) is reached from entry k - 1 by this patch; null for entry 0 and
+  // after a step that keeps whole images.
+  const std::vector<PixelPatchPtr>& ImagePatches() const { return ImagePatches_; }
   const std::vector<CSelectionPtr>& SelectionSnapshots() const { return SelectionSnapshots_; }
   // Entries 1 .. MaxHistoryStep(); entry 0 is unused.
   const std::vector<int32_t>& HistoryStepKinds() const { return HistoryStepKinds_; }
@@ -108,7 +120,8 @@ class UndoHistory : private IImageEvents, private ISelectionEvents {
   int64_t OperationStartTime() const { return OperationStartTime_; }
   int32_t MaxHistoryStep() const { return maxHistoryStep_; }
   int64_t MemoryBudget() const { return memoryBudget_; }
-  // Bytes the snapshots hold now.
+  // Bytes the entries, patches and selection snapshots hold now; the document's image
+  // counts for the entry it stands for.
   int64_t HeldBytes() const;
 
   // ---- Wiring ----
@@ -169,6 +182,24 @@ class UndoHistory : private IImageEvents, private ISelectionEvents {
   // The restored clone of snapshot `index` (1-based) as the document's image.
   bool RestoreImageClone(int32_t index);
 
+  // ---- Patches (patch_steps.cpp) ----
+  // The patch that leads into entry `index` (1-based), or null.
+  PixelPatch* PatchInto(int32_t index) const;
+  // The patch from the entry the document stood for before a pixel step to the
+  // document's image now; null when the step keeps whole images.
+  PixelPatchPtr PatchOfStep(int32_t reserved) const;
+  // Walks the patch into entry `index` (undo, forward false) or out of the current
+  // entry to entry `index` (redo): the document's image changes and stands for it.
+  bool WalkPatch(int32_t index, const PixelPatch& patch, bool forward);
+  // Makes the document's image the entry of the state it is in, taking that entry's
+  // memory when it holds a whole copy. False when their layouts differ.
+  bool MakeDocumentTheEntry();
+  // Patches whose packing finished hold the packed form from now on.
+  void TakePackedPatches() const;
+  // The patch list follows the entry list after entries went at either end.
+  void FollowEntriesAtTheEnd();
+  void FollowEntriesAtTheStart();
+
   // ---- The entry the document stands for (pending_snapshot.cpp) ----
   // The entry becomes its own copy; false when no copy could be had even after the
   // oldest steps went.
@@ -198,6 +229,7 @@ class UndoHistory : private IImageEvents, private ISelectionEvents {
   std::function<int64_t()> timeStamp_;
 
   std::vector<CImagePtr> ImageSnapshots_;
+  std::vector<PixelPatchPtr> ImagePatches_;
   std::vector<CSelectionPtr> SelectionSnapshots_;
   std::vector<int32_t> HistoryStepKinds_;
   int32_t ImageSnapshotIndex_ = 0, SelectionSnapshotIndex_ = 0;
