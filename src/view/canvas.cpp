@@ -83,6 +83,8 @@ Canvas::Canvas(QWidget* parent) : QWidget(parent) {
     if (down) KeyDown(key, shift);
     else KeyUp(key, shift);
   };
+  // Alt turns the zoom tool round while it is held; alone it must not open the menus.
+  picCanvas_->KeepsKey = [this](int32_t key) { return key == 18 && (WorkingMode() == 12 || WorkingMode() == 13); };
   imgMark_->OnPress = [this](QPointF p) { BeginOriginDrag(p); };
   imgMark_->OnMove = [this](QPointF p) { TrackOriginDrag(p); };
   imgMark_->OnRelease = [this](QPointF p) { EndOriginDrag(p); };
