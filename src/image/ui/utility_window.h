@@ -1,5 +1,7 @@
 #pragma once
 
+class QMargins;
+class QRect;
 class QWidget;
 
 // Window helpers of the Utility module that need real windows.
@@ -11,6 +13,9 @@ namespace Utility {
 // default at 0, 0 with the screen's size), kept on the screen's free area; a window that
 // was maximised is maximised again.
 void ToggleFullScreen(QWidget* window, bool restore);
+// Where the inside of a window goes whose outer rectangle was stored: the rectangle
+// kept on the free area, less the frame.
+QRect InsideOfStoredRectangle(const QRect& storedOuter, const QMargins& frame, const QRect& area);
 
 // Asks for one hover report (after 400 ms at rest) and one leave report for the widget.
 void TrackMouseLeave(QWidget* widget);
