@@ -3,13 +3,16 @@
 // after it, for the shown view and the hidden ones.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QScrollBar>
 
 #include "app/document_view.h"
 #include "app/frm_main.h"
 #include "app/shell_state.h"
 #include "controls/tab_header.h"
+#include "controls/xp_combox.h"
 #include "image/cimage.h"
+#include "settings/app_settings.h"
 #include "support/window/real_window.h"
 #include "view/canvas.h"
 #include "view/canvas_geometry.h"
@@ -67,6 +70,31 @@ TEST(WindowLayout, ViewsFollowAWindowThatGrowsWhileAFileIsReadAndAfter) {
   test::RealWindow::Settle();
   ASSERT_EQ(&w.View(), &a);
   EXPECT_EQ(a.Geometry().PlacementX, (a.Geometry().ViewWidth - a.Cimg->Width()) / 2) << "placed for the size it now has";
+}
+
+TEST(WindowLayout, ClosingATabLeavesTheKeysWithTheViewAndNotTheOptionsBar) {
+  test::RealWindow w;
+  FrmMain& m = w.Window();
+  w.Open(w.Copy("app/photo24.bmp", "first.bmp"));
+  w.Open(w.Copy("app/photo24.bmp", "second.bmp"));
+  const int32_t style = AppSettings::RectStyle;
+  for (int left : {1, 0}) {
+    w.FocusView();
+    ASSERT_TRUE(w.Trigger("File", 12)) << "close";
+    ASSERT_EQ(m.TabDocument()->PanelCount(), left);
+    QWidget* focus = QApplication::focusWidget();
+    if (left) {
+      EXPECT_EQ(focus, w.View().PicCanvas()) << "the document left takes the keys";
+    }
+    EXPECT_FALSE(focus && m.PicToolBar()->isAncestorOf(focus)) << focus->metaObject()->className();
+    // The arrows change no option of the tools.
+    for (int key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right}) {
+      w.TypeKeyDown(key);
+      w.TypeKeyUp(key);
+    }
+    EXPECT_EQ(AppSettings::RectStyle, style) << left;
+    EXPECT_EQ(m.OptionList(0)->ListIndex(), 0) << left;
+  }
 }
 
 }  // namespace
