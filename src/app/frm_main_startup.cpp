@@ -7,9 +7,9 @@
 #include <QWindow>
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <initializer_list>
 #include <optional>
+#include <thread>
 
 #include "app/frm_main.h"
 #include "app/main_menu.h"

@@ -157,7 +157,9 @@ void Selection(MainMenu& m, const MenuInputs& in) {
 
 // On whenever a filter ran, whichever document it ran on: a filter for colour images
 // repeated on a grey one leaves its pixels as they are.
-void RepeatItem(MainMenu& m, const MenuInputs& in) { On(m, "Repeat", -1, Colour(in.Image) && !in.LastFilter.empty()); }
+void RepeatItem(MainMenu& m, const MenuInputs& in) {
+  On(m, "Repeat", -1, Colour(in.Image) && !in.LastFilter.empty());
+}
 
 void Filter(MainMenu& m, const MenuInputs& in) {
   const Kind k = in.Image;

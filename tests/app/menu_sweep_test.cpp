@@ -299,7 +299,8 @@ class MenuSweep : public ::testing::Test {
       EXPECT_EQ(w.Item(r.array, r.index)->isEnabled(), r.enabled) << KindName(kind) << " " << r.array << r.index;
     }
     for (int16_t i = 0; kind != Kind::NoDocument && i < 5; ++i) {
-      EXPECT_EQ(w.Item("ImageMode", i)->isChecked(), w.Item("ImageMode", i)->text() == QString::fromUtf8(TickedMode(kind)));
+      const QAction* mode = w.Item("ImageMode", i);
+      EXPECT_EQ(mode->isChecked(), mode->text() == QString::fromUtf8(TickedMode(kind)));
     }
     for (const Item& item : all) {
       if (const char* why = Skipped(item)) {

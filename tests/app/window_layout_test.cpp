@@ -69,7 +69,8 @@ TEST(WindowLayout, ViewsFollowAWindowThatGrowsWhileAFileIsReadAndAfter) {
   m.TabDocument()->SetCurrentPanel(0);
   test::RealWindow::Settle();
   ASSERT_EQ(&w.View(), &a);
-  EXPECT_EQ(a.Geometry().PlacementX, (a.Geometry().ViewWidth - a.Cimg->Width()) / 2) << "placed for the size it now has";
+  EXPECT_EQ(a.Geometry().PlacementX, (a.Geometry().ViewWidth - a.Cimg->Width()) / 2)
+      << "placed for the size it now has";
 }
 
 TEST(WindowLayout, ClosingATabLeavesTheKeysWithTheViewAndNotTheOptionsBar) {

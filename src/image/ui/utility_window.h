@@ -11,7 +11,7 @@ namespace Utility {
 // ("FormPos": Left, Top, Width, Height), drops the caption and frame and covers the
 // screen. Restoring puts the frame back and the window where the settings say (by
 // default at 0, 0 with the screen's size), kept on the screen's free area; a window that
-// was maximised is maximised again.
+// was maximised, or covered the free area, is maximised again.
 void ToggleFullScreen(QWidget* window, bool restore);
 // Where the inside of a window goes whose outer rectangle was stored: the rectangle
 // kept on the free area, less the frame.

@@ -81,7 +81,8 @@ TEST(UtilityWindow, TheStoredOutsideLessTheFrameIsWhereTheInsideGoes) {
       {{-50, 900, 800, 600}, {1, 499, 798, 580}},      // moved back onto the screen
       {{10, 10, 2500, 1300}, {1, 19, 1918, 1060}},     // no larger than the screen
   };
-  for (const Case& c : cases) EXPECT_EQ(Utility::InsideOfStoredRectangle(c.stored, frame, screen), c.inside) << c.stored.x();
+  for (const Case& c : cases)
+    EXPECT_EQ(Utility::InsideOfStoredRectangle(c.stored, frame, screen), c.inside) << c.stored.x();
 }
 
 TEST(UtilityWindow, AWindowCoveringTheFreeAreaComesBackMaximisedThoughItsStateWasLost) {
