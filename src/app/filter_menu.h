@@ -34,9 +34,6 @@ const Command* Find(std::string_view array, int16_t index);
 // The click on an item; false for arrays these menus do not have.
 bool Click(const MenuContext& ctx, std::string_view array, int16_t index);
 
-// The menu item whose filter a repeat caption runs again (spaces at the ends do not
-// count), or null when the caption names none.
-const Command* ItemOfRepeat(std::string_view caption);
 // Runs the last filter once more with its stored values, without a dialog. True when an
 // operation ran.
 bool Repeat(CImage& img);

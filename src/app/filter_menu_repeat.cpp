@@ -27,12 +27,6 @@ std::string_view Trimmed(std::string_view s) {
   return s;
 }
 
-const Command* DialogItem(Opens what, std::string_view key) {
-  for (const Command& c : Commands())
-    if (c.What == what && c.Key && key == c.Key) return &c;
-  return nullptr;
-}
-
 const filterui::FilterEntry* PreviewEntryOf(std::string_view caption) {
   for (const filterui::FilterEntry& e : filterui::FilterCatalogue())
     if (!e.lastFilterName.empty() && e.lastFilterName == caption) return &e;
@@ -114,15 +108,6 @@ bool RunNoPreviewEntry(CImage& img, const filterui::NoPreviewEntry& entry) {
 }
 
 }  // namespace
-
-const Command* ItemOfRepeat(std::string_view caption) {
-  caption = Trimmed(caption);
-  if (caption.empty()) return nullptr;
-  if (const Command* c = DirectItem(caption)) return c;
-  if (const filterui::FilterEntry* e = PreviewEntryOf(caption)) return DialogItem(Opens::Preview, e->key);
-  if (const filterui::NoPreviewEntry* e = NoPreviewEntryOf(caption)) return DialogItem(Opens::NoPreview, e->Key);
-  return nullptr;
-}
 
 bool Repeat(CImage& img) {
   // Random patterns differ from run to run.

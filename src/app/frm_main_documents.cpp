@@ -1,4 +1,5 @@
 // Documents: slots, tabs, opening, activating and closing.
+#include <QApplication>
 #include <QWidget>
 
 #include "app/document_origin.h"
@@ -151,6 +152,11 @@ int32_t FrmMain::CloseDocument(int16_t index) {
   }
 
   const int16_t count = tabDocument_->PanelCount();
+  // Hiding the view that has the keys would hand them to the next control in line, the
+  // options bar's lists, whose rows the arrow keys would then change.
+  const QWidget* focus = QApplication::focusWidget();
+  const bool hadKeys = focus && (focus == view->Widget() || view->Widget()->isAncestorOf(focus));
+  if (hadKeys) setFocus(Qt::OtherFocusReason);
   view->Widget()->hide();
   ReleaseSlot(slot);
   if (count < 2) {
@@ -165,6 +171,8 @@ int32_t FrmMain::CloseDocument(int16_t index) {
   }
   UpdateMenuState(ActiveCanvas());
   RefreshSidePanel(PanelMoment::Close);
+  // The keys go on to the document that is shown now; with none left the window keeps them.
+  if (hadKeys && tabDocument_->PanelCount() > 0) ActiveCanvas().Widget()->setFocus(Qt::OtherFocusReason);
   return result;
 }
 

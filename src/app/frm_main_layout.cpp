@@ -62,8 +62,12 @@ void FrmMain::LayoutDocumentArea() {
   picToolBox_->setGeometry(p.ToolBox);
   picPanel_->setGeometry(p.Panel);
   tabDocument_->setGeometry(p.TabStrip);
-  for (int16_t i = 0; i < tabDocument_->PanelCount(); ++i)
-    if (DocumentView* view = Canvas(Shell::TabCanvasMap[size_t(i)])) ::PlaceView(view->Widget(), p.Views);
+  // Every document's view, and the one whose file is still being read: the window can
+  // change size while it waits for the reading (a window manager's late maximise), and
+  // that view gets its tab only afterwards.
+  for (size_t slot = 0; slot < slotTable_.size(); ++slot)
+    if (slotTable_[slot] == int32_t(slot))
+      if (DocumentView* view = Canvas(int32_t(slot))) ::PlaceView(view->Widget(), p.Views);
   if (tabDocument_->PanelCount() > 0 && ActiveCanvas().Cimg() && services_.Panels)
     services_.Panels->UpdateBlendImage(false, true);
 }

@@ -1,10 +1,15 @@
 // The main window's start-up steps, in the order they run.
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLayout>
+#include <QScreen>
+#include <QWindow>
 #include <algorithm>
+#include <chrono>
 #include <initializer_list>
 #include <optional>
+#include <thread>
 
 #include "app/frm_main.h"
 #include "app/main_menu.h"
@@ -41,6 +46,34 @@ int32_t SwatchCellSizeOf(int32_t viewStyle) {
       return 34;
     default:
       return 12;
+  }
+}
+
+// A window manager maximises a window some time after it was asked to, and documents
+// pick their zoom by the document area they get. So the documents named on the command
+// line wait until the window is on the screen and covers the free area, or has kept
+// its size a while (a window manager may not maximise at all), and never very long.
+void AwaitMaximisedPlacement(QWidget& window) {
+  constexpr qint64 kMostWaitMs = 2000, kSettledMs = 300;
+  QElapsedTimer clock;
+  clock.start();
+  QSize size = window.size();
+  qint64 sizeSince = 0;
+  for (;;) {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    const qint64 now = clock.elapsed();
+    if (window.size() != size) {
+      size = window.size();
+      sizeSince = now;
+    }
+    const QWindow* native = window.windowHandle();
+    const QScreen* screen = window.screen();
+    if (native && native->isExposed()) {
+      if (screen && window.frameGeometry().size() == screen->availableGeometry().size()) return;
+      if (now - sizeSince >= kSettledMs) return;
+    }
+    if (now >= kMostWaitMs) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
 }
 
@@ -92,8 +125,9 @@ void FrmMain::Load() {
   showMaximized();
   LayoutDocumentArea();
   QCoreApplication::processEvents();
-  // The documents named on the command line, in their order, placed in the document area
-  // the window has now, as File > Open would place them.
+  // The documents named on the command line, in their order, placed in the maximised
+  // window's document area, as File > Open would place them.
+  if (!commandLineFiles_.empty()) AwaitMaximisedPlacement(*this);
   OpenDocuments(commandLineFiles_);
   loaded_ = true;
 

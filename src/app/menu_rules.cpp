@@ -1,7 +1,6 @@
 // The menu items the document of the view shown allows.
 #include <QAction>
 
-#include "app/filter_menu.h"
 #include "app/main_menu.h"
 #include "app/menu_state.h"
 #include "controls/xp_combox.h"
@@ -156,12 +155,10 @@ void Selection(MainMenu& m, const MenuInputs& in) {
   for (int16_t i : {1, 2, 6, 7, 8, 9, 10, 12, 13, 15, 16, 18, 19}) On(m, "Selection", i, selected);
 }
 
-// The repeat runs only what its item would run (no fire on grey images, say).
+// On whenever a filter ran, whichever document it ran on: a filter for colour images
+// repeated on a grey one leaves its pixels as they are.
 void RepeatItem(MainMenu& m, const MenuInputs& in) {
-  bool on = Colour(in.Image) && !in.LastFilter.empty();
-  if (const FilterMenu::Command* item = on ? FilterMenu::ItemOfRepeat(in.LastFilter) : nullptr)
-    if (const QAction* a = m.Item(item->Array, item->Index)) on = a->isEnabled();
-  On(m, "Repeat", -1, on);
+  On(m, "Repeat", -1, Colour(in.Image) && !in.LastFilter.empty());
 }
 
 void Filter(MainMenu& m, const MenuInputs& in) {
@@ -238,8 +235,6 @@ void All(MainMenu& m, controls::XpCombox* blendList, const MenuInputs& in) {
   Analysis(m, in);
   Beautify(m, in);
   Make(m, in);
-  // Once more: the repeated item may lie in a menu set after the Filter menu.
-  RepeatItem(m, in);
   View(m, in);
   if (blendList) BlendModeList(*blendList, in);
 }

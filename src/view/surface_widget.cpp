@@ -151,6 +151,17 @@ void CanvasSurface::mouseDoubleClickEvent(QMouseEvent* event) {
   OnPointer(Pointer::DoubleClick, 1, ShiftBitsOf(event->modifiers()), p.x(), p.y());
 }
 
+bool CanvasSurface::event(QEvent* event) {
+  // Accepting the override keeps the key from the shortcuts and the menu bar; the press
+  // and release still come here.
+  if (event->type() == QEvent::ShortcutOverride && KeepsKey &&
+      KeepsKey(VirtualKeyOf(static_cast<QKeyEvent*>(event)->key()))) {
+    event->accept();
+    return true;
+  }
+  return SurfaceWidget::event(event);
+}
+
 void CanvasSurface::keyPressEvent(QKeyEvent* event) {
   if (!OnKey) return QWidget::keyPressEvent(event);
   OnKey(true, VirtualKeyOf(event->key()), ShiftBitsOf(event->modifiers()));

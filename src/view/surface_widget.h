@@ -58,8 +58,12 @@ class CanvasSurface : public SurfaceWidget {
   // Keys as virtual-key codes with the modifier bits. Repeated releases of a held key
   // are dropped, so a held key comes up once.
   std::function<void(bool down, int32_t keyCode, int32_t shift)> OnKey;
+  // True for a key the view takes for itself while it has the focus: no shortcut, and
+  // not the menu bar's Alt, which would otherwise take the focus and the key's release.
+  std::function<bool(int32_t keyCode)> KeepsKey;
 
  protected:
+  bool event(QEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;

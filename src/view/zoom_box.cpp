@@ -149,5 +149,9 @@ void Canvas::ApplyZoomBox() {
   AdjustMemoryBitmap(false);
   ClampScrollPosition();
   RedrawAll();
-  if (host_) host_->UpdateBlendImage(false, true);
+  if (host_) {
+    host_->UpdateBlendImage(false, true);
+    // The navigator's zoom box and slider show this zoom as they show every other.
+    host_->UpdateStandardZoomControlState();
+  }
 }

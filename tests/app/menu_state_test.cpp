@@ -119,14 +119,15 @@ std::vector<Row> Rows() {
                    {"Rotate3", "3"}, {"Mode", "0 1 2 3 4 / "}, {"Ticked", "1"}, {"RepeatCaption", "上次滤镜操作"}},
                   "色调均化(&Q)", "", "off"});
   MenuInputs graySel = In(Kind::Gray, 8, false, true);
-  graySel.LastFilter = "高斯模糊";
+  // A filter for colour images only, run on another document: Repeat is on all the same.
+  graySel.LastFilter = "火焰";
   graySel.Dirty = true;
   graySel.NeverSaved = false;
-  rows.push_back({"grey, changed, with a selection, after a filter", graySel,
+  rows.push_back({"grey, changed, with a selection, after a colour-only filter", graySel,
                   {{"File", "5 6 8 12 13"}, {"Edit", "4 5 7 9 14"}, {"ImageS", "0 2 3 4 5 7 11"},
                    {"Adjust", "0 1 2 3 4 5 6 13 14 15 21 23"}, {"Selection", withSelection}, {"Filter", "0 5 11"},
                    {"Repeat", "-1"}, {"Liquefaction", ""}, {"View", views}, {"Ruler", ""}, {"Blend", "on"},
-                   {"Rotate3", "3"}, {"Mode", "0 1 2 3 4 / "}, {"Ticked", "1"}, {"RepeatCaption", "高斯模糊"}},
+                   {"Rotate3", "3"}, {"Mode", "0 1 2 3 4 / "}, {"Ticked", "1"}, {"RepeatCaption", "火焰"}},
                   "色调均化(&Q)...", "", "off"});
   MenuInputs rgb = In(Kind::Rgb24, 24, true, false);
   rgb.Redo = true;

@@ -119,7 +119,7 @@ const char* Skipped(const Item& item) {
   return nullptr;
 }
 
-enum class Kind { NoDocument, Rgb, RgbWithSelection, Grey, Indexed };
+enum class Kind { NoDocument, Rgb, RgbWithSelection, Grey, Indexed, Argb, Bitmap };
 const char* KindName(Kind k) {
   switch (k) {
     case Kind::NoDocument: return "no document";
@@ -127,15 +127,48 @@ const char* KindName(Kind k) {
     case Kind::RgbWithSelection: return "24-bit with a selection";
     case Kind::Grey: return "8-bit grey";
     case Kind::Indexed: return "8-bit indexed";
+    case Kind::Argb: return "32-bit with alpha";
+    case Kind::Bitmap: return "1-bit";
   }
   return "";
 }
+
+const char* FileOf(Kind k) {
+  switch (k) {
+    case Kind::Indexed: return "app/indexed8.bmp";
+    case Kind::Argb: return "app/photo32a.bmp";  // clear at the left, opaque at the right
+    case Kind::Bitmap: return "app/bitmap1.bmp";
+    default: return "app/photo24.bmp";
+  }
+}
+
+// The colour mode the Image menu ticks for the kind.
+const char* TickedMode(Kind k) {
+  switch (k) {
+    case Kind::Grey: return "灰度(&G)";
+    case Kind::Indexed: return "索引颜色(&I)";
+    case Kind::Argb: return "RGBA颜色(&A)";
+    case Kind::Bitmap: return "位图(&B)";
+    default: return "RGB颜色(&R)";
+  }
+}
+
+// A state read straight from the menu rules' tables.
+struct Rule {
+  Kind kind;
+  const char* array;
+  int16_t index;
+  bool enabled;
+};
 
 class MenuSweep : public ::testing::Test {
  protected:
   // Opens the document of the kind, fresh, as the only one; check: the menus are compared
   // with the rules once it stands.
   void Prepare(Kind kind, bool check = false) {
+    // An item that was off ran nothing: the document it found is still fresh.
+    if (fresh_ && freshKind_ == kind && !check) return;
+    fresh_ = false;
     FrmMain& win = w.Window();
     for (size_t slot = 0; slot < win.SlotTable().size(); ++slot)
       if (DocumentView* v = win.Canvas(int32_t(slot)); v && v->Cimg()) v->SetImageChanged(false);
@@ -145,9 +178,11 @@ class MenuSweep : public ::testing::Test {
     test::MessageBoxes().Clear();
     if (kind == Kind::NoDocument) {
       if (check) ExpectMenusUpToDate("closing every document");
+      fresh_ = true;
+      freshKind_ = kind;
       return;
     }
-    w.Open(w.Copy(kind == Kind::Indexed ? "app/indexed8.bmp" : "app/photo24.bmp", "sweep.bmp"));
+    w.Open(w.Copy(FileOf(kind), "sweep.bmp"));
     if (kind == Kind::Grey) {
       ASSERT_TRUE(w.Trigger("ImageMode", 1));
     }
@@ -163,6 +198,8 @@ class MenuSweep : public ::testing::Test {
     w.View().PurgeHistory();
     w.Parts().MenuState().UpdateMenuState(w.Window().ActiveCanvas());
     test::MessageBoxes().Clear();
+    fresh_ = true;
+    freshKind_ = kind;
   }
 
   std::map<std::string, ItemState> States() const {
@@ -218,6 +255,7 @@ class MenuSweep : public ::testing::Test {
       int dialogs = 0;
       {
         DialogDriver driver(accept);
+        fresh_ = false;
         w.Trigger(item.Array, item.Index);
         test::RealWindow::Settle();
         dialogs = driver.Dialogs();
@@ -246,34 +284,23 @@ class MenuSweep : public ::testing::Test {
     }
   }
 
-  test::RealWindow w;
-  std::vector<Item> all = ClickableItems();
-};
-
-TEST_F(MenuSweep, EveryItemOnEveryKindOfDocument) {
-  QElapsedTimer clock;
-  clock.start();
-  // A few states read straight from the menu rules' tables.
-  struct Rule { Kind kind; const char* array; int16_t index; bool enabled; } rules[] = {
-      {Kind::NoDocument, "File", 5, false},     {Kind::NoDocument, "Selection", 0, false},
-      {Kind::NoDocument, "ImageS", 4, false},   {Kind::Rgb, "ImageS", 4, false},
-      {Kind::Rgb, "ImageS", 7, true},           {Kind::Rgb, "Selection", 1, false},
-      {Kind::Rgb, "Adjust", 9, true},           {Kind::RgbWithSelection, "ImageS", 4, true},
-      {Kind::RgbWithSelection, "Edit", 4, true}, {Kind::RgbWithSelection, "Selection", 1, true},
-      {Kind::Grey, "Adjust", 8, false},         {Kind::Grey, "Adjust", 6, true},
-      {Kind::Grey, "ImageMode", 0, true},       {Kind::Indexed, "Adjust", 6, false},
-      {Kind::Indexed, "ImageS", 7, false},      {Kind::Indexed, "ColorTableMenu", -1, true},
-      {Kind::Indexed, "Edit", 4, false},
-  };
-  for (Kind kind : {Kind::NoDocument, Kind::Rgb, Kind::RgbWithSelection, Kind::Grey, Kind::Indexed}) {
+  // The kind's rules, its ticked mode, then every item on it and the closing commands last.
+  template <size_t N>
+  void Sweep(Kind kind, const Rule (&rules)[N]) {
     Prepare(kind, true);
+    if (kind == Kind::Argb) {
+      ASSERT_EQ(w.View().Cimg->PixelFormat(), PixelFormat32bppARGB);
+    }
+    if (kind == Kind::Bitmap) {
+      ASSERT_EQ(w.View().Cimg->PixelFormat(), PixelFormat1bppIndexed);
+    }
     for (const Rule& r : rules) {
       if (r.kind != kind) continue;
       EXPECT_EQ(w.Item(r.array, r.index)->isEnabled(), r.enabled) << KindName(kind) << " " << r.array << r.index;
     }
-    const char* ticked = kind == Kind::Grey ? "灰度(&G)" : kind == Kind::Indexed ? "索引颜色(&I)" : "RGB颜色(&R)";
     for (int16_t i = 0; kind != Kind::NoDocument && i < 5; ++i) {
-      EXPECT_EQ(w.Item("ImageMode", i)->isChecked(), w.Item("ImageMode", i)->text() == QString::fromUtf8(ticked));
+      const QAction* mode = w.Item("ImageMode", i);
+      EXPECT_EQ(mode->isChecked(), mode->text() == QString::fromUtf8(TickedMode(kind)));
     }
     for (const Item& item : all) {
       if (const char* why = Skipped(item)) {
@@ -287,6 +314,7 @@ TEST_F(MenuSweep, EveryItemOnEveryKindOfDocument) {
     for (int16_t close : {12, 13}) {
       Prepare(kind);
       const bool had = w.View().Cimg != nullptr;
+      fresh_ = false;
       DialogDriver driver(true);
       test::MessageBoxes().QueuedReplies.assign(2, {MessageBox::IdNo, false});
       w.Trigger("File", close);
@@ -295,9 +323,36 @@ TEST_F(MenuSweep, EveryItemOnEveryKindOfDocument) {
       std::printf("  %-28s File(%d) %s\n", KindName(kind), close, had ? "closed" : "disabled");
     }
   }
+
+  test::RealWindow w;
+  std::vector<Item> all = ClickableItems();
+  // The document of freshKind_ stands as Prepare made it.
+  bool fresh_ = false;
+  Kind freshKind_ = Kind::NoDocument;
+};
+
+TEST_F(MenuSweep, EveryItemOnEveryKindOfDocument) {
+  QElapsedTimer clock;
+  clock.start();
+  const Rule rules[] = {
+      {Kind::NoDocument, "File", 5, false},     {Kind::NoDocument, "Selection", 0, false},
+      {Kind::NoDocument, "ImageS", 4, false},   {Kind::Rgb, "ImageS", 4, false},
+      {Kind::Rgb, "ImageS", 7, true},           {Kind::Rgb, "Selection", 1, false},
+      {Kind::Rgb, "Adjust", 9, true},           {Kind::RgbWithSelection, "ImageS", 4, true},
+      {Kind::RgbWithSelection, "Edit", 4, true}, {Kind::RgbWithSelection, "Selection", 1, true},
+      {Kind::Grey, "Adjust", 8, false},         {Kind::Grey, "Adjust", 6, true},
+      {Kind::Grey, "ImageMode", 0, true},       {Kind::Indexed, "Adjust", 6, false},
+      {Kind::Indexed, "ImageS", 7, false},      {Kind::Indexed, "ColorTableMenu", -1, true},
+      {Kind::Indexed, "Edit", 4, false},
+  };
+  for (Kind kind : {Kind::NoDocument, Kind::Rgb, Kind::RgbWithSelection, Kind::Grey, Kind::Indexed}) {
+    Sweep(kind, rules);
+    if (HasFatalFailure()) return;
+  }
   // Exit ends the program through the window's own close.
   Prepare(Kind::Rgb);
   {
+    fresh_ = false;
     DialogDriver driver(true);
     test::MessageBoxes().QueuedReplies.assign(2, {MessageBox::IdNo, false});
     ASSERT_TRUE(w.Trigger("File", 14));
@@ -305,6 +360,21 @@ TEST_F(MenuSweep, EveryItemOnEveryKindOfDocument) {
   }
   EXPECT_EQ(w.Quits(), 1);
   std::printf("  exit: the program ends; the sweep took %lld ms\n", static_cast<long long>(clock.elapsed()));
+}
+
+// Apart from the sweep above, so that the two can run side by side.
+TEST_F(MenuSweep, EveryItemOnADocumentWithAlphaAndOnAOneBitOne) {
+  const Rule rules[] = {
+      {Kind::Argb, "Liquefaction", -1, false}, {Kind::Argb, "Make", 0, false},     {Kind::Argb, "Make", 1, true},
+      {Kind::Argb, "Beautify", 0, false},      {Kind::Argb, "Adjust", 11, true},   {Kind::Argb, "ImageS", 7, true},
+      {Kind::Argb, "Render", 4, true},         {Kind::Bitmap, "ImageS", 5, false}, {Kind::Bitmap, "ImageS", 7, false},
+      {Kind::Bitmap, "RotateCanvas", 3, false}, {Kind::Bitmap, "Adjust", 0, false}, {Kind::Bitmap, "Filter", 0, false},
+      {Kind::Bitmap, "ImageMode", 1, true},    {Kind::Bitmap, "ImageMode", 2, false}, {Kind::Bitmap, "Edit", 5, true},
+  };
+  for (Kind kind : {Kind::Argb, Kind::Bitmap}) {
+    Sweep(kind, rules);
+    if (HasFatalFailure()) return;
+  }
 }
 
 TEST_F(MenuSweep, EveryToolLetterShowsItsTool) {

@@ -5,10 +5,13 @@
 #include <QAction>
 #include <QScreen>
 
+#include "app/frm_main.h"
 #include "image/cimage.h"
+#include "platform/settings_store.h"
 #include "support/window/real_window.h"
 #include "settings/app_settings.h"
 #include "view/canvas.h"
+#include "view/surface_widget.h"
 
 namespace {
 
@@ -66,20 +69,44 @@ TEST_F(WindowMenus, EveryMenuFollowsCropQuarterTurnsAndTheirUndo) {
   }
 }
 
-TEST_F(WindowMenus, LeavingFullScreenRestoresTheMaximisedWindow) {
-  w.Window().showMaximized();
+TEST_F(WindowMenus, LeavingFullScreenRestoresTheMaximisedWindowAndTheViewFollowsBothWays) {
+  // A rectangle an earlier session left; full screen stores the window's own.
+  platform::SettingsStore::SaveSetting("FormPos", "Left", "100");
+  platform::SettingsStore::SaveSetting("FormPos", "Top", "80");
+  platform::SettingsStore::SaveSetting("FormPos", "Width", "895");
+  platform::SettingsStore::SaveSetting("FormPos", "Height", "630");
+  FrmMain& m = w.Window();
+  m.showMaximized();
   test::RealWindow::Settle();
-  ASSERT_TRUE(w.Window().isMaximized());
+  ASSERT_TRUE(m.isMaximized());
+  const QRect maximised = m.frameGeometry();
+  // The view fills the document area, whatever size the window has.
+  auto viewFillsTheDocumentArea = [&] {
+    const QSize client = m.ClientArea()->size();
+    EXPECT_EQ(view->size(), QSize(client.width() - 38 - 210, client.height() - 31 - 21));
+    EXPECT_EQ(view->PicCanvas()->size(), view->size() - QSize(34, 34));
+  };
+  viewFillsTheDocumentArea();
+
   ASSERT_TRUE(w.Trigger("View", 14));
-  EXPECT_TRUE(w.Window().windowFlags() & Qt::FramelessWindowHint);
+  test::RealWindow::Settle();
+  EXPECT_TRUE(m.windowFlags() & Qt::FramelessWindowHint);
   EXPECT_TRUE(w.Item("View", 14)->isChecked());
+  EXPECT_EQ(m.geometry(), m.screen()->geometry());
+  viewFillsTheDocumentArea();
+  const QRect stored(std::stoi(platform::SettingsStore::GetSetting("FormPos", "Left", "")),
+                     std::stoi(platform::SettingsStore::GetSetting("FormPos", "Top", "")),
+                     std::stoi(platform::SettingsStore::GetSetting("FormPos", "Width", "")),
+                     std::stoi(platform::SettingsStore::GetSetting("FormPos", "Height", "")));
+  EXPECT_EQ(stored, maximised) << "the outside of the window as it was";
+
   ASSERT_TRUE(w.Trigger("View", 13));
   test::RealWindow::Settle();
-  EXPECT_TRUE(w.Window().isMaximized());
-  EXPECT_FALSE(w.Window().windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_TRUE(m.isMaximized());
+  EXPECT_FALSE(m.windowFlags() & Qt::FramelessWindowHint);
   EXPECT_TRUE(w.Item("View", 13)->isChecked());
-  const QRect area = w.Window().screen()->availableGeometry();
-  EXPECT_TRUE(area.contains(w.Window().frameGeometry()));
+  EXPECT_EQ(m.frameGeometry(), maximised);
+  viewFillsTheDocumentArea();
 }
 
 }  // namespace

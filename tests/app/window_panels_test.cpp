@@ -6,16 +6,37 @@
 #include <QScrollBar>
 
 #include "controls/cool_tabs.h"
+#include "controls/slider.h"
+#include "controls/text_box.h"
 #include "controls/xp_combox.h"
 #include "dialogs/preferences_dialog.h"
+#include "panels/navigator/navigator_panel.h"
+#include "panels/side_panel/lower_panels.h"
 #include "panels/swatches/swatch_panel.h"
 #include "panels/tool_box/picture_box.h"
 #include "settings/app_settings.h"
 #include "support/when_shown.h"
 #include "support/window/real_window.h"
 #include "view/canvas.h"
+#include "view/zoom_box.h"
 
 namespace {
+
+TEST(WindowPanels, AZoomTypedIntoTheViewsBoxMovesTheNavigatorsBoxAndSlider) {
+  test::RealWindow w;
+  ::Canvas& view = w.Open(w.Copy("app/photo24.bmp"));
+  panels::NavigatorPanel& nav = w.Parts().Lower().Pages()->Navigator();
+  ASSERT_EQ(nav.ZoomSlider()->Value(), 50);
+  view.TxtZoomFactor()->setFocus(Qt::MouseFocusReason);
+  view.TxtZoomFactor()->selectAll();
+  for (int key : {Qt::Key_1, Qt::Key_5, Qt::Key_0, Qt::Key_Return}) {
+    w.TypeKeyDown(key);
+    w.TypeKeyUp(key);
+  }
+  EXPECT_DOUBLE_EQ(view.ZoomFactor(), 1.5);
+  EXPECT_EQ(nav.TxtZoom()->Text(), "150%");
+  EXPECT_EQ(nav.ZoomSlider()->Value(), 52) << "halfway between 100 % and 200 %, 52.5 to even";
+}
 
 TEST(WindowPanels, TheSwatchGridFollowsTheSidePanelsWidth) {
   test::RealWindow w;

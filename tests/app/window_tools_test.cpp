@@ -2,6 +2,9 @@
 // colour, the zoom tool's Alt switch and the gestures that hold the tool letters back.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMenuBar>
+
 #include "controls/tool_button.h"
 #include "panels/color_panel/color_panel.h"
 #include "panels/tool_box/picture_box.h"
@@ -76,6 +79,27 @@ TEST_F(WindowTools, AltTurnsTheZoomToolRoundOnTheOptionsBarAndBack) {
   EXPECT_EQ(view->WorkingMode(), 12);
   EXPECT_EQ(AppSettings::ZoomMode, 0);
   EXPECT_EQ(Options().ZoomButton(0)->ButtonState(), Selected);
+}
+
+TEST_F(WindowTools, AltAloneTurnsTheZoomToolBackAndLeavesTheMenuBarAlone) {
+  // Typed as a keyboard sends it: no click between, the menu bar hears it too.
+  for (int zoomOut = 0; zoomOut < 2; ++zoomOut) {
+    w.Key(Qt::Key_Z);
+    if (zoomOut) test::RealWindow::ClickWidget(Options().ZoomButton(1));
+    const int32_t mode = 12 + zoomOut;
+    ASSERT_EQ(view->WorkingMode(), mode);
+    w.FocusView();
+    w.TypeKeyDown(Qt::Key_Alt, Qt::AltModifier);
+    EXPECT_EQ(view->WorkingMode(), 25 - mode) << "held: the other direction";
+    w.TypeKeyUp(Qt::Key_Alt);
+    EXPECT_EQ(view->WorkingMode(), mode);
+    EXPECT_EQ(AppSettings::ZoomMode, zoomOut);
+    EXPECT_EQ(Options().ZoomButton(zoomOut)->ButtonState(), Selected);
+    EXPECT_NE(Options().ZoomButton(1 - zoomOut)->ButtonState(), Selected);
+    QMenuBar* bar = w.Window().menuBar();
+    EXPECT_EQ(bar->activeAction(), nullptr) << "the menu bar is not in keyboard mode";
+    EXPECT_EQ(QApplication::focusWidget(), view->PicCanvas());
+  }
 }
 
 TEST_F(WindowTools, AZoomReleaseEndsAsThePressBegan) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMargins>
 #include <QScreen>
 #include <QWidget>
 
@@ -68,6 +69,38 @@ TEST(UtilityWindow, LeavingFullScreenKeepsTheWindowOnTheScreenAndMaximisedAsItWa
     EXPECT_TRUE(window.isMaximized());
     EXPECT_FALSE(window.windowFlags() & Qt::FramelessWindowHint);
   }
+}
+
+TEST(UtilityWindow, TheStoredOutsideLessTheFrameIsWhereTheInsideGoes) {
+  // A title bar of 19 pixels and a frame of 1; a 1920 x 1080 screen.
+  const QMargins frame(1, 19, 1, 1);
+  const QRect screen(0, 0, 1920, 1080);
+  struct Case { QRect stored, inside; } cases[] = {
+      {{0, 0, 1920, 1080}, {1, 19, 1918, 1060}},       // the whole screen: the status strip stays on it
+      {{100, 80, 895, 630}, {101, 99, 893, 610}},
+      {{-50, 900, 800, 600}, {1, 499, 798, 580}},      // moved back onto the screen
+      {{10, 10, 2500, 1300}, {1, 19, 1918, 1060}},     // no larger than the screen
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Utility::InsideOfStoredRectangle(c.stored, frame, screen), c.inside) << c.stored.x();
+}
+
+TEST(UtilityWindow, AWindowCoveringTheFreeAreaComesBackMaximisedThoughItsStateWasLost) {
+  // The window system told the window it was maximised and then, re-making it, lost it.
+  const QRect area = QApplication::primaryScreen()->availableGeometry();
+  QWidget window;
+  window.show();
+  QApplication::processEvents();
+  const QRect outer = window.frameGeometry(), inner = window.geometry();
+  window.setGeometry(area.marginsRemoved(QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                                                  outer.right() - inner.right(), outer.bottom() - inner.bottom())));
+  QApplication::processEvents();
+  ASSERT_EQ(window.frameGeometry(), area);
+  ASSERT_FALSE(window.isMaximized());
+  Utility::ToggleFullScreen(&window, false);
+  Utility::ToggleFullScreen(&window, true);
+  QApplication::processEvents();
+  EXPECT_TRUE(window.isMaximized());
 }
 
 // Counts the tracking reports a widget receives.

@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTest>
+#include <QWindow>
 #include <filesystem>
 
 #include "app/canvas_document_view.h"
@@ -135,6 +137,16 @@ void RealWindow::KeyDown(int qtKey, Qt::KeyboardModifiers modifiers, QWidget* to
 
 void RealWindow::KeyUp(int qtKey, Qt::KeyboardModifiers modifiers, QWidget* to) {
   SendKey(QEvent::KeyRelease, qtKey, modifiers, KeyTarget(to, Window()));
+  Settle();
+}
+
+void RealWindow::TypeKeyDown(int qtKey, Qt::KeyboardModifiers modifiers) {
+  QTest::keyPress(Window().windowHandle(), Qt::Key(qtKey), modifiers);
+  Settle();
+}
+
+void RealWindow::TypeKeyUp(int qtKey, Qt::KeyboardModifiers modifiers) {
+  QTest::keyRelease(Window().windowHandle(), Qt::Key(qtKey), modifiers);
   Settle();
 }
 

@@ -53,6 +53,11 @@ class RealWindow {
   void Key(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
   void KeyDown(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier, QWidget* to = nullptr);
   void KeyUp(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier, QWidget* to = nullptr);
+  // As a keyboard sends them: through the window system to the window, so the shortcut
+  // override, the application's filters (the menu bar's Alt) and the focus widget all
+  // see the key, in that order.
+  void TypeKeyDown(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+  void TypeKeyUp(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
   // Gives the keyboard focus to the active view's drawing surface.
   void FocusView();
 
