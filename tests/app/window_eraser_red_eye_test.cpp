@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include <QLineEdit>
@@ -56,6 +58,14 @@ class WindowEraserRedEye : public ::testing::Test {
     return bytes.data() + int64_t(y) * view->Cimg->Stride() + x * bpp;
   }
   bool Undo() { return w.Trigger("Edit", 0); }
+  // Runs the checks of every pixel of the picture, each traced with its place.
+  void EachPixel(const std::function<void(int32_t x, int32_t y)>& check) const {
+    for (int32_t y = 0; y < view->Cimg->Height(); ++y)
+      for (int32_t x = 0; x < view->Cimg->Width(); ++x) {
+        SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+        check(x, y);
+      }
+  }
 
   test::RealWindow w;
   ::Canvas* view = nullptr;
@@ -78,13 +88,11 @@ TEST_F(WindowEraserRedEye, TheEraserPaintsTheBackgroundAsOneStep) {
   EXPECT_EQ(view->History().HistoryTop(), top + 1);
   EXPECT_EQ(view->StatusText().rfind("橡皮擦", 0), 0u) << view->StatusText();
   const std::vector<uint8_t> after = Bytes();
-  for (int32_t y = 0; y < 5; ++y)
-    for (int32_t x = 0; x < 7; ++x) {
-      SCOPED_TRACE(x * 10 + y);
-      const bool erased = y == 1 && x >= 1 && x <= 5;
-      const uint8_t bgr[3] = {30, 20, 10};
-      EXPECT_EQ(std::memcmp(Pixel(after, x, y), erased ? bgr : Pixel(before, x, y), 3), 0);
-    }
+  EachPixel([&](int32_t x, int32_t y) {
+    const bool erased = y == 1 && x >= 1 && x <= 5;
+    const uint8_t bgr[3] = {30, 20, 10};
+    EXPECT_EQ(std::memcmp(Pixel(after, x, y), erased ? bgr : Pixel(before, x, y), 3), 0);
+  });
   ASSERT_TRUE(Undo());
   EXPECT_EQ(Bytes(), before);
   ASSERT_TRUE(w.Trigger("Edit", 1));
@@ -115,17 +123,15 @@ TEST_F(WindowEraserRedEye, OnA32BitPictureTheEraserClearsToTransparencyByTheMask
   w.Drag({At(2, 2), At(3, 2)});
   EXPECT_EQ(view->History().HistoryTop(), top + 1);
   const std::vector<uint8_t> after = Bytes();
-  for (int32_t y = 0; y < 5; ++y)
-    for (int32_t x = 0; x < 7; ++x) {
-      SCOPED_TRACE(x * 10 + y);
-      const uint8_t* was = Pixel(before, x, y);
-      const uint8_t* now = Pixel(after, x, y);
-      EXPECT_EQ(std::memcmp(was, now, 3), 0) << "the colour stays";
-      const bool brushed = x >= 1 && x <= 4 && y >= 1 && y <= 3;
-      int32_t alpha = was[3];
-      if (brushed && x <= 3) alpha = (x == 3 && y == 2) ? was[3] - 128 * was[3] / 255 : 0;
-      EXPECT_EQ(now[3], alpha);
-    }
+  EachPixel([&](int32_t x, int32_t y) {
+    const uint8_t* was = Pixel(before, x, y);
+    const uint8_t* now = Pixel(after, x, y);
+    EXPECT_EQ(std::memcmp(was, now, 3), 0) << "the colour stays";
+    const bool brushed = x >= 1 && x <= 4 && y >= 1 && y <= 3;
+    int32_t alpha = was[3];
+    if (brushed && x <= 3) alpha = (x == 3 && y == 2) ? was[3] - 128 * was[3] / 255 : 0;
+    EXPECT_EQ(now[3], alpha);
+  });
   ASSERT_TRUE(Undo());
   EXPECT_EQ(Bytes(), before);
 }
@@ -180,16 +186,14 @@ TEST_F(WindowEraserRedEye, TheRedEyeToolClearsTheRedPupilInTheDraggedRectangleOf
   w.Drag({At(2, 2), At(4, 3), At(6, 5)});
   EXPECT_EQ(view->History().HistoryTop(), top + 1);
   const std::vector<uint8_t> after = Bytes();
-  for (int32_t y = 0; y < 8; ++y)
-    for (int32_t x = 0; x < 12; ++x) {
-      SCOPED_TRACE(x * 10 + y);
-      const uint8_t* now = Pixel(after, x, y);
-      // L = (40 + 2 * 30 + 220) / 4 = 80, and 10 % of it is 8.
-      const bool cleared = x == 4 && (y == 3 || y == 4);
-      const uint8_t expected[3] = {40, 30, 8};
-      EXPECT_EQ(std::memcmp(now, cleared ? expected : Pixel(before, x, y), 3), 0)
-          << int(now[2]) << " " << int(now[1]) << " " << int(now[0]);
-    }
+  EachPixel([&](int32_t x, int32_t y) {
+    const uint8_t* now = Pixel(after, x, y);
+    // L = (40 + 2 * 30 + 220) / 4 = 80, and 10 % of it is 8.
+    const bool cleared = x == 4 && (y == 3 || y == 4);
+    const uint8_t expected[3] = {40, 30, 8};
+    EXPECT_EQ(std::memcmp(now, cleared ? expected : Pixel(before, x, y), 3), 0)
+        << int(now[2]) << " " << int(now[1]) << " " << int(now[0]);
+  });
   EXPECT_EQ(view->Selection->IsPtInSelection(5, 3, 127), selectedBefore) << "the selection is as it was";
   EXPECT_FALSE(view->Selection->UseDefaultSetting());
   ASSERT_TRUE(Undo());

@@ -32,31 +32,9 @@ const char* RefusalFor(int32_t format) {
 
 class RedEyeTool : public PointerTool {
  public:
-  void Press(Canvas& c, GestureState& g, int32_t x, int32_t y) override {
-    PauseAnts(c);
-    ClipScreenToImage(c);
-    g.LastScrollX = -1000000;
-    g.LastScrollY = -100000;
-    g.OutlineLeft = g.OutlineTop = g.OutlineRight = g.OutlineBottom = 0;
-    g.AnchorX = ContentX(c, x);
-    g.AnchorY = ContentY(c, y);
-  }
+  void Press(Canvas& c, GestureState& g, int32_t x, int32_t y) override { BeginBand(c, g, x, y); }
 
-  void Track(Canvas& c, GestureState& g, int32_t x, int32_t y) override {
-    AutoScrollToPointer(c, x, y);
-    const bool scrolled = ScrolledSinceBand(c, g);
-    if (!scrolled) DrawBand(c, g);
-    g.OutlineLeft = ViewX(c, g.AnchorX);
-    g.OutlineTop = ViewY(c, g.AnchorY);
-    g.OutlineRight = x;
-    g.OutlineBottom = y;
-    if (scrolled) {
-      c.UpdateBufferImage();
-      NoteScroll(c, g);
-    }
-    DrawBand(c, g);
-    c.UpdateGraphics();
-  }
+  void Track(Canvas& c, GestureState& g, int32_t x, int32_t y) override { TrackBand(c, g, x, y, DrawBand); }
 
   void Release(Canvas& c, GestureState& g, int32_t x, int32_t y) override {
     UnclipScreen(c);
