@@ -23,6 +23,7 @@ using namespace AppSettings;
 namespace {
 
 constexpr int kHeight = 127;
+constexpr int kExclamationIcon = 103;
 constexpr const char* kDamagedFileMessage = "不能载入色板,文件已损坏或不是色板文件:";
 constexpr const char* kSaveFailedMessage = "不能存储色板,无法写入文件:";
 
@@ -31,7 +32,6 @@ std::string FileNameOf(const std::string& path) {
   const size_t slash = path.find_last_of("/\\");
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
-constexpr int kExclamationIcon = 103;
 
 QColor ColorOf(COLORREF c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
@@ -229,29 +229,23 @@ void SwatchPanel::PopUpClick(int16_t index) {
   }
 }
 
-bool SwatchPanel::LoadSwatchFile(const std::string& fileName) {
+bool SwatchPanel::LoadSwatchFile(const std::string& fileName, bool replace) {
   SwatchFile::List list;
   if (!SwatchFile::Load(fileName, list)) return false;
-  Utility::SetColorPatch(list.Colors, list.Names, true);
-  selected_ = -1;
+  Utility::SetColorPatch(list.Colors, list.Names, replace);
+  // The old selection may lie past the new list's end.
+  if (replace) selected_ = -1;
   return true;
 }
 
-bool SwatchPanel::TakeSwatchFile(const std::string& fileName, bool replace) {
-  SwatchFile::List list;
-  if (!SwatchFile::Load(fileName, list)) {
-    MessageBox::ShowMessageBox(kDamagedFileMessage + FileNameOf(fileName), 16, "", 5, 0, "");
-    return false;
-  }
-  Utility::SetColorPatch(list.Colors, list.Names, replace);
-  if (replace) selected_ = -1;
-  ShowNewList();
-  return true;
+void SwatchPanel::TakeSwatchFile(const std::string& fileName, bool replace) {
+  if (LoadSwatchFile(fileName, replace)) ShowNewList();
+  else MessageBox::ShowMessageBox(kDamagedFileMessage + FileNameOf(fileName), 16, "", 5, 0, "");
 }
 
 void SwatchPanel::LoadFromDialog(bool replace) {
-  const std::string file =
-      host_.ChooseOpenFile(QString::fromUtf8(kOpenSwatchFilter), replace ? QStringLiteral("替换色板") : QStringLiteral("载入色板"));
+  const QString title = replace ? QStringLiteral("替换色板") : QStringLiteral("载入色板");
+  const std::string file = host_.ChooseOpenFile(QString::fromUtf8(kOpenSwatchFilter), title);
   if (!file.empty()) TakeSwatchFile(file, replace);
 }
 
