@@ -136,7 +136,7 @@ TEST_F(WindowEraserRedEye, OnA32BitPictureTheEraserClearsToTransparencyByTheMask
   EXPECT_EQ(Bytes(), before);
 }
 
-TEST_F(WindowEraserRedEye, TheEraserRefusesBitmapsAndPaintsTheNearestPaletteEntry) {
+TEST_F(WindowEraserRedEye, TheEraserRefusesBitmapsAndPaintsIndexedAndGreyPicturesInTheirOwnTerms) {
   Open("formats/bmp/mono.bmp");
   ASSERT_EQ(view->Cimg->PixelFormat(), PixelFormat1bppIndexed);
   ChooseTool(10);
@@ -162,8 +162,20 @@ TEST_F(WindowEraserRedEye, TheEraserRefusesBitmapsAndPaintsTheNearestPaletteEntr
   }
   Type(NumberBox::BrushSize, "1");
   w.Drag({At(0, 4), At(6, 4)});
-  const std::vector<uint8_t> after = Bytes();
+  std::vector<uint8_t> after = Bytes();
   for (int32_t x = 0; x < 7; ++x) EXPECT_EQ(after[size_t(4 * view->Cimg->Stride() + x)], nearest) << x;
+
+  // A grey picture takes the grey of the background: white is 255.
+  Open("formats/png/grey8.png");
+  ASSERT_EQ(view->Cimg->PixelFormat(), PixelFormat8bppGray);
+  AppSettings::SystemBackColor = platform::Rgb(255, 255, 255);
+  const std::vector<uint8_t> before = Bytes();
+  w.Drag({At(0, 0), At(6, 0)});
+  after = Bytes();
+  EachPixel([&](int32_t x, int32_t y) {
+    const size_t at = size_t(y * view->Cimg->Stride() + x);
+    EXPECT_EQ(after[at], y == 0 ? 255 : before[at]);
+  });
 }
 
 TEST_F(WindowEraserRedEye, TheRedEyeToolClearsTheRedPupilInTheDraggedRectangleOfTheSelection) {
