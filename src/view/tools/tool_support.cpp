@@ -66,14 +66,18 @@ void AutoScrollToPointer(Canvas& c, int32_t x, int32_t y) {
   c.ClampScrollPosition();
 }
 
-void BeginBand(Canvas& c, GestureState& g, int32_t x, int32_t y) {
+void StartBand(Canvas& c, GestureState& g, int32_t x, int32_t y) {
   PauseAnts(c);
-  ClipScreenToImage(c);
   g.LastScrollX = -1000000;
   g.LastScrollY = -100000;
   g.OutlineLeft = g.OutlineTop = g.OutlineRight = g.OutlineBottom = 0;
   g.AnchorX = ContentX(c, x);
   g.AnchorY = ContentY(c, y);
+}
+
+void BeginBand(Canvas& c, GestureState& g, int32_t x, int32_t y) {
+  StartBand(c, g, x, y);
+  ClipScreenToImage(c);
 }
 
 void TrackBand(Canvas& c, GestureState& g, int32_t x, int32_t y, void (*draw)(Canvas&, const GestureState&)) {

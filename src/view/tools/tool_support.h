@@ -41,8 +41,9 @@ void NoteScroll(const Canvas& c, GestureState& g);
 void AutoScrollToPointer(Canvas& c, int32_t x, int32_t y);
 
 // The press of a line or rectangle dragged from the press point: the outline animation
-// paused, the screen clipped to the image, the band empty and anchored at the press in
-// content coordinates, the first move rebuilding the back buffer.
+// paused, the band empty and anchored at the press in content coordinates, the first
+// move rebuilding the back buffer. BeginBand also clips the screen to the image.
+void StartBand(Canvas& c, GestureState& g, int32_t x, int32_t y);
 void BeginBand(Canvas& c, GestureState& g, int32_t x, int32_t y);
 // One move of that band: the view scrolls by the overshoot, the band drawn before goes
 // (a scroll rebuilds the buffer instead), the band runs from the press to (x, y) in view
