@@ -84,6 +84,12 @@ std::string UpperPanels::ChooseOpenFile(const QString& filter, const QString& ti
   return result.substr(0, result.find('\0'));
 }
 
+std::string UpperPanels::ChooseSaveFile(const QString& filter, const QString& title) {
+  std::string f = filter.toStdString();
+  int32_t index = 1;
+  return CommonDialog::ShowFileDialog(window_, "", "", f, index, title.toStdString(), false);
+}
+
 void UpperPanels::RunViewCommand(panels::ViewCommand command) {
   auto* document = dynamic_cast<CanvasDocumentView*>(&window_->ActiveCanvas());
   if (!document) return;

@@ -58,6 +58,7 @@ class UpperPanels : public MainWindowServices::UpperPanelCalls,
   bool PickColor(COLORREF& color, const QString& caption) override;
   bool EditGradient() override;
   std::string ChooseOpenFile(const QString& filter, const QString& title) override;
+  std::string ChooseSaveFile(const QString& filter, const QString& title) override;
   void RunViewCommand(panels::ViewCommand command) override;
   void SetToolboxInfo(const QString& text) override;
 

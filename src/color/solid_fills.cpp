@@ -4,23 +4,23 @@
 #include <vector>
 
 #include "color/blend_rules.h"
+#include "color/gray_level.h"
 #include "image/cimage.h"
 #include "platform/message_box.h"
 #include "image/ops/operation_frame.h"
 #include "base/pixel_math.h"
 #include "image/utility_color.h"
 
+uint8_t GrayLevelOf(int32_t r, int32_t g, int32_t b) {
+  const double y = 0.2973 * std::pow(r, 2.2) + 0.6274 * std::pow(g, 2.2) + 0.0753 * std::pow(b, 2.2);
+  return ClampToByte(RoundHalfEven(std::pow(y, 1 / 2.2)));
+}
+
 namespace {
 
 constexpr const char* kClearCaption = "清除";
 constexpr const char* kFillCaption = "填充";
 constexpr const char* kEmptyFillMessage = "不能填充,因为受影响的区域是空的或没有与画布重叠.";
-
-// The grey a colour shows on a grey image.
-uint8_t GrayLevelOf(int32_t r, int32_t g, int32_t b) {
-  const double y = 0.2973 * std::pow(r, 2.2) + 0.6274 * std::pow(g, 2.2) + 0.0753 * std::pow(b, 2.2);
-  return ClampToByte(RoundHalfEven(std::pow(y, 1 / 2.2)));
-}
 
 struct Rgb {
   int32_t R = 0, G = 0, B = 0;  // a negative COLORREF is black

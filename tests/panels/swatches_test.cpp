@@ -168,4 +168,18 @@ TEST_F(SwatchPanelTest, LoadingADamagedFileKeepsTheList) {
   EXPECT_EQ(S::SwatchNames, ColorTables::DefaultSwatchNames);
 }
 
+// The menu's file items go through the window's dialogs; a file that cannot be written
+// is reported, and a cancelled dialog does nothing.
+TEST_F(SwatchPanelTest, TheFileItemsReportAWriteThatFails) {
+  rig->host.saveAnswer = test::TempDir() + "/no such folder/x.Swa";
+  P().MenuClick(7);
+  ASSERT_EQ(test::MessageBoxes().Shown.size(), 1u);
+  EXPECT_EQ(test::MessageBoxes().Shown[0].Prompt, "不能存储色板,无法写入文件:x.Swa");
+  rig->host.openAnswer.clear();
+  P().MenuClick(6);
+  P().MenuClick(8);
+  EXPECT_EQ(test::MessageBoxes().Shown.size(), 1u);
+  EXPECT_EQ(S::SwatchCount, 122);
+}
+
 }  // namespace

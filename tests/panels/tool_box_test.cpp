@@ -5,6 +5,8 @@
 #include "controls/text_box.h"
 #include "controls/tool_button.h"
 #include "panels/tool_box/tool_table.h"
+#include "platform/settings_store.h"
+#include "view/tools/tool_choice.h"
 #include "tool_box_test_host.h"
 
 namespace {
@@ -65,8 +67,8 @@ TEST_F(ToolBoxTest, SelectingEachToolSetsModeSubToolFrameAndPicture) {
       {6, 7, 13, OptionFrame::PickColor, "PickColor", nullptr},
       {7, 11, 13, OptionFrame::Gradient, "Gradient", nullptr},
       {8, 14, 13, OptionFrame::PaintBucket, "PaintBucket", nullptr},
-      {9, 10, 13, OptionFrame::PaintBucket, "PaintBucket", nullptr},
-      {10, 10, 13, OptionFrame::PaintBucket, "PaintBucket", nullptr},
+      {9, 10, 13, OptionFrame::RedEye, "RedEye", nullptr},
+      {10, 15, 13, OptionFrame::Eraser, "Eraser", nullptr},
       {11, 2, 13, OptionFrame::Zoom, "MoveImage", nullptr},
       {12, 13, 13, OptionFrame::Zoom, "Zoom", nullptr},
       {13, 13, 13, OptionFrame::Zoom, "Zoom", nullptr},
@@ -150,11 +152,35 @@ TEST_F(ToolBoxTest, LoadingAToolWritesNoOtherToolsVariables) {
   EXPECT_FALSE(S::MagicSampleFromAllLayer);
 }
 
-TEST_F(ToolBoxTest, StartWithTheEraserShowsNoFrame) {
-  rig->tools.ToolButton_Click(10);
-  EXPECT_EQ(Bar().FrontFrame(), nullptr);
-  EXPECT_EQ(view::CurrentWorkingMode, 0);
-  EXPECT_TRUE(rig->tools.PictureShown().isEmpty());
+// The eraser's brush size has its own section; the red-eye tool shows the red-eye
+// removal filter's stored parameters. A stored text out of range gives the default.
+TEST_F(ToolBoxTest, TheEraserAndTheRedEyeToolLoadTheirStoredNumbers) {
+  namespace SS = platform::SettingsStore;
+  struct Case {
+    int16_t Tool;
+    NumberBox Box;
+    const char *Section, *Key, *Stored;
+    int32_t* Variable;
+    int32_t Expected;
+  };
+  const Case cases[] = {
+      {10, NumberBox::BrushSize, "Eraser", "BrushSize", nullptr, &view::EraserSize, 20},
+      {10, NumberBox::BrushSize, "Eraser", "BrushSize", "7", &view::EraserSize, 7},
+      {10, NumberBox::BrushSize, "Eraser", "BrushSize", "0", &view::EraserSize, 20},
+      {9, NumberBox::RedEyeTolerance, "RemoveRedEye", "Tolerence", "30", &view::RedEyeTolerence, 30},
+      {9, NumberBox::RedEyeSaturation, "RemoveRedEye", "NewSaturation", "abc", &view::RedEyeSaturation, 10},
+      {9, NumberBox::RedEyeSaturation, "RemoveRedEye", "NewSaturation", "101", &view::RedEyeSaturation, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Key) + "=" + (c.Stored ? c.Stored : "none"));
+    if (c.Stored) SS::SaveSetting(c.Section, c.Key, c.Stored);
+    else SS::DeleteSetting(c.Section, c.Key);
+    rig->tools.ToolButton_Click(0);
+    rig->tools.ToolButton_Click(c.Tool);
+    EXPECT_EQ(*c.Variable, c.Expected);
+    EXPECT_EQ(Text(c.Box), std::to_string(c.Expected));
+    SS::DeleteSetting(c.Section, c.Key);
+  }
 }
 
 TEST_F(ToolBoxTest, HintsOfToolsWithoutOneKeepThePreviousHint) {

@@ -69,6 +69,7 @@ class UpperPanelsHost : public panels::UpperPanelHost {
   }
   bool EditGradient() override { return false; }
   std::string ChooseOpenFile(const QString&, const QString&) override { return openAnswer; }
+  std::string ChooseSaveFile(const QString&, const QString&) override { return saveAnswer; }
   void RunViewCommand(panels::ViewCommand) override {}
   void SetToolboxInfo(const QString& text) override { info = text.toStdString(); }
 
@@ -79,7 +80,7 @@ class UpperPanelsHost : public panels::UpperPanelHost {
   int panelWidth = 210;
   std::optional<COLORREF> pickerAnswer;
   std::vector<std::string> pickerCaptions;
-  std::string openAnswer;
+  std::string openAnswer, saveAnswer;
   std::string info;
 };
 

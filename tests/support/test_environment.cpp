@@ -15,7 +15,10 @@ std::string tempDir;
 const std::string& TempDir() { return tempDir; }
 
 void SetUpTestEnvironment() {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // TL_TEST_QPA runs a window test under a real display (xcb and a window manager),
+  // where the window manager frames windows only after they are shown.
+  const char* platform = getenv("TL_TEST_QPA");
+  setenv("QT_QPA_PLATFORM", platform && *platform ? platform : "offscreen", 1);
   std::string pattern = (std::filesystem::temp_directory_path() / "tessaline-test-XXXXXX").string();
   if (char* made = mkdtemp(pattern.data())) tempDir = made;
   setenv("XDG_CONFIG_HOME", (tempDir + "/config").c_str(), 1);

@@ -24,10 +24,21 @@ namespace {
 
 constexpr int kHeight = 127;
 constexpr int kExclamationIcon = 103;
+constexpr const char* kDamagedFileMessage = "不能载入色板,文件已损坏或不是色板文件:";
+constexpr const char* kSaveFailedMessage = "不能存储色板,无法写入文件:";
+
+// The last part of a path, for the messages.
+std::string FileNameOf(const std::string& path) {
+  const size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
 QColor ColorOf(COLORREF c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 }  // namespace
+
+const char* const SwatchPanel::kOpenSwatchFilter = "色板|*.Swa;*.swa;*.SWA";
+const char* const SwatchPanel::kSaveSwatchFilter = "色板|*.Swa";
 
 SwatchPanel::SwatchPanel(UpperPanelHost& host) : host_(host), page_(host.SwatchPage()) {
   palette_ = new PictureBox(page_);
@@ -163,6 +174,10 @@ void SwatchPanel::AskAndApply(const std::string& question, int setIndex) {
   } else {
     return;
   }
+  ShowNewList();
+}
+
+void SwatchPanel::ShowNewList() {
   LayoutSwatchGrid(false);
   DrawSwatchGrid();
 }
@@ -176,6 +191,12 @@ void SwatchPanel::MenuClick(int index) {
     DrawSwatchGrid();
   } else if (index == 5) {
     AskAndApply("要用默认颜色替代当前色板吗?", 0);
+  } else if (index == 6) {
+    LoadFromDialog(false);
+  } else if (index == 7) {
+    SaveFromDialog();
+  } else if (index == 8) {
+    LoadFromDialog(true);
   } else if (index >= 10 && index <= 18) {
     AskAndApply(std::string("是否用") + ColorTables::ColourSetMenu[index - 10].Caption + "中的色板替换当前的色板？",
                 index - 10);
@@ -208,14 +229,30 @@ void SwatchPanel::PopUpClick(int16_t index) {
   }
 }
 
-bool SwatchPanel::LoadSwatchFile(const std::string& fileName) {
+bool SwatchPanel::LoadSwatchFile(const std::string& fileName, bool replace) {
   SwatchFile::List list;
   if (!SwatchFile::Load(fileName, list)) return false;
-  SwatchColors = std::move(list.Colors);
-  SwatchNames = std::move(list.Names);
-  SwatchCount = int32_t(SwatchColors.size());
-  selected_ = -1;
+  Utility::SetColorPatch(list.Colors, list.Names, replace);
+  // The old selection may lie past the new list's end.
+  if (replace) selected_ = -1;
   return true;
+}
+
+void SwatchPanel::TakeSwatchFile(const std::string& fileName, bool replace) {
+  if (LoadSwatchFile(fileName, replace)) ShowNewList();
+  else MessageBox::ShowMessageBox(kDamagedFileMessage + FileNameOf(fileName), 16, "", 5, 0, "");
+}
+
+void SwatchPanel::LoadFromDialog(bool replace) {
+  const QString title = replace ? QStringLiteral("替换色板") : QStringLiteral("载入色板");
+  const std::string file = host_.ChooseOpenFile(QString::fromUtf8(kOpenSwatchFilter), title);
+  if (!file.empty()) TakeSwatchFile(file, replace);
+}
+
+void SwatchPanel::SaveFromDialog() {
+  const std::string file = host_.ChooseSaveFile(QString::fromUtf8(kSaveSwatchFilter), QStringLiteral("存储色板"));
+  if (!file.empty() && !SaveSwatchFile(file))
+    MessageBox::ShowMessageBox(kSaveFailedMessage + FileNameOf(file), 16, "", 5, 0, "");
 }
 
 bool SwatchPanel::SaveSwatchFile(const std::string& fileName) const {

@@ -34,8 +34,14 @@ class SwatchPanel : public QObject {
   void Pick(double x, double y);
   QString TipAt(double x, double y) const;
 
-  bool LoadSwatchFile(const std::string& fileName);
+  // The swatches of a swatch file in place of the list, or after it; false (the list as
+  // it was) when the file cannot be read or is damaged.
+  bool LoadSwatchFile(const std::string& fileName, bool replace = true);
   bool SaveSwatchFile(const std::string& fileName) const;
+  // The file filters of the swatch file dialogs: any case to open, and the one
+  // extension a saved file gets.
+  static const char* const kOpenSwatchFilter;
+  static const char* const kSaveSwatchFilter;
 
   // Colour panel and tool box steps (set by whoever holds them).
   std::function<void()> DrawForeColor;
@@ -50,6 +56,13 @@ class SwatchPanel : public QObject {
 
  private:
   void AskAndApply(const std::string& question, int setIndex);
+  // LoadSwatchFile, and the grid shows the new list at once; a file that cannot be read
+  // is refused with a message.
+  void TakeSwatchFile(const std::string& fileName, bool replace);
+  void LoadFromDialog(bool replace);
+  void SaveFromDialog();
+  // The grid laid out from the top and drawn again after the list changed.
+  void ShowNewList();
   int32_t AreaWidth() const;
 
   UpperPanelHost& host_;

@@ -18,13 +18,6 @@ namespace panels {
 
 namespace {
 
-// The faces of the two tools the bar has no picture for.
-QString ButtonPictureOf(int16_t id) {
-  if (id == 9) return QStringLiteral("RedEye");
-  if (id == 10) return QStringLiteral("Eraser");
-  return QString::fromUtf8(ToolEntryOf(id).Picture);
-}
-
 QColor ColorOf(int32_t colorref) { return QColor(colorref & 0xFF, (colorref >> 8) & 0xFF, (colorref >> 16) & 0xFF); }
 
 }  // namespace
@@ -34,7 +27,7 @@ ToolBox::ToolBox(UpperPanelHost& host, OptionsBar& bar)
   for (int16_t k = 0; k < kToolCount; ++k) {
     auto* b = new controls::ToolButton(toolBox_);
     b->setGeometry(Tw(90), Tw(360 + 360 * k), Tw(375), Tw(315));
-    ToolPictures::Dress(*b, ToolPictures::Load(ButtonPictureOf(k)));
+    ToolPictures::Dress(*b, ToolPictures::Load(QString::fromUtf8(ToolEntryOf(k).Picture)));
     b->setToolTip(QString::fromUtf8(ToolEntryOf(k).Tooltip));
     b->SetKeyTarget(host.KeyTarget());
     connect(b, &controls::ToolButton::Click, this, [this, k] { ToolButton_Click(k); });

@@ -22,8 +22,9 @@ const ToolEntry kTools[kToolCount] = {
      "点按图像以选取新的前景色。要用附加选项，使用Shift、Alt和Ctrl键。"},
     {"渐变工具(G)", WorkingMode::Gradient, F::Gradient, "Gradient", nullptr},
     {"油漆桶工具(B)", WorkingMode::PaintBucket, F::PaintBucket, "PaintBucket", nullptr},
-    {"红眼工具 (J)", WorkingMode::RedEye, F::Kept, nullptr, nullptr},
-    {"橡皮擦工具(E)", kKept, F::Kept, nullptr, nullptr},
+    // Both keep the hint of the tool before them.
+    {"红眼工具 (J)", WorkingMode::RedEye, F::RedEye, "RedEye", nullptr},
+    {"橡皮擦工具(E)", WorkingMode::Eraser, F::Eraser, "Eraser", nullptr},
     {"抓手工具 (H)", WorkingMode::Hand, F::Zoom, "MoveImage",
      "点按并拖动以沿想要的方向滚动图像。要用附加选项，使用Alt和Ctrl键。"},
     // The zoom tool's mode follows ZoomMode (12 or 13); the tool selection sets it.

@@ -8,7 +8,7 @@ constexpr int16_t kToolCount = 13;
 constexpr int32_t kKept = -1;
 
 // The option frame a tool brings to the front of the options bar.
-enum class OptionFrame { Kept, Selection, PickColor, Gradient, PaintBucket, Zoom };
+enum class OptionFrame { Kept, Selection, PickColor, Gradient, PaintBucket, Zoom, RedEye, Eraser };
 
 // What selecting one tool sets; kKept / Kept / nullptr leave the value in force.
 struct ToolEntry {
@@ -26,7 +26,7 @@ const ToolEntry& ToolEntryOf(int16_t id);
 // Working modes of the view that the tools set.
 namespace WorkingMode {
 constexpr int32_t Hand = 2, Selection = 3, Eyedropper = 7, RedEye = 10, Gradient = 11, ZoomIn = 12,
-                  ZoomOut = 13, PaintBucket = 14;
+                  ZoomOut = 13, PaintBucket = 14, Eraser = 15;
 }
 
 // Sub-tools of the selection tools by their style or shape value 0..2; nothing for a

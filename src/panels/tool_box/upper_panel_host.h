@@ -41,6 +41,8 @@ class UpperPanelHost {
   virtual bool EditGradient() = 0;
   // The open dialog; the chosen path or an empty text.
   virtual std::string ChooseOpenFile(const QString& filter, const QString& title) = 0;
+  // The save dialog; the chosen path (with the type's extension) or an empty text.
+  virtual std::string ChooseSaveFile(const QString& filter, const QString& title) = 0;
   virtual void RunViewCommand(ViewCommand command) = 0;
   // The hint line at the foot of the info panel.
   virtual void SetToolboxInfo(const QString& text) = 0;

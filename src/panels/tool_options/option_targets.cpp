@@ -6,6 +6,7 @@
 #include "image/utility_text.h"
 #include "panels/tool_box/tool_table.h"
 #include "settings/app_settings.h"
+#include "view/tools/tool_choice.h"
 
 namespace panels::OptionTargets {
 
@@ -131,6 +132,10 @@ NumberRange RangeOf(NumberBox box) {
     case NumberBox::Opacity: return FromRow(R::GradientOpacity, 3, false);
     case NumberBox::Width: return FromRow(R::FixedRectWidth, 4, true);
     case NumberBox::Height: return FromRow(R::FixedRectHeight, 4, true);
+    case NumberBox::BrushSize: return {1, 250, 3, true};
+    // The red-eye removal's own ranges.
+    case NumberBox::RedEyeTolerance:
+    case NumberBox::RedEyeSaturation: return {0, 100, 3, true};
   }
   return {0, 0, 0, false};
 }
@@ -144,6 +149,9 @@ int32_t* NumberTarget(NumberBox box, int32_t mode, int32_t subTool) {
     case NumberBox::Opacity: return T::Opacity(mode);
     case NumberBox::Width: return T::FixedWidth(subTool);
     case NumberBox::Height: return T::FixedHeight(subTool);
+    case NumberBox::BrushSize: return mode == WorkingMode::Eraser ? &view::EraserSize : nullptr;
+    case NumberBox::RedEyeTolerance: return mode == WorkingMode::RedEye ? &view::RedEyeTolerence : nullptr;
+    case NumberBox::RedEyeSaturation: return mode == WorkingMode::RedEye ? &view::RedEyeSaturation : nullptr;
   }
   return nullptr;
 }

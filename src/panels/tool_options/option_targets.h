@@ -35,7 +35,8 @@ std::optional<StyleTarget> Style(int32_t subTool);
 namespace panels {
 
 // The number boxes of the bar with their ranges.
-enum class NumberBox { Tolerance, Feather, Edges, Opacity, Width, Height };
+enum class NumberBox { Tolerance, Feather, Edges, Opacity, Width, Height, BrushSize, RedEyeTolerance, RedEyeSaturation };
+constexpr int kNumberBoxCount = 9;
 struct NumberRange {
   int32_t Min, Max, MaxLength;
   bool Unsigned;

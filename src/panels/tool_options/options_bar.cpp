@@ -92,6 +92,8 @@ void OptionsBar::Build() {
   BuildGradient();
   BuildPaintBucket();
   BuildPickColor();
+  BuildEraser();
+  BuildRedEye();
 }
 
 void OptionsBar::BuildSelection() {
@@ -222,6 +224,28 @@ void OptionsBar::BuildPickColor() {
   PlaceList(lists_[3], framePickColor_, 1080, 1350, "吸管取样的最大像素数目");
 }
 
+QLabel* OptionsBar::AddNumberRow(NumberBox box, QWidget* parent, const char* label, int labelLeft, int boxLeft,
+                                 const char* tip) {
+  auto* l = new DragLabel(QString::fromUtf8(label), parent);
+  l->move(Tw(labelLeft), 6);
+  l->setToolTip(QString::fromUtf8(tip));
+  labels_[size_t(box)] = l;
+  AddNumberBox(box, parent, boxLeft, 450)->SetTooltip(QString::fromUtf8(tip));
+  return l;
+}
+
+void OptionsBar::BuildEraser() {
+  frameEraser_ = NewFrame(bar_, 12000);
+  AddNumberRow(NumberBox::BrushSize, frameEraser_, "大小：", 90, 630, "橡皮擦的直径");
+  NewLabel(frameEraser_, "像素", 1140);
+}
+
+void OptionsBar::BuildRedEye() {
+  frameRedEye_ = NewFrame(bar_, 12000);
+  AddNumberRow(NumberBox::RedEyeTolerance, frameRedEye_, "容限：", 90, 700, "红色比其他颜色多出多少才算红眼");
+  AddNumberRow(NumberBox::RedEyeSaturation, frameRedEye_, "饱和度：", 1440, 2250, "去除后红色保留的比例");
+}
+
 QWidget* OptionsBar::Frame(OptionFrame frame) const {
   switch (frame) {
     case OptionFrame::Selection: return frameSelection_;
@@ -229,6 +253,8 @@ QWidget* OptionsBar::Frame(OptionFrame frame) const {
     case OptionFrame::Gradient: return frameGradient_;
     case OptionFrame::PaintBucket: return framePaintBucket_;
     case OptionFrame::Zoom: return frameZoom_;
+    case OptionFrame::RedEye: return frameRedEye_;
+    case OptionFrame::Eraser: return frameEraser_;
     case OptionFrame::Kept: return nullptr;
   }
   return nullptr;

@@ -88,6 +88,12 @@ class OptionsBar : public QObject {
   void BuildGradient();
   void BuildPaintBucket();
   void BuildPickColor();
+  void BuildEraser();
+  void BuildRedEye();
+  QLabel* AddNumberRow(NumberBox box, QWidget* parent, const char* label, int labelLeft, int boxLeft, const char* tip);
+  // The eraser's and the red-eye tool's options, kept in their own settings sections.
+  void LoadStoredNumber(NumberBox box);
+  void StoreNumber(NumberBox box, int32_t value);
   controls::TextBox* AddNumberBox(NumberBox box, QWidget* parent, int left, int width);
   void ConnectHandlers();
   void PlaceFrame(QWidget* frame);
@@ -111,12 +117,13 @@ class OptionsBar : public QObject {
   QWidget *frameSelection_ = nullptr, *frameStyle_ = nullptr, *frameFillMode_ = nullptr, *frameShape_ = nullptr,
           *frameMagicWand_ = nullptr, *frameZoom_ = nullptr, *frameZoomButton_ = nullptr,
           *frameGradient_ = nullptr, *frameBorder_ = nullptr, *frameBlend_ = nullptr,
-          *framePaintBucket_ = nullptr, *framePickColor_ = nullptr;
+          *framePaintBucket_ = nullptr, *framePickColor_ = nullptr, *frameEraser_ = nullptr,
+          *frameRedEye_ = nullptr;
   std::array<controls::ToolButton*, 4> combineMode_{};
   std::array<controls::ToolButton*, 5> gradientButton_{};
   std::array<controls::ToolButton*, 2> zoomMode_{};
-  std::array<controls::TextBox*, 6> boxes_{};
-  std::array<DragLabel*, 6> labels_{};
+  std::array<controls::TextBox*, kNumberBoxCount> boxes_{};
+  std::array<DragLabel*, kNumberBoxCount> labels_{};
   std::array<controls::XpCombox*, 6> lists_{};
   QCheckBox *chkAntiAlias_ = nullptr, *chkContiuous_ = nullptr, *chkSampleFromAllLayer_ = nullptr,
             *chkInvert_ = nullptr, *chkDither_ = nullptr, *chkUseTransparent_ = nullptr,

@@ -98,7 +98,7 @@ void OptionsBar::ConnectHandlers() {
     view::ToolRows.FillContent = row;
   });
 
-  for (int b = 0; b < 6; ++b) {
+  for (int b = 0; b < kNumberBoxCount; ++b) {
     const auto box = NumberBox(b);
     controls::TextBox* t = boxes_[size_t(b)];
     connect(t, &controls::TextBox::LostFocus, this, [this, box] { OnNumberLostFocus(box); });
@@ -171,6 +171,7 @@ void OptionsBar::OnNumberLostFocus(NumberBox box) {
   int32_t* target = NumberTarget(box, Mode(), SubTool());
   if (!target) return;
   *target = *v;
+  StoreNumber(box, *v);
   if (box == NumberBox::Opacity && Mode() == WorkingMode::Gradient) DrawGradientPreview(false);
 }
 

@@ -6,14 +6,36 @@
 #include "controls/text_box.h"
 #include "controls/xp_combox.h"
 #include "panels/tool_options/options_bar.h"
+#include "platform/settings_store.h"
 #include "settings/app_settings.h"
 #include "view/canvas.h"
+#include "view/tools/tool_choice.h"
 
 namespace panels {
 
 using namespace AppSettings;
 
 namespace {
+
+static_assert(WorkingMode::Eraser == view::kEraserWorkingMode);
+
+// Where the eraser's and the red-eye tool's numbers are kept: the red-eye tool shares
+// the parameters of the red-eye removal filter.
+struct StoredNumber {
+  const char* Section;
+  const char* Key;
+  int32_t Default;
+};
+std::optional<StoredNumber> StoredNumberOf(NumberBox box) {
+  switch (box) {
+    case NumberBox::BrushSize: return StoredNumber{"Eraser", "BrushSize", view::kDefaultEraserSize};
+    case NumberBox::RedEyeTolerance:
+      return StoredNumber{"RemoveRedEye", "Tolerence", view::kDefaultRedEyeTolerence};
+    case NumberBox::RedEyeSaturation:
+      return StoredNumber{"RemoveRedEye", "NewSaturation", view::kDefaultRedEyeSaturation};
+    default: return std::nullopt;
+  }
+}
 
 // A code selects its list row only when the list has it.
 void SetRow(controls::XpCombox* list, int32_t row) {
@@ -23,6 +45,22 @@ void SetRow(controls::XpCombox* list, int32_t row) {
 }  // namespace
 
 void OptionsBar::SetText(NumberBox box, int32_t value) { Box(box)->SetText(std::to_string(value)); }
+
+void OptionsBar::LoadStoredNumber(NumberBox box) {
+  int32_t* target = NumberTarget(box, view::CurrentWorkingMode, view::CurrentSelectionTool);
+  const std::optional<StoredNumber> stored = StoredNumberOf(box);
+  if (!target || !stored) return;
+  // A missing text, or one that is no number in range, gives the default.
+  const std::optional<int32_t> v = NumberOfText(platform::SettingsStore::GetSetting(stored->Section, stored->Key, ""));
+  const NumberRange r = RangeOf(box);
+  *target = v && *v >= r.Min && *v <= r.Max ? *v : stored->Default;
+  SetText(box, *target);
+}
+
+void OptionsBar::StoreNumber(NumberBox box, int32_t value) {
+  if (const std::optional<StoredNumber> stored = StoredNumberOf(box))
+    platform::SettingsStore::SaveSetting(stored->Section, stored->Key, std::to_string(value));
+}
 
 void OptionsBar::LoadStyle(int32_t style) {
   // The list's handler writes the style back and fills or empties the two boxes.
@@ -137,8 +175,17 @@ void OptionsBar::LoadTool(int16_t id) {
       chkContiuous_->setChecked(PaintBucketContiguous);
       chkSampleFromAllLayer_->setChecked(PaintSampleFromAllLayer);
       break;
-    case 9: view::CurrentWorkingMode = WorkingMode::RedEye; break;
-    case 10: break;
+    case 9:
+      view::CurrentWorkingMode = WorkingMode::RedEye;
+      PlaceFrame(frameRedEye_);
+      LoadStoredNumber(NumberBox::RedEyeTolerance);
+      LoadStoredNumber(NumberBox::RedEyeSaturation);
+      break;
+    case 10:
+      view::CurrentWorkingMode = WorkingMode::Eraser;
+      PlaceFrame(frameEraser_);
+      LoadStoredNumber(NumberBox::BrushSize);
+      break;
     case 11:
       view::CurrentWorkingMode = WorkingMode::Hand;
       PlaceFrame(frameZoom_);

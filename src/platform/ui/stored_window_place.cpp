@@ -62,14 +62,22 @@ void PlaceWindow(QWidget& window, std::optional<int32_t> left, std::optional<int
   const QRect room = screen ? screen->availableGeometry() : whole;
   int64_t x = left ? *left : whole.left() + (whole.width() - window.width()) / 2;
   int64_t y = top ? *top : whole.top() + (whole.height() - window.height()) / 2;
+  // The stored place is the outer corner (frame and title bar included), the edge the
+  // window's x() and y() report when it is stored again. A window with a native window
+  // takes move() as the place of its inside until the window manager has framed it,
+  // which happens only once it shows: it would open a title bar higher each time. So
+  // the native window is asked for its frame's place as well. Making it first gives
+  // the frame's size where the platform knows it before showing.
   window.winId();
-  const QMargins frame = window.windowHandle() ? window.windowHandle()->frameMargins() : QMargins();
+  QWindow* handle = window.windowHandle();
+  const QMargins frame = handle ? handle->frameMargins() : QMargins();
   const int64_t outerWidth = window.width() + frame.left() + frame.right();
   const int64_t outerHeight = window.height() + frame.top() + frame.bottom();
   // A window larger than the screen keeps its top-left corner (and the title bar) on it.
   x = std::clamp<int64_t>(x, room.left(), std::max<int64_t>(room.left(), room.right() + 1 - outerWidth));
   y = std::clamp<int64_t>(y, room.top(), std::max<int64_t>(room.top(), room.bottom() + 1 - outerHeight));
   window.move(int(x), int(y));
+  if (handle) handle->setFramePosition(QPoint(int(x), int(y)));
 }
 
 }  // namespace platform::WindowPlace

@@ -17,30 +17,10 @@ constexpr const char* kIndexedRefusal = "不能使用渐变工具,因为他不�
 
 class GradientTool : public PointerTool {
  public:
-  void Press(Canvas& c, GestureState& g, int32_t x, int32_t y) override {
-    PauseAnts(c);
-    ClipScreenToImage(c);
-    g.LastScrollX = -1000000;
-    g.LastScrollY = -100000;
-    g.OutlineLeft = g.OutlineTop = g.OutlineRight = g.OutlineBottom = 0;
-    g.AnchorX = ContentX(c, x);
-    g.AnchorY = ContentY(c, y);
-  }
+  void Press(Canvas& c, GestureState& g, int32_t x, int32_t y) override { BeginBand(c, g, x, y); }
 
   void Track(Canvas& c, GestureState& g, int32_t x, int32_t y) override {
-    AutoScrollToPointer(c, x, y);
-    const bool scrolled = ScrolledSinceBand(c, g);
-    if (!scrolled) DrawMarker(c, g);
-    g.OutlineLeft = ViewX(c, g.AnchorX);
-    g.OutlineTop = ViewY(c, g.AnchorY);
-    g.OutlineRight = x;
-    g.OutlineBottom = y;
-    if (scrolled) {
-      c.UpdateBufferImage();
-      NoteScroll(c, g);
-    }
-    DrawMarker(c, g);
-    c.UpdateGraphics();
+    TrackBand(c, g, x, y, DrawMarker);
     Wait(g, 1);
   }
 

@@ -24,12 +24,7 @@ bool EllipseFamily(int32_t sub) { return sub >= 7 && sub <= 9; }
 class MarqueeTool : public PointerTool {
  public:
   void Press(Canvas& c, GestureState& g, int32_t x, int32_t y) override {
-    PauseAnts(c);
-    g.LastScrollX = -1000000;
-    g.LastScrollY = -100000;
-    g.OutlineLeft = g.OutlineTop = g.OutlineRight = g.OutlineBottom = 0;
-    g.AnchorX = ContentX(c, x);
-    g.AnchorY = ContentY(c, y);
+    StartBand(c, g, x, y);
     // In new mode the outline about to be replaced disappears during the drag.
     if (SelectionCombineMode(CurrentSelectionTool) == 0 && c.MarchingAnt && c.MarchingAnt->Visible()) {
       c.MarchingAnt->SetVisible(false);

@@ -25,4 +25,15 @@ struct ToolListRows {
 };
 inline ToolListRows ToolRows;
 
+// The working mode of the eraser (the red-eye tool's is 10).
+constexpr int32_t kEraserWorkingMode = 15;
+
+// The eraser's brush (diameter in image pixels) and the red-eye tool's parameters of
+// the red-eye removal, as their option frames show them; the defaults hold while none
+// is stored (the red-eye ones are the red-eye removal filter's).
+constexpr int32_t kDefaultEraserSize = 20, kDefaultRedEyeTolerence = 5, kDefaultRedEyeSaturation = 10;
+inline int32_t EraserSize = kDefaultEraserSize;
+inline int32_t RedEyeTolerence = kDefaultRedEyeTolerence;
+inline int32_t RedEyeSaturation = kDefaultRedEyeSaturation;
+
 }  // namespace view

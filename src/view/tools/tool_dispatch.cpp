@@ -48,7 +48,9 @@ ToolDispatch::ToolDispatch()
       gradient_(MakeGradientTool()),
       zoomIn_(MakeZoomInTool()),
       zoomOut_(MakeZoomOutTool()),
-      bucket_(MakePaintBucketTool()) {}
+      bucket_(MakePaintBucketTool()),
+      redEye_(MakeRedEyeTool()),
+      eraser_(MakeEraserTool()) {}
 
 ToolDispatch::~ToolDispatch() = default;
 
@@ -63,10 +65,12 @@ PointerTool* ToolDispatch::ToolFor(int32_t mode, int32_t sub) const {
       return nullptr;
     case kOutlineDrag: return outlineDrag_.get();
     case 7: return picker_.get();
+    case 10: return redEye_.get();
     case 11: return gradient_.get();
     case kZoomIn: return zoomIn_.get();
     case kZoomOut: return zoomOut_.get();
     case 14: return bucket_.get();
+    case kEraserWorkingMode: return eraser_.get();
     default: return nullptr;
   }
 }

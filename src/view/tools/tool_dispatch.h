@@ -43,7 +43,7 @@ class ToolDispatch {
 
   GestureState state_;
   std::unique_ptr<PointerTool> marquee_, outlineDrag_, polygon_, lasso_, wand_, hand_, picker_, gradient_, zoomIn_,
-      zoomOut_, bucket_;
+      zoomOut_, bucket_, redEye_, eraser_;
 };
 
 }  // namespace view::tools

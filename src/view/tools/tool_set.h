@@ -17,5 +17,7 @@ std::unique_ptr<PointerTool> MakeGradientTool();      // working mode 11
 std::unique_ptr<PointerTool> MakeZoomInTool();        // working mode 12
 std::unique_ptr<PointerTool> MakeZoomOutTool();       // working mode 13
 std::unique_ptr<PointerTool> MakePaintBucketTool();   // working mode 14
+std::unique_ptr<PointerTool> MakeRedEyeTool();        // working mode 10
+std::unique_ptr<PointerTool> MakeEraserTool();        // working mode 15
 
 }  // namespace view::tools

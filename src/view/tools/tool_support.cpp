@@ -66,6 +66,36 @@ void AutoScrollToPointer(Canvas& c, int32_t x, int32_t y) {
   c.ClampScrollPosition();
 }
 
+void StartBand(Canvas& c, GestureState& g, int32_t x, int32_t y) {
+  PauseAnts(c);
+  g.LastScrollX = -1000000;
+  g.LastScrollY = -100000;
+  g.OutlineLeft = g.OutlineTop = g.OutlineRight = g.OutlineBottom = 0;
+  g.AnchorX = ContentX(c, x);
+  g.AnchorY = ContentY(c, y);
+}
+
+void BeginBand(Canvas& c, GestureState& g, int32_t x, int32_t y) {
+  StartBand(c, g, x, y);
+  ClipScreenToImage(c);
+}
+
+void TrackBand(Canvas& c, GestureState& g, int32_t x, int32_t y, void (*draw)(Canvas&, const GestureState&)) {
+  AutoScrollToPointer(c, x, y);
+  const bool scrolled = ScrolledSinceBand(c, g);
+  if (!scrolled) draw(c, g);
+  g.OutlineLeft = ViewX(c, g.AnchorX);
+  g.OutlineTop = ViewY(c, g.AnchorY);
+  g.OutlineRight = x;
+  g.OutlineBottom = y;
+  if (scrolled) {
+    c.UpdateBufferImage();
+    NoteScroll(c, g);
+  }
+  draw(c, g);
+  c.UpdateGraphics();
+}
+
 void Redraw(Canvas& c) {
   c.UpdateBufferImage();
   c.UpdateGraphics();

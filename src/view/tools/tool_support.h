@@ -40,6 +40,16 @@ void NoteScroll(const Canvas& c, GestureState& g);
 // Scrolls by the pointer's overshoot beyond the displayed image.
 void AutoScrollToPointer(Canvas& c, int32_t x, int32_t y);
 
+// The press of a line or rectangle dragged from the press point: the outline animation
+// paused, the band empty and anchored at the press in content coordinates, the first
+// move rebuilding the back buffer. BeginBand also clips the screen to the image.
+void StartBand(Canvas& c, GestureState& g, int32_t x, int32_t y);
+void BeginBand(Canvas& c, GestureState& g, int32_t x, int32_t y);
+// One move of that band: the view scrolls by the overshoot, the band drawn before goes
+// (a scroll rebuilds the buffer instead), the band runs from the press to (x, y) in view
+// coordinates (the outline fields) and `draw` puts it down inverted; then it shows.
+void TrackBand(Canvas& c, GestureState& g, int32_t x, int32_t y, void (*draw)(Canvas&, const GestureState&));
+
 // The back buffer rebuilt and shown.
 void Redraw(Canvas& c);
 // The back buffer shown and painted at once (animation frames).

@@ -59,19 +59,7 @@ class ZoomInTool : public PointerTool {
 
   void Track(Canvas& c, GestureState& g, int32_t x, int32_t y) override {
     if (c.ZoomFactor() >= kLargestZoom) return;
-    AutoScrollToPointer(c, x, y);
-    const bool scrolled = ScrolledSinceBand(c, g);
-    if (!scrolled) DrawBand(c, g);
-    g.OutlineLeft = ViewX(c, g.AnchorX);
-    g.OutlineTop = ViewY(c, g.AnchorY);
-    g.OutlineRight = x;
-    g.OutlineBottom = y;
-    if (scrolled) {
-      c.UpdateBufferImage();
-      NoteScroll(c, g);
-    }
-    DrawBand(c, g);
-    c.UpdateGraphics();
+    TrackBand(c, g, x, y, DrawBand);
     Wait(g, 10);
   }
 
