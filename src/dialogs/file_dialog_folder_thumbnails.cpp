@@ -1,31 +1,18 @@
 #include "dialogs/file_dialog_folder_thumbnails.h"
 
-#include <mutex>
-
 #include <QDir>
 #include <QFileInfo>
 
 namespace CommonDialog {
-
-// Lets the worker thread reach the cache only while it exists.
-struct FolderThumbnails::Channel {
-  std::mutex Mutex;
-  FolderThumbnails* Owner = nullptr;
-};
 
 namespace {
 QString FolderOf(const QString& path) { return QDir::cleanPath(QFileInfo(path).absolutePath()); }
 }  // namespace
 
 FolderThumbnails::FolderThumbnails(PreviewWorker::Renderer renderer, QObject* parent)
-    : QObject(parent), channel_(std::make_shared<Channel>()), worker_(std::move(renderer)) {
-  channel_->Owner = this;
-}
+    : QObject(parent), channel_(ResultChannel::Open(this)), worker_(std::move(renderer)) {}
 
-FolderThumbnails::~FolderThumbnails() {
-  std::lock_guard<std::mutex> lock(channel_->Mutex);
-  channel_->Owner = nullptr;
-}
+FolderThumbnails::~FolderThumbnails() { channel_->Close(); }
 
 void FolderThumbnails::SetFolder(const QString& folder) {
   const QString cleaned = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
@@ -54,14 +41,8 @@ void FolderThumbnails::SubmitNext() {
   waiting_.pop_front();
   busy_ = true;
   const uint64_t generation = generation_;
-  std::shared_ptr<Channel> channel = channel_;
-  worker_.Submit(std::move(request), [channel, generation, path](PreviewResult result) {
-    std::lock_guard<std::mutex> lock(channel->Mutex);
-    FolderThumbnails* owner = channel->Owner;
-    if (!owner) return;
-    QMetaObject::invokeMethod(
-        owner, [owner, generation, path, result = std::move(result)] { owner->Deliver(generation, path, result); },
-        Qt::QueuedConnection);
+  worker_.Submit(std::move(request), [channel = channel_, owner = this, generation, path](PreviewResult result) {
+    channel->Post([owner, generation, path, result = std::move(result)] { owner->Deliver(generation, path, result); });
   });
 }
 

@@ -42,8 +42,6 @@ class FolderThumbnails : public QObject {
   void Ready(const QString& path);
 
  private:
-  struct Channel;
-
   void SubmitNext();
   void Deliver(uint64_t generation, const QString& path, const PreviewResult& result);
 
@@ -52,7 +50,7 @@ class FolderThumbnails : public QObject {
   std::deque<QString> waiting_;
   uint64_t generation_ = 0;
   bool busy_ = false;
-  std::shared_ptr<Channel> channel_;
+  std::shared_ptr<ResultChannel> channel_;
   PreviewWorker worker_;
 };
 

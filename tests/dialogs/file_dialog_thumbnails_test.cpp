@@ -110,6 +110,12 @@ TEST(FileDialogThumbnails, EveryReadersPictureAndABlankCellForADamagedFile) {
     ASSERT_TRUE(WaitFor([&] { return thumbs->Find(QString::fromStdString(dir + "/notes.txt")) != nullptr; }));
     for (const char* keepsIcon : {"notes.txt", "sub"})
       EXPECT_EQ(decoration(keepsIcon).typeId(), QMetaType::QIcon) << keepsIcon;
+
+    // Another folder: the last one's pictures are forgotten.
+    d->setDirectory(QString::fromStdString(dir + "/sub"));
+    EXPECT_EQ(thumbs->Folder().toStdString(), dir + "/sub");
+    EXPECT_EQ(thumbs->Find(QString::fromStdString(pictures.front())), nullptr);
+    EXPECT_TRUE(WaitFor([&] { return thumbs->Idle(); }));
   };
   OnModal([&](QWidget* modal) {
     acted = true;
