@@ -18,6 +18,7 @@
 #include "dialogs/file_dialog_layout.h"
 #include "dialogs/file_dialog_list_texts.h"
 #include "dialogs/file_dialog_names.h"
+#include "dialogs/file_dialog_views.h"
 #include "dialogs/frm_preview.h"
 #include "settings/app_settings.h"
 
@@ -28,10 +29,6 @@ FileDialogProvider* g_provider = nullptr;
 int32_t g_singleFileChoices = 0;
 // The pattern of the type selected when the last dialog closed.
 std::string g_currentPattern;
-
-// Command ids of the file list's view modes as the settings keep them.
-constexpr int32_t kViewModeList = 28715;
-constexpr int32_t kViewModeDetails = 28716;
 
 constexpr int kExtraWidth = 150;
 constexpr int kExtraHeight = 120;
@@ -106,7 +103,7 @@ std::string RunFileDialog(QWidget* owner, const std::string& fileName, const std
                      : SingleFileChoice::Active() ? QFileDialog::ExistingFile
                                                   : QFileDialog::ExistingFiles);
   SetLabels(dialog, isOpen);
-  UseFileListTexts(dialog);
+  FileListViews views(dialog, UseFileListTexts(dialog));
   EndCompletionsOnFolderChange(dialog);
   dialog.setNameFilters(names);
   // A position past the last type keeps the dialog's own choice.
@@ -124,9 +121,8 @@ std::string RunFileDialog(QWidget* owner, const std::string& fileName, const std
     dialog.setDefaultSuffix(
         QString::fromStdString(DefaultSuffixOfPattern(FilterPattern(converted, SelectedTypeIndex(dialog, names)))));
   }
-  const QFileDialog::ViewMode initialMode =
-      AppSettings::OpenFileViewMode == kViewModeDetails ? QFileDialog::Detail : QFileDialog::List;
-  dialog.setViewMode(initialMode);
+  views.Show(AppSettings::OpenFileViewMode);
+  const int32_t initialMode = views.Mode();
 
   // An open dialog starts, and enters every folder, with an empty name field.
   auto clearName = [&dialog] {
@@ -167,8 +163,7 @@ std::string RunFileDialog(QWidget* owner, const std::string& fileName, const std
   QObject::connect(&dialog, &QFileDialog::finished, &dialog, [&] {
     g_currentPattern = FilterPattern(converted, SelectedTypeIndex(dialog, names));
     // Only a mode the user chose is written back, so other stored ids survive.
-    if (dialog.viewMode() != initialMode)
-      AppSettings::OpenFileViewMode = dialog.viewMode() == QFileDialog::Detail ? kViewModeDetails : kViewModeList;
+    if (views.Mode() != initialMode) AppSettings::OpenFileViewMode = views.Mode();
     if (panel) {
       if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) grid->removeWidget(panel);
       panel->hide();

@@ -9,6 +9,9 @@
 #include <QLocale>
 #include <QTreeView>
 
+#include "dialogs/file_dialog_folder_thumbnails.h"
+#include "dialogs/file_dialog_thumbnail.h"
+
 namespace CommonDialog {
 namespace {
 
@@ -40,6 +43,7 @@ QString FileDateText(const QDateTime& modified) {
 }
 
 QVariant FileListTexts::data(const QModelIndex& index, int role) const {
+  if (role == Qt::DecorationRole && thumbnails_ && index.column() == kName) return Thumbnail(index);
   const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
   if (role != Qt::DisplayRole || !files || !index.isValid() || index.column() == kName)
     return QIdentityProxyModel::data(index, role);
@@ -50,6 +54,34 @@ QVariant FileListTexts::data(const QModelIndex& index, int role) const {
     case kDate: return FileDateText(info.lastModified());
     default: return QIdentityProxyModel::data(index, role);
   }
+}
+
+QVariant FileListTexts::Thumbnail(const QModelIndex& index) const {
+  const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+  const QModelIndex source = mapToSource(index);
+  if (!files || files->isDir(source)) return QIdentityProxyModel::data(index, Qt::DecorationRole);
+  const FolderThumbnails::Thumb* thumb = thumbnails_->Find(files->filePath(source));
+  if (thumb && !thumb->IsPicture) return QIdentityProxyModel::data(index, Qt::DecorationRole);
+  if (thumb && !thumb->Picture.isNull()) return thumb->Picture;
+  // The cell keeps its size, so the name stays under the picture's place.
+  static const QImage blank = [] {
+    QImage image(kPreviewBoxSize, kPreviewBoxSize, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    return image;
+  }();
+  return blank;
+}
+
+void FileListTexts::ShowThumbnails(FolderThumbnails* thumbnails) {
+  if (thumbnails_) disconnect(thumbnails_, nullptr, this, nullptr);
+  thumbnails_ = thumbnails;
+  if (!thumbnails) return;
+  connect(thumbnails, &FolderThumbnails::Ready, this, [this](const QString& path) {
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (!files) return;
+    const QModelIndex index = mapFromSource(files->index(path));
+    if (index.isValid()) emit dataChanged(index, index, {Qt::DecorationRole});
+  });
 }
 
 QVariant FileListTexts::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -64,14 +96,16 @@ QVariant FileListTexts::headerData(int section, Qt::Orientation orientation, int
   }
 }
 
-void UseFileListTexts(QFileDialog& dialog) {
-  dialog.setProxyModel(new FileListTexts(&dialog));
+FileListTexts& UseFileListTexts(QFileDialog& dialog) {
+  auto* texts = new FileListTexts(&dialog);
+  dialog.setProxyModel(texts);
   auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
-  if (!tree) return;
+  if (!tree) return *texts;
   QHeaderView* header = tree->header();
   header->setStretchLastSection(false);
   header->setSectionResizeMode(kName, QHeaderView::Stretch);
   for (const int column : {kSize, kType, kDate}) header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+  return *texts;
 }
 
 }  // namespace CommonDialog

@@ -42,6 +42,16 @@ void PreviewWorker::Run() {
   }
 }
 
+void ResultChannel::Close() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  owner_ = nullptr;
+}
+
+void ResultChannel::Post(std::function<void()> handle) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (owner_) QMetaObject::invokeMethod(owner_, std::move(handle), Qt::QueuedConnection);
+}
+
 namespace {
 void StopShared() { PreviewWorker::Shared().Stop(); }
 }  // namespace

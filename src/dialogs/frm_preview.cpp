@@ -1,7 +1,5 @@
 #include "dialogs/frm_preview.h"
 
-#include <mutex>
-
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
@@ -13,12 +11,6 @@
 #include "image/utility_files.h"
 
 using namespace CommonDialog;
-
-// Lets the worker thread reach the panel only while it exists.
-struct FrmPreview::Channel {
-  std::mutex Mutex;
-  FrmPreview* Owner = nullptr;
-};
 
 namespace {
 
@@ -64,8 +56,7 @@ FrmPreview::FrmPreview(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Framele
   lblFilesize = MakeLabel(PicOpen, 158, 80, 410, 15);
   lblFrame = MakeLabel(PicOpen, 158, 112, 410, 25);
 
-  channel_ = std::make_shared<Channel>();
-  channel_->Owner = this;
+  channel_ = ResultChannel::Open(this);
   Load();
 }
 
@@ -92,12 +83,8 @@ void FrmPreview::Load() {
 void FrmPreview::Unload() {
   ++serial_;
   busy_ = false;
-  if (channel_) {
-    std::lock_guard<std::mutex> lock(channel_->Mutex);
-    channel_->Owner = nullptr;
-  }
-  channel_ = std::make_shared<Channel>();
-  channel_->Owner = this;
+  channel_->Close();
+  channel_ = ResultChannel::Open(this);
 }
 
 void FrmPreview::UpdateThumb(const std::string& fileName) {
@@ -129,14 +116,8 @@ void FrmPreview::ShowFrame(bool newFile) {
   request.FrameCount = frameCount_;
   const uint64_t serial = ++serial_;
   busy_ = true;
-  std::shared_ptr<Channel> channel = channel_;
-  PreviewWorker::Shared().Submit(std::move(request), [channel, serial, newFile](PreviewResult result) {
-    std::lock_guard<std::mutex> lock(channel->Mutex);
-    FrmPreview* owner = channel->Owner;
-    if (!owner) return;
-    QMetaObject::invokeMethod(
-        owner, [owner, serial, newFile, result = std::move(result)] { owner->Deliver(serial, newFile, result); },
-        Qt::QueuedConnection);
+  PreviewWorker::Shared().Submit(std::move(request), [channel = channel_, owner = this, serial, newFile](PreviewResult result) {
+    channel->Post([owner, serial, newFile, result = std::move(result)] { owner->Deliver(serial, newFile, result); });
   });
 }
 

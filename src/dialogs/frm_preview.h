@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include "dialogs/file_dialog_preview_worker.h"
 #include "dialogs/file_dialog_thumbnail.h"
 
 class QLabel;
@@ -56,8 +57,6 @@ class FrmPreview : public QWidget {
   QLabel* lblFrame = nullptr;
 
  private:
-  struct Channel;
-
   void ShowFrame(bool newFile);
   void Deliver(uint64_t serial, bool newFile, const CommonDialog::PreviewResult& result);
   void OnCmdBefore();
@@ -73,5 +72,5 @@ class FrmPreview : public QWidget {
   int32_t frameCount_ = 1;
   uint64_t serial_ = 0;
   bool busy_ = false;
-  std::shared_ptr<Channel> channel_;
+  std::shared_ptr<CommonDialog::ResultChannel> channel_;
 };

@@ -253,6 +253,49 @@ TEST(CommonDialogWindow, ViewModeIsWrittenBackOnlyWhenTheUserChangesIt) {
       },
       "", dir, filter, index, false);
   EXPECT_EQ(AppSettings::OpenFileViewMode, 28715);
+
+  // The thumbnail view is the list shown as pictures; leaving it gives the list back.
+  QListView::Flow listFlow{};
+  Show(
+      [&](QFileDialog* d) {
+        auto* list = d->findChild<QListView*>("listView");
+        listFlow = list->flow();
+        auto* thumbnails = d->findChild<QToolButton*>("thumbnailModeButton");
+        ASSERT_NE(thumbnails, nullptr);
+        EXPECT_EQ(thumbnails->toolTip().toStdString(), "缩略图");
+        thumbnails->click();
+        EXPECT_EQ(list->viewMode(), QListView::IconMode);
+        EXPECT_TRUE(thumbnails->isDown());
+        EXPECT_FALSE(d->findChild<QToolButton*>("listModeButton")->isDown());
+        d->reject();
+      },
+      "", dir, filter, index, true);
+  EXPECT_EQ(AppSettings::OpenFileViewMode, 28717);
+  for (const char* leaveBy : {"detailModeButton", "listModeButton"}) {
+    Show(
+        [&](QFileDialog* d) {
+          auto* list = d->findChild<QListView*>("listView");
+          EXPECT_TRUE(list->isVisible());
+          EXPECT_EQ(list->viewMode(), QListView::IconMode) << "restored";
+          d->findChild<QToolButton*>(leaveBy)->click();
+          EXPECT_FALSE(d->findChild<QToolButton*>("thumbnailModeButton")->isDown());
+          EXPECT_EQ(list->viewMode(), QListView::ListMode);
+          EXPECT_EQ(list->flow(), listFlow);
+          EXPECT_NE(list->iconSize(), QSize(128, 128));
+          d->findChild<QToolButton*>("thumbnailModeButton")->click();
+          d->reject();
+        },
+        "", dir, filter, index, true);
+    EXPECT_EQ(AppSettings::OpenFileViewMode, 28717) << "back to thumbnails before closing";
+  }
+  Show(
+      [](QFileDialog* d) {
+        d->findChild<QToolButton*>("detailModeButton")->click();
+        d->reject();
+      },
+      "", dir, filter, index, true);
+  EXPECT_EQ(AppSettings::OpenFileViewMode, 28716);
+  AppSettings::OpenFileViewMode = 28715;
 }
 
 TEST(CommonDialogWindow, PreviewPanelLivesInTheOpenDialog) {
