@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include <QPainter>
 
@@ -74,12 +75,24 @@ bool UsesSource(uint32_t code) { return ((code >> 2) ^ code) & 0x33; }
 
 uint32_t PatternSource::At(int32_t x, int32_t y) const {
   if (Tile.isNull()) return Rgb;
-  const int tx = x % Tile.width(), ty = y % Tile.height();
+  const int tx = int((int64_t(x) - OriginX) % Tile.width()), ty = int((int64_t(y) - OriginY) % Tile.height());
   return reinterpret_cast<const uint32_t*>(Tile.constScanLine(ty < 0 ? ty + Tile.height() : ty))[tx < 0 ? tx + Tile.width() : tx] &
          0xFFFFFF;
 }
 
-Surface::Surface(Dc* dc) : dc_(dc), workLeft_(kMostDrawnPixels) {
+namespace {
+
+// Rows the edges of a path cross (each at least one), as the filling rasteriser walks them.
+double EdgeRows(const QPainterPath& path, double height) {
+  double rows = 0;
+  for (int i = 1; i < path.elementCount(); ++i)
+    rows += std::fmin(std::fabs(path.elementAt(i).y - path.elementAt(i - 1).y), height) + 1;
+  return rows;
+}
+
+}  // namespace
+
+Surface::Surface(Dc* dc) : dc_(dc), workLeft_(double(kDrawingWork)) {
   DibSection* s = dc ? dc->Section() : nullptr;
   if (!s) {
     dc_ = nullptr;
@@ -121,13 +134,15 @@ void Surface::Note(const QRectF& r) {
   if (r.isValid()) bounds_ = bounds_.isNull() ? r : bounds_.united(r);
 }
 
-bool Surface::Afford(const QRectF& box, double most) {
+bool Surface::Charge(double units) {
   if (Spent()) return false;
-  const QRectF on = box.normalized() & QRectF(0, 0, width_, height_);
-  const double area = on.isEmpty() ? 0.0 : std::ceil(on.width()) * std::ceil(on.height());
-  // Every call costs a pixel at least: its setting up is work too.
-  workLeft_ -= int64_t(std::fmin(area, most)) + 1;
+  workLeft_ -= std::fmax(0.0, units);
   return !Spent();
+}
+
+double Surface::AreaOnSurface(const QRectF& box) const {
+  const QRectF on = box.normalized() & QRectF(0, 0, width_, height_);
+  return on.isEmpty() ? 0.0 : std::ceil(on.width()) * std::ceil(on.height());
 }
 
 void Surface::SetClip(const Region* clip) {
@@ -148,7 +163,8 @@ void Surface::Fill(const QPainterPath& path, const QBrush& brush, int32_t rop2) 
     Note(path.boundingRect());
     return;
   }
-  if (!Afford(path.controlPointRect())) return;
+  const QRectF box = path.controlPointRect();
+  if (!Charge(kCallWork + AreaOnSurface(box) + kEdgeRowWork * EdgeRows(path, height_))) return;
   {
     QPainter p(&pixels_);
     if (hasClip_) p.setClipRegion(clip_);
@@ -168,9 +184,13 @@ void Surface::Stroke(const QPainterPath& path, const QPen& pen, int32_t rop2) {
     return;
   }
   // A line paints about its length times its width, far less than its box when it
-  // runs across it.
-  if (!Afford(path.controlPointRect().adjusted(-w / 2, -w / 2, w / 2 + 1, w / 2 + 1), (path.length() + w) * (w + 1)))
-    return;
+  // runs across it; a wide one is filled as an outline.
+  const double area = AreaOnSurface(path.controlPointRect().adjusted(-w / 2, -w / 2, w / 2 + 1, w / 2 + 1));
+  const double painted = std::fmin(area, (path.length() + w) * (w + 1));
+  const bool thin = pen.widthF() < 1.5;
+  const double work = thin ? kThinLinePixelWork * painted
+                           : kWideLinePixelWork * painted + kEdgeRowWork * (w + 1) * path.elementCount();
+  if (!Charge(kCallWork + work)) return;
   {
     QPainter p(&pixels_);
     if (hasClip_) p.setClipRegion(clip_);
@@ -184,10 +204,31 @@ void Surface::Stroke(const QPainterPath& path, const QPen& pen, int32_t rop2) {
   m.strokePath(path, mask);
 }
 
+bool Surface::InClip(int32_t x, int32_t y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return false;
+  return !hasClip_ || clip_.contains(QPoint(x, y));
+}
+
 template <class PixelOp>
-void Surface::ForEachTarget(int32_t x, int32_t y, int32_t w, int32_t h, const QImage* src, int32_t sx, int32_t sy,
-                            int32_t sw, int32_t sh, PixelOp op) {
-  if (w == 0 || h == 0 || (src && (sw == 0 || sh == 0))) return;
+void Surface::ForEachPixel(const QRect& area, PixelOp op) {
+  const std::vector<QRect> whole{area};
+  const std::vector<QRect>& parts = hasClip_ ? clipRects_ : whole;
+  for (const QRect& part : parts) {
+    const QRect r = part & area;
+    for (int py = r.top(); py <= r.bottom(); ++py) {
+      uint32_t* drow = reinterpret_cast<uint32_t*>(pixels_.scanLine(py));
+      uint8_t* crow = coverage_.scanLine(py);
+      for (int px = r.left(); px <= r.right(); ++px)
+        if (op(px, py, drow[px])) crow[px] = 255;
+    }
+  }
+}
+
+template <class PixelOp>
+void Surface::ForEachTarget(int32_t x, int32_t y, int32_t w, int32_t h, int32_t srcWidth, int32_t srcHeight,
+                            int32_t sx, int32_t sy, int32_t sw, int32_t sh, PixelOp op) {
+  const bool withSource = srcWidth > 0;
+  if (w == 0 || h == 0 || (withSource && (sw == 0 || sh == 0))) return;
   const int64_t dx0 = w > 0 ? int64_t(x) : int64_t(x) + w, dw = std::llabs(int64_t(w));
   const int64_t dy0 = h > 0 ? int64_t(y) : int64_t(y) + h, dh = std::llabs(int64_t(h));
   if (Measuring()) {
@@ -198,83 +239,250 @@ void Surface::ForEachTarget(int32_t x, int32_t y, int32_t w, int32_t h, const QI
   const int64_t top = std::max<int64_t>(dy0, 0), bottom = std::min<int64_t>(dy0 + dh, height_);
   if (left >= right || top >= bottom) return;
   const QRect area(int(left), int(top), int(right - left), int(bottom - top));
-  if (!Afford(QRectF(area))) return;
+  if (!Charge(kCallWork + kBlitPixelWork * double(area.width()) * area.height())) return;
 
   // Source column and row of every destination pixel, or -1 off the source.
-  std::vector<int32_t> cols, rows;
-  if (src) {
+  std::vector<int32_t> cols(size_t(right - left), -1), rows(size_t(bottom - top), -1);
+  if (withSource) {
     const bool mirrorX = (w < 0) != (sw < 0), mirrorY = (h < 0) != (sh < 0);
     const int64_t sx0 = sw > 0 ? int64_t(sx) : int64_t(sx) + sw, asw = std::llabs(int64_t(sw));
     const int64_t sy0 = sh > 0 ? int64_t(sy) : int64_t(sy) + sh, ash = std::llabs(int64_t(sh));
-    cols.resize(size_t(right - left));
-    rows.resize(size_t(bottom - top));
     for (int64_t px = left; px < right; ++px) {
       int64_t i = px - dx0;
       if (mirrorX) i = dw - 1 - i;
       const int64_t s = sx0 + (2 * i + 1) * asw / (2 * dw);
-      cols[size_t(px - left)] = s >= 0 && s < src->width() ? int32_t(s) : -1;
+      cols[size_t(px - left)] = s >= 0 && s < srcWidth ? int32_t(s) : -1;
     }
     for (int64_t py = top; py < bottom; ++py) {
       int64_t j = py - dy0;
       if (mirrorY) j = dh - 1 - j;
       const int64_t s = sy0 + (2 * j + 1) * ash / (2 * dh);
-      rows[size_t(py - top)] = s >= 0 && s < src->height() ? int32_t(s) : -1;
+      rows[size_t(py - top)] = s >= 0 && s < srcHeight ? int32_t(s) : -1;
     }
   }
-  const std::vector<QRect> whole{area};
-  const std::vector<QRect>& parts = hasClip_ ? clipRects_ : whole;
-  for (const QRect& part : parts) {
-    const QRect r = part & area;
-    for (int py = r.top(); py <= r.bottom(); ++py) {
-      const uint32_t* srow = nullptr;
-      if (src) {
-        const int32_t sr = rows[size_t(py - top)];
-        if (sr < 0) continue;
-        srow = reinterpret_cast<const uint32_t*>(src->constScanLine(sr));
-      }
-      uint32_t* drow = reinterpret_cast<uint32_t*>(pixels_.scanLine(py));
-      uint8_t* crow = coverage_.scanLine(py);
-      for (int px = r.left(); px <= r.right(); ++px) {
-        uint32_t s = 0;
-        if (src) {
-          const int32_t sc = cols[size_t(px - left)];
-          if (sc < 0) continue;
-          s = srow[sc];
-        }
-        if (op(px, py, s, drow[px])) crow[px] = 255;
-      }
-    }
-  }
+  ForEachPixel(area, [&](int px, int py, uint32_t& d) {
+    const int32_t sc = cols[size_t(px - left)], sr = rows[size_t(py - top)];
+    if (withSource && (sc < 0 || sr < 0)) return false;
+    return op(px, py, sc, sr, d);
+  });
 }
+
+namespace {
+
+inline uint32_t PixelAt(const QImage& img, int32_t x, int32_t y) {
+  return reinterpret_cast<const uint32_t*>(img.constScanLine(y))[x];
+}
+
+}  // namespace
 
 void Surface::Blit(int32_t x, int32_t y, int32_t w, int32_t h, const QImage* src, int32_t sx, int32_t sy, int32_t sw,
                    int32_t sh, uint32_t rop3, const PatternSource& pattern) {
-  rop3 &= 0xFF;
-  if (!UsesSource(rop3)) src = nullptr;
+  MaskBlit(x, y, w, h, src, sx, sy, sw, sh, nullptr, 0, 0, rop3, rop3, pattern);
+}
+
+void Surface::MaskBlit(int32_t x, int32_t y, int32_t w, int32_t h, const QImage* src, int32_t sx, int32_t sy,
+                       int32_t sw, int32_t sh, const QImage* mask, int32_t mx, int32_t my, uint32_t foreRop3,
+                       uint32_t backRop3, const PatternSource& pattern) {
+  foreRop3 &= 0xFF;
+  backRop3 &= 0xFF;
+  if (!mask) backRop3 = foreRop3;
+  if (!UsesSource(foreRop3) && !UsesSource(backRop3)) src = nullptr;
   else if (!src) return;
-  if (rop3 == 0xAA) return;  // the destination as it is
-  ForEachTarget(x, y, w, h, src, sx, sy, sw, sh, [&](int px, int py, uint32_t s, uint32_t& d) {
-    const uint32_t p = pattern.None ? 0 : pattern.At(px, py);
-    d = 0xFF000000u | Rop3(rop3, p, s & 0xFFFFFF, d & 0xFFFFFF);
-    return true;
-  });
+  if (foreRop3 == 0xAA && backRop3 == 0xAA) return;  // the destination as it is
+  if (!src) {
+    sw = w;
+    sh = h;
+    sx = sy = 0;
+  }
+  // The mask is read at the same place of its block as the source of its own.
+  const int32_t w0 = src ? src->width() : std::abs(w), h0 = src ? src->height() : std::abs(h);
+  const int32_t sx0 = std::min(sx, sx + sw), sy0 = std::min(sy, sy + sh);
+  ForEachTarget(x, y, w, h, std::max(w0, 1), std::max(h0, 1), sx, sy, sw, sh,
+                [&](int px, int py, int32_t sc, int32_t sr, uint32_t& d) {
+                  uint32_t rop = foreRop3;
+                  if (mask) {
+                    const int32_t kx = mx + sc - sx0, ky = my + sr - sy0;
+                    const bool set = kx >= 0 && ky >= 0 && kx < mask->width() && ky < mask->height() &&
+                                     (PixelAt(*mask, kx, ky) & 0xFFFFFF) != 0;
+                    if (!set) rop = backRop3;
+                  }
+                  if (rop == 0xAA) return false;
+                  const uint32_t s = src ? PixelAt(*src, sc, sr) : 0;
+                  const uint32_t p = pattern.None ? 0 : pattern.At(px, py);
+                  d = 0xFF000000u | Rop3(rop, p, s & 0xFFFFFF, d & 0xFFFFFF);
+                  return true;
+                });
+}
+
+void Surface::TransparentBlit(int32_t x, int32_t y, int32_t w, int32_t h, const QImage& src, int32_t sx, int32_t sy,
+                              int32_t sw, int32_t sh, uint32_t key) {
+  ForEachTarget(x, y, w, h, src.width(), src.height(), sx, sy, sw, sh,
+                [&](int, int, int32_t sc, int32_t sr, uint32_t& d) {
+                  const uint32_t s = PixelAt(src, sc, sr) & 0xFFFFFF;
+                  if (s == (key & 0xFFFFFF)) return false;
+                  d = 0xFF000000u | s;
+                  return true;
+                });
 }
 
 void Surface::AlphaBlend(int32_t x, int32_t y, int32_t w, int32_t h, const QImage& src, int32_t sx, int32_t sy,
                          int32_t sw, int32_t sh, uint8_t constantAlpha, bool perPixel) {
   const uint32_t ca = constantAlpha;
-  ForEachTarget(x, y, w, h, &src, sx, sy, sw, sh, [&](int, int, uint32_t s, uint32_t& d) {
+  ForEachTarget(x, y, w, h, src.width(), src.height(), sx, sy, sw, sh,
+                [&](int, int, int32_t sc, int32_t sr, uint32_t& d) {
+    const uint32_t s = PixelAt(src, sc, sr);
     const uint32_t sa = perPixel ? (s >> 24) * ca / 255 : ca;
     if (sa == 0 && (!perPixel || (s & 0xFFFFFF) == 0)) return false;
     uint32_t out = 0xFF000000u;
     for (int shift = 0; shift < 24; shift += 8) {
-      const uint32_t sc = (s >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
-      const uint32_t v = perPixel ? sc * ca / 255 + dc * (255 - sa) / 255 : (sc * ca + dc * (255 - ca)) / 255;
+      const uint32_t sc8 = (s >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
+      const uint32_t v = perPixel ? sc8 * ca / 255 + dc * (255 - sa) / 255 : (sc8 * ca + dc * (255 - ca)) / 255;
       out |= std::min<uint32_t>(v, 255) << shift;
     }
     d = out;
     return true;
   });
+}
+
+void Surface::ParallelogramBlit(const QTransform& sourceToDevice, const QImage& src, int32_t sx, int32_t sy,
+                                int32_t sw, int32_t sh, const QImage* mask, int32_t mx, int32_t my) {
+  if (sw == 0 || sh == 0 || !sourceToDevice.isInvertible()) return;
+  const QRectF srcBox = QRectF(sx, sy, sw, sh).normalized();
+  const QRectF box = sourceToDevice.mapRect(srcBox);
+  if (Measuring()) {
+    Note(box);
+    return;
+  }
+  const QRect area = box.toAlignedRect() & QRect(0, 0, width_, height_);
+  if (area.isEmpty() || !Charge(kCallWork + kBlitPixelWork * double(area.width()) * area.height())) return;
+  const QTransform back = sourceToDevice.inverted();
+  ForEachPixel(area, [&](int px, int py, uint32_t& d) {
+    const QPointF s = back.map(QPointF(px + 0.5, py + 0.5));
+    if (!(s.x() >= srcBox.left() && s.x() < srcBox.right() && s.y() >= srcBox.top() && s.y() < srcBox.bottom()))
+      return false;
+    const int32_t c = int32_t(std::floor(s.x())), r = int32_t(std::floor(s.y()));
+    if (c < 0 || r < 0 || c >= src.width() || r >= src.height()) return false;
+    if (mask) {
+      const int32_t kx = mx + c - int32_t(srcBox.left()), ky = my + r - int32_t(srcBox.top());
+      if (kx < 0 || ky < 0 || kx >= mask->width() || ky >= mask->height() || (PixelAt(*mask, kx, ky) & 0xFFFFFF) == 0)
+        return false;
+    }
+    d = 0xFF000000u | (PixelAt(src, c, r) & 0xFFFFFF);
+    return true;
+  });
+}
+
+namespace {
+
+inline uint32_t Rgb8(double r, double g, double b) {
+  auto c = [](double v) { return uint32_t(std::clamp(v, 0.0, 65535.0)) >> 8; };
+  return 0xFF000000u | (c(r) << 16) | (c(g) << 8) | c(b);
+}
+
+}  // namespace
+
+void Surface::GradientRect(const Vertex& a, const Vertex& b, bool vertical) {
+  const QRectF box = QRectF(a.At, b.At).normalized();
+  if (Measuring()) {
+    Note(box);
+    return;
+  }
+  const QRect whole(int(std::lround(box.left())), int(std::lround(box.top())), int(std::lround(box.width())),
+                    int(std::lround(box.height())));
+  const QRect area = whole & QRect(0, 0, width_, height_);
+  if (area.isEmpty() || !Charge(kCallWork + kBlitPixelWork * double(area.width()) * area.height())) return;
+  // The first colour belongs to the corner nearer the gradient's start.
+  const bool swap = vertical ? a.At.y() > b.At.y() : a.At.x() > b.At.x();
+  const Vertex& from = swap ? b : a;
+  const Vertex& to = swap ? a : b;
+  const double span = vertical ? whole.height() : whole.width();
+  ForEachPixel(area, [&](int px, int py, uint32_t& d) {
+    const double t = (vertical ? py - whole.top() : px - whole.left()) / span;
+    d = Rgb8(from.R + (to.R - from.R) * t, from.G + (to.G - from.G) * t, from.B + (to.B - from.B) * t);
+    return true;
+  });
+}
+
+void Surface::GradientTriangle(const Vertex& a, const Vertex& b, const Vertex& c) {
+  const QRectF box = QRectF(a.At, b.At).normalized().united(QRectF(c.At, c.At));
+  if (Measuring()) {
+    Note(box);
+    return;
+  }
+  const double area2 = (b.At.x() - a.At.x()) * (c.At.y() - a.At.y()) - (c.At.x() - a.At.x()) * (b.At.y() - a.At.y());
+  if (area2 == 0) return;
+  const QRect area = box.toAlignedRect() & QRect(0, 0, width_, height_);
+  if (area.isEmpty() || !Charge(kCallWork + kBlitPixelWork * double(area.width()) * area.height())) return;
+  // Weights of a pixel's top-left corner; a pixel belongs to the triangle when all three
+  // are non-negative, so triangles sharing an edge share its pixels.
+  auto weight = [&](const QPointF& p, const QPointF& q, double x, double y) {
+    return ((q.x() - p.x()) * (y - p.y()) - (x - p.x()) * (q.y() - p.y())) / area2;
+  };
+  ForEachPixel(area, [&](int px, int py, uint32_t& d) {
+    const double wa = weight(b.At, c.At, px, py), wb = weight(c.At, a.At, px, py), wc = weight(a.At, b.At, px, py);
+    if (wa < 0 || wb < 0 || wc < 0) return false;
+    d = Rgb8(wa * a.R + wb * b.R + wc * c.R, wa * a.G + wb * b.G + wc * c.G, wa * a.B + wb * b.B + wc * c.B);
+    return true;
+  });
+}
+
+bool Surface::FloodFill(int32_t x, int32_t y, uint32_t rgb, bool surface, const PatternSource& pattern) {
+  if (Measuring() || pattern.None || !InClip(x, y)) return false;
+  rgb &= 0xFFFFFF;
+  auto at = [&](int32_t px, int32_t py) { return reinterpret_cast<uint32_t*>(pixels_.scanLine(py)) + px; };
+  // A pixel the fill takes: inside the clip, not taken yet, and of the right colour.
+  auto fills = [&](int32_t px, int32_t py) {
+    if (reached_[size_t(py) * size_t(width_) + size_t(px)]) return false;
+    const bool same = (*at(px, py) & 0xFFFFFF) == rgb;
+    return (surface ? same : !same) && (!hasClip_ || clip_.contains(QPoint(px, py)));
+  };
+  if (!Charge(kCallWork)) return false;
+  if (reached_.empty()) {
+    try {
+      reached_.assign(size_t(width_) * size_t(height_), 0);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+  }
+  if (!fills(x, y)) return false;
+  // Runs of a row, filled whole, then the rows above and below them searched.
+  struct Run {
+    int32_t Left, Right, Y;
+  };
+  std::vector<Run> taken, todo;
+  auto take = [&](int32_t px, int32_t py) {
+    int32_t l = px, r = px;
+    while (l > 0 && fills(l - 1, py)) --l;
+    while (r + 1 < width_ && fills(r + 1, py)) ++r;
+    std::fill(reached_.begin() + ptrdiff_t(size_t(py) * size_t(width_) + size_t(l)),
+              reached_.begin() + ptrdiff_t(size_t(py) * size_t(width_) + size_t(r) + 1), uint8_t(1));
+    taken.push_back({l, r, py});
+    todo.push_back({l, r, py});
+  };
+  take(x, y);
+  double work = 0;
+  while (!todo.empty()) {
+    const Run run = todo.back();
+    todo.pop_back();
+    work += run.Right - run.Left + 1;
+    for (int32_t ny : {run.Y - 1, run.Y + 1}) {
+      if (ny < 0 || ny >= height_) continue;
+      for (int32_t px = run.Left; px <= run.Right; ++px)
+        if (fills(px, ny)) take(px, ny);
+    }
+  }
+  // The colours go in only once the area is known, so a pattern that repeats the
+  // tested colour does not change which pixels are joined.
+  for (const Run& run : taken) {
+    uint8_t* crow = coverage_.scanLine(run.Y);
+    for (int32_t px = run.Left; px <= run.Right; ++px) {
+      *at(px, run.Y) = 0xFF000000u | pattern.At(px, run.Y);
+      crow[px] = 255;
+      reached_[size_t(run.Y) * size_t(width_) + size_t(px)] = 0;
+    }
+  }
+  Charge(kBlitPixelWork * 3 * work);
+  return true;
 }
 
 void Surface::Finish() {
