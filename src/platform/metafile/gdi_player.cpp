@@ -522,10 +522,11 @@ double GdiPlayer::GlyphRun(const std::vector<uint32_t>& indices, const std::vect
       // An empty box from the baseline up, inset from the advance on both sides.
       const double inset = std::max(1.0, std::round(step / 8));
       const QRectF outer(advance + inset, -boxHeight, std::max(2 * line, step - 2 * inset), boxHeight);
-      QPainterPath box, hole;
-      box.addRect(outer);
-      hole.addRect(outer.adjusted(line, line, -line, -line));
-      out.addPath(box.subtracted(hole));
+      // Four bars, so that the winding fill of text leaves the middle open.
+      out.addRect(QRectF(outer.left(), outer.top(), outer.width(), line));
+      out.addRect(QRectF(outer.left(), outer.bottom() - line, outer.width(), line));
+      out.addRect(QRectF(outer.left(), outer.top() + line, line, outer.height() - 2 * line));
+      out.addRect(QRectF(outer.right() - line, outer.top() + line, line, outer.height() - 2 * line));
     }
     advance += step;
   }

@@ -404,7 +404,9 @@ void Surface::GradientRect(const Vertex& a, const Vertex& b, bool vertical) {
 }
 
 void Surface::GradientTriangle(const Vertex& a, const Vertex& b, const Vertex& c) {
-  const QRectF box = QRectF(a.At, b.At).normalized().united(QRectF(c.At, c.At));
+  const double left = std::min({a.At.x(), b.At.x(), c.At.x()}), right = std::max({a.At.x(), b.At.x(), c.At.x()});
+  const double top = std::min({a.At.y(), b.At.y(), c.At.y()}), bottom = std::max({a.At.y(), b.At.y(), c.At.y()});
+  const QRectF box(left, top, right - left + 1, bottom - top + 1);
   if (Measuring()) {
     Note(box);
     return;
