@@ -15,6 +15,7 @@ Bytes MakeEmf(int64_t width, int64_t height, const std::vector<Bytes>& records) 
   b.resize(108);
   PutU32(b, 32, uint32_t((width * 2540 + 48) / 96));
   PutU32(b, 36, uint32_t((height * 2540 + 48) / 96));
+  PutU16(b, 56, 16);  // handles
   for (const Bytes& r : records) b.insert(b.end(), r.begin(), r.end());
   const Bytes eof = EmfRecord(14, {0, 0, 20});
   b.insert(b.end(), eof.begin(), eof.end());

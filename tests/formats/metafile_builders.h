@@ -11,7 +11,8 @@ namespace formats_test {
 // One enhanced-metafile record: type, size and 32-bit fields.
 Bytes EmfRecord(uint32_t type, const std::vector<uint32_t>& fields);
 // An enhanced metafile from the header of a fixture, its frame set to width x height
-// pixels at 96 dots per inch, with the given records and an end record.
+// pixels at 96 dots per inch and room for 16 objects, with the given records and an
+// end record.
 Bytes MakeEmf(int64_t width, int64_t height, const std::vector<Bytes>& records);
 
 using WmfRecords = std::vector<std::pair<uint16_t, std::vector<uint16_t>>>;

@@ -298,3 +298,43 @@ TEST(MetafileRecords, FullPageArcsStopAtTheDrawingBudget) {
   rgba = ImageRgba(img);
   ExpectProbes(rgba, img, {{0, 1000, 0, 0, 0, 255}, {1000, 1000, 255, 255, 255, kClear}});
 }
+
+// Records that draw nothing themselves but change what later records draw.
+TEST(MetafileRecords, LayoutPaletteAndMetaRegionChangeLaterDrawing) {
+  const Bytes nullPen = EmfRecord(37, {0x80000008});
+  auto redBrush = [](uint32_t colour) { return std::vector<Bytes>{EmfRecord(39, {1, 0, colour, 0}), EmfRecord(37, {1})}; };
+  struct Case {
+    const char* name;
+    std::vector<Bytes> records;
+    std::vector<ColourProbe> probes;
+  };
+  std::vector<Case> cases;
+  {
+    // A right-to-left layout: the rectangle at x 0..10 lands at the right edge.
+    std::vector<Bytes> r = {EmfRecord(115, {1}), nullPen};
+    for (const Bytes& b : redBrush(0x0000FF)) r.push_back(b);
+    r.push_back(EmfRecord(43, {0, 0, 10, 10}));
+    cases.push_back({"layout", r, {{55, 5, 255, 0, 0, 255}, {4, 5, 255, 255, 255, kClear}}});
+  }
+  {
+    // A brush of palette entry 1, whose colour a later record changes to green.
+    std::vector<Bytes> r = {EmfRecord(49, {3, 0x0300 | (2u << 16), 0x00FF0000, 0x000000FF}), EmfRecord(48, {3}),
+                            EmfRecord(50, {3, 1, 1, 0x0000FF00}), nullPen};
+    for (const Bytes& b : redBrush(0x01000001)) r.push_back(b);
+    r.push_back(EmfRecord(43, {20, 20, 40, 40}));
+    cases.push_back({"palette", r, {{30, 30, 0, 255, 0, 255}}});
+  }
+  {
+    // The clip made the meta region bounds every later clip, even a cleared one.
+    std::vector<Bytes> r = {EmfRecord(30, {0, 0, 20, 60}), EmfRecord(28, {}), EmfRecord(75, {0, 5}), nullPen};
+    for (const Bytes& b : redBrush(0x0000FF)) r.push_back(b);
+    r.push_back(EmfRecord(43, {0, 40, 60, 60}));
+    cases.push_back({"meta region", r, {{10, 50, 255, 0, 0, 255}, {30, 50, 255, 255, 255, kClear}}});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CImage img;
+    const Bytes rgba = LoadEmfRgba(c.records, img, 60);
+    ExpectProbes(rgba, img, c.probes);
+  }
+}

@@ -38,7 +38,8 @@ constexpr uint32_t Header = 1, PolyBezier = 2, Polygon = 3, Polyline = 4, PolyBe
                    PolyTextOutW = 97, SmallTextOut = 108, AlphaBlend = 114, TransparentBlt = 116,
                    GradientFill = 118, SetTextJustification = 120, SetPaletteEntries = 50, ResizePalette = 51,
                    RealizePalette = 52, ExtFloodFill = 53, MaskBlt = 78, PlgBlt = 79,
-                   SetBrushOrgEx = 13, SetMetaRgn = 28, SetMiterLimit = 58, FlattenPath = 65, WidenPath = 66;
+                   SetBrushOrgEx = 13, SetMetaRgn = 28, SetMiterLimit = 58, FlattenPath = 65, WidenPath = 66,
+                   SetLayout = 115;
 }  // namespace Emr
 
 constexpr uint32_t kStockBit = 0x80000000u;
@@ -140,7 +141,7 @@ class EmfRecords {
   void GradientRecord(const Rec& r);
   void PaletteRecord(uint32_t type, const Rec& r);
   // A colour of a record: an index into the selected palette where it names one.
-  COLORREF Color(uint32_t value) const;
+  COLORREF Color(uint32_t value) const { return player_.RecordColor(value); }
 
   GdiPlayer player_;
   ObjectTable objects_;
@@ -334,12 +335,6 @@ void EmfRecords::OneText(const Rec& r, size_t at, bool wide, bool advanced) {
   player_.Text(reference, text, dx, opts, rect, advanced);
 }
 
-COLORREF EmfRecords::Color(uint32_t value) const {
-  const std::shared_ptr<const std::vector<COLORREF>>& entries = player_.State().Palette.Entries;
-  if ((value >> 24) == 1 && entries && (value & 0xFFFF) < entries->size()) return (*entries)[value & 0xFFFF];
-  return COLORREF(value & 0xFFFFFF);
-}
-
 void EmfRecords::GradientRecord(const Rec& r) {
   if (!r.Has(36)) return;
   const uint32_t nVertices = r.U(24), nItems = r.U(28), mode = r.U(32);
@@ -426,8 +421,8 @@ void EmfRecords::Play(uint32_t type, const Rec& r) {
       break;
     case Emr::SetStretchBltMode: s.StretchMode = int32_t(r.U(8)); break;
     case Emr::SetTextAlign: s.TextAlign = r.U(8); break;
-    case Emr::SetTextColor: s.TextColor = COLORREF(r.U(8) & 0xFFFFFF); break;
-    case Emr::SetBkColor: s.BkColor = COLORREF(r.U(8) & 0xFFFFFF); break;
+    case Emr::SetTextColor: s.TextColor = Color(r.U(8)); break;
+    case Emr::SetBkColor: s.BkColor = Color(r.U(8)); break;
     case Emr::SetArcDirection: s.ClockwiseArcs = r.U(8) == 2; break;
     case Emr::SaveDc: player_.SaveDc(); break;
     case Emr::RestoreDc: player_.RestoreDc(r.I(8)); break;
@@ -465,7 +460,7 @@ void EmfRecords::Play(uint32_t type, const Rec& r) {
     case Emr::AngleArc:
       if (r.Has(28)) player_.AngleArc(r.Point(8), std::min<double>(r.U(16), 1 << 24), r.F(20), r.F(24));
       break;
-    case Emr::SetPixelV: player_.SetPixel(r.Point(8), COLORREF(r.U(16) & 0xFFFFFF)); break;
+    case Emr::SetPixelV: player_.SetPixel(r.Point(8), Color(r.U(16))); break;
     case Emr::Polygon:
     case Emr::Polygon16: player_.Polygons({Points(r, 24, type == Emr::Polygon16)}); break;
     case Emr::Polyline:
@@ -496,6 +491,7 @@ void EmfRecords::Play(uint32_t type, const Rec& r) {
     case Emr::FlattenPath: player_.FlattenPath(); break;
     case Emr::WidenPath: player_.WidenPath(); break;
     case Emr::SetMetaRgn: player_.SetMetaRegion(); break;
+    case Emr::SetLayout: s.Layout = r.U(8); break;
     case Emr::SetBrushOrgEx: s.BrushOrigin = r.Point(8); break;
     case Emr::BeginPath: player_.BeginPath(); break;
     case Emr::EndPath: player_.EndPath(); break;
@@ -555,7 +551,7 @@ void EmfRecords::Play(uint32_t type, const Rec& r) {
       LogPen p;
       p.Style = r.U(12);
       p.Width = r.I(16);
-      p.Color = COLORREF(r.U(24) & 0xFFFFFF);
+      p.Color = Color(r.U(24));
       objects_.Put(r.U(8), p);
       break;
     }
@@ -564,7 +560,7 @@ void EmfRecords::Play(uint32_t type, const Rec& r) {
       LogPen p;
       p.Style = r.U(28);
       p.Width = int32_t(std::min<uint32_t>(r.U(32), 1 << 24));
-      p.Color = COLORREF(r.U(40) & 0xFFFFFF);
+      p.Color = Color(r.U(40));
       if (r.U(36) == BrushStyle::Null) p.Style = (p.Style & ~PenStyle::StyleMask) | PenStyle::Null;
       const uint32_t entries = r.U(48);
       if ((p.Style & PenStyle::StyleMask) == PenStyle::UserStyle && r.Has(52 + 4 * uint64_t(entries)))
@@ -576,7 +572,7 @@ void EmfRecords::Play(uint32_t type, const Rec& r) {
       if (!r.Has(24)) break;
       LogBrush b;
       b.Style = r.U(12);
-      b.Color = COLORREF(r.U(16) & 0xFFFFFF);
+      b.Color = Color(r.U(16));
       b.Hatch = r.U(20);
       if (b.Style != BrushStyle::Null && b.Style != BrushStyle::Hatched) b.Style = BrushStyle::Solid;
       objects_.Put(r.U(8), b);

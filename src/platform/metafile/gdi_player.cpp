@@ -10,6 +10,7 @@
 #include <QRawFont>
 #include <QRegion>
 
+#include "platform/metafile/picture_limits.h"
 #include "platform/metafile/record_text.h"
 
 namespace platform::metafile {
@@ -54,7 +55,19 @@ bool HasGui() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance
 GdiPlayer::GdiPlayer(Surface& surface, const QTransform& recordingToTarget)
     : surface_(surface), outer_(recordingToTarget) {}
 
-QTransform GdiPlayer::ToDevice() const { return state_.Map.LogicalToDevice() * outer_; }
+QTransform GdiPlayer::ToDevice() const {
+  const QTransform t = state_.Map.LogicalToDevice() * outer_;
+  // A right-to-left layout mirrors the device's x axis about its width.
+  if ((state_.Layout & Layout::RightToLeft) && surface_.Width() > 0)
+    return t * QTransform(-1, 0, 0, 1, surface_.Width(), 0);
+  return t;
+}
+
+COLORREF GdiPlayer::RecordColor(uint32_t value) const {
+  const std::shared_ptr<const std::vector<COLORREF>>& entries = state_.Palette.Entries;
+  if ((value >> 24) == 1 && entries && (value & 0xFFFF) < entries->size()) return (*entries)[value & 0xFFFF];
+  return COLORREF(value & 0xFFFFFF);
+}
 
 void GdiPlayer::SaveDc() {
   if (saved_.size() < kMostSavedStates) saved_.push_back(state_);
@@ -599,7 +612,10 @@ void GdiPlayer::Text(QPointF reference, const QString& text, const std::vector<d
     }
   }
   double offX = 0, offY = 0;
-  const uint32_t h = state_.TextAlign & TextAlign::HorizontalMask, v = state_.TextAlign & TextAlign::VerticalMask;
+  uint32_t h = state_.TextAlign & TextAlign::HorizontalMask;
+  const uint32_t v = state_.TextAlign & TextAlign::VerticalMask;
+  // Mirrored, text runs from its reference point the other way.
+  if (state_.Layout & Layout::RightToLeft) h = h == TextAlign::Right ? 0 : h == 0 ? TextAlign::Right : h;
   if (h == TextAlign::Center) offX = -advance / 2;
   else if (h == TextAlign::Right) offX = -advance;
   if (v == TextAlign::Baseline) offY = 0;
@@ -639,10 +655,6 @@ void GdiPlayer::Text(QPointF reference, const QString& text, const std::vector<d
 
 namespace {
 
-struct DeviceBlock {
-  int32_t X = 0, Y = 0, W = 0, H = 0;
-};
-
 // A logical destination rectangle on whole device pixels (negative extents mirror).
 DeviceBlock BlockOf(const QTransform& t, const QRectF& dest) {
   const QPointF a = ClampPoint(t.map(dest.topLeft())), b = ClampPoint(t.map(dest.bottomRight()));
@@ -658,16 +670,27 @@ const QImage* ImageOf(const DecodedDib* dib) { return dib && !dib->Image.isNull(
 
 }  // namespace
 
+DeviceBlock GdiPlayer::Block(const QRectF& dest) const {
+  DeviceBlock d = BlockOf(ToDevice(), dest);
+  // A mirrored layout may keep bitmaps the right way round.
+  const uint32_t keep = Layout::RightToLeft | Layout::BitmapOrientationPreserved;
+  if ((state_.Layout & keep) == keep && d.W < 0) {
+    d.X += d.W;
+    d.W = -d.W;
+  }
+  return d;
+}
+
 void GdiPlayer::Blit(QRectF dest, const DecodedDib* dib, int32_t sx, int32_t sy, int32_t sw, int32_t sh,
                      uint32_t rop) {
-  const DeviceBlock d = BlockOf(ToDevice(), dest);
+  const DeviceBlock d = Block(dest);
   surface_.Blit(d.X, d.Y, d.W, d.H, ImageOf(dib), sx, sy, sw, sh, (rop >> 16) & 0xFF, Pattern());
 }
 
 void GdiPlayer::AlphaBlend(QRectF dest, const DecodedDib& dib, int32_t sx, int32_t sy, int32_t sw, int32_t sh,
                            uint32_t blendFunction) {
   if (dib.Image.isNull()) return;
-  const DeviceBlock d = BlockOf(ToDevice(), dest);
+  const DeviceBlock d = Block(dest);
   const uint8_t constant = uint8_t(blendFunction >> 16);
   const bool perPixel = ((blendFunction >> 24) & 1) && dib.HasAlpha;
   surface_.AlphaBlend(d.X, d.Y, d.W, d.H, dib.Image, sx, sy, sw, sh, constant, perPixel);
@@ -676,14 +699,14 @@ void GdiPlayer::AlphaBlend(QRectF dest, const DecodedDib& dib, int32_t sx, int32
 void GdiPlayer::TransparentBlit(QRectF dest, const DecodedDib& dib, int32_t sx, int32_t sy, int32_t sw, int32_t sh,
                                 COLORREF key) {
   if (dib.Image.isNull()) return;
-  const DeviceBlock d = BlockOf(ToDevice(), dest);
+  const DeviceBlock d = Block(dest);
   surface_.TransparentBlit(d.X, d.Y, d.W, d.H, dib.Image, sx, sy, sw, sh, RgbOf(key));
 }
 
 void GdiPlayer::MaskBlit(QRectF dest, const DecodedDib* dib, int32_t sx, int32_t sy, const DecodedDib* mask,
                          int32_t mx, int32_t my, uint32_t rop4) {
   // The source block has the destination's logical size.
-  const DeviceBlock d = BlockOf(ToDevice(), dest);
+  const DeviceBlock d = Block(dest);
   const int32_t sw = int32_t(std::clamp(dest.width(), -kFar, kFar)), sh = int32_t(std::clamp(dest.height(), -kFar, kFar));
   surface_.MaskBlit(d.X, d.Y, d.W, d.H, ImageOf(dib), sx, sy, sw, sh, ImageOf(mask), mx, my, (rop4 >> 16) & 0xFF,
                     (rop4 >> 24) & 0xFF, Pattern());
@@ -804,17 +827,25 @@ QPainterPath RegionPath(const Region& region, const QTransform& t) {
 
 }  // namespace
 
+bool GdiPlayer::ChargeRegion(const Region& region) {
+  // Each rectangle becomes part of a path before anything is drawn.
+  return surface_.Measuring() || surface_.Charge(kCallWork * double(region.Rects().size()));
+}
+
 void GdiPlayer::FillRegion(const Region& region, const LogBrush& brush) {
+  if (!ChargeRegion(region)) return;
   surface_.Fill(RegionPath(region, ToDevice()), DeviceBrush(brush), state_.Rop2);
 }
 
 void GdiPlayer::PaintRegion(const Region& region) { FillRegion(region, state_.Brush); }
 
 void GdiPlayer::InvertRegion(const Region& region) {
+  if (!ChargeRegion(region)) return;
   surface_.Fill(RegionPath(region, ToDevice()), QBrush(Qt::black), 6);
 }
 
 void GdiPlayer::FrameRegion(const Region& region, const LogBrush& brush, double w, double h) {
+  if (!ChargeRegion(region)) return;
   const QTransform t = ToDevice();
   const int32_t fw = std::max(1, int32_t(std::lround(std::min(1e6, std::fabs(w * t.m11()))))),
                 fh = std::max(1, int32_t(std::lround(std::min(1e6, std::fabs(h * t.m22())))));

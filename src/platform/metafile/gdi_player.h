@@ -31,6 +31,15 @@ namespace TextOption {
 constexpr uint32_t Opaque = 2, Clipped = 4, GlyphIndex = 0x10, Pdy = 0x2000;
 }
 
+namespace Layout {
+constexpr uint32_t RightToLeft = 1, BitmapOrientationPreserved = 8;
+}
+
+// A logical destination rectangle on whole device pixels (negative extents mirror).
+struct DeviceBlock {
+  int32_t X = 0, Y = 0, W = 0, H = 0;
+};
+
 struct DcState {
   LogPen Pen;
   LogBrush Brush;
@@ -39,6 +48,7 @@ struct DcState {
   COLORREF TextColor = 0x000000, BkColor = 0xFFFFFF;
   int32_t BkMode = BkMode::Opaque, Rop2 = Rop2::CopyPen, PolyFillMode = 1, StretchMode = 1;
   uint32_t TextAlign = 0;
+  uint32_t Layout = 0;
   // Logical units added after each character, and spread over the break characters.
   int32_t CharExtra = 0, BreakExtra = 0, BreakCount = 0;
   bool ClockwiseArcs = false;
@@ -60,6 +70,9 @@ class GdiPlayer {
   // of an enhanced metafile placed on the destination; identity otherwise).
   GdiPlayer(Surface& surface, const QTransform& recordingToTarget);
 
+  // A colour as a record gives it: an index into the selected palette where it names
+  // one (high byte 1), else red, green and blue.
+  COLORREF RecordColor(uint32_t value) const;
   DcState& State() { return state_; }
   const DcState& State() const { return state_; }
   void SaveDc();
@@ -150,6 +163,7 @@ class GdiPlayer {
 
  private:
   QTransform ToDevice() const;
+  DeviceBlock Block(const QRectF& dest) const;
   QPen DevicePen() const;
   QBrush DeviceBrush(const LogBrush& brush) const;
   // A tiled brush starting at the brush origin.
@@ -166,6 +180,8 @@ class GdiPlayer {
   // The device box of a logical box; False when the mapping rotates or shears.
   bool DeviceBox(const QRectF& box, QRectF& out) const;
   void CombineClip(const Region& r, RegionCombine mode);
+  // Takes the work of turning a region into a path; false once the budget is spent.
+  bool ChargeRegion(const Region& region);
 
   std::shared_ptr<const Region> effectiveClip_;  // the clip within the meta region
 

@@ -391,14 +391,14 @@ void Surface::GradientRect(const Vertex& a, const Vertex& b, bool vertical) {
                     int(std::lround(box.height())));
   const QRect area = whole & QRect(0, 0, width_, height_);
   if (area.isEmpty() || !Charge(kCallWork + kBlitPixelWork * double(area.width()) * area.height())) return;
-  // The first colour belongs to the corner nearer the gradient's start.
-  const bool swap = vertical ? a.At.y() > b.At.y() : a.At.x() > b.At.x();
-  const Vertex& from = swap ? b : a;
-  const Vertex& to = swap ? a : b;
+  // Each corner's colour lies on its own side (a mirrored mapping may put a on the right).
+  const bool reversed = vertical ? a.At.y() > b.At.y() : a.At.x() > b.At.x();
   const double span = vertical ? whole.height() : whole.width();
+  const int32_t first = vertical ? whole.top() : whole.left(), last = vertical ? whole.bottom() : whole.right();
   ForEachPixel(area, [&](int px, int py, uint32_t& d) {
-    const double t = (vertical ? py - whole.top() : px - whole.left()) / span;
-    d = Rgb8(from.R + (to.R - from.R) * t, from.G + (to.G - from.G) * t, from.B + (to.B - from.B) * t);
+    const int32_t at = vertical ? py : px;
+    const double t = (reversed ? last - at : at - first) / span;
+    d = Rgb8(a.R + (b.R - a.R) * t, a.G + (b.G - a.G) * t, a.B + (b.B - a.B) * t);
     return true;
   });
 }

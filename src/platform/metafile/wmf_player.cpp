@@ -130,7 +130,7 @@ class WmfRecords {
   void Recolour(QImage& image) const;
   // The entries of the selected palette changed or resized.
   void PaletteRecord(uint16_t fn, const Params& r);
-  COLORREF Color(uint32_t value) const;
+  COLORREF Color(uint32_t value) const { return player_.RecordColor(value); }
   QString Text(const uint8_t* p, size_t n) const {
     return DecodeAnsiText(p, n, player_.State().Font.CharSet);
   }
@@ -150,12 +150,6 @@ void WmfRecords::Recolour(QImage& image) const {
     uint32_t* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
     for (int x = 0; x < image.width(); ++x) row[x] = (row[x] & 0xFFFFFF) ? back : text;
   }
-}
-
-COLORREF WmfRecords::Color(uint32_t value) const {
-  const std::shared_ptr<const std::vector<COLORREF>>& entries = player_.State().Palette.Entries;
-  if ((value >> 24) == 1 && entries && (value & 0xFFFF) < entries->size()) return (*entries)[value & 0xFFFF];
-  return COLORREF(value & 0xFFFFFF);
 }
 
 void WmfRecords::PaletteRecord(uint16_t fn, const Params& r) {
@@ -262,8 +256,8 @@ void WmfRecords::Play(uint16_t fn, const Params& r) {
   switch (fn) {
     case Fn::SaveDc: player_.SaveDc(); break;
     case Fn::RestoreDc: player_.RestoreDc(r.S(0)); break;
-    case Fn::SetBkColor: s.BkColor = COLORREF(r.U32(0) & 0xFFFFFF); break;
-    case Fn::SetTextColor: s.TextColor = COLORREF(r.U32(0) & 0xFFFFFF); break;
+    case Fn::SetBkColor: s.BkColor = Color(r.U32(0)); break;
+    case Fn::SetTextColor: s.TextColor = Color(r.U32(0)); break;
     case Fn::SetBkMode:
       if (r.U(0) == 1 || r.U(0) == 2) s.BkMode = r.U(0);
       break;
@@ -322,7 +316,7 @@ void WmfRecords::Play(uint16_t fn, const Params& r) {
       break;
     }
     case Fn::SetPixel:
-      if (r.Has(4)) player_.SetPixel(QPointF(r.S(3), r.S(2)), COLORREF(r.U32(0) & 0xFFFFFF));
+      if (r.Has(4)) player_.SetPixel(QPointF(r.S(3), r.S(2)), Color(r.U32(0)));
       break;
     case Fn::Polygon:
     case Fn::Polyline: {
@@ -422,6 +416,7 @@ void WmfRecords::Play(uint16_t fn, const Params& r) {
     case Fn::SetMapperFlags:  // fonts are matched by name here, not by aspect
       break;
     case Fn::SetTextCharExtra: s.CharExtra = r.S(0); break;
+    case Fn::SetLayout: s.Layout = r.U(0); break;
     case Fn::SetTextJustification:
       s.BreakCount = std::max<int32_t>(0, r.S(0));
       s.BreakExtra = s.BreakCount ? r.S(1) : 0;
@@ -457,14 +452,14 @@ void WmfRecords::Play(uint16_t fn, const Params& r) {
       LogPen p;
       p.Style = r.U(0);
       p.Width = r.S(1);
-      p.Color = COLORREF(r.U32(3) & 0xFFFFFF);
+      p.Color = Color(r.U32(3));
       Add(p);
       break;
     }
     case Fn::CreateBrushIndirect: {
       LogBrush b;
       b.Style = r.U(0);
-      b.Color = COLORREF(r.U32(1) & 0xFFFFFF);
+      b.Color = Color(r.U32(1));
       b.Hatch = r.U(3);
       if (b.Style == BrushStyle::Pattern || b.Style > BrushStyle::DibPatternPt) b.Style = BrushStyle::Solid;
       Add(b);
