@@ -338,3 +338,37 @@ TEST(MetafileRecords, LayoutPaletteAndMetaRegionChangeLaterDrawing) {
     ExpectProbes(rgba, img, c.probes);
   }
 }
+
+// The painter's rasteriser sorts the edges crossing each row, at a cost that grows
+// with their square: one polygon of 15,000 full-height edges (60 KB) would take
+// minutes, so it is charged for that and not drawn, while a line of 2,000 glyphs (more
+// edges still, but spread along the row, each glyph filled on its own) is drawn to its end.
+TEST(MetafileRecords, EdgesCrossingEveryRowAreChargedByTheirSquare) {
+  const uint32_t n = 15000;
+  std::vector<uint32_t> zigzag = {0, 0, 2000, 2000, n};
+  for (uint32_t i = 0; i < n; i += 2)
+    zigzag.push_back((i * 2000 / n) | ((i % 2 ? 1999u : 0u) << 16)),
+        zigzag.push_back(((i + 1) * 2000 / n) | (((i + 1) % 2 ? 1999u : 0u) << 16));
+  const std::vector<Bytes> records = {EmfRecord(39, {1, 0, 0x0000FF, 0}), EmfRecord(37, {1}), EmfRecord(86, zigzag)};
+  CImage img;
+  const std::string path = WriteTemp(MakeEmf(2000, 2000, records), "zigzag.emf");
+  ASSERT_LT(ReadBytes(path).size(), 65536u);
+  ASSERT_TRUE(EmfParser().LoadPictureFromFile(path, img));
+  const Bytes rgba = ImageRgba(img);
+  ExpectProbes(rgba, img, {{1000, 1000, 255, 255, 255, kClear}, {10, 1990, 255, 255, 255, kClear}});
+
+  const std::u16string face = u"DejaVu Sans";
+  std::vector<uint16_t> line(2000, 'H');
+  Bytes file = TextFile(face, line, false);
+  // Advances of 16 units, wider than the glyph: 10 + 16 * 2000 = 32010 of a 32100 picture.
+  PutU32(file, 32, uint32_t((32100 * 2540 + 48) / 96));
+  for (size_t i = 0; i < line.size(); ++i) PutU32(file, file.size() - 20 - 4 * line.size() + 4 * i, 16);
+  ASSERT_TRUE(EmfParser().LoadPictureFromFile(WriteTemp(file, "line.emf"), img));
+  ASSERT_EQ(img.Width(), 32100);
+  const Bytes text = ImageRgba(img);
+  int lastDrawn = -1;
+  for (int y = 0; y < img.Height(); ++y)
+    for (int x = 0; x < img.Width(); ++x)
+      if (RgbaAt(text, img, x, y)[3]) lastDrawn = std::max(lastDrawn, x);
+  EXPECT_GT(lastDrawn, 31990);
+}

@@ -582,6 +582,15 @@ void GdiPlayer::Text(QPointF reference, const QString& text, const std::vector<d
   const double xs = std::hypot(t.m11(), t.m12()), ys = std::hypot(t.m21(), t.m22());
   const double unitX = advancedGraphics ? 1 : xs, unitY = advancedGraphics ? 1 : ys;
   const QFont font = FontFor(state_.Font, state_.Font.Height * unitY, std::fabs(double(state_.Font.Width)) * unitX);
+  // Outlines are made for every glyph before any is drawn: their making is paid first.
+  const double count = byGlyph ? double(glyphIndices->size()) : double(text.size());
+  if (!surface_.Measuring() && !surface_.Charge(kCallWork + kGlyphWork * count * font.pixelSize())) {
+    if (rect && (options & TextOption::Clipped)) {
+      state_.Clip = oldClip;
+      ClipChanged();
+    }
+    return;
+  }
   const QFontMetricsF metrics(font);
   QPainterPath glyphs;
   double advance = 0;

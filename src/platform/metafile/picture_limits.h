@@ -23,7 +23,9 @@ constexpr int64_t kDrawingWork = int64_t(1) << 28;
 constexpr double kThinLinePixelWork = 128;
 constexpr double kWideLinePixelWork = 2;
 constexpr double kEdgeRowWork = 4;      // a path edge crossing one row while filling
-constexpr double kBlitPixelWork = 3;    // a pixel of a block transfer, gradient or flood
+constexpr double kActiveEdgeWork = 4;   // times the square of a row's crossing edges
+constexpr double kBlitPixelWork = 4;    // a pixel of a block transfer, gradient or flood
+constexpr double kGlyphWork = 64;       // making one glyph's outline, per pixel of its height
 constexpr double kCallWork = 64;        // setting up any drawing call
 
 }  // namespace platform::metafile

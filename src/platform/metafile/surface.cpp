@@ -82,15 +82,89 @@ uint32_t PatternSource::At(int32_t x, int32_t y) const {
 
 namespace {
 
-// Rows the edges of a path cross (each at least one), as the filling rasteriser walks them.
-double EdgeRows(const QPainterPath& path, double height) {
-  double rows = 0;
-  for (int i = 1; i < path.elementCount(); ++i)
-    rows += std::fmin(std::fabs(path.elementAt(i).y - path.elementAt(i - 1).y), height) + 1;
-  return rows;
+// The parts of a path whose horizontal extents do not overlap: filled one by one they
+// give the same pixels as the whole, and a line of glyphs or a row of shapes then keeps
+// the rasteriser's edge lists short. Subpaths are kept whole, so holes stay with their
+// outlines.
+std::vector<QPainterPath> HorizontalParts(const QPainterPath& path) {
+  struct Sub {
+    int First, End;
+    double Left, Right;
+  };
+  std::vector<Sub> subs;
+  for (int i = 0; i < path.elementCount(); ++i) {
+    const QPainterPath::Element e = path.elementAt(i);
+    if (e.isMoveTo() || subs.empty()) subs.push_back({i, i, e.x, e.x});
+    Sub& s = subs.back();
+    s.End = i + 1;
+    s.Left = std::fmin(s.Left, e.x);
+    s.Right = std::fmax(s.Right, e.x);
+  }
+  if (subs.size() < 2) return {path};
+  std::sort(subs.begin(), subs.end(), [](const Sub& a, const Sub& b) { return a.Left < b.Left; });
+  std::vector<QPainterPath> parts;
+  QPainterPath part;
+  part.setFillRule(path.fillRule());
+  double right = -HUGE_VAL;
+  for (const Sub& s : subs) {
+    if (!part.isEmpty() && s.Left > right) {
+      parts.push_back(part);
+      part = QPainterPath();
+      part.setFillRule(path.fillRule());
+    }
+    for (int i = s.First; i < s.End; ++i) {
+      const QPainterPath::Element e = path.elementAt(i);
+      if (i == s.First) {
+        part.moveTo(e.x, e.y);
+      } else if (e.isCurveTo() && i + 2 < s.End) {
+        const QPainterPath::Element c2 = path.elementAt(i + 1), end = path.elementAt(i + 2);
+        part.cubicTo(e.x, e.y, c2.x, c2.y, end.x, end.y);
+        i += 2;
+      } else {
+        part.lineTo(e.x, e.y);
+      }
+    }
+    right = std::fmax(right, s.Right);
+  }
+  if (!part.isEmpty()) parts.push_back(part);
+  return parts;
 }
 
 }  // namespace
+
+double Surface::RasterWork(const QPainterPath& path, double edgesPerEdge) {
+  // Each edge crosses the rows of its vertical extent (a closing edge too); the
+  // rasteriser keeps every row's crossing edges sorted at a cost that grows with the
+  // square of their number.
+  rowEdges_.assign(size_t(height_) + 1, 0);
+  auto edge = [&](double y0, double y1) {
+    const double lo = std::fmax(0.0, std::floor(std::fmin(y0, y1))), hi = std::fmin(height_ - 1.0, std::floor(std::fmax(y0, y1)));
+    if (!(lo <= hi)) return;
+    rowEdges_[size_t(lo)] += 1;
+    rowEdges_[size_t(hi) + 1] -= 1;
+  };
+  QPointF start, last;
+  for (int i = 0; i < path.elementCount(); ++i) {
+    const QPainterPath::Element e = path.elementAt(i);
+    if (e.isMoveTo()) {
+      if (i > 0) edge(last.y(), start.y());
+      start = last = QPointF(e.x, e.y);
+      continue;
+    }
+    edge(last.y(), e.y);
+    last = QPointF(e.x, e.y);
+  }
+  if (path.elementCount() > 0) edge(last.y(), start.y());
+  double crossings = 0, sorting = 0, active = 0;
+  for (int32_t y = 0; y < height_; ++y) {
+    active += rowEdges_[size_t(y)];
+    const double a = active * edgesPerEdge;
+    crossings += a;
+    sorting += a * a;
+  }
+  return kEdgeRowWork * crossings + kActiveEdgeWork * sorting;
+}
+
 
 Surface::Surface(Dc* dc) : dc_(dc), workLeft_(double(kDrawingWork)) {
   DibSection* s = dc ? dc->Section() : nullptr;
@@ -163,17 +237,21 @@ void Surface::Fill(const QPainterPath& path, const QBrush& brush, int32_t rop2) 
     Note(path.boundingRect());
     return;
   }
-  const QRectF box = path.controlPointRect();
-  if (!Charge(kCallWork + AreaOnSurface(box) + kEdgeRowWork * EdgeRows(path, height_))) return;
-  {
-    QPainter p(&pixels_);
-    if (hasClip_) p.setClipRegion(clip_);
-    p.setCompositionMode(ModeOf(rop2));
-    p.fillPath(path, brush);
+  const std::vector<QPainterPath> parts = HorizontalParts(path);
+  double work = kCallWork;
+  for (const QPainterPath& part : parts) work += kCallWork + AreaOnSurface(part.controlPointRect()) + RasterWork(part, 1);
+  if (!Charge(work)) return;
+  const QBrush coverage = CoverageBrush(brush);
+  QPainter p(&pixels_), m(&coverage_);
+  if (hasClip_) {
+    p.setClipRegion(clip_);
+    m.setClipRegion(clip_);
   }
-  QPainter m(&coverage_);
-  if (hasClip_) m.setClipRegion(clip_);
-  m.fillPath(path, CoverageBrush(brush));
+  p.setCompositionMode(ModeOf(rop2));
+  for (const QPainterPath& part : parts) {
+    p.fillPath(part, brush);
+    m.fillPath(part, coverage);
+  }
 }
 
 void Surface::Stroke(const QPainterPath& path, const QPen& pen, int32_t rop2) {
@@ -188,8 +266,8 @@ void Surface::Stroke(const QPainterPath& path, const QPen& pen, int32_t rop2) {
   const double area = AreaOnSurface(path.controlPointRect().adjusted(-w / 2, -w / 2, w / 2 + 1, w / 2 + 1));
   const double painted = std::fmin(area, (path.length() + w) * (w + 1));
   const bool thin = pen.widthF() < 1.5;
-  const double work = thin ? kThinLinePixelWork * painted
-                           : kWideLinePixelWork * painted + kEdgeRowWork * (w + 1) * path.elementCount();
+  // A wide line's outline has two edges for each of its own.
+  const double work = thin ? kThinLinePixelWork * painted : kWideLinePixelWork * painted + RasterWork(path, 2);
   if (!Charge(kCallWork + work)) return;
   {
     QPainter p(&pixels_);
@@ -213,11 +291,14 @@ template <class PixelOp>
 void Surface::ForEachPixel(const QRect& area, PixelOp op) {
   const std::vector<QRect> whole{area};
   const std::vector<QRect>& parts = hasClip_ ? clipRects_ : whole;
+  uint8_t* const pixels = pixels_.bits();
+  uint8_t* const coverage = coverage_.bits();
+  const qsizetype pixelRow = pixels_.bytesPerLine(), coverageRow = coverage_.bytesPerLine();
   for (const QRect& part : parts) {
     const QRect r = part & area;
     for (int py = r.top(); py <= r.bottom(); ++py) {
-      uint32_t* drow = reinterpret_cast<uint32_t*>(pixels_.scanLine(py));
-      uint8_t* crow = coverage_.scanLine(py);
+      uint32_t* drow = reinterpret_cast<uint32_t*>(pixels + py * pixelRow);
+      uint8_t* crow = coverage + py * coverageRow;
       for (int px = r.left(); px <= r.right(); ++px)
         if (op(px, py, drow[px])) crow[px] = 255;
     }
@@ -269,9 +350,32 @@ void Surface::ForEachTarget(int32_t x, int32_t y, int32_t w, int32_t h, int32_t 
 
 namespace {
 
-inline uint32_t PixelAt(const QImage& img, int32_t x, int32_t y) {
-  return reinterpret_cast<const uint32_t*>(img.constScanLine(y))[x];
-}
+// An image's 32-bit pixels read without a call per pixel.
+struct PixelView {
+  const uint8_t* Bits = nullptr;
+  qsizetype Row = 0;
+  int32_t Width = 0, Height = 0;
+  explicit PixelView(const QImage* img) {
+    if (!img) return;
+    Bits = img->constBits();
+    Row = img->bytesPerLine();
+    Width = img->width();
+    Height = img->height();
+  }
+  uint32_t At(int32_t x, int32_t y) const { return reinterpret_cast<const uint32_t*>(Bits + y * Row)[x]; }
+  // A mask's pixel is set where it is not black; outside the mask nothing is set.
+  bool Set(int32_t x, int32_t y) const {
+    return x >= 0 && y >= 0 && x < Width && y < Height && (At(x, y) & 0xFFFFFF) != 0;
+  }
+};
+
+// The pattern's colour at a pixel, the common one-colour case without a call.
+struct PatternView {
+  const PatternSource& Source;
+  const bool Solid;
+  explicit PatternView(const PatternSource& p) : Source(p), Solid(p.Tile.isNull()) {}
+  uint32_t At(int32_t x, int32_t y) const { return Source.None ? 0 : Solid ? Source.Rgb : Source.At(x, y); }
+};
 
 }  // namespace
 
@@ -297,18 +401,15 @@ void Surface::MaskBlit(int32_t x, int32_t y, int32_t w, int32_t h, const QImage*
   // The mask is read at the same place of its block as the source of its own.
   const int32_t w0 = src ? src->width() : std::abs(w), h0 = src ? src->height() : std::abs(h);
   const int32_t sx0 = std::min(sx, sx + sw), sy0 = std::min(sy, sy + sh);
+  const PixelView source(src), masks(mask);
+  const PatternView paint(pattern);
   ForEachTarget(x, y, w, h, std::max(w0, 1), std::max(h0, 1), sx, sy, sw, sh,
                 [&](int px, int py, int32_t sc, int32_t sr, uint32_t& d) {
                   uint32_t rop = foreRop3;
-                  if (mask) {
-                    const int32_t kx = mx + sc - sx0, ky = my + sr - sy0;
-                    const bool set = kx >= 0 && ky >= 0 && kx < mask->width() && ky < mask->height() &&
-                                     (PixelAt(*mask, kx, ky) & 0xFFFFFF) != 0;
-                    if (!set) rop = backRop3;
-                  }
+                  if (mask && !masks.Set(mx + sc - sx0, my + sr - sy0)) rop = backRop3;
                   if (rop == 0xAA) return false;
-                  const uint32_t s = src ? PixelAt(*src, sc, sr) : 0;
-                  const uint32_t p = pattern.None ? 0 : pattern.At(px, py);
+                  const uint32_t s = src ? source.At(sc, sr) : 0;
+                  const uint32_t p = paint.At(px, py);
                   d = 0xFF000000u | Rop3(rop, p, s & 0xFFFFFF, d & 0xFFFFFF);
                   return true;
                 });
@@ -316,9 +417,10 @@ void Surface::MaskBlit(int32_t x, int32_t y, int32_t w, int32_t h, const QImage*
 
 void Surface::TransparentBlit(int32_t x, int32_t y, int32_t w, int32_t h, const QImage& src, int32_t sx, int32_t sy,
                               int32_t sw, int32_t sh, uint32_t key) {
+  const PixelView source(&src);
   ForEachTarget(x, y, w, h, src.width(), src.height(), sx, sy, sw, sh,
                 [&](int, int, int32_t sc, int32_t sr, uint32_t& d) {
-                  const uint32_t s = PixelAt(src, sc, sr) & 0xFFFFFF;
+                  const uint32_t s = source.At(sc, sr) & 0xFFFFFF;
                   if (s == (key & 0xFFFFFF)) return false;
                   d = 0xFF000000u | s;
                   return true;
@@ -328,9 +430,10 @@ void Surface::TransparentBlit(int32_t x, int32_t y, int32_t w, int32_t h, const 
 void Surface::AlphaBlend(int32_t x, int32_t y, int32_t w, int32_t h, const QImage& src, int32_t sx, int32_t sy,
                          int32_t sw, int32_t sh, uint8_t constantAlpha, bool perPixel) {
   const uint32_t ca = constantAlpha;
+  const PixelView source(&src);
   ForEachTarget(x, y, w, h, src.width(), src.height(), sx, sy, sw, sh,
                 [&](int, int, int32_t sc, int32_t sr, uint32_t& d) {
-    const uint32_t s = PixelAt(src, sc, sr);
+    const uint32_t s = source.At(sc, sr);
     const uint32_t sa = perPixel ? (s >> 24) * ca / 255 : ca;
     if (sa == 0 && (!perPixel || (s & 0xFFFFFF) == 0)) return false;
     uint32_t out = 0xFF000000u;
@@ -356,18 +459,15 @@ void Surface::ParallelogramBlit(const QTransform& sourceToDevice, const QImage& 
   const QRect area = box.toAlignedRect() & QRect(0, 0, width_, height_);
   if (area.isEmpty() || !Charge(kCallWork + kBlitPixelWork * double(area.width()) * area.height())) return;
   const QTransform back = sourceToDevice.inverted();
+  const PixelView source(&src), masks(mask);
   ForEachPixel(area, [&](int px, int py, uint32_t& d) {
     const QPointF s = back.map(QPointF(px + 0.5, py + 0.5));
     if (!(s.x() >= srcBox.left() && s.x() < srcBox.right() && s.y() >= srcBox.top() && s.y() < srcBox.bottom()))
       return false;
     const int32_t c = int32_t(std::floor(s.x())), r = int32_t(std::floor(s.y()));
-    if (c < 0 || r < 0 || c >= src.width() || r >= src.height()) return false;
-    if (mask) {
-      const int32_t kx = mx + c - int32_t(srcBox.left()), ky = my + r - int32_t(srcBox.top());
-      if (kx < 0 || ky < 0 || kx >= mask->width() || ky >= mask->height() || (PixelAt(*mask, kx, ky) & 0xFFFFFF) == 0)
-        return false;
-    }
-    d = 0xFF000000u | (PixelAt(src, c, r) & 0xFFFFFF);
+    if (c < 0 || r < 0 || c >= source.Width || r >= source.Height) return false;
+    if (mask && !masks.Set(mx + c - int32_t(srcBox.left()), my + r - int32_t(srcBox.top()))) return false;
+    d = 0xFF000000u | (source.At(c, r) & 0xFFFFFF);
     return true;
   });
 }
@@ -431,7 +531,9 @@ void Surface::GradientTriangle(const Vertex& a, const Vertex& b, const Vertex& c
 bool Surface::FloodFill(int32_t x, int32_t y, uint32_t rgb, bool surface, const PatternSource& pattern) {
   if (Measuring() || pattern.None || !InClip(x, y)) return false;
   rgb &= 0xFFFFFF;
-  auto at = [&](int32_t px, int32_t py) { return reinterpret_cast<uint32_t*>(pixels_.scanLine(py)) + px; };
+  uint8_t* const bits = pixels_.bits();
+  const qsizetype rowBytes = pixels_.bytesPerLine();
+  auto at = [&](int32_t px, int32_t py) { return reinterpret_cast<uint32_t*>(bits + py * rowBytes) + px; };
   // A pixel the fill takes: inside the clip, not taken yet, and of the right colour.
   auto fills = [&](int32_t px, int32_t py) {
     if (reached_[size_t(py) * size_t(width_) + size_t(px)]) return false;
@@ -475,8 +577,10 @@ bool Surface::FloodFill(int32_t x, int32_t y, uint32_t rgb, bool surface, const 
   }
   // The colours go in only once the area is known, so a pattern that repeats the
   // tested colour does not change which pixels are joined.
+  uint8_t* const coverage = coverage_.bits();
+  const qsizetype coverageRow = coverage_.bytesPerLine();
   for (const Run& run : taken) {
-    uint8_t* crow = coverage_.scanLine(run.Y);
+    uint8_t* crow = coverage + run.Y * coverageRow;
     for (int32_t px = run.Left; px <= run.Right; ++px) {
       *at(px, run.Y) = 0xFF000000u | pattern.At(px, run.Y);
       crow[px] = 255;

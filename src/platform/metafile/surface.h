@@ -119,6 +119,9 @@ class Surface {
   void Note(const QRectF& r);
   // The pixels of a device box clipped to the surface.
   double AreaOnSurface(const QRectF& box) const;
+  // The rasteriser's work for the edges of a path (each standing for edgesPerEdge
+  // edges of what is filled), in the budget's units.
+  double RasterWork(const QPainterPath& path, double edgesPerEdge);
 
   Dc* dc_;
   int32_t width_ = 0, height_ = 0;
@@ -130,7 +133,8 @@ class Surface {
   std::vector<QRect> clipRects_;
   QRectF bounds_;
   double workLeft_;
-  std::vector<uint8_t> reached_;  // flood fills: pixels already taken, cleared after each
+  std::vector<uint8_t> reached_;
+  std::vector<int32_t> rowEdges_;  // RasterWork's count of edges starting and ending a row  // flood fills: pixels already taken, cleared after each
 };
 
 }  // namespace platform::metafile
