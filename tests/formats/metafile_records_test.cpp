@@ -274,29 +274,50 @@ TEST(MetafileRecords, WindowsFloodFillsAndDeviceBitmaps) {
   });
 }
 
-// The 64 KB file of 2,900 full-page arcs: the first arcs are drawn, and the drawing
-// stops once the file has asked for as much work as one file may, so a rectangle
-// recorded after the arcs never comes.
+// Full-page arcs: the first are drawn, and the drawing stops once the file has asked
+// for as much work as its size allows, so a rectangle recorded after the arcs never
+// comes. The allowance grows with the file: padded with a comment, the same records
+// are drawn to the end.
 TEST(MetafileRecords, FullPageArcsStopAtTheDrawingBudget) {
-  Bytes file = ReadBytes(Fixture("wmf/arcs_2900.wmf"));
-  ASSERT_LT(file.size(), 65536u);
-  CImage img;
-  ASSERT_TRUE(WmfParser().LoadPictureFromFile(Fixture("wmf/arcs_2900.wmf"), img));
-  ASSERT_EQ(img.Width(), 2000);
-  Bytes rgba = ImageRgba(img);
-  // The circle touches the left edge at its middle row, and its middle is empty.
-  ExpectProbes(rgba, img, {{0, 1000, 0, 0, 0, 255}, {1000, 1000, 255, 255, 255, kClear}});
-
-  // A black-brushed rectangle over the middle, put in place of the end record.
-  const uint16_t rect[] = {7, 0, 0x041B, 1100, 1100, 900, 900};
-  file.resize(file.size() - 6);
-  for (uint16_t w : rect) file.push_back(uint8_t(w)), file.push_back(uint8_t(w >> 8));
-  const uint16_t eof[] = {3, 0, 0};
-  for (uint16_t w : eof) file.push_back(uint8_t(w)), file.push_back(uint8_t(w >> 8));
-  PutU32(file, 22 + 6, uint32_t((file.size() - 22) / 2));
-  ASSERT_TRUE(WmfParser().LoadPictureFromFile(WriteTemp(file, "arcs_rect.wmf"), img));
-  rgba = ImageRgba(img);
-  ExpectProbes(rgba, img, {{0, 1000, 0, 0, 0, 255}, {1000, 1000, 255, 255, 255, kClear}});
+  // A white-brushed rectangle over the middle, after the arcs: opaque where it is drawn.
+  const std::pair<uint16_t, std::vector<uint16_t>> rectangle = {0x041B, {1100, 1100, 900, 900}};
+  auto arcs = [&](int count, size_t paddingWords) {
+    WmfRecords r = {{0x020B, {0, 0}}, {0x020C, {2000, 2000}}};
+    for (int i = 0; i < count; ++i) r.push_back({0x0817, {0, 0, 0, 0, 2000, 2000, 0, 0}});
+    if (paddingWords) {
+      std::vector<uint16_t> comment(paddingWords, 0);
+      comment[0] = 0x000F;
+      comment[1] = uint16_t(2 * (paddingWords - 2));
+      r.push_back({0x0626, comment});
+    }
+    r.push_back(rectangle);
+    return MakePlaceableWmf(2000, 2000, 96, r);
+  };
+  // The 64 KB file of 2,900 arcs, with the rectangle put in place of its end record.
+  Bytes finding = ReadBytes(Fixture("budget/arcs_2900.wmf"));
+  ASSERT_LT(finding.size(), 65536u);
+  finding.resize(finding.size() - 6);
+  for (uint16_t w : {7, 0, 0x041B, 1100, 1100, 900, 900, 3, 0, 0}) finding.push_back(uint8_t(w)), finding.push_back(uint8_t(w >> 8));
+  PutU32(finding, 22 + 6, uint32_t((finding.size() - 22) / 2));
+  struct Case {
+    const char* name;
+    Bytes file;
+    bool rectangleDrawn;
+  };
+  const Case cases[] = {
+      {"the finding", finding, false},
+      {"150 arcs", arcs(150, 0), false},
+      {"150 arcs in 150 KB", arcs(150, 75000), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CImage img;
+    ASSERT_TRUE(WmfParser().LoadPictureFromFile(WriteTemp(c.file, "arcs.wmf"), img));
+    ASSERT_EQ(img.Width(), 2000);
+    const Bytes rgba = ImageRgba(img);
+    // The circle touches the left edge at its middle row.
+    ExpectProbes(rgba, img, {{0, 1000, 0, 0, 0, 255}, {1000, 1000, 255, 255, 255, uint8_t(c.rectangleDrawn ? 255 : 0)}});
+  }
 }
 
 // Records that draw nothing themselves but change what later records draw.

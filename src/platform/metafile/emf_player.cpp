@@ -10,6 +10,7 @@
 #include "platform/metafile/dib_image.h"
 #include "platform/metafile/gdi_player.h"
 #include "platform/metafile/object_table.h"
+#include "platform/metafile/picture_limits.h"
 #include "platform/metafile/record_text.h"
 #include "platform/screen.h"
 
@@ -671,7 +672,7 @@ bool PlayEmf(const uint8_t* data, size_t size, Dc& dc, const Rect& dest) {
   if (!std::isfinite(sx) || !std::isfinite(sy) || sx == 0 || sy == 0) return false;
   const QTransform outer(sx, 0, 0, sy, dest.Left - fl * sx, dest.Top - ft * sy);
 
-  Surface surface(&dc);
+  Surface surface(&dc, DrawingBudget(size));
   EmfRecords records(surface, outer, h.Handles);
   Mapping& m = records.Player().State().Map;
   m.PixelsPerMmX = h.DeviceWidth / h.DeviceWidthMm;

@@ -14,12 +14,16 @@ constexpr int64_t kFreePixels = int64_t(1) << 22;  // 2048 x 2048
 constexpr int64_t kPixelsPerFileByte = 256;
 bool PictureFits(int64_t width, int64_t height, size_t fileBytes);
 
-// The drawing work the records of one file may ask for in all; the records after the
-// one that would pass it are not drawn. A unit is about one pixel filled in the picture
+// The drawing work the records of one file may ask for in all: kFreeWork and
+// kWorkPerFileByte for each byte of the file, so that a small file cannot keep the
+// reader busy while a large one gets the drawing its records really describe. The
+// records after the one that would pass it are not drawn. A unit is about one pixel filled in the picture
 // and in its coverage; the other kinds of work are weighed against that (measured on
 // full-page drawings): a pixel of a one-pixel line costs far more than a filled one,
 // since the rasteriser hands each short run of it to a thread of its own.
-constexpr int64_t kDrawingWork = int64_t(1) << 28;
+constexpr int64_t kFreeWork = int64_t(1) << 26;
+constexpr int64_t kWorkPerFileByte = 2048;
+int64_t DrawingBudget(size_t fileBytes);
 constexpr double kThinLinePixelWork = 128;
 constexpr double kWideLinePixelWork = 2;
 constexpr double kEdgeRowWork = 4;      // a path edge crossing one row while filling

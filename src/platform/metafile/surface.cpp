@@ -166,7 +166,7 @@ double Surface::RasterWork(const QPainterPath& path, double edgesPerEdge) {
 }
 
 
-Surface::Surface(Dc* dc) : dc_(dc), workLeft_(double(kDrawingWork)) {
+Surface::Surface(Dc* dc, int64_t work) : dc_(dc), workLeft_(double(work)) {
   DibSection* s = dc ? dc->Section() : nullptr;
   if (!s) {
     dc_ = nullptr;

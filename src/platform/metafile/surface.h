@@ -38,16 +38,17 @@ struct PatternSource {
 // the bounds of what would be drawn.
 class Surface {
  public:
-  explicit Surface(Dc* dc);
+  // work: what the records may ask for (DrawingBudget of the file's size).
+  Surface(Dc* dc, int64_t work);
   ~Surface();
   Surface(const Surface&) = delete;
   Surface& operator=(const Surface&) = delete;
 
   bool Measuring() const { return dc_ == nullptr; }
-  // True once the records have asked for as much work as one file may (kDrawingWork):
+  // True once the records have asked for as much work as the file may:
   // the surface then draws nothing more, and players stop.
   bool Spent() const { return workLeft_ < 0; }
-  // Takes work a caller is about to do (in kDrawingWork's units) from the budget; false,
+  // Takes work a caller is about to do (in DrawingBudget's units) from the budget; false,
   // and nothing more is drawn, when it is more than is left.
   bool Charge(double units);
   int32_t Width() const { return width_; }

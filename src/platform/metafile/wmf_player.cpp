@@ -571,7 +571,7 @@ bool ReadWmfHeader(const uint8_t* data, size_t size, WmfHeader& h) {
 bool PlayWmf(const uint8_t* data, size_t size, Dc* dc, const WmfStart& start, QRectF* bounds) {
   WmfHeader h;
   if (!data || !ReadWmfHeader(data, size, h)) return false;
-  Surface surface(dc);
+  Surface surface(dc, DrawingBudget(size));
   WmfRecords records(surface, h.Objects);
   Mapping& m = records.Player().State().Map;
   m.PixelsPerMmX = Screen::LogicalDpiX() / 25.4;
