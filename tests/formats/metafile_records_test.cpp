@@ -274,49 +274,36 @@ TEST(MetafileRecords, WindowsFloodFillsAndDeviceBitmaps) {
   });
 }
 
-// Full-page arcs: the first are drawn, and the drawing stops once the file has asked
-// for as much work as its size allows, so a rectangle recorded after the arcs never
-// comes. The allowance grows with the file: padded with a comment, the same records
-// are drawn to the end.
-TEST(MetafileRecords, FullPageArcsStopAtTheDrawingBudget) {
-  // A white-brushed rectangle over the middle, after the arcs: opaque where it is drawn.
-  const std::pair<uint16_t, std::vector<uint16_t>> rectangle = {0x041B, {1100, 1100, 900, 900}};
-  auto arcs = [&](int count, size_t paddingWords) {
+// The 64 KB file of 2,900 full-page arcs that once took seconds: drawn within the
+// budget. A file whose records ask for more than its size allows stops where the
+// budget runs out, so the rectangle recorded last never comes; padded with a comment
+// to a larger size, the same records are drawn to the end.
+TEST(MetafileRecords, DrawingStopsAtTheBudgetOfTheFilesSize) {
+  CImage img;
+  ASSERT_LT(ReadBytes(Fixture("budget/arcs_2900.wmf")).size(), 65536u);
+  ASSERT_TRUE(WmfParser().LoadPictureFromFile(Fixture("budget/arcs_2900.wmf"), img));
+  ASSERT_EQ(img.Width(), 2000);
+  // The circle touches the left edge at its middle row, and its middle is empty.
+  ExpectProbes(ImageRgba(img), img, {{0, 1000, 0, 0, 0, 255}, {1000, 1000, 255, 255, 255, kClear}});
+
+  // Ten full-page pattern blits in white, then a black-framed rectangle.
+  auto blits = [&](size_t paddingWords) {
     WmfRecords r = {{0x020B, {0, 0}}, {0x020C, {2000, 2000}}};
-    for (int i = 0; i < count; ++i) r.push_back({0x0817, {0, 0, 0, 0, 2000, 2000, 0, 0}});
+    for (int i = 0; i < 10; ++i) r.push_back({0x061D, {0x0021, 0x00F0, 2000, 2000, 0, 0}});
     if (paddingWords) {
       std::vector<uint16_t> comment(paddingWords, 0);
       comment[0] = 0x000F;
       comment[1] = uint16_t(2 * (paddingWords - 2));
       r.push_back({0x0626, comment});
     }
-    r.push_back(rectangle);
+    r.push_back({0x041B, {1100, 1100, 900, 900}});
     return MakePlaceableWmf(2000, 2000, 96, r);
   };
-  // The 64 KB file of 2,900 arcs, with the rectangle put in place of its end record.
-  Bytes finding = ReadBytes(Fixture("budget/arcs_2900.wmf"));
-  ASSERT_LT(finding.size(), 65536u);
-  finding.resize(finding.size() - 6);
-  for (uint16_t w : {7, 0, 0x041B, 1100, 1100, 900, 900, 3, 0, 0}) finding.push_back(uint8_t(w)), finding.push_back(uint8_t(w >> 8));
-  PutU32(finding, 22 + 6, uint32_t((finding.size() - 22) / 2));
-  struct Case {
-    const char* name;
-    Bytes file;
-    bool rectangleDrawn;
-  };
-  const Case cases[] = {
-      {"the finding", finding, false},
-      {"150 arcs", arcs(150, 0), false},
-      {"150 arcs in 150 KB", arcs(150, 75000), true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    CImage img;
-    ASSERT_TRUE(WmfParser().LoadPictureFromFile(WriteTemp(c.file, "arcs.wmf"), img));
-    ASSERT_EQ(img.Width(), 2000);
-    const Bytes rgba = ImageRgba(img);
-    // The circle touches the left edge at its middle row.
-    ExpectProbes(rgba, img, {{0, 1000, 0, 0, 0, 255}, {1000, 1000, 255, 255, 255, uint8_t(c.rectangleDrawn ? 255 : 0)}});
+  for (const auto& [padding, drawn] : {std::pair<size_t, bool>{0, false}, {60000, true}}) {
+    SCOPED_TRACE(padding);
+    ASSERT_TRUE(WmfParser().LoadPictureFromFile(WriteTemp(blits(padding), "blits.wmf"), img));
+    const uint8_t frame = drawn ? 0 : 255;
+    ExpectProbes(ImageRgba(img), img, {{10, 10, 255, 255, 255, 255}, {900, 1000, frame, frame, frame, 255}});
   }
 }
 
@@ -392,4 +379,22 @@ TEST(MetafileRecords, EdgesCrossingEveryRowAreChargedByTheirSquare) {
     for (int x = 0; x < img.Width(); ++x)
       if (RgbaAt(text, img, x, y)[3]) lastDrawn = std::max(lastDrawn, x);
   EXPECT_GT(lastDrawn, 31990);
+}
+
+// One-pixel lines step along their longer axis to the pixel nearest the ideal line and
+// leave their last pixel out; a dotted pen draws three pixels and skips three.
+TEST(MetafileRecords, ThinLinesPixelByPixel) {
+  CImage img;
+  const Bytes rgba = LoadEmfRgba({EmfRecord(27, {10, 10}), EmfRecord(54, {16, 12}), EmfRecord(18, {1}),
+                                  EmfRecord(38, {2, 2, 0, 0, 0x0000FF}), EmfRecord(37, {2}), EmfRecord(27, {10, 20}),
+                                  EmfRecord(54, {22, 20})},
+                                 img, 40);
+  const int black[][2] = {{10, 10}, {11, 10}, {12, 11}, {13, 11}, {14, 11}, {15, 12}};
+  std::vector<ColourProbe> probes;
+  for (const auto& p : black) probes.push_back({p[0], p[1], 0, 0, 0, 255});
+  for (const auto& p : {std::pair{16, 12}, {11, 11}, {12, 10}, {15, 11}}) probes.push_back({p.first, p.second, 255, 255, 255, kClear});
+  for (int x = 10; x < 22; ++x) probes.push_back({x, 20, 255, 255, 255, uint8_t((x - 10) % 6 < 3 ? 255 : kClear)});
+  for (ColourProbe& p : probes)
+    if (p.y == 20 && p.a) p.r = 255, p.g = p.b = 0;  // the dotted pen is red
+  ExpectProbes(rgba, img, probes);
 }

@@ -19,12 +19,11 @@ bool PictureFits(int64_t width, int64_t height, size_t fileBytes);
 // reader busy while a large one gets the drawing its records really describe. The
 // records after the one that would pass it are not drawn. A unit is about one pixel filled in the picture
 // and in its coverage; the other kinds of work are weighed against that (measured on
-// full-page drawings): a pixel of a one-pixel line costs far more than a filled one,
-// since the rasteriser hands each short run of it to a thread of its own.
+// full-page drawings).
 constexpr int64_t kFreeWork = int64_t(1) << 26;
 constexpr int64_t kWorkPerFileByte = 2048;
 int64_t DrawingBudget(size_t fileBytes);
-constexpr double kThinLinePixelWork = 128;
+constexpr double kThinLinePixelWork = 6;
 constexpr double kWideLinePixelWork = 2;
 constexpr double kEdgeRowWork = 4;      // a path edge crossing one row while filling
 constexpr double kActiveEdgeWork = 4;   // times the square of a row's crossing edges

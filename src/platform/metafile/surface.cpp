@@ -269,6 +269,10 @@ void Surface::Stroke(const QPainterPath& path, const QPen& pen, int32_t rop2) {
   // A wide line's outline has two edges for each of its own.
   const double work = thin ? kThinLinePixelWork * painted : kWideLinePixelWork * painted + RasterWork(path, 2);
   if (!Charge(kCallWork + work)) return;
+  if (thin) {
+    ThinStroke(path, pen.color().rgb() & 0xFFFFFF, rop2, pen.style() == Qt::SolidLine ? QList<qreal>() : pen.dashPattern());
+    return;
+  }
   {
     QPainter p(&pixels_);
     if (hasClip_) p.setClipRegion(clip_);
@@ -280,6 +284,91 @@ void Surface::Stroke(const QPainterPath& path, const QPen& pen, int32_t rop2) {
   QPen mask = pen;
   mask.setBrush(CoverageBrush(pen.brush()));
   m.strokePath(path, mask);
+}
+
+namespace {
+
+// A binary raster operation on 24-bit colours: bit ((pen << 1) | destination) of
+// code - 1 is the result for those bits.
+inline uint32_t Rop2Of(int32_t code, uint32_t p, uint32_t d) {
+  const uint32_t r = uint32_t(code - 1);
+  uint32_t out = 0;
+  if (r & 1) out |= ~p & ~d;
+  if (r & 2) out |= ~p & d;
+  if (r & 4) out |= p & ~d;
+  if (r & 8) out |= p & d;
+  return out & 0xFFFFFF;
+}
+
+// The part [t0, t1] of the segment a -> b inside the box (Liang-Barsky); false when none.
+bool ClipSegment(QPointF a, QPointF b, const QRectF& box, double& t0, double& t1) {
+  t0 = 0;
+  t1 = 1;
+  const double d[2] = {b.x() - a.x(), b.y() - a.y()};
+  const double lo[2] = {box.left() - a.x(), box.top() - a.y()}, hi[2] = {box.right() - a.x(), box.bottom() - a.y()};
+  for (int k = 0; k < 2; ++k) {
+    if (d[k] == 0) {
+      if (lo[k] > 0 || hi[k] < 0) return false;
+      continue;
+    }
+    double e0 = lo[k] / d[k], e1 = hi[k] / d[k];
+    if (e0 > e1) std::swap(e0, e1);
+    t0 = std::fmax(t0, e0);
+    t1 = std::fmin(t1, e1);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void Surface::ThinStroke(const QPainterPath& path, uint32_t rgb, int32_t rop2, const QList<qreal>& dashes) {
+  uint8_t* const pixels = pixels_.bits();
+  uint8_t* const coverage = coverage_.bits();
+  const qsizetype pixelRow = pixels_.bytesPerLine(), coverageRow = coverage_.bytesPerLine();
+  double period = 0;
+  for (qreal d : dashes) period += d;
+  // Dashes run on along the whole outline, one step a pixel.
+  int64_t step = 0;
+  auto drawn = [&]() {
+    if (period <= 0) return true;
+    double at = std::fmod(double(step), period);
+    for (qsizetype i = 0; i < dashes.size(); ++i) {
+      if (at < dashes[i]) return i % 2 == 0;
+      at -= dashes[i];
+    }
+    return false;
+  };
+  const QRectF page(-1, -1, width_ + 2.0, height_ + 2.0);
+  // Each segment runs from its first pixel up to, not including, its last; the next
+  // segment starts there, and the outline's very last pixel is left out.
+  auto segment = [&](QPointF a, QPointF b) {
+    const int64_t x0 = std::llround(a.x()), y0 = std::llround(a.y()), x1 = std::llround(b.x()), y1 = std::llround(b.y());
+    const int64_t dx = std::llabs(x1 - x0), dy = std::llabs(y1 - y0), steps = std::max(dx, dy);
+    if (steps == 0) return;
+    const int64_t sx = x1 > x0 ? 1 : -1, sy = y1 > y0 ? 1 : -1;
+    double t0, t1;
+    if (!ClipSegment(QPointF(double(x0), double(y0)), QPointF(double(x1), double(y1)), page, t0, t1)) {
+      step += steps;
+      return;
+    }
+    const int64_t first = std::max<int64_t>(0, int64_t(std::floor(t0 * double(steps))) - 1);
+    const int64_t last = std::min<int64_t>(steps, int64_t(std::ceil(t1 * double(steps))) + 1);
+    step += first;
+    for (int64_t k = first; k < last; ++k, ++step) {
+      // The pixel nearest the ideal line at each step along the longer axis.
+      const int64_t x = dx >= dy ? x0 + sx * k : x0 + sx * ((2 * k * dx + dy) / (2 * dy));
+      const int64_t y = dx >= dy ? y0 + sy * ((2 * k * dy + dx) / (2 * dx)) : y0 + sy * k;
+      if (!drawn() || x < 0 || y < 0 || x >= width_ || y >= height_) continue;
+      if (hasClip_ && !clip_.contains(QPoint(int(x), int(y)))) continue;
+      uint32_t& d = reinterpret_cast<uint32_t*>(pixels + y * pixelRow)[x];
+      d = 0xFF000000u | (rop2 == Rop2::CopyPen ? rgb : Rop2Of(rop2, rgb, d & 0xFFFFFF));
+      coverage[y * coverageRow + x] = 255;
+    }
+    step += steps - last;
+  };
+  for (const QPolygonF& poly : path.toSubpathPolygons())
+    for (qsizetype i = 1; i < poly.size(); ++i) segment(poly[i - 1], poly[i]);
 }
 
 bool Surface::InClip(int32_t x, int32_t y) const {
