@@ -10,6 +10,7 @@
 #include "platform/metafile/dib_image.h"
 #include "platform/metafile/gdi_player.h"
 #include "platform/metafile/object_table.h"
+#include "platform/metafile/palette_edit.h"
 #include "platform/metafile/picture_limits.h"
 #include "platform/metafile/record_text.h"
 #include "platform/screen.h"
@@ -363,18 +364,10 @@ void EmfRecords::PaletteRecord(uint32_t type, const Rec& r) {
   const GdiObject* o = objects_.Get(r.U(8));
   const LogPalette* old = o ? std::get_if<LogPalette>(o) : nullptr;
   if (!old) return;
-  auto entries = std::make_shared<std::vector<COLORREF>>(old->Entries ? *old->Entries : std::vector<COLORREF>());
-  if (type == Emr::ResizePalette) {
-    entries->resize(std::min<uint32_t>(r.U(12), 1024), 0);
-  } else {
-    const uint32_t start = r.U(12), count = r.U(16);
-    for (uint64_t i = 0; i < count && r.Has(20 + 4 * (i + 1)) && start + i < entries->size(); ++i) {
-      const uint8_t* e = r.P + 20 + 4 * size_t(i);
-      (*entries)[size_t(start + i)] = platform::Rgb(e[0], e[1], e[2]);
-    }
-  }
+  const uint32_t held = r.N > 20 ? uint32_t((r.N - 20) / 4) : 0;
+  const LogPalette changed = type == Emr::ResizePalette ? Resized(*old, r.U(12))
+                                                        : WithEntries(*old, r.U(12), r.P + 20, std::min(r.U(16), held));
   const bool selected = player_.State().Palette.Entries == old->Entries;
-  const LogPalette changed{entries};
   objects_.Put(r.U(8), changed);
   if (selected) player_.State().Palette = changed;
 }

@@ -10,6 +10,7 @@
 #include "platform/metafile/dib_image.h"
 #include "platform/metafile/gdi_player.h"
 #include "platform/metafile/object_table.h"
+#include "platform/metafile/palette_edit.h"
 #include "platform/metafile/picture_limits.h"
 #include "platform/metafile/record_text.h"
 #include "platform/screen.h"
@@ -156,17 +157,9 @@ void WmfRecords::PaletteRecord(uint16_t fn, const Params& r) {
   if (selectedPalette_ < 0) return;
   const LogPalette* old = Object<LogPalette>(uint32_t(selectedPalette_));
   if (!old) return;
-  auto entries = std::make_shared<std::vector<COLORREF>>(old->Entries ? *old->Entries : std::vector<COLORREF>());
-  if (fn == Fn::ResizePalette) {
-    entries->resize(std::min<uint32_t>(r.U(0), 1024), 0);
-  } else {
-    const uint32_t start = r.U(0), count = r.U(1);
-    for (uint32_t i = 0; i < count && r.Has(2 + 2 * uint64_t(i) + 2) && start + i < entries->size(); ++i) {
-      const uint8_t* e = r.Bytes(2 + 2 * size_t(i));
-      (*entries)[start + i] = platform::Rgb(e[0], e[1], e[2]);
-    }
-  }
-  const LogPalette changed{entries};
+  const uint32_t held = uint32_t(r.BytesFrom(2) / 4);
+  const LogPalette changed =
+      fn == Fn::ResizePalette ? Resized(*old, r.U(0)) : WithEntries(*old, r.U(0), r.Bytes(2), std::min<uint32_t>(r.U(1), held));
   objects_.Put(uint32_t(selectedPalette_), changed);
   player_.State().Palette = changed;
 }
