@@ -610,7 +610,12 @@ void EmfRecords::Play(uint32_t type, const Rec& r) {
       objects_.Put(r.U(8), LogPalette{entries});
       break;
     }
-    default: break;  // comments (and the records they carry), unknown and unused records
+    // Drawn by no display either: comments (and the records they carry, which another
+    // player reads), colour management (the target is plain RGB), the font mapper's
+    // hints, colour adjustment (used only by halftone stretching), printer escapes and
+    // the embedded drawing commands of a 3-D library, whose content the format leaves
+    // undescribed.
+    default: break;
   }
 }
 
