@@ -382,13 +382,19 @@ TEST(MetafileRecords, EdgesCrossingEveryRowAreChargedByTheirSquare) {
 }
 
 // One-pixel lines step along their longer axis to the pixel nearest the ideal line and
-// leave their last pixel out; a dotted pen draws three pixels and skips three.
+// leave their last pixel out; a dotted pen draws three pixels and skips three; a clip
+// with a hole keeps the line out of it.
 TEST(MetafileRecords, ThinLinesPixelByPixel) {
   CImage img;
   const Bytes rgba = LoadEmfRgba({EmfRecord(27, {10, 10}), EmfRecord(54, {16, 12}), EmfRecord(18, {1}),
                                   EmfRecord(38, {2, 2, 0, 0, 0x0000FF}), EmfRecord(37, {2}), EmfRecord(27, {10, 20}),
-                                  EmfRecord(54, {22, 20})},
+                                  EmfRecord(54, {22, 20}), EmfRecord(37, {0x80000007}), EmfRecord(29, {30, 0, 33, 40}),
+                                  EmfRecord(27, {25, 30}), EmfRecord(54, {38, 30})},
                                  img, 40);
+  for (int x = 25; x < 38; ++x) {
+    const bool hole = x >= 30 && x < 33;
+    EXPECT_EQ(RgbaAt(rgba, img, x, 30)[3], hole ? 0 : 255) << x;
+  }
   const int black[][2] = {{10, 10}, {11, 10}, {12, 11}, {13, 11}, {14, 11}, {15, 12}};
   std::vector<ColourProbe> probes;
   for (const auto& p : black) probes.push_back({p[0], p[1], 0, 0, 0, 255});

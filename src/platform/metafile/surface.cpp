@@ -360,7 +360,7 @@ void Surface::ThinStroke(const QPainterPath& path, uint32_t rgb, int32_t rop2, c
       const int64_t x = dx >= dy ? x0 + sx * k : x0 + sx * ((2 * k * dx + dy) / (2 * dy));
       const int64_t y = dx >= dy ? y0 + sy * ((2 * k * dy + dx) / (2 * dx)) : y0 + sy * k;
       if (!drawn() || x < 0 || y < 0 || x >= width_ || y >= height_) continue;
-      if (hasClip_ && !clip_.contains(QPoint(int(x), int(y)))) continue;
+      if (hasClip_ && !InClipRects(int32_t(x), int32_t(y))) continue;
       uint32_t& d = reinterpret_cast<uint32_t*>(pixels + y * pixelRow)[x];
       d = 0xFF000000u | (rop2 == Rop2::CopyPen ? rgb : Rop2Of(rop2, rgb, d & 0xFFFFFF));
       coverage[y * coverageRow + x] = 255;
@@ -373,7 +373,20 @@ void Surface::ThinStroke(const QPainterPath& path, uint32_t rgb, int32_t rop2, c
 
 bool Surface::InClip(int32_t x, int32_t y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return false;
-  return !hasClip_ || clip_.contains(QPoint(x, y));
+  return !hasClip_ || InClipRects(x, y);
+}
+
+bool Surface::InClipRects(int32_t x, int32_t y) const {
+  // The rectangles lie in bands from the top, each band's from the left: the band of the
+  // row, then the rectangle of the column, by halving.
+  const auto band = std::partition_point(clipRects_.begin(), clipRects_.end(),
+                                         [&](const QRect& r) { return r.bottom() < y; });
+  if (band == clipRects_.end() || band->top() > y) return false;
+  const int top = band->top();
+  const auto bandEnd =
+      std::partition_point(band, clipRects_.end(), [&](const QRect& r) { return r.top() == top; });
+  const auto at = std::partition_point(band, bandEnd, [&](const QRect& r) { return r.right() < x; });
+  return at != bandEnd && at->left() <= x;
 }
 
 template <class PixelOp>
@@ -627,7 +640,7 @@ bool Surface::FloodFill(int32_t x, int32_t y, uint32_t rgb, bool surface, const 
   auto fills = [&](int32_t px, int32_t py) {
     if (reached_[size_t(py) * size_t(width_) + size_t(px)]) return false;
     const bool same = (*at(px, py) & 0xFFFFFF) == rgb;
-    return (surface ? same : !same) && (!hasClip_ || clip_.contains(QPoint(px, py)));
+    return (surface ? same : !same) && (!hasClip_ || InClipRects(px, py));
   };
   if (!Charge(kCallWork)) return false;
   if (reached_.empty()) {

@@ -117,6 +117,9 @@ class Surface {
   template <class PixelOp>
   void ForEachPixel(const QRect& area, PixelOp op);
   bool InClip(int32_t x, int32_t y) const;
+  // Whether a surface pixel lies in the clip's rectangles (in y-x bands, as regions keep
+  // them), without a walk over all of them.
+  bool InClipRects(int32_t x, int32_t y) const;
   // A line one pixel wide, drawn a pixel a step as the platform draws it; dashes in
   // pixels (none for a solid line).
   void ThinStroke(const QPainterPath& path, uint32_t rgb, int32_t rop2, const QList<qreal>& dashes);
