@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "format_test_support.h"
+#include "metafile_builders.h"
 #include "formats/emf_parser.h"
 #include "formats/wmf_parser.h"
 #include "image/cimage.h"
@@ -12,15 +13,6 @@
 using namespace formats_test;
 
 namespace {
-
-// One enhanced-metafile record: type, size and 32-bit fields.
-Bytes EmfRecord(uint32_t type, const std::vector<uint32_t>& fields) {
-  Bytes r(8 + 4 * fields.size());
-  PutU32(r, 0, type);
-  PutU32(r, 4, uint32_t(r.size()));
-  for (size_t i = 0; i < fields.size(); ++i) PutU32(r, 8 + 4 * i, fields[i]);
-  return r;
-}
 
 // Damaged copies of a metafile: flipped bytes and extreme values in the records
 // (the headers stay, so the pictures keep their small size), cut-off files.
@@ -62,56 +54,6 @@ void RunMutations(const std::vector<std::string>& sources, size_t protect, uint3
       ASSERT_NE(img.Pointer(), nullptr);
     }
   }
-}
-
-// An enhanced metafile from the header of a fixture, its frame set to width x height
-// pixels at 96 dots per inch, with the given records and an end record.
-Bytes MakeEmf(int64_t width, int64_t height, const std::vector<Bytes>& records) {
-  Bytes b = ReadBytes(Fixture("emf/line.emf"));
-  b.resize(108);
-  PutU32(b, 32, uint32_t((width * 2540 + 48) / 96));
-  PutU32(b, 36, uint32_t((height * 2540 + 48) / 96));
-  for (const Bytes& r : records) b.insert(b.end(), r.begin(), r.end());
-  const Bytes eof = EmfRecord(14, {0, 0, 20});
-  b.insert(b.end(), eof.begin(), eof.end());
-  PutU32(b, 48, uint32_t(b.size()));
-  PutU32(b, 52, uint32_t(records.size() + 2));
-  return b;
-}
-
-// The placeable fixture with its box set to (0, 0, right, bottom) at the given units
-// an inch, its checksum made again.
-Bytes PlaceableBox(uint16_t right, uint16_t bottom, uint16_t unitsPerInch) {
-  Bytes b = ReadBytes(Fixture("wmf/line_placeable.wmf"));
-  PutU16(b, 6, 0);
-  PutU16(b, 8, 0);
-  PutU16(b, 10, right);
-  PutU16(b, 12, bottom);
-  PutU16(b, 14, unitsPerInch);
-  uint16_t sum = 0;
-  for (int i = 0; i < 10; ++i) sum ^= U16At(b, 2 * i);
-  PutU16(b, 20, sum);
-  return b;
-}
-
-// A plain Windows metafile: the 18-byte header, records of (function, parameters) and
-// the end record.
-Bytes MakePlainWmf(const std::vector<std::pair<uint16_t, std::vector<uint16_t>>>& records) {
-  Bytes b(18, 0);
-  PutU16(b, 0, 1);
-  PutU16(b, 2, 9);
-  PutU16(b, 4, 0x0300);
-  auto add = [&](uint16_t fn, const std::vector<uint16_t>& params) {
-    const size_t at = b.size();
-    b.resize(at + 6 + 2 * params.size());
-    PutU32(b, at, uint32_t(3 + params.size()));
-    PutU16(b, at + 4, fn);
-    for (size_t i = 0; i < params.size(); ++i) PutU16(b, at + 6 + 2 * i, params[i]);
-  };
-  for (const auto& [fn, params] : records) add(fn, params);
-  add(0, {});
-  PutU32(b, 6, uint32_t(b.size() / 2));
-  return b;
 }
 
 }  // namespace

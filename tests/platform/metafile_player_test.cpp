@@ -10,6 +10,7 @@
 #include "platform/metafile/gdi_player.h"
 #include "platform/metafile/mapping.h"
 #include "platform/metafile/object_table.h"
+#include "platform/metafile/picture_limits.h"
 #include "platform/metafile/record_text.h"
 #include "platform/metafile/surface.h"
 
@@ -61,7 +62,7 @@ TEST(MetafileSurface, ThreeOperandRasterOperations) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rop);
     Target t(4, 4, 24, 0x0F);
-    Surface s(&t.Context);
+    Surface s(&t.Context, DrawingBudget(0));
     PatternSource p;
     p.Rgb = 0x550055;
     s.Blit(1, 1, 2, 2, &src, 0, 0, 2, 2, c.rop, p);
@@ -76,7 +77,7 @@ TEST(MetafileSurface, ThreeOperandRasterOperations) {
 TEST(MetafileSurface, CoverageSetsAlphaZeroOnlyWhereDrawn) {
   // White drawn on white still counts as drawn.
   Target t(6, 3, 32, 255);
-  Surface s(&t.Context);
+  Surface s(&t.Context, DrawingBudget(0));
   QPainterPath path;
   path.addRect(QRectF(1, 0, 2, 3));
   s.Fill(path, QBrush(Qt::white), Rop2::CopyPen);
@@ -93,7 +94,7 @@ TEST(MetafileSurface, MirroredStretchAndClip) {
   QImage src(2, 1, QImage::Format_ARGB32);
   src.setPixel(0, 0, 0xFF0000FF);  // blue
   src.setPixel(1, 0, 0xFFFF0000);  // red
-  Surface s(&t.Context);
+  Surface s(&t.Context, DrawingBudget(0));
   const Region clip(Rect{0, 0, 3, 1});
   s.SetClip(&clip);
   // A negative destination width mirrors: red first, then blue, each stretched twice.
@@ -109,7 +110,7 @@ TEST(MetafileSurface, XorPenTwiceRestoresTheBytes) {
   Target t(10, 10, 24, 0);
   for (int64_t i = 0; i < t.Section->ByteSize(); ++i) t.Section->Bits()[i] = uint8_t(i * 7);
   const std::vector<uint8_t> before(t.Section->Bits(), t.Section->Bits() + t.Section->ByteSize());
-  Surface s(&t.Context);
+  Surface s(&t.Context, DrawingBudget(0));
   GdiPlayer player(s, QTransform());
   player.State().Rop2 = 7;
   player.State().Pen.Color = 0x00FF8040;

@@ -176,4 +176,58 @@ DecodedDib DecodeDib(const DibBlock& block, const LogPalette* palette) {
   return out;
 }
 
+DecodedDib DecodeBitmap16(const uint8_t* p, size_t n, size_t bitsAt, const LogPalette* palette) {
+  if (n < 10 || bitsAt > n) return DecodedDib();
+  ByteCursor c(p, n);
+  c.Seek(2);
+  const int32_t width = c.I16(), height = c.I16(), rowBytes = c.I16();
+  const uint32_t bits = p[9];
+  if (width <= 0 || height <= 0 || (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32))
+    return DecodedDib();
+  const uint64_t need = (uint64_t(width) * bits + 7) / 8;
+  if (uint64_t(rowBytes) < need || uint64_t(rowBytes) * uint64_t(height) > n - bitsAt) return DecodedDib();
+  // The same rows as a top-down device-independent bitmap: 4-byte rows and a table.
+  static const uint8_t kVga[16][3] = {{0, 0, 0},     {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
+                                      {0, 0, 128},   {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
+                                      {128, 128, 128}, {255, 0, 0}, {0, 255, 0},   {255, 255, 0},
+                                      {0, 0, 255},   {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+  const uint32_t entries = bits <= 8 ? 1u << bits : 0;
+  std::vector<uint8_t> info(40 + 4 * size_t(entries), 0);
+  auto put32 = [&](size_t at, uint32_t v) { std::memcpy(info.data() + at, &v, 4); };
+  put32(0, 40);
+  put32(4, uint32_t(width));
+  put32(8, uint32_t(-height));
+  info[12] = 1;
+  info[14] = uint8_t(bits);
+  for (uint32_t i = 0; i < entries; ++i) {
+    uint8_t* e = info.data() + 40 + 4 * size_t(i);  // blue, green, red, 0
+    if (bits == 1) {
+      e[0] = e[1] = e[2] = i ? 255 : 0;
+    } else if (bits == 4) {
+      e[0] = kVga[i][2];
+      e[1] = kVga[i][1];
+      e[2] = kVga[i][0];
+    } else if (palette && palette->Entries && i < palette->Entries->size()) {
+      const COLORREF col = (*palette->Entries)[i];
+      e[0] = BlueOf(col);
+      e[1] = GreenOf(col);
+      e[2] = RedOf(col);
+    } else {
+      e[0] = e[1] = e[2] = uint8_t(i);
+    }
+  }
+  const size_t stride = size_t((need + 3) / 4 * 4);
+  std::vector<uint8_t> rows(stride * size_t(height), 0);
+  for (int32_t y = 0; y < height; ++y)
+    std::memcpy(rows.data() + stride * size_t(y), p + bitsAt + size_t(rowBytes) * size_t(y), size_t(need));
+  DibBlock block;
+  block.Info = info.data();
+  block.InfoSize = info.size();
+  block.Bits = rows.data();
+  block.BitsSize = rows.size();
+  DecodedDib d = DecodeDib(block, nullptr);
+  d.HasAlpha = false;
+  return d;
+}
+
 }  // namespace platform::metafile

@@ -30,6 +30,13 @@ struct DecodedDib {
 // may pass the pixel-memory cap, before anything is allocated.
 DecodedDib DecodeDib(const DibBlock& block, const LogPalette* palette);
 
+// A device-dependent bitmap of the older metafile records: its 10-byte header (type,
+// width, height, bytes a row, planes, bits a pixel) at p, its rows top-down from
+// bitsAt. One-bit bitmaps come out black for 0 and white for 1; four-bit ones take
+// the sixteen standard colours; eight-bit ones the palette when one is given, else a
+// grey ramp. Null for a header it cannot read or rows the bytes do not hold.
+DecodedDib DecodeBitmap16(const uint8_t* p, size_t n, size_t bitsAt, const LogPalette* palette);
+
 // Width and height from a bitmap's info block, without decoding; False when the
 // block holds no readable header.
 bool DibSize(const uint8_t* info, size_t size, int32_t& width, int32_t& height);

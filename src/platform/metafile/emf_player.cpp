@@ -10,6 +10,8 @@
 #include "platform/metafile/dib_image.h"
 #include "platform/metafile/gdi_player.h"
 #include "platform/metafile/object_table.h"
+#include "platform/metafile/palette_edit.h"
+#include "platform/metafile/picture_limits.h"
 #include "platform/metafile/record_text.h"
 #include "platform/screen.h"
 
@@ -34,8 +36,12 @@ constexpr uint32_t Header = 1, PolyBezier = 2, Polygon = 3, Polyline = 4, PolyBe
                    SetDiBitsToDevice = 80, StretchDiBits = 81, ExtCreateFontIndirectW = 82, ExtTextOutA = 83,
                    ExtTextOutW = 84, PolyBezier16 = 85, Polygon16 = 86, Polyline16 = 87, PolyBezierTo16 = 88,
                    PolylineTo16 = 89, PolyPolyline16 = 90, PolyPolygon16 = 91, PolyDraw16 = 92,
-                   CreateMonoBrush = 93, CreateDibPatternBrushPt = 94, ExtCreatePen = 95, SmallTextOut = 108,
-                   AlphaBlend = 114;
+                   CreateMonoBrush = 93, CreateDibPatternBrushPt = 94, ExtCreatePen = 95, PolyTextOutA = 96,
+                   PolyTextOutW = 97, SmallTextOut = 108, AlphaBlend = 114, TransparentBlt = 116,
+                   GradientFill = 118, SetTextJustification = 120, SetPaletteEntries = 50, ResizePalette = 51,
+                   RealizePalette = 52, ExtFloodFill = 53, MaskBlt = 78, PlgBlt = 79,
+                   SetBrushOrgEx = 13, SetMetaRgn = 28, SetMiterLimit = 58, FlattenPath = 65, WidenPath = 66,
+                   SetLayout = 115;
 }  // namespace Emr
 
 constexpr uint32_t kStockBit = 0x80000000u;
@@ -132,6 +138,12 @@ class EmfRecords {
   std::vector<std::vector<QPointF>> PolyPoints(const Rec& r, bool small);
   void Bitmaps(uint32_t type, const Rec& r);
   void TextRecord(uint32_t type, const Rec& r);
+  void OneText(const Rec& r, size_t at, bool wide, bool advanced);
+  static std::vector<uint32_t> GlyphNumbers(const uint8_t* p, uint32_t n, bool narrow);
+  void GradientRecord(const Rec& r);
+  void PaletteRecord(uint32_t type, const Rec& r);
+  // A colour of a record: an index into the selected palette where it names one.
+  COLORREF Color(uint32_t value) const { return player_.RecordColor(value); }
 
   GdiPlayer player_;
   ObjectTable objects_;
@@ -197,19 +209,40 @@ void EmfRecords::Bitmaps(uint32_t type, const Rec& r) {
   switch (type) {
     case Emr::BitBlt:
     case Emr::StretchBlt:
-    case Emr::AlphaBlend: {
+    case Emr::AlphaBlend:
+    case Emr::TransparentBlt: {
       const size_t fixed = type == Emr::BitBlt ? 100 : 108;
       if (!r.Has(fixed)) return;
       const QRectF dest(r.I(24), r.I(28), r.I(32), r.I(36));
-      const uint32_t rop = r.U(40);
+      const uint32_t rop = r.U(40);  // the blend function, or the key colour
       const int32_t sx = r.I(44), sy = r.I(48);
       const int32_t sw = type == Emr::BitBlt ? r.I(32) : r.I(100), sh = type == Emr::BitBlt ? r.I(36) : r.I(104);
       std::optional<DecodedDib> d = r.U(88) ? Dib(r, 84, r.U(80)) : std::nullopt;
       if (type == Emr::AlphaBlend) {
         if (d) player_.AlphaBlend(dest, *d, sx, sy, sw, sh, rop);
+      } else if (type == Emr::TransparentBlt) {
+        if (d) player_.TransparentBlit(dest, *d, sx, sy, sw, sh, Color(rop));
       } else {
         player_.Blit(dest, d ? &*d : nullptr, sx, sy, sw, sh, rop);
       }
+      return;
+    }
+    case Emr::MaskBlt: {
+      if (!r.Has(128)) return;
+      const QRectF dest(r.I(24), r.I(28), r.I(32), r.I(36));
+      std::optional<DecodedDib> d = r.U(88) ? Dib(r, 84, r.U(80)) : std::nullopt;
+      std::optional<DecodedDib> mask = r.U(116) ? Dib(r, 112, r.U(108)) : std::nullopt;
+      player_.MaskBlit(dest, d ? &*d : nullptr, r.I(44), r.I(48), mask ? &*mask : nullptr, r.I(100), r.I(104), r.U(40));
+      return;
+    }
+    case Emr::PlgBlt: {
+      if (!r.Has(140)) return;
+      const QPointF corners[3] = {r.Point(24), r.Point(32), r.Point(40)};
+      std::optional<DecodedDib> d = r.U(100) ? Dib(r, 96, r.U(92)) : std::nullopt;
+      std::optional<DecodedDib> mask = r.U(128) ? Dib(r, 124, r.U(120)) : std::nullopt;
+      if (d)
+        player_.ParallelogramBlit(corners, *d, r.I(48), r.I(52), r.I(56), r.I(60), mask ? &*mask : nullptr, r.I(112),
+                                  r.I(116));
       return;
     }
     case Emr::StretchDiBits: {
@@ -256,28 +289,87 @@ void EmfRecords::TextRecord(uint32_t type, const Rec& r) {
     const bool narrow = opts & 0x200;
     const uint8_t* t = r.At(at, uint64_t(n) * (narrow ? 1 : 2));
     if (!t) return;
+    if (opts & TextOption::GlyphIndex) {
+      const std::vector<uint32_t> glyphs = GlyphNumbers(t, n, narrow);
+      player_.Text(r.Point(8), QString(), {}, opts, rect, advanced, &glyphs);
+      return;
+    }
     const QString text = narrow ? DecodeAnsiText(t, n, s.Font.CharSet) : DecodeWideText(t, n);
-    player_.Text(r.Point(8), (opts & TextOption::GlyphIndex) ? QString() : text, {}, opts, rect, advanced);
+    player_.Text(r.Point(8), text, {}, opts, rect, advanced);
     return;
   }
-  if (!r.Has(76)) return;
-  const bool advanced = r.U(24) == 2;
-  const QPointF reference = r.Point(36);
-  const uint32_t n = r.U(44), offString = r.U(48), opts = r.U(52), offDx = r.U(72);
-  const std::optional<QRectF> rect = r.Box(56);
-  const bool wide = type == Emr::ExtTextOutW;
+  if (type == Emr::PolyTextOutA || type == Emr::PolyTextOutW) {
+    const uint32_t strings = r.U(36);
+    for (uint64_t i = 0; i < strings && r.Has(40 + 40 * (i + 1)); ++i)
+      OneText(r, 40 + 40 * size_t(i), type == Emr::PolyTextOutW, r.U(24) == 2);
+    return;
+  }
+  if (r.Has(76)) OneText(r, 36, type == Emr::ExtTextOutW, r.U(24) == 2);
+}
+
+std::vector<uint32_t> EmfRecords::GlyphNumbers(const uint8_t* p, uint32_t n, bool narrow) {
+  std::vector<uint32_t> glyphs(n);
+  for (uint32_t i = 0; i < n; ++i) glyphs[i] = narrow ? p[i] : ByteCursor::LoadU16(p + 2 * size_t(i));
+  return glyphs;
+}
+
+// One text item: reference, count, string offset, options, rectangle and advances, at
+// `at` in the record (offsets count from the record's start).
+void EmfRecords::OneText(const Rec& r, size_t at, bool wide, bool advanced) {
+  const DcState& s = player_.State();
+  const QPointF reference = r.Point(at);
+  const uint32_t n = r.U(at + 8), offString = r.U(at + 12), opts = r.U(at + 16), offDx = r.U(at + 36);
+  const std::optional<QRectF> rect = r.Box(at + 20);
   const uint8_t* t = r.At(offString, uint64_t(n) * (wide ? 2 : 1));
   if (!t) return;
-  QString text = wide ? DecodeWideText(t, n) : DecodeAnsiText(t, n, s.Font.CharSet);
   std::vector<double> dx;
   const uint32_t step = (opts & TextOption::Pdy) ? 8 : 4;
   if (const uint8_t* d = offDx ? r.At(offDx, uint64_t(n) * step) : nullptr) {
     dx.resize(n);
     for (uint32_t i = 0; i < n; ++i) dx[i] = int32_t(ByteCursor::LoadU32(d + size_t(i) * step));
   }
-  // Glyph numbers cannot be turned back into text without the font's tables.
-  if (opts & TextOption::GlyphIndex) text.clear();
+  if (opts & TextOption::GlyphIndex) {
+    const std::vector<uint32_t> glyphs = GlyphNumbers(t, n, !wide);
+    player_.Text(reference, QString(), dx, opts, rect, advanced, &glyphs);
+    return;
+  }
+  const QString text = wide ? DecodeWideText(t, n) : DecodeAnsiText(t, n, s.Font.CharSet);
   player_.Text(reference, text, dx, opts, rect, advanced);
+}
+
+void EmfRecords::GradientRecord(const Rec& r) {
+  if (!r.Has(36)) return;
+  const uint32_t nVertices = r.U(24), nItems = r.U(28), mode = r.U(32);
+  const uint64_t itemSize = mode == 2 ? 12 : 8;
+  if (mode > 2 || !r.Has(36 + 16 * uint64_t(nVertices) + itemSize * nItems)) return;
+  std::vector<GdiPlayer::GradientVertex> vertices(nVertices);
+  for (uint32_t i = 0; i < nVertices; ++i) {
+    const size_t at = 36 + 16 * size_t(i);
+    vertices[i].At = r.Point(at);
+    vertices[i].R = r.U16(at + 8);
+    vertices[i].G = r.U16(at + 10);
+    vertices[i].B = r.U16(at + 12);
+  }
+  std::vector<std::array<uint32_t, 3>> items(nItems);
+  const size_t base = 36 + 16 * size_t(nVertices);
+  for (uint32_t i = 0; i < nItems; ++i) {
+    const size_t at = base + size_t(itemSize) * i;
+    items[i] = {r.U(at), r.U(at + 4), mode == 2 ? r.U(at + 8) : 0};
+  }
+  player_.GradientFill(vertices, items, mode);
+}
+
+void EmfRecords::PaletteRecord(uint32_t type, const Rec& r) {
+  if (type == Emr::RealizePalette) return;  // the target holds true colours: nothing to map
+  const GdiObject* o = objects_.Get(r.U(8));
+  const LogPalette* old = o ? std::get_if<LogPalette>(o) : nullptr;
+  if (!old) return;
+  const uint32_t held = r.N > 20 ? uint32_t((r.N - 20) / 4) : 0;
+  const LogPalette changed = type == Emr::ResizePalette ? Resized(*old, r.U(12))
+                                                        : WithEntries(*old, r.U(12), r.P + 20, std::min(r.U(16), held));
+  const bool selected = player_.State().Palette.Entries == old->Entries;
+  objects_.Put(r.U(8), changed);
+  if (selected) player_.State().Palette = changed;
 }
 
 void EmfRecords::Play(uint32_t type, const Rec& r) {
@@ -323,8 +415,8 @@ void EmfRecords::Play(uint32_t type, const Rec& r) {
       break;
     case Emr::SetStretchBltMode: s.StretchMode = int32_t(r.U(8)); break;
     case Emr::SetTextAlign: s.TextAlign = r.U(8); break;
-    case Emr::SetTextColor: s.TextColor = COLORREF(r.U(8) & 0xFFFFFF); break;
-    case Emr::SetBkColor: s.BkColor = COLORREF(r.U(8) & 0xFFFFFF); break;
+    case Emr::SetTextColor: s.TextColor = Color(r.U(8)); break;
+    case Emr::SetBkColor: s.BkColor = Color(r.U(8)); break;
     case Emr::SetArcDirection: s.ClockwiseArcs = r.U(8) == 2; break;
     case Emr::SaveDc: player_.SaveDc(); break;
     case Emr::RestoreDc: player_.RestoreDc(r.I(8)); break;
@@ -362,7 +454,7 @@ void EmfRecords::Play(uint32_t type, const Rec& r) {
     case Emr::AngleArc:
       if (r.Has(28)) player_.AngleArc(r.Point(8), std::min<double>(r.U(16), 1 << 24), r.F(20), r.F(24));
       break;
-    case Emr::SetPixelV: player_.SetPixel(r.Point(8), COLORREF(r.U(16) & 0xFFFFFF)); break;
+    case Emr::SetPixelV: player_.SetPixel(r.Point(8), Color(r.U(16))); break;
     case Emr::Polygon:
     case Emr::Polygon16: player_.Polygons({Points(r, 24, type == Emr::Polygon16)}); break;
     case Emr::Polyline:
@@ -385,6 +477,16 @@ void EmfRecords::Play(uint32_t type, const Rec& r) {
       if (types) player_.PolyDraw(pts, std::vector<uint8_t>(types, types + pts.size()));
       break;
     }
+    case Emr::SetMiterLimit:
+      // Written as a float by most, as a whole number by some.
+      if (std::isfinite(r.F(8)) && r.F(8) >= 1 && r.F(8) < 1e6) s.MiterLimit = r.F(8);
+      else if (r.U(8) >= 1 && r.U(8) < 1000000) s.MiterLimit = r.U(8);
+      break;
+    case Emr::FlattenPath: player_.FlattenPath(); break;
+    case Emr::WidenPath: player_.WidenPath(); break;
+    case Emr::SetMetaRgn: player_.SetMetaRegion(); break;
+    case Emr::SetLayout: s.Layout = r.U(8); break;
+    case Emr::SetBrushOrgEx: s.BrushOrigin = r.Point(8); break;
     case Emr::BeginPath: player_.BeginPath(); break;
     case Emr::EndPath: player_.EndPath(); break;
     case Emr::CloseFigure: player_.CloseFigure(); break;
@@ -411,9 +513,26 @@ void EmfRecords::Play(uint32_t type, const Rec& r) {
     case Emr::AlphaBlend:
     case Emr::StretchDiBits:
     case Emr::SetDiBitsToDevice: Bitmaps(type, r); break;
+    case Emr::TransparentBlt:
+    case Emr::MaskBlt:
+    case Emr::PlgBlt: Bitmaps(type, r); break;
     case Emr::ExtTextOutA:
     case Emr::ExtTextOutW:
+    case Emr::PolyTextOutA:
+    case Emr::PolyTextOutW:
     case Emr::SmallTextOut: TextRecord(type, r); break;
+    case Emr::SetTextJustification:
+      s.BreakExtra = r.I(8);
+      s.BreakCount = r.I(12) > 0 ? r.I(12) : 0;
+      if (s.BreakCount == 0) s.BreakExtra = 0;
+      break;
+    case Emr::GradientFill: GradientRecord(r); break;
+    case Emr::ExtFloodFill:
+      if (r.Has(20)) player_.FloodFill(r.Point(8), Color(r.U(16)), r.U(20) == 1);
+      break;
+    case Emr::SetPaletteEntries:
+    case Emr::ResizePalette:
+    case Emr::RealizePalette: PaletteRecord(type, r); break;
     case Emr::SelectObject: Select(r.U(8)); break;
     case Emr::SelectPalette: {
       const GdiObject* o = Object(r.U(8));
@@ -426,7 +545,7 @@ void EmfRecords::Play(uint32_t type, const Rec& r) {
       LogPen p;
       p.Style = r.U(12);
       p.Width = r.I(16);
-      p.Color = COLORREF(r.U(24) & 0xFFFFFF);
+      p.Color = Color(r.U(24));
       objects_.Put(r.U(8), p);
       break;
     }
@@ -435,7 +554,7 @@ void EmfRecords::Play(uint32_t type, const Rec& r) {
       LogPen p;
       p.Style = r.U(28);
       p.Width = int32_t(std::min<uint32_t>(r.U(32), 1 << 24));
-      p.Color = COLORREF(r.U(40) & 0xFFFFFF);
+      p.Color = Color(r.U(40));
       if (r.U(36) == BrushStyle::Null) p.Style = (p.Style & ~PenStyle::StyleMask) | PenStyle::Null;
       const uint32_t entries = r.U(48);
       if ((p.Style & PenStyle::StyleMask) == PenStyle::UserStyle && r.Has(52 + 4 * uint64_t(entries)))
@@ -447,7 +566,7 @@ void EmfRecords::Play(uint32_t type, const Rec& r) {
       if (!r.Has(24)) break;
       LogBrush b;
       b.Style = r.U(12);
-      b.Color = COLORREF(r.U(16) & 0xFFFFFF);
+      b.Color = Color(r.U(16));
       b.Hatch = r.U(20);
       if (b.Style != BrushStyle::Null && b.Style != BrushStyle::Hatched) b.Style = BrushStyle::Solid;
       objects_.Put(r.U(8), b);
@@ -491,7 +610,12 @@ void EmfRecords::Play(uint32_t type, const Rec& r) {
       objects_.Put(r.U(8), LogPalette{entries});
       break;
     }
-    default: break;  // comments (and the records they carry), unknown and unused records
+    // Drawn by no display either: comments (and the records they carry, which another
+    // player reads), colour management (the target is plain RGB), the font mapper's
+    // hints, colour adjustment (used only by halftone stretching), printer escapes and
+    // the embedded drawing commands of a 3-D library, whose content the format leaves
+    // undescribed.
+    default: break;
   }
 }
 
@@ -546,7 +670,7 @@ bool PlayEmf(const uint8_t* data, size_t size, Dc& dc, const Rect& dest) {
   if (!std::isfinite(sx) || !std::isfinite(sy) || sx == 0 || sy == 0) return false;
   const QTransform outer(sx, 0, 0, sy, dest.Left - fl * sx, dest.Top - ft * sy);
 
-  Surface surface(&dc);
+  Surface surface(&dc, DrawingBudget(size));
   EmfRecords records(surface, outer, h.Handles);
   Mapping& m = records.Player().State().Map;
   m.PixelsPerMmX = h.DeviceWidth / h.DeviceWidthMm;

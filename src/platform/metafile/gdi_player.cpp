@@ -5,9 +5,12 @@
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QPainterPathStroker>
 #include <QPolygonF>
+#include <QRawFont>
 #include <QRegion>
 
+#include "platform/metafile/picture_limits.h"
 #include "platform/metafile/record_text.h"
 
 namespace platform::metafile {
@@ -52,7 +55,19 @@ bool HasGui() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance
 GdiPlayer::GdiPlayer(Surface& surface, const QTransform& recordingToTarget)
     : surface_(surface), outer_(recordingToTarget) {}
 
-QTransform GdiPlayer::ToDevice() const { return state_.Map.LogicalToDevice() * outer_; }
+QTransform GdiPlayer::ToDevice() const {
+  const QTransform t = state_.Map.LogicalToDevice() * outer_;
+  // A right-to-left layout mirrors the device's x axis about its width.
+  if ((state_.Layout & Layout::RightToLeft) && surface_.Width() > 0)
+    return t * QTransform(-1, 0, 0, 1, surface_.Width(), 0);
+  return t;
+}
+
+COLORREF GdiPlayer::RecordColor(uint32_t value) const {
+  const std::shared_ptr<const std::vector<COLORREF>>& entries = state_.Palette.Entries;
+  if ((value >> 24) == 1 && entries && (value & 0xFFFF) < entries->size()) return (*entries)[value & 0xFFFF];
+  return COLORREF(value & 0xFFFFFF);
+}
 
 void GdiPlayer::SaveDc() {
   if (saved_.size() < kMostSavedStates) saved_.push_back(state_);
@@ -75,7 +90,51 @@ void GdiPlayer::RestoreDc(int32_t which) {
   ClipChanged();
 }
 
-void GdiPlayer::ClipChanged() { surface_.SetClip(state_.Clip.get()); }
+void GdiPlayer::ClipChanged() {
+  if (!state_.MetaClip) {
+    surface_.SetClip(state_.Clip.get());
+    return;
+  }
+  if (!state_.Clip) {
+    surface_.SetClip(state_.MetaClip.get());
+    return;
+  }
+  Region both;
+  both.Combine(*state_.Clip, *state_.MetaClip, RegionCombine::And);
+  effectiveClip_ = std::make_shared<const Region>(std::move(both));
+  surface_.SetClip(effectiveClip_.get());
+}
+
+void GdiPlayer::SetMetaRegion() {
+  if (!state_.Clip) return;
+  if (state_.MetaClip) {
+    Region both;
+    both.Combine(*state_.Clip, *state_.MetaClip, RegionCombine::And);
+    state_.MetaClip = std::make_shared<const Region>(std::move(both));
+  } else {
+    state_.MetaClip = state_.Clip;
+  }
+  state_.Clip.reset();
+  ClipChanged();
+}
+
+void GdiPlayer::FlattenPath() {
+  QPainterPath flat;
+  for (const QPolygonF& poly : path_.toSubpathPolygons()) {
+    if (poly.isEmpty()) continue;
+    flat.moveTo(poly.first());
+    for (qsizetype i = 1; i < poly.size(); ++i) flat.lineTo(poly[i]);
+  }
+  path_ = flat;
+}
+
+void GdiPlayer::WidenPath() {
+  const QPen pen = DevicePen();
+  if (pen.style() == Qt::NoPen) return;
+  QPainterPathStroker stroker(pen);
+  stroker.setWidth(std::max(1.0, pen.widthF()));
+  path_ = ClampPath(stroker.createStroke(path_).simplified());
+}
 
 Qt::FillRule GdiPlayer::FillRule() const { return state_.PolyFillMode == 2 ? Qt::WindingFill : Qt::OddEvenFill; }
 
@@ -99,6 +158,8 @@ QPen GdiPlayer::DevicePen() const {
     pen.setCapStyle(cap == PenStyle::CapSquare ? Qt::SquareCap : cap == PenStyle::CapFlat ? Qt::FlatCap : Qt::RoundCap);
     pen.setJoinStyle(join == PenStyle::JoinBevel ? Qt::BevelJoin : join == PenStyle::JoinMiter ? Qt::MiterJoin
                                                                                                : Qt::RoundJoin);
+    // Ours is the miter's length over the line's width; the painter's counts half widths.
+    pen.setMiterLimit(std::clamp(state_.MiterLimit, 1.0, 1e3) / 2);
   }
   // Dashes: thin pens in pixels, geometric ones in pen widths; wide simple pens are solid.
   QList<qreal> dashes;
@@ -130,6 +191,12 @@ QPen GdiPlayer::DevicePen() const {
   return pen;
 }
 
+QBrush GdiPlayer::AtOrigin(QBrush tiled) const {
+  const QPointF origin = ClampPoint(outer_.map(state_.BrushOrigin));
+  if (!origin.isNull()) tiled.setTransform(QTransform::fromTranslate(origin.x(), origin.y()));
+  return tiled;
+}
+
 QBrush GdiPlayer::DeviceBrush(const LogBrush& b) const {
   switch (b.Style) {
     case BrushStyle::Null: return QBrush(Qt::NoBrush);
@@ -142,7 +209,7 @@ QBrush GdiPlayer::DeviceBrush(const LogBrush& b) const {
         uint32_t* row = reinterpret_cast<uint32_t*>(tile.scanLine(y));
         for (int x = 0; x < 8; ++x) row[x] = (kHatches[b.Hatch][y] & (0x80 >> x)) ? fore : back;
       }
-      return QBrush(tile);
+      return AtOrigin(QBrush(tile));
     }
     case BrushStyle::Pattern:
     case BrushStyle::DibPattern:
@@ -157,7 +224,7 @@ QBrush GdiPlayer::DeviceBrush(const LogBrush& b) const {
           else row[x] |= 0xFF000000u;
         }
       }
-      return QBrush(tile);
+      return AtOrigin(QBrush(tile));
     }
     default: return QBrush(ColorOf(b.Color));
   }
@@ -169,6 +236,9 @@ PatternSource GdiPlayer::Pattern() const {
   if (b.style() == Qt::NoBrush) p.None = true;
   else if (b.style() == Qt::TexturePattern) p.Tile = b.textureImage().convertToFormat(QImage::Format_ARGB32);
   else p.Rgb = b.color().rgb() & 0xFFFFFF;
+  const QPointF origin = ClampPoint(outer_.map(state_.BrushOrigin));
+  p.OriginX = int32_t(origin.x());
+  p.OriginY = int32_t(origin.y());
   return p;
 }
 
@@ -443,8 +513,41 @@ void GdiPlayer::SetPixel(QPointF p, COLORREF color) {
   surface_.Blit(int32_t(std::floor(d.x())), int32_t(std::floor(d.y())), 1, 1, nullptr, 0, 0, 0, 0, 0xF0, pattern);
 }
 
+double GdiPlayer::GlyphRun(const std::vector<uint32_t>& indices, const std::vector<double>& dx, const QFont& font,
+                           double unitX, QPainterPath& out) const {
+  const QRawFont raw = QRawFont::fromFont(font);
+  const QString wanted = QString::fromStdString(state_.Font.Face);
+  const bool installed = raw.isValid() && raw.familyName().compare(wanted, Qt::CaseInsensitive) == 0;
+  QList<quint32> numbers;
+  for (uint32_t g : indices) numbers.push_back(g);
+  const QList<QPointF> natural = installed ? raw.advancesForGlyphIndexes(numbers) : QList<QPointF>();
+  const QFontMetricsF metrics(font);
+  const double boxHeight = metrics.ascent() * 0.7, line = std::max(1.0, std::round(metrics.ascent() / 12));
+  double advance = 0;
+  for (size_t i = 0; i < indices.size(); ++i) {
+    double step = 0;
+    if (i < dx.size()) step = dx[i] * unitX;
+    else if (installed && qsizetype(i) < natural.size()) step = natural[qsizetype(i)].x();
+    else step = metrics.averageCharWidth();
+    if (installed) {
+      out.addPath(raw.pathForGlyph(indices[i]).translated(advance, 0));
+    } else if (step > 2 * line) {
+      // An empty box from the baseline up, inset from the advance on both sides.
+      const double inset = std::max(1.0, std::round(step / 8));
+      const QRectF outer(advance + inset, -boxHeight, std::max(2 * line, step - 2 * inset), boxHeight);
+      // Four bars, so that the winding fill of text leaves the middle open.
+      out.addRect(QRectF(outer.left(), outer.top(), outer.width(), line));
+      out.addRect(QRectF(outer.left(), outer.bottom() - line, outer.width(), line));
+      out.addRect(QRectF(outer.left(), outer.top() + line, line, outer.height() - 2 * line));
+      out.addRect(QRectF(outer.right() - line, outer.top() + line, line, outer.height() - 2 * line));
+    }
+    advance += step;
+  }
+  return advance;
+}
+
 void GdiPlayer::Text(QPointF reference, const QString& text, const std::vector<double>& dx, uint32_t options,
-                     const std::optional<QRectF>& rect, bool advancedGraphics) {
+                     const std::optional<QRectF>& rect, bool advancedGraphics, const std::vector<uint32_t>* glyphIndices) {
   const QTransform t = ToDevice();
   const bool updateCp = (state_.TextAlign & TextAlign::UpdateCp) != 0;
   if (updateCp) reference = state_.Position;
@@ -465,7 +568,8 @@ void GdiPlayer::Text(QPointF reference, const QString& text, const std::vector<d
   if (rect && (options & TextOption::Clipped)) {
     IntersectClip(*rect);
   }
-  if (text.isEmpty() || !HasGui()) {
+  const bool byGlyph = glyphIndices != nullptr;
+  if ((byGlyph ? glyphIndices->empty() : text.isEmpty()) || !HasGui()) {
     if (rect && (options & TextOption::Clipped)) {
       state_.Clip = oldClip;
       ClipChanged();
@@ -478,20 +582,49 @@ void GdiPlayer::Text(QPointF reference, const QString& text, const std::vector<d
   const double xs = std::hypot(t.m11(), t.m12()), ys = std::hypot(t.m21(), t.m22());
   const double unitX = advancedGraphics ? 1 : xs, unitY = advancedGraphics ? 1 : ys;
   const QFont font = FontFor(state_.Font, state_.Font.Height * unitY, std::fabs(double(state_.Font.Width)) * unitX);
+  // Outlines are made for every glyph before any is drawn: their making is paid first.
+  const double count = byGlyph ? double(glyphIndices->size()) : double(text.size());
+  if (!surface_.Measuring() && !surface_.Charge(kCallWork + kGlyphWork * count * font.pixelSize())) {
+    if (rect && (options & TextOption::Clipped)) {
+      state_.Clip = oldClip;
+      ClipChanged();
+    }
+    return;
+  }
   const QFontMetricsF metrics(font);
   QPainterPath glyphs;
   double advance = 0;
-  if (dx.empty()) {
+  // Extra space the records asked for: after every character, and over the breaks.
+  const double extra = state_.CharExtra * unitX;
+  int32_t breaksLeft = state_.BreakCount;
+  double breakExtraLeft = state_.BreakExtra * unitX;
+  auto spacing = [&](QChar c) {
+    double add = extra;
+    if (c == QChar(' ') && breaksLeft > 0) {
+      const double share = breakExtraLeft / breaksLeft;
+      add += share;
+      breakExtraLeft -= share;
+      --breaksLeft;
+    }
+    return add;
+  };
+  if (byGlyph) {
+    advance = GlyphRun(*glyphIndices, dx, font, unitX, glyphs);
+  } else if (dx.empty() && extra == 0 && state_.BreakCount == 0) {
     glyphs.addText(0, 0, font, text);
     advance = metrics.horizontalAdvance(text);
   } else {
     for (qsizetype i = 0; i < text.size(); ++i) {
       glyphs.addText(advance, 0, font, QString(text[i]));
-      advance += (size_t(i) < dx.size() ? dx[size_t(i)] : metrics.horizontalAdvance(text[i]) / unitX) * unitX;
+      if (size_t(i) < dx.size()) advance += dx[size_t(i)] * unitX;
+      else advance += metrics.horizontalAdvance(text[i]) + (dx.empty() ? spacing(text[i]) : 0);
     }
   }
   double offX = 0, offY = 0;
-  const uint32_t h = state_.TextAlign & TextAlign::HorizontalMask, v = state_.TextAlign & TextAlign::VerticalMask;
+  uint32_t h = state_.TextAlign & TextAlign::HorizontalMask;
+  const uint32_t v = state_.TextAlign & TextAlign::VerticalMask;
+  // Mirrored, text runs from its reference point the other way.
+  if (state_.Layout & Layout::RightToLeft) h = h == TextAlign::Right ? 0 : h == 0 ? TextAlign::Right : h;
   if (h == TextAlign::Center) offX = -advance / 2;
   else if (h == TextAlign::Right) offX = -advance;
   if (v == TextAlign::Baseline) offY = 0;
@@ -529,26 +662,105 @@ void GdiPlayer::Text(QPointF reference, const QString& text, const std::vector<d
   }
 }
 
+namespace {
+
+// A logical destination rectangle on whole device pixels (negative extents mirror).
+DeviceBlock BlockOf(const QTransform& t, const QRectF& dest) {
+  const QPointF a = ClampPoint(t.map(dest.topLeft())), b = ClampPoint(t.map(dest.bottomRight()));
+  DeviceBlock d;
+  d.X = int32_t(std::lround(a.x()));
+  d.Y = int32_t(std::lround(a.y()));
+  d.W = int32_t(std::lround(b.x())) - d.X;
+  d.H = int32_t(std::lround(b.y())) - d.Y;
+  return d;
+}
+
+const QImage* ImageOf(const DecodedDib* dib) { return dib && !dib->Image.isNull() ? &dib->Image : nullptr; }
+
+}  // namespace
+
+DeviceBlock GdiPlayer::Block(const QRectF& dest) const {
+  DeviceBlock d = BlockOf(ToDevice(), dest);
+  // A mirrored layout may keep bitmaps the right way round.
+  const uint32_t keep = Layout::RightToLeft | Layout::BitmapOrientationPreserved;
+  if ((state_.Layout & keep) == keep && d.W < 0) {
+    d.X += d.W;
+    d.W = -d.W;
+  }
+  return d;
+}
+
 void GdiPlayer::Blit(QRectF dest, const DecodedDib* dib, int32_t sx, int32_t sy, int32_t sw, int32_t sh,
                      uint32_t rop) {
-  const QTransform t = ToDevice();
-  const QPointF a = ClampPoint(t.map(dest.topLeft())), b = ClampPoint(t.map(dest.bottomRight()));
-  const int32_t x = int32_t(std::lround(a.x())), y = int32_t(std::lround(a.y()));
-  const int32_t w = int32_t(std::lround(b.x())) - x, h = int32_t(std::lround(b.y())) - y;
-  const QImage* src = dib && !dib->Image.isNull() ? &dib->Image : nullptr;
-  surface_.Blit(x, y, w, h, src, sx, sy, sw, sh, (rop >> 16) & 0xFF, Pattern());
+  const DeviceBlock d = Block(dest);
+  surface_.Blit(d.X, d.Y, d.W, d.H, ImageOf(dib), sx, sy, sw, sh, (rop >> 16) & 0xFF, Pattern());
 }
 
 void GdiPlayer::AlphaBlend(QRectF dest, const DecodedDib& dib, int32_t sx, int32_t sy, int32_t sw, int32_t sh,
                            uint32_t blendFunction) {
   if (dib.Image.isNull()) return;
-  const QTransform t = ToDevice();
-  const QPointF a = ClampPoint(t.map(dest.topLeft())), b = ClampPoint(t.map(dest.bottomRight()));
-  const int32_t x = int32_t(std::lround(a.x())), y = int32_t(std::lround(a.y()));
-  const int32_t w = int32_t(std::lround(b.x())) - x, h = int32_t(std::lround(b.y())) - y;
+  const DeviceBlock d = Block(dest);
   const uint8_t constant = uint8_t(blendFunction >> 16);
   const bool perPixel = ((blendFunction >> 24) & 1) && dib.HasAlpha;
-  surface_.AlphaBlend(x, y, w, h, dib.Image, sx, sy, sw, sh, constant, perPixel);
+  surface_.AlphaBlend(d.X, d.Y, d.W, d.H, dib.Image, sx, sy, sw, sh, constant, perPixel);
+}
+
+void GdiPlayer::TransparentBlit(QRectF dest, const DecodedDib& dib, int32_t sx, int32_t sy, int32_t sw, int32_t sh,
+                                COLORREF key) {
+  if (dib.Image.isNull()) return;
+  const DeviceBlock d = Block(dest);
+  surface_.TransparentBlit(d.X, d.Y, d.W, d.H, dib.Image, sx, sy, sw, sh, RgbOf(key));
+}
+
+void GdiPlayer::MaskBlit(QRectF dest, const DecodedDib* dib, int32_t sx, int32_t sy, const DecodedDib* mask,
+                         int32_t mx, int32_t my, uint32_t rop4) {
+  // The source block has the destination's logical size.
+  const DeviceBlock d = Block(dest);
+  const int32_t sw = int32_t(std::clamp(dest.width(), -kFar, kFar)), sh = int32_t(std::clamp(dest.height(), -kFar, kFar));
+  surface_.MaskBlit(d.X, d.Y, d.W, d.H, ImageOf(dib), sx, sy, sw, sh, ImageOf(mask), mx, my, (rop4 >> 16) & 0xFF,
+                    (rop4 >> 24) & 0xFF, Pattern());
+}
+
+void GdiPlayer::ParallelogramBlit(const QPointF corners[3], const DecodedDib& dib, int32_t sx, int32_t sy, int32_t sw,
+                                  int32_t sh, const DecodedDib* mask, int32_t mx, int32_t my) {
+  if (dib.Image.isNull() || sw == 0 || sh == 0) return;
+  const QTransform t = ToDevice();
+  const QPointF a = ClampPoint(t.map(corners[0])), b = ClampPoint(t.map(corners[1])), c = ClampPoint(t.map(corners[2]));
+  // The affine map taking the source block's corners (sx, sy), (sx + sw, sy) and
+  // (sx, sy + sh) to a, b and c.
+  const double ux = (b.x() - a.x()) / sw, uy = (b.y() - a.y()) / sw;
+  const double vx = (c.x() - a.x()) / sh, vy = (c.y() - a.y()) / sh;
+  const QTransform map(ux, uy, vx, vy, a.x() - ux * sx - vx * sy, a.y() - uy * sx - vy * sy);
+  surface_.ParallelogramBlit(map, dib.Image, sx, sy, sw, sh, ImageOf(mask), mx, my);
+}
+
+void GdiPlayer::GradientFill(const std::vector<GradientVertex>& vertices,
+                             const std::vector<std::array<uint32_t, 3>>& items, uint32_t mode) {
+  if (mode > 2) return;
+  const QTransform t = ToDevice();
+  auto device = [&](uint32_t i) {
+    const GradientVertex& v = vertices[i];
+    Surface::Vertex d;
+    d.At = ClampPoint(t.map(v.At));
+    d.R = v.R;
+    d.G = v.G;
+    d.B = v.B;
+    return d;
+  };
+  for (const std::array<uint32_t, 3>& item : items) {
+    if (surface_.Spent()) return;
+    const size_t corners = mode == 2 ? 3 : 2;
+    bool ok = true;
+    for (size_t k = 0; k < corners; ++k) ok &= item[k] < vertices.size();
+    if (!ok) continue;
+    if (mode == 2) surface_.GradientTriangle(device(item[0]), device(item[1]), device(item[2]));
+    else surface_.GradientRect(device(item[0]), device(item[1]), mode == 1);
+  }
+}
+
+void GdiPlayer::FloodFill(QPointF at, COLORREF color, bool surface) {
+  const QPointF d = ClampPoint(ToDevice().map(at));
+  surface_.FloodFill(int32_t(d.x()), int32_t(d.y()), RgbOf(color), surface, Pattern());
 }
 
 void GdiPlayer::CombineClip(const Region& r, RegionCombine mode) {
@@ -624,17 +836,25 @@ QPainterPath RegionPath(const Region& region, const QTransform& t) {
 
 }  // namespace
 
+bool GdiPlayer::ChargeRegion(const Region& region) {
+  // Each rectangle becomes part of a path before anything is drawn.
+  return surface_.Measuring() || surface_.Charge(kCallWork * double(region.Rects().size()));
+}
+
 void GdiPlayer::FillRegion(const Region& region, const LogBrush& brush) {
+  if (!ChargeRegion(region)) return;
   surface_.Fill(RegionPath(region, ToDevice()), DeviceBrush(brush), state_.Rop2);
 }
 
 void GdiPlayer::PaintRegion(const Region& region) { FillRegion(region, state_.Brush); }
 
 void GdiPlayer::InvertRegion(const Region& region) {
+  if (!ChargeRegion(region)) return;
   surface_.Fill(RegionPath(region, ToDevice()), QBrush(Qt::black), 6);
 }
 
 void GdiPlayer::FrameRegion(const Region& region, const LogBrush& brush, double w, double h) {
+  if (!ChargeRegion(region)) return;
   const QTransform t = ToDevice();
   const int32_t fw = std::max(1, int32_t(std::lround(std::min(1e6, std::fabs(w * t.m11()))))),
                 fh = std::max(1, int32_t(std::lround(std::min(1e6, std::fabs(h * t.m22())))));

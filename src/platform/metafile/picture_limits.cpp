@@ -13,4 +13,8 @@ bool PictureFits(int64_t width, int64_t height, size_t fileBytes) {
   return width <= most && height <= most / width;
 }
 
+int64_t DrawingBudget(size_t fileBytes) {
+  return kFreeWork + int64_t(std::min<size_t>(fileBytes, size_t(1) << 40)) * kWorkPerFileByte;
+}
+
 }  // namespace platform::metafile

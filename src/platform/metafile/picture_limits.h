@@ -14,8 +14,21 @@ constexpr int64_t kFreePixels = int64_t(1) << 22;  // 2048 x 2048
 constexpr int64_t kPixelsPerFileByte = 256;
 bool PictureFits(int64_t width, int64_t height, size_t fileBytes);
 
-// Pixels the records of one file may paint in all; the records after the one that
-// would pass it are not drawn.
-constexpr int64_t kMostDrawnPixels = int64_t(1) << 27;
+// The drawing work the records of one file may ask for in all: kFreeWork and
+// kWorkPerFileByte for each byte of the file, so that a small file cannot keep the
+// reader busy while a large one gets the drawing its records really describe. The
+// records after the one that would pass it are not drawn. A unit is about one pixel filled in the picture
+// and in its coverage; the other kinds of work are weighed against that (measured on
+// full-page drawings).
+constexpr int64_t kFreeWork = int64_t(1) << 26;
+constexpr int64_t kWorkPerFileByte = 2048;
+int64_t DrawingBudget(size_t fileBytes);
+constexpr double kThinLinePixelWork = 6;
+constexpr double kWideLinePixelWork = 2;
+constexpr double kEdgeRowWork = 4;      // a path edge crossing one row while filling
+constexpr double kActiveEdgeWork = 4;   // times the square of a row's crossing edges
+constexpr double kBlitPixelWork = 4;    // a pixel of a block transfer, gradient or flood
+constexpr double kGlyphWork = 64;       // making one glyph's outline, per pixel of its height
+constexpr double kCallWork = 64;        // setting up any drawing call
 
 }  // namespace platform::metafile

@@ -21,11 +21,12 @@ constexpr int32_t Black = 1, Nop = 11, CopyPen = 13, White = 16;
 }
 
 // The colour a pattern puts at a device pixel: one colour or a tile anchored at the
-// device origin.
+// brush origin.
 struct PatternSource {
   bool None = false;
   uint32_t Rgb = 0;  // 0x00RRGGBB
   QImage Tile;       // ARGB32; used when not null
+  int32_t OriginX = 0, OriginY = 0;  // the device pixel a tile starts at
   uint32_t At(int32_t x, int32_t y) const;
 };
 
@@ -37,15 +38,19 @@ struct PatternSource {
 // the bounds of what would be drawn.
 class Surface {
  public:
-  explicit Surface(Dc* dc);
+  // work: what the records may ask for (DrawingBudget of the file's size).
+  Surface(Dc* dc, int64_t work);
   ~Surface();
   Surface(const Surface&) = delete;
   Surface& operator=(const Surface&) = delete;
 
   bool Measuring() const { return dc_ == nullptr; }
-  // True once the records have painted as much as one file may (kMostDrawnPixels):
+  // True once the records have asked for as much work as the file may:
   // the surface then draws nothing more, and players stop.
   bool Spent() const { return workLeft_ < 0; }
+  // Takes work a caller is about to do (in DrawingBudget's units) from the budget; false,
+  // and nothing more is drawn, when it is more than is left.
+  bool Charge(double units);
   int32_t Width() const { return width_; }
   int32_t Height() const { return height_; }
   // Device-space bounds of everything drawn (measuring surfaces).
@@ -67,19 +72,63 @@ class Surface {
   // alpha 0..255.
   void AlphaBlend(int32_t x, int32_t y, int32_t w, int32_t h, const QImage& src, int32_t sx, int32_t sy,
                   int32_t sw, int32_t sh, uint8_t constantAlpha, bool perPixel);
+  // A stretched copy in which source pixels of the key colour (0x00RRGGBB) leave the
+  // target as it is.
+  void TransparentBlit(int32_t x, int32_t y, int32_t w, int32_t h, const QImage& src, int32_t sx, int32_t sy,
+                       int32_t sw, int32_t sh, uint32_t key);
+  // A block transfer under a monochrome mask: where the mask's pixel is set (not black)
+  // the foreground operation applies, elsewhere the background one. The mask's block
+  // starts at (mx, my) and is stretched like the source; a null mask is set everywhere.
+  void MaskBlit(int32_t x, int32_t y, int32_t w, int32_t h, const QImage* src, int32_t sx, int32_t sy, int32_t sw,
+                int32_t sh, const QImage* mask, int32_t mx, int32_t my, uint32_t foreRop3, uint32_t backRop3,
+                const PatternSource& pattern);
+  // The source block (sx, sy, sw, sh) copied onto the parallelogram whose corners
+  // sourceToDevice maps it to (nearest source pixel at each target pixel's centre),
+  // under an optional mask placed at (mx, my) like the source block.
+  void ParallelogramBlit(const QTransform& sourceToDevice, const QImage& src, int32_t sx, int32_t sy, int32_t sw,
+                         int32_t sh, const QImage* mask, int32_t mx, int32_t my);
+
+  // Gradients, with 16-bit colour channels. A rectangle (corners a and b) runs from a's
+  // colour at its left (top) edge toward b's at its right (bottom) edge; a triangle
+  // blends its corners' colours by the weights of each pixel's position.
+  struct Vertex {
+    QPointF At;  // device pixels
+    double R = 0, G = 0, B = 0;  // 0..65535
+  };
+  void GradientRect(const Vertex& a, const Vertex& b, bool vertical);
+  void GradientTriangle(const Vertex& a, const Vertex& b, const Vertex& c);
+
+  // Fills the area around (x, y): every pixel joined to it that is not the border
+  // colour, or (surface) every joined pixel of that colour; false when the starting
+  // pixel lies outside the clip or already stops the fill.
+  bool FloodFill(int32_t x, int32_t y, uint32_t rgb, bool surface, const PatternSource& pattern);
 
   // Writes the drawn pixels into the device context. Called once, at the end.
   void Finish();
 
  private:
+  // Calls op(px, py, sourceColumn, sourceRow, d) for every target pixel of a device
+  // block inside the clip, with the source pixel it stretches from (-1 off the source);
+  // pixels for which op returns true count as drawn.
   template <class PixelOp>
-  void ForEachTarget(int32_t x, int32_t y, int32_t w, int32_t h, const QImage* src, int32_t sx, int32_t sy,
-                     int32_t sw, int32_t sh, PixelOp op);
+  void ForEachTarget(int32_t x, int32_t y, int32_t w, int32_t h, int32_t srcWidth, int32_t srcHeight, int32_t sx,
+                     int32_t sy, int32_t sw, int32_t sh, PixelOp op);
+  // op(px, py, d) for every pixel of a surface rectangle inside the clip.
+  template <class PixelOp>
+  void ForEachPixel(const QRect& area, PixelOp op);
+  bool InClip(int32_t x, int32_t y) const;
+  // Whether a surface pixel lies in the clip's rectangles (in y-x bands, as regions keep
+  // them), without a walk over all of them.
+  bool InClipRects(int32_t x, int32_t y) const;
+  // A line one pixel wide, drawn a pixel a step as the platform draws it; dashes in
+  // pixels (none for a solid line).
+  void ThinStroke(const QPainterPath& path, uint32_t rgb, int32_t rop2, const QList<qreal>& dashes);
   void Note(const QRectF& r);
-  // Takes the pixels of a device box (clipped to the surface), or `most` when that is
-  // less, from the drawing budget; false, and nothing more is drawn, when they are more
-  // than it has left.
-  bool Afford(const QRectF& box, double most = HUGE_VAL);
+  // The pixels of a device box clipped to the surface.
+  double AreaOnSurface(const QRectF& box) const;
+  // The rasteriser's work for the edges of a path (each standing for edgesPerEdge
+  // edges of what is filled), in the budget's units.
+  double RasterWork(const QPainterPath& path, double edgesPerEdge);
 
   Dc* dc_;
   int32_t width_ = 0, height_ = 0;
@@ -90,7 +139,9 @@ class Surface {
   QRegion clip_;
   std::vector<QRect> clipRects_;
   QRectF bounds_;
-  int64_t workLeft_;
+  double workLeft_;
+  std::vector<uint8_t> reached_;
+  std::vector<int32_t> rowEdges_;  // RasterWork's count of edges starting and ending a row  // flood fills: pixels already taken, cleared after each
 };
 
 }  // namespace platform::metafile

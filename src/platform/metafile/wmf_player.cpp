@@ -10,6 +10,7 @@
 #include "platform/metafile/dib_image.h"
 #include "platform/metafile/gdi_player.h"
 #include "platform/metafile/object_table.h"
+#include "platform/metafile/palette_edit.h"
 #include "platform/metafile/picture_limits.h"
 #include "platform/metafile/record_text.h"
 #include "platform/screen.h"
@@ -35,7 +36,9 @@ constexpr uint16_t Eof = 0x0000, SaveDc = 0x001E, RealizePalette = 0x0035, SetPa
                    TextOut = 0x0521, PolyPolygon = 0x0538, Escape = 0x0626, RoundRect = 0x061C, PatBlt = 0x061D,
                    CreateRegion = 0x06FF, Arc = 0x0817, Pie = 0x081A, Chord = 0x0830, BitBlt = 0x0922,
                    DibBitBlt = 0x0940, ExtTextOut = 0x0A32, StretchBlt = 0x0B23, DibStretchBlt = 0x0B41,
-                   SetDibToDev = 0x0D33, StretchDib = 0x0F43;
+                   SetDibToDev = 0x0D33, StretchDib = 0x0F43, SetRelAbs = 0x0105, SetTextCharExtra = 0x0108,
+                   SetTextJustification = 0x020A, SetMapperFlags = 0x0231, SetLayout = 0x0149,
+                   ResizePalette = 0x0139, AnimatePalette = 0x0436, FloodFill = 0x0419, ExtFloodFill = 0x0548;
 }  // namespace Fn
 
 constexpr uint32_t kSrcCopy = 0x00CC0020;
@@ -124,13 +127,42 @@ class WmfRecords {
     return o ? std::get_if<T>(o) : nullptr;
   }
   void Bitmap(const Params& r, uint16_t fn);
+  // A monochrome bitmap's black and white as the text and background colours.
+  void Recolour(QImage& image) const;
+  // The entries of the selected palette changed or resized.
+  void PaletteRecord(uint16_t fn, const Params& r);
+  COLORREF Color(uint32_t value) const { return player_.RecordColor(value); }
   QString Text(const uint8_t* p, size_t n) const {
     return DecodeAnsiText(p, n, player_.State().Font.CharSet);
   }
 
   mutable GdiPlayer player_;
   ObjectTable objects_;
+  int32_t selectedPalette_ = -1;  // its slot, for the records that change it
 };
+
+void WmfRecords::Recolour(QImage& image) const {
+  const DcState& s = player_.State();
+  const uint32_t text = 0xFF000000u | (uint32_t(RedOf(s.TextColor)) << 16) | (uint32_t(GreenOf(s.TextColor)) << 8) |
+                        BlueOf(s.TextColor);
+  const uint32_t back = 0xFF000000u | (uint32_t(RedOf(s.BkColor)) << 16) | (uint32_t(GreenOf(s.BkColor)) << 8) |
+                        BlueOf(s.BkColor);
+  for (int y = 0; y < image.height(); ++y) {
+    uint32_t* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) row[x] = (row[x] & 0xFFFFFF) ? back : text;
+  }
+}
+
+void WmfRecords::PaletteRecord(uint16_t fn, const Params& r) {
+  if (selectedPalette_ < 0) return;
+  const LogPalette* old = Object<LogPalette>(uint32_t(selectedPalette_));
+  if (!old) return;
+  const uint32_t held = uint32_t(r.BytesFrom(2) / 4);
+  const LogPalette changed =
+      fn == Fn::ResizePalette ? Resized(*old, r.U(0)) : WithEntries(*old, r.U(0), r.Bytes(2), std::min<uint32_t>(r.U(1), held));
+  objects_.Put(uint32_t(selectedPalette_), changed);
+  player_.State().Palette = changed;
+}
 
 void WmfRecords::Select(uint32_t index) {
   const GdiObject* o = objects_.Get(index);
@@ -153,15 +185,23 @@ void WmfRecords::Bitmap(const Params& r, uint16_t fn) {
   };
   // Source rows of bitmaps set "to the device" count from the bottom for bottom-up bitmaps.
   auto fromBottom = [](const DecodedDib& d, int32_t y, int32_t h) { return d.BottomUp ? d.Image.height() - y - h : y; };
+  // The older records carry a device-dependent bitmap; a monochrome one takes the
+  // text colour for 0 and the background colour for 1, as on a colour device.
+  auto device = [&](size_t word) -> std::optional<DecodedDib> {
+    DecodedDib d = DecodeBitmap16(r.Bytes(word), r.BytesFrom(word), 10, &player_.State().Palette);
+    if (d.Image.isNull()) return std::nullopt;
+    if (r.Has(word + 5) && (r.U(word + 4) >> 8) == 1) Recolour(d.Image);
+    return d;
+  };
   switch (fn) {
     case Fn::DibBitBlt:
     case Fn::BitBlt: {
       const uint32_t rop = r.U32(0);
-      if (withBitmap && fn == Fn::DibBitBlt) {
+      if (withBitmap) {
         if (!r.Has(8)) return;
         const int32_t sy = r.S(2), sx = r.S(3), h = r.S(4), w = r.S(5), y = r.S(6), x = r.S(7);
-        if (auto d = decode(8, 0)) player_.Blit(QRectF(x, y, w, h), &*d, sx, sy, w, h, rop);
-      } else if (!withBitmap) {
+        if (auto d = fn == Fn::DibBitBlt ? decode(8, 0) : device(8)) player_.Blit(QRectF(x, y, w, h), &*d, sx, sy, w, h, rop);
+      } else {
         if (!r.Has(9)) return;
         const int32_t h = r.S(5), w = r.S(6), y = r.S(7), x = r.S(8);
         player_.Blit(QRectF(x, y, w, h), nullptr, 0, 0, 0, 0, rop);
@@ -171,12 +211,13 @@ void WmfRecords::Bitmap(const Params& r, uint16_t fn) {
     case Fn::DibStretchBlt:
     case Fn::StretchBlt: {
       const uint32_t rop = r.U32(0);
-      if (withBitmap && fn == Fn::DibStretchBlt) {
+      if (withBitmap) {
         if (!r.Has(10)) return;
         const int32_t sh = r.S(2), sw = r.S(3), sy = r.S(4), sx = r.S(5);
         const int32_t h = r.S(6), w = r.S(7), y = r.S(8), x = r.S(9);
-        if (auto d = decode(10, 0)) player_.Blit(QRectF(x, y, w, h), &*d, sx, sy, sw, sh, rop);
-      } else if (!withBitmap) {
+        if (auto d = fn == Fn::DibStretchBlt ? decode(10, 0) : device(10))
+          player_.Blit(QRectF(x, y, w, h), &*d, sx, sy, sw, sh, rop);
+      } else {
         if (!r.Has(11)) return;
         const int32_t h = r.S(7), w = r.S(8), y = r.S(9), x = r.S(10);
         player_.Blit(QRectF(x, y, w, h), nullptr, 0, 0, 0, 0, rop);
@@ -208,8 +249,8 @@ void WmfRecords::Play(uint16_t fn, const Params& r) {
   switch (fn) {
     case Fn::SaveDc: player_.SaveDc(); break;
     case Fn::RestoreDc: player_.RestoreDc(r.S(0)); break;
-    case Fn::SetBkColor: s.BkColor = COLORREF(r.U32(0) & 0xFFFFFF); break;
-    case Fn::SetTextColor: s.TextColor = COLORREF(r.U32(0) & 0xFFFFFF); break;
+    case Fn::SetBkColor: s.BkColor = Color(r.U32(0)); break;
+    case Fn::SetTextColor: s.TextColor = Color(r.U32(0)); break;
     case Fn::SetBkMode:
       if (r.U(0) == 1 || r.U(0) == 2) s.BkMode = r.U(0);
       break;
@@ -268,7 +309,7 @@ void WmfRecords::Play(uint16_t fn, const Params& r) {
       break;
     }
     case Fn::SetPixel:
-      if (r.Has(4)) player_.SetPixel(QPointF(r.S(3), r.S(2)), COLORREF(r.U32(0) & 0xFFFFFF));
+      if (r.Has(4)) player_.SetPixel(QPointF(r.S(3), r.S(2)), Color(r.U32(0)));
       break;
     case Fn::Polygon:
     case Fn::Polyline: {
@@ -355,7 +396,29 @@ void WmfRecords::Play(uint16_t fn, const Params& r) {
     case Fn::SetDibToDev: Bitmap(r, fn); break;
     case Fn::SelectObject: Select(r.U(0)); break;
     case Fn::SelectPalette:
-      if (const LogPalette* p = Object<LogPalette>(r.U(0))) s.Palette = *p;
+      if (const LogPalette* p = Object<LogPalette>(r.U(0))) {
+        s.Palette = *p;
+        selectedPalette_ = r.U(0);
+      }
+      break;
+    case Fn::SetPalEntries:
+    case Fn::AnimatePalette:
+    case Fn::ResizePalette: PaletteRecord(fn, r); break;
+    case Fn::RealizePalette:  // the target holds true colours: nothing to map
+    case Fn::SetRelAbs:       // reserved: it changes nothing
+    case Fn::SetMapperFlags:  // fonts are matched by name here, not by aspect
+      break;
+    case Fn::SetTextCharExtra: s.CharExtra = r.S(0); break;
+    case Fn::SetLayout: s.Layout = r.U(0); break;
+    case Fn::SetTextJustification:
+      s.BreakCount = std::max<int32_t>(0, r.S(0));
+      s.BreakExtra = s.BreakCount ? r.S(1) : 0;
+      break;
+    case Fn::FloodFill:
+      if (r.Has(4)) player_.FloodFill(QPointF(r.S(3), r.S(2)), Color(r.U32(0)), false);
+      break;
+    case Fn::ExtFloodFill:
+      if (r.Has(5)) player_.FloodFill(QPointF(r.S(4), r.S(3)), Color(r.U32(1)), r.U(0) == 1);
       break;
     case Fn::DeleteObject: objects_.Delete(r.U(0)); break;
     case Fn::SelectClipRegion: {
@@ -382,14 +445,14 @@ void WmfRecords::Play(uint16_t fn, const Params& r) {
       LogPen p;
       p.Style = r.U(0);
       p.Width = r.S(1);
-      p.Color = COLORREF(r.U32(3) & 0xFFFFFF);
+      p.Color = Color(r.U32(3));
       Add(p);
       break;
     }
     case Fn::CreateBrushIndirect: {
       LogBrush b;
       b.Style = r.U(0);
-      b.Color = COLORREF(r.U32(1) & 0xFFFFFF);
+      b.Color = Color(r.U32(1));
       b.Hatch = r.U(3);
       if (b.Style == BrushStyle::Pattern || b.Style > BrushStyle::DibPatternPt) b.Style = BrushStyle::Solid;
       Add(b);
@@ -436,8 +499,13 @@ void WmfRecords::Play(uint16_t fn, const Params& r) {
       break;
     }
     case Fn::CreatePatternBrush: {
+      // A device-dependent bitmap's header, 18 reserved bytes, then its rows.
       LogBrush b;
-      b.Color = 0;
+      b.Style = BrushStyle::Pattern;
+      const DecodedDib d = DecodeBitmap16(r.Bytes(0), r.BytesFrom(0), 28, &s.Palette);
+      b.Pattern = d.Image;
+      b.Mono = r.Has(5) && (r.U(4) >> 8) == 1;
+      if (b.Pattern.isNull()) b.Style = BrushStyle::Solid, b.Color = 0;
       Add(b);
       break;
     }
@@ -496,7 +564,7 @@ bool ReadWmfHeader(const uint8_t* data, size_t size, WmfHeader& h) {
 bool PlayWmf(const uint8_t* data, size_t size, Dc* dc, const WmfStart& start, QRectF* bounds) {
   WmfHeader h;
   if (!data || !ReadWmfHeader(data, size, h)) return false;
-  Surface surface(dc);
+  Surface surface(dc, DrawingBudget(size));
   WmfRecords records(surface, h.Objects);
   Mapping& m = records.Player().State().Map;
   m.PixelsPerMmX = Screen::LogicalDpiX() / 25.4;
