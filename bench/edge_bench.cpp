@@ -122,9 +122,11 @@ int main(int argc, char** argv) {
     pairs.push_back({"Sobel24/" + t + " / Sobel magnitude", "BM_Sobel24/" + t, "BM_PeerSobelMagnitude24/" + t});
   }
   for (const std::string t : {"1", "2", "0"}) {
-    pairs.push_back({"Canny synthetic r 2/" + t + " / blur + Canny", "BM_CannyGrey/" + t + "/2", "BM_PeerCannyGrey/" + t});
+    pairs.push_back(
+        {"Canny synthetic r 2/" + t + " / blur + Canny", "BM_CannyGrey/" + t + "/2", "BM_PeerCannyGrey/" + t});
     if (t != "0")
-      pairs.push_back({"Canny photo r 2/" + t + " / blur + Canny", "BM_CannyPhoto/" + t + "/2", "BM_PeerCannyPhoto/" + t});
+      pairs.push_back(
+          {"Canny photo r 2/" + t + " / blur + Canny", "BM_CannyPhoto/" + t + "/2", "BM_PeerCannyPhoto/" + t});
   }
   return bench::RunAndPrintRatios(argc, argv, pairs);
 }

@@ -73,7 +73,8 @@ TL_LANES512 int64_t WindowMeans512(const uint16_t* centre, int64_t begin, int64_
     const uint16_t* p = centre + i - int64_t(r) * bpp;
     __m512i s = _mm512_loadu_si512(p);
     for (int32_t d = 1; d <= 2 * r; ++d) s = _mm512_add_epi16(s, _mm512_loadu_si512(p + int64_t(d) * bpp));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm512_maskz_cvtepi16_epi8(~__mmask32(0), Quotient512(s, low, shift)));
+    const __m256i bytes = _mm512_maskz_cvtepi16_epi8(~__mmask32(0), Quotient512(s, low, shift));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), bytes);
   }
   return i;
 }

@@ -4,6 +4,7 @@
 // bands of rows written in place.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -58,19 +59,9 @@ TEST(NarrowWindowSums, BoxBlurGivesThePlainLevelsBytes) {
       SCOPED_TRACE(testing::Message() << "radius " << r << ", " << bits << " bits, " << w << " x " << h
                                       << ", selection " << selection << ", " << threads << " threads");
       ThreadPool::SetThreadCount(threads);
-      std::vector<uint8_t> plain;
-      for (const Simd::Level level : Simd::kEveryLevel) {
-        const Simd::ScopedCap cap(level);
-        if (Simd::Active() != level) continue;
-        stylizetest::Canvas c(w, h, bits);
-        c.Noise(seed);
-        if (selection == 1) c.Select(stylizetest::SoftMask);
-        if (selection == 2) c.Select(box);
-        c.Img.BoxBlur(r);
-        const std::vector<uint8_t> now(c.Img.Pointer(), c.Img.Pointer() + size_t(c.Img.Stride()) * size_t(h));
-        if (level == Simd::kPlain) plain = now;
-        else EXPECT_EQ(now, plain) << "level " << int(level);
-      }
+      const std::function<int32_t(int32_t, int32_t)> masks[] = {{}, stylizetest::SoftMask, box};
+      stylizetest::ExpectEveryLevelGivesThePlainBytes(w, h, bits, seed, masks[selection],
+                                                      [&](CImage& img) { img.BoxBlur(r); });
       ThreadPool::SetThreadCount(0);
     }
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -70,19 +71,9 @@ TEST(WindowRankLanes, RankFiltersGiveThePlainLevelsBytes) {
       SCOPED_TRACE(testing::Message() << op.Name << ", radius " << r << ", " << bits << " bits, " << w << " x " << h
                                       << ", selection " << selection);
       ThreadPool::SetThreadCount(threads);
-      std::vector<uint8_t> plain;
-      for (const Simd::Level level : Simd::kEveryLevel) {
-        const Simd::ScopedCap cap(level);
-        if (Simd::Active() != level) continue;
-        stylizetest::Canvas c(w, h, bits);
-        c.Noise(seed);
-        if (selection == 1) c.Select(stylizetest::SoftMask);
-        if (selection == 2) c.Select(box);
-        op.Run(c.Img, r);
-        const std::vector<uint8_t> now(c.Img.Pointer(), c.Img.Pointer() + size_t(c.Img.Stride()) * size_t(h));
-        if (level == Simd::kPlain) plain = now;
-        else EXPECT_EQ(now, plain) << "level " << int(level);
-      }
+      const std::function<int32_t(int32_t, int32_t)> masks[] = {{}, stylizetest::SoftMask, box};
+      stylizetest::ExpectEveryLevelGivesThePlainBytes(w, h, bits, seed, masks[selection],
+                                                      [&](CImage& img) { op.Run(img, r); });
       ThreadPool::SetThreadCount(0);
     }
 }
