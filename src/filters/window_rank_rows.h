@@ -33,9 +33,10 @@ inline int32_t ClippedWindow(const SourceCopy& src, int32_t w, int32_t h, int32_
 // The largest window ClippedWindow fills.
 inline constexpr int32_t kMostSamples = (2 * kMostRadius + 1) * (2 * kMostRadius + 1);
 
-// For every selected row of `box`, in bands of rows: interior(win, lanes, out, x, y)
-// for the run of pixels from x whose windows keep their 2r + 1 columns (lanes = bytes of
-// the run, out its result), border(x, y, out) for each other pixel (out its bpp bytes);
+// For every selected row of `box`, in bands of rows: interior(win, lanes, out, x, y,
+// scratch) for the run of pixels from x whose windows keep their 2r + 1 columns (lanes =
+// bytes of the run, out its result, scratch a buffer of the band's own to size as it
+// needs), border(x, y, out) for each other pixel (out its bpp bytes);
 // then the first `channels` bytes of each pixel are blended into the image by the mask.
 // Every window is read from `src`, a plain copy (r <= kMostRadius).
 template <class Interior, class Border>
@@ -44,7 +45,7 @@ void ForEachRankedRow(CImage& img, const SourceCopy& src, const platform::Rect& 
   const int32_t w = img.Width(), h = img.Height(), count = box.Right - box.Left + 1;
   ForEachWorkBoxBand(img, box, int64_t(count) * bpp * (2 * r + 1), 1,
                      [&](int32_t first, int32_t end, const std::vector<SelectedRow>& rows, const MaskReader& mask) {
-    std::vector<uint8_t> out(size_t(count) * size_t(bpp));
+    std::vector<uint8_t> out(size_t(count) * size_t(bpp)), scratch;
     const uint8_t* rowAt[2 * kMostRadius + 1];
     auto row = [&](int32_t y, int32_t x0, int32_t x1, const uint8_t* m) {
       const int32_t top = std::max(y - r, 0), bottom = std::min(y + r, h - 1);
@@ -59,7 +60,7 @@ void ForEachRankedRow(CImage& img, const SourceCopy& src, const platform::Rect& 
         edge(x0, in0 - 1);
         for (int32_t k = 0; k <= bottom - top; ++k) rowAt[k] = src.At(in0, top + k);
         interior(Window{rowAt, bottom - top + 1, r, bpp}, int64_t(in1 - in0 + 1) * bpp,
-                 o + size_t(in0 - x0) * size_t(bpp), in0, y);
+                 o + size_t(in0 - x0) * size_t(bpp), in0, y, scratch);
         edge(in1 + 1, x1);
       }
       BlendRowByMask(img.Pointer() + int64_t(y) * img.Stride() + int64_t(x0) * bpp, o, m, x1 - x0 + 1, bpp,

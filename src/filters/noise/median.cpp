@@ -224,7 +224,7 @@ void CountedMedian(CImage& img, const SourceCopy& src, const platform::Rect& box
   const int32_t w = img.Width(), h = img.Height(), channels = std::min(bpp, 3);
   windowrank::ForEachRankedRow(
       img, src, box, bpp, r, channels,
-      [&](const windowrank::Window& win, int64_t lanes, uint8_t* out, int32_t, int32_t) {
+      [&](const windowrank::Window& win, int64_t lanes, uint8_t* out, int32_t, int32_t, std::vector<uint8_t>&) {
         windowrank::ValueAtRank(win, lanes, rank(win.Samples()), out);
       },
       [&](int32_t x, int32_t y, uint8_t* out) {

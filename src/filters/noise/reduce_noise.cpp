@@ -26,10 +26,10 @@ inline void ReducedPixel(const uint8_t* px, const int32_t* atOrBelow, int32_t sa
 void CountedReduceNoise(CImage& img, const SourceCopy& src, const platform::Rect& box, int32_t bpp, int32_t r,
                         double f) {
   const int32_t w = img.Width(), h = img.Height(), channels = std::min(bpp, 3);
-  thread_local std::vector<uint8_t> counts;
   windowrank::ForEachRankedRow(
       img, src, box, bpp, r, channels,
-      [&](const windowrank::Window& win, int64_t lanes, uint8_t* out, int32_t x, int32_t y) {
+      [&](const windowrank::Window& win, int64_t lanes, uint8_t* out, int32_t x, int32_t y,
+          std::vector<uint8_t>& counts) {
         const uint8_t* old = src.At(x, y);
         counts.resize(size_t(lanes));
         windowrank::CountAtOrBelow(win, lanes, old, counts.data());

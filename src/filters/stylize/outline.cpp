@@ -133,11 +133,10 @@ inline uint8_t SpreadOf(int32_t smallest, int32_t atLow, int32_t atHigh, const O
 void CountedOutline(CImage& img, const SourceCopy& src, const platform::Rect& box, int32_t bpp, int32_t r,
                     int32_t intensity) {
   const int32_t w = img.Width(), h = img.Height();
-  thread_local std::vector<uint8_t> ranked;
   auto rankOf = [](int64_t t) { return int32_t(std::clamp<int64_t>(t, 0, 256)); };
   windowrank::ForEachRankedRow(
       img, src, box, bpp, r, bpp,
-      [&](const windowrank::Window& win, int64_t lanes, uint8_t* out, int32_t, int32_t) {
+      [&](const windowrank::Window& win, int64_t lanes, uint8_t* out, int32_t, int32_t, std::vector<uint8_t>& ranked) {
         const OutlinePercentiles p = OutlinePercentilesOf(win.Samples(), intensity);
         ranked.resize(size_t(3 * lanes));
         uint8_t* smallest = ranked.data();
