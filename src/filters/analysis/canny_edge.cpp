@@ -163,27 +163,38 @@ struct Trace {
     while (depth > 0) Expand<1>(stack, depth, lo, hi);
   }
 
-  // Makes pixel i an edge and puts it on a stack that grows from `base` by kDir.
+  // Takes pixel i (its candidate cleared, so that nothing takes it twice) onto a stack
+  // that grows from `base` by kDir; it becomes an edge when it comes off.
   template <int kDir = 1>
   void Take(int32_t i, int32_t* base, int32_t& depth) const {
     C[i] = 0;
-    Pixels[i] = kEdge;
     base[kDir * depth++] = i;
   }
 
-  // Takes the top pixel off a stack that grows from `base` by kDir and puts on it every
-  // neighbour at or above the low threshold, reading and writing only indices in [lo,
-  // hi). Without a branch per neighbour, which no predictor would guess: each is
-  // written, and kept on the stack, only where it is taken. A neighbour beyond the rows
-  // reads the pixel itself, which is cleared already.
+  // Takes the top pixel off a stack that grows from `base` by kDir, makes it an edge and
+  // takes every neighbour at or above the low threshold, reading and writing only
+  // indices in [lo, hi) (whole rows).
   template <int kDir>
   void Expand(int32_t* base, int32_t& depth, int32_t lo, int32_t hi) const {
     const int32_t i = base[kDir * --depth];
+    Pixels[i] = kEdge;
+    // Only a pixel of the first or the last row has neighbours beyond the rows.
+    const int32_t s = Neighbours[6];
+    if (i - s >= lo && i + s < hi) Neighbourhood<false, kDir>(i, base, depth, lo, hi);
+    else Neighbourhood<true, kDir>(i, base, depth, lo, hi);
+  }
+
+  // Without a branch per neighbour, which no predictor would guess: each is cleared, and
+  // kept on the stack, only where it is taken. With kBeyond a neighbour beyond the rows
+  // reads the pixel itself, which is cleared already.
+  template <bool kBeyond, int kDir>
+  inline __attribute__((always_inline)) void Neighbourhood(int32_t i, int32_t* base, int32_t& depth, int32_t lo,
+                                                           int32_t hi) const {
     for (int32_t d : Neighbours) {
-      const int32_t beyond = i + d, n = uint32_t(beyond - lo) < uint32_t(hi - lo) ? beyond : i;
+      int32_t n = i + d;
+      if constexpr (kBeyond) n = uint32_t(n - lo) < uint32_t(hi - lo) ? n : i;
       const uint32_t taken = uint32_t(C[n] >= Low), keep = taken - 1;  // all ones where not taken
       C[n] = uint16_t(C[n] & keep);
-      Pixels[n] = uint8_t(Pixels[n] | (~keep & kEdge));
       base[kDir * depth] = n;
       depth += int32_t(taken);
     }
