@@ -273,6 +273,8 @@ int main(int argc, char** argv) {
        "BM_FftwForwardInverse/1/iterations:3/real_time"},
       {"Wiener filter, " + all + " / FFTW forward + inverse", "BM_WienerFilter/0/real_time",
        "BM_FftwForwardInverse/0/iterations:3/real_time"},
+      {"Butterworth low pass, 1 thread / FFTW forward + inverse", "BM_ButterworthLowPass/1/real_time",
+       "BM_FftwForwardInverse/1/iterations:3/real_time"},
       {"Wiener filter, 1 thread / OpenCV dft forward + inverse", "BM_WienerFilter/1/real_time",
        "BM_OpenCvDftForwardInverse/1/real_time"},
       {"Wiener filter, " + all + " / OpenCV dft forward + inverse", "BM_WienerFilter/0/real_time",
