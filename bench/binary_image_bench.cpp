@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -35,20 +36,14 @@ bench::FilterPicture& Disc() {
   return p;
 }
 
-// A grey picture with the parts a photograph has (broad shading, shapes of many sizes,
-// texture and grain), binarised by the editor's own Otsu threshold.
+// The photograph-like grey picture binarised by the editor's own Otsu threshold.
 bench::FilterPicture& Photograph() {
   static CImage source;
   static bench::FilterPicture p(
       [&]() -> const CImage& {
-        std::mt19937 gen(11);
-        bench::MakeOnce(source, 8, [&](int32_t x, int32_t y, uint8_t* px) {
-          const double shade = 50 * std::sin(x / 410.0 + 1) * std::cos(y / 330.0 - 0.5);
-          const double shapes = 35 * std::sin(x / 61.0 + std::sin(y / 47.0) * 2) * std::cos(y / 37.0);
-          const double texture = 20 * std::sin((x + 2 * y) / 7.0) * std::sin((3 * x - y) / 11.0);
-          const double grain = int(gen() % 41) - 20;
-          px[0] = uint8_t(std::clamp(128 + shade + shapes + texture + grain, 0.0, 255.0));
-        });
+        source.CreateNewImage(kW, kH, 8, 0);
+        const CImage& grey = bench::PhotoLikeGrey();
+        std::memcpy(source.Pointer(), grey.Pointer(), size_t(grey.Stride()) * size_t(kH));
         CSelection sel;
         sel.CreateNewSelection(kW, kH);
         source.SetSelection(&sel);

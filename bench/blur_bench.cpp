@@ -63,6 +63,7 @@ TL_RADII(Box, 10, 100, 999);
 // Radius 5 also on two threads.
 #define TL_BOX5(name) BENCHMARK(name)->ArgsProduct({{5}, {1, 2, 0}})->Unit(benchmark::kMillisecond)->UseRealTime()
 TL_BOX5(Box);
+TL_BOX5(Gaussian);
 TL_RADII(Average, 0);
 TL_RADII(Far, 10);
 TL_RADII(Unfocus, 5);
@@ -84,6 +85,8 @@ void PeerBox(benchmark::State& s) {
   for (auto _ : s) cv::blur(PeerMat(), out, cv::Size(k, k), cv::Point(-1, -1), cv::BORDER_REPLICATE);
 }
 TL_RADII(PeerGaussian, 447, 4100);
+// The tent of radius 5 spreads like a Gaussian of sigma sqrt(5 x 7 / 6) = 2.42.
+BENCHMARK(PeerGaussian)->ArgsProduct({{242}, {1, 2, 0}})->Unit(benchmark::kMillisecond)->UseRealTime();
 TL_RADII(PeerBox, 10, 100, 999);
 TL_BOX5(PeerBox);
 #endif
@@ -106,5 +109,9 @@ int main(int argc, char** argv) {
       const std::string args = std::string(r) + "/" + threads + "/real_time";
       pairs.push_back({std::string("Box ") + r + "/" + threads + " / blur", "Box/" + args, "PeerBox/" + args});
     }
+  for (const char* threads : {"1", "2", "0"})
+    pairs.push_back({std::string("Gaussian 5/") + threads + " / GaussianBlur sigma 2.42",
+                     std::string("Gaussian/5/") + threads + "/real_time",
+                     std::string("PeerGaussian/242/") + threads + "/real_time"});
   return bench::RunAndPrintRatios(argc, argv, pairs, bench::RunFolder("blur"));
 }

@@ -1,7 +1,8 @@
 // The edge detectors on a 4000 x 3000 picture beside the peer library's nearest
 // equivalents: a 3 x 3 detector on 24-bit (one thread and the pool) beside two Sobel
 // passes and a magnitude, Nevitia beside six 5 x 5 filters, the delta functions beside
-// a separable filter pair, and Canny on grey at several radii beside the peer's Canny.
+// a separable filter pair, and Canny on grey at several radii beside the peer's Canny, on
+// the synthetic picture of many edges and on a photograph-like one.
 // Each iteration restores the picture first, outside the timing.
 #include <benchmark/benchmark.h>
 
@@ -34,6 +35,10 @@ void BM_CannyGrey(benchmark::State& s) {
   const int32_t radius = int32_t(s.range(1));
   Run(s, 8, [radius](CImage& i) { i.EdgeCanny(radius, 80, 40); });
 }
+void BM_CannyPhoto(benchmark::State& s) {
+  const int32_t radius = int32_t(s.range(1));
+  bench::TimeFilter(s, bench::PhotoLikeGreyPicture(), s.range(0), [radius](CImage& i) { i.EdgeCanny(radius, 80, 40); });
+}
 
 BENCHMARK(BM_Sobel24)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Kirsch24)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
@@ -41,7 +46,8 @@ BENCHMARK(BM_Laplacian24)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Nevitia24)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Detail24)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Coarse24)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CannyGrey)->Args({1, 2})->Args({0, 2})->Args({0, 50})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CannyGrey)->Args({1, 2})->Args({2, 2})->Args({0, 2})->Args({0, 50})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CannyPhoto)->Args({1, 2})->Args({2, 2})->Unit(benchmark::kMillisecond);
 
 #ifdef TL_HAVE_OPENCV
 cv::Mat PeerPicture(int type) {
@@ -49,8 +55,8 @@ cv::Mat PeerPicture(int type) {
   return cv::Mat(img.Height(), img.Width(), type, img.Pointer(), size_t(img.Stride())).clone();
 }
 
-// Threads: 1 or the peer's own default.
-void PeerThreads(benchmark::State& s) { cv::setNumThreads(s.range(0) == 1 ? 1 : -1); }
+// Threads: as many as argument 0 says, 0 for the peer's own default.
+void PeerThreads(benchmark::State& s) { cv::setNumThreads(s.range(0) == 0 ? -1 : int(s.range(0))); }
 
 void BM_PeerSobelMagnitude24(benchmark::State& s) {
   PeerThreads(s);
@@ -85,9 +91,8 @@ void BM_PeerSepFilter24(benchmark::State& s) {
   }
 }
 
-void BM_PeerCannyGrey(benchmark::State& s) {
+void PeerCanny(benchmark::State& s, const cv::Mat& src) {
   PeerThreads(s);
-  const cv::Mat src = PeerPicture(CV_8UC1);
   cv::Mat blurred, edges;
   for (auto _ : s) {
     cv::GaussianBlur(src, blurred, cv::Size(5, 5), 0);
@@ -95,11 +100,17 @@ void BM_PeerCannyGrey(benchmark::State& s) {
     benchmark::DoNotOptimize(edges.data);
   }
 }
+void BM_PeerCannyGrey(benchmark::State& s) { PeerCanny(s, PeerPicture(CV_8UC1)); }
+void BM_PeerCannyPhoto(benchmark::State& s) {
+  const CImage& img = bench::PhotoLikeGrey();
+  PeerCanny(s, cv::Mat(img.Height(), img.Width(), CV_8UC1, const_cast<uint8_t*>(img.Pointer()), size_t(img.Stride())));
+}
 
 BENCHMARK(BM_PeerSobelMagnitude24)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeerSixFilter2D24)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeerSepFilter24)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PeerCannyGrey)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeerCannyGrey)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeerCannyPhoto)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace
@@ -109,7 +120,13 @@ int main(int argc, char** argv) {
   for (const char* threads : {"1", "0"}) {
     const std::string t = threads;
     pairs.push_back({"Sobel24/" + t + " / Sobel magnitude", "BM_Sobel24/" + t, "BM_PeerSobelMagnitude24/" + t});
-    pairs.push_back({"CannyGrey r 2/" + t + " / blur 5 x 5 + Canny", "BM_CannyGrey/" + t + "/2", "BM_PeerCannyGrey/" + t});
+  }
+  for (const std::string t : {"1", "2", "0"}) {
+    pairs.push_back(
+        {"Canny synthetic r 2/" + t + " / blur + Canny", "BM_CannyGrey/" + t + "/2", "BM_PeerCannyGrey/" + t});
+    if (t != "0")
+      pairs.push_back(
+          {"Canny photo r 2/" + t + " / blur + Canny", "BM_CannyPhoto/" + t + "/2", "BM_PeerCannyPhoto/" + t});
   }
   return bench::RunAndPrintRatios(argc, argv, pairs);
 }

@@ -97,11 +97,11 @@ void BM_ButterworthHighPass(benchmark::State& s) {
 void BM_MinPowerFilter(benchmark::State& s) { RunOp(s, [](CImage& i) { return i.FFTMinPowerFilter(250); }); }
 void BM_RetrorseFilter(benchmark::State& s) { RunOp(s, [](CImage& i) { return i.FFTRetrorseFilter(250, 25, 20); }); }
 void BM_PowerSpectrumFilter(benchmark::State& s) { RunOp(s, [](CImage& i) { return i.FFTWienerFilter(250, 5, true); }); }
-BENCHMARK(BM_ButterworthLowPass)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ButterworthHighPass)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_MinPowerFilter)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RetrorseFilter)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PowerSpectrumFilter)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ButterworthLowPass)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ButterworthHighPass)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MinPowerFilter)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RetrorseFilter)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PowerSpectrumFilter)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #ifdef TL_HAVE_OPENCV
 // Forward and inverse complex dft of three 4096 x 4096 float planes (what a filter does).
@@ -227,7 +227,7 @@ void BM_FftwRealForwardInverse(benchmark::State& state) {
   for (auto p : planes) fftwf_free(p);
   fftwf_free(spectrum);
 }
-BENCHMARK(BM_FftwRealForwardInverse)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_FftwRealForwardInverse)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 #endif
 
 // scipy's orthonormal DCT-II of the three padded planes (single precision), on one worker
@@ -268,11 +268,13 @@ int main(int argc, char** argv) {
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const std::string all = std::to_string(std::max(1u, std::thread::hardware_concurrency())) + " threads";
-  reporter.PrintRatios({
+  std::vector<bench::RatioReporter::Pair> pairs = {
       {"Wiener filter, 1 thread / FFTW forward + inverse", "BM_WienerFilter/1/real_time",
        "BM_FftwForwardInverse/1/iterations:3/real_time"},
       {"Wiener filter, " + all + " / FFTW forward + inverse", "BM_WienerFilter/0/real_time",
        "BM_FftwForwardInverse/0/iterations:3/real_time"},
+      {"Butterworth low pass, 1 thread / FFTW forward + inverse", "BM_ButterworthLowPass/1/real_time",
+       "BM_FftwForwardInverse/1/iterations:3/real_time"},
       {"Wiener filter, 1 thread / OpenCV dft forward + inverse", "BM_WienerFilter/1/real_time",
        "BM_OpenCvDftForwardInverse/1/real_time"},
       {"Wiener filter, " + all + " / OpenCV dft forward + inverse", "BM_WienerFilter/0/real_time",
@@ -281,23 +283,21 @@ int main(int argc, char** argv) {
        "BM_FftwRealGreyPlane/1/real_time"},
       {"Fourier, grey 4096 x 2048, 2 threads / FFTW r2c", "BM_FourierGreyPlane/2/real_time",
        "BM_FftwRealGreyPlane/2/real_time"},
-      {"Butterworth low pass, 2 threads / FFTW r2c + c2r", "BM_ButterworthLowPass/2/real_time",
-       "BM_FftwRealForwardInverse/2/iterations:3/real_time"},
-      {"Butterworth high pass, 2 threads / FFTW r2c + c2r", "BM_ButterworthHighPass/2/real_time",
-       "BM_FftwRealForwardInverse/2/iterations:3/real_time"},
-      {"Least squares, 2 threads / FFTW r2c + c2r", "BM_MinPowerFilter/2/real_time",
-       "BM_FftwRealForwardInverse/2/iterations:3/real_time"},
-      {"Inverse filter, 2 threads / FFTW r2c + c2r", "BM_RetrorseFilter/2/real_time",
-       "BM_FftwRealForwardInverse/2/iterations:3/real_time"},
-      {"Wiener filter, 2 threads / FFTW r2c + c2r", "BM_WienerFilter/2/real_time",
-       "BM_FftwRealForwardInverse/2/iterations:3/real_time"},
-      {"Power spectrum, 2 threads / FFTW r2c + c2r", "BM_PowerSpectrumFilter/2/real_time",
-       "BM_FftwRealForwardInverse/2/iterations:3/real_time"},
       {"DCT spectrum, 1 thread / scipy dctn, 1 worker", "BM_DctSpectrum/1/real_time",
        "BM_ScipyDctn/1/iterations:1/manual_time"},
       {"DCT spectrum, " + all + " / scipy dctn, " + all, "BM_DctSpectrum/0/real_time",
        "BM_ScipyDctn/0/iterations:1/manual_time"},
-  });
+  };
+  const std::pair<const char*, const char*> filters[] = {
+      {"Butterworth low pass", "BM_ButterworthLowPass"}, {"Butterworth high pass", "BM_ButterworthHighPass"},
+      {"Least squares", "BM_MinPowerFilter"},           {"Inverse filter", "BM_RetrorseFilter"},
+      {"Wiener filter", "BM_WienerFilter"},              {"Power spectrum", "BM_PowerSpectrumFilter"}};
+  for (const auto& [label, run] : filters)
+    for (const std::string t : {"1", "2"})
+      pairs.push_back({std::string(label) + ", " + t + (t == "1" ? " thread" : " threads") + " / FFTW r2c + c2r",
+                       std::string(run) + "/" + t + "/real_time",
+                       "BM_FftwRealForwardInverse/" + t + "/iterations:3/real_time"});
+  reporter.PrintRatios(pairs);
   benchmark::Shutdown();
   std::filesystem::remove_all(bench::RunFolder("fft"));
   return 0;

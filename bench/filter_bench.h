@@ -4,7 +4,10 @@
 // chosen number of pool threads (0: one a processor).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "bench_support.h"
@@ -47,6 +50,28 @@ inline FilterPicture& CheckeredFilterPicture(int32_t bits) {
   static CImage greySource, colourSource;
   static FilterPicture grey(make(greySource, 8), 8), colour(make(colourSource, 24), 24);
   return bits == 8 ? grey : colour;
+}
+
+// A grey picture with the parts a photograph has: broad shading, shapes of many sizes,
+// texture and grain.
+inline const CImage& PhotoLikeGrey() {
+  static CImage img;
+  if (!img.Pointer()) {
+    std::mt19937 gen(11);
+    MakeOnce(img, 8, [&](int32_t x, int32_t y, uint8_t* px) {
+      const double shade = 50 * std::sin(x / 410.0 + 1) * std::cos(y / 330.0 - 0.5);
+      const double shapes = 35 * std::sin(x / 61.0 + std::sin(y / 47.0) * 2) * std::cos(y / 37.0);
+      const double texture = 20 * std::sin((x + 2 * y) / 7.0) * std::sin((3 * x - y) / 11.0);
+      const double grain = int(gen() % 41) - 20;
+      px[0] = uint8_t(std::clamp(128 + shade + shapes + texture + grain, 0.0, 255.0));
+    });
+  }
+  return img;
+}
+
+inline FilterPicture& PhotoLikeGreyPicture() {
+  static FilterPicture p(PhotoLikeGrey(), 8);
+  return p;
 }
 
 template <class Op>

@@ -79,8 +79,8 @@ TL_ARGS(Convolute, 0);
 TL_ARGS(ShowMeanSquareError, 1, 10);
 TL_ARGS(AddNoise, 0);
 TL_ARGS(ReduceNoise, 2);
-// The catalogue's defaults on two threads, beside the peer's median of the same window.
-BENCHMARK(ReduceNoise)->Args({5, 2})->Unit(benchmark::kMillisecond)->UseRealTime();
+// The catalogue's defaults on one thread and on two, beside the peer's median of the same window.
+BENCHMARK(ReduceNoise)->ArgsProduct({{5}, {1, 2}})->Unit(benchmark::kMillisecond)->UseRealTime();
 TL_ARGS(Video, 0);
 TL_ARGS(NtscAndPal, 0);
 TL_ARGS(DeInterlace, 0);
@@ -135,6 +135,9 @@ int main(int argc, char** argv) {
                        "PeerMedian/" + args});
     }
   // A rank count of each channel in an 11 x 11 window is the work of an 11 x 11 median.
-  pairs.push_back({"reduce noise r 5, 2 threads / median 11x11", "ReduceNoise/5/2/real_time", "PeerMedian/5/2/real_time"});
+  for (const char* threads : {"1", "2"})
+    pairs.push_back({std::string("reduce noise r 5/") + threads + " / median 11x11",
+                     std::string("ReduceNoise/5/") + threads + "/real_time",
+                     std::string("PeerMedian/5/") + threads + "/real_time"});
   return bench::RunAndPrintRatios(argc, argv, pairs, bench::RunFolder("noise_other"));
 }

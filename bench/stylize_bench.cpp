@@ -52,7 +52,7 @@ void BM_PeerMedian7(benchmark::State& s) {
   cv::Mat out;
   for (auto _ : s) cv::medianBlur(in, out, 7);
 }
-BENCHMARK(BM_PeerMedian7)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeerMedian7)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 #endif
 
 #ifdef TL_HAVE_OPENCV
@@ -106,7 +106,9 @@ int main(int argc, char** argv) {
     for (const char* threads : {"1", "0"})
       pairs.push_back({std::string(op) + "/" + threads + " / Sobel magnitude", std::string("BM_") + op + "/" + threads,
                        std::string("BM_PeerSobelMagnitude/") + threads});
-  pairs.push_back({"OutLine 3 50, 2 threads / median 7x7", "BM_OutLine/2", "BM_PeerMedian7/2"});
+  for (const char* threads : {"1", "2"})
+    pairs.push_back({std::string("OutLine 3 50/") + threads + " / median 7x7", std::string("BM_OutLine/") + threads,
+                     std::string("BM_PeerMedian7/") + threads});
   pairs.push_back({"FindEdges/0 / convert -edge 1", "BM_FindEdges/0", "ConvertEdge/iterations:1/real_time"});
   pairs.push_back({"Emboss/0 / convert -emboss 1", "BM_Emboss/0", "ConvertEmboss/iterations:1/real_time"});
   pairs.push_back({"Exposal/0 / convert -solarize", "BM_Exposal/0", "ConvertSolarize/iterations:1/real_time"});

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/simd.h"
 #include "blur_fixture.h"
 
 namespace stylizetest {
@@ -78,5 +79,25 @@ inline void PutBgr(Canvas& c, const std::vector<uint8_t>& bgr, const std::functi
 
 // The formats with a path, and the number of channels each operation writes.
 constexpr int32_t kBits[] = {8, 24, 32};
+
+// Runs op on a w x h canvas of `bits` filled by Noise(seed) and selected by `mask` (none
+// when empty) at every lane level the processor reaches; each level's bytes must equal
+// the plain level's.
+inline void ExpectEveryLevelGivesThePlainBytes(int32_t w, int32_t h, int32_t bits, uint32_t seed,
+                                               const std::function<int32_t(int32_t, int32_t)>& mask,
+                                               const std::function<void(CImage&)>& op) {
+  std::vector<uint8_t> plain;
+  for (const Simd::Level level : Simd::kEveryLevel) {
+    const Simd::ScopedCap cap(level);
+    if (Simd::Active() != level) continue;
+    Canvas c(w, h, bits);
+    c.Noise(seed);
+    if (mask) c.Select(mask);
+    op(c.Img);
+    const std::vector<uint8_t> now(c.Img.Pointer(), c.Img.Pointer() + size_t(c.Img.Stride()) * size_t(h));
+    if (level == Simd::kPlain) plain = now;
+    else EXPECT_EQ(now, plain) << "level " << int(level);
+  }
+}
 
 }  // namespace stylizetest

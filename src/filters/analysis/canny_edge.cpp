@@ -159,22 +159,44 @@ struct Trace {
   // inside the border, so each has all eight neighbours.
   void From(int32_t start, int32_t lo, int32_t hi, int32_t* stack) const {
     int32_t depth = 0;
-    stack[depth++] = start;
-    C[start] = 0;
-    Pixels[start] = kEdge;
-    while (depth > 0) {
-      const int32_t i = stack[--depth];
-      // Without a branch per neighbour, which no predictor would guess: each is written,
-      // and kept on the stack, only where it is taken. A neighbour beyond the rows reads
-      // the pixel itself, which is cleared already.
-      for (int32_t d : Neighbours) {
-        const int32_t beyond = i + d, n = uint32_t(beyond - lo) < uint32_t(hi - lo) ? beyond : i;
-        const uint32_t taken = uint32_t(C[n] >= Low), keep = taken - 1;  // all ones where not taken
-        C[n] = uint16_t(C[n] & keep);
-        Pixels[n] = uint8_t(Pixels[n] | (~keep & kEdge));
-        stack[depth] = n;
-        depth += int32_t(taken);
-      }
+    Take(start, stack, depth);
+    while (depth > 0) Expand<1>(stack, depth, lo, hi);
+  }
+
+  // Takes pixel i (its candidate cleared, so that nothing takes it twice) onto a stack
+  // that grows from `base` by kDir; it becomes an edge when it comes off.
+  template <int kDir = 1>
+  void Take(int32_t i, int32_t* base, int32_t& depth) const {
+    C[i] = 0;
+    base[kDir * depth++] = i;
+  }
+
+  // Takes the top pixel off a stack that grows from `base` by kDir, makes it an edge and
+  // takes every neighbour at or above the low threshold, reading and writing only
+  // indices in [lo, hi) (whole rows).
+  template <int kDir>
+  void Expand(int32_t* base, int32_t& depth, int32_t lo, int32_t hi) const {
+    const int32_t i = base[kDir * --depth];
+    Pixels[i] = kEdge;
+    // Only a pixel of the first or the last row has neighbours beyond the rows.
+    const int32_t s = Neighbours[6];
+    if (i - s >= lo && i + s < hi) Neighbourhood<false, kDir>(i, base, depth, lo, hi);
+    else Neighbourhood<true, kDir>(i, base, depth, lo, hi);
+  }
+
+  // Without a branch per neighbour, which no predictor would guess: each is cleared, and
+  // kept on the stack, only where it is taken. With kBeyond a neighbour beyond the rows
+  // reads the pixel itself, which is cleared already.
+  template <bool kBeyond, int kDir>
+  inline __attribute__((always_inline)) void Neighbourhood(int32_t i, int32_t* base, int32_t& depth, int32_t lo,
+                                                           int32_t hi) const {
+    for (int32_t d : Neighbours) {
+      int32_t n = i + d;
+      if constexpr (kBeyond) n = uint32_t(n - lo) < uint32_t(hi - lo) ? n : i;
+      const uint32_t taken = uint32_t(C[n] >= Low), keep = taken - 1;  // all ones where not taken
+      C[n] = uint16_t(C[n] & keep);
+      base[kDir * depth] = n;
+      depth += int32_t(taken);
     }
   }
 };
@@ -198,22 +220,53 @@ void TraceHysteresis(uint8_t* pixels, int32_t w, int32_t h, ptrdiff_t stride, co
   const int32_t bands = (h + perBand - 1) / perBand;
   ThreadPool::Run(bands, [&](int32_t band) {
     const int32_t y0 = band * perBand, y1 = std::min(h, y0 + perBand);
-    // The band's part of the stack: it never holds more than the band's pixels.
-    int32_t* own = stack + ptrdiff_t(y0) * w;
+    // The band's part of the stack holds two traces, one growing up from its start and
+    // one down from its end: each pixel is taken once, so together they never hold more
+    // than the band's pixels. Their steps alternate, each trace's loads waiting on its
+    // own last step only.
+    int32_t* up = stack + ptrdiff_t(y0) * w;
+    int32_t* down = stack + ptrdiff_t(y1) * w - 1;
+    int32_t upDepth = 0, downDepth = 0;
+    const int32_t lo = y0 * s, hi = y1 * s;
     constexpr int32_t kRun = 16;
-    for (int32_t y = std::max(y0, 1); y < std::min(y1, h - 1); ++y) {
-      const int32_t rowStart = y * s;
-      for (int32_t x = 1; x < w - 1; ++x) {
-        // Runs with no strong candidate are passed over by their largest entry.
-        if (x + kRun <= w - 1) {
-          uint16_t largest = 0;
-          for (int32_t k = 0; k < kRun; ++k) largest = std::max(largest, c[rowStart + x + k]);
-          if (largest < high) {
-            x += kRun - 1;
-            continue;
+    const int32_t yEnd = std::min(y1, h - 1);
+    int32_t y = std::max(y0, 1), x = 1;
+    // The next strong candidate in row order from (x, y), or -1; runs with no strong
+    // candidate are passed over by their largest entry.
+    auto nextStrong = [&]() -> int32_t {
+      for (; y < yEnd; ++y, x = 1) {
+        const int32_t rowStart = y * s;
+        for (; x < w - 1; ++x) {
+          if (x + kRun <= w - 1) {
+            uint16_t largest = 0;
+            for (int32_t k = 0; k < kRun; ++k) largest = std::max(largest, c[rowStart + x + k]);
+            if (largest < high) {
+              x += kRun - 1;
+              continue;
+            }
           }
+          if (c[rowStart + x] >= high) return rowStart + x++;
         }
-        if (c[rowStart + x] >= high) trace.From(rowStart + x, y0 * s, y1 * s, own);
+      }
+      return -1;
+    };
+    while (true) {
+      if (upDepth == 0) {
+        const int32_t i = nextStrong();
+        if (i >= 0) trace.Take<1>(i, up, upDepth);
+      }
+      if (downDepth == 0) {
+        const int32_t i = nextStrong();
+        if (i >= 0) trace.Take<-1>(i, down, downDepth);
+      }
+      while (upDepth > 0 && downDepth > 0) {
+        trace.Expand<1>(up, upDepth, lo, hi);
+        trace.Expand<-1>(down, downDepth, lo, hi);
+      }
+      if (y >= yEnd) {  // no start left: the traces in hand run out
+        while (upDepth > 0) trace.Expand<1>(up, upDepth, lo, hi);
+        while (downDepth > 0) trace.Expand<-1>(down, downDepth, lo, hi);
+        break;
       }
     }
   });

@@ -1,16 +1,22 @@
 // Box blur: the plain mean of the square of side 2R + 1, with running sums down the
 // columns and a running sum along each row, so a pixel costs the same at any radius.
+// Small radii without alpha weighting, where wide lanes run, keep every sum in 16 bits
+// and add each window up along the row afresh (narrow_window_sums.h).
 #include "filters/blur/box_blur.h"
 
 #include <cstring>
 #include <type_traits>
 #include <vector>
 
+#include "base/simd.h"
+#include "filters/narrow_window_sums.h"
 #include "filters/window_sums.h"
 #include "filters/filter_frame.h"
 #include "filters/pixel_size.h"
 #include "filters/scratch_bytes.h"
 #include "image/cimage.h"
+#include "image/ops/row_bands.h"
+#include "image/ops/thread_pool.h"
 
 namespace {
 
@@ -95,6 +101,92 @@ void Blur(CImage& img, const Geometry& g, const uint8_t* copy) {
                      });
 }
 
+// One band of the box's rows in 16-bit sums, written in place: the column sums of
+// positions Box.Left - R .. Box.Right + R, those beyond the image repeating its edge
+// columns, and each pixel's mean from the 2R + 1 of them round it. The old bytes of a
+// row come from the image until the band writes it, then from a ring of the last R + 1
+// rows it wrote; the rows of the bands beside it from copies made before any band starts.
+struct NarrowBand {
+  CImage& Img;
+  const Geometry& G;
+  int32_t Bpp, First, End;  // image rows First .. End - 1
+  const uint8_t* Above;     // old rows First - R - 1 .. First - 1
+  const uint8_t* Below;     // old rows End .. End + R - 1
+  std::vector<uint8_t> Ring;
+  std::vector<uint16_t> Sums;
+  std::vector<uint8_t> Result;
+  int32_t Next = -1;  // the rows before it are written
+
+  // The old bytes of image row y from column X0.
+  const uint8_t* Row(int32_t y) const {
+    const size_t lanes = size_t(G.Lanes);
+    if (y < G.Box.Top || y > G.Box.Bottom || (y >= Next && y < End))
+      return Img.Pointer() + int64_t(y) * Img.Stride() + int64_t(G.X0) * Bpp;
+    if (y < First) return Above + size_t(y - (First - G.R - 1)) * lanes;
+    if (y >= End) return Below + size_t(y - End) * lanes;
+    return Ring.data() + size_t(y % (G.R + 1)) * lanes;
+  }
+
+  void operator()(int32_t y, int32_t x0, int32_t x1, const uint8_t* mask) {
+    const int32_t r = G.R, h = Img.Height(), bpp = Bpp;
+    const size_t before = size_t(G.X0 - (int64_t(G.Box.Left) - r)) * size_t(bpp);
+    const size_t after = before + size_t(G.Lanes);
+    uint16_t* columns = Sums.data() + before;
+    if (Next < 0) {
+      Next = y;
+      std::fill(Sums.begin(), Sums.end(), uint16_t(0));
+      for (const Tap& t : WindowSums::BoxStart(r, y, h)) {
+        const uint8_t* p = Row(t.Pos);
+        for (int32_t i = 0; i < G.Lanes; ++i) columns[i] = uint16_t(columns[i] + t.Weight * p[i]);
+      }
+    } else {
+      narrowsums::StepColumnSums(columns, Row(std::min(y + r, h - 1)), Row(std::max(y - r - 1, 0)), G.Lanes);
+    }
+    uint8_t* row = Img.Pointer() + int64_t(y) * Img.Stride();
+    std::memcpy(Ring.data() + size_t(y % (r + 1)) * size_t(G.Lanes), row + int64_t(G.X0) * bpp, size_t(G.Lanes));
+    Next = y + 1;
+    for (size_t i = 0; i < before; ++i) Sums[i] = columns[i % size_t(bpp)];
+    for (size_t i = after; i < Sums.size(); ++i) Sums[i] = Sums[after - size_t(bpp) + (i - after) % size_t(bpp)];
+    const int32_t count = x1 - x0 + 1;
+    uint8_t* dst = row + int64_t(x0) * bpp;
+    uint8_t* out = dst;
+    if (mask) {
+      Result.resize(size_t(count) * size_t(bpp));
+      out = Result.data();
+    }
+    const int32_t side = 2 * r + 1;
+    narrowsums::WindowMeans(Sums.data() + size_t(x0 - G.Box.Left + r) * size_t(bpp), int64_t(count) * bpp, bpp, r,
+                            side * side, out);
+    if (mask) BlendRowByMask(dst, out, mask, count, bpp, bpp);
+  }
+};
+
+void NarrowBlur(CImage& img, const Geometry& g, int32_t bpp) {
+  const int32_t r = g.R, top = g.Box.Top, bottom = g.Box.Bottom;
+  const std::vector<SelectedRow> rows = WorkBoxRows(g.Box);
+  const MaskReader mask = MaskReader::Of(img);
+  const EvenBands bands = EvenBandsOf(int32_t(rows.size()), 8 * (2 * r + 1));
+  const size_t lanes = size_t(g.Lanes), slots = size_t(2 * r + 1);
+  // Band b's old rows above it at slots 0 .. R, below it at R + 1 .. 2R, of the box only.
+  std::vector<uint8_t> beside(size_t(bands.Count) * slots * lanes);
+  for (int32_t b = 0; b < bands.Count; ++b) {
+    const int32_t first = top + bands.First(b), end = top + bands.End(b);
+    uint8_t* at = beside.data() + size_t(b) * slots * lanes;
+    for (int32_t k = 0; k < 2 * r + 1; ++k) {
+      const int32_t y = k <= r ? first - r - 1 + k : end + k - r - 1;
+      if (y >= top && y <= bottom && (y < first || y >= end))
+        std::memcpy(at + size_t(k) * lanes, img.Pointer() + int64_t(y) * img.Stride() + int64_t(g.X0) * bpp, lanes);
+    }
+  }
+  ThreadPool::Run(bands.Count, [&](int32_t b) {
+    const uint8_t* at = beside.data() + size_t(b) * slots * lanes;
+    NarrowBand band{img, g, bpp, top + bands.First(b), top + bands.End(b), at, at + size_t(r + 1) * lanes,
+                    std::vector<uint8_t>(size_t(r + 1) * lanes),
+                    std::vector<uint16_t>(size_t(g.Box.Right - g.Box.Left + 1 + 2 * r) * size_t(bpp)), {}};
+    RunSelectedRows(mask, rows.data(), bands.First(b), bands.End(b), band);
+  });
+}
+
 template <int kBpp, bool kAlpha>
 void BlurWithSums(CImage& img, const Geometry& g, const uint8_t* copy, int64_t largestSample) {
   const int64_t side = 2 * int64_t(g.R) + 1;
@@ -121,6 +213,10 @@ bool BoxMeanFilter(CImage& img, int32_t radius, const char* caption, bool alphaW
     // The rows the windows reach, copied before any is written.
     g.CopyTop = int32_t(std::max<int64_t>(int64_t(box.Top) - g.R, 0));
     const int64_t copyEnd = std::min<int64_t>(int64_t(box.Bottom) + g.R, img.Height() - 1) + 1;
+    if (g.R >= 1 && g.R <= narrowsums::kMostRadius && !(bpp == 4 && alphaWeighted) && Simd::At(Simd::kAvx2)) {
+      NarrowBlur(img, g, bpp);
+      return true;
+    }
     const uint8_t* from = img.Pointer() + int64_t(g.CopyTop) * img.Stride();
     ScratchBytes copy(size_t((copyEnd - g.CopyTop) * img.Stride()));
     std::memcpy(copy.data(), from, copy.size());

@@ -1,8 +1,9 @@
 // Percentile filter: each channel becomes the u-th smallest value of its window clipped
 // to the image, u = ceil(count x Percentile / 100) and at least 1, so 50 % of nine
-// values is the fifth and small percentiles give the window's minimum. Three ways to
-// the same bytes: a sorting network for whole 3 x 3 windows, the sliding histograms
-// for small radii, column histograms carried down the rows for large ones.
+// values is the fifth and small percentiles give the window's minimum. Four ways to
+// the same bytes: a sorting network for whole 3 x 3 windows, windows up to 15 x 15
+// counted lane by lane where wide lanes run, the sliding histograms for other small
+// radii, column histograms carried down the rows for large ones.
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "filters/noise/median_lanes.h"
 #include "filters/filter_captions.h"
 #include "filters/rank_window.h"
+#include "filters/window_rank_rows.h"
 #include "image/cimage.h"
 #include "image/ops/operation_frame.h"
 #include "image/ops/row_bands.h"
@@ -28,6 +30,7 @@ struct Rank {
 void NetworkMedian(CImage& img, const SourceCopy& src, int32_t bpp, Rank rank);
 bool WholeImageIsSelected(const CImage& img);
 void NetworkMedianInPlace(CImage& img, int32_t bpp, Rank rank);
+void CountedMedian(CImage& img, const SourceCopy& src, const platform::Rect& box, int32_t bpp, int32_t r, Rank rank);
 
 }  // namespace
 
@@ -44,6 +47,8 @@ bool CImage::Median(int32_t radius, int32_t percentile) {
     auto level = [](int32_t, int32_t value, int32_t) { return uint8_t(value); };
     if (r == 1) {
       NetworkMedian(*this, src, bpp, rank);
+    } else if (windowrank::LanesServe(r)) {
+      CountedMedian(*this, src, box, bpp, r, rank);
     } else if (r < kColumnHistogramRadius || !ForEachColumnHistogramRank(*this, src, box, bpp, r, rank, level)) {
       ForEachRankWindow(*this, src, box, bpp, r, [&](uint8_t* px, RankHistogram* hist, int32_t samples, int32_t m) {
         if (m == 0) return;
@@ -212,6 +217,24 @@ void NetworkMedianInPlace(CImage& img, int32_t bpp, Rank rank) {
       std::swap(above, here);
     }
   });
+}
+
+// Each channel's value of rank u straight from its window's samples.
+void CountedMedian(CImage& img, const SourceCopy& src, const platform::Rect& box, int32_t bpp, int32_t r, Rank rank) {
+  const int32_t w = img.Width(), h = img.Height(), channels = std::min(bpp, 3);
+  windowrank::ForEachRankedRow(
+      img, src, box, bpp, r, channels,
+      [&](const windowrank::Window& win, int64_t lanes, uint8_t* out, int32_t, int32_t, std::vector<uint8_t>&) {
+        windowrank::ValueAtRank(win, lanes, rank(win.Samples()), out);
+      },
+      [&](int32_t x, int32_t y, uint8_t* out) {
+        uint8_t v[windowrank::kMostSamples];
+        for (int32_t c = 0; c < channels; ++c) {
+          const int32_t n = windowrank::ClippedWindow(src, w, h, x, y, r, c, v), u = rank(n);
+          std::nth_element(v, v + u - 1, v + n);
+          out[c] = v[u - 1];
+        }
+      });
 }
 
 }  // namespace

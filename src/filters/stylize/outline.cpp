@@ -1,7 +1,8 @@
 // Outline: for every pixel and channel, 255 minus the spread of the values of the square
 // window around it between a low and a high percentile. Histograms of the window slide
 // along each row (one column leaves, one enters) and are rebuilt at every row's start.
-// Every pixel of the selection's bounding box is computed; alpha is outlined too.
+// Every pixel of the selection's bounding box is computed; alpha is outlined too. Where
+// wide lanes run, windows up to 15 x 15 are counted lane by lane instead.
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "filters/filter_captions.h"
 #include "filters/filter_frame.h"
 #include "filters/stylize/outline_spread.h"
+#include "filters/window_rank_rows.h"
 #include "image/cimage.h"
 
 OutlinePercentiles OutlinePercentilesOf(int64_t count, int32_t intensity) {
@@ -119,6 +121,46 @@ void AddColumn(Window& win, const uint8_t* copy, int64_t stride, int32_t bpp, in
   win.Count += int64_t(step) * (int64_t(y1) - y0 + 1);
 }
 
+// The spread's ends from the window's smallest value and its values of the two ranks
+// (the level at which the count through it first reaches the rank, 256 past the count),
+// as OutlineValue's walk finds them.
+inline uint8_t SpreadOf(int32_t smallest, int32_t atLow, int32_t atHigh, const OutlinePercentiles& p) {
+  const int32_t b = p.Low > 0 ? std::min(atLow + 1, 255) : smallest;
+  const int32_t a = p.High > std::max<int64_t>(p.Low, 0) ? std::max(b, std::min(atHigh + 1, 255)) : b;
+  return uint8_t(255 - (a - b));
+}
+
+void CountedOutline(CImage& img, const SourceCopy& src, const platform::Rect& box, int32_t bpp, int32_t r,
+                    int32_t intensity) {
+  const int32_t w = img.Width(), h = img.Height();
+  auto rankOf = [](int64_t t) { return int32_t(std::clamp<int64_t>(t, 0, 256)); };
+  windowrank::ForEachRankedRow(
+      img, src, box, bpp, r, bpp,
+      [&](const windowrank::Window& win, int64_t lanes, uint8_t* out, int32_t, int32_t, std::vector<uint8_t>& ranked) {
+        const OutlinePercentiles p = OutlinePercentilesOf(win.Samples(), intensity);
+        ranked.resize(size_t(3 * lanes));
+        uint8_t* smallest = ranked.data();
+        uint8_t* atLow = smallest + lanes;
+        uint8_t* atHigh = atLow + lanes;
+        windowrank::Minimum(win, lanes, smallest);
+        // A rank past the window's samples reaches no level: 255 here, 256 in the walk,
+        // which the ends clamp alike.
+        if (p.Low > 0) windowrank::ValueAtRank(win, lanes, rankOf(p.Low), atLow);
+        if (p.High > std::max<int64_t>(p.Low, 0)) windowrank::ValueAtRank(win, lanes, rankOf(p.High), atHigh);
+        for (int64_t i = 0; i < lanes; ++i) out[i] = SpreadOf(smallest[i], atLow[i], atHigh[i], p);
+      },
+      [&](int32_t x, int32_t y, uint8_t* out) {
+        uint8_t v[windowrank::kMostSamples];
+        for (int32_t c = 0; c < bpp; ++c) {
+          const int32_t n = windowrank::ClippedWindow(src, w, h, x, y, r, c, v);
+          std::sort(v, v + n);
+          const OutlinePercentiles p = OutlinePercentilesOf(n, intensity);
+          auto reach = [&](int64_t t) { return t >= 1 && t <= n ? int32_t(v[t - 1]) : 256; };
+          out[c] = SpreadOf(v[0], reach(p.Low), reach(p.High), p);
+        }
+      });
+}
+
 }  // namespace
 
 bool CImage::OutLine(int32_t thickness, int32_t intensity) {
@@ -129,10 +171,14 @@ bool CImage::OutLine(int32_t thickness, int32_t intensity) {
     if (box.Left > box.Right) return true;
     const int32_t w = Width(), h = Height();
     const int64_t stride = Stride();
-    ScratchBytes copy;
-    copy.Assign(Pointer(), Pointer() + stride * h);
     // A negative radius counts as none: the window is the pixel itself.
     const int64_t t = std::max(thickness, 0);
+    if (windowrank::LanesServe(thickness)) {
+      CountedOutline(*this, SourceCopy::Plain(*this), box, bpp, thickness, intensity);
+      return true;
+    }
+    ScratchBytes copy;
+    copy.Assign(Pointer(), Pointer() + stride * h);
     const int32_t count = box.Right - box.Left + 1;
     ForEachWorkBoxBand(*this, box, int64_t(count) * bpp * (2 * std::min<int64_t>(t, h) + 1), 1,
                        [&](int32_t first, int32_t end, const std::vector<SelectedRow>& rows, const MaskReader& mask) {

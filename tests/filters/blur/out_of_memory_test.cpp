@@ -16,7 +16,8 @@
 namespace {
 
 // A 20000 x 20000 colour picture under a 2 GB address limit: each blur's copy of the
-// pixels (another 1.2 GB) cannot be had.
+// pixels (another 1.2 GB) cannot be had. (The box blur's small radii, whose 16-bit sums
+// work in place, need no copy: radius 10 takes one at every lane level.)
 TEST(OutOfMemory, BlursOfAHugePictureRefuseAndKeepIt) {
   if (!test::AddressLimitAvailable()) GTEST_SKIP() << "no address limit under the sanitizers";
   struct Case {
@@ -25,7 +26,7 @@ TEST(OutOfMemory, BlursOfAHugePictureRefuseAndKeepIt) {
   };
   const std::vector<Case> cases = {
       {"高斯模糊", [](CImage& i) { return i.GaussianBlur(5); }},
-      {"方框模糊", [](CImage& i) { return i.BoxBlur(5); }},
+      {"方框模糊", [](CImage& i) { return i.BoxBlur(10); }},
       {"表面模糊", [](CImage& i) { return i.SurfaceBlur(5, 20); }},
       {"运动模糊", [](CImage& i) { return i.MotionBlur(30, 10); }},
   };
