@@ -39,7 +39,8 @@ uint64_t PeakAddressSpace() {
 TEST(ReaderBombs, FoundFilesAreRefusedWithinTheirMemory) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   for (const char* name : {"bmp/bmp_rle8_46340x46340.bmp", "sgi/sgi_rle_65532x7000_shared.sgi",
-                           "tif/tif_grey_46340x46340_deflate.tif", "gif/gif_16000x16000_comment.gif"}) {
+                           "tif/tif_grey_46340x46340_deflate.tif", "tif/tif_grey_46340x46340_unknown_code.tif",
+                           "gif/gif_16000x16000_comment.gif"}) {
     SCOPED_TRACE(name);
     const std::string path = Fixture(name);
     EXPECT_EXIT(

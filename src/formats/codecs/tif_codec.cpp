@@ -426,6 +426,8 @@ bool Decode(TIFF* tif, size_t fileSize, int32_t page, bool anyDepth, CImage& img
   info.Resolution = p.Resolution;
   if (p.Width == 0 || p.Height == 0 || p.Width > 0x7FFFFFFF || p.Height > 0x7FFFFFFF) return false;
   if (!FormatSizePlausible(ImageFormatTif, p.Width, p.Height, 8, fileSize)) return false;
+  // A code the library cannot decode gives no pixels: refused before they are allocated.
+  if (!TIFFIsCODECConfigured(p.Compression)) return false;
   if (!StripDataPlausible(tif, p, fileSize)) return false;
   const Plan plan = PlanRawRead(p);
   if (plan.Kind != Layout::None) {
