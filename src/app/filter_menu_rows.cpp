@@ -299,14 +299,17 @@ constexpr Command kCommands[] = {
           [](CImage& i) { return i.HoughLineTransformation(int32_t(Back()), int32_t(Fore())); }),
 };
 
-// Each place holds one item, and the items of a menu stand in the order of their places.
-constexpr bool PlacesSound() {
-  for (const Command& a : kCommands)
+// Every item shows a text; each place holds one item, and the items of a menu stand in
+// the order of their places.
+constexpr bool RowsSound() {
+  for (const Command& a : kCommands) {
+    if (!a.Name || !*a.Name) return false;
     for (const Command* b = &a + 1; b != std::end(kCommands); ++b)
       if (std::string_view(a.Array) == b->Array && a.Index >= b->Index) return false;
+  }
   return true;
 }
-static_assert(PlacesSound());
+static_assert(RowsSound());
 
 }  // namespace
 
