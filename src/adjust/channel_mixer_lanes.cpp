@@ -81,7 +81,7 @@ constexpr std::array<int8_t, 64> Unpacked512() {
   return at;
 }
 
-#if defined(__x86_64__)
+#ifdef TL_HAVE_LANES
 
 // The weight pairs (R, G) and (B, Constant / 255) of the channels in byte order, alpha 0.
 struct ChannelWeights {
@@ -219,7 +219,7 @@ TL_LANES512_VBMI void Mix512(const ChannelWeights& w, const uint8_t* in, uint8_t
 int32_t MixRowInLanes(const MixRow& toRed, const MixRow& toGreen, const MixRow& toBlue, const uint8_t* in, uint8_t* out,
                       int32_t n, int32_t bpp) {
   if ((bpp != 3 && bpp != 4) || !Fits16(toRed) || !Fits16(toGreen) || !Fits16(toBlue)) return 0;
-#if defined(__x86_64__)
+#ifdef TL_HAVE_LANES
   const ChannelWeights w = WeightsOf(toRed, toGreen, toBlue);
   if (Simd::At(Simd::kAvx512Vbmi)) {
     const int32_t done = n / 16 * 16;

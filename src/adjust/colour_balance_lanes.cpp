@@ -6,7 +6,7 @@
 
 namespace colourbalance {
 
-#if defined(__x86_64__)
+#ifdef TL_HAVE_LANES
 namespace {
 
 TL_LANES256 void KeepLightnessLanes(const ToneTable& red, const ToneTable& green, const ToneTable& blue,
@@ -34,7 +34,7 @@ TL_LANES256 void KeepLightnessLanes(const ToneTable& red, const ToneTable& green
 int32_t KeepLightnessInLanes(const ToneTable& red, const ToneTable& green, const ToneTable& blue, const uint8_t* in,
                              uint8_t* out, int32_t n, int32_t bpp) {
   const int32_t done = LanePixels(n);
-#if defined(__x86_64__)
+#ifdef TL_HAVE_LANES
   if (done > 0) KeepLightnessLanes(red, green, blue, in, out, done, bpp);
 #else
   (void)red, (void)green, (void)blue, (void)in, (void)out, (void)bpp;

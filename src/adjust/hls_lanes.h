@@ -7,7 +7,7 @@
 
 #include "adjust/pixel_lanes.h"
 
-#if defined(__x86_64__)
+#ifdef TL_HAVE_LANES
 
 // n / d truncated toward zero, lane by lane (d >= 1).
 TL_LANES256 inline __m256i HlsLaneQuotient(__m256i n, __m256i d) {

@@ -8,7 +8,7 @@
 
 #include "base/lanes512.h"
 
-#if defined(__x86_64__)
+#ifdef TL_HAVE_LANES
 
 namespace hls512 {
 

@@ -7,7 +7,7 @@
 
 namespace huesaturation {
 
-#if defined(__x86_64__)
+#ifdef TL_HAVE_LANES
 namespace {
 
 TL_LANES256 void ShiftLanes(const HlsShift& shift, const uint8_t* in, uint8_t* out, int32_t n, int32_t bpp) {
@@ -125,7 +125,7 @@ TL_LANES512 void ShiftLanes512(const HlsShift& shift, const uint8_t* in, uint8_t
 int32_t ShiftRowInLanes(const HlsShift& shift, const uint8_t* in, uint8_t* out, int32_t n, int32_t bpp) {
   if (shift.HueOffset <= -kHueTurn || shift.HueOffset >= kHueTurn) return 0;
   const int32_t done = LanePixels(n);
-#if defined(__x86_64__)
+#ifdef TL_HAVE_LANES
   int32_t wide = 0;
   if (Simd::At(Simd::kAvx512) && (bpp == 3 || bpp == 4)) {
     wide = n / 16 * 16;

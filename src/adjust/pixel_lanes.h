@@ -7,7 +7,7 @@
 
 #include "base/simd.h"
 
-#if defined(__x86_64__)
+#ifdef TL_HAVE_LANES
 #include <immintrin.h>
 
 // The pixels of a row of n that go through the lanes: all but the last n % 8, or none.

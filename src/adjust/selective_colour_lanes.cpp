@@ -6,7 +6,7 @@
 
 namespace selectivecolour {
 
-#if defined(__x86_64__)
+#ifdef TL_HAVE_LANES
 namespace {
 
 // The scalar rules above, lane for lane: a range that does not apply to a pixel gets
@@ -130,7 +130,7 @@ TL_LANES256 void SelectiveLanes(const SelectiveAdjust& adjust, const uint8_t* in
 int32_t SelectiveRowInLanes(const SelectiveAdjust& adjust, bool absolute, const uint8_t* in, uint8_t* out, int32_t n,
                             int32_t bpp) {
   const int32_t done = LanePixels(n);
-#if defined(__x86_64__)
+#ifdef TL_HAVE_LANES
   if (done > 0 && absolute) SelectiveLanes<true>(adjust, in, out, done, bpp);
   else if (done > 0) SelectiveLanes<false>(adjust, in, out, done, bpp);
 #else

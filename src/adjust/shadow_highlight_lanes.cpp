@@ -7,13 +7,13 @@
 
 #include "base/simd.h"
 
-#if defined(__x86_64__)
+#ifdef TL_HAVE_LANES
 #include <immintrin.h>
 #endif
 
 namespace shadowhighlight {
 
-#if defined(__x86_64__)
+#ifdef TL_HAVE_LANES
 namespace {
 
 constexpr int32_t kStep = 8;
@@ -312,7 +312,7 @@ TL_LANES512 void ColourLanes512(const Params& p, const uint8_t* row, const uint8
 
 int32_t ColourRowInLanes(const Params& p, const uint8_t* row, const uint8_t* mean, uint8_t* out, int32_t n,
                          int32_t bpp) {
-#if defined(__x86_64__)
+#ifdef TL_HAVE_LANES
   // The weight sums are exact in doubles for weights of 32 bits.
   const auto fits = [](int64_t w) { return w >= INT32_MIN && w <= INT32_MAX; };
   if (!fits(p.WeightRed) || !fits(p.WeightGreen) || !fits(p.WeightBlue)) return 0;

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/filter_menu_rows.h"
 #include "app/frm_main_services.h"
 
 class CImage;
@@ -13,23 +14,6 @@ struct MenuContext;
 // item refuses an empty selection, or opens a dialog for its filter key, or runs one
 // operation at once.
 namespace FilterMenu {
-
-enum class Opens : uint8_t { Preview, NoPreview, Beautify, Direct, Nothing };
-
-struct Command {
-  const char* Array;
-  int16_t Index;
-  const char* Refusal;  // the name the empty-selection refusal gives; null: no test
-  Opens What;
-  const char* Key = nullptr;       // the dialog's filter key
-  bool (*Run)(CImage&) = nullptr;  // the direct operation; null while it is not there
-  const char* LastName = nullptr;  // what the repeat offers after the operation ran
-  bool UpdateMenus = false;        // the menu state follows the operation
-};
-
-// Every item of the four menus, the Liquefaction item included.
-std::span<const Command> Commands();
-const Command* Find(std::string_view array, int16_t index);
 
 // The click on an item; false for arrays these menus do not have.
 bool Click(const MenuContext& ctx, std::string_view array, int16_t index);

@@ -1,38 +1,37 @@
 #include "app/main_menu_items.h"
 
-#include <algorithm>
-#include <array>
-#include <cstddef>
+#include <string>
 #include <string_view>
 
-#include "filters/filter_captions.h"
+#include "app/filter_menu_rows.h"
 
 namespace MainMenuItems {
 
 namespace {
 
-// A filter key or an item's ending as a template argument.
-template <std::size_t N>
-struct Literal {
-  char chars[N]{};
-  constexpr Literal(const char (&s)[N]) { std::copy_n(s, N, chars); }
-  constexpr std::string_view View() const { return {chars, N - 1}; }
-};
+// The texts of the filter menus' items, one a row of their table, kept for the life of
+// the program.
+const char* TextOf(const FilterMenu::Command& c) {
+  static const std::vector<std::string> texts = [] {
+    std::vector<std::string> all;
+    for (const FilterMenu::Command& row : FilterMenu::Commands()) all.push_back(row.Text());
+    return all;
+  }();
+  return texts[size_t(&c - FilterMenu::Commands().data())].c_str();
+}
 
-// The text of a filter's item: the filter's name in the menu (from the table of filter
-// names) and the item's own ending, kept for the life of the program.
-template <Literal Key, Literal Ending>
-constexpr auto kFilterItemText = [] {
-  constexpr std::string_view name = FilterCaption(Key.View(), CaptionAt::Menu), ending = Ending.View();
-  std::array<char, name.size() + ending.size() + 1> text{};
-  std::copy(ending.begin(), ending.end(), std::copy(name.begin(), name.end(), text.begin()));
-  return text;
-}();
+// The item of a row of the filter menus' table.
+Item FilterItem(const char* array, int16_t index) {
+  const FilterMenu::Command* c = FilterMenu::Find(array, index);
+  return {c->Array, c->Index, TextOf(*c)};
+}
 
-// "..." for an item that opens a dialog; "" for one that runs at once.
-template <Literal Key, Literal Ending = "...">
-const char* FilterItem() {
-  return kFilterItemText<Key, Ending>.data();
+// A menu whose every item is a row of the filter menus' table, in the table's order.
+std::vector<Item> FilterItems(std::string_view array) {
+  std::vector<Item> items;
+  for (const FilterMenu::Command& c : FilterMenu::Commands())
+    if (array == c.Array) items.push_back({c.Array, c.Index, TextOf(c)});
+  return items;
 }
 
 Item Sep(const char* array, int16_t index, bool hidden = false) { return Item{array, index, "-", nullptr, hidden}; }
@@ -149,7 +148,7 @@ const std::vector<Menu>& TopLevelMenus() {
       {"FilterMenu", "滤镜(&T)",
        {{"Repeat", -1, "上次滤镜操作\tCtrl+F"},
         Sep("SepF", -1),
-        {"Liquefaction", -1, "液化..."},
+        FilterItem("Liquefaction", -1),
         Sep("SepY", -1),
         Sub("Filter", 0, "模糊", "BlurMenu"),
         Sub("Filter", 1, "扭曲", "DistortMenu"),
@@ -170,27 +169,8 @@ const std::vector<Menu>& TopLevelMenus() {
         Sub("Analysis", 3, "二值化", "BinaryzationMenu"),
         Sub("Analysis", 4, "二值增强", "BinaryzationEnhanceMenu"),
         Sub("Analysis", 5, "图像聚类", "ImageSegementMenu")}},
-      {"BeautifyMenu", "美化(&B)",
-       {{"Beautify", 0, "快速磨皮"},
-        {"Beautify", 1, FilterItem<"SmoothSkinByHighPass">()},
-        {"Beautify", 2, "手动磨皮..."},
-        Sep("Beautify", 3),
-        {"Beautify", 4, "自动白平衡"},
-        {"Beautify", 5, "自适应白平衡"},
-        {"Beautify", 6, "严重白平衡错误校正"},
-        Sep("Beautify", 7),
-        {"Beautify", 8, "手动涂抹..."},
-        {"Beautify", 9, "形状虚化..."},
-        Sep("Beautify", 10),
-        {"Beautify", 11, "局部彩色笔..."},
-        {"Beautify", 12, "局部马赛克..."},
-        {"Beautify", 13, "眼睛缩放..."},
-        {"Beautify", 14, "瘦脸瘦身..."},
-        Sep("Beautify", 15),
-        {"Beautify", 16, "一键美白"},
-        {"Beautify", 17, "一键去雾"}}},
-      {"MakeMenu", "制作(&M)",
-       {{"Make", 0, FilterItem<"BarCode">()}, {"Make", 1, FilterItem<"DicePortrait">()}, {"Make", 2, "哈夫直线空间"}}},
+      {"BeautifyMenu", "美化(&B)", FilterItems("Beautify")},
+      {"MakeMenu", "制作(&M)", FilterItems("Make")},
       {"ViewMenu", "视图(&V)",
        {{"View", 0, "放大"},
         {"View", 1, "缩小"},
@@ -250,171 +230,24 @@ const std::vector<Menu>& Submenus() {
         {"RotateCanvas", 9, "水平右镜像"},
         {"RotateCanvas", 10, "垂直上镜像"},
         {"RotateCanvas", 11, "垂直下镜像"}}},
-      {"BlurMenu", "",
-       {{"Blur", 0, FilterItem<"AverageBlur", "">()},
-        {"Blur", 1, FilterItem<"BoxBlur">()},
-        {"Blur", 2, FilterItem<"GuassBlur">()},
-        {"Blur", 3, FilterItem<"RadialBlur">()},
-        {"Blur", 4, FilterItem<"ZoomBlur">()},
-        {"Blur", 5, FilterItem<"MotionBlur">()},
-        {"Blur", 6, FilterItem<"SurfaceBlur">()},
-        {"Blur", 7, FilterItem<"FarBlur">()},
-        {"Blur", 8, FilterItem<"Unfocus">()},
-        {"Blur", 9, FilterItem<"VariableBlur">()},
-        {"Blur", 10, FilterItem<"SelectiveGuassBlur", "...  ">()}}},
-      {"DistortMenu", "",
-       {{"Distort", 0, FilterItem<"Wave">()},
-        {"Distort", 1, FilterItem<"Ripple">()},
-        {"Distort", 2, FilterItem<"LookThroughGlass">()},
-        {"Distort", 3, FilterItem<"Polar">()},
-        {"Distort", 4, FilterItem<"Pinch">()},
-        {"Distort", 5, FilterItem<"LensDistortion">()},
-        {"Distort", 6, FilterItem<"Shear">()},
-        {"Distort", 7, FilterItem<"Twist">()},
-        {"Distort", 8, FilterItem<"Tile">()},
-        {"Distort", 9, FilterItem<"PolarInversion">()},
-        {"Distort", 10, FilterItem<"Shift">()},
-        {"Distort", 11, FilterItem<"DisPlace">()},
-        {"Distort", 12, FilterItem<"Kaleidoscope">()},
-        {"Distort", 13, FilterItem<"Jumble">()}}},
-      {"StylizeMenu", "",
-       {{"Stylize", 0, FilterItem<"FindEdges", "">()},
-        {"Stylize", 1, FilterItem<"Emboss">()},
-        {"Stylize", 2, FilterItem<"Relief">()},
-        {"Stylize", 3, FilterItem<"Splash">()},
-        {"Stylize", 4, FilterItem<"Exposal", "">()},
-        {"Stylize", 5, FilterItem<"EdgeDetectEffects">()},
-        {"Stylize", 6, FilterItem<"Wind">()},
-        {"Stylize", 7, FilterItem<"OutLine">()},
-        {"Stylize", 8, FilterItem<"TiltShift">()},
-        {"Stylize", 9, FilterItem<"Neon">()}}},
-      {"RenderMenu", "",
-       {{"Render", 0, FilterItem<"Cloud">()},
-        {"Render", 1, FilterItem<"DifferentClouds", "">()},
-        {"Render", 2, FilterItem<"Plasma">()},
-        {"Render", 3, FilterItem<"2DTerrain">()},
-        {"Render", 4, FilterItem<"Fires">()},
-        {"Render", 5, FilterItem<"LenFlares">()},
-        {"Render", 6, FilterItem<"Nova">()},
-        {"Render", 7, FilterItem<"Fractal">()}}},
-      {"ArtMenu", "",
-       {{"Art", 0, FilterItem<"OilPainting">()},
-        {"Art", 1, FilterItem<"SoftGlow">()},
-        {"Art", 2, FilterItem<"SoftenPortrait">()},
-        {"Art", 3, FilterItem<"Illusion">()},
-        {"Art", 4, FilterItem<"FillGrid">()},
-        {"Art", 5, FilterItem<"Weave">()},
-        {"Art", 6, FilterItem<"GradientBlocks">()},
-        {"Art", 7, FilterItem<"Blinds">()}}},
-      {"NoiseMenu", "",
-       {{"Noise", 0, FilterItem<"AddNoise">()},
-        {"Noise", 1, FilterItem<"ReduceNoise">()},
-        {"Noise", 2, FilterItem<"Median">()},
-        {"Noise", 3, FilterItem<"RemoveRedEye">()},
-        {"Noise", 4, FilterItem<"AntiAlias", "">()}}},
-      {"SharpenMenu", "",
-       {{"Sharpen", 0, FilterItem<"Sharpen", "">()},
-        {"Sharpen", 1, FilterItem<"SharpenMore", "">()},
-        {"Sharpen", 2, FilterItem<"SharpByHistGram">()},
-        {"Sharpen", 3, FilterItem<"UnsharpMask">()}}},
-      {"VideoMenu", "",
-       {{"Video", 0, FilterItem<"Video">()},
-        {"Video", 1, FilterItem<"DeInterlace">()},
-        {"Video", 2, FilterItem<"NtscAndPal">()}}},
-      {"PixelizeMenu", "",
-       {{"Pixelize", 0, FilterItem<"Fragment">()},
-        {"Pixelize", 1, FilterItem<"Mosaic">()},
-        {"Pixelize", 2, FilterItem<"Cubism">()},
-        {"Pixelize", 3, FilterItem<"Crystallize">()},
-        {"Pixelize", 4, FilterItem<"Pointillize">()},
-        {"Pixelize", 5, FilterItem<"ColorHalftone">()}}},
-      {"TextureMenu", "",
-       {{"Texture", 0, FilterItem<"BrushedMetal">()},
-        {"Texture", 1, FilterItem<"Wood">()},
-        {"Texture", 2, FilterItem<"Texture">()},
-        {"Texture", 3, FilterItem<"Marble">()},
-        {"Texture", 4, FilterItem<"Caustics", "...  ">()},
-        {"Texture", 5, FilterItem<"Checkerboard">()},
-        {"Texture", 6, FilterItem<"AddTexture">()},
-        {"Texture", 7, FilterItem<"Crystalize">()}}},
-      {"SketchMenu", "",
-       {{"Sketch", 0, FilterItem<"SmearIt">()},
-        {"Sketch", 1, FilterItem<"PencilSketch">()},
-        {"Sketch", 2, FilterItem<"Dream">()},
-        {"Sketch", 3, FilterItem<"InkSketch">()},
-        {"Sketch", 4, FilterItem<"PhotoCopy">()}}},
-      {"OtherMenu", "",
-       {{"other", 0, FilterItem<"HighPass">()},
-        {"other", 1, FilterItem<"Offset">()},
-        {"other", 2, FilterItem<"MaxFilter">()},
-        {"other", 3, FilterItem<"MinFilter">()},
-        {"other", 4, FilterItem<"ShowMeanSquareError">()},
-        {"other", 5, FilterItem<"Convolute">()}}},
-      {"FrequencyTransformMenu", "",
-       {{"FrequencyTransform", 0, "FFT变换"},
-        {"FrequencyTransform", 1, "FFT逆变换"},
-        {"FrequencyTransform", 2, "DCT变换"},
-        {"FrequencyTransform", 3, "Walsh变换"},
-        {"FrequencyTransform", 4, "聚类分割"},
-        {"FrequencyTransform", 5, "频域增强"}}},
-      {"FrequencyDealingMenu", "",
-       {{"FrequencyDealing", 0, FilterItem<"FFTButterworthLowPass">()},
-        {"FrequencyDealing", 1, FilterItem<"FFTButterworthHighPass">()},
-        Sep("FrequencyDealing", 2),
-        {"FrequencyDealing", 3, FilterItem<"FFTRetrorseFilter">()},
-        {"FrequencyDealing", 4, FilterItem<"FFTWienerFilter">()},
-        {"FrequencyDealing", 5, FilterItem<"FFTPseFilter">()},
-        {"FrequencyDealing", 6, FilterItem<"FFTMinPowerFilter">()}}},
-      {"EdgeDetectionMenu", "",
-       {{"EdgeDetection", 0, FilterItem<"EdgeLaplacian", "">()},
-        {"EdgeDetection", 1, FilterItem<"EdgeLaplacianEnhanced", "">()},
-        {"EdgeDetection", 2, FilterItem<"EdgeGaussLaplacian", "">()},
-        {"EdgeDetection", 3, FilterItem<"EdgePrewitt", "">()},
-        {"EdgeDetection", 4, FilterItem<"EdgeSobel", "">()},
-        {"EdgeDetection", 5, FilterItem<"EdgeRoberts", "">()},
-        {"EdgeDetection", 6, FilterItem<"EdgeHorizontal", "">()},
-        {"EdgeDetection", 7, FilterItem<"EdgeVertical", "">()},
-        Sep("EdgeDetection", 8),
-        {"EdgeDetection", 9, FilterItem<"EdgeDifference", "">()},
-        {"EdgeDetection", 10, FilterItem<"EdgeHomogenity", "">()},
-        {"EdgeDetection", 11, FilterItem<"EdgeKirsch", "">()},
-        {"EdgeDetection", 12, FilterItem<"EdgeRobinson", "">()},
-        {"EdgeDetection", 13, FilterItem<"EdgeNevitia", "">()},
-        Sep("EdgeDetection", 14),
-        {"EdgeDetection", 15, FilterItem<"EdgeCoarse", "">()},
-        {"EdgeDetection", 16, FilterItem<"EdgeDetail", "">()},
-        {"EdgeDetection", 17, FilterItem<"Canny">()}}},
-      {"BinaryzationMenu", "",
-       {{"Binaryzation", 0, FilterItem<"Threshold">()},
-        {"Binaryzation", 1, FilterItem<"BinaryzationByPTile">()},
-        {"Binaryzation", 2, FilterItem<"BinaryzationBestThreshold", "">()},
-        {"Binaryzation", 3, FilterItem<"BinaryzationByOTSU", "">()},
-        {"Binaryzation", 4, FilterItem<"BinaryzationBy1DMaxEntropy", "">()},
-        {"Binaryzation", 5, FilterItem<"BinaryzationByKittler", "">()},
-        {"Binaryzation", 6, FilterItem<"BinaryzationBySIS", "">()},
-        {"Binaryzation", 7, FilterItem<"BinaryzationBySwatanabe", "">()},
-        Sep("Binaryzation", 8),
-        {"Binaryzation", 10, FilterItem<"BinaryzationByBernsen">()},
-        {"Binaryzation", 11, FilterItem<"BinaryzationByNiblack">()},
-        {"Binaryzation", 12, FilterItem<"BinaryzationByKamelZhao">()},
-        {"Binaryzation", 13, FilterItem<"BinaryzationByLEVBB">()},
-        {"Binaryzation", 14, FilterItem<"BinaryzationByWellner">()},
-        {"Binaryzation", 15, FilterItem<"BinaryzationByHcm", "">()}}},
-      {"BinaryzationEnhanceMenu", "",
-       {{"BinaryzationEnhance", 0, FilterItem<"BinaryzationClearIsolatePoint">()},
-        Sep("BinaryzationEnhance", 2),
-        {"BinaryzationEnhance", 3, FilterItem<"Erode">()},
-        {"BinaryzationEnhance", 4, FilterItem<"Dilate">()},
-        Sep("BinaryzationEnhance", 5),
-        {"BinaryzationEnhance", 6, FilterItem<"BinaryzationGetOutLine", "">()},
-        {"BinaryzationEnhance", 7, FilterItem<"BinaryzationMAT", "">()},
-        Sep("BinaryzationEnhance", 8),
-        {"BinaryzationEnhance", 9, FilterItem<"BinaryzationThinByLangRui", "">()},
-        {"BinaryzationEnhance", 10, FilterItem<"BinaryzationThinByIndexTable", "">()},
-        {"BinaryzationEnhance", 11, FilterItem<"BinaryzationThinRosenfeld", "">()},
-        {"BinaryzationEnhance", 12, FilterItem<"BinaryzationThinHilditch", "">()}}},
-      {"ImageSegementMenu", "",
-       {{"ImageSegement", 0, FilterItem<"HCM">()}, {"ImageSegement", 1, FilterItem<"FCM">()}}},
+      {"BlurMenu", "", FilterItems("Blur")},
+      {"DistortMenu", "", FilterItems("Distort")},
+      {"StylizeMenu", "", FilterItems("Stylize")},
+      {"RenderMenu", "", FilterItems("Render")},
+      {"ArtMenu", "", FilterItems("Art")},
+      {"NoiseMenu", "", FilterItems("Noise")},
+      {"SharpenMenu", "", FilterItems("Sharpen")},
+      {"VideoMenu", "", FilterItems("Video")},
+      {"PixelizeMenu", "", FilterItems("Pixelize")},
+      {"TextureMenu", "", FilterItems("Texture")},
+      {"SketchMenu", "", FilterItems("Sketch")},
+      {"OtherMenu", "", FilterItems("other")},
+      {"FrequencyTransformMenu", "", FilterItems("FrequencyTransform")},
+      {"FrequencyDealingMenu", "", FilterItems("FrequencyDealing")},
+      {"EdgeDetectionMenu", "", FilterItems("EdgeDetection")},
+      {"BinaryzationMenu", "", FilterItems("Binaryzation")},
+      {"BinaryzationEnhanceMenu", "", FilterItems("BinaryzationEnhance")},
+      {"ImageSegementMenu", "", FilterItems("ImageSegement")},
   };
   return menus;
 }

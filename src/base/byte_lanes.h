@@ -9,7 +9,7 @@
 #include "base/simd.h"
 #include "base/pixel_math.h"
 
-#if defined(__x86_64__)
+#ifdef TL_HAVE_LANES
 #include <immintrin.h>
 #endif
 

@@ -4,7 +4,7 @@
 // with every lane kept, the same instruction.
 #include "base/simd.h"
 
-#if defined(__x86_64__)
+#ifdef TL_HAVE_LANES
 #include <immintrin.h>
 
 namespace Lanes512 {

@@ -21,15 +21,3 @@ void ForEachNeighbourhoodRowSpan(CImage& img, int32_t bpp, RowKernel&& rowKernel
                    channels);
   });
 }
-
-// kernel(up, here, down, at, c) gives channel c of the pixel whose bytes start at
-// here + at.
-template <class Kernel>
-void ForEachNeighbourhoodRow(CImage& img, int32_t bpp, Kernel&& kernel) {
-  const int32_t channels = std::min(bpp, 3);
-  ForEachNeighbourhoodRowSpan(img, bpp, [&](const uint8_t* up, const uint8_t* here, const uint8_t* down, int64_t bytes,
-                                            uint8_t* out) {
-    for (int64_t at = 0; at < bytes; at += bpp)
-      for (int32_t c = 0; c < channels; ++c) out[at + c] = kernel(up, here, down, at, c);
-  });
-}

@@ -8,13 +8,13 @@
 
 #include "base/simd.h"
 
-#if defined(__x86_64__)
+#ifdef TL_HAVE_LANES
 #include <immintrin.h>
 #endif
 
 namespace rowlanes {
 
-#if defined(__x86_64__)
+#ifdef TL_HAVE_LANES
 TL_LANES256 inline int32_t AffineQuotientsWide(int32_t x0, int32_t n, double k, double b, double d, double* out) {
   const __m256d vk = _mm256_set1_pd(k), vb = _mm256_set1_pd(b), vd = _mm256_set1_pd(d);
   int32_t i = 0;
@@ -42,7 +42,7 @@ TL_LANES256 inline int32_t InverseDistancesWide(const double* u, int32_t n, doub
 // out[i] = ((x0 + i) k + b) / d for i = 0 .. n - 1 (x0 + n within the 32-bit range).
 inline void AffineQuotients(int32_t x0, int32_t n, double k, double b, double d, double* out) {
   int32_t i = 0;
-#if defined(__x86_64__)
+#ifdef TL_HAVE_LANES
   if (Simd::At(Simd::kAvx2)) i = AffineQuotientsWide(x0, n, k, b, d, out);
 #endif
   for (; i < n; ++i) out[i] = (double(x0 + i) * k + b) / d;
@@ -51,7 +51,7 @@ inline void AffineQuotients(int32_t x0, int32_t n, double k, double b, double d,
 // out[i] = num / (sqrt(u[i]^2 + v2) + eps) for i = 0 .. n - 1.
 inline void InverseDistances(const double* u, int32_t n, double v2, double num, double eps, double* out) {
   int32_t i = 0;
-#if defined(__x86_64__)
+#ifdef TL_HAVE_LANES
   if (Simd::At(Simd::kAvx2)) i = InverseDistancesWide(u, n, v2, num, eps, out);
 #endif
   for (; i < n; ++i) out[i] = num / (std::sqrt(u[i] * u[i] + v2) + eps);

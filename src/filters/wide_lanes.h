@@ -8,7 +8,7 @@
 
 #include "base/simd.h"
 
-#if defined(__x86_64__)
+#ifdef TL_HAVE_LANES
 #include <immintrin.h>
 
 // Sixteen bytes from p widened to 16-bit lanes.

@@ -81,7 +81,8 @@ class FrmNoPreviewFilter : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // Set-up, reset and stored values, key by key.
+  // Set-up, reset and stored values, key by key (the keys' rows in frm_no_preview_setup.cpp).
+  friend struct NoPreviewForm;
   void SetUpKey();
   void SetUpBlend();
   void ResetKey();

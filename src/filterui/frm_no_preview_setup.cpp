@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <functional>
 
 #include "adjust/ui/picture_box.h"
 #include "base/pixel_math.h"
@@ -48,18 +49,301 @@ void ChooseIn(const std::array<QRadioButton*, N>& group, int32_t index) {
   filterui::Choose(std::span<QRadioButton* const>(group), index);
 }
 
-template <size_t N>
-int32_t IndexIn(const std::array<QRadioButton*, N>& group) {
-  return filterui::CheckedIndex(std::span<QRadioButton* const>(group));
-}
+}  // namespace
+
+// ---- the rows of the keys ----
+
+// What each key of the catalogue sets up at load, what the Alt reset writes and what OK
+// stores; a key may leave out the reset (it only runs again) or the store.
+struct NoPreviewForm {
+  using Dialog = FrmNoPreviewFilter;
+  // Writes one value into the key's section.
+  using Store = std::function<void(const std::string& name, const std::string& value)>;
+
+  std::string_view Key;
+  void (*Load)(Dialog& d);
+  void (*Reset)(Dialog& d) = nullptr;
+  void (*Save)(Dialog& d, const Store& save, const filterui::NoPreviewInputs& in) = nullptr;
+
+  static const NoPreviewForm* Of(std::string_view key);
+
+  // The map filters: displace and the variable blur share the panel.
+  static void LoadMap(Dialog& d) {
+    const bool displace = d.entry_->Key == "DisPlace";
+    auto& c = d.c_;
+    SetRow(c.TxtHorization, nullptr, displace ? R::DisplaceHorization : R::VariableRadiusX,
+           StoredInt(displace ? R::DisplaceHorization : R::VariableRadiusX));
+    SetRow(c.TxtVertical, nullptr, displace ? R::DisplaceVertical : R::VariableRadiusY,
+           StoredInt(displace ? R::DisplaceVertical : R::VariableRadiusY));
+    ChooseIn(c.OptStretch, StoredBool(displace ? R::DisplaceStretch : R::VariableStretch) ? 0 : 1);
+    ChooseIn(c.OptRepeat, displace && StoredBool(R::DisplaceRepeat) ? 1 : 0);
+  }
+  static void ResetMap(Dialog& d) {
+    const bool displace = d.entry_->Key == "DisPlace";
+    auto& c = d.c_;
+    SetRow(c.TxtHorization, nullptr, R::DisplaceHorization,
+           (displace ? R::DisplaceHorization : R::VariableRadiusX).IntDefault());
+    SetRow(c.TxtVertical, nullptr, R::DisplaceVertical,
+           (displace ? R::DisplaceVertical : R::VariableRadiusY).IntDefault());
+    ChooseIn(c.OptStretch, 0);
+    ChooseIn(c.OptRepeat, 0);
+  }
+  static void SaveDisplace(Dialog& d, const Store& save, const filterui::NoPreviewInputs& in) {
+    save("Horization", d.c_.TxtHorization->Text());
+    save("Vertical", d.c_.TxtVertical->Text());
+    save("Stretch", BoolText(in.Stretch));
+    save("Repeat", BoolText(in.Repeat));
+  }
+  static void SaveVariableBlur(Dialog& d, const Store& save, const filterui::NoPreviewInputs& in) {
+    save("RadiusX", d.c_.TxtHorization->Text());
+    save("RadiusY", d.c_.TxtVertical->Text());
+    save("Stretch", BoolText(in.Stretch));
+  }
+
+  static void LoadVideo(Dialog& d) {
+    d.state_.PatternMode = StoredChoice(R::VideoPatternMode);
+    ChooseIn(d.c_.OptPatternMode, d.state_.PatternMode);
+    d.c_.ChkAdditive->setChecked(StoredBool(R::VideoAdditive));
+    d.c_.ChkRotated->setChecked(StoredBool(R::VideoRotated));
+  }
+  static void SaveVideo(Dialog& d, const Store& save, const filterui::NoPreviewInputs& in) {
+    save("PatternMode", std::to_string(d.state_.PatternMode));
+    save("Additive", BoolText(in.Additive));
+    save("Rotated", BoolText(in.Rotated));
+  }
+
+  // The render keys: the clouds, the plasma and the terrain share the blend panel.
+  static const ParamRow& RenderRow(std::string_view key) {
+    return key == "Cloud" ? R::CloudScale : key == "Plasma" ? R::PlasmaTurbulence : R::TerrainSlope;
+  }
+  static void LoadRender(Dialog& d) {
+    const std::string_view key = d.entry_->Key;
+    auto& c = d.c_;
+    d.SetUpBlend();
+    const bool cloud = key == "Cloud";
+    c.LblCloud[0]->setText(cloud             ? QStringLiteral("比例(&P):")
+                           : key == "Plasma" ? QStringLiteral("弥散度")
+                                             : QStringLiteral("坡度"));
+    c.LblCloud[0]->adjustSize();
+    c.PicBlend->move(12, cloud ? 112 : 60);
+    c.PicBlend->raise();
+    c.TxtTwo->setVisible(cloud);
+    c.SliderTwo->setVisible(cloud);
+    c.LblCloud[2]->setVisible(cloud);
+    const ParamRow& one = RenderRow(key);
+    SetRow(c.TxtOne, c.SliderOne, one, StoredInt(one));
+    if (cloud) {
+      SetRow(c.TxtTwo, c.SliderTwo, R::CloudPower, StoredInt(R::CloudPower));
+      d.state_.CloudSeed = 128;
+    }
+    if (key == "2DTerrain") {
+      c.ChkUseRealColor->show();
+      c.ChkUseRealColor->setChecked(StoredChoice(R::TerrainRealColor) == 1);
+    }
+  }
+  static void ResetRender(Dialog& d) {
+    const std::string_view key = d.entry_->Key;
+    auto& c = d.c_;
+    c.CmbBlendMode->SetListIndex(R::BlendMode.IntDefault());
+    c.TxtOpacity->SetText(std::to_string(R::Opacity.IntDefault()));
+    d.opacityAccepted_ = c.TxtOpacity->Text();
+    const ParamRow& one = RenderRow(key);
+    SetRow(c.TxtOne, c.SliderOne, one, one.IntDefault());
+    if (key == "Cloud") SetRow(c.TxtTwo, c.SliderTwo, R::CloudPower, R::CloudPower.IntDefault());
+    if (key == "2DTerrain") c.ChkUseRealColor->setChecked(false);
+  }
+  static void SaveRender(Dialog& d, const Store& save, const filterui::NoPreviewInputs& in) {
+    const std::string_view key = d.entry_->Key;
+    if (key == "Cloud") {
+      save("ScaleFactor", std::to_string(in.SliderOne));
+      save("Power", std::to_string(in.SliderTwo));
+    } else if (key == "Plasma") {
+      save("Turbulence", std::to_string(in.SliderOne));
+    } else {
+      save("UseRealColor", in.UseRealColor ? "1" : "0");
+      save("Slope", std::to_string(in.SliderOne));
+    }
+    save("BlendMode", std::to_string(in.BlendMode));
+    save("Opacity", d.c_.TxtOpacity->Text());
+  }
+
+  static void LoadOffset(Dialog& d) {
+    auto& c = d.c_;
+    SetRow(c.TxtHori, c.SliderHori, R::OffsetHori, StoredInt(R::OffsetHori));
+    SetRow(c.TxtVert, c.SliderVert, R::OffsetVert, StoredInt(R::OffsetVert));
+    ChooseIn(c.OptArea, StoredChoice(R::OffsetEdge));
+  }
+  static void ResetOffset(Dialog& d) {
+    auto& c = d.c_;
+    SetRow(c.TxtHori, c.SliderHori, R::OffsetHori, R::OffsetHori.IntDefault());
+    SetRow(c.TxtVert, c.SliderVert, R::OffsetVert, R::OffsetVert.IntDefault());
+    ChooseIn(c.OptArea, R::OffsetEdge.IntDefault());
+  }
+  static void SaveOffset(Dialog&, const Store& save, const filterui::NoPreviewInputs& in) {
+    save("Horization", std::to_string(in.SliderHori));
+    save("Vertical", std::to_string(in.SliderVert));
+    save("Edge", std::to_string(in.BackAction));
+  }
+
+  static void LoadConvolute(Dialog& d) {
+    auto& c = d.c_;
+    for (size_t i = 0; i < c.TxtCof.size(); ++i) {
+      ParamRow cell = R::ConvoluteCell;
+      const std::string name = "Matrix" + std::to_string(i);
+      cell.Key = name;
+      c.TxtCof[i]->SetText(std::to_string(StoredInt(cell)));
+      d.cofAccepted_[i] = c.TxtCof[i]->Text();
+    }
+    c.TxtDivider->SetText(std::to_string(StoredInt(R::ConvoluteDivider)));
+    c.TxtOffset->SetText(std::to_string(StoredInt(R::ConvoluteOffset)));
+    d.dividerAccepted_ = c.TxtDivider->Text();
+    d.offsetAccepted_ = c.TxtOffset->Text();
+    c.TxtDivider->SetTag(d.dividerAccepted_);
+    c.TxtOffset->SetTag(d.offsetAccepted_);
+  }
+  static void SaveConvolute(Dialog& d, const Store& save, const filterui::NoPreviewInputs&) {
+    auto& c = d.c_;
+    for (size_t i = 0; i < c.TxtCof.size(); ++i) save("Matrix" + std::to_string(i), c.TxtCof[i]->Text());
+    save("Divider", c.TxtDivider->Text());
+    save("Offset", c.TxtOffset->Text());
+  }
+
+  static void LoadFractal(Dialog& d) {
+    for (std::string_view type : filterui::kFractalTypes) d.c_.CmbType->AddItem(Qs(type));
+    d.c_.CmbType->SetListIndex(0);
+    static_cast<filterui::FractalView&>(d.state_) = filterui::StartView(0);
+    d.SetUpFractalBox();
+  }
+  static void ResetFractal(Dialog& d) {
+    static_cast<filterui::FractalView&>(d.state_) = filterui::StartView(d.c_.CmbType->ListIndex());
+  }
+  static void SaveFractal(Dialog& d, const Store& save, const filterui::NoPreviewInputs& in) {
+    save("StartR", Params::ParamText(d.state_.StartR));
+    save("StartI", Params::ParamText(d.state_.StartI));
+    save("Radius", Params::ParamText(d.state_.Radius));
+    save("Type", std::to_string(in.FractalType));
+  }
+
+  static void LoadBarCode(Dialog& d) {
+    auto& c = d.c_;
+    for (size_t i = 0; i < filterui::kBarCodeSymbologies.size(); ++i) {
+      c.CmbBarCode->addItem(Qs(filterui::kBarCodeSymbologies[i].Caption));
+      d.state_.BarCodeCharsets[i] = std::string(filterui::kBarCodeSymbologies[i].Charset);
+    }
+    c.CmbBarCode->setCurrentIndex(0);
+    static_cast<filterui::BarCodePlace&>(d.state_) = filterui::BarCodePlace{};
+    d.ShowBarCodePlace();
+    c.TxtRemark->setText(QStringLiteral("Dravn Tessaline 2.3"));
+  }
+
+  static void LoadDice(Dialog& d) {
+    auto& c = d.c_;
+    c.ChkShowGrid->setChecked(StoredChoice(R::DiceShowGrid) == 1);
+    const int32_t grid = StoredChoice(R::DiceGridSize);
+    c.OptGridSize[0]->setToolTip(QString::number(grid));
+    ChooseIn(c.OptGridSize, grid);
+  }
+  static void ResetDice(Dialog& d) {
+    d.c_.ChkShowGrid->setChecked(true);
+    ChooseIn(d.c_.OptGridSize, 0);
+    d.c_.OptGridSize[0]->setToolTip(QStringLiteral("0"));
+  }
+  static void SaveDice(Dialog& d, const Store& save, const filterui::NoPreviewInputs& in) {
+    save("GridSize", d.c_.OptGridSize[0]->toolTip().toStdString());
+    save("ShowGrid", in.ShowGrid ? "1" : "0");
+  }
+
+  static void LoadDeInterlace(Dialog& d) {
+    ChooseIn(d.c_.OptEven, StoredChoice(R::DeInterlaceEven));
+    ChooseIn(d.c_.OptCopy, StoredChoice(R::DeInterlaceCopy));
+  }
+  static void ResetDeInterlace(Dialog& d) {
+    ChooseIn(d.c_.OptEven, 0);
+    ChooseIn(d.c_.OptCopy, 0);
+  }
+  static void SaveDeInterlace(Dialog&, const Store& save, const filterui::NoPreviewInputs& in) {
+    save("Even", in.Even ? "1" : "0");
+    save("Copy", in.Copy ? "0" : "1");
+  }
+
+  static void LoadNtsc(Dialog& d) {
+    d.state_.Mode = StoredChoice(R::NtscMode);
+    d.state_.Action = StoredChoice(R::NtscAction);
+    ChooseIn(d.c_.OptNPMode, d.state_.Mode);
+    ChooseIn(d.c_.OptNPAction, d.state_.Action);
+  }
+  static void ResetNtsc(Dialog& d) {
+    d.state_.Mode = 0;
+    d.state_.Action = 0;
+    ChooseIn(d.c_.OptNPMode, 0);
+    ChooseIn(d.c_.OptNPAction, 0);
+  }
+  static void SaveNtsc(Dialog& d, const Store& save, const filterui::NoPreviewInputs&) {
+    save("Mode", std::to_string(d.state_.Mode));
+    save("Action", std::to_string(d.state_.Action));
+  }
+
+  static void LoadShear(Dialog& d) {
+    auto& c = d.c_;
+    c.PicCurve->move(8, 8);
+    c.PicCurve->show();
+    c.ShpBorder13->setGeometry(6, 6, 260, 260);
+    c.ShpBorder14->setGeometry(7, 7, 258, 258);
+    c.ShpBorder13->show();
+    c.ShpBorder14->show();
+    c.PicCurve->raise();
+    d.ResetShear();
+  }
+  static void ResetShearCurve(Dialog& d) {
+    d.ResetShear();
+    ChooseIn(d.c_.OptShear, 0);
+  }
+  static void SaveShear(Dialog& d, const Store& save, const filterui::NoPreviewInputs& in) {
+    save("Repeat", BoolText(in.ShearRepeat));
+    for (int32_t i = 0; i <= d.state_.ShearPointCount; ++i) {
+      const platform::Point p = i == 0 ? platform::Point{} : d.state_.ShearPoints[size_t(i)];
+      save("CtlPointX" + std::to_string(i), std::to_string(p.X));
+      save("CtlPointY" + std::to_string(i), std::to_string(p.Y));
+    }
+    save("PointCount", std::to_string(d.state_.ShearPointCount));
+  }
+};
+
+namespace {
+
+using F = NoPreviewForm;
+
+// The video, the bar code and the kernel keep their values at the Alt reset: it only
+// runs them again. The bar code stores nothing.
+const NoPreviewForm kForms[] = {
+    {"DisPlace", F::LoadMap, F::ResetMap, F::SaveDisplace},
+    {"VariableBlur", F::LoadMap, F::ResetMap, F::SaveVariableBlur},
+    {"Video", F::LoadVideo, nullptr, F::SaveVideo},
+    {"Cloud", F::LoadRender, F::ResetRender, F::SaveRender},
+    {"Plasma", F::LoadRender, F::ResetRender, F::SaveRender},
+    {"2DTerrain", F::LoadRender, F::ResetRender, F::SaveRender},
+    {"Offset", F::LoadOffset, F::ResetOffset, F::SaveOffset},
+    {"Convolute", F::LoadConvolute, nullptr, F::SaveConvolute},
+    {"Fractal", F::LoadFractal, F::ResetFractal, F::SaveFractal},
+    {"BarCode", F::LoadBarCode},
+    {"DicePortrait", F::LoadDice, F::ResetDice, F::SaveDice},
+    {"DeInterlace", F::LoadDeInterlace, F::ResetDeInterlace, F::SaveDeInterlace},
+    {"NtscAndPal", F::LoadNtsc, F::ResetNtsc, F::SaveNtsc},
+    {"Shear", F::LoadShear, F::ResetShearCurve, F::SaveShear},
+};
 
 }  // namespace
 
-// ---- load ----
+const NoPreviewForm* NoPreviewForm::Of(std::string_view key) {
+  for (const NoPreviewForm& f : kForms)
+    if (f.Key == key) return &f;
+  return nullptr;
+}
+
+// ---- load, the Alt reset, stored at OK ----
 
 void FrmNoPreviewFilter::SetUpKey() {
   const filterui::NoPreviewEntry& e = *entry_;
-  const std::string_view key = e.Key;
   setWindowTitle(Qs(e.Caption));
   setFixedSize(e.WidthTwips / 15 - 6, e.HeightTwips / 15 - 26);
   for (const filterui::PanelPlace& place : e.Panels) {
@@ -68,96 +352,7 @@ void FrmNoPreviewFilter::SetUpKey() {
     c_.PicPanel[size_t(place.Panel)]->show();
   }
   c_.PicButton->move(e.ButtonX, e.ButtonY);
-
-  if (key == "DisPlace" || key == "VariableBlur") {
-    const bool displace = key == "DisPlace";
-    SetRow(c_.TxtHorization, nullptr, displace ? R::DisplaceHorization : R::VariableRadiusX,
-           StoredInt(displace ? R::DisplaceHorization : R::VariableRadiusX));
-    SetRow(c_.TxtVertical, nullptr, displace ? R::DisplaceVertical : R::VariableRadiusY,
-           StoredInt(displace ? R::DisplaceVertical : R::VariableRadiusY));
-    ChooseIn(c_.OptStretch, StoredBool(displace ? R::DisplaceStretch : R::VariableStretch) ? 0 : 1);
-    ChooseIn(c_.OptRepeat, displace && StoredBool(R::DisplaceRepeat) ? 1 : 0);
-  } else if (key == "Video") {
-    state_.PatternMode = StoredChoice(R::VideoPatternMode);
-    ChooseIn(c_.OptPatternMode, state_.PatternMode);
-    c_.ChkAdditive->setChecked(StoredBool(R::VideoAdditive));
-    c_.ChkRotated->setChecked(StoredBool(R::VideoRotated));
-  } else if (key == "Cloud" || key == "Plasma" || key == "2DTerrain") {
-    SetUpBlend();
-    const bool cloud = key == "Cloud";
-    c_.LblCloud[0]->setText(cloud ? QStringLiteral("比例(&P):") : key == "Plasma" ? QStringLiteral("弥散度")
-                                                                                  : QStringLiteral("坡度"));
-    c_.LblCloud[0]->adjustSize();
-    c_.PicBlend->move(12, cloud ? 112 : 60);
-    c_.PicBlend->raise();
-    c_.TxtTwo->setVisible(cloud);
-    c_.SliderTwo->setVisible(cloud);
-    c_.LblCloud[2]->setVisible(cloud);
-    const ParamRow& one = cloud ? R::CloudScale : key == "Plasma" ? R::PlasmaTurbulence : R::TerrainSlope;
-    SetRow(c_.TxtOne, c_.SliderOne, one, StoredInt(one));
-    if (cloud) {
-      SetRow(c_.TxtTwo, c_.SliderTwo, R::CloudPower, StoredInt(R::CloudPower));
-      state_.CloudSeed = 128;
-    }
-    if (key == "2DTerrain") {
-      c_.ChkUseRealColor->show();
-      c_.ChkUseRealColor->setChecked(StoredChoice(R::TerrainRealColor) == 1);
-    }
-  } else if (key == "Offset") {
-    SetRow(c_.TxtHori, c_.SliderHori, R::OffsetHori, StoredInt(R::OffsetHori));
-    SetRow(c_.TxtVert, c_.SliderVert, R::OffsetVert, StoredInt(R::OffsetVert));
-    ChooseIn(c_.OptArea, StoredChoice(R::OffsetEdge));
-  } else if (key == "Convolute") {
-    for (size_t i = 0; i < c_.TxtCof.size(); ++i) {
-      ParamRow cell = R::ConvoluteCell;
-      const std::string name = "Matrix" + std::to_string(i);
-      cell.Key = name;
-      c_.TxtCof[i]->SetText(std::to_string(StoredInt(cell)));
-      cofAccepted_[i] = c_.TxtCof[i]->Text();
-    }
-    c_.TxtDivider->SetText(std::to_string(StoredInt(R::ConvoluteDivider)));
-    c_.TxtOffset->SetText(std::to_string(StoredInt(R::ConvoluteOffset)));
-    dividerAccepted_ = c_.TxtDivider->Text();
-    offsetAccepted_ = c_.TxtOffset->Text();
-    c_.TxtDivider->SetTag(dividerAccepted_);
-    c_.TxtOffset->SetTag(offsetAccepted_);
-  } else if (key == "Fractal") {
-    for (std::string_view type : filterui::kFractalTypes) c_.CmbType->AddItem(Qs(type));
-    c_.CmbType->SetListIndex(0);
-    static_cast<filterui::FractalView&>(state_) = filterui::StartView(0);
-    SetUpFractalBox();
-  } else if (key == "BarCode") {
-    for (size_t i = 0; i < filterui::kBarCodeSymbologies.size(); ++i) {
-      c_.CmbBarCode->addItem(Qs(filterui::kBarCodeSymbologies[i].Caption));
-      state_.BarCodeCharsets[i] = std::string(filterui::kBarCodeSymbologies[i].Charset);
-    }
-    c_.CmbBarCode->setCurrentIndex(0);
-    static_cast<filterui::BarCodePlace&>(state_) = filterui::BarCodePlace{};
-    ShowBarCodePlace();
-    c_.TxtRemark->setText(QStringLiteral("Dravn Tessaline 2.3"));
-  } else if (key == "DicePortrait") {
-    c_.ChkShowGrid->setChecked(StoredChoice(R::DiceShowGrid) == 1);
-    const int32_t grid = StoredChoice(R::DiceGridSize);
-    c_.OptGridSize[0]->setToolTip(QString::number(grid));
-    ChooseIn(c_.OptGridSize, grid);
-  } else if (key == "DeInterlace") {
-    ChooseIn(c_.OptEven, StoredChoice(R::DeInterlaceEven));
-    ChooseIn(c_.OptCopy, StoredChoice(R::DeInterlaceCopy));
-  } else if (key == "NtscAndPal") {
-    state_.Mode = StoredChoice(R::NtscMode);
-    state_.Action = StoredChoice(R::NtscAction);
-    ChooseIn(c_.OptNPMode, state_.Mode);
-    ChooseIn(c_.OptNPAction, state_.Action);
-  } else if (key == "Shear") {
-    c_.PicCurve->move(8, 8);
-    c_.PicCurve->show();
-    c_.ShpBorder13->setGeometry(6, 6, 260, 260);
-    c_.ShpBorder14->setGeometry(7, 7, 258, 258);
-    c_.ShpBorder13->show();
-    c_.ShpBorder14->show();
-    c_.PicCurve->raise();
-    ResetShear();
-  }
+  if (const NoPreviewForm* form = NoPreviewForm::Of(e.Key)) form->Load(*this);
 }
 
 void FrmNoPreviewFilter::SetUpBlend() {
@@ -179,118 +374,20 @@ void FrmNoPreviewFilter::SetUpBlend() {
   c_.TxtOpacity->SetTag(opacityAccepted_);
 }
 
-// ---- the Alt reset ----
-
 void FrmNoPreviewFilter::ResetKey() {
-  const std::string_view key = entry_->Key;
-  if (key == "DisPlace" || key == "VariableBlur") {
-    const bool displace = key == "DisPlace";
-    SetRow(c_.TxtHorization, nullptr, R::DisplaceHorization,
-           (displace ? R::DisplaceHorization : R::VariableRadiusX).IntDefault());
-    SetRow(c_.TxtVertical, nullptr, R::DisplaceVertical,
-           (displace ? R::DisplaceVertical : R::VariableRadiusY).IntDefault());
-    ChooseIn(c_.OptStretch, 0);
-    ChooseIn(c_.OptRepeat, 0);
-  } else if (key == "Cloud" || key == "Plasma" || key == "2DTerrain") {
-    c_.CmbBlendMode->SetListIndex(R::BlendMode.IntDefault());
-    c_.TxtOpacity->SetText(std::to_string(R::Opacity.IntDefault()));
-    opacityAccepted_ = c_.TxtOpacity->Text();
-    const ParamRow& one = key == "Cloud" ? R::CloudScale : key == "Plasma" ? R::PlasmaTurbulence : R::TerrainSlope;
-    SetRow(c_.TxtOne, c_.SliderOne, one, one.IntDefault());
-    if (key == "Cloud") SetRow(c_.TxtTwo, c_.SliderTwo, R::CloudPower, R::CloudPower.IntDefault());
-    if (key == "2DTerrain") c_.ChkUseRealColor->setChecked(false);
-  } else if (key == "Offset") {
-    SetRow(c_.TxtHori, c_.SliderHori, R::OffsetHori, R::OffsetHori.IntDefault());
-    SetRow(c_.TxtVert, c_.SliderVert, R::OffsetVert, R::OffsetVert.IntDefault());
-    ChooseIn(c_.OptArea, R::OffsetEdge.IntDefault());
-  } else if (key == "Fractal") {
-    static_cast<filterui::FractalView&>(state_) = filterui::StartView(c_.CmbType->ListIndex());
-  } else if (key == "DicePortrait") {
-    c_.ChkShowGrid->setChecked(true);
-    ChooseIn(c_.OptGridSize, 0);
-    c_.OptGridSize[0]->setToolTip(QStringLiteral("0"));
-  } else if (key == "DeInterlace") {
-    ChooseIn(c_.OptEven, 0);
-    ChooseIn(c_.OptCopy, 0);
-  } else if (key == "NtscAndPal") {
-    state_.Mode = 0;
-    state_.Action = 0;
-    ChooseIn(c_.OptNPMode, 0);
-    ChooseIn(c_.OptNPAction, 0);
-  } else if (key == "Shear") {
-    ResetShear();
-    ChooseIn(c_.OptShear, 0);
-  }
-  // Video, BarCode and Convolute keep their values: the reset only runs them again.
+  const NoPreviewForm* form = NoPreviewForm::Of(entry_->Key);
+  if (form && form->Reset) form->Reset(*this);
 }
-
-// ---- stored at OK ----
 
 void FrmNoPreviewFilter::SaveParameters() {
   const filterui::NoPreviewEntry& e = *entry_;
-  const std::string key(e.Key);
   const std::string section(e.Section);
-  const auto save = [&section](const std::string& name, const std::string& value) {
-    SS::SaveSetting(section, name, value);
-  };
   SS::Batch batch;
-  const filterui::NoPreviewInputs in = Inputs();
-  if (key == "Cloud" || key == "Plasma" || key == "2DTerrain") {
-    if (key == "Cloud") {
-      save("ScaleFactor", std::to_string(in.SliderOne));
-      save("Power", std::to_string(in.SliderTwo));
-    } else if (key == "Plasma") {
-      save("Turbulence", std::to_string(in.SliderOne));
-    } else {
-      save("UseRealColor", in.UseRealColor ? "1" : "0");
-      save("Slope", std::to_string(in.SliderOne));
-    }
-    save("BlendMode", std::to_string(in.BlendMode));
-    save("Opacity", c_.TxtOpacity->Text());
-  } else if (key == "Video") {
-    save("PatternMode", std::to_string(state_.PatternMode));
-    save("Additive", BoolText(in.Additive));
-    save("Rotated", BoolText(in.Rotated));
-  } else if (key == "Fractal") {
-    save("StartR", Params::ParamText(state_.StartR));
-    save("StartI", Params::ParamText(state_.StartI));
-    save("Radius", Params::ParamText(state_.Radius));
-    save("Type", std::to_string(in.FractalType));
-  } else if (key == "Offset") {
-    save("Horization", std::to_string(in.SliderHori));
-    save("Vertical", std::to_string(in.SliderVert));
-    save("Edge", std::to_string(in.BackAction));
-  } else if (key == "Convolute") {
-    for (size_t i = 0; i < c_.TxtCof.size(); ++i) save("Matrix" + std::to_string(i), c_.TxtCof[i]->Text());
-    save("Divider", c_.TxtDivider->Text());
-    save("Offset", c_.TxtOffset->Text());
-  } else if (key == "DicePortrait") {
-    save("GridSize", c_.OptGridSize[0]->toolTip().toStdString());
-    save("ShowGrid", in.ShowGrid ? "1" : "0");
-  } else if (key == "DeInterlace") {
-    save("Even", in.Even ? "1" : "0");
-    save("Copy", in.Copy ? "0" : "1");
-  } else if (key == "NtscAndPal") {
-    save("Mode", std::to_string(state_.Mode));
-    save("Action", std::to_string(state_.Action));
-  } else if (key == "Shear") {
-    save("Repeat", BoolText(in.ShearRepeat));
-    for (int32_t i = 0; i <= state_.ShearPointCount; ++i) {
-      const platform::Point p = i == 0 ? platform::Point{} : state_.ShearPoints[size_t(i)];
-      save("CtlPointX" + std::to_string(i), std::to_string(p.X));
-      save("CtlPointY" + std::to_string(i), std::to_string(p.Y));
-    }
-    save("PointCount", std::to_string(state_.ShearPointCount));
-  } else if (key == "DisPlace") {
-    save("Horization", c_.TxtHorization->Text());
-    save("Vertical", c_.TxtVertical->Text());
-    save("Stretch", BoolText(in.Stretch));
-    save("Repeat", BoolText(in.Repeat));
-  } else if (key == "VariableBlur") {
-    save("RadiusX", c_.TxtHorization->Text());
-    save("RadiusY", c_.TxtVertical->Text());
-    save("Stretch", BoolText(in.Stretch));
-  }
+  const NoPreviewForm* form = NoPreviewForm::Of(e.Key);
+  if (form && form->Save)
+    form->Save(
+        *this, [&section](const std::string& name, const std::string& value) { SS::SaveSetting(section, name, value); },
+        Inputs());
   if (!e.LastName.empty()) FilterState::LastFilterName = std::string(e.LastName);
 }
 

@@ -24,11 +24,11 @@
 #include "controls/focus_mark.h"
 #include "controls/form_colors.h"
 #include "controls/slider.h"
+#include "controls/slider_pictures.h"
 #include "controls/text_box.h"
 #include "filterui/angle_dial.h"
 #include "filterui/filter_state.h"
 #include "filterui/pane_render.h"
-#include "filterui/slider_pictures.h"
 #include "image/cimage.h"
 #include "image/pixel_format.h"
 #include "image/utility_drawing.h"
@@ -141,7 +141,7 @@ void FrmPreViewFilters::BuildFrame() {
 }
 
 void FrmPreViewFilters::BuildRows() {
-  const QPixmap track = filterui::SliderTrack(), thumb = filterui::SliderThumb();
+  const QPixmap track = controls::SliderTrack(), thumb = controls::SliderThumb();
   for (size_t i = 0; i < rows_.size(); ++i) {
     Row& row = rows_[i];
     row.Panel = new QWidget(this);

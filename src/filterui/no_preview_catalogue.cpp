@@ -1,6 +1,7 @@
 #include "filterui/no_preview_catalogue.h"
 
 #include "base/pixel_math.h"
+#include "filterui/catalogue_captions.h"
 #include "image/cimage.h"
 
 namespace filterui {
@@ -86,24 +87,33 @@ bool RunNtscAndPal(CImage& img, const NoPreviewInputs& in) {
 
 // ---- end of those runs ----
 
+// The dialog's title and the name the repeat learns at OK (where it learns one) come from
+// the one table of filter names.
+consteval NoPreviewEntry Named(NoPreviewEntry e, bool learns = true) {
+  e.Caption = DialogCaption(e.Key);
+  if (learns) e.LastName = RepeatName(e.Key);
+  return e;
+}
+
 // Sizes in twips, places in pixels. The operations join their rows as they come.
 constexpr NoPreviewEntry kEntries[] = {
-    {"DisPlace", "置换", 6255, 2350, {{{P::Displace, 0, 0}}}, 320, 0, "Displace", "置换", nullptr, true, RunDisplace},
-    {"VariableBlur", "变径模糊", 6255, 2350, {{{P::Displace, 0, 0}}}, 320, 0, "VariableBlur", "变径模糊", nullptr, true,
-     RunVariableBlur},
-    {"Video", "栅格", 4700, 3700, {{{P::Video, 0, 0}}}, 222, 0, "Video", "栅格", RunVideo},
-    {"Cloud", "云", 5000, 3300, {{{P::Blend, 0, 0}}}, 240, 0, "Cloud", "云", RunCloud},
-    {"Plasma", "五彩缤纷", 5000, 2400, {{{P::Blend, 0, 0}}}, 240, 0, "Plasma", "五彩缤纷", RunPlasma},
-    {"2DTerrain", "2D地形", 5000, 2400, {{{P::Blend, 0, 0}}}, 240, 0, "2DTerrain", "2D地形", RunTerrain},
-    {"Offset", "位移", 5000, 3600, {{{P::Offset, 0, 0}}}, 236, 0, "Offset", "偏移", RunOffset},
-    {"Convolute", "自定义", 6000, 3435, {{{P::Convolute, 0, 0}}}, 304, 0, "Convolute", "自定义", RunConvolute},
-    {"Fractal", "分形", 5930, 2200, {{{P::Fractal, 0, 0}}}, 307, 0, "Fractal", "分形", RunFractal},
-    {"BarCode", "条形码", 8950, 3600, {{{P::BarCodeInfo, 10, 10}, {P::BarCodeParams, 250, 10}}}, 500, 0, "", "",
-     RunBarCode},
-    {"DicePortrait", "骰子画", 4700, 2150, {{{P::Dice, 8, 8}}}, 220, 8, "DicePortrait", "", RunDice},
-    {"DeInterlace", "逐行", 3885, 2865, {{{P::DeInterlace, 0, 0}}}, 168, 0, "DeInterlace", "逐行", RunDeInterlace},
-    {"NtscAndPal", "NTSC和PAL模式", 4800, 2050, {{{P::NtscPal, 12, 6}}}, 230, 0, "NtscAndPal", "NTSC/PAL", RunNtscAndPal},
-    {"Shear", "切变", 5715, 5580, {{{P::Shear, 8, 275}}}, 280, 8, "Shear", "切变", RunShear},
+    Named({"DisPlace", "", 6255, 2350, {{{P::Displace, 0, 0}}}, 320, 0, "Displace", "", nullptr, true, RunDisplace}),
+    Named({"VariableBlur", "", 6255, 2350, {{{P::Displace, 0, 0}}}, 320, 0, "VariableBlur", "", nullptr, true,
+           RunVariableBlur}),
+    Named({"Video", "", 4700, 3700, {{{P::Video, 0, 0}}}, 222, 0, "Video", "", RunVideo}),
+    Named({"Cloud", "", 5000, 3300, {{{P::Blend, 0, 0}}}, 240, 0, "Cloud", "", RunCloud}),
+    Named({"Plasma", "", 5000, 2400, {{{P::Blend, 0, 0}}}, 240, 0, "Plasma", "", RunPlasma}),
+    Named({"2DTerrain", "", 5000, 2400, {{{P::Blend, 0, 0}}}, 240, 0, "2DTerrain", "", RunTerrain}),
+    Named({"Offset", "", 5000, 3600, {{{P::Offset, 0, 0}}}, 236, 0, "Offset", "", RunOffset}),
+    Named({"Convolute", "", 6000, 3435, {{{P::Convolute, 0, 0}}}, 304, 0, "Convolute", "", RunConvolute}),
+    Named({"Fractal", "", 5930, 2200, {{{P::Fractal, 0, 0}}}, 307, 0, "Fractal", "", RunFractal}),
+    Named({"BarCode", "", 8950, 3600, {{{P::BarCodeInfo, 10, 10}, {P::BarCodeParams, 250, 10}}}, 500, 0, "", "",
+           RunBarCode},
+          false),
+    Named({"DicePortrait", "", 4700, 2150, {{{P::Dice, 8, 8}}}, 220, 8, "DicePortrait", "", RunDice}, false),
+    Named({"DeInterlace", "", 3885, 2865, {{{P::DeInterlace, 0, 0}}}, 168, 0, "DeInterlace", "", RunDeInterlace}),
+    Named({"NtscAndPal", "", 4800, 2050, {{{P::NtscPal, 12, 6}}}, 230, 0, "NtscAndPal", "", RunNtscAndPal}),
+    Named({"Shear", "", 5715, 5580, {{{P::Shear, 8, 275}}}, 280, 8, "Shear", "", RunShear}),
 };
 
 constexpr std::array<std::string_view, kBlendRows> kBlendCaptions = {

@@ -11,9 +11,9 @@
 #include "adjust/ui/picture_box.h"
 #include "controls/form_colors.h"
 #include "controls/slider.h"
+#include "controls/slider_pictures.h"
 #include "controls/text_box.h"
 #include "controls/xp_combox.h"
-#include "filterui/slider_pictures.h"
 #include "platform/colors.h"
 
 namespace filterui {
@@ -90,8 +90,8 @@ controls::Slider* MakeSlider(QWidget* parent, const char* name, int32_t min, int
                              int width) {
   auto* s = new controls::Slider(parent);
   s->setObjectName(QString::fromUtf8(name));
-  s->SetSliderBackImage(SliderTrack(width));
-  s->SetSliderImage(SliderThumb());
+  s->SetSliderBackImage(controls::SliderTrack(width));
+  s->SetSliderImage(controls::SliderThumb());
   s->move(x, y);
   s->SetMin(min);
   s->SetMax(max);

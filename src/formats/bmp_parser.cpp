@@ -251,13 +251,12 @@ bool BmpParser::LoadWindowsBitmap(const FileBytes& file, const std::string& file
   }
 
   if (bits == 8) LabelEightBit(host);
-  host.SetFileName(fileName);
-  host.SetRawImageFormat(ImageFormatBmp);
+  Finish(host, fileName, ImageFormatBmp, xPelsPerMetre != 0 ? float(xPelsPerMetre / kPelsPerMetrePerDpi) : 72.0f);
+  // The raw pixel format is the file's depth, not the image's.
   host.SetRawPixelFormat(Utility::GetPixelFormatFromBits(int32_t(bits)));
   host.SetBmpFileSystem(0);
   host.SetBmpFlipRow(topDown);
   host.SetRleCompress(compression != kBiRgb);
-  host.SetResolution(xPelsPerMetre != 0 ? float(xPelsPerMetre / kPelsPerMetrePerDpi) : 72.0f);
   return true;
 }
 
@@ -294,11 +293,8 @@ bool BmpParser::LoadOs2Bitmap(const FileBytes& file, const std::string& fileName
   if (bits == 8) {
     host.SetPixelFormat(Utility::IsGrayPalette(host.Palette()) ? PixelFormat8bppGray : PixelFormat8bppIndexed);
   }
-  host.SetFileName(fileName);
   host.SetBmpFileSystem(1);
-  host.SetRawPixelFormat(host.PixelFormat());
-  host.SetRawImageFormat(ImageFormatBmp);
-  host.SetResolution(72.0f);  // the core header has no resolution
+  Finish(host, fileName, ImageFormatBmp);  // the core header has no resolution
   return true;
 }
 

@@ -163,10 +163,7 @@ bool DdsParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
     }
     host.SetRawDdsFileFormat(kUncompressed);
   }
-  host.SetFileName(fileName);
-  host.SetRawImageFormat(ImageFormatDds);
-  host.SetRawPixelFormat(host.PixelFormat());
-  host.SetResolution(72.0f);
+  Finish(host, fileName, ImageFormatDds);
   return true;
 }
 

@@ -9,12 +9,15 @@ namespace platform {
 class GpGraphics;
 }
 
-namespace FileNameReaderPreview {
+// Out of line, so that this header needs no image class.
+namespace FileNameReaderOutOfLine {
 // Loads the file into a scratch image through load and draws it as every preview is
-// drawn (ThumbnailPattern::Run); out of line, so that this header needs no image class.
+// drawn (ThumbnailPattern::Run).
 bool Run(void (*load)(const std::string& fileName, CImage& scratch), const std::string& fileName,
          platform::GpGraphics* graphics, int32_t& width, int32_t& height, int32_t& colorBit);
-}  // namespace FileNameReaderPreview
+// The end of every successful read (FileNameReader::Finish).
+void Finish(CImage& host, const std::string& fileName, int32_t format, float resolution);
+}  // namespace FileNameReaderOutOfLine
 
 // The file-name forms that format classes share, written once: each opens the file's
 // head and hands it to the class's head form (image_parser.h lists the members).
@@ -46,8 +49,16 @@ class FileNameReader {
       head.Open(fileName);
       return Self().GetImageThumbAndInfo(head, graphics, width, height, colorBit);
     } else {
-      return FileNameReaderPreview::Run(&LoadForPreview, fileName, graphics, width, height, colorBit);
+      return FileNameReaderOutOfLine::Run(&LoadForPreview, fileName, graphics, width, height, colorBit);
     }
+  }
+
+ protected:
+  // What every successful read ends with: the file's name, the format it came in, the
+  // pixel format it had there (the image's own), and its resolution (72 dpi where the
+  // file keeps none).
+  static void Finish(CImage& host, const std::string& fileName, int32_t format, float resolution = 72.0f) {
+    FileNameReaderOutOfLine::Finish(host, fileName, format, resolution);
   }
 
  private:

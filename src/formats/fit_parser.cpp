@@ -243,10 +243,7 @@ bool FitParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
       }
     }
   }
-  host.SetFileName(fileName);
-  host.SetRawImageFormat(ImageFormatFit);
-  host.SetRawPixelFormat(host.PixelFormat());
-  host.SetResolution(72.0f);
+  Finish(host, fileName, ImageFormatFit);
   return true;
 }
 

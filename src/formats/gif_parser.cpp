@@ -46,10 +46,7 @@ bool GifParser::LoadPictureFromFile(const FileHead& head, CImage& host, int32_t&
   index = LibraryCodecs::SelectFrame(index, count);
   if (!GifCodec::DecodeFrame(file.Begin(), file.Size, index, host)) return false;
   // The format keeps no physical size.
-  host.SetResolution(72.0f);
-  host.SetFileName(fileName);
-  host.SetRawImageFormat(ImageFormatGif);
-  host.SetRawPixelFormat(host.PixelFormat());
+  Finish(host, fileName, ImageFormatGif);
   return true;
 }
 

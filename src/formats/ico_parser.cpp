@@ -176,10 +176,7 @@ bool IcoParser::LoadPictureFromFile(const FileHead& head, CImage& host, int32_t&
     }
   }
 
-  host.SetFileName(fileName);
-  host.SetRawImageFormat(ImageFormatIco);
-  host.SetRawPixelFormat(host.PixelFormat());
-  host.SetResolution(72.0f);
+  Finish(host, fileName, ImageFormatIco);
   return true;
 }
 

@@ -206,9 +206,6 @@ bool IffParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
   // A picture whose pixels were never read (no body, or one this reader cannot decode)
   // is not shown as a blank success.
   if (!haveHeader || (!haveBody && h.Planes > 0)) return false;
-  host.SetFileName(fileName);
-  host.SetRawImageFormat(ImageFormatIff);
-  host.SetResolution(72.0f);
   host.SetRleCompress(compressed);
   // Without a colour map the new image's own palette (black and white, or the grey
   // ramp) stays.
@@ -217,7 +214,7 @@ bool IffParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
   if (h.Planes == 1) format = PixelFormat1bppIndexed;
   else if (h.Planes != 24) format = IsGreyRamp(host.Palette()) ? PixelFormat8bppGray : PixelFormat8bppIndexed;
   host.SetPixelFormat(format);
-  host.SetRawPixelFormat(format);
+  Finish(host, fileName, ImageFormatIff);
   return true;
 }
 

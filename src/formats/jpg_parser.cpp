@@ -152,11 +152,8 @@ bool JpgParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
   if (h.HasQuant[1]) items.push_back(QuantItem(ExifTag::ChrominanceTable, h.Quant[1]));
   host.SetPropertyBuffer(PropertyBuffer::Pack(items));
   host.SetPropertyCount(int32_t(items.size()));
-  host.SetResolution(resolution);
   host.SetPixelFormat(h.Components == 1 ? PixelFormat8bppGray : PixelFormat24bppRGB);
-  host.SetFileName(fileName);
-  host.SetRawImageFormat(ImageFormatJpg);
-  host.SetRawPixelFormat(host.PixelFormat());
+  Finish(host, fileName, ImageFormatJpg, resolution);
   return true;
 }
 

@@ -86,10 +86,7 @@ bool PcdParser::LoadPictureFromFile(const FileHead& head, CImage& host, int32_t 
       std::memcpy(out, pixels.data() + (size_t(sy) * size_t(w) + size_t(sx)) * 3, 3);
     }
   }
-  host.SetFileName(fileName);
-  host.SetRawImageFormat(ImageFormatPcd);
-  host.SetRawPixelFormat(host.PixelFormat());
-  host.SetResolution(72.0f);
+  Finish(host, fileName, ImageFormatPcd);
   return true;
 }
 

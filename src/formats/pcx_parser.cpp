@@ -157,11 +157,8 @@ bool PcxParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
     host.SetPalette(PaletteFromTriples(file.Begin() + file.Size - (kTrailerSize - 1), 256));
     host.SetPixelFormat(PixelFormat8bppIndexed);
   }
-  host.SetFileName(fileName);
-  host.SetRawImageFormat(ImageFormatPcx);
-  host.SetRawPixelFormat(host.PixelFormat());
   // Several writers leave the resolution 0; print sizes and other writers need a real one.
-  host.SetResolution(dpi > 0 ? float(dpi) : 72.0f);
+  Finish(host, fileName, ImageFormatPcx, dpi > 0 ? float(dpi) : 72.0f);
   return true;
 }
 

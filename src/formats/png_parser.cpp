@@ -26,10 +26,7 @@ bool PngParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
   const std::string& fileName = head.Path();
   PngCodec::Decoded info;
   if (!PngCodec::Decode(head, false, host, info)) return false;
-  host.SetResolution(info.Resolution);
-  host.SetFileName(fileName);
-  host.SetRawImageFormat(ImageFormatPng);
-  host.SetRawPixelFormat(host.PixelFormat());
+  Finish(host, fileName, ImageFormatPng, info.Resolution);
   return true;
 }
 

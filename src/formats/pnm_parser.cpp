@@ -204,10 +204,7 @@ bool PnmParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
   if (!ok) return false;  // the text ran out of samples
 
   host.SetPnmStoreWay(binary ? 1 : 0);
-  host.SetFileName(fileName);
-  host.SetRawImageFormat(ImageFormatPnm);
-  host.SetRawPixelFormat(host.PixelFormat());
-  host.SetResolution(72.0f);
+  Finish(host, fileName, ImageFormatPnm);
   return true;
 }
 

@@ -270,10 +270,7 @@ bool PsdParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
   if (!ReadPsdHeader(c) || !ReadColorModeData(c) || !ReadImageResources(c) || !SkipLayerAndMaskInfo(c)) return false;
   const bool ok = ReadMergedImageData(c, host);
   if (!ok) return false;
-  host.SetFileName(fileName);
-  host.SetRawImageFormat(ImageFormatPsd);
-  host.SetRawPixelFormat(host.PixelFormat());
-  host.SetResolution(72.0f);
+  Finish(host, fileName, ImageFormatPsd);
   return true;
 }
 

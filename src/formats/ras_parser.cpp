@@ -155,10 +155,7 @@ bool RasParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
   // Many writers leave the fourth byte 0; such pictures are opaque, not invisible.
   if (h.Depth == 32) host.CheckAlpha();
   host.SetRleCompress(encoded);
-  host.SetFileName(fileName);
-  host.SetRawImageFormat(ImageFormatRas);
-  host.SetRawPixelFormat(host.PixelFormat());
-  host.SetResolution(72.0f);
+  Finish(host, fileName, ImageFormatRas);
   return true;
 }
 

@@ -54,10 +54,7 @@ bool RsbParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
   // The file's rows are unpadded; the transfer takes any row distance.
   DibTransfer::Convert16Bit(file.Begin() + kHeaderSize, int64_t(h.Width) * 2, false, kMasks, 24,
                             {host.Pointer(), host.Stride(), h.Width, h.Height});
-  host.SetFileName(fileName);
-  host.SetRawImageFormat(ImageFormatRsb);
-  host.SetRawPixelFormat(host.PixelFormat());
-  host.SetResolution(72.0f);
+  Finish(host, fileName, ImageFormatRsb);
   return true;
 }
 

@@ -121,10 +121,7 @@ bool SctParser::Load(const FileHead& head, CImage& host, bool tellUser) {
       }
     }
   }
-  host.SetFileName(fileName);
-  host.SetRawImageFormat(ImageFormatSct);
-  host.SetRawPixelFormat(host.PixelFormat());
-  host.SetResolution(72.0f);
+  Finish(host, fileName, ImageFormatSct);
   return true;
 }
 

@@ -173,10 +173,7 @@ bool SgiParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
     }
   }
   host.SetRleCompress(h.Storage == 1);
-  host.SetFileName(fileName);
-  host.SetRawImageFormat(ImageFormatSgi);
-  host.SetRawPixelFormat(host.PixelFormat());
-  host.SetResolution(72.0f);
+  Finish(host, fileName, ImageFormatSgi);
   return true;
 }
 

@@ -65,10 +65,7 @@ bool SkaParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
 
   const int32_t format = Utility::GetPalettePixelFormat(palette);
   host.SetPixelFormat(format);
-  host.SetRawPixelFormat(format);
-  host.SetFileName(fileName);
-  host.SetRawImageFormat(ImageFormatSka);
-  host.SetResolution(72.0f);
+  Finish(host, fileName, ImageFormatSka);
   return true;
 }
 

@@ -261,10 +261,7 @@ bool TgaParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
       host.SetFileComment(ExtensionText(area + kCommentsOffset, kCommentsBytes));
     }
   }
-  host.SetFileName(fileName);
-  host.SetRawImageFormat(ImageFormatTga);
-  host.SetRawPixelFormat(host.PixelFormat());
-  host.SetResolution(72.0f);
+  Finish(host, fileName, ImageFormatTga);
   return true;
 }
 

@@ -140,12 +140,9 @@ bool ThumbNailParser::LoadPictureFromFile(const FileHead& head, CImage& host, in
   if (stream.empty()) return false;
   const std::shared_ptr<StdPicture> picture = Utility::PictureFromBytes(stream);
   if (!picture || !host.LoadPictureFromStdPicture(picture.get())) return false;
-  host.SetFileName(fileName);
   // No writer stands behind this code, so saving asks for a new file instead of
   // writing one thumbnail over the whole database.
-  host.SetRawImageFormat(ImageFormatThumbNail);
-  host.SetRawPixelFormat(host.PixelFormat());
-  host.SetResolution(72.0f);
+  Finish(host, fileName, ImageFormatThumbNail);
   return true;
 }
 

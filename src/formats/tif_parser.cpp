@@ -67,10 +67,7 @@ bool TifParser::LoadPictureFromFile(const FileHead& head, CImage& host, int32_t&
   index = LibraryCodecs::SelectFrame(index, count);
   TifCodec::Decoded info;
   if (!TifCodec::DecodePage(head, index, false, host, info)) return false;
-  host.SetResolution(info.Resolution);
-  host.SetFileName(fileName);
-  host.SetRawImageFormat(ImageFormatTif);
-  host.SetRawPixelFormat(host.PixelFormat());
+  Finish(host, fileName, ImageFormatTif, info.Resolution);
   return true;
 }
 

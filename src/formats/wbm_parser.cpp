@@ -82,10 +82,7 @@ bool WbmParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
   // The format's bit sense is the image's: a set bit is white, entry 1 of the palette.
   for (int64_t y = 0; y < h.Height; ++y)
     std::memcpy(host.Pointer() + y * host.Stride(), file.Begin() + h.Length + y * rowBytes, size_t(rowBytes));
-  host.SetFileName(fileName);
-  host.SetRawImageFormat(ImageFormatWbm);
-  host.SetRawPixelFormat(host.PixelFormat());
-  host.SetResolution(72.0f);
+  Finish(host, fileName, ImageFormatWbm);
   return true;
 }
 

@@ -70,10 +70,7 @@ bool XbmParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
       }
     }
   }
-  host.SetFileName(fileName);
-  host.SetRawImageFormat(ImageFormatXbm);
-  host.SetRawPixelFormat(host.PixelFormat());
-  host.SetResolution(72.0f);
+  Finish(host, fileName, ImageFormatXbm);
   return true;
 }
 

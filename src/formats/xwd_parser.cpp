@@ -102,7 +102,6 @@ bool ReadIndexedPixels(const Header& h, const std::vector<MapEntry>& map, const 
   const bool grey = identityGrey || map.empty() ||
                     (host.Palette().Count == 256 && Utility::IsGrayPalette(host.Palette()));
   host.SetPixelFormat(grey ? PixelFormat8bppGray : PixelFormat8bppIndexed);
-  host.SetRawPixelFormat(host.PixelFormat());
   return true;
 }
 
@@ -130,7 +129,6 @@ bool ReadTrueColorPixels(const Header& h, const uint8_t* data, CImage& host) {
       out[2] = red(v);
     }
   }
-  host.SetRawPixelFormat(host.PixelFormat());
   return true;
 }
 
@@ -199,9 +197,7 @@ bool XwdParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
   if (!c.Contains(dataOffset, stride * (uint64_t(h[Height]) - 1) + pixelBytes)) return false;
   const uint8_t* data = file.Begin() + dataOffset;
   if (!(indexed ? ReadIndexedPixels(h, map, data, host) : ReadTrueColorPixels(h, data, host))) return false;
-  host.SetFileName(fileName);
-  host.SetRawImageFormat(ImageFormatXwd);
-  host.SetResolution(72.0f);
+  Finish(host, fileName, ImageFormatXwd);
   return true;
 }
 

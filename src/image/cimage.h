@@ -184,7 +184,6 @@ class CImage {
   void SetInnerCall(bool v) { innerCall_ = v; }
 
   // ---- Internal members ----
-#include "image/cimage_members/internal.inc"
   void SetPalette(const ColorPalette& palette);
   void GetPalette(ColorPalette& palette) const { palette = palette_; }
   const ColorPalette& Palette() const { return palette_; }

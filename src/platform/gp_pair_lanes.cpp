@@ -7,7 +7,7 @@
 #include "base/simd.h"
 #include "base/lanes512.h"
 
-#if defined(__x86_64__)
+#ifdef TL_HAVE_LANES
 #include <immintrin.h>
 #endif
 
@@ -63,7 +63,7 @@ void MakePairLanes(const AxisWeights& w, int channels, PairLanes& out) {
   out = std::move(lanes);
 }
 
-#if defined(__x86_64__)
+#ifdef TL_HAVE_LANES
 namespace {
 
 using namespace Lanes512;
@@ -105,7 +105,7 @@ TL_LANES512 void PairColumnLanes(const uint8_t* a, const uint8_t* b, int16_t wei
 #endif
 
 void FilterPairRow(const uint8_t* in, const PairLanes& lanes, uint8_t* out) {
-#if defined(__x86_64__)
+#ifdef TL_HAVE_LANES
   PairRowLanes(in, lanes, out);
 #else
   (void)in, (void)lanes, (void)out;
@@ -113,7 +113,7 @@ void FilterPairRow(const uint8_t* in, const PairLanes& lanes, uint8_t* out) {
 }
 
 bool FilterPairColumn(const uint8_t* a, const uint8_t* b, const int16_t* coef, int64_t count, uint8_t* out) {
-#if defined(__x86_64__)
+#ifdef TL_HAVE_LANES
   if (count < kBlockBytes || !Simd::At(Simd::kAvx512) || !Fits(coef[0], coef[1])) return false;
   if (coef[1] == kWeightOne) PairColumnLanes(b, a, 0, count, out);
   else PairColumnLanes(a, b, int16_t(2 * coef[1]), count, out);

@@ -6,7 +6,7 @@
 // registers dirty; every later scalar maths call (exp, log, pow) then pays a state
 // transition. Clearing them once restores full speed.
 inline void ClearUpperVectorState() {
-#if defined(__x86_64__)
+#ifdef TL_HAVE_LANES
   if (Simd::ProcessorHas(Simd::kAvx2)) asm volatile("vzeroupper");
 #endif
 }

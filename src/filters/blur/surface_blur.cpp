@@ -76,7 +76,7 @@ bool CImage::SurfaceBlur(int32_t radius, int32_t threshold) {
     ScratchBytes copy;  // pages that stay mapped from run to run
     copy.Assign(Pointer(), Pointer() + int64_t(Stride()) * Height());
     const Source src{copy.data(), Stride(), bpp};
-#if defined(__x86_64__)
+#ifdef TL_HAVE_LANES
     SurfaceLanes::Weights lanes;
     if (SurfaceLanes::Prepare(weights.Of, weights.Reach, r, lanes)) {
       ForPixelSize<3, 4, 1>(bpp, [&]<int32_t kBpp>() {

@@ -45,7 +45,7 @@ inline bool Prepare(const std::array<int64_t, 256>& of, int32_t reach, int32_t r
   return true;
 }
 
-#if defined(__x86_64__)
+#ifdef TL_HAVE_LANES
 
 constexpr int32_t kStripColumns = 256;
 constexpr int32_t kUnsynced = INT32_MIN;

@@ -11,7 +11,7 @@
 #include "base/pixel_math.h"
 #include "base/simd.h"
 
-#if defined(__x86_64__)
+#ifdef TL_HAVE_LANES
 #include <immintrin.h>
 #endif
 

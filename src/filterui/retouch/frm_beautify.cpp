@@ -17,10 +17,10 @@
 #include "base/pixel_math.h"
 #include "controls/property_bag.h"
 #include "controls/slider.h"
+#include "controls/slider_pictures.h"
 #include "controls/tool_button.h"
 #include "filterui/filter_state.h"
 #include "filterui/retouch/retouch_picture.h"
-#include "filterui/slider_pictures.h"
 #include "image/ops/operation_frame.h"
 #include "image/pixel_format.h"
 #include "panels/tool_box/tool_pictures.h"
@@ -66,8 +66,8 @@ controls::Slider* LoadedSlider(QWidget* parent, int32_t trackWidth, int32_t min,
   auto* s = new controls::Slider(parent);
   const controls::PropertyBag bag{{QStringLiteral("Min"), min},
                                   {QStringLiteral("Max"), max},
-                                  {QStringLiteral("SliderImage"), QVariant::fromValue(filterui::SliderThumb())},
-                                  {QStringLiteral("SliderBackImage"), QVariant::fromValue(filterui::SliderTrack(trackWidth))}};
+                                  {QStringLiteral("SliderImage"), QVariant::fromValue(controls::SliderThumb())},
+                                  {QStringLiteral("SliderBackImage"), QVariant::fromValue(controls::SliderTrack(trackWidth))}};
   s->ReadProperties(bag);
   return s;
 }

@@ -28,9 +28,6 @@ bool DcmParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
     case DcmWalkResult::Read: break;
   }
   if (!ConvertDcmPixels(info, host)) return false;
-  host.SetFileName(fileName);
-  host.SetRawImageFormat(ImageFormatDcm);
-  host.SetRawPixelFormat(host.PixelFormat());
-  host.SetResolution(72.0f);
+  Finish(host, fileName, ImageFormatDcm);
   return true;
 }

@@ -13,7 +13,7 @@ namespace TurnLanes {
 
 bool Available() { return Simd::At(Simd::kAvx512); }
 
-#if defined(__x86_64__)
+#ifdef TL_HAVE_LANES
 namespace {
 
 using namespace Lanes512;

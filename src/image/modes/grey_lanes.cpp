@@ -90,14 +90,14 @@ GreyLaneTables::GreyLaneTables(const double* red, const double* green, const dou
 }
 
 bool GreyLanesAvailable() {
-#if defined(__x86_64__)
+#ifdef TL_HAVE_LANES
   return Simd::At(Simd::kAvx512Vbmi);
 #else
   return false;
 #endif
 }
 
-#if defined(__x86_64__)
+#ifdef TL_HAVE_LANES
 namespace {
 
 // The bits of the first n of 64.

@@ -29,7 +29,7 @@ inline void TripleLoop(uint8_t* __restrict d, const uint8_t* __restrict a, const
   for (int64_t i = 0; i < n; ++i) d[i] = Pick<kMax>(Pick<kMax>(a[i], b[i]), c[i]);
 }
 
-#if defined(__x86_64__)
+#ifdef TL_HAVE_LANES
 template <bool kMax>
 TL_LANES256 void PairWide(uint8_t* __restrict d, const uint8_t* __restrict a, const uint8_t* __restrict b,
                           int64_t n) {
@@ -46,7 +46,7 @@ TL_LANES256 void TripleWide(uint8_t* __restrict d, const uint8_t* __restrict a,
 
 template <bool kMax>
 inline void Pair(uint8_t* d, const uint8_t* a, const uint8_t* b, int64_t n) {
-#if defined(__x86_64__)
+#ifdef TL_HAVE_LANES
   if (Simd::At(Simd::kAvx2)) return detail::PairWide<kMax>(d, a, b, n);
 #endif
   detail::PairLoop<kMax>(d, a, b, n);
@@ -54,7 +54,7 @@ inline void Pair(uint8_t* d, const uint8_t* a, const uint8_t* b, int64_t n) {
 
 template <bool kMax>
 inline void Triple(uint8_t* d, const uint8_t* a, const uint8_t* b, const uint8_t* c, int64_t n) {
-#if defined(__x86_64__)
+#ifdef TL_HAVE_LANES
   if (Simd::At(Simd::kAvx2)) return detail::TripleWide<kMax>(d, a, b, c, n);
 #endif
   detail::TripleLoop<kMax>(d, a, b, c, n);
