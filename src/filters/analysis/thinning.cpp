@@ -3,6 +3,7 @@
 
 #include "filters/analysis/thinning_parallel.h"
 #include "filters/analysis/thinning_support.h"
+#include "filters/analysis/byte_pixel_door.h"
 #include "image/ops/operation_frame.h"
 
 using thinning::Fg;
@@ -86,7 +87,7 @@ bool HilditchMarks(const uint8_t* p, int64_t s) {
 }  // namespace
 
 bool CImage::BinaryzationThinByLangRui() {
-  return RunOperation(*this, "郎锐细化", ChangeKind::Pixels, [&](OperationScope&) {
+  return binarise::RunOnBytePixels(*this, "郎锐细化", ChangeKind::Pixels, [&](OperationScope&) {
     const int64_t s = Stride();
     thinning::RunParallelThinning(*this, 1, 2, true, {-2, 1, -1, 2},
                                   [&](int32_t, const uint8_t* p) { return LangRuiDeletes(p, s); });
@@ -95,7 +96,7 @@ bool CImage::BinaryzationThinByLangRui() {
 }
 
 bool CImage::BinaryzationThinRosenfeld() {
-  return RunOperation(*this, "Rosenfeld细化", ChangeKind::Pixels, [&](OperationScope&) {
+  return binarise::RunOnBytePixels(*this, "Rosenfeld细化", ChangeKind::Pixels, [&](OperationScope&) {
     const int64_t s = Stride();
     thinning::RunParallelThinning(*this, 4, 1, false, {-1, 1, -1, 1},
                                   [&](int32_t side, const uint8_t* p) { return RosenfeldDeletes(side, p, s); });
@@ -104,7 +105,7 @@ bool CImage::BinaryzationThinRosenfeld() {
 }
 
 bool CImage::BinaryzationThinHilditch() {
-  return RunOperation(*this, "Hilditch细化", ChangeKind::Pixels, [&](OperationScope&) {
+  return binarise::RunOnBytePixels(*this, "Hilditch细化", ChangeKind::Pixels, [&](OperationScope&) {
     const int32_t W = Width(), H = Height();
     const int64_t s = Stride();
     uint8_t* bits = Pointer();

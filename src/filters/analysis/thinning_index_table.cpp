@@ -5,6 +5,7 @@
 
 #include "filters/analysis/thinning_index_table.h"
 #include "filters/analysis/thinning_support.h"
+#include "filters/analysis/byte_pixel_door.h"
 #include "image/ops/operation_frame.h"
 
 namespace thinning {
@@ -27,7 +28,7 @@ const std::array<bool, 256>& IndexTable() {
 }  // namespace thinning
 
 bool CImage::BinaryzationThinByIndexTable() {
-  return RunOperation(*this, "基于索引表的细化", ChangeKind::Pixels, [&](OperationScope&) {
+  return binarise::RunOnBytePixels(*this, "基于索引表的细化", ChangeKind::Pixels, [&](OperationScope&) {
     const int32_t W = Width(), H = Height();
     const int64_t s = Stride();
     uint8_t* bits = Pointer();

@@ -51,7 +51,11 @@ class Pool {
     if (!submit.owns_lock()) return RunInline(count, band, context);  // another thread's job is running
     StartWorkers();
     if (workers_.empty()) return RunInline(count, band, context);
+    Dispatch(count, band, context);
+  }
 
+  // Runs a job on the workers and this thread; called with submit_ held.
+  void Dispatch(int32_t count, void (*band)(void*, int32_t), void* context) {
     band_ = band;
     context_ = context;
     error_ = nullptr;
@@ -70,6 +74,33 @@ class Pool {
       else done_.wait(done, std::memory_order_acquire);
     }
     if (error_) std::rethrow_exception(error_);
+  }
+
+  void RunOnEach(void (*each)(void*), void* context) {
+    if (insideJob || ThreadCount() == 1) return each(context);
+    std::unique_lock<std::mutex> submit(submit_, std::try_to_lock);
+    if (!submit.owns_lock()) return each(context);  // a job started now would run inline here
+    StartWorkers();
+    if (workers_.empty()) return each(context);
+    // Every thread waits in its band until all have arrived, so no thread takes two.
+    struct Each {
+      void (*Fn)(void*);
+      void* Context;
+      int32_t Threads;
+      std::atomic<int32_t> Arrived{0};
+    } job{each, context, int32_t(workers_.size()) + 1};
+    Dispatch(job.Threads, [](void* j, int32_t) {
+      Each& e = *static_cast<Each*>(j);
+      std::exception_ptr error;
+      try {
+        e.Fn(e.Context);
+      } catch (...) {
+        error = std::current_exception();
+      }
+      e.Arrived.fetch_add(1, std::memory_order_acq_rel);
+      while (e.Arrived.load(std::memory_order_acquire) < e.Threads) Pause();
+      if (error) std::rethrow_exception(error);
+    }, &job);
   }
 
  private:
@@ -186,5 +217,7 @@ int32_t ThreadCount() { return ThePool().ThreadCount(); }
 void RunBands(int32_t count, void (*band)(void* context, int32_t index), void* context) {
   ThePool().Run(count, band, context);
 }
+
+void RunOnEachThread(void (*each)(void* context), void* context) { ThePool().RunOnEach(each, context); }
 
 }  // namespace ThreadPool

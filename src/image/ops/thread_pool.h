@@ -22,6 +22,18 @@ int32_t ThreadCount();
 // Runs band(context, i) for every i in [0, count), then returns.
 void RunBands(int32_t count, void (*band)(void* context, int32_t index), void* context);
 
+// Runs each(context) once on every thread that a job started next from this thread may
+// run bands on: the pool's threads and the caller's. For per-thread working memory made
+// before the rows of a job run, so that a band never finds it missing half way. An
+// exception from any of them reaches the caller.
+void RunOnEachThread(void (*each)(void* context), void* context);
+
+template <class Fn>
+void OnEachThread(Fn&& fn) {
+  using F = std::remove_reference_t<Fn>;
+  RunOnEachThread([](void* f) { (*static_cast<F*>(f))(); }, const_cast<void*>(static_cast<const void*>(&fn)));
+}
+
 // Runs fn(i) for every band i in [0, count), then returns.
 template <class Fn>
 void Run(int32_t count, Fn&& fn) {
