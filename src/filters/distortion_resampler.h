@@ -151,8 +151,8 @@ struct MappedRowBuffers {
 
 template <int kBpp, class RowMap>
 void ResampleMappedRows(CImage& img, const Source& src, RowMap& mapRow) {
-  const size_t samples = size_t(std::max(img.Width(), 0)) * 4;
-  ThreadPool::OnEachThread([samples] {
+  static ThreadPool::GrownEverywhere grown;
+  ThreadPool::GrowOnEachThread(grown, size_t(std::max(img.Width(), 0)) * 4, [](size_t samples) {
     MappedRowBuffers& b = MappedRowBuffers::OfThisThread();
     b.Sx.reserve(samples);
     b.Sy.reserve(samples);

@@ -31,8 +31,9 @@ inline std::vector<uint8_t>& RowBuffer() {
 // Grows every thread's row buffer to a row of the image before the rows run, so that
 // no band can fail for it after others have written theirs.
 inline void ReserveRowBuffers(const CImage& img, int32_t bpp) {
-  const size_t bytes = size_t(std::max(img.Width(), 0)) * size_t(bpp);
-  ThreadPool::OnEachThread([bytes] { RowBuffer().reserve(bytes); });
+  static ThreadPool::GrownEverywhere grown;
+  ThreadPool::GrowOnEachThread(grown, size_t(std::max(img.Width(), 0)) * size_t(bpp),
+                               [](size_t bytes) { RowBuffer().reserve(bytes); });
 }
 
 template <class Fill>

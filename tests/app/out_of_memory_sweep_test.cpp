@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <malloc.h>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "history/undo_history.h"
 #include "image/cimage.h"
 #include "image/pixel_format.h"
+#include "platform/dib_section.h"
 #include "support/address_limit.h"
 #include "support/recording_message_box.h"
 #include "support/window/dialog_driver.h"
@@ -98,12 +100,6 @@ bool Skipped(const Item& item) {
   return a == "ImageS" && (item.Index == 7 || item.Index == 11);
 }
 
-// The one row still open: the first frequency filter, refused with the smaller room,
-// records a step all the same.
-bool StillRecordsARefusal(const Item& item, uint64_t room) {
-  return std::string(item.Array) == "FrequencyDealing" && item.Index == 0 && room == (4ull << 20);
-}
-
 // The document as bytes, with its size and pixel format.
 struct Picture {
   std::vector<uint8_t> Bytes;
@@ -121,6 +117,13 @@ Picture PictureOf(const CImage* img) {
   return p;
 }
 
+// The messages shown, for a failure's report.
+std::string Said() {
+  std::string said;
+  for (const MessageBox::Request& r : test::MessageBoxes().Shown) said += " [" + r.Prompt + "]";
+  return said;
+}
+
 bool SaysOutOfMemory(const std::string& prompt) {
   return prompt.find("内存不足") != std::string::npos && prompt != UndoHistory::kNoMemoryMessage;
 }
@@ -129,6 +132,9 @@ class OutOfMemorySweep : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!test::AddressLimitAvailable()) GTEST_SKIP() << "no address limit under the sanitizers";
+    // Large blocks go back to the system when they are freed, as at the start of a
+    // session, rather than staying with the allocator as room beyond the limit.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     path_ = WritePicture(w.Dir());
   }
 
@@ -148,6 +154,8 @@ class OutOfMemorySweep : public ::testing::Test {
   // Runs the item once with `room` bytes of address space to spare; false when the
   // limit could not be set.
   bool Run(const Item& item, bool grey, uint64_t room) {
+    QElapsedTimer clock;
+    clock.start();
     const std::string name = Name(item) + (grey ? " (grey)" : "") + " with " + std::to_string(room >> 20) + " MB";
     Prepare(grey);
     if (!w.Reachable(item.Array, item.Index)) return true;
@@ -155,6 +163,10 @@ class OutOfMemorySweep : public ::testing::Test {
     const int32_t top = v.History().HistoryTop();
     const int16_t tabs = w.Window().TabDocument()->PanelCount();
     bool escaped = false;
+    // Blocks kept for reuse, and freed memory the allocator keeps, would be room beyond
+    // the limit.
+    platform::ReleaseCachedPixelBlocks();
+    malloc_trim(0);
     const bool limited = test::WithAddressLimit(room, [&] {
       try {
         test::DialogDriver driver(true);
@@ -170,6 +182,7 @@ class OutOfMemorySweep : public ::testing::Test {
     const Picture after = PictureOf(w.View().Cimg.get());
     const bool unchanged = after == (grey ? greyOriginal_ : original_);
     const bool stepped = w.View().History().HistoryTop() != top;
+    const std::string said = Said();
     bool outOfMemory = false, historyMessage = false, anyMessage = false;
     for (const MessageBox::Request& r : test::MessageBoxes().Shown) {
       anyMessage = true;
@@ -179,16 +192,15 @@ class OutOfMemorySweep : public ::testing::Test {
     // A command that changes the picture when it has the memory and did not change it
     // now was refused: it says why and records nothing.
     if (unchanged && ChangesWithoutLimit(item, grey)) {
-      if (!StillRecordsARefusal(item, room)) {
-        EXPECT_FALSE(stepped) << name << ": refused, yet a step was recorded";
-      }
+      EXPECT_FALSE(stepped) << name << ": refused, yet a step was recorded" << said;
       EXPECT_FALSE(historyMessage) << name << ": refused, yet the message speaks of a step not recorded";
       EXPECT_TRUE(anyMessage) << name << ": nothing changed and nothing was said";
     }
     if (outOfMemory) {
       EXPECT_TRUE(unchanged) << name << ": said memory ran out but changed the picture";
     }
-    std::printf("  %-44s %s%s\n", name.c_str(), unchanged ? "refused" : "done", outOfMemory ? " (out of memory)" : "");
+    std::printf("  %-44s %s%s %lld ms\n", name.c_str(), unchanged ? "refused" : "done",
+                outOfMemory ? " (out of memory)" : "", static_cast<long long>(clock.elapsed()));
     return true;
   }
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "filters/filter_frame.h"
+#include "filters/result_rows.h"
 #include "image/cimage.h"
-#include "image/ops/band_buffers.h"
 #include "image/utility_color.h"
 
 namespace {
@@ -48,16 +48,18 @@ bool CImage::Offset(int32_t& horization, int32_t& vertical, int32_t& backAction,
       sourceColumn[size_t(x - box.Left)] = SourceIndex(x, horization, Width(), back);
 
     const int64_t rowBytes = int64_t(box.Right - box.Left + 1) * bpp;
-    BandBuffers<uint8_t> rowBuffers(static_cast<size_t>(rowBytes));
+    // Every thread's row is had before the first band writes.
+    ResultRows::ReserveRowBuffers(*this, bpp);
     ForEachWorkBoxBand(*this, box, rowBytes, 1, [&](int32_t first, int32_t end, const std::vector<SelectedRow>& rows,
                                                    const MaskReader& maskReader) {
-      const BandBuffers<uint8_t>::Lease out(rowBuffers);
+      std::vector<uint8_t>& out = ResultRows::RowBuffer();
+      out.assign(static_cast<size_t>(rowBytes), 0);
       auto row = [&](int32_t y, int32_t x0, int32_t x1, const uint8_t* mask) {
         const int32_t sy = SourceIndex(y, vertical, Height(), back);
         // Runs of consecutive source columns are copied whole.
         for (int32_t x = x0; x <= x1;) {
           const int32_t sx = sourceColumn[size_t(x - box.Left)];
-          uint8_t* to = &(*out)[size_t(x - x0) * size_t(bpp)];
+          uint8_t* to = &out[size_t(x - x0) * size_t(bpp)];
           if (sx < 0 || sy < 0) {
             std::copy_n(fill, bpp, to);
             ++x;
@@ -68,7 +70,7 @@ bool CImage::Offset(int32_t& horization, int32_t& vertical, int32_t& backAction,
           std::copy_n(src.At(sx, sy), int64_t(n) * bpp, to);
           x += n;
         }
-        BlendRowByMask(Pointer() + int64_t(y) * Stride() + int64_t(x0) * bpp, out->data(), mask, x1 - x0 + 1, bpp, bpp);
+        BlendRowByMask(Pointer() + int64_t(y) * Stride() + int64_t(x0) * bpp, out.data(), mask, x1 - x0 + 1, bpp, bpp);
       };
       RunSelectedRows(maskReader, rows.data(), first, end, row);
     });

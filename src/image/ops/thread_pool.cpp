@@ -98,10 +98,13 @@ class Pool {
         error = std::current_exception();
       }
       e.Arrived.fetch_add(1, std::memory_order_acq_rel);
-      while (e.Arrived.load(std::memory_order_acquire) < e.Threads) Pause();
+      // Given up to the others: more threads than processors must not spin each other out.
+      while (e.Arrived.load(std::memory_order_acquire) < e.Threads) std::this_thread::yield();
       if (error) std::rethrow_exception(error);
     }, &job);
   }
+
+  uint32_t ThreadsVersion() const { return threadsVersion_.load(std::memory_order_acquire); }
 
  private:
   void RunInline(int32_t count, void (*band)(void*, int32_t), void* context) {
@@ -167,6 +170,7 @@ class Pool {
   void StartWorkers() {
     const size_t wanted = size_t(ThreadCount() - 1);
     if (workers_.size() >= wanted) return;
+    threadsVersion_.fetch_add(1, std::memory_order_acq_rel);
     stop_.store(false);
     const uint32_t seen = generation_.load();
     while (workers_.size() < wanted) {
@@ -199,6 +203,7 @@ class Pool {
   std::atomic<bool> stop_{false};
   std::vector<std::thread> workers_;
   std::atomic<int32_t> wanted_{0};
+  std::atomic<uint32_t> threadsVersion_{0};  // changes whenever threads are started
 };
 
 Pool& ThePool() {
@@ -219,5 +224,7 @@ void RunBands(int32_t count, void (*band)(void* context, int32_t index), void* c
 }
 
 void RunOnEachThread(void (*each)(void* context), void* context) { ThePool().RunOnEach(each, context); }
+
+uint32_t ThreadsVersion() { return ThePool().ThreadsVersion(); }
 
 }  // namespace ThreadPool
