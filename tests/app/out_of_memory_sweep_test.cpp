@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QElapsedTimer>
 #include <malloc.h>
+#include <pthread.h>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -135,6 +136,15 @@ class OutOfMemorySweep : public ::testing::Test {
     // Large blocks go back to the system when they are freed, as at the start of a
     // session, rather than staying with the allocator as room beyond the limit.
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    // Threads the painting starts on demand (and lets go when idle) must be able to start
+    // within the room: with the default stack of 8 MB they could not, and the painting
+    // would wait for them for ever.
+    pthread_attr_t attr;
+    if (pthread_getattr_default_np(&attr) == 0) {
+      pthread_attr_setstacksize(&attr, 1 << 20);
+      pthread_setattr_default_np(&attr);
+      pthread_attr_destroy(&attr);
+    }
     path_ = WritePicture(w.Dir());
   }
 
