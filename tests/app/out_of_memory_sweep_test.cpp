@@ -154,8 +154,11 @@ class OutOfMemorySweep : public ::testing::Test {
     if (!v.Cimg || PictureOf(v.Cimg.get()) != (grey ? greyOriginal_ : original_)) {
       test::MessageBoxes().QueuedReplies.assign(4, {MessageBox::IdNo, false});
       w.Window().CloseAllDocuments();
+      // Replies the closing did not use would answer the mode change's question.
+      test::MessageBoxes().QueuedReplies.clear();
       w.Open(path_);
       if (grey) w.Trigger("ImageMode", 1);
+      ASSERT_EQ(PictureOf(w.View().Cimg.get()), grey ? greyOriginal_ : original_);
     }
     w.View().PurgeHistory();
     test::MessageBoxes().Clear();
@@ -168,7 +171,7 @@ class OutOfMemorySweep : public ::testing::Test {
     clock.start();
     const std::string name = Name(item) + (grey ? " (grey)" : "") + " with " + std::to_string(room >> 20) + " MB";
     Prepare(grey);
-    if (!w.Reachable(item.Array, item.Index)) return true;
+    if (HasFatalFailure() || !w.Reachable(item.Array, item.Index)) return true;
     ::Canvas& v = w.View();
     const int32_t top = v.History().HistoryTop();
     const int16_t tabs = w.Window().TabDocument()->PanelCount();
