@@ -11,15 +11,22 @@
 #include "image/ops/operation_frame.h"
 #include "image/pixel_format.h"
 
-bool CImage::HazeRemoveal(const int32_t& radius) {
-  OperationScope scope(*this, "一键去雾", ChangeKind::Pixels);
-  const int32_t format = PixelFormat();
+namespace {
+
+// Nothing was changed after all: the end records no step.
+bool Unchanged(OperationScope& scope) {
+  scope.Refuse();
+  return false;
+}
+
+bool RemoveHaze(CImage& img, int32_t radius, OperationScope& scope) {
+  const int32_t format = img.PixelFormat();
   // Only colour pixels have three channels to take the darkest of.
   const int32_t bpp = format == PixelFormat24bppRGB ? 3 : format == PixelFormat32bppARGB ? 4 : 0;
-  const int32_t w = Width(), h = Height();
-  uint8_t* const bits = Pointer();
-  if (bpp == 0 || !bits || w <= 0 || h <= 0) return false;
-  const int64_t stride = Stride();
+  const int32_t w = img.Width(), h = img.Height();
+  uint8_t* const bits = img.Pointer();
+  if (bpp == 0 || !bits || w <= 0 || h <= 0) return Unchanged(scope);
+  const int64_t stride = img.Stride();
 
   // Both planes are written whole before they are read, so they are not cleared first.
   const std::unique_ptr<uint8_t[]> darkPlane(new uint8_t[size_t(w) * size_t(h)]);
@@ -43,7 +50,7 @@ bool CImage::HazeRemoveal(const int32_t& radius) {
   const int32_t light = *std::max_element(haze, haze + size_t(w) * size_t(h));
   // No pixel has all three channels lit (a black or fully saturated picture): there is
   // no haze to measure, and the picture stays as it is.
-  if (light == 0) return false;
+  if (light == 0) return Unchanged(scope);
 
   // The restored value depends only on the haze byte and the channel byte: one row of
   // 256 results for each haze level.
@@ -66,4 +73,12 @@ bool CImage::HazeRemoveal(const int32_t& radius) {
     }
   });
   return false;
+}
+
+}  // namespace
+
+// Both planes are taken before a pixel is written, so a refusal leaves the picture.
+bool CImage::HazeRemoveal(const int32_t& radius) {
+  return RunInScope(*this, "一键去雾", ChangeKind::Pixels,
+                    [&](OperationScope& scope) { return RemoveHaze(*this, radius, scope); });
 }

@@ -84,57 +84,59 @@ struct ChannelSums {
 }  // namespace
 
 bool CImage::AutoNewWhiteBalance(int32_t& radius) {
-  OperationScope scope(*this, "自适应白平衡", ChangeKind::Pixels);
-  Pixels px;
-  if (!BalancePixels(*this, px)) return false;
-  const WhiteBalanceBlocks blocks = WhiteBalanceBlocksFor(px.Width, px.Height, radius);
-  if (blocks.Side == 0) return false;
-  radius = blocks.Side;
-  const int32_t side = blocks.Side;
+  // The planes are had before a pixel is written; a failure refuses the balance.
+  return RunInScope(*this, "自适应白平衡", ChangeKind::Pixels, [&](OperationScope&) {
+    Pixels px;
+    if (!BalancePixels(*this, px)) return false;
+    const WhiteBalanceBlocks blocks = WhiteBalanceBlocksFor(px.Width, px.Height, radius);
+    if (blocks.Side == 0) return false;
+    radius = blocks.Side;
+    const int32_t side = blocks.Side;
 
-  const YccPlanes planes = PlanesOf(px);
-  std::vector<uint8_t> ref(planes.Y.size(), 0);
-  // Blocks own disjoint pixels of `ref`; a block row per band.
-  std::vector<int64_t> rowCounts(size_t(blocks.Down), 0);
-  ThreadPool::Run(blocks.Down, [&](int32_t j) {
-    const int32_t y0 = j * side, y1 = std::min(y0 + side - 1, px.Height - 1);
-    for (int32_t k = 0; k < blocks.Across; ++k) {
-      const int32_t x0 = k * side, x1 = std::min(x0 + side - 1, px.Width - 1);
-      if (y0 <= y1 && x0 <= x1) rowCounts[size_t(j)] += MarkBlock(planes, px.Width, x0, x1, y0, y1, ref);
-    }
-  });
-  int64_t candidates = 0;
-  for (int64_t c : rowCounts) candidates += c;
-
-  std::array<int64_t, 256> hist{};
-  for (uint8_t v : ref) ++hist[v];
-  const int32_t maxY = *std::max_element(planes.Y.begin(), planes.Y.end());
-  int32_t threshold = 0;
-  int64_t run = 0;
-  for (int32_t v = 255; v >= 0; --v)
-    if ((run += hist[size_t(v)]) > 0.1 * double(candidates)) {
-      threshold = v;
-      break;
-    }
-
-  const ChannelSums s = SumRows<ChannelSums>(px, [&](const uint8_t* p, int32_t y, ChannelSums& acc) {
-    const uint8_t* r = ref.data() + size_t(y) * size_t(px.Width);
-    for (int32_t x = 0; x < px.Width; ++x, p += px.Bpp)
-      if (r[x] > threshold) {
-        for (size_t c = 0; c < 3; ++c) acc.Sum[c] += p[c];
-        ++acc.Count;
+    const YccPlanes planes = PlanesOf(px);
+    std::vector<uint8_t> ref(planes.Y.size(), 0);
+    // Blocks own disjoint pixels of `ref`; a block row per band.
+    std::vector<int64_t> rowCounts(size_t(blocks.Down), 0);
+    ThreadPool::Run(blocks.Down, [&](int32_t j) {
+      const int32_t y0 = j * side, y1 = std::min(y0 + side - 1, px.Height - 1);
+      for (int32_t k = 0; k < blocks.Across; ++k) {
+        const int32_t x0 = k * side, x1 = std::min(x0 + side - 1, px.Width - 1);
+        if (y0 <= y1 && x0 <= x1) rowCounts[size_t(j)] += MarkBlock(planes, px.Width, x0, x1, y0, y1, ref);
       }
+    });
+    int64_t candidates = 0;
+    for (int64_t c : rowCounts) candidates += c;
+
+    std::array<int64_t, 256> hist{};
+    for (uint8_t v : ref) ++hist[v];
+    const int32_t maxY = *std::max_element(planes.Y.begin(), planes.Y.end());
+    int32_t threshold = 0;
+    int64_t run = 0;
+    for (int32_t v = 255; v >= 0; --v)
+      if ((run += hist[size_t(v)]) > 0.1 * double(candidates)) {
+        threshold = v;
+        break;
+      }
+
+    const ChannelSums s = SumRows<ChannelSums>(px, [&](const uint8_t* p, int32_t y, ChannelSums& acc) {
+      const uint8_t* r = ref.data() + size_t(y) * size_t(px.Width);
+      for (int32_t x = 0; x < px.Width; ++x, p += px.Bpp)
+        if (r[x] > threshold) {
+          for (size_t c = 0; c < 3; ++c) acc.Sum[c] += p[c];
+          ++acc.Count;
+        }
+    });
+    if (s.Count == 0) return false;
+    std::array<int64_t, 3> gain;
+    for (size_t c = 0; c < 3; ++c) {
+      // A channel absent from the reference pixels has no gain; it keeps its values.
+      gain[c] = s.Sum[c] == 0 ? 4096
+                              : RoundHalfEven64(std::min(1e12, maxY / (double(s.Sum[c]) / double(s.Count)) * 4096));
+    }
+    EachRow(px, [&](uint8_t* p, int32_t) {
+      for (int32_t x = 0; x < px.Width; ++x, p += px.Bpp)
+        for (size_t c = 0; c < 3; ++c) p[c] = uint8_t(std::min<int64_t>(255, p[c] * gain[c] / 4096));
+    });
+    return false;
   });
-  if (s.Count == 0) return false;
-  std::array<int64_t, 3> gain;
-  for (size_t c = 0; c < 3; ++c) {
-    // A channel absent from the reference pixels has no gain; it keeps its values.
-    gain[c] = s.Sum[c] == 0 ? 4096
-                            : RoundHalfEven64(std::min(1e12, maxY / (double(s.Sum[c]) / double(s.Count)) * 4096));
-  }
-  EachRow(px, [&](uint8_t* p, int32_t) {
-    for (int32_t x = 0; x < px.Width; ++x, p += px.Bpp)
-      for (size_t c = 0; c < 3; ++c) p[c] = uint8_t(std::min<int64_t>(255, p[c] * gain[c] / 4096));
-  });
-  return false;
 }

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
+#include <new>
 
 #include "app/frm_main_layout.h"
 #include "app/long_load.h"
@@ -18,12 +19,15 @@
 #include "controls/menus/hook_menu.h"
 #include "controls/tab_header.h"
 #include "controls/xp_combox.h"
+#include "platform/message_box.h"
 #include "platform/resources.h"
 #include "view/image_sources.h"
 
 namespace {
 
 constexpr QColor kDocumentAreaColor(127, 127, 127);
+// What a command that ran out of memory beyond its own refusal says.
+constexpr const char* kCommandOutOfMemory = "不能完成这一命令,因为内存不足.";
 constexpr QColor kBarFaceColor(236, 233, 216);
 
 QWidget* Region(QWidget* parent, const QColor& color) {
@@ -279,11 +283,17 @@ void FrmMain::Form_KeyUp(int32_t keyCode, int32_t shift) {
 // ---- commands ----
 
 void FrmMain::OnMenuClicked(const QString& array, int16_t index) {
-  if (array == QStringLiteral("HistoryFileList")) return OpenRecentFile(index);
-  if (array == QStringLiteral("ClearHistory")) return ClearHistory();
-  if (array == QStringLiteral("Setting")) return ShowPreferences(index);
-  if (services_.Commands && services_.Commands->OnMenuClick(array.toStdString(), index)) return;
-  if (array == QStringLiteral("File")) RunFileFallback(index);
+  // The operations refuse on their own when memory runs out; whatever still finds none
+  // ends here with a word rather than taking the documents with it.
+  try {
+    if (array == QStringLiteral("HistoryFileList")) return OpenRecentFile(index);
+    if (array == QStringLiteral("ClearHistory")) return ClearHistory();
+    if (array == QStringLiteral("Setting")) return ShowPreferences(index);
+    if (services_.Commands && services_.Commands->OnMenuClick(array.toStdString(), index)) return;
+    if (array == QStringLiteral("File")) RunFileFallback(index);
+  } catch (const std::bad_alloc&) {
+    MessageBox::ShowMessageBox(kCommandOutOfMemory, 0, "", 5, 0, "");
+  }
 }
 
 void FrmMain::RunFileFallback(int16_t index) {

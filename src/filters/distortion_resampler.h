@@ -138,16 +138,36 @@ bool Resample(CImage& img, const std::string& caption, Prepare&& prepare, MapFn&
 // Rows mapped whole: mapRow(y, x0, x1, sx, sy) writes the four sample positions of
 // every pixel x of the row to sx[4 (x - x0) + k] and sy[4 (x - x0) + k], k = 0 .. 3, so
 // that a mapping can work on the four samples of a pixel side by side.
+// The sample positions and cells of the row a thread maps; grown for the widest row
+// on every thread before the rows run.
+struct MappedRowBuffers {
+  std::vector<double> Sx, Sy;
+  std::vector<int32_t> Cells;
+  static MappedRowBuffers& OfThisThread() {
+    thread_local MappedRowBuffers buffers;
+    return buffers;
+  }
+};
+
 template <int kBpp, class RowMap>
 void ResampleMappedRows(CImage& img, const Source& src, RowMap& mapRow) {
+  static ThreadPool::GrownEverywhere grown;
+  ThreadPool::GrowOnEachThread(grown, size_t(std::max(img.Width(), 0)) * 4, [](size_t samples) {
+    MappedRowBuffers& b = MappedRowBuffers::OfThisThread();
+    b.Sx.reserve(samples);
+    b.Sy.reserve(samples);
+    b.Cells.reserve(samples * 4);
+  });
   ResultRows::Blend(img, kBpp, kBpp, ResultRows::Walk::Rectangles, [&](int32_t y, int32_t x0, int32_t x1, uint8_t* out) {
-    thread_local std::vector<double> sx, sy;
+    MappedRowBuffers& b = MappedRowBuffers::OfThisThread();
+    std::vector<double>& sx = b.Sx;
+    std::vector<double>& sy = b.Sy;
     sx.resize(size_t(x1 - x0 + 1) * 4);
     sy.resize(sx.size());
     mapRow(y, x0, x1, sx.data(), sy.data());
 #ifdef TL_HAVE_LANES
     if (Simd::At(Simd::kAvx2)) {
-      thread_local std::vector<int32_t> cells;
+      std::vector<int32_t>& cells = b.Cells;
       cells.resize(sx.size() * 4);
       src.CellsOf(sx.data(), sy.data(), x1 - x0 + 1, cells.data());
       src.SampleRow<kBpp>(cells.data(), x1 - x0 + 1, out);

@@ -71,10 +71,8 @@ bool RunEdgeFrame(CImage& img, const std::string& caption, const EdgeBorder& bor
     const int32_t b = EdgeBytesPerPixel(img);
     if (b == 0) return true;  // other formats: the step is recorded, nothing changes
     PaddedCopy copy;
-    if (!MakePaddedCopy(img, border, copy)) {
-      ShowOutOfMemory(caption);
-      return false;
-    }
+    // The frame refuses with the out-of-memory message and records nothing.
+    if (!MakePaddedCopy(img, border, copy)) throw std::bad_alloc();
     const std::vector<SelectedRow> rows = walk == EdgeWalk::Rects ? SelectedRows(img) : BoundingBoxRows(img);
     if (rows.empty()) return true;
     const MaskReader mask = MaskReader::Of(img);

@@ -76,12 +76,12 @@ bool FrmNoPreviewFilter::Load() {
   if (!ticks_) ticks_ = adjust_ui::MakeTimerTickSource(rule.IntervalMs);
   debounce_ = std::make_unique<adjust_ui::PreviewDebounce>(rule, *ticks_, *clock_, [this] { ApplyFilter(); });
   for (QWidget* panel : c_.PicPanel) panel->hide();
-  if (!canvas_.Cimg || !preview_.Open(canvas_, false)) {
+  entry_ = filterui::FindNoPreviewFilter(catalogue_, key_);
+  if (!canvas_.Cimg || !preview_.OpenOrSay(canvas_, false, entry_ ? std::string(entry_->Caption) : key_)) {
     unloaded_ = true;
     isBusy_ = false;
     return false;
   }
-  entry_ = filterui::FindNoPreviewFilter(catalogue_, key_);
   if (entry_) SetUpKey();
 
   namespace WP = platform::WindowPlace;
@@ -138,7 +138,9 @@ void FrmNoPreviewFilter::OnOk() {
     if (!RunWithMap()) reject();
     return;
   }
-  if (!preview_.Commit(key_)) return;
+  // A refused run (its message said why) leaves the picture as it was and records no
+  // step; the values shown are kept all the same.
+  if (!preview_.Commit(key_) && !preview_.LastRunRefused()) return;
   Finish("");
 }
 

@@ -213,7 +213,7 @@ bool FrmPreViewFilters::Load() {
   if (!ticks_) ticks_ = adjust_ui::MakeTimerTickSource(rule.IntervalMs);
   debounce_ = std::make_unique<adjust_ui::PreviewDebounce>(rule, *ticks_, *clock_, [this] { Refresh(); });
 
-  if (!canvas_.Cimg || !preview_.Open(canvas_, false)) {
+  if (!canvas_.Cimg || !preview_.OpenOrSay(canvas_, false, entry_ ? std::string(entry_->caption) : key_)) {
     unloaded_ = true;
     isBusy_ = false;
     return false;
@@ -358,7 +358,9 @@ void FrmPreViewFilters::OnOk() {
     debounce_->Drop();
     ApplyFilter();
   }
-  if (!preview_.Commit(key_)) return;
+  // A refused run (its message said why) leaves the picture as it was and records no
+  // step; the values shown are kept all the same.
+  if (!preview_.Commit(key_) && !preview_.LastRunRefused()) return;
   SaveSettings();
   if (ICanvasHost* host = canvas_.Host()) host->UpdateMenuState(canvas_);
   accept();

@@ -39,6 +39,17 @@ struct BlockCache : std::vector<CachedBlock> {
 };
 BlockCache cache;
 
+}  // namespace
+
+void ReleaseCachedPixelBlocks() {
+  std::lock_guard<std::mutex> lock(cacheMutex);
+  for (CachedBlock& b : cache) std::free(b.memory);
+  cache.clear();
+  cachedBytes = 0;
+}
+
+namespace {
+
 void* TakeBlock(size_t bytes, size_t& capacity) {
   if (bytes >= kSmallestCached) {
     std::lock_guard<std::mutex> lock(cacheMutex);
@@ -61,6 +72,11 @@ void* TakeBlock(size_t bytes, size_t& capacity) {
   }
   capacity = (bytes + 63) & ~size_t(63);
   void* p = std::aligned_alloc(64, capacity);
+  if (!p) {
+    // The blocks kept for reuse may be what the fresh one lacks.
+    ReleaseCachedPixelBlocks();
+    p = std::aligned_alloc(64, capacity);
+  }
   AdviseLargePages(p, capacity);
   return p;
 }

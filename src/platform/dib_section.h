@@ -54,4 +54,8 @@ class DibSection {
   int colorCount_ = 0;
 };
 
+// Lets go of the pixel blocks kept for reuse. A fresh block that cannot be had lets
+// them go by itself and tries once more.
+void ReleaseCachedPixelBlocks();
+
 }  // namespace platform

@@ -28,6 +28,7 @@
 #include "panels/tool_box/tool_box.h"
 #include "settings/app_settings.h"
 #include "support/recording_message_box.h"
+#include "support/window/dialog_driver.h"
 #include "support/window/real_window.h"
 #include "view/canvas.h"
 
@@ -35,55 +36,7 @@ namespace {
 
 using MainMenuItems::Item;
 
-// Answers every modal dialog while an item runs: accepted by its default button (or
-// cancelled), and ended outright when it stays open.
-class DialogDriver {
- public:
-  explicit DialogDriver(bool accept) : accept_(accept) {
-    timer_.setInterval(5);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
-    timer_.start();
-  }
-  int Dialogs() const { return dialogs_; }
-
- private:
-  void Tick() {
-    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible()) return;
-    auto* dialog = qobject_cast<QDialog*>(modal);
-    // Two modal windows may take turns at being the active one: each is answered once.
-    auto seen = std::find_if(seen_.begin(), seen_.end(), [modal](const Seen& s) { return s.Window == modal; });
-    if (seen == seen_.end()) {
-      seen_.push_back({modal, 0});
-      ++dialogs_;
-      // Queued, so that a dialog the button opens in turn is answered by the next ticks.
-      if (!dialog) return Later(modal, [modal] { modal->close(); });
-      if (accept_) {
-        for (QPushButton* b : dialog->findChildren<QPushButton*>())
-          if (b->isDefault() && b->isVisible() && b->isEnabled()) return Later(b, [b] { b->click(); });
-        return Later(dialog, [dialog] { dialog->accept(); });
-      }
-      return Later(dialog, [dialog] { dialog->reject(); });
-    }
-    // Still open (a default button that needs more, a nested question): end it.
-    const int ticks = ++seen->Ticks;
-    if (ticks == 20 && dialog) Later(dialog, [dialog] { dialog->reject(); });
-    if (ticks == 40) Later(modal, [modal, dialog] { dialog ? dialog->done(0) : (void)modal->close(); });
-  }
-  static void Later(QObject* context, std::function<void()> step) {
-    QTimer::singleShot(0, context, std::move(step));
-  }
-
-  bool accept_;
-  QTimer timer_;
-  struct Seen {
-    QPointer<QWidget> Window;
-    int Ticks;
-  };
-  std::vector<Seen> seen_;
-  int dialogs_ = 0;
-};
+using test::DialogDriver;
 
 // The state of every menu item: enabled, ticked and caption.
 struct ItemState {

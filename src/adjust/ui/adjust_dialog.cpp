@@ -89,7 +89,8 @@ bool AdjustDialog::Load() {
   const std::optional<int32_t> stored = BoxInteger(SS::GetSetting(section_, "PreView", "1"));
   chkPreview_->setChecked(stored ? *stored != 0 : true);
   LoadParameters();
-  const bool held = canvas_.Cimg && preview_.Open(canvas_, KeepsPaletteOnly(*canvas_.Cimg));
+  const bool held =
+      canvas_.Cimg && preview_.OpenOrSay(canvas_, KeepsPaletteOnly(*canvas_.Cimg), windowTitle().toStdString());
   Place();
   // The window sees keys before its controls.
   installEventFilter(this);

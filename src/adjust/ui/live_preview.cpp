@@ -57,6 +57,18 @@ class ShownOperationTime : private IImageEvents {
 
 LivePreview::~LivePreview() { Close(); }
 
+bool LivePreview::HoldsBackup() const {
+  if (!working_ || !backup_ || paletteOnly_ || !SameLayout(*working_, *backup_)) return false;
+  return std::memcmp(working_->Pointer(), backup_->Pointer(), size_t(backup_->Stride()) * size_t(backup_->Height())) ==
+         0;
+}
+
+bool LivePreview::OpenOrSay(Canvas& canvas, bool paletteOnly, const std::string& caption) {
+  if (Open(canvas, paletteOnly)) return true;
+  if (canvas.Cimg && canvas.Cimg->Pointer()) ShowOutOfMemory(caption);
+  return false;
+}
+
 bool LivePreview::Open(Canvas& canvas, bool paletteOnly) {
   Close();
   if (!canvas.Cimg || !canvas.Cimg->Pointer()) return false;
@@ -76,6 +88,7 @@ bool LivePreview::Open(Canvas& canvas, bool paletteOnly) {
   paletteOnly_ = paletteOnly;
   committed_ = false;
   documentRun_ = false;
+  refusedRun_ = false;
   canvas.SetNeedWriteToHistory(false);
   return true;
 }
@@ -92,6 +105,7 @@ void LivePreview::Restore(bool setPalette) {
   if (SameLayout(*working_, *backup_)) {
     std::memcpy(working_->Pointer(), backup_->Pointer(), size_t(backup_->Stride()) * size_t(backup_->Height()));
     documentRun_ = false;
+    refusedRun_ = false;
   }
   if (setPalette) working_->SetPalette(backup_->Palette());
 }
@@ -100,12 +114,35 @@ void LivePreview::RestoreAfterWholeRun() {
   if (documentRun_) Restore(true);
 }
 
+namespace {
+
+// Whether the operation run while it listens was refused: it never started (refused at
+// its door) or it ended as refused.
+struct RefusalWatch : IImageEvents {
+  CImage& Img;
+  bool Started = false, EndedRefused = false;
+  explicit RefusalWatch(CImage& img) : Img(img) { Img.AddListener(this); }
+  ~RefusalWatch() override { Img.RemoveListener(this); }
+  void ProgressStart(bool inner, const std::string&, int32_t) override { Started |= !inner; }
+  void ProgressEnd(bool inner, const std::string&, int32_t kind, const std::string&) override {
+    if (!inner) EndedRefused = kind == kRefusedChange;
+  }
+  bool Refused() const { return !Started || EndedRefused; }
+};
+
+}  // namespace
+
 bool LivePreview::Run(const Operation& op, bool redraw) {
   if (!working_) return false;
   ShowOnScreen(nullptr);
   Restore(false);
   documentRun_ = true;
-  const bool done = op ? op(*working_) : false;
+  bool done = false;
+  {
+    RefusalWatch watch(*working_);
+    done = op ? op(*working_) : false;
+    refusedRun_ = watch.Refused();
+  }
   if (redraw) Redraw();
   return done;
 }
@@ -197,7 +234,8 @@ void LivePreview::ShowOriginal() {
 }
 
 bool LivePreview::Commit(const std::string& stepName) {
-  if (!working_ || !canvas_ || committed_) return false;
+  // A refused last run left the document as it was: there is no step to record.
+  if (!working_ || !canvas_ || committed_ || (documentRun_ && refusedRun_ && HoldsBackup())) return false;
   // From now on the view shows the document.
   ShowOnScreen(nullptr);
   if (paletteOnly_) {

@@ -34,6 +34,9 @@ class LivePreview final : private view::ISampledPreview {
   // History off, the document image taken and backed up. False (and nothing held) when
   // the view has no image or the copy could not be made.
   bool Open(Canvas& canvas, bool paletteOnly);
+  // Open, and when the document's copy cannot be had, the out-of-memory message for the
+  // dialog of `caption`, so that a dialog that does not open says why.
+  bool OpenOrSay(Canvas& canvas, bool paletteOnly, const std::string& caption);
   bool IsOpen() const { return canvas_ != nullptr; }
 
   // Puts the backup back: the pixel block, or the palette record of a palette copy.
@@ -69,6 +72,11 @@ class LivePreview final : private view::ISampledPreview {
   void Close();
 
   bool Committed() const { return committed_; }
+  // Whether the last run on the document was refused (the document is as it was): a
+  // commit then records nothing.
+  bool LastRunRefused() const { return refusedRun_; }
+  // Whether the document's pixels are the backup's, byte for byte.
+  bool HoldsBackup() const;
   bool PaletteOnly() const { return paletteOnly_; }
   CImage* WorkingImage() const { return working_.get(); }
   const CImage* BackupImage() const { return backup_.get(); }
@@ -96,6 +104,7 @@ class LivePreview final : private view::ISampledPreview {
   bool screenOnly_ = false;
   // Whether the document may hold a run's result rather than the backup's pixels.
   bool documentRun_ = false;
+  bool refusedRun_ = false;
 };
 
 }  // namespace adjust_ui

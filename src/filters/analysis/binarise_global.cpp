@@ -7,6 +7,7 @@
 
 #include "base/pixel_math.h"
 #include "filters/analysis/binarise_frame.h"
+#include "filters/analysis/byte_pixel_door.h"
 #include "image/ops/operation_frame.h"
 #include "image/ops/row_bands.h"
 #include "image/ops/thread_pool.h"
@@ -32,7 +33,7 @@ int64_t CountSum(const GreyHistogram& h, int32_t lo, int32_t hi) {
 // and reports it with `info`.
 template <class Pick>
 bool RunHistogramThreshold(CImage& img, const std::string& caption, bool plainInfo, Pick pick) {
-  return RunOperation(img, caption, ChangeKind::Pixels, [&](OperationScope& scope) {
+  return binarise::RunOnBytePixels(img, caption, ChangeKind::Pixels, [&](OperationScope& scope) {
     const GreyHistogram h = binarise::HistogramOfWorkingArea(img);
     bool write = true;
     const int32_t t = pick(h, write);
@@ -277,7 +278,7 @@ bool CImage::BinaryzationBy1DMaxEntropy() {
 }
 
 bool CImage::BinaryzationBySIS() {
-  return RunOperation(*this, "SIS", ChangeKind::Pixels, [&](OperationScope& scope) {
+  return binarise::RunOnBytePixels(*this, "SIS", ChangeKind::Pixels, [&](OperationScope& scope) {
     const int32_t t = SisThreshold(*this);
     binarise::WriteAbove(*this, t);
     scope.SetInfo(binarise::ThresholdInfo(t));
@@ -286,7 +287,7 @@ bool CImage::BinaryzationBySIS() {
 }
 
 bool CImage::BinaryzationBySwatanabe() {
-  return RunOperation(*this, "Swatanabe", ChangeKind::Pixels, [&](OperationScope& scope) {
+  return binarise::RunOnBytePixels(*this, "Swatanabe", ChangeKind::Pixels, [&](OperationScope& scope) {
     const int32_t t = SwatanabeThreshold(*this);
     binarise::WriteAbove(*this, t);
     scope.SetInfo(binarise::ThresholdInfo(t));
@@ -295,7 +296,7 @@ bool CImage::BinaryzationBySwatanabe() {
 }
 
 bool CImage::BinaryzationByHcm(int32_t /*Tile: accepted, without effect*/) {
-  return RunOperation(*this, "硬聚类二值化", ChangeKind::Pixels, [&](OperationScope&) {
+  return binarise::RunOnBytePixels(*this, "硬聚类二值化", ChangeKind::Pixels, [&](OperationScope&) {
     binarise::WriteByLevel(*this, TwoMeansBright(binarise::HistogramOfWorkingArea(*this)));
     return true;
   });

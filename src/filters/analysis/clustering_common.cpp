@@ -13,7 +13,6 @@
 #include "image/ops/row_bands.h"
 #include "image/pixel_format.h"
 #include "image/utility_pixel.h"
-#include "platform/memory_status.h"
 #include "platform/rnd.h"
 
 namespace clustering {
@@ -168,11 +167,12 @@ Centres StartCentres(const CImage& img, const Samples& s, const Setup& setup, in
   }
 }
 
-// Bytes one call holds beside the image.
-int64_t WorkingBytes(int64_t pixels, int32_t channels, bool distinct, int64_t extraPerSample) {
-  int64_t bytes = pixels * (channels + extraPerSample);
-  if (distinct) bytes += pixels * 4 + int64_t(kPairEntries + kColourEntries) * 4 + pixels * 4;
-  return bytes;
+// Whether the passes can have their `bytes` of working memory now: tried, then let go,
+// so that the passes find it again. The system's figure of free memory knows nothing of
+// the limits the process runs under.
+bool PassMemoryFits(int64_t bytes) {
+  if (bytes <= 0) return true;
+  return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[size_t(bytes)]) != nullptr;
 }
 
 bool AllocateSamples(Samples& s, int64_t pixels, bool distinct) {
@@ -248,46 +248,46 @@ bool RunClustering(CImage& img, const std::string& caption, int32_t cluster, std
   DistinctTables tables;
   // Everything large is had (or refused) before the operation starts.
   const bool runs = k >= 1 && pixels >= k && bpp != 0;
-  if (runs) {
-    const int64_t available = platform::AvailableMemoryBytes();
-    const bool fits = available <= 0 || WorkingBytes(pixels, s.Channels, distinct, extraBytesPerSample) <= available;
-    if (!fits || !AllocateSamples(s, pixels, distinct) || (distinct && !tables.Allocate())) {
-      ShowOutOfMemory(caption);
-      return false;
+  if (runs && (!AllocateSamples(s, pixels, distinct) || (distinct && !tables.Allocate()) ||
+               !PassMemoryFits(pixels * extraBytesPerSample))) {
+    ShowOutOfMemory(caption);
+    return false;
+  }
+  // What the passes take besides is had before they paint the classes; a failure there
+  // refuses the operation with the picture as it was.
+  return RunInScope(img, caption, ChangeKind::Pixels, [&](OperationScope& scope) {
+    scope.SetInfo(IterationReport(0));
+    if (k < 1 || pixels < k) return false;
+    centerRed.assign(size_t(k), 0);
+    centerGreen.assign(size_t(k), 0);
+    centerBlue.assign(size_t(k), 0);
+    platform::Rnd::SeedFromClock();
+    if (!runs) return false;
+    if (img.PixelFormat() == PixelFormat32bppARGB) CompositeOverWhite(img);
+    if (distinct) {
+      DistinctSamples(img, bpp, tables, s);
+      tables = DistinctTables();
+    } else {
+      PixelSamples(img, bpp, s.Channels, s);
     }
-  }
-  OperationScope scope(img, caption, ChangeKind::Pixels);
-  scope.SetInfo(IterationReport(0));
-  if (k < 1 || pixels < k) return false;
-  centerRed.assign(size_t(k), 0);
-  centerGreen.assign(size_t(k), 0);
-  centerBlue.assign(size_t(k), 0);
-  platform::Rnd::SeedFromClock();
-  if (!runs) return false;
-  if (img.PixelFormat() == PixelFormat32bppARGB) CompositeOverWhite(img);
-  if (distinct) {
-    DistinctSamples(img, bpp, tables, s);
-    tables = DistinctTables();
-  } else {
-    PixelSamples(img, bpp, s.Channels, s);
-  }
-  if (!grey) platform::Rnd::SeedFromClock();
-  Setup setup;
-  setup.K = k;
-  setup.Grey = grey;
-  setup.Distance = distanceMethod >= Euclidean && distanceMethod <= MagicWand ? distanceMethod : Euclidean;
-  setup.WholeVariance = wholeVariance;
-  Centres centres = StartCentres(img, s, setup, inicenter);
-  const int32_t n = passes(setup, s, centres, img);
-  for (int32_t j = 0; j < k; ++j) {
-    centerBlue[size_t(j)] = centres[size_t(j)][0];
-    if (!grey) {
-      centerGreen[size_t(j)] = centres[size_t(j)][1];
-      centerRed[size_t(j)] = centres[size_t(j)][2];
+    if (!grey) platform::Rnd::SeedFromClock();
+    Setup setup;
+    setup.K = k;
+    setup.Grey = grey;
+    setup.Distance = distanceMethod >= Euclidean && distanceMethod <= MagicWand ? distanceMethod : Euclidean;
+    setup.WholeVariance = wholeVariance;
+    Centres centres = StartCentres(img, s, setup, inicenter);
+    const int32_t n = passes(setup, s, centres, img);
+    for (int32_t j = 0; j < k; ++j) {
+      centerBlue[size_t(j)] = centres[size_t(j)][0];
+      if (!grey) {
+        centerGreen[size_t(j)] = centres[size_t(j)][1];
+        centerRed[size_t(j)] = centres[size_t(j)][2];
+      }
     }
-  }
-  scope.SetInfo(IterationReport(n));
-  return false;
+    scope.SetInfo(IterationReport(n));
+    return false;
+  });
 }
 
 }  // namespace clustering

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "filters/analysis/byte_pixel_door.h"
 #include "image/ops/operation_frame.h"
 #include "image/ops/row_bands.h"
 
@@ -50,7 +51,7 @@ void RemoveSpecks(CImage& img, const MaskReader& mask, uint8_t level, uint8_t ot
 }  // namespace
 
 bool CImage::BinaryzationClearIsolatePoint(int32_t BlackPoint, int32_t WhitePoint) {
-  return RunOperation(*this, "清除孤点", ChangeKind::Pixels, [&](OperationScope&) {
+  return binarise::RunOnBytePixels(*this, "清除孤点", ChangeKind::Pixels, [&](OperationScope&) {
     const MaskReader mask = MaskReader::Of(*this);
     std::vector<int32_t> region;
     std::vector<uint8_t> visited(size_t(Width()) * size_t(Height()));
@@ -62,7 +63,7 @@ bool CImage::BinaryzationClearIsolatePoint(int32_t BlackPoint, int32_t WhitePoin
 }
 
 bool CImage::BinaryzationGetOutLine() {
-  return RunOperation(*this, "二值轮廓", ChangeKind::Pixels, [&](OperationScope&) {
+  return binarise::RunOnBytePixels(*this, "二值轮廓", ChangeKind::Pixels, [&](OperationScope&) {
     const int32_t W = Width(), H = Height();
     // Decisions read the pixels as they were, the border repeating the edge pixels.
     const std::vector<uint8_t> copy(Pointer(), Pointer() + int64_t(Stride()) * H);

@@ -1,6 +1,8 @@
 // The medial lines of black shapes by two-step parallel thinning.
 #include "filters/analysis/thinning_parallel.h"
 #include "filters/analysis/thinning_support.h"
+#include "image/ops/kept_pixels.h"
+#include "filters/analysis/byte_pixel_door.h"
 #include "image/ops/operation_frame.h"
 
 namespace {
@@ -19,11 +21,13 @@ bool MedialDeletes(int32_t sub, const uint8_t* p, int64_t s) {
 }  // namespace
 
 bool CImage::BinaryzationMAT() {
-  return RunOperation(*this, "中轴变换", ChangeKind::Pixels, [&](OperationScope&) {
+  return binarise::RunOnBytePixels(*this, "中轴变换", ChangeKind::Pixels, [&](OperationScope&) {
     const int64_t s = Stride();
-    // Passes repeat while either step deletes something.
-    thinning::RunParallelThinning(*this, 2, 2, true, {-1, 1, -1, 1},
-                                  [&](int32_t sub, const uint8_t* p) { return MedialDeletes(sub, p, s); });
+    // Passes repeat while either step deletes something; their lists grow as they go.
+    WithPixelsKept(*this, [&] {
+      thinning::RunParallelThinning(*this, 2, 2, true, {-1, 1, -1, 1},
+                                    [&](int32_t sub, const uint8_t* p) { return MedialDeletes(sub, p, s); });
+    });
     return true;
   });
 }

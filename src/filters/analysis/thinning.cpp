@@ -3,6 +3,8 @@
 
 #include "filters/analysis/thinning_parallel.h"
 #include "filters/analysis/thinning_support.h"
+#include "filters/analysis/byte_pixel_door.h"
+#include "image/ops/kept_pixels.h"
 #include "image/ops/operation_frame.h"
 
 using thinning::Fg;
@@ -86,53 +88,62 @@ bool HilditchMarks(const uint8_t* p, int64_t s) {
 }  // namespace
 
 bool CImage::BinaryzationThinByLangRui() {
-  return RunOperation(*this, "郎锐细化", ChangeKind::Pixels, [&](OperationScope&) {
-    const int64_t s = Stride();
-    thinning::RunParallelThinning(*this, 1, 2, true, {-2, 1, -1, 2},
-                                  [&](int32_t, const uint8_t* p) { return LangRuiDeletes(p, s); });
-    return true;
+  return binarise::RunOnBytePixels(*this, "郎锐细化", ChangeKind::Pixels, [&](OperationScope&) {
+    // The passes grow their lists as they go: a failure puts the pixels back.
+    return WithPixelsKept(*this, [&] {
+      const int64_t s = Stride();
+      thinning::RunParallelThinning(*this, 1, 2, true, {-2, 1, -1, 2},
+                                    [&](int32_t, const uint8_t* p) { return LangRuiDeletes(p, s); });
+      return true;
+    });
   });
 }
 
 bool CImage::BinaryzationThinRosenfeld() {
-  return RunOperation(*this, "Rosenfeld细化", ChangeKind::Pixels, [&](OperationScope&) {
-    const int64_t s = Stride();
-    thinning::RunParallelThinning(*this, 4, 1, false, {-1, 1, -1, 1},
-                                  [&](int32_t side, const uint8_t* p) { return RosenfeldDeletes(side, p, s); });
-    return true;
+  return binarise::RunOnBytePixels(*this, "Rosenfeld细化", ChangeKind::Pixels, [&](OperationScope&) {
+    // The passes grow their lists as they go: a failure puts the pixels back.
+    return WithPixelsKept(*this, [&] {
+      const int64_t s = Stride();
+      thinning::RunParallelThinning(*this, 4, 1, false, {-1, 1, -1, 1},
+                                    [&](int32_t side, const uint8_t* p) { return RosenfeldDeletes(side, p, s); });
+      return true;
+    });
   });
 }
 
 bool CImage::BinaryzationThinHilditch() {
-  return RunOperation(*this, "Hilditch细化", ChangeKind::Pixels, [&](OperationScope&) {
-    const int32_t W = Width(), H = Height();
-    const int64_t s = Stride();
-    uint8_t* bits = Pointer();
-    thinning::ChangeStamps stamps(W, H, -1, 1, -1, 1);
-    std::vector<int64_t> marked;
-    for (int32_t pass = 1;; ++pass) {
-      // Marks already in the image count as this pass's marks.
-      marked.clear();
-      if (pass == 1)
-        for (int32_t y = 0; y < H; ++y)
-          for (int32_t x = 0; x < W; ++x)
-            if (bits[y * s + x] == 254) marked.push_back(y * s + x);
-      bool changed = false;
-      for (int32_t y = 1; y < H - 1; ++y)
-        stamps.ForEachSince(y, 1, W - 2, pass - 1, [&](int32_t x) {
-          uint8_t* p = bits + y * s + x;
-          if (p[0] >= 127 || !HilditchMarks(p, s)) return;
-          p[0] = 254;
-          marked.push_back(y * s + x);
-          changed = true;
-          stamps.Changed(x, y, pass);
-        });
-      if (!changed) break;
-      for (int64_t at : marked) {
-        bits[at] = 255;
-        stamps.Changed(int32_t(at % s), int32_t(at / s), pass);
+  return binarise::RunOnBytePixels(*this, "Hilditch细化", ChangeKind::Pixels, [&](OperationScope&) {
+    // The passes grow their lists as they go: a failure puts the pixels back.
+    return WithPixelsKept(*this, [&] {
+      const int32_t W = Width(), H = Height();
+      const int64_t s = Stride();
+      uint8_t* bits = Pointer();
+      thinning::ChangeStamps stamps(W, H, -1, 1, -1, 1);
+      std::vector<int64_t> marked;
+      for (int32_t pass = 1;; ++pass) {
+        // Marks already in the image count as this pass's marks.
+        marked.clear();
+        if (pass == 1)
+          for (int32_t y = 0; y < H; ++y)
+            for (int32_t x = 0; x < W; ++x)
+              if (bits[y * s + x] == 254) marked.push_back(y * s + x);
+        bool changed = false;
+        for (int32_t y = 1; y < H - 1; ++y)
+          stamps.ForEachSince(y, 1, W - 2, pass - 1, [&](int32_t x) {
+            uint8_t* p = bits + y * s + x;
+            if (p[0] >= 127 || !HilditchMarks(p, s)) return;
+            p[0] = 254;
+            marked.push_back(y * s + x);
+            changed = true;
+            stamps.Changed(x, y, pass);
+          });
+        if (!changed) break;
+        for (int64_t at : marked) {
+          bits[at] = 255;
+          stamps.Changed(int32_t(at % s), int32_t(at / s), pass);
+        }
       }
-    }
-    return true;
+      return true;
+    });
   });
 }

@@ -5,6 +5,8 @@
 
 #include "filters/analysis/thinning_index_table.h"
 #include "filters/analysis/thinning_support.h"
+#include "filters/analysis/byte_pixel_door.h"
+#include "image/ops/kept_pixels.h"
 #include "image/ops/operation_frame.h"
 
 namespace thinning {
@@ -27,37 +29,40 @@ const std::array<bool, 256>& IndexTable() {
 }  // namespace thinning
 
 bool CImage::BinaryzationThinByIndexTable() {
-  return RunOperation(*this, "基于索引表的细化", ChangeKind::Pixels, [&](OperationScope&) {
-    const int32_t W = Width(), H = Height();
-    const int64_t s = Stride();
-    uint8_t* bits = Pointer();
-    const std::array<bool, 256>& table = thinning::IndexTable();
-    thinning::ChangeStamps stamps(W, H, -1, 1, -1, 1);
-    // Marks persist: a pixel whose neighbourhood did not change keeps its mark.
-    std::vector<uint8_t> marks(size_t(s) * size_t(std::max(H, 0)), 0);
-    for (int32_t pass = 1;; ++pass) {
-      for (int32_t y = 1; y < H - 1; ++y)
-        stamps.ForEachSince(y, 1, W - 2, pass - 1, [&](int32_t x) {
-          const uint8_t* p = bits + y * s + x;
-          bool edge = false;
-          for (int64_t o : {-s - 1, -s, -s + 1, int64_t(-1), int64_t(1), s - 1, s, s + 1}) edge |= p[o] >= 128;
-          marks[size_t(y * s + x)] = p[0] < 127 && edge;
-        });
-      bool changed = false;
-      for (int32_t y = 1; y < H - 1; ++y)
-        stamps.ForEachSince(y, 1, W - 2, pass - 1, [&](int32_t x) {
-          uint8_t* p = bits + y * s + x;
-          if (!marks[size_t(y * s + x)] || p[0] >= 127) return;
-          const int32_t code = thinning::Fg(p[-s - 1]) | thinning::Fg(p[-s]) << 1 | thinning::Fg(p[-s + 1]) << 2 |
-                               thinning::Fg(p[1]) << 3 | thinning::Fg(p[s + 1]) << 4 | thinning::Fg(p[s]) << 5 |
-                               thinning::Fg(p[s - 1]) << 6 | thinning::Fg(p[-1]) << 7;
-          if (!table[size_t(code)]) return;
-          p[0] = 255;
-          changed = true;
-          stamps.Changed(x, y, pass);
-        });
-      if (!changed) break;
-    }
-    return true;
+  return binarise::RunOnBytePixels(*this, "基于索引表的细化", ChangeKind::Pixels, [&](OperationScope&) {
+    // The passes grow their lists as they go: a failure puts the pixels back.
+    return WithPixelsKept(*this, [&] {
+      const int32_t W = Width(), H = Height();
+      const int64_t s = Stride();
+      uint8_t* bits = Pointer();
+      const std::array<bool, 256>& table = thinning::IndexTable();
+      thinning::ChangeStamps stamps(W, H, -1, 1, -1, 1);
+      // Marks persist: a pixel whose neighbourhood did not change keeps its mark.
+      std::vector<uint8_t> marks(size_t(s) * size_t(std::max(H, 0)), 0);
+      for (int32_t pass = 1;; ++pass) {
+        for (int32_t y = 1; y < H - 1; ++y)
+          stamps.ForEachSince(y, 1, W - 2, pass - 1, [&](int32_t x) {
+            const uint8_t* p = bits + y * s + x;
+            bool edge = false;
+            for (int64_t o : {-s - 1, -s, -s + 1, int64_t(-1), int64_t(1), s - 1, s, s + 1}) edge |= p[o] >= 128;
+            marks[size_t(y * s + x)] = p[0] < 127 && edge;
+          });
+        bool changed = false;
+        for (int32_t y = 1; y < H - 1; ++y)
+          stamps.ForEachSince(y, 1, W - 2, pass - 1, [&](int32_t x) {
+            uint8_t* p = bits + y * s + x;
+            if (!marks[size_t(y * s + x)] || p[0] >= 127) return;
+            const int32_t code = thinning::Fg(p[-s - 1]) | thinning::Fg(p[-s]) << 1 | thinning::Fg(p[-s + 1]) << 2 |
+                                 thinning::Fg(p[1]) << 3 | thinning::Fg(p[s + 1]) << 4 | thinning::Fg(p[s]) << 5 |
+                                 thinning::Fg(p[s - 1]) << 6 | thinning::Fg(p[-1]) << 7;
+            if (!table[size_t(code)]) return;
+            p[0] = 255;
+            changed = true;
+            stamps.Changed(x, y, pass);
+          });
+        if (!changed) break;
+      }
+      return true;
+    });
   });
 }

@@ -165,13 +165,8 @@ bool CImage::OilPainting(int32_t& brushSize, int32_t& smoothness) {
     ClampInPlace(brushSize, 1, 100);
     ClampInPlace(smoothness, 0, 255);
   }, [&](int32_t bpp, const platform::Rect&) {
-    // The copy and the level map hold about 4 bytes a pixel: a picture too large for
-    // them is left as it is rather than the editor failing.
-    try {
-      ForPixelSize<1, 3, 4>(bpp, [&]<int32_t kBpp>() {
-        Paint<ColourChannels(kBpp)>(*this, bpp, brushSize, smoothness);
-      });
-    } catch (const std::bad_alloc&) {
-    }
+    // The copy and the level map (about 4 bytes a pixel) are had before a pixel is
+    // painted; a picture too large for them is refused by the frame.
+    ForPixelSize<1, 3, 4>(bpp, [&]<int32_t kBpp>() { Paint<ColourChannels(kBpp)>(*this, bpp, brushSize, smoothness); });
   });
 }

@@ -9,7 +9,6 @@
 #include "image/ops/row_bands.h"
 #include "image/ops/thread_pool.h"
 #include "image/utility_color.h"
-#include "platform/memory_status.h"
 
 namespace {
 
@@ -69,25 +68,14 @@ bool IsWhite(const uint8_t* p, int32_t bytes) {
   return bytes == 1 ? p[0] == 255 : (p[0] == 255 && p[1] == 255 && p[2] == 255);
 }
 
-}  // namespace
-
-bool CImage::HoughLineTransformation(int32_t BackColor, int32_t ForeColor) {
-  const char* const caption = "哈夫空间";
-  const int32_t W = Width(), H = Height();
+// Every block (the white pixels, the accumulator) is had before a pixel is written.
+bool DrawHoughSpace(CImage& img, int32_t BackColor, int32_t ForeColor) {
+  const int32_t W = img.Width(), H = img.Height();
   const HoughSize z = SizeOf(W, H);
-  // The accumulator is the one large block: refuse before anything changes when the
-  // system cannot give it.
-  const int64_t accumulatorBytes = 4 * int64_t(z.Distances) * z.Angles;
-  const int64_t available = platform::AvailableMemoryBytes();
-  if (available > 0 && accumulatorBytes > available) {
-    ShowOutOfMemory(caption);
-    return false;
-  }
-  OperationScope scope(*this, caption, ChangeKind::Pixels);
   int32_t bytes = 0;
-  if (PixelFormat() == PixelFormat24bppRGB) bytes = 3;
-  if (PixelFormat() == PixelFormat32bppARGB) bytes = 4;
-  if (PixelFormat() == PixelFormat8bppGray) bytes = 1;
+  if (img.PixelFormat() == PixelFormat24bppRGB) bytes = 3;
+  if (img.PixelFormat() == PixelFormat32bppARGB) bytes = 4;
+  if (img.PixelFormat() == PixelFormat8bppGray) bytes = 1;
   // A single pixel has no distance cell.
   if (!bytes || z.Distances <= 0) return true;
   int32_t back[3], fore[3];
@@ -105,7 +93,7 @@ bool CImage::HoughLineTransformation(int32_t BackColor, int32_t ForeColor) {
   // The white pixels, relative to the centre.
   std::vector<int32_t> xs, ys;
   for (int32_t row = 0; row < H; ++row) {
-    const uint8_t* p = Pointer() + int64_t(row) * Stride();
+    const uint8_t* p = img.Pointer() + int64_t(row) * img.Stride();
     for (int32_t col = 0; col < W; ++col)
       if (IsWhite(p + int64_t(col) * bytes, bytes)) {
         xs.push_back(col - z.Cx);
@@ -120,9 +108,9 @@ bool CImage::HoughLineTransformation(int32_t BackColor, int32_t ForeColor) {
   });
   const int32_t most = std::max(1, *std::max_element(cells.begin(), cells.end()));
 
-  ForEachRowBand(H, Stride(), [&](int32_t r0, int32_t r1) {
+  ForEachRowBand(H, img.Stride(), [&](int32_t r0, int32_t r1) {
     for (int32_t r = r0; r < r1; ++r) {
-      uint8_t* p = Pointer() + int64_t(r) * Stride();
+      uint8_t* p = img.Pointer() + int64_t(r) * img.Stride();
       const int64_t angleRow = int64_t(r) * z.Angles / H;
       for (int32_t c = 0; c < W; ++c) {
         const int64_t index = RoundHalfEven64(double(c) / W * z.Distances + double(angleRow) * z.Distances);
@@ -133,4 +121,11 @@ bool CImage::HoughLineTransformation(int32_t BackColor, int32_t ForeColor) {
     }
   });
   return true;
+}
+
+}  // namespace
+
+bool CImage::HoughLineTransformation(int32_t BackColor, int32_t ForeColor) {
+  return RunInScope(*this, "哈夫空间", ChangeKind::Pixels,
+                    [&](OperationScope&) { return DrawHoughSpace(*this, BackColor, ForeColor); });
 }

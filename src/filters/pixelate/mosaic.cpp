@@ -32,15 +32,19 @@ struct MosaicGrid {
   int32_t CellWidth, CellHeight, GapX, GapY;
 };
 
+// Covered pixels of the working rectangle: a cell already painted, or its gaps. Made
+// before anything is painted.
+std::vector<uint8_t> CoverMap(const platform::Rect& work) {
+  return std::vector<uint8_t>(size_t(work.Right - work.Left + 1) * size_t(work.Bottom - work.Top + 1), 0);
+}
+
 // Paints every cell that an uncovered selected pixel of `work` reaches. `source` holds
 // the pixels as they were before the gap paint (the image itself when nothing was painted).
 void PaintCells(CImage& img, const MosaicGrid& g, const platform::Rect& work, const uint8_t* source,
-                int64_t sourceStride, int32_t bpp) {
+                int64_t sourceStride, int32_t bpp, std::vector<uint8_t>& covered) {
   const int32_t channels = std::min(bpp, 3);
   const int32_t px = g.CellWidth + g.GapX, py = g.CellHeight + g.GapY;
-  const int32_t workW = work.Right - work.Left + 1, workH = work.Bottom - work.Top + 1;
-  // Covered pixels of the working rectangle: a cell already painted, or its gaps.
-  std::vector<uint8_t> covered(size_t(workW) * size_t(workH), 0);
+  const int32_t workW = work.Right - work.Left + 1;
   const MaskReader mask = MaskReader::Of(img);
   const platform::Rect image{0, 0, img.Width() - 1, img.Height() - 1};
   uint8_t* dst = img.Pointer();
@@ -111,13 +115,15 @@ bool CImage::Mosaic(int32_t cellWidth, int32_t cellHeight, int32_t gapX, int32_t
     if (fillMode == 0 && (gapX != 0 || gapY != 0)) {
       // The cells read the pixels from before the gap paint.
       const SourceCopy source = SourceCopy::Plain(img);
+      std::vector<uint8_t> covered = CoverMap(work);
       // Grey images take the blue byte, the first here.
       const uint8_t colour[3] = {uint8_t(b), uint8_t(g), uint8_t(r)};
       PaintGaps(img, work, colour, bpp);
-      PaintCells(img, grid, work, source.Bytes.data(), source.Stride, bpp);
+      PaintCells(img, grid, work, source.Bytes.data(), source.Stride, bpp, covered);
     } else {
       // Cells are disjoint and each is read before it is written: the image is its own source.
-      PaintCells(img, grid, work, img.Pointer(), img.Stride(), bpp);
+      std::vector<uint8_t> covered = CoverMap(work);
+      PaintCells(img, grid, work, img.Pointer(), img.Stride(), bpp, covered);
     }
     return true;
   });

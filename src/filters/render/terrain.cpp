@@ -32,7 +32,7 @@ bool CImage::Generator2DTerrain(int32_t slope, bool useRealColor, int32_t transp
     const platform::Rect box = WorkBoxOf(*this);
     if (bpp == 0 || box.Left > box.Right) return true;
     const int64_t size = std::max(box.Right - box.Left, box.Bottom - box.Top) + int64_t(1);
-    // A box whose map would not fit in memory changes nothing.
+    // A box too large for any map changes nothing.
     HeightMap map = AllocateHeightMap(GridSizeFor(size));
     if (!map.H) return false;
     platform::Rnd::SeedFromClock();

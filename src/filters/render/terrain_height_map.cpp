@@ -37,7 +37,8 @@ HeightMap AllocateHeightMap(GridSize size) {
   if (size.Levels == 0) return map;
   const int64_t side = int64_t(size.N) + 1;
   if (side * side > kMostMapBytes / int64_t(sizeof(float))) return map;
-  map.H.reset(new (std::nothrow) float[size_t(side * side)]());
+  // A map the memory cannot give refuses the operation (the frame says so).
+  map.H.reset(new float[size_t(side * side)]());
   return map;
 }
 

@@ -23,8 +23,8 @@ struct HeightMap {
 // The most bytes a height map may take: the cap of an image's pixel memory.
 constexpr int64_t kMostMapBytes = 0x7FFFFFFF;
 
-// A zeroed map of `size`, or an empty one (null H) when it would pass kMostMapBytes or
-// the memory is not there.
+// A zeroed map of `size`, or an empty one (null H) when it would pass kMostMapBytes.
+// Memory that is not there throws std::bad_alloc, which refuses the operation.
 HeightMap AllocateHeightMap(GridSize size);
 
 // The corners, then every level's displacements and points, drawing from the process

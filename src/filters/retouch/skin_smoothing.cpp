@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "base/pixel_math.h"
@@ -162,72 +163,78 @@ void LiftRow(uint8_t* __restrict p, uint8_t* __restrict q, int64_t stride, int32
 
 bool CImage::SmoothSkinByReduceNosie(int32_t& radius) {
   CImage& img = *this;
-  OperationScope scope(img, "磨皮", ChangeKind::Pixels);
-  const int32_t bpp = WholeImageBpp(img);
-  if (bpp == 0) return true;
-  const int32_t w = img.Width(), h = img.Height();
-  // A window never reaches past the image, so a larger radius is the same as the image's size.
-  const int32_t r = std::clamp(radius, 0, std::max(w, h));
-  uint8_t lift[256];
-  for (int32_t v = 0; v < 256; ++v)
-    lift[v] = uint8_t(RoundHalfEven((v - double(v * v) / 255.0) * 20.0 / 100.0 + v));
-  uint8_t* bits = img.Pointer();
-  const int64_t stride = img.Stride();
-  const bool direct = Simd::At(Simd::kAvx2) && r <= kDirectRadius && bpp <= 4;
-  // The brightening, and the copy the windows read (biased for the direct count).
-  const uint8_t bias = direct ? kBias : 0;
-  ScratchBytes copy(size_t(stride * h));
-  ForEachRowBand(h, 2 * stride, [&](int32_t first, int32_t end) {
-    for (int32_t y = first; y < end; ++y) {
-      LiftRow(bits + int64_t(y) * stride, copy.data() + int64_t(y) * stride, stride, w, bpp, lift, bias);
-    }
+  // The copy the windows read is had before the brightening writes a pixel.
+  return RunInScope(img, "磨皮", ChangeKind::Pixels, [&](OperationScope&) {
+    const int32_t bpp = WholeImageBpp(img);
+    if (bpp == 0) return true;
+    const int32_t w = img.Width(), h = img.Height();
+    // A window never reaches past the image, so a larger radius is the same as the image's size.
+    const int32_t r = std::clamp(radius, 0, std::max(w, h));
+    uint8_t lift[256];
+    for (int32_t v = 0; v < 256; ++v)
+      lift[v] = uint8_t(RoundHalfEven((v - double(v * v) / 255.0) * 20.0 / 100.0 + v));
+    uint8_t* bits = img.Pointer();
+    const int64_t stride = img.Stride();
+    const bool direct = Simd::At(Simd::kAvx2) && r <= kDirectRadius && bpp <= 4;
+    // The brightening, and the copy the windows read (biased for the direct count).
+    const uint8_t bias = direct ? kBias : 0;
+    ScratchBytes copy(size_t(stride * h));
+    ForEachRowBand(h, 2 * stride, [&](int32_t first, int32_t end) {
+      for (int32_t y = first; y < end; ++y) {
+        LiftRow(bits + int64_t(y) * stride, copy.data() + int64_t(y) * stride, stride, w, bpp, lift, bias);
+      }
+    });
+    // Each row builds its window afresh, so the rows run in bands with the same bytes.
+    ForEachRowBand(h, int64_t(stride) * (2 * int64_t(r) + 1), [&](int32_t first, int32_t end) {
+      for (int32_t y = first; y < end; ++y) {
+        if (direct) skinsmooth::DirectRankRow(copy.data(), bits, stride, w, h, y, bpp, r);
+        else RankSmoothRow(copy.data(), bits, stride, w, h, y, bpp, r);
+      }
+    });
+    return true;
   });
-  // Each row builds its window afresh, so the rows run in bands with the same bytes.
-  ForEachRowBand(h, int64_t(stride) * (2 * int64_t(r) + 1), [&](int32_t first, int32_t end) {
-    for (int32_t y = first; y < end; ++y) {
-      if (direct) skinsmooth::DirectRankRow(copy.data(), bits, stride, w, h, y, bpp, r);
-      else RankSmoothRow(copy.data(), bits, stride, w, h, y, bpp, r);
-    }
-  });
-  return true;
 }
 
 bool CImage::SmoothSkinByHighPass(int32_t& radius, int32_t& useChannel) {
   CImage& img = *this;
-  OperationScope scope(img, "磨皮", ChangeKind::Pixels);
-  const int32_t bpp = WholeImageBpp(img);
-  if (bpp == 0) return true;
-  const int32_t w = img.Width(), h = img.Height();
-  // A channel the pixel does not have is read as its last byte.
-  const int32_t channel = std::clamp(useChannel, 0, std::min(bpp, 3) - 1);
-  CImage detail;
-  if (!detail.CreateNewImage(w, h, 8, 0)) return false;
-  CSelection whole;
-  detail.SetSelection(&whole);
-  for (int32_t y = 0; y < h; ++y) {
-    const uint8_t* s = img.Pointer() + int64_t(y) * img.Stride() + channel;
-    uint8_t* g = detail.Pointer() + int64_t(y) * detail.Stride();
-    for (int32_t x = 0; x < w; ++x, s += bpp) g[x] = *s;
-  }
-  detail.HighPass(radius);
-  detail.MinFilters(1, 1);
-  // The hard light of the detail with itself, three times over; then its inverse is the
-  // weight towards the curve.
-  uint8_t weight[256];
-  for (int32_t g = 0; g < 256; ++g) weight[g] = uint8_t(255 - HardLightSelf(HardLightSelf(HardLightSelf(g))));
-  const int32_t channels = std::min(bpp, 3);
-  ForEachRowBand(h, int64_t(img.Stride()), [&](int32_t first, int32_t end) {
-    for (int32_t y = first; y < end; ++y) {
-      uint8_t* p = img.Pointer() + int64_t(y) * img.Stride();
-      const uint8_t* g = detail.Pointer() + int64_t(y) * detail.Stride();
-      for (int32_t x = 0; x < w; ++x, p += bpp) {
-        const int32_t d = weight[g[x]];
-        for (int32_t c = 0; c < channels; ++c) p[c] = uint8_t(p[c] + (kLiftCurve[p[c]] - p[c]) * d / 255);
-      }
+  // The detail plane is made whole before the picture is written; a failure inside its
+  // filters reaches this frame, which refuses the smoothing.
+  return RunInScope(img, "磨皮", ChangeKind::Pixels, [&](OperationScope&) {
+    const int32_t bpp = WholeImageBpp(img);
+    if (bpp == 0) return true;
+    const int32_t w = img.Width(), h = img.Height();
+    // A channel the pixel does not have is read as its last byte.
+    const int32_t channel = std::clamp(useChannel, 0, std::min(bpp, 3) - 1);
+    CSelection whole;
+    CImage detail;
+    if (!detail.CreateNewImage(w, h, 8, 0)) throw std::bad_alloc();
+    detail.SetSelection(&whole);
+    const InnerCallScope inner(detail);
+    for (int32_t y = 0; y < h; ++y) {
+      const uint8_t* s = img.Pointer() + int64_t(y) * img.Stride() + channel;
+      uint8_t* g = detail.Pointer() + int64_t(y) * detail.Stride();
+      for (int32_t x = 0; x < w; ++x, s += bpp) g[x] = *s;
     }
+    detail.HighPass(radius);
+    detail.MinFilters(1, 1);
+    // The hard light of the detail with itself, three times over; then its inverse is the
+    // weight towards the curve.
+    uint8_t weight[256];
+    for (int32_t g = 0; g < 256; ++g) weight[g] = uint8_t(255 - HardLightSelf(HardLightSelf(HardLightSelf(g))));
+    const int32_t channels = std::min(bpp, 3);
+    ForEachRowBand(h, int64_t(img.Stride()), [&](int32_t first, int32_t end) {
+      for (int32_t y = first; y < end; ++y) {
+        uint8_t* p = img.Pointer() + int64_t(y) * img.Stride();
+        const uint8_t* g = detail.Pointer() + int64_t(y) * detail.Stride();
+        for (int32_t x = 0; x < w; ++x, p += bpp) {
+          const int32_t d = weight[g[x]];
+          for (int32_t c = 0; c < channels; ++c) p[c] = uint8_t(p[c] + (kLiftCurve[p[c]] - p[c]) * d / 255);
+        }
+      }
+    });
+    detail.SetSelection(nullptr);
+    return true;
   });
-  detail.SetSelection(nullptr);
-  return true;
 }
 
 bool CImage::FastWhite(int32_t& /*radius*/) {

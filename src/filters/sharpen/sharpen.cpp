@@ -24,15 +24,16 @@ void SharpenRow(const uint8_t* __restrict up, const uint8_t* __restrict here, co
 template <bool kMore>
 bool SharpenByKernel(CImage& img, const char* caption) {
   // No guard: the commands refuse an empty selection before they come here.
-  OperationScope scope(img, caption, ChangeKind::Pixels);
-  const int32_t bpp = FilterBytesPerPixel(img);
-  if (bpp == 0 || img.DealRects().empty()) return true;
-  ForEachNeighbourhoodRowSpan(img, bpp, [bpp](const uint8_t* up, const uint8_t* here, const uint8_t* down,
-                                              int64_t bytes, uint8_t* out) {
-    // One loop for each pixel size, so the offsets are constants.
-    ForPixelSize<3, 4, 1>(bpp, [&]<int32_t kBpp>() { SharpenRow<kMore, kBpp>(up, here, down, bytes, out); });
+  return RunInScope(img, caption, ChangeKind::Pixels, [&](OperationScope&) {
+    const int32_t bpp = FilterBytesPerPixel(img);
+    if (bpp == 0 || img.DealRects().empty()) return true;
+    ForEachNeighbourhoodRowSpan(img, bpp, [bpp](const uint8_t* up, const uint8_t* here, const uint8_t* down,
+                                                int64_t bytes, uint8_t* out) {
+      // One loop for each pixel size, so the offsets are constants.
+      ForPixelSize<3, 4, 1>(bpp, [&]<int32_t kBpp>() { SharpenRow<kMore, kBpp>(up, here, down, bytes, out); });
+    });
+    return true;
   });
-  return true;
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include "image/cimage.h"
 #include "platform/gp_bitmap.h"
 #include "platform/gp_draw_image.h"
-#include "platform/memory_status.h"
 
 namespace {
 
@@ -94,41 +93,39 @@ bool CImage::AddTexture(const CImage& texture, int32_t zoom, int32_t level, int3
   // itself and neither the canvas nor the work picture is needed.
   const bool oneToOne = cw == w && ch == h && texture.PixelFormat() == PixelFormat24bppRGB;
   // The canvas and the work picture are the large blocks: refuse before anything is
-  // announced when they cannot be had.
-  const int64_t need = cw * ch * 4 + 2 * int64_t(w) * h * 3;
-  const int64_t available = platform::AvailableMemoryBytes();
-  // Both start clear: a new image is zero-filled.
+  // announced when they cannot be had. Both start clear: a new image is zero-filled.
   CImage work, canvas;
   const bool fits = cw > 0 && ch > 0 && cw <= INT32_MAX && ch <= INT32_MAX &&
-                    (available <= 0 || need <= available) &&
                     (oneToOne || (work.CreateNewImage(w, h, 24, 0) &&
                                   canvas.CreateNewImage(int32_t(cw), int32_t(ch), 32, 0)));
   if (!fits) {
     ShowOutOfMemory(kCaption);
     return false;
   }
-  OperationScope scope(*this, kCaption, ChangeKind::Pixels);
-  int32_t minLeft = 100000, minTop = 100000;
-  for (const platform::Rect& r : DealRects()) {
-    minLeft = std::min(minLeft, r.Left);
-    minTop = std::min(minTop, r.Top);
-  }
-  const Neighbours d = kDirections[direction >= 0 && direction < 8 ? direction : 0];
-  if (oneToOne) {
-    const std::vector<int64_t> columns = TiledPositions(w, texture.Width(), 3);
-    const std::vector<int64_t> rows = TiledPositions(h, texture.Height(), texture.Stride());
-    const uint8_t* bits = texture.Pointer();
-    MultiplyRelief(*this, minLeft, minTop, d, level, invert, [&](int32_t x, int32_t y) {
-      return bits + rows[size_t(y + 1)] + columns[size_t(x + 1)];
-    });
+  // The bordered copy of the work picture is had before the relief writes a pixel.
+  return RunInScope(*this, kCaption, ChangeKind::Pixels, [&](OperationScope&) {
+    int32_t minLeft = 100000, minTop = 100000;
+    for (const platform::Rect& r : DealRects()) {
+      minLeft = std::min(minLeft, r.Left);
+      minTop = std::min(minTop, r.Top);
+    }
+    const Neighbours d = kDirections[direction >= 0 && direction < 8 ? direction : 0];
+    if (oneToOne) {
+      const std::vector<int64_t> columns = TiledPositions(w, texture.Width(), 3);
+      const std::vector<int64_t> rows = TiledPositions(h, texture.Height(), texture.Stride());
+      const uint8_t* bits = texture.Pointer();
+      MultiplyRelief(*this, minLeft, minTop, d, level, invert, [&](int32_t x, int32_t y) {
+        return bits + rows[size_t(y + 1)] + columns[size_t(x + 1)];
+      });
+      return true;
+    }
+    if (TileCanvas(texture, canvas))
+      canvas.Render(*work.Hdc(), 0, 0, w, h, 0, 0, int32_t(cw), int32_t(ch),
+                    platform::InterpolationMode::HighQualityBicubic, platform::PixelOffsetMode::Half, 255, 0, true);
+    canvas.DisposeResource();
+    const SourceCopy bordered = SourceCopy::Replicated(work, 1);
+    work.DisposeResource();
+    MultiplyRelief(*this, minLeft, minTop, d, level, invert, [&](int32_t x, int32_t y) { return bordered.At(x, y); });
     return true;
-  }
-  if (TileCanvas(texture, canvas))
-    canvas.Render(*work.Hdc(), 0, 0, w, h, 0, 0, int32_t(cw), int32_t(ch),
-                  platform::InterpolationMode::HighQualityBicubic, platform::PixelOffsetMode::Half, 255, 0, true);
-  canvas.DisposeResource();
-  const SourceCopy bordered = SourceCopy::Replicated(work, 1);
-  work.DisposeResource();
-  MultiplyRelief(*this, minLeft, minTop, d, level, invert, [&](int32_t x, int32_t y) { return bordered.At(x, y); });
-  return true;
+  });
 }

@@ -41,7 +41,9 @@ bool CImage::CropImage() {
     return false;
   }
   OperationScope scope(*this, "裁剪", ChangeKind::Size);
-  return KeepBlock(box.Left, box.Top, box.Right - box.Left + 1, box.Bottom - box.Top + 1);
+  if (!KeepBlock(box.Left, box.Top, box.Right - box.Left + 1, box.Bottom - box.Top + 1))
+    return scope.RefuseOutOfMemory();
+  return true;
 }
 
 bool CImage::TrimImage(int32_t basePoint, bool left, bool top, bool right, bool bottom) {
@@ -100,5 +102,6 @@ bool CImage::TrimImage(int32_t basePoint, bool left, bool top, bool right, bool 
         if (columnDiffers(x)) { r = x; break; }
     }
   }
-  return KeepBlock(l, t, r - l + 1, b - t + 1);
+  if (!KeepBlock(l, t, r - l + 1, b - t + 1)) return scope.RefuseOutOfMemory();
+  return true;
 }

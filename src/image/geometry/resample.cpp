@@ -75,17 +75,17 @@ bool CImage::Resample(int32_t newWidth, int32_t newHeight, int32_t method) {
   if (IsIndexed(pixelFormat_) && method != platform::InterpolationMode::NearestNeighbor) {
     // Filtered colours are made in true colour first and then given palette entries.
     CImagePtr drawn = CImage::New();
-    if (!drawn->CreateNewImage(newWidth, newHeight, 32, 0)) return false;
+    if (!drawn->CreateNewImage(newWidth, newHeight, 32, 0)) return scope.RefuseOutOfMemory();
     Render(*drawn->Hdc(), 0, 0, newWidth, newHeight, 0, 0, oldWidth, oldHeight, method, kHighQualityOffset, 255, 0,
            true);
-    if (!fresh->CreateNewImage(newWidth, newHeight, bits, 0)) return false;
+    if (!fresh->CreateNewImage(newWidth, newHeight, bits, 0)) return scope.RefuseOutOfMemory();
     kept.Restore(*fresh);
     MapToPalette(*drawn, *fresh);
   } else {
     // A 24-bit picture is drawn opaque over every pixel of the new memory, so only the
     // row padding needs clearing first.
     const bool covered = bits == 24;
-    if (!fresh->MakePixels(newWidth, newHeight, bits, 0, !covered)) return false;
+    if (!fresh->MakePixels(newWidth, newHeight, bits, 0, !covered)) return scope.RefuseOutOfMemory();
     if (covered) {
       const size_t used = size_t(newWidth) * 3, pad = size_t(fresh->Stride()) - used;
       if (pad)

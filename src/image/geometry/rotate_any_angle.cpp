@@ -304,7 +304,7 @@ bool CImage::TurnTrueColour(int32_t angle, COLORREF backColor) {
   uint8_t back[4];
   BackBytes(backColor, b, back);
   Padded padded;
-  if (!padded.Make(width_, height_, b, back)) return false;
+  if (!padded.Make(width_, height_, b, back)) return scope.RefuseOutOfMemory();
   FillPadded(padded, Pointer(), stride_, width_, height_, b);
 
   if (g.newW == width_ && g.newH == height_) {
@@ -314,7 +314,7 @@ bool CImage::TurnTrueColour(int32_t angle, COLORREF backColor) {
   const GeometryPixels::KeptFormat kept(*this);
   CImagePtr turned = CImage::New();
   // Every pixel and the row padding are written by the turn: no need to clear first.
-  if (!turned->MakePixels(int32_t(g.newW), int32_t(g.newH), bits, 0, false)) return false;
+  if (!turned->MakePixels(int32_t(g.newW), int32_t(g.newH), bits, 0, false)) return scope.RefuseOutOfMemory();
   Turn(b, padded, width_, height_, back, g, turned->Pointer(), turned->Stride());
   AdoptPixelMemory(*turned, false);
   kept.Restore(*this);
@@ -330,7 +330,7 @@ bool CImage::TurnSixteenBit(int32_t angle, COLORREF backColor) {
   uint8_t back[3];
   BackBytes(backColor, 3, back);
   Padded padded;
-  if (!padded.Make(width_, height_, 3, back)) return false;
+  if (!padded.Make(width_, height_, 3, back)) return scope.RefuseOutOfMemory();
   for (int32_t y = 0; y < height_; ++y) {
     const uint8_t* in = Pointer() + int64_t(y) * stride_;
     uint8_t* out = padded.Row(y + 1) + 3;
@@ -346,11 +346,11 @@ bool CImage::TurnSixteenBit(int32_t angle, COLORREF backColor) {
   }
   const int64_t rowBytes = g.newW * 3;
   std::unique_ptr<uint8_t[]> rgb(new (std::nothrow) uint8_t[size_t(rowBytes * g.newH)]);
-  if (!rgb) return false;
+  if (!rgb) return scope.RefuseOutOfMemory();
   Turn(3, padded, width_, height_, back, g, rgb.get(), rowBytes);
   const GeometryPixels::KeptFormat kept(*this);
   CImagePtr packed = CImage::New();
-  if (!packed->CreateNewImage(int32_t(g.newW), int32_t(g.newH), 16, 0)) return false;
+  if (!packed->CreateNewImage(int32_t(g.newW), int32_t(g.newH), 16, 0)) return scope.RefuseOutOfMemory();
   for (int64_t y = 0; y < g.newH; ++y) {
     const uint8_t* in = rgb.get() + y * rowBytes;
     uint8_t* out = packed->Pointer() + y * packed->Stride();
@@ -375,76 +375,81 @@ bool CImage::TurnThroughTrueColour(int32_t angle, COLORREF backColor) {
   InnerCallScope inner(*this);
   const GeometryPixels::KeptFormat kept(*this);
   CImagePtr original = CloneImage();
-  if (!original) return false;
+  if (!original) return scope.RefuseOutOfMemory();
+  // Every step that fails here fails for memory: the picture is put back as it was.
   auto giveUp = [&]() {
     AdoptPixelMemory(*original, true);
     kept.Restore(*this);
-    return false;
+    return scope.RefuseOutOfMemory();
   };
+  try {
+    const int count = int(std::min<uint32_t>(kept.Palette.Count, 1u << bits));
+    int transparent = -1;
+    for (int i = 0; i < count && transparent < 0; ++i)
+      if ((kept.Palette.Entries[i] >> 24) == 0) transparent = i;
+    const bool useOpacity = transparent >= 0;
+    if (useOpacity) ChangeToRGBA32Mode();
+    else ChangeToRGB24Mode(backColor, false);
+    const int tb = useOpacity ? 4 : 3;
+    if (pixelFormat_ != (useOpacity ? PixelFormat32bppARGB : PixelFormat24bppRGB)) return giveUp();
+    if (!Rotate(angle, backColor)) return giveUp();
+    CImagePtr trueColour = CloneImage();
+    if (!trueColour || !trueColour->Section()) return giveUp();
 
-  const int count = int(std::min<uint32_t>(kept.Palette.Count, 1u << bits));
-  int transparent = -1;
-  for (int i = 0; i < count && transparent < 0; ++i)
-    if ((kept.Palette.Entries[i] >> 24) == 0) transparent = i;
-  const bool useOpacity = transparent >= 0;
-  if (useOpacity) ChangeToRGBA32Mode();
-  else ChangeToRGB24Mode(backColor, false);
-  const int tb = useOpacity ? 4 : 3;
-  if (pixelFormat_ != (useOpacity ? PixelFormat32bppARGB : PixelFormat24bppRGB)) return giveUp();
-  if (!Rotate(angle, backColor)) return giveUp();
-  CImagePtr trueColour = CloneImage();
-  if (!trueColour || !trueColour->Section()) return giveUp();
-
-  // The indexed conversion takes the last entry for the transparent one, so the
-  // palette's own transparent entry is moved there for it and moved back after.
-  std::vector<uint32_t> order;
-  for (int i = 0; i < count; ++i)
-    if (i != transparent) order.push_back(kept.Palette.Entries[i]);
-  if (useOpacity) order.push_back(kept.Palette.Entries[transparent]);
-  auto fromOrder = [&](uint32_t v) -> uint32_t {
-    if (!useOpacity) return v;
-    if (v == uint32_t(count - 1)) return uint32_t(transparent);
-    return v >= uint32_t(transparent) ? v + 1 : v;
-  };
-  const int32_t w = width_, h = height_;
-  if (!ChangeToIndexMode(order, IndexDitherMethod::None, true, useOpacity, 50) || pixelFormat_ != PixelFormat8bppIndexed) {
-    // A palette the conversion cannot search (a single transparent entry): every
-    // pixel gets its first entry.
-    if (!CreateNewImage(w, h, 8, 0)) return giveUp();
-  }
-
-  // Colours the palette holds exactly keep their entry; the level look-up of the
-  // conversion may otherwise give a neighbouring one.
-  std::unordered_map<uint32_t, uint8_t> exact;
-  for (int i = count - 1; i >= 0; --i) {
-    const uint32_t e = kept.Palette.Entries[i];
-    if ((e >> 24) != 0 || !useOpacity) exact[e & 0xFFFFFFu] = uint8_t(i);
-  }
-  CImagePtr packed;
-  uint8_t* target = Pointer();
-  int32_t targetStride = stride_;
-  if (bits < 8) {
-    packed = CImage::New();
-    if (!packed->CreateNewImage(w, h, bits, 0)) return giveUp();
-    target = packed->Pointer();
-    targetStride = packed->Stride();
-  }
-  for (int32_t y = 0; y < h; ++y) {
-    const uint8_t* tc = trueColour->Pointer() + int64_t(y) * trueColour->Stride();
-    const uint8_t* mapped = Pointer() + int64_t(y) * stride_;
-    uint8_t* out = target + int64_t(y) * targetStride;
-    for (int32_t x = 0; x < w; ++x, tc += tb) {
-      uint32_t index;
-      if (useOpacity && tc[3] < 127) {
-        index = uint32_t(transparent);
-      } else {
-        const auto hit = exact.find(uint32_t(tc[0]) | (uint32_t(tc[1]) << 8) | (uint32_t(tc[2]) << 16));
-        index = hit != exact.end() ? hit->second : fromOrder(mapped[x]);
-      }
-      platform::WriteIndex(out, x, bits, index);
+    // The indexed conversion takes the last entry for the transparent one, so the
+    // palette's own transparent entry is moved there for it and moved back after.
+    std::vector<uint32_t> order;
+    for (int i = 0; i < count; ++i)
+      if (i != transparent) order.push_back(kept.Palette.Entries[i]);
+    if (useOpacity) order.push_back(kept.Palette.Entries[transparent]);
+    auto fromOrder = [&](uint32_t v) -> uint32_t {
+      if (!useOpacity) return v;
+      if (v == uint32_t(count - 1)) return uint32_t(transparent);
+      return v >= uint32_t(transparent) ? v + 1 : v;
+    };
+    const int32_t w = width_, h = height_;
+    if (!ChangeToIndexMode(order, IndexDitherMethod::None, true, useOpacity, 50) ||
+        pixelFormat_ != PixelFormat8bppIndexed) {
+      // A palette the conversion cannot search (a single transparent entry): every
+      // pixel gets its first entry.
+      if (!CreateNewImage(w, h, 8, 0)) return giveUp();
     }
+
+    // Colours the palette holds exactly keep their entry; the level look-up of the
+    // conversion may otherwise give a neighbouring one.
+    std::unordered_map<uint32_t, uint8_t> exact;
+    for (int i = count - 1; i >= 0; --i) {
+      const uint32_t e = kept.Palette.Entries[i];
+      if ((e >> 24) != 0 || !useOpacity) exact[e & 0xFFFFFFu] = uint8_t(i);
+    }
+    CImagePtr packed;
+    uint8_t* target = Pointer();
+    int32_t targetStride = stride_;
+    if (bits < 8) {
+      packed = CImage::New();
+      if (!packed->CreateNewImage(w, h, bits, 0)) return giveUp();
+      target = packed->Pointer();
+      targetStride = packed->Stride();
+    }
+    for (int32_t y = 0; y < h; ++y) {
+      const uint8_t* tc = trueColour->Pointer() + int64_t(y) * trueColour->Stride();
+      const uint8_t* mapped = Pointer() + int64_t(y) * stride_;
+      uint8_t* out = target + int64_t(y) * targetStride;
+      for (int32_t x = 0; x < w; ++x, tc += tb) {
+        uint32_t index;
+        if (useOpacity && tc[3] < 127) {
+          index = uint32_t(transparent);
+        } else {
+          const auto hit = exact.find(uint32_t(tc[0]) | (uint32_t(tc[1]) << 8) | (uint32_t(tc[2]) << 16));
+          index = hit != exact.end() ? hit->second : fromOrder(mapped[x]);
+        }
+        platform::WriteIndex(out, x, bits, index);
+      }
+    }
+    if (packed) AdoptPixelMemory(*packed, false);
+    kept.Restore(*this);
+    return true;
+  } catch (const std::bad_alloc&) {
+    return giveUp();
   }
-  if (packed) AdoptPixelMemory(*packed, false);
-  kept.Restore(*this);
-  return true;
 }

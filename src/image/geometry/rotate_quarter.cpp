@@ -143,7 +143,7 @@ bool CImage::TurnQuarter(bool clockwise) {
     CImagePtr turned = CImage::New();
     // Whole-byte pixels write every byte of the new rows; packed indices are merged
     // into bytes that must start clear.
-    if (!turned->MakePixels(height_, width_, bits, 0, BytesPerPixel(bits) == 0)) return false;
+    if (!turned->MakePixels(height_, width_, bits, 0, BytesPerPixel(bits) == 0)) return scope.RefuseOutOfMemory();
     Turn({Pointer(), stride_, width_, height_}, turned->Pointer(), turned->Stride(), bits, clockwise);
     AdoptPixelMemory(*turned, false);
     kept.Restore(*this);
@@ -152,7 +152,7 @@ bool CImage::TurnQuarter(bool clockwise) {
   // A square keeps its memory and is rewritten from a copy.
   const size_t bytes = size_t(section_->ByteSize());
   std::unique_ptr<uint8_t[]> copy(new (std::nothrow) uint8_t[bytes]);
-  if (!copy) return false;
+  if (!copy) return scope.RefuseOutOfMemory();
   std::memcpy(copy.get(), Pointer(), bytes);
   Turn({copy.get(), stride_, width_, height_}, Pointer(), stride_, bits, clockwise);
   return true;

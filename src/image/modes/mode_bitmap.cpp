@@ -21,9 +21,12 @@ CImagePtr CImage::GetBitmapModeImage(int32_t dither, int32_t value) const {
 }
 
 void CImage::ChangeToBitmapMode(int32_t dither, int32_t value) {
-  if (pixelFormat_ != PixelFormat8bppGray) return;
-  CImagePtr copy = GetBitmapModeImage(dither, value);
-  if (!copy) return;
-  OperationScope scope(*this, "Bitmap模式", ChangeKind::Mode);
-  AdoptPixelMemory(*copy, true);
+  if (pixelFormat_ != PixelFormat8bppGray || !section_ || section_->BitCount() != 8) return;
+  // The conversion runs between the two events, so that the time shown is its own.
+  RunInScope(*this, "Bitmap模式", ChangeKind::Mode, [&](OperationScope&) {
+    CImagePtr copy = GetBitmapModeImage(dither, value);
+    if (!copy) throw std::bad_alloc();
+    AdoptPixelMemory(*copy, true);
+    return true;
+  });
 }

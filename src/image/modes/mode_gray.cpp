@@ -1,5 +1,6 @@
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "image/cimage.h"
 #include "image/modes/every_colour_table.h"
@@ -72,23 +73,25 @@ void FillGrey(const CImage& src, CImage& dst, int32_t standard, uint8_t* greyOfI
 
 void CImage::ChangeToGrayMode(int32_t standard) {
   if (pixelFormat_ == PixelFormat8bppGray || !section_) return;
-  CImage grey;
-  const bool readable = ModePixels::PixelsMatchFormat(*this);
-  // Every byte of a grey image from 24- or 32-bit pixels is written below, so its memory
-  // needs no clearing first; from anything else it starts black.
-  const bool covered = readable && (pixelFormat_ == PixelFormat24bppRGB || pixelFormat_ == PixelFormat32bppARGB);
-  if (!grey.MakePixels(width_, height_, 8, 0, !covered)) return;
-  uint8_t greyOfIndex[256] = {};
-  int indexCount = 0;
-  if (readable) FillGrey(*this, grey, standard, greyOfIndex, indexCount);
-
-  OperationScope scope(*this, "灰度模式", ChangeKind::Mode);
-  // The last transparent entry of the old palette marks its grey level transparent in
-  // the record only; the pixels and their drawing stay opaque.
-  int transparentGrey = -1;
-  const uint32_t oldCount = palette_.Count < uint32_t(indexCount) ? palette_.Count : uint32_t(indexCount);
-  for (uint32_t i = 0; i < oldCount; ++i)
-    if ((palette_.Entries[i] >> 24) == 0) transparentGrey = greyOfIndex[i];
-  AdoptPixelMemory(grey, true);
-  if (transparentGrey >= 0) palette_.Entries[transparentGrey] &= 0x00FFFFFFu;
+  // The conversion runs between the two events, so that the time shown is its own.
+  RunInScope(*this, "灰度模式", ChangeKind::Mode, [&](OperationScope&) {
+    CImage grey;
+    const bool readable = ModePixels::PixelsMatchFormat(*this);
+    // Every byte of a grey image from 24- or 32-bit pixels is written below, so its memory
+    // needs no clearing first; from anything else it starts black.
+    const bool covered = readable && (pixelFormat_ == PixelFormat24bppRGB || pixelFormat_ == PixelFormat32bppARGB);
+    if (!grey.MakePixels(width_, height_, 8, 0, !covered)) throw std::bad_alloc();
+    uint8_t greyOfIndex[256] = {};
+    int indexCount = 0;
+    if (readable) FillGrey(*this, grey, standard, greyOfIndex, indexCount);
+    // The last transparent entry of the old palette marks its grey level transparent in
+    // the record only; the pixels and their drawing stay opaque.
+    int transparentGrey = -1;
+    const uint32_t oldCount = palette_.Count < uint32_t(indexCount) ? palette_.Count : uint32_t(indexCount);
+    for (uint32_t i = 0; i < oldCount; ++i)
+      if ((palette_.Entries[i] >> 24) == 0) transparentGrey = greyOfIndex[i];
+    AdoptPixelMemory(grey, true);
+    if (transparentGrey >= 0) palette_.Entries[transparentGrey] &= 0x00FFFFFFu;
+    return true;
+  });
 }

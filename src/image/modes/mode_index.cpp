@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <new>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -278,10 +279,14 @@ bool CImage::ChangeToIndexMode(const std::vector<uint32_t>& palette, int32_t dit
     pixelFormat_ = PixelFormat8bppIndexed;
     return true;
   }
-  CImagePtr copy = GetIndexedImage(palette, dither, preserveExactColors, useOpacity, amount);
-  if (!copy) return false;
-  OperationScope scope(*this, "Index模式", ChangeKind::Mode);
-  AdoptPixelMemory(*copy, true);
-  pixelFormat_ = PixelFormat8bppIndexed;
-  return true;
+  // Without an entry to search every pixel would get an arbitrary index.
+  if ((useOpacity ? int32_t(palette.size()) - 1 : int32_t(palette.size())) < 1 || !section_) return false;
+  // The conversion runs between the two events, so that the time shown is its own.
+  return RunInScope(*this, "Index模式", ChangeKind::Mode, [&](OperationScope&) {
+    CImagePtr copy = GetIndexedImage(palette, dither, preserveExactColors, useOpacity, amount);
+    if (!copy) throw std::bad_alloc();
+    AdoptPixelMemory(*copy, true);
+    pixelFormat_ = PixelFormat8bppIndexed;
+    return true;
+  });
 }

@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <new>
 #include <cstring>
 #include <memory>
 
@@ -128,17 +129,21 @@ CImagePtr CImage::GetRGB32Image() const {
 void CImage::ChangeToRGB24Mode(COLORREF backColor, bool ignore24Alpha) {
   if (pixelFormat_ == PixelFormat24bppRGB || !section_ || !GeometryPixels::SizeFits(width_, height_, 24)) return;
   // The conversion runs between the two events, so that the time shown is its own.
-  OperationScope scope(*this, "RGB24模式", ChangeKind::Mode);
-  CImagePtr copy = GetRGB24Image(backColor, ignore24Alpha);
-  if (!copy) return;
-  // The palette record stays as it was, though it no longer describes the pixels.
-  AdoptPixelMemory(*copy, false);
+  RunInScope(*this, "RGB24模式", ChangeKind::Mode, [&](OperationScope&) {
+    CImagePtr copy = GetRGB24Image(backColor, ignore24Alpha);
+    if (!copy) throw std::bad_alloc();
+    // The palette record stays as it was, though it no longer describes the pixels.
+    AdoptPixelMemory(*copy, false);
+    return true;
+  });
 }
 
 void CImage::ChangeToRGBA32Mode() {
   if (pixelFormat_ == PixelFormat32bppARGB || !section_ || !GeometryPixels::SizeFits(width_, height_, 32)) return;
-  OperationScope scope(*this, "RGB32模式", ChangeKind::Mode);
-  CImagePtr copy = GetRGB32Image();
-  if (!copy) return;
-  AdoptPixelMemory(*copy, false);
+  RunInScope(*this, "RGB32模式", ChangeKind::Mode, [&](OperationScope&) {
+    CImagePtr copy = GetRGB32Image();
+    if (!copy) throw std::bad_alloc();
+    AdoptPixelMemory(*copy, false);
+    return true;
+  });
 }

@@ -78,6 +78,14 @@ OperationScope::OperationScope(CImage& img, std::string caption, int32_t changeK
 OperationScope::~OperationScope() {
   if (std::uncaught_exceptions() > exceptionsAtStart_) kind_ = kRefusedChange;
   img_.RaiseProgressEnd(caption_, kind_, info_);
+  if (showOutOfMemory_) ShowOutOfMemory(caption_);
+}
+
+bool OperationScope::RefuseOutOfMemory() {
+  kind_ = kRefusedChange;
+  if (img_.InnerCall()) throw std::bad_alloc();
+  showOutOfMemory_ = true;
+  return false;
 }
 
 namespace {

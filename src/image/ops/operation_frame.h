@@ -56,6 +56,10 @@ class OperationScope {
   void SetInfo(std::string info) { info_ = std::move(info); }
   // The operation changed nothing after all (it is being given up).
   void Refuse() { kind_ = kRefusedChange; }
+  // The operation is given up, before it changed a pixel, for memory it could not have:
+  // the end records nothing and the out-of-memory message follows it. In an inner call
+  // the failure goes on to the operation that made the call. Returns false.
+  bool RefuseOutOfMemory();
 
  private:
   CImage& img_;
@@ -63,6 +67,7 @@ class OperationScope {
   int32_t kind_;
   std::string info_;
   int exceptionsAtStart_;
+  bool showOutOfMemory_ = false;
 };
 
 // Keeps InnerCall, sets it for the inner operations and puts it back.
@@ -83,8 +88,17 @@ class InnerCallScope {
 // operations take their memory before they write a pixel, so the image stays as it was.
 // An inner call leaves the refusal to the operation that called it.
 template <class Body>
+bool RunInScope(CImage& img, const std::string& caption, int32_t changeKind, Body&& body);
+
+template <class Body>
 bool RunOperation(CImage& img, const std::string& caption, int32_t changeKind, Body&& body) {
   if (RefuseEmptySelection(img, caption)) return false;
+  return RunInScope(img, caption, changeKind, body);
+}
+
+// The same for operations that work on the whole picture whatever is selected.
+template <class Body>
+bool RunInScope(CImage& img, const std::string& caption, int32_t changeKind, Body&& body) {
   const bool inner = img.InnerCall();
   bool result = false, outOfMemory = false;
   {

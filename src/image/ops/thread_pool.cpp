@@ -51,7 +51,11 @@ class Pool {
     if (!submit.owns_lock()) return RunInline(count, band, context);  // another thread's job is running
     StartWorkers();
     if (workers_.empty()) return RunInline(count, band, context);
+    Dispatch(count, band, context);
+  }
 
+  // Runs a job on the workers and this thread; called with submit_ held.
+  void Dispatch(int32_t count, void (*band)(void*, int32_t), void* context) {
     band_ = band;
     context_ = context;
     error_ = nullptr;
@@ -71,6 +75,36 @@ class Pool {
     }
     if (error_) std::rethrow_exception(error_);
   }
+
+  void RunOnEach(void (*each)(void*), void* context) {
+    if (insideJob || ThreadCount() == 1) return each(context);
+    std::unique_lock<std::mutex> submit(submit_, std::try_to_lock);
+    if (!submit.owns_lock()) return each(context);  // a job started now would run inline here
+    StartWorkers();
+    if (workers_.empty()) return each(context);
+    // Every thread waits in its band until all have arrived, so no thread takes two.
+    struct Each {
+      void (*Fn)(void*);
+      void* Context;
+      int32_t Threads;
+      std::atomic<int32_t> Arrived{0};
+    } job{each, context, int32_t(workers_.size()) + 1};
+    Dispatch(job.Threads, [](void* j, int32_t) {
+      Each& e = *static_cast<Each*>(j);
+      std::exception_ptr error;
+      try {
+        e.Fn(e.Context);
+      } catch (...) {
+        error = std::current_exception();
+      }
+      e.Arrived.fetch_add(1, std::memory_order_acq_rel);
+      // Given up to the others: more threads than processors must not spin each other out.
+      while (e.Arrived.load(std::memory_order_acquire) < e.Threads) std::this_thread::yield();
+      if (error) std::rethrow_exception(error);
+    }, &job);
+  }
+
+  uint32_t ThreadsVersion() const { return threadsVersion_.load(std::memory_order_acquire); }
 
  private:
   void RunInline(int32_t count, void (*band)(void*, int32_t), void* context) {
@@ -136,6 +170,7 @@ class Pool {
   void StartWorkers() {
     const size_t wanted = size_t(ThreadCount() - 1);
     if (workers_.size() >= wanted) return;
+    threadsVersion_.fetch_add(1, std::memory_order_acq_rel);
     stop_.store(false);
     const uint32_t seen = generation_.load();
     while (workers_.size() < wanted) {
@@ -168,6 +203,7 @@ class Pool {
   std::atomic<bool> stop_{false};
   std::vector<std::thread> workers_;
   std::atomic<int32_t> wanted_{0};
+  std::atomic<uint32_t> threadsVersion_{0};  // changes whenever threads are started
 };
 
 Pool& ThePool() {
@@ -186,5 +222,9 @@ int32_t ThreadCount() { return ThePool().ThreadCount(); }
 void RunBands(int32_t count, void (*band)(void* context, int32_t index), void* context) {
   ThePool().Run(count, band, context);
 }
+
+void RunOnEachThread(void (*each)(void* context), void* context) { ThePool().RunOnEach(each, context); }
+
+uint32_t ThreadsVersion() { return ThePool().ThreadsVersion(); }
 
 }  // namespace ThreadPool

@@ -307,10 +307,9 @@ TEST_F(AdjustDialogTest, ARefusingOperationAndAOnePixelImageLoseNothing) {
   dlg->Refuse = true;
   dlg->ChkMono->click();
   EXPECT_EQ(Bytes(), before);  // restored, then refused
+  // OK after the refused run: the picture as it was, and no step for nothing.
   dlg->CmdOk()->click();
-  EXPECT_EQ(Steps(), 1);
-  EXPECT_EQ(Bytes(), before);
-  canvas->Undo();
+  EXPECT_EQ(Steps(), 0);
   EXPECT_EQ(Bytes(), before);
   EXPECT_FALSE(canvas->GetUndoState());
 }

@@ -8,7 +8,7 @@
 #include "filters/analysis/edge_test_support.h"
 #include "image/ops/thread_pool.h"
 #include "platform/clock.h"
-#include "platform/memory_status.h"
+#include "support/address_limit.h"
 #include "platform/rnd.h"
 
 namespace {
@@ -191,21 +191,24 @@ TEST(ColourClustering, ClassSumsDoNotOverflow) {
   EXPECT_EQ(p.Get(2999, 2999), 240);
 }
 
+// The samples of a 2000 x 1500 picture (megabytes) with 1 MB of address space to spare.
 TEST(ColourClustering, TooLittleMemoryIsRefusedBeforeTheStart) {
-  Picture p = Blobs(64, 48, 24, 3);
+  if (!test::AddressLimitAvailable()) GTEST_SKIP() << "no address limit under the sanitizers";
+  Picture p = Blobs(2000, 1500, 24, 3);
   const std::vector<uint8_t> before = p.Bytes();
   Events ev;
   p.Img->AddListener(&ev);
   for (int fuzzy = 0; fuzzy < 2; ++fuzzy) {
     test::MessageBoxes().Clear();
-    platform::SetAvailableMemoryForTests(1 << 20);
     std::vector<int32_t> r, g, b;
-    if (fuzzy) {
-      p.Img->Fcm(3, r, g, b, 0, 0, 1, 0);
-    } else {
-      p.Img->Hcm(3, r, g, b, 0, 0, 1);
-    }
-    platform::SetAvailableMemoryForTests(-1);
+    r.reserve(8), g.reserve(8), b.reserve(8);
+    ASSERT_TRUE(test::WithAddressLimit(1 << 20, [&] {
+      if (fuzzy) {
+        p.Img->Fcm(3, r, g, b, 0, 0, 1, 0);
+      } else {
+        p.Img->Hcm(3, r, g, b, 0, 0, 1);
+      }
+    })) << "the address space could not be limited";
     EXPECT_TRUE(ev.entries.empty());
     EXPECT_EQ(p.Bytes(), before);
     EXPECT_TRUE(b.empty());

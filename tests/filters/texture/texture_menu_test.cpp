@@ -8,7 +8,7 @@
 #include "filters/frame_checks.h"
 #include "platform/clock.h"
 #include "platform/colors.h"
-#include "platform/memory_status.h"
+#include "support/address_limit.h"
 #include "platform/rnd.h"
 #include "filters/stylize_fixture.h"
 
@@ -262,14 +262,14 @@ TEST(AddTexture, GreyPicturesTakeTheReliefsLuminance) {
   EXPECT_EQ(c.At(0, 0)[0], 100 * 167 / 128 + 167 - 128);
 }
 
+// A 2000 x 1500 picture at half zoom needs a 4000 x 3000 canvas; 1 MB is to spare.
 TEST(AddTexture, RefusesWhenItsPlanesDoNotFit) {
+  if (!test::AddressLimitAvailable()) GTEST_SKIP() << "no address limit under the sanitizers";
   const CImagePtr t = MakeTexture(4, 4, 24, [](int32_t x, int32_t y, int32_t) { return (x + y) * 30; });
-  platform::SetAvailableMemoryForTests(1000);
-  Canvas c(40, 30, 24);
+  Canvas c(2000, 1500, 24);
   c.Noise(1);
   const std::vector<uint8_t> before = c.Bytes();
-  EXPECT_FALSE(c.Img.AddTexture(*t, 50, 50, 0, false));
-  platform::SetAvailableMemoryForTests(-1);
+  ASSERT_TRUE(test::WithAddressLimit(1 << 20, [&] { EXPECT_FALSE(c.Img.AddTexture(*t, 50, 50, 0, false)); }));
   EXPECT_EQ(c.Bytes(), before);
   EXPECT_TRUE(c.Log.Entries.empty());
   ASSERT_EQ(test::MessageBoxes().Shown.size(), 1u);
