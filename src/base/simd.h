@@ -14,6 +14,12 @@
 //
 // A wide form is compiled with one of the target macros below and may run only where
 // Simd::At says its level is offered.
+//
+// A family of kernels picks its forms once per run: a small struct of kernel pointers,
+// filled by the family's own function of a level (FormsAt(Simd::Active()) when a run
+// starts), which is the only place that compares levels. The rows then call through the
+// struct and never ask again, and a width sweep fills one struct per level of
+// kEveryLevel that Simd::At offers and runs each against the plain one.
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
