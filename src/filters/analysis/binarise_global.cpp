@@ -8,6 +8,7 @@
 #include "base/pixel_math.h"
 #include "filters/analysis/binarise_frame.h"
 #include "filters/analysis/byte_pixel_door.h"
+#include "filters/filter_captions.h"
 #include "image/ops/operation_frame.h"
 #include "image/ops/row_bands.h"
 #include "image/ops/thread_pool.h"
@@ -250,35 +251,41 @@ std::array<bool, 256> TwoMeansBright(const GreyHistogram& h) {
 }  // namespace
 
 bool CImage::BinaryzationByPTile(int32_t Tile) {
-  return RunHistogramThreshold(*this, "PTile二值化", true,
+  constexpr const char* kCaption = FilterCaption("BinaryzationByPTile", CaptionAt::Operation);
+  return RunHistogramThreshold(*this, kCaption, true,
                                [&](const GreyHistogram& h, bool&) { return PTileThreshold(h, Tile); });
 }
 
 bool CImage::BinaryzationBestThreshold() {
-  return RunHistogramThreshold(*this, "最佳阈值", false, [](const GreyHistogram& h, bool&) { return BestThreshold(h); });
+  constexpr const char* kCaption = FilterCaption("BinaryzationBestThreshold", CaptionAt::Operation);
+  return RunHistogramThreshold(*this, kCaption, false, [](const GreyHistogram& h, bool&) { return BestThreshold(h); });
 }
 
 bool CImage::BinaryzationByOTSU() {
-  return RunHistogramThreshold(*this, "大律法", false, [](const GreyHistogram& h, bool& write) {
+  constexpr const char* kCaption = FilterCaption("BinaryzationByOTSU", CaptionAt::Operation);
+  return RunHistogramThreshold(*this, kCaption, false, [](const GreyHistogram& h, bool& write) {
     write = h.Min != h.Max;
     return write ? OtsuThreshold(h) : h.Max;
   });
 }
 
 bool CImage::BinaryzationByKittler() {
-  return RunHistogramThreshold(*this, "Kittler法", false, [](const GreyHistogram& h, bool& write) {
+  constexpr const char* kCaption = FilterCaption("BinaryzationByKittler", CaptionAt::Operation);
+  return RunHistogramThreshold(*this, kCaption, false, [](const GreyHistogram& h, bool& write) {
     write = h.Min != h.Max;
     return write ? KittlerThreshold(h) : h.Max;
   });
 }
 
 bool CImage::BinaryzationBy1DMaxEntropy() {
-  return RunHistogramThreshold(*this, "一维最大熵", false,
+  constexpr const char* kCaption = FilterCaption("BinaryzationBy1DMaxEntropy", CaptionAt::Operation);
+  return RunHistogramThreshold(*this, kCaption, false,
                                [](const GreyHistogram& h, bool&) { return MaxEntropyThreshold(h); });
 }
 
 bool CImage::BinaryzationBySIS() {
-  return binarise::RunOnBytePixels(*this, "SIS", ChangeKind::Pixels, [&](OperationScope& scope) {
+  constexpr const char* kCaption = FilterCaption("BinaryzationBySIS", CaptionAt::Operation);
+  return binarise::RunOnBytePixels(*this, kCaption, ChangeKind::Pixels, [&](OperationScope& scope) {
     const int32_t t = SisThreshold(*this);
     binarise::WriteAbove(*this, t);
     scope.SetInfo(binarise::ThresholdInfo(t));
@@ -287,7 +294,8 @@ bool CImage::BinaryzationBySIS() {
 }
 
 bool CImage::BinaryzationBySwatanabe() {
-  return binarise::RunOnBytePixels(*this, "Swatanabe", ChangeKind::Pixels, [&](OperationScope& scope) {
+  constexpr const char* kCaption = FilterCaption("BinaryzationBySwatanabe", CaptionAt::Operation);
+  return binarise::RunOnBytePixels(*this, kCaption, ChangeKind::Pixels, [&](OperationScope& scope) {
     const int32_t t = SwatanabeThreshold(*this);
     binarise::WriteAbove(*this, t);
     scope.SetInfo(binarise::ThresholdInfo(t));
@@ -296,7 +304,8 @@ bool CImage::BinaryzationBySwatanabe() {
 }
 
 bool CImage::BinaryzationByHcm(int32_t /*Tile: accepted, without effect*/) {
-  return binarise::RunOnBytePixels(*this, "硬聚类二值化", ChangeKind::Pixels, [&](OperationScope&) {
+  constexpr const char* kCaption = FilterCaption("BinaryzationByHcm", CaptionAt::Operation);
+  return binarise::RunOnBytePixels(*this, kCaption, ChangeKind::Pixels, [&](OperationScope&) {
     binarise::WriteByLevel(*this, TwoMeansBright(binarise::HistogramOfWorkingArea(*this)));
     return true;
   });

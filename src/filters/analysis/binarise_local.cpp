@@ -6,6 +6,7 @@
 
 #include "base/pixel_math.h"
 #include "filters/analysis/binarise_frame.h"
+#include "filters/filter_captions.h"
 #include "filters/window_stats.h"
 #include "filters/analysis/byte_pixel_door.h"
 #include "image/ops/operation_frame.h"
@@ -73,7 +74,8 @@ const std::vector<int32_t>& SquareRoots() {
 }  // namespace
 
 bool CImage::BinaryzationByBernsen(int32_t RadiusX, int32_t RadiusY, int32_t Threshold) {
-  return binarise::RunOnBytePixels(*this, "Bernsen二值化", ChangeKind::Pixels, [&](OperationScope&) {
+  constexpr const char* kCaption = FilterCaption("BinaryzationByBernsen", CaptionAt::Operation);
+  return binarise::RunOnBytePixels(*this, kCaption, ChangeKind::Pixels, [&](OperationScope&) {
     const PixelCopy copy(*this);
     const MaskReader mask = MaskReader::Of(*this);
     for (const platform::Rect& rect : WorkingRects(*this)) {
@@ -91,7 +93,8 @@ bool CImage::BinaryzationByBernsen(int32_t RadiusX, int32_t RadiusY, int32_t Thr
 }
 
 bool CImage::BinaryzationByNiblack(int32_t Radius, int32_t Cof) {
-  return binarise::RunOnBytePixels(*this, "Niblack二值化", ChangeKind::Pixels, [&](OperationScope&) {
+  constexpr const char* kCaption = FilterCaption("BinaryzationByNiblack", CaptionAt::Operation);
+  return binarise::RunOnBytePixels(*this, kCaption, ChangeKind::Pixels, [&](OperationScope&) {
     const PixelCopy copy(*this);
     const MaskReader mask = MaskReader::Of(*this);
     const int64_t side = WindowCount(Radius), n = side * side;
@@ -114,7 +117,8 @@ bool CImage::BinaryzationByNiblack(int32_t Radius, int32_t Cof) {
 }
 
 bool CImage::BinaryzationByKamelZhao(int32_t Radius, int32_t Threshold) {
-  return binarise::RunOnBytePixels(*this, "KamelZhao二值化", ChangeKind::Pixels, [&](OperationScope&) {
+  constexpr const char* kCaption = FilterCaption("BinaryzationByKamelZhao", CaptionAt::Operation);
+  return binarise::RunOnBytePixels(*this, kCaption, ChangeKind::Pixels, [&](OperationScope&) {
     const PixelCopy copy(*this);
     const MaskReader mask = MaskReader::Of(*this);
     const int32_t r = std::clamp(Radius, 0, binarise::kMaxWindowRadius);
@@ -146,7 +150,8 @@ bool CImage::BinaryzationByKamelZhao(int32_t Radius, int32_t Threshold) {
 }
 
 bool CImage::BinaryzationByLEVBB(int32_t Radius) {
-  return binarise::RunOnBytePixels(*this, "LEVBB二值化", ChangeKind::Pixels, [&](OperationScope&) {
+  constexpr const char* kCaption = FilterCaption("BinaryzationByLEVBB", CaptionAt::Operation);
+  return binarise::RunOnBytePixels(*this, kCaption, ChangeKind::Pixels, [&](OperationScope&) {
     const std::vector<platform::Rect> rects = WorkingRects(*this);
     const binarise::GreyHistogram hist = binarise::HistogramOfWorkingArea(*this);
     const int32_t lo = hist.Min;
@@ -258,7 +263,8 @@ void WellnerRects(CImage& img, int64_t R, int64_t keep) {
 }  // namespace
 
 bool CImage::BinaryzationByWellneradaptiveThreshold(int32_t Radius, int32_t Threshold) {
-  return binarise::RunOnBytePixels(*this, "Wellner自适应二值化", ChangeKind::Pixels, [&](OperationScope&) {
+  constexpr const char* kCaption = FilterCaption("BinaryzationByWellner", CaptionAt::Operation);
+  return binarise::RunOnBytePixels(*this, kCaption, ChangeKind::Pixels, [&](OperationScope&) {
     // Beyond the image a window is clipped, so larger radii change nothing.
     const int64_t R = std::clamp<int64_t>(Radius, 0, int64_t(std::max(Width(), Height())));
     const int64_t keep = 100 - int64_t(Threshold);

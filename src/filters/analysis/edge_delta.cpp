@@ -4,6 +4,7 @@
 
 #include "filters/analysis/edge_delta_kernels.h"
 #include "filters/edge_frame.h"
+#include "filters/filter_captions.h"
 
 // Gradient magnitudes from kernels of a Gaussian-windowed sine, on a copy with a black
 // border. Every product is divided (truncating) before it is added, so the sums are
@@ -40,7 +41,8 @@ bool CImage::EdgeCoarse(double s0, double t0, double s1, double t1, int32_t radi
   const int64_t* wx = xWeights.data();
   const int64_t* wy = yWeights.data();
   const int32_t* root = table.data();
-  return RunEdgeFrame(*this, "粗分δ函数", EdgeBorder::BlackAround(r), EdgeWalk::Rects,
+  constexpr const char* kCaption = FilterCaption("EdgeCoarse", CaptionAt::Operation);
+  return RunEdgeFrame(*this, kCaption, EdgeBorder::BlackAround(r), EdgeWalk::Rects,
                       PointRow([=](const uint8_t* p, ptrdiff_t b, ptrdiff_t s) {
                         int64_t gx = 0, gy = 0;
                         for (int32_t k = 0; k < taps; ++k) {
@@ -61,7 +63,8 @@ bool CImage::EdgeDetail(double s, double t, int32_t radius) {
   const std::vector<int32_t> table = MagnitudeTable();
   const int32_t* d = kernel.data();
   const int32_t* root = table.data();
-  return RunEdgeFrame(*this, "细分δ函数", EdgeBorder::BlackAround(r), EdgeWalk::Rects,
+  constexpr const char* kCaption = FilterCaption("EdgeDetail", CaptionAt::Operation);
+  return RunEdgeFrame(*this, kCaption, EdgeBorder::BlackAround(r), EdgeWalk::Rects,
                       PointRow([=](const uint8_t* p, ptrdiff_t b, ptrdiff_t stride) {
                         int64_t gx = 0, gy = 0;
                         for (int32_t k = 0; k < taps; ++k) {

@@ -2,12 +2,14 @@
 #include <cstdlib>
 
 #include "filters/edge_frame.h"
+#include "filters/filter_captions.h"
 
 // The difference and homogeneity detectors and the two line detectors, which compare a
 // band of seven pixels on one side of the pixel with the band on the other side.
 
 bool CImage::EdgeDifference() {
-  return RunEdgeFrame(*this, "Difference", EdgeBorder::Around(1), EdgeWalk::Rects,
+  constexpr const char* kCaption = FilterCaption("EdgeDifference", CaptionAt::Operation);
+  return RunEdgeFrame(*this, kCaption, EdgeBorder::Around(1), EdgeWalk::Rects,
                       PointRow([](const uint8_t* p, ptrdiff_t b, ptrdiff_t s) {
                         return std::max(std::max(std::abs(p[-s] - p[s]), std::abs(p[-s - b] - p[s + b])),
                                         std::max(std::abs(p[-s + b] - p[s - b]), std::abs(p[-b] - p[b])));
@@ -15,7 +17,8 @@ bool CImage::EdgeDifference() {
 }
 
 bool CImage::EdgeHomogenity() {
-  return RunEdgeFrame(*this, "Homogenity", EdgeBorder::Around(1), EdgeWalk::Rects,
+  constexpr const char* kCaption = FilterCaption("EdgeHomogenity", CaptionAt::Operation);
+  return RunEdgeFrame(*this, kCaption, EdgeBorder::Around(1), EdgeWalk::Rects,
                       PointRow([](const uint8_t* p, ptrdiff_t b, ptrdiff_t s) {
                         const int32_t c = p[0];
                         const ptrdiff_t offsets[8] = {-s - b, -s, -s + b, -b, b, s - b, s, s + b};
@@ -28,7 +31,8 @@ bool CImage::EdgeHomogenity() {
 bool CImage::EdgeHorizontal() {
   // Running sums of seven along the rows above and below, restarted at each row of a
   // rectangle.
-  return RunEdgeFrame(*this, "水平检测", EdgeBorder{3, 1, 3, 1, false}, EdgeWalk::Rects,
+  constexpr const char* kCaption = FilterCaption("EdgeHorizontal", CaptionAt::Operation);
+  return RunEdgeFrame(*this, kCaption, EdgeBorder{3, 1, 3, 1, false}, EdgeWalk::Rects,
                       [](const PaddedCopy& copy, int32_t y, int32_t x0, int32_t n, uint8_t* out) {
                         const ptrdiff_t b = copy.Bpp;
                         const uint8_t* above = copy.At(x0, y - 1);
@@ -53,7 +57,8 @@ bool CImage::EdgeHorizontal() {
 bool CImage::EdgeVertical() {
   // The bounding box of the selection, every pixel's band summed afresh: the bytes are
   // those of running sums down each column, and the rows can run in bands.
-  return RunEdgeFrame(*this, "垂直检测", EdgeBorder{1, 3, 1, 3, false}, EdgeWalk::BoundingBox,
+  constexpr const char* kCaption = FilterCaption("EdgeVertical", CaptionAt::Operation);
+  return RunEdgeFrame(*this, kCaption, EdgeBorder{1, 3, 1, 3, false}, EdgeWalk::BoundingBox,
                       PointRow([](const uint8_t* p, ptrdiff_t b, ptrdiff_t s) {
                         int32_t left = 0, right = 0;
                         for (ptrdiff_t k = -3; k <= 3; ++k) {

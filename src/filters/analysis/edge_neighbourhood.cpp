@@ -4,6 +4,7 @@
 
 #include "filters/analysis/gradient_magnitude_rows.h"
 #include "filters/edge_frame.h"
+#include "filters/filter_captions.h"
 
 // The 3 x 3 and 5 x 5 detectors: Laplacian, Laplacian of Gaussian, the gradient
 // magnitudes (Prewitt, Sobel, Roberts) and the compass operators (Kirsch, Robinson).
@@ -41,19 +42,22 @@ auto GradientRow(const int32_t* root) {
 
 bool CImage::EdgeLaplacian(bool enhanced) {
   if (enhanced) {
+    // The enhanced form runs under the plain one's name.
     return RunEdgeFrame(*this, "拉普拉斯", EdgeBorder::Around(1), EdgeWalk::Rects,
                         PointRow([](const uint8_t* p, ptrdiff_t b, ptrdiff_t s) {
                           return 8 * p[0] - (p[-s - b] + p[-s] + p[-s + b] + p[-b] + p[b] + p[s - b] + p[s] + p[s + b]);
                         }));
   }
-  return RunEdgeFrame(*this, "拉普拉斯", EdgeBorder::Around(1), EdgeWalk::Rects,
+  constexpr const char* kCaption = FilterCaption("EdgeLaplacian", CaptionAt::Operation);
+  return RunEdgeFrame(*this, kCaption, EdgeBorder::Around(1), EdgeWalk::Rects,
                       PointRow([](const uint8_t* p, ptrdiff_t b, ptrdiff_t s) {
                         return 4 * p[0] - p[-s] - p[s] - p[-b] - p[b];
                       }));
 }
 
 bool CImage::EdgeGaussLaplacian() {
-  return RunEdgeFrame(*this, "高斯拉普拉斯", EdgeBorder::Around(2), EdgeWalk::Rects,
+  constexpr const char* kCaption = FilterCaption("EdgeGaussLaplacian", CaptionAt::Operation);
+  return RunEdgeFrame(*this, kCaption, EdgeBorder::Around(2), EdgeWalk::Rects,
                       PointRow([](const uint8_t* p, ptrdiff_t b, ptrdiff_t s) {
                         const uint8_t* t2 = p - 2 * s;
                         const uint8_t* t1 = p - s;
@@ -69,12 +73,14 @@ bool CImage::EdgeGaussLaplacian() {
 
 bool CImage::EdgePrewitt() {
   const std::vector<int32_t> table = MagnitudeTable();
-  return RunEdgeFrame(*this, "蒲瑞维特", EdgeBorder::Around(1), EdgeWalk::Rects, GradientRow<1>(table.data()));
+  constexpr const char* kCaption = FilterCaption("EdgePrewitt", CaptionAt::Operation);
+  return RunEdgeFrame(*this, kCaption, EdgeBorder::Around(1), EdgeWalk::Rects, GradientRow<1>(table.data()));
 }
 
 bool CImage::EdgeSobel() {
   const std::vector<int32_t> table = MagnitudeTable();
-  return RunEdgeFrame(*this, "索贝尔", EdgeBorder::Around(1), EdgeWalk::Rects, GradientRow<2>(table.data()));
+  constexpr const char* kCaption = FilterCaption("EdgeSobel", CaptionAt::Operation);
+  return RunEdgeFrame(*this, kCaption, EdgeBorder::Around(1), EdgeWalk::Rects, GradientRow<2>(table.data()));
 }
 
 bool CImage::EdgeRoberts() {
@@ -83,7 +89,8 @@ bool CImage::EdgeRoberts() {
   // reaches 2 x 255 x 255 and the table covers it.
   const std::vector<int32_t> table = RoundedSqrtTable(2 * kSquares255 + 1, kSquares255);
   const int32_t* root = table.data();
-  return RunEdgeFrame(*this, "罗伯特", EdgeBorder{0, 0, 1, 1, false}, EdgeWalk::Rects,
+  constexpr const char* kCaption = FilterCaption("EdgeRoberts", CaptionAt::Operation);
+  return RunEdgeFrame(*this, kCaption, EdgeBorder{0, 0, 1, 1, false}, EdgeWalk::Rects,
                       PointRow([root](const uint8_t* p, ptrdiff_t b, ptrdiff_t s) {
                         const int32_t g1 = p[0] - p[s + b];
                         const int32_t g2 = p[b] - p[s];
@@ -95,7 +102,8 @@ bool CImage::EdgeKirsch() {
   // On 24-bit images the largest response is divided by 4 (truncating) before the
   // clamp; grey and 32-bit images take it undivided.
   const int32_t divisor = PixelFormat() == PixelFormat24bppRGB ? 4 : 1;
-  return RunEdgeFrame(*this, "Kirsch", EdgeBorder::Around(1), EdgeWalk::Rects,
+  constexpr const char* kCaption = FilterCaption("EdgeKirsch", CaptionAt::Operation);
+  return RunEdgeFrame(*this, kCaption, EdgeBorder::Around(1), EdgeWalk::Rects,
                       PointRow([divisor](const uint8_t* p, ptrdiff_t b, ptrdiff_t s) {
                         // The ring clockwise from the top left.
                         const int32_t ring[8] = {p[-s - b], p[-s], p[-s + b], p[b], p[s + b], p[s], p[s - b], p[-b]};
@@ -114,7 +122,8 @@ bool CImage::EdgeKirsch() {
 }
 
 bool CImage::EdgeRobinson() {
-  return RunEdgeFrame(*this, "Robinson", EdgeBorder::Around(1), EdgeWalk::Rects,
+  constexpr const char* kCaption = FilterCaption("EdgeRobinson", CaptionAt::Operation);
+  return RunEdgeFrame(*this, kCaption, EdgeBorder::Around(1), EdgeWalk::Rects,
                       PointRow([](const uint8_t* p, ptrdiff_t b, ptrdiff_t s) {
                         const int32_t tl = p[-s - b], tm = p[-s], tr = p[-s + b], ml = p[-b], mr = p[b];
                         const int32_t bl = p[s - b], bm = p[s], br = p[s + b];

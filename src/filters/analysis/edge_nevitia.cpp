@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "filters/edge_frame.h"
+#include "filters/filter_captions.h"
 
 // The compass operator of six 5 x 5 direction masks and their negatives: the largest
 // of the twelve responses, over 512.
@@ -27,7 +28,7 @@ constexpr int32_t kMasks[6][25] = {
 }  // namespace
 
 bool CImage::EdgeNevitia() {
-  return RunEdgeFrame(*this, "Nevitia", EdgeBorder::Around(2), EdgeWalk::Rects,
+  return RunEdgeFrame(*this, FilterCaption("EdgeNevitia", CaptionAt::Operation), EdgeBorder::Around(2), EdgeWalk::Rects,
                       PointRow([](const uint8_t* p, ptrdiff_t b, ptrdiff_t s) {
                         // The 25 values are read once and shared by all the sums.
                         int32_t v[25];

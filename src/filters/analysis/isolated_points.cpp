@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "filters/analysis/byte_pixel_door.h"
+#include "filters/filter_captions.h"
 #include "image/ops/operation_frame.h"
 #include "image/ops/row_bands.h"
 
@@ -51,7 +52,8 @@ void RemoveSpecks(CImage& img, const MaskReader& mask, uint8_t level, uint8_t ot
 }  // namespace
 
 bool CImage::BinaryzationClearIsolatePoint(int32_t BlackPoint, int32_t WhitePoint) {
-  return binarise::RunOnBytePixels(*this, "清除孤点", ChangeKind::Pixels, [&](OperationScope&) {
+  constexpr const char* kCaption = FilterCaption("BinaryzationClearIsolatePoint", CaptionAt::Operation);
+  return binarise::RunOnBytePixels(*this, kCaption, ChangeKind::Pixels, [&](OperationScope&) {
     const MaskReader mask = MaskReader::Of(*this);
     std::vector<int32_t> region;
     std::vector<uint8_t> visited(size_t(Width()) * size_t(Height()));
@@ -63,7 +65,8 @@ bool CImage::BinaryzationClearIsolatePoint(int32_t BlackPoint, int32_t WhitePoin
 }
 
 bool CImage::BinaryzationGetOutLine() {
-  return binarise::RunOnBytePixels(*this, "二值轮廓", ChangeKind::Pixels, [&](OperationScope&) {
+  constexpr const char* kCaption = FilterCaption("BinaryzationGetOutLine", CaptionAt::Operation);
+  return binarise::RunOnBytePixels(*this, kCaption, ChangeKind::Pixels, [&](OperationScope&) {
     const int32_t W = Width(), H = Height();
     // Decisions read the pixels as they were, the border repeating the edge pixels.
     const std::vector<uint8_t> copy(Pointer(), Pointer() + int64_t(Stride()) * H);

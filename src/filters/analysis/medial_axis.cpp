@@ -1,6 +1,7 @@
 // The medial lines of black shapes by two-step parallel thinning.
 #include "filters/analysis/thinning_parallel.h"
 #include "filters/analysis/thinning_support.h"
+#include "filters/filter_captions.h"
 #include "image/ops/kept_pixels.h"
 #include "filters/analysis/byte_pixel_door.h"
 #include "image/ops/operation_frame.h"
@@ -21,7 +22,8 @@ bool MedialDeletes(int32_t sub, const uint8_t* p, int64_t s) {
 }  // namespace
 
 bool CImage::BinaryzationMAT() {
-  return binarise::RunOnBytePixels(*this, "中轴变换", ChangeKind::Pixels, [&](OperationScope&) {
+  constexpr const char* kCaption = FilterCaption("BinaryzationMAT", CaptionAt::Operation);
+  return binarise::RunOnBytePixels(*this, kCaption, ChangeKind::Pixels, [&](OperationScope&) {
     const int64_t s = Stride();
     // Passes repeat while either step deletes something; their lists grow as they go.
     WithPixelsKept(*this, [&] {

@@ -4,6 +4,7 @@
 #include "filters/analysis/thinning_parallel.h"
 #include "filters/analysis/thinning_support.h"
 #include "filters/analysis/byte_pixel_door.h"
+#include "filters/filter_captions.h"
 #include "image/ops/kept_pixels.h"
 #include "image/ops/operation_frame.h"
 
@@ -88,7 +89,8 @@ bool HilditchMarks(const uint8_t* p, int64_t s) {
 }  // namespace
 
 bool CImage::BinaryzationThinByLangRui() {
-  return binarise::RunOnBytePixels(*this, "郎锐细化", ChangeKind::Pixels, [&](OperationScope&) {
+  constexpr const char* kCaption = FilterCaption("BinaryzationThinByLangRui", CaptionAt::Operation);
+  return binarise::RunOnBytePixels(*this, kCaption, ChangeKind::Pixels, [&](OperationScope&) {
     // The passes grow their lists as they go: a failure puts the pixels back.
     return WithPixelsKept(*this, [&] {
       const int64_t s = Stride();
@@ -100,7 +102,8 @@ bool CImage::BinaryzationThinByLangRui() {
 }
 
 bool CImage::BinaryzationThinRosenfeld() {
-  return binarise::RunOnBytePixels(*this, "Rosenfeld细化", ChangeKind::Pixels, [&](OperationScope&) {
+  constexpr const char* kCaption = FilterCaption("BinaryzationThinRosenfeld", CaptionAt::Operation);
+  return binarise::RunOnBytePixels(*this, kCaption, ChangeKind::Pixels, [&](OperationScope&) {
     // The passes grow their lists as they go: a failure puts the pixels back.
     return WithPixelsKept(*this, [&] {
       const int64_t s = Stride();
@@ -112,7 +115,8 @@ bool CImage::BinaryzationThinRosenfeld() {
 }
 
 bool CImage::BinaryzationThinHilditch() {
-  return binarise::RunOnBytePixels(*this, "Hilditch细化", ChangeKind::Pixels, [&](OperationScope&) {
+  constexpr const char* kCaption = FilterCaption("BinaryzationThinHilditch", CaptionAt::Operation);
+  return binarise::RunOnBytePixels(*this, kCaption, ChangeKind::Pixels, [&](OperationScope&) {
     // The passes grow their lists as they go: a failure puts the pixels back.
     return WithPixelsKept(*this, [&] {
       const int32_t W = Width(), H = Height();

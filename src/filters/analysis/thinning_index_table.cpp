@@ -6,6 +6,7 @@
 #include "filters/analysis/thinning_index_table.h"
 #include "filters/analysis/thinning_support.h"
 #include "filters/analysis/byte_pixel_door.h"
+#include "filters/filter_captions.h"
 #include "image/ops/kept_pixels.h"
 #include "image/ops/operation_frame.h"
 
@@ -29,7 +30,8 @@ const std::array<bool, 256>& IndexTable() {
 }  // namespace thinning
 
 bool CImage::BinaryzationThinByIndexTable() {
-  return binarise::RunOnBytePixels(*this, "基于索引表的细化", ChangeKind::Pixels, [&](OperationScope&) {
+  constexpr const char* kCaption = FilterCaption("BinaryzationThinByIndexTable", CaptionAt::Operation);
+  return binarise::RunOnBytePixels(*this, kCaption, ChangeKind::Pixels, [&](OperationScope&) {
     // The passes grow their lists as they go: a failure puts the pixels back.
     return WithPixelsKept(*this, [&] {
       const int32_t W = Width(), H = Height();

@@ -115,6 +115,7 @@ void IllusionMap::PrepareLanes() {
 }  // namespace IllusionSteps
 
 bool CImage::Illusion(int32_t& division, int32_t& centerX, int32_t& centerY) {
+  // The events name it as the menu's refusal does, not as its dialog.
   return RunPixelFilter(*this, "幻象", [] {}, [&](int32_t bpp, const platform::Rect& box) {
     const double dw = double(box.Right) - box.Left, dh = double(box.Bottom) - box.Top;
     const int32_t r = RoundHalfEven(std::sqrt(dw * dw + dh * dh) / 2);

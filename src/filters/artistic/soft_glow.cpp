@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "filters/filter_captions.h"
 #include "filters/filter_frame.h"
 #include "image/cimage.h"
 
@@ -43,7 +44,7 @@ int32_t ScaledLayer(int32_t g, double factor) { return ClampToByte(std::clamp(g 
 }  // namespace
 
 bool CImage::SoftGlow(int32_t& radius, int32_t& brightness, int32_t& contrast) {
-  return RunComposite(*this, "柔光", [&] {
+  return RunComposite(*this, FilterCaption("SoftGlow", CaptionAt::Operation), [&] {
     GaussianBlur(radius);
     AdjustBrightnessAndContrast(brightness, contrast);
   }, [](uint8_t* px, const uint8_t* o, const uint8_t* mask, int32_t count, int32_t bpp) {
@@ -64,7 +65,7 @@ bool CImage::SoftenPortrait(int32_t& softness, int32_t& lighting, int32_t& warmt
   // The warm layers of every grey level.
   uint8_t blueLayer[256], redLayer[256];
   for (int32_t g = 0; g < 256; ++g) blueLayer[g] = uint8_t(ScaledLayer(g, blue)), redLayer[g] = uint8_t(ScaledLayer(g, red));
-  return RunComposite(*this, "柔和处理", [&] {
+  return RunComposite(*this, FilterCaption("SoftenPortrait", CaptionAt::Operation), [&] {
     // Three pixels of blur a step of softness; the caller's variable is left alone.
     GaussianBlur(int32_t(std::clamp<int64_t>(3 * int64_t(softness), INT32_MIN, INT32_MAX)));
     AdjustBrightnessAndContrast(lighting, RoundHalfEven(-double(lighting) / 2.0));

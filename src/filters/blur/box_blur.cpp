@@ -3,6 +3,7 @@
 // Small radii without alpha weighting, where wide lanes run, keep every sum in 16 bits
 // and add each window up along the row afresh (narrow_window_sums.h).
 #include "filters/blur/box_blur.h"
+#include "filters/filter_captions.h"
 
 #include <cstring>
 #include <type_traits>
@@ -231,5 +232,7 @@ bool BoxMeanFilter(CImage& img, int32_t radius, const char* caption, bool alphaW
   });
 }
 
-bool CImage::BoxBlur(int32_t radius) { return BoxMeanFilter(*this, radius, "方框模糊", true); }
+bool CImage::BoxBlur(int32_t radius) {
+  return BoxMeanFilter(*this, radius, FilterCaption("BoxBlur", CaptionAt::Operation), true);
+}
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "filters/distortion_resampler.h"
+#include "filters/filter_captions.h"
 
 namespace {
 
@@ -49,5 +50,6 @@ bool CImage::Kaleidoscope(int32_t sides, int32_t rotateAngle, int32_t radius, in
       taps.Y[0] = Wrap(taps.Y[0], Height());
     }
   };
-  return Distortion::Resample<Distortion::Cells::Centred>(*this, "万花筒", [] { return true; }, map);
+  constexpr const char* kCaption = FilterCaption("Kaleidoscope", CaptionAt::Operation);
+  return Distortion::Resample<Distortion::Cells::Centred>(*this, kCaption, [] { return true; }, map);
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "filters/distortion_resampler.h"
+#include "filters/filter_captions.h"
 
 bool CImage::Pinch(int32_t amount, int32_t centerX, int32_t centerY) {
   const double cx = centerX, cy = centerY, f = amount / 100.0;
@@ -25,5 +26,6 @@ bool CImage::Pinch(int32_t amount, int32_t centerX, int32_t centerY) {
     taps.X[0] = cx + dx * k;
     taps.Y[0] = cy + dy * k;
   };
-  return Distortion::Resample<Distortion::Cells::Floor>(*this, "挤压", prepare, map);
+  constexpr const char* kCaption = FilterCaption("Pinch", CaptionAt::Operation);
+  return Distortion::Resample<Distortion::Cells::Floor>(*this, kCaption, prepare, map);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "filters/distortion_resampler.h"
+#include "filters/filter_captions.h"
 #include "filters/lane_math.h"
 #include "filters/distortion/polar_coordinates_lanes.h"
 
@@ -96,5 +97,5 @@ bool CImage::Polar(int32_t angle, bool rectangularToPolar) {
 #endif
     for (int32_t x = x0; x <= x1; ++x, sx += 4, sy += 4) map.ToPolar(x, y, sx, sy);
   };
-  return Distortion::ResampleByRows(*this, "极坐标", prepare, mapRow);
+  return Distortion::ResampleByRows(*this, FilterCaption("Polar", CaptionAt::Operation), prepare, mapRow);
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "filters/distortion_resampler.h"
+#include "filters/filter_captions.h"
 #include "filters/lane_math.h"
 #include "filters/distortion/twist_lanes.h"
 #include "filters/turn_steps.h"
@@ -52,5 +53,5 @@ bool CImage::Twist(int32_t amount, int32_t size, int32_t centerX, int32_t center
 #endif
     for (int32_t x = x0; x <= x1; ++x, sx += 4, sy += 4) map.Pixel(x, y, sx, sy);
   };
-  return Distortion::ResampleByRows(*this, "扭曲", prepare, mapRow);
+  return Distortion::ResampleByRows(*this, FilterCaption("Twist", CaptionAt::Operation), prepare, mapRow);
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "filters/distortion_resampler.h"
+#include "filters/filter_captions.h"
 #include "filters/lane_math.h"
 #include "filters/distortion/wave_lanes.h"
 
@@ -62,5 +63,5 @@ bool CImage::Wave(int32_t amplitude, int32_t waveLength, int32_t phase, bool ref
 #endif
     map.Row(y, x0, x1, sx, sy);
   };
-  return Distortion::ResampleByRows(*this, "水波", prepare, mapRow);
+  return Distortion::ResampleByRows(*this, FilterCaption("Wave", CaptionAt::Operation), prepare, mapRow);
 }

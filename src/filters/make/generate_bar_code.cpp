@@ -1,4 +1,5 @@
 // The bar-code operation: one undoable step that draws a bar code onto the image.
+#include "filters/filter_captions.h"
 #include "filters/make/bar_code.h"
 #include "image/cimage.h"
 #include "image/ops/operation_frame.h"
@@ -9,7 +10,7 @@ bool CImage::GenerateBarCode(int32_t codeType, const std::string& message, int32
                              platform::FontHandle desFont, int32_t x, int32_t y) {
   // "*" starts and stops a Code 39 symbol: inside the data it would end it early.
   if (codeType == BarCodeCode39 && message.find('*') != std::string::npos) return false;
-  OperationScope scope(*this, "条形码", ChangeKind::Pixels);
+  OperationScope scope(*this, FilterCaption("BarCode", CaptionAt::Operation), ChangeKind::Pixels);
   CBarCode code;
   code.SetBarCodeType(codeType);
   code.SetMessage(message);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "filters/filter_captions.h"
 #include "filters/filter_frame.h"
 #include "filters/scratch_bytes.h"
 #include "image/cimage.h"
@@ -131,9 +132,11 @@ bool ExtremeFilter(CImage& img, const char* caption, bool largest, int32_t rx, i
 }  // namespace
 
 bool CImage::MaxFilters(int32_t radiusX, int32_t radiusY) {
-  return ExtremeFilter(*this, "最大值", true, Clamp(radiusX, 1, 100), Clamp(radiusY, 1, 100));
+  constexpr const char* kCaption = FilterCaption("MaxFilter", CaptionAt::Operation);
+  return ExtremeFilter(*this, kCaption, true, Clamp(radiusX, 1, 100), Clamp(radiusY, 1, 100));
 }
 
 bool CImage::MinFilters(int32_t radiusX, int32_t radiusY) {
-  return ExtremeFilter(*this, "最小值", false, std::max(radiusX, 0), std::max(radiusY, 0));
+  constexpr const char* kCaption = FilterCaption("MinFilter", CaptionAt::Operation);
+  return ExtremeFilter(*this, kCaption, false, std::max(radiusX, 0), std::max(radiusY, 0));
 }

@@ -4,6 +4,7 @@
 // whole, alpha included.
 #include <vector>
 
+#include "filters/filter_captions.h"
 #include "filters/filter_frame.h"
 #include "filters/result_rows.h"
 #include "image/cimage.h"
@@ -28,7 +29,7 @@ int32_t SourceIndex(int64_t to, int64_t by, int32_t n, Back back) {
 }  // namespace
 
 bool CImage::Offset(int32_t& horization, int32_t& vertical, int32_t& backAction, int32_t& color) {
-  return RunInScope(*this, "位移", ChangeKind::Pixels, [&](OperationScope&) {
+  return RunInScope(*this, FilterCaption("Offset", CaptionAt::Operation), ChangeKind::Pixels, [&](OperationScope&) {
     // No guard: the command refuses an empty selection before it comes here.
     const int32_t bpp = FilterBytesPerPixel(*this);
     if (bpp == 0 || DealRects().empty()) return true;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/byte_buffer.h"
+#include "filters/filter_captions.h"
 #include "filters/filter_frame.h"
 #include "image/cimage.h"
 #include "image/selection/cselection.h"
@@ -105,7 +106,7 @@ bool CImage::Mosaic(int32_t cellWidth, int32_t cellHeight, int32_t gapX, int32_t
   CImage& img = *this;
   int32_t r = 0, g = 0, b = 0;
   Utility::SplitRgb(backColor, r, g, b);
-  return RunFilter(img, "马赛克", [&] {
+  return RunFilter(img, FilterCaption("Mosaic", CaptionAt::Operation), [&] {
     const int32_t bpp = FilterBytesPerPixel(img);
     // Cells of no size have no period: nothing to paint.
     if (bpp == 0 || cellWidth < 1 || cellHeight < 1 || gapX < 0 || gapY < 0) return true;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/pixel_math.h"
+#include "filters/filter_captions.h"
 #include "filters/retouch/skin_smoothing_lanes.h"
 #include "filters/scratch_bytes.h"
 #include "image/cimage.h"
@@ -199,7 +200,8 @@ bool CImage::SmoothSkinByHighPass(int32_t& radius, int32_t& useChannel) {
   CImage& img = *this;
   // The detail plane is made whole before the picture is written; a failure inside its
   // filters reaches this frame, which refuses the smoothing.
-  return RunInScope(img, "磨皮", ChangeKind::Pixels, [&](OperationScope&) {
+  constexpr const char* kCaption = FilterCaption("SmoothSkinByHighPass", CaptionAt::Operation);
+  return RunInScope(img, kCaption, ChangeKind::Pixels, [&](OperationScope&) {
     const int32_t bpp = WholeImageBpp(img);
     if (bpp == 0) return true;
     const int32_t w = img.Width(), h = img.Height();

@@ -1,5 +1,6 @@
 // The two fixed sharpening kernels over a copy with a repeated one-pixel border:
 // Sharpen (6C - UL - LR) / 4, SharpenMore (8C - UL - UR - LL - LR) / 4.
+#include "filters/filter_captions.h"
 #include "filters/neighbourhood_rows.h"
 #include "filters/pixel_size.h"
 #include "image/cimage.h"
@@ -38,6 +39,6 @@ bool SharpenByKernel(CImage& img, const char* caption) {
 
 }  // namespace
 
-bool CImage::Sharpen() { return SharpenByKernel<false>(*this, "锐化"); }
+bool CImage::Sharpen() { return SharpenByKernel<false>(*this, FilterCaption("Sharpen", CaptionAt::Operation)); }
 
-bool CImage::SharpenMore() { return SharpenByKernel<true>(*this, "进一步锐化"); }
+bool CImage::SharpenMore() { return SharpenByKernel<true>(*this, FilterCaption("SharpenMore", CaptionAt::Operation)); }

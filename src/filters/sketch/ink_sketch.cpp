@@ -5,6 +5,7 @@
 // the screened level. The pastel runs the same steps under its own caption.
 #include <algorithm>
 
+#include "filters/filter_captions.h"
 #include "filters/sketch/processed_layer.h"
 #include "filters/sketch/sketch_blends.h"
 #include "image/cimage.h"
@@ -61,7 +62,9 @@ bool InkDrawing(CImage& img, const std::string& caption, int32_t inkOutline, int
 
 }  // namespace
 
-bool CImage::InkSketch(int32_t& inkOutline, int32_t& coloring) { return InkDrawing(*this, "素描", inkOutline, coloring); }
+bool CImage::InkSketch(int32_t& inkOutline, int32_t& coloring) {
+  return InkDrawing(*this, FilterCaption("InkSketch", CaptionAt::Operation), inkOutline, coloring);
+}
 
 // No weights of its own were ever settled for the pastel: it measures with the ink
 // sketch's.

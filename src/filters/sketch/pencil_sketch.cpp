@@ -4,13 +4,14 @@
 // wide as the blur.
 #include <algorithm>
 
+#include "filters/filter_captions.h"
 #include "filters/sketch/processed_layer.h"
 #include "filters/sketch/sketch_blends.h"
 #include "image/cimage.h"
 
 bool CImage::PencilSketch(int32_t& pencilTipSize, int32_t& range) {
   return RunOverProcessedLayer(
-      *this, "铅笔勾画",
+      *this, FilterCaption("PencilSketch", CaptionAt::Operation),
       [&] {
         GaussianBlur(pencilTipSize);
         AdjustBrightnessAndContrast(range, InnerArgument(-int64_t(range)));

@@ -6,6 +6,7 @@
 
 #include "base/pixel_math.h"
 #include "filters/edge_frame.h"
+#include "filters/filter_captions.h"
 #include "filters/stylize/edge_enhance_kernel.h"
 #include "filters/stylize/edge_lanes.h"
 #include "image/cimage.h"
@@ -35,7 +36,8 @@ void edgelanes::EdgeEnhanceRow(const uint8_t* p, ptrdiff_t b, ptrdiff_t s, int32
 
 bool CImage::EdgeDetectEffects(int32_t angle) {
   const std::array<int32_t, 9> k = EdgeEnhanceKernel(angle);
-  return RunEdgeFrame(*this, "边缘强化", EdgeBorder::BlackAround(1), EdgeWalk::Rects,
+  constexpr const char* kCaption = FilterCaption("EdgeDetectEffects", CaptionAt::Operation);
+  return RunEdgeFrame(*this, kCaption, EdgeBorder::BlackAround(1), EdgeWalk::Rects,
                       [&k](const PaddedCopy& copy, int32_t y, int32_t x0, int32_t n, uint8_t* out) {
                         edgelanes::EdgeEnhanceRow(copy.At(x0, y), copy.Bpp, copy.RowBytes, n * copy.Bpp, out, k);
                       });

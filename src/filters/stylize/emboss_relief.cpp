@@ -8,6 +8,7 @@
 
 #include "base/pixel_math.h"
 #include "filters/edge_frame.h"
+#include "filters/filter_captions.h"
 #include "filters/filter_frame.h"
 #include "filters/stylize/edge_lanes.h"
 #include "filters/stylize/emboss_offset.h"
@@ -146,12 +147,13 @@ void edgelanes::ReliefRow(const uint8_t* plus, const uint8_t* minus, const Sampl
 bool CImage::Emboss(int32_t angle, int32_t radius, int32_t amount) {
   const edgelanes::EmbossScale scale(amount);
   return RunEmbossFrame(
-      *this, "雕刻", angle, radius,
+      *this, FilterCaption("Emboss", CaptionAt::Operation), angle, radius,
       [&scale](int32_t fPlus, int32_t bMinus, int32_t, int32_t) { return scale.Table[fPlus - bMinus + 255]; },
       [&scale](const uint8_t* plus, const uint8_t* minus, const SampleOffsets& o, int32_t bpp, int32_t g, int32_t f,
                int32_t bytes, uint8_t* out) { edgelanes::EmbossRow(plus, minus, o, bpp, g, f, bytes, out, scale); });
 }
 
 bool CImage::Relief(int32_t angle, int32_t radius) {
-  return RunEmbossFrame(*this, "浮雕", angle, radius, ReliefOf, edgelanes::ReliefRow);
+  constexpr const char* kCaption = FilterCaption("Relief", CaptionAt::Operation);
+  return RunEmbossFrame(*this, kCaption, angle, radius, ReliefOf, edgelanes::ReliefRow);
 }

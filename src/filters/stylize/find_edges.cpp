@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "filters/edge_frame.h"
+#include "filters/filter_captions.h"
 #include "filters/stylize/edge_lanes.h"
 #include "image/cimage.h"
 
@@ -26,7 +27,7 @@ void edgelanes::FindEdgesRow(const uint8_t* p, ptrdiff_t b, ptrdiff_t s, int32_t
 }
 
 bool CImage::FindEdges() {
-  return RunEdgeFrame(*this, "查找边缘", EdgeBorder::Around(1), EdgeWalk::Rects,
+  return RunEdgeFrame(*this, FilterCaption("FindEdges", CaptionAt::Operation), EdgeBorder::Around(1), EdgeWalk::Rects,
                       [](const PaddedCopy& copy, int32_t y, int32_t x0, int32_t n, uint8_t* out) {
                         edgelanes::FindEdgesRow(copy.At(x0, y), copy.Bpp, copy.RowBytes, n * copy.Bpp, out);
                       });

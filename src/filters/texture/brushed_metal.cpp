@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "filters/filter_captions.h"
 #include "filters/window_sums.h"
 #include "filters/filter_frame.h"
 #include "image/cimage.h"
@@ -24,9 +25,10 @@ std::vector<int32_t>& LaidRow() {
 
 bool CImage::BrushedMetal(int32_t color, int32_t radius, int32_t amount, int32_t shine, bool monochrome) {
   // The refusal names the menu's command; the events keep their own caption.
-  if (RefuseEmptySelection(*this, "磨光金属")) return false;
+  if (RefuseEmptySelection(*this, FilterCaption("BrushedMetal", CaptionAt::Refusal))) return false;
   // The rows' working lines are had before the first is laid; a failure refuses.
-  return RunInScope(*this, "纹理金属", ChangeKind::Pixels, [&](OperationScope&) {
+  constexpr const char* kCaption = FilterCaption("BrushedMetal", CaptionAt::Operation);
+  return RunInScope(*this, kCaption, ChangeKind::Pixels, [&](OperationScope&) {
     const int32_t bpp = FilterBytesPerPixel(*this);
     if (bpp == 0) return true;
     const int32_t w = Width();

@@ -22,7 +22,9 @@
 #include "filterui/filter_setup.h"
 #include "filterui/no_preview_catalogue.h"
 #include "filterui/no_preview_stored.h"
+#include "filters/filter_captions.h"
 #include "image/cimage.h"
+#include "image/image_events.h"
 #include "image/ops/thread_pool.h"
 #include "image/pixel_format.h"
 #include "platform/clock.h"
@@ -548,6 +550,54 @@ TEST(AllFilters, EveryFilterKeepsItsInvariantsAndItsPinnedBytes) {
               kSelectionCount, cases);
   AppSettings::SystemBackColor = back;
   AppSettings::SystemForeColor = fore;
+}
+
+// The name each dialog's operation runs under, as its start event gives it: the one its
+// key's row gives that place, so that a body reading another row's name shows.
+struct FirstStart : IImageEvents {
+  std::string name;
+  void ProgressStart(bool inner, const std::string& n, int32_t) override {
+    if (!inner && name.empty()) name = n;
+  }
+  void ProgressEnd(bool, const std::string&, int32_t, const std::string&) override {}
+};
+
+TEST(AllFilters, EveryDialogRunsUnderItsRowsName) {
+  // The dialogs that run another operation, or one named otherwise.
+  const std::pair<std::string_view, std::string_view> departing[] = {
+      {"Erode", FilterCaption("MaxFilter", CaptionAt::Operation)},
+      {"Dilate", FilterCaption("MinFilter", CaptionAt::Operation)},
+      {"Threshold", "阈值"},  // the adjustment's threshold
+      {"Illusion", "幻象"},
+      // One operation for both passes, and one for the constrained inverse and the power spectrum.
+      {"FFTButterworthLowPass", "布特沃斯滤波"},
+      {"FFTButterworthHighPass", "布特沃斯滤波"},
+      {"FFTWienerFilter", "有约束逆滤波"},
+      {"FFTPseFilter", "有约束逆滤波"},
+  };
+  for (const Operation& op : Operations()) {
+    const size_t blank = op.key.find(' ');
+    const std::string kind = op.key.substr(0, blank), key = op.key.substr(blank + 1);
+    if (kind == "menu") continue;
+    const FilterCaptionRow* row = FindFilterCaption(key);
+    ASSERT_NE(row, nullptr) << key;
+    std::string_view expected = row->At(CaptionAt::Operation);
+    for (const auto& [k, name] : departing)
+      if (k == key) expected = name;
+    std::string shown;
+    for (const Fmt format : {Rgb24, Grey8}) {
+      const CImagePtr img = Fixture(format, kWidth, kHeight);
+      CSelection sel;
+      Select(*img, sel, Whole);
+      FirstStart log;
+      img->AddListener(&log);
+      op.run(*img);
+      img->RemoveListener(&log);
+      shown = log.name;
+      if (!shown.empty()) break;
+    }
+    EXPECT_EQ(shown, expected) << op.key;
+  }
 }
 
 }  // namespace
