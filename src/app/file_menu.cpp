@@ -16,14 +16,24 @@ namespace {
 // The name an acquired picture carries until it is saved somewhere.
 constexpr const char* kAcquiredName = "\\未标题";
 
+// The parts a caller leaves out: no dialog shows, nothing is acquired, and a save asks
+// nothing and writes with the options the document carries.
 FileMenu::NewImageDialog g_noNewImageDialog;
+FileMenu::SaveOptionsDialog g_storedOptions;
 FileMenu::PrintDialog g_noPrintDialog;
 FileMenu::ImageAcquisition g_noAcquisition;
+
+template <class Part>
+Part* OrDefault(Part* given, Part& fallback) {
+  return given ? given : &fallback;
+}
 
 }  // namespace
 
 FileMenuCommands::FileMenuCommands(FileMenu::Services services, MainWindowServices::MenuCommands* next)
-    : services_(services), next_(next) {}
+    : services_{OrDefault(services.NewImage, g_noNewImageDialog), OrDefault(services.SaveOptions, g_storedOptions),
+                OrDefault(services.Print, g_noPrintDialog), OrDefault(services.Acquisition, g_noAcquisition)},
+      next_(next) {}
 
 FileMenuCommands::~FileMenuCommands() = default;
 
@@ -48,7 +58,7 @@ bool FileMenuCommands::OnMenuClick(const std::string& array, int16_t index) {
 bool FileMenuCommands::SaveDocument(DocumentView& view) { return window_ && Save(view); }
 
 void FileMenuCommands::New() {
-  (services_.NewImage ? *services_.NewImage : g_noNewImageDialog).Show(window_);
+  services_.NewImage->Show(window_);
   if (FileMenu::NewImageColorBit == 0) return;
   window_->NewDocument([](DocumentView& view) {
     return view.CreateNewImage(FileMenu::NewImageWidth, FileMenu::NewImageHeight, FileMenu::NewImageColorBit,
@@ -77,8 +87,7 @@ FrmPreview* FileMenuCommands::PreviewPanel() {
 }
 
 void FileMenuCommands::Acquire() {
-  std::unique_ptr<platform::GlobalMemory> dib =
-      (services_.Acquisition ? *services_.Acquisition : g_noAcquisition).AcquireFromTwain(window_);
+  std::unique_ptr<platform::GlobalMemory> dib = services_.Acquisition->AcquireFromTwain(window_);
   if (!dib) return;
   window_->NewDocument([&](DocumentView& view) {
     if (!view.LoadPictureFromDib(*dib)) return false;
@@ -87,7 +96,7 @@ void FileMenuCommands::Acquire() {
   });
 }
 
-void FileMenuCommands::Print() { (services_.Print ? *services_.Print : g_noPrintDialog).Show(window_); }
+void FileMenuCommands::Print() { services_.Print->Show(window_); }
 
 void FileMenuCommands::Close() {
   if (window_->TabDocument()->PanelCount() > 0) window_->CloseDocument(window_->TabDocument()->CurrentPanel());

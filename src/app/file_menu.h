@@ -45,7 +45,7 @@ class FileMenuCommands : public MainWindowServices::MenuCommands {
   std::string SaveAsStartFolder() const;
   FrmPreview* PreviewPanel();
 
-  FileMenu::Services services_;
+  FileMenu::Services services_;  // every part set: the defaults stand in for the ones left out
   MainWindowServices::MenuCommands* next_;
   FrmMain* window_ = nullptr;
   std::string lastFolder_;

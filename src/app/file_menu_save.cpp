@@ -22,8 +22,6 @@ constexpr int32_t kSecondButtonDefault = 0x100;
 // The icon directory stores sizes in a byte; the lists keep icons below that.
 constexpr int32_t kLargestIconSide = 255;
 
-FileMenu::SaveOptionsDialog g_storedOptions;
-
 std::string WithoutExtension(const std::string& path) {
   const size_t dot = path.find_last_of('.');
   const size_t cut = path.find_last_of("/\\");
@@ -140,8 +138,7 @@ bool FileMenuCommands::SaveAs(DocumentView& view) {
 
   const int32_t rawBefore = img->RawImageFormat();
   if (SaveAsLists::AsksForOptions(entry->Code)) {
-    FileMenu::SaveOptionsDialog& dialog = services_.SaveOptions ? *services_.SaveOptions : g_storedOptions;
-    switch (dialog.Run(window_, *img, entry->Code, path)) {
+    switch (services_.SaveOptions->Run(window_, *img, entry->Code, path)) {
       case FileMenu::SaveOutcome::Cancelled:
         return false;
       case FileMenu::SaveOutcome::Failed:

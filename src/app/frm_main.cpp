@@ -9,10 +9,10 @@
 #include <new>
 
 #include "app/frm_main_layout.h"
+#include "app/frm_main_stand_ins.h"
 #include "app/long_load.h"
 #include "app/main_menu.h"
 #include "app/menu_icons.h"
-#include "app/canvas_document_view.h"
 #include "view/canvas.h"
 #include "app/shell_state.h"
 #include "controls/cool_tabs.h"
@@ -54,7 +54,7 @@ QPixmap PixmapOfResource(const char* type, const std::string& name) {
 
 FrmMain::FrmMain(std::vector<std::string> commandLineFiles, Services services)
     : services_(std::move(services)), commandLineFiles_(std::move(commandLineFiles)) {
-  if (!services_.Quit) services_.Quit = [] { QCoreApplication::quit(); };
+  MainWindowStandIns::FillMissing(services_, *this);
   view::RunFileReading = [this](const std::function<bool()>& work) { return LongLoad::Run(this, work); };
   setWindowTitle(QStringLiteral("Dravn TessaLine 2.3"));
   const QPixmap icon = PixmapOfResource("Icon", "TessaLine");
@@ -133,7 +133,7 @@ void FrmMain::CreateSidePanel() {
   tabPanOrInfo_->SetTabThreeCaption(QStringLiteral("直方图"));
 
   connect(tabPanOrInfo_, &controls::CoolTabs::TabClick, this, [this](int16_t i) {
-    if (services_.Panels) services_.Panels->TabPanOrInfoTabClick(i);
+    services_.Panels->TabPanOrInfoTabClick(i);
   });
   connect(tabColorAndPalette_, &controls::CoolTabs::TabClick, this, [this](int16_t i) {
     picColorPanel_->setVisible(i == 0);
@@ -177,8 +177,7 @@ QPixmap FrmMain::Picture(const std::string& name) const {
 }
 
 std::unique_ptr<DocumentView> FrmMain::NewView() {
-  std::unique_ptr<DocumentView> view =
-      services_.NewView ? services_.NewView(client_) : std::make_unique<CanvasDocumentView>(client_, this);
+  std::unique_ptr<DocumentView> view = services_.NewView(client_);
   view->Widget()->hide();
   view->SetDropHandler([this](const QMimeData& data) { QueueDroppedFiles(data); });
   return view;
@@ -195,21 +194,21 @@ DocumentView& FrmMain::ActiveCanvas() const {
 }
 
 void FrmMain::UpdateMenuState(DocumentView& view) {
-  if (services_.Menus) services_.Menus->UpdateMenuState(view);
+  services_.Menus->UpdateMenuState(view);
 }
 
 void FrmMain::UpdateFileMenu(DocumentView& view) {
-  if (services_.Menus) services_.Menus->UpdateFileMenu(view);
+  services_.Menus->UpdateFileMenu(view);
 }
 
 int32_t FrmMain::LowerPanelPage() const { return tabPanOrInfo_->ActiveTab(); }
 
 void FrmMain::UpdateBlendImage(bool refreshCanvasImage, bool calcPanRect) {
-  if (services_.Panels) services_.Panels->UpdateBlendImage(refreshCanvasImage, calcPanRect);
+  services_.Panels->UpdateBlendImage(refreshCanvasImage, calcPanRect);
 }
 
 void FrmMain::SetInfoLabel(InfoLabel label, int32_t index, const std::string& text) {
-  if (services_.Panels) services_.Panels->SetInfoLabel(int32_t(label), index, text);
+  services_.Panels->SetInfoLabel(int32_t(label), index, text);
 }
 
 // ---- calls of the document views ----
@@ -220,16 +219,6 @@ DocumentView* FrmMain::ViewOf(const QWidget& widget) const {
   return nullptr;
 }
 
-namespace {
-
-// Runs a menu-state updater for the document of a view the window holds.
-template <class Fn>
-void ForViewMenus(MainWindowServices::MenuState* menus, DocumentView* view, Fn fn) {
-  if (menus && view) fn(*menus, *view);
-}
-
-}  // namespace
-
 void FrmMain::UpdateMenuState(::Canvas& view) {
   if (DocumentView* v = ViewOf(view)) UpdateMenuState(*v);
 }
@@ -237,47 +226,47 @@ void FrmMain::UpdateFileMenu(::Canvas& view) {
   if (DocumentView* v = ViewOf(view)) UpdateFileMenu(*v);
 }
 void FrmMain::UpdateEditMenu(::Canvas& view) {
-  ForViewMenus(services_.Menus, ViewOf(view), [](auto& m, auto& v) { m.UpdateEditMenu(v); });
+  if (DocumentView* v = ViewOf(view)) services_.Menus->UpdateEditMenu(*v);
 }
 void FrmMain::RenewTabCaption(::Canvas& view) {
   if (DocumentView* v = ViewOf(view)) RenewTabCaption(*v);
 }
 void FrmMain::UpdatePlacementAndBuffer(bool forceUpdateCheckBoard) {
-  if (services_.Panels) services_.Panels->UpdatePlacementAndBuffer(forceUpdateCheckBoard);
+  services_.Panels->UpdatePlacementAndBuffer(forceUpdateCheckBoard);
 }
 void FrmMain::AdjustNavigatorPosition() {
-  if (services_.Panels) services_.Panels->AdjustNavigatorPosition();
+  services_.Panels->AdjustNavigatorPosition();
 }
 void FrmMain::AdjustNavigatorEnabled() {
-  if (services_.Panels) services_.Panels->AdjustNavigatorEnabled();
+  services_.Panels->AdjustNavigatorEnabled();
 }
 void FrmMain::UpdateStandardZoomControlState() {
-  if (services_.Panels) services_.Panels->UpdateStandardZoomControlState();
+  services_.Panels->UpdateStandardZoomControlState();
 }
 void FrmMain::AdjustHistGramPosition() {
-  if (services_.Panels) services_.Panels->AdjustHistGramPosition();
+  services_.Panels->AdjustHistGramPosition();
 }
 void FrmMain::AdjustHistgramCtlEnabled() {
-  if (services_.Panels) services_.Panels->AdjustHistgramCtlEnabled();
+  services_.Panels->AdjustHistgramCtlEnabled();
 }
 void FrmMain::UpdateHistGram(bool forceCacheLevelToOne) {
-  if (services_.Panels) services_.Panels->UpdateHistGram(forceCacheLevelToOne);
+  services_.Panels->UpdateHistGram(forceCacheLevelToOne);
 }
 
 void FrmMain::ToolButton_Click(int32_t toolId) {
-  if (services_.Panels) services_.Panels->ToolButtonClick(int16_t(toolId));
+  services_.Panels->ToolButtonClick(int16_t(toolId));
 }
 void FrmMain::ZoomMode_Click(int32_t mode) {
-  if (services_.Panels) services_.Panels->ZoomModeClick(int16_t(mode));
+  services_.Panels->ZoomModeClick(int16_t(mode));
 }
 void FrmMain::DrawForeColor() {
-  if (services_.Panels) services_.Panels->DrawForeColor();
+  services_.Panels->DrawForeColor();
 }
 void FrmMain::RefreshColorPanel(bool fromSwatch) {
-  if (services_.Panels) services_.Panels->RefreshColorPanel(fromSwatch);
+  services_.Panels->RefreshColorPanel(fromSwatch);
 }
 void FrmMain::Form_KeyUp(int32_t keyCode, int32_t shift) {
-  if (services_.Keys) services_.Keys->Form_KeyUp(int16_t(keyCode), int16_t(shift));
+  services_.Keys->Form_KeyUp(int16_t(keyCode), int16_t(shift));
 }
 
 // ---- commands ----
@@ -289,7 +278,7 @@ void FrmMain::OnMenuClicked(const QString& array, int16_t index) {
     if (array == QStringLiteral("HistoryFileList")) return OpenRecentFile(index);
     if (array == QStringLiteral("ClearHistory")) return ClearHistory();
     if (array == QStringLiteral("Setting")) return ShowPreferences(index);
-    if (services_.Commands && services_.Commands->OnMenuClick(array.toStdString(), index)) return;
+    if (services_.Commands->OnMenuClick(array.toStdString(), index)) return;
     if (array == QStringLiteral("File")) RunFileFallback(index);
   } catch (const std::bad_alloc&) {
     MessageBox::ShowMessageBox(kCommandOutOfMemory, 0, "", 5, 0, "");
@@ -314,7 +303,7 @@ void FrmMain::RunFileFallback(int16_t index) {
 }
 
 void FrmMain::OnAcceleratorCommand(uint16_t id) {
-  if (services_.Keys && services_.Keys->OnAcceleratorCommand(id)) return;
+  if (services_.Keys->OnAcceleratorCommand(id)) return;
   // The File keys by themselves: new, open and exit act at once, the others only while
   // their item is enabled.
   struct Key {

@@ -27,8 +27,10 @@ class TabHeader;
 class XpCombox;
 }  // namespace controls
 
-// The parts of the editor the main window calls; any left empty does nothing, and
-// without a view factory the window makes the editor's document views.
+// The parts of the editor the main window calls. The window fills any its caller leaves
+// empty, once, as it takes them: a service with its do-nothing stand-in
+// (frm_main_stand_ins.h), the view factory with the editor's document views, the quit
+// with the end of the application's event loop. From then on every one is present.
 struct FrmMainServices {
   DocumentViewFactory NewView;
   MainWindowServices::SidePanels* Panels = nullptr;
@@ -208,7 +210,7 @@ class FrmMain : public QMainWindow, public Accelerators::CommandTarget, public I
   void Unload();
   void OnCommitDataRequest(QSessionManager& manager);
 
-  Services services_;
+  Services services_;  // every member set (see FrmMainServices)
   std::vector<std::string> commandLineFiles_;
 
   QWidget* client_ = nullptr;

@@ -147,7 +147,7 @@ int32_t FrmMain::CloseDocument(int16_t index) {
     if (result == MessageBox::IdCancel) return MessageBox::IdCancel;
     // A save that failed or was cancelled keeps the document and stops the closing:
     // its changes must not go.
-    if (result == MessageBox::IdYes && !(services_.Commands && services_.Commands->SaveDocument(*view)))
+    if (result == MessageBox::IdYes && !services_.Commands->SaveDocument(*view))
       return MessageBox::IdCancel;
   }
 
@@ -195,7 +195,6 @@ bool FrmMain::CloseAllDocuments() {
 }
 
 void FrmMain::RefreshSidePanel(PanelMoment moment) {
-  if (!services_.Panels) return;
   MainWindowServices::SidePanels& p = *services_.Panels;
   switch (tabPanOrInfo_->ActiveTab()) {
     case 0:

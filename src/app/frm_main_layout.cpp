@@ -68,8 +68,7 @@ void FrmMain::LayoutDocumentArea() {
   for (size_t slot = 0; slot < slotTable_.size(); ++slot)
     if (slotTable_[slot] == int32_t(slot))
       if (DocumentView* view = Canvas(int32_t(slot))) ::PlaceView(view->Widget(), p.Views);
-  if (tabDocument_->PanelCount() > 0 && ActiveCanvas().Cimg() && services_.Panels)
-    services_.Panels->UpdateBlendImage(false, true);
+  if (tabDocument_->PanelCount() > 0 && ActiveCanvas().Cimg()) services_.Panels->UpdateBlendImage(false, true);
 }
 
 void FrmMain::SetPanelWidth(int width) {
@@ -96,7 +95,7 @@ void FrmMain::PanelResized() {
   if (windowState() & Qt::WindowMinimized) return;
   LayoutSidePanel();
   // The swatch grid takes the new width: columns, scroll range and its scroll bar's place.
-  if (services_.Panels && tabColorAndPalette_->ActiveTab() == 1) {
+  if (tabColorAndPalette_->ActiveTab() == 1) {
     services_.Panels->LayoutSwatchGrid(true);
     services_.Panels->DrawSwatchGrid();
   }

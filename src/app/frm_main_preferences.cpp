@@ -11,12 +11,11 @@ namespace {
 
 class WindowPreferences : public PreferencesServices {
  public:
-  explicit WindowPreferences(FrmMain& w, MainWindowServices::SidePanels* panels) : w_(w), panels_(panels) {}
+  WindowPreferences(FrmMain& w, MainWindowServices::SidePanels& panels) : w_(w), panels_(panels) {}
   std::vector<Canvas*> OpenViews() override { return OpenDocumentViews(w_); }
   void RefreshNavigator() override {
-    if (!panels_) return;
-    panels_->UpdatePlacementAndBuffer(true);
-    panels_->UpdateBlendImage(true, true);
+    panels_.UpdatePlacementAndBuffer(true);
+    panels_.UpdateBlendImage(true, true);
   }
   void UpdateFileHistoryMenu() override { w_.UpdateFileHistoryMenu(); }
   void DrawGradientPreview(bool refresh) override { GradientEditorServices::Main().DrawGradientPreview(refresh); }
@@ -26,13 +25,13 @@ class WindowPreferences : public PreferencesServices {
 
  private:
   FrmMain& w_;
-  MainWindowServices::SidePanels* panels_;
+  MainWindowServices::SidePanels& panels_;
 };
 
 }  // namespace
 
 void FrmMain::ShowPreferences(int16_t item) {
-  WindowPreferences services(*this, services_.Panels);
+  WindowPreferences services(*this, *services_.Panels);
   FrmSetting dialog(item, services, this);
   dialog.exec();
 }

@@ -23,10 +23,10 @@ void FrmMain::Unload() {
   unloaded_ = true;
   Shell::MusicState = 5;
   // The music thread is asked to stop and joined, never cut off inside the synthesiser.
-  if (services_.Music) services_.Music->Stop();
+  services_.Music->Stop();
   SaveSettings();
   SettingsWarnings::ReportUnwrittenChanges();
-  if (services_.Music) services_.Music->CloseDevice();
+  services_.Music->CloseDevice();
   services_.Quit();
   Shell::FrmMainInstance = nullptr;
 }

@@ -81,7 +81,7 @@ void AwaitMaximisedPlacement(QWidget& window) {
 
 void FrmMain::Load() {
   Shell::FrmMainInstance = this;
-  MainWindowServices::SidePanels* panels = services_.Panels;
+  MainWindowServices::SidePanels& panels = *services_.Panels;
 
   // The option lists of the tool options, then the tool box as it was left.
   Fill(*optionLists_[0], {"正常", "固定长宽比", "固定大小"});
@@ -93,11 +93,9 @@ void FrmMain::Load() {
                           "亮光", "线性光", "点光", "实色混合", "", "差值", "排除", "减去", "划分", "",
                           "色相", "饱和度", "颜色", "明度"});
   Fill(*optionLists_[5], {"前景", "纹理"});
-  if (panels) {
-    panels->DrawForeColor();
-    panels->DrawBackColor();
-    panels->ToolButtonClick(AppSettings::LastSelectedTool);
-  }
+  panels.DrawForeColor();
+  panels.DrawBackColor();
+  panels.ToolButtonClick(AppSettings::LastSelectedTool);
   // The colour dialog is only preloaded: nothing shows.
   CommonDialog::ShowColorDialog(this, 0, true, nullptr, "颜色", true);
 
@@ -110,7 +108,7 @@ void FrmMain::Load() {
   // Side-panel pictures, tables and flags.
   LoadPanelPictures();
   PenColor = AppSettings::NavigatorBorderColor;
-  if (panels) panels->FillHistogramChannelList();
+  panels.FillHistogramChannelList();
   ShowStatistics = AppSettings::HistShowStatistics;
   UseOriginalColor = AppSettings::HistUseOriginalColor;
   SelectedSwatchIndex = -1;
@@ -132,7 +130,7 @@ void FrmMain::Load() {
   loaded_ = true;
 
   Shell::MusicState = 2;
-  if (services_.Music) services_.Music->Start();
+  services_.Music->Start();
 }
 
 void FrmMain::ApplySidePanelSettings() {
@@ -143,19 +141,18 @@ void FrmMain::ApplySidePanelSettings() {
   tabColorAndPalette_->SetActiveTab(AppSettings::ColorActiveTab);
   tabPanOrInfo_->SetActiveTab(AppSettings::PanAndInfoActiveTab);
   const bool swatches = tabColorAndPalette_->ActiveTab() != 0;
-  if (MainWindowServices::SidePanels* panels = services_.Panels) {
-    panels->TabPanOrInfoTabClick(tabPanOrInfo_->ActiveTab());
-    ActiveReadout = 0;
-    panels->ColorSpaceClick(AppSettings::SelectedModeOne);
-    ActiveReadout = 1;
-    panels->ColorSpaceClick(AppSettings::SelectedModeTwo);
-    if (swatches) {
-      panels->LayoutSwatchGrid(true);
-      panels->DrawSwatchGrid();
-    } else {
-      panels->ConfigureColorSliders();
-      panels->RefreshColorPanel(false);
-    }
+  MainWindowServices::SidePanels& panels = *services_.Panels;
+  panels.TabPanOrInfoTabClick(tabPanOrInfo_->ActiveTab());
+  ActiveReadout = 0;
+  panels.ColorSpaceClick(AppSettings::SelectedModeOne);
+  ActiveReadout = 1;
+  panels.ColorSpaceClick(AppSettings::SelectedModeTwo);
+  if (swatches) {
+    panels.LayoutSwatchGrid(true);
+    panels.DrawSwatchGrid();
+  } else {
+    panels.ConfigureColorSliders();
+    panels.RefreshColorPanel(false);
   }
   if (!swatches) picColorPanel_->raise();
   picColorPatch_->setVisible(swatches);

@@ -32,7 +32,7 @@ bool EmfParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
   if (!MetafileLoad::RenderPicture(std::vector<uint8_t>(file.Begin(), file.Begin() + file.Size),
                                    StdPicture::EnhMetafile, host))
     return false;
-  MetafileLoad::Finish(host, fileName, ImageFormatEmf);
+  Finish(host, fileName, ImageFormatEmf);
   return true;
 }
 

@@ -13,13 +13,6 @@ bool RenderPicture(std::vector<uint8_t> bytes, int32_t expectedType, CImage& hos
   return host.LoadPictureFromStdPicture(picture.get());
 }
 
-void Finish(CImage& host, const std::string& fileName, int32_t format) {
-  host.SetFileName(fileName);
-  host.SetRawImageFormat(format);
-  host.SetRawPixelFormat(host.PixelFormat());
-  host.SetResolution(72.0f);
-}
-
 bool WriteRecorded(const std::string& fileName, const std::vector<uint8_t>& bytes) {
   if (bytes.empty()) return false;
   AtomicFileWriter out(fileName);

@@ -13,9 +13,6 @@ namespace MetafileLoad {
 // drawn, opaque where the records drew.
 bool RenderPicture(std::vector<uint8_t> bytes, int32_t expectedType, CImage& host);
 
-// The properties every successful load records.
-void Finish(CImage& host, const std::string& fileName, int32_t format);
-
 // Writes the bytes a recorder made, through a temporary file; False for no bytes or
 // a failed write.
 bool WriteRecorded(const std::string& fileName, const std::vector<uint8_t>& bytes);

@@ -54,7 +54,7 @@ bool WmfParser::LoadPictureFromFile(const FileHead& head, CImage& host) {
     if (!host.CreateNewImage(width, height, 24, 0)) return false;
     platform::metafile::PlayWmf(file.Begin(), file.Size, host.Hdc(), start);
   }
-  MetafileLoad::Finish(host, fileName, ImageFormatWmf);
+  Finish(host, fileName, ImageFormatWmf);
   return true;
 }
 

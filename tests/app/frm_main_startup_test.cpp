@@ -2,10 +2,12 @@
 #include <QMouseEvent>
 #include <algorithm>
 
+#include "app/canvas_document_view.h"
 #include "app/main_menu.h"
 #include "app/menu_icons.h"
 #include "controls/menus/hook_menu.h"
 #include "frm_main_fixture.h"
+#include "platform/message_box.h"
 
 namespace frm_main_test {
 namespace {
@@ -104,6 +106,39 @@ TEST_F(StartUpWindow, FrmMainDoubleClickOnTheEmptyAreaAsksForOpen) {
                   Qt::NoModifier);
   QApplication::sendEvent(W().ClientArea(), &dbl);
   EXPECT_EQ(recorder.Clicks, (std::vector<std::pair<std::string, int16_t>>{{"File", 1}}));
+}
+
+// A window given none of the editor's parts still runs its own steps: it starts, opens
+// and shows documents, takes clicks and keys, and closes through its File fallback; a
+// save it cannot hand on writes nothing, so the prompt's Yes keeps the document.
+TEST_F(StartUpWindow, FrmMainWithoutTheEditorsPartsRunsItsOwnSteps) {
+  const std::vector<std::string> files = {Picture("a.bmp"), Picture("b.bmp")};
+  FrmMainServices s;
+  s.Quit = [this] { ++quits; };
+  window_ = std::make_unique<FrmMain>(files, s);
+  window_->Load();
+  ASSERT_EQ(TabFiles(), files);
+  ASSERT_NE(dynamic_cast<CanvasDocumentView*>(&W().ActiveCanvas()), nullptr) << "the editor's own views";
+  for (int16_t page : {2, 1, 0}) {
+    W().TabPanOrInfo()->SetActiveTab(page);
+    emit W().TabPanOrInfo()->TabClick(page);
+  }
+  W().Form_KeyUp('B', 0);
+  W().OnAcceleratorCommand(1004);  // Ctrl+W: the items are left as they were, so Close is enabled
+  EXPECT_EQ(TabFiles(), std::vector<std::string>{files[0]});
+
+  W().Canvas(Shell::TabCanvasMap[0])->SetImageChanged(true);
+  test::MessageBoxes().Clear();
+  test::MessageBoxes().QueuedReplies.push_back({MessageBox::IdYes, false});
+  W().Menu().Item("File", 14)->trigger();
+  EXPECT_EQ(TabFiles(), std::vector<std::string>{files[0]}) << "nothing could save it";
+  EXPECT_EQ(quits, 0);
+
+  test::MessageBoxes().QueuedReplies.push_back({MessageBox::IdNo, false});
+  W().Menu().Item("File", 14)->trigger();
+  EXPECT_TRUE(TabFiles().empty());
+  EXPECT_EQ(quits, 1);
+  EXPECT_EQ(test::MessageBoxes().Shown.size(), 2u);
 }
 
 }  // namespace
