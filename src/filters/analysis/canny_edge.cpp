@@ -9,6 +9,7 @@
 
 #include "base/pixel_math.h"
 #include "filters/analysis/canny_edge_rows.h"
+#include "filters/analysis/canny_edge_trace.h"
 #include "filters/blur/tent_plane_blur.h"
 #include "filters/filter_captions.h"
 #include "filters/edge_frame.h"
@@ -16,12 +17,11 @@
 #include "image/ops/operation_frame.h"
 #include "image/ops/row_bands.h"
 #include "image/ops/thread_pool.h"
-#include "platform/memory_status.h"
 
 // The Canny edge tracer on an 8-bit grey image: triangle smoothing, central
 // differences and their rounded lengths, non-maximum suppression interpolated along the
 // gradient, a high threshold from the histogram of the survivors, a low one as a share
-// of it, and hysteresis from every strong pixel.
+// of it, and hysteresis from every strong pixel (canny_edge_trace.cpp).
 //
 // Everything up to the histogram runs in bands of rows, each smoothing its rows (and the
 // two beyond either end it needs) into a few rows of its own, so the smoothed plane is
@@ -31,33 +31,27 @@
 namespace {
 
 constexpr const char* kCaption = FilterCaption("Canny", CaptionAt::Operation);
-constexpr uint8_t kEdge = 255;
 
 using Histogram = std::array<int64_t, canny::kMaxMagnitude + 1>;
 
 // The working memory beside the image, taken before the work starts: the candidates'
-// magnitudes laid out like the pixels (so an index serves both), and the trace's stack,
-// whose pages are touched only as deep as a trace goes.
+// magnitudes laid out like the pixels, and the trace's.
 struct CannyWork {
   ScratchBytes Candidates;  // h x stride 16-bit entries
-  ScratchBytes Stack;       // one 32-bit index a pixel
+  ScratchBytes Trace;
 
-  static int64_t BytesFor(int64_t w, int64_t h, int64_t stride) {
-    return h * stride * int64_t(sizeof(uint16_t)) + w * h * int64_t(sizeof(int32_t));
-  }
-  bool Allocate(size_t w, size_t h, size_t stride) {
+  bool Allocate(int32_t w, int32_t h, ptrdiff_t stride) {
     try {
-      Candidates.Resize(h * stride * sizeof(uint16_t));
-      Stack.Resize(w * h * sizeof(int32_t));
+      Candidates.Resize(size_t(h) * size_t(stride) * sizeof(uint16_t));
+      Trace.Resize(size_t(canny::TraceBytes(w, h)));
       return true;
     } catch (const std::bad_alloc&) {
       Candidates.Resize(0);
-      Stack.Resize(0);
+      Trace.Resize(0);
       return false;
     }
   }
   uint16_t* CandidatePlane() { return reinterpret_cast<uint16_t*>(Candidates.data()); }
-  int32_t* StackBase() { return reinterpret_cast<int32_t*>(Stack.data()); }
 };
 
 // The smoothed rows of one band, made in order as they are asked for and kept in a ring
@@ -87,8 +81,8 @@ class SmoothedRows {
 };
 
 // The rows [first, end) of the candidate plane, and their counts by magnitude.
-void CandidateBand(const uint8_t* pixels, int32_t w, int32_t h, ptrdiff_t stride, int32_t radius, int32_t first,
-                   int32_t end, uint16_t* candidates, Histogram& counts) {
+void CandidateBand(const canny::RowForms& forms, const uint8_t* pixels, int32_t w, int32_t h, ptrdiff_t stride,
+                   int32_t radius, int32_t first, int32_t end, uint16_t* candidates, Histogram& counts) {
   counts.fill(0);
   // A band holds fewer pixels than the image, so its counts fit 32 bits.
   std::array<std::array<uint32_t, canny::kMaxMagnitude + 1>, 4> tables{};
@@ -97,7 +91,7 @@ void CandidateBand(const uint8_t* pixels, int32_t w, int32_t h, ptrdiff_t stride
   int32_t nextMagnitude = std::max(first - 1, 0);
   auto magnitudes = [&](int32_t y) -> const uint16_t* {
     for (; nextMagnitude <= y; ++nextMagnitude)
-      canny::MagnitudeRow(smoothed.Row(nextMagnitude - 1), smoothed.Row(nextMagnitude),
+      canny::MagnitudeRow(forms, smoothed.Row(nextMagnitude - 1), smoothed.Row(nextMagnitude),
                           smoothed.Row(nextMagnitude + 1), w, ring.data() + size_t(nextMagnitude % 4) * size_t(w));
     return ring.data() + size_t(y % 4) * size_t(w);
   };
@@ -110,7 +104,7 @@ void CandidateBand(const uint8_t* pixels, int32_t w, int32_t h, ptrdiff_t stride
     const uint16_t* mUp = magnitudes(y - 1);
     const uint16_t* m = magnitudes(y);
     const uint16_t* mDown = magnitudes(y + 1);
-    canny::SuppressRow(smoothed.Row(y - 1), smoothed.Row(y), smoothed.Row(y + 1), mUp, m, mDown, w, out);
+    canny::SuppressRow(forms, smoothed.Row(y - 1), smoothed.Row(y), smoothed.Row(y + 1), mUp, m, mDown, w, out);
     // Every entry counted, in four tables taken in turn (a run of one value would
     // otherwise wait on its own count); the count of 0, the non-candidates, is dropped.
     int32_t x = 1;
@@ -146,143 +140,6 @@ Thresholds FindThresholds(const Histogram& histogram, int32_t ratioHigh, int32_t
   return t;
 }
 
-// The candidate plane during the trace: a candidate taken is cleared, so none is taken
-// twice; its pixel becomes an edge.
-struct Trace {
-  uint16_t* C;
-  uint8_t* Pixels;
-  int32_t Neighbours[8];
-  uint16_t Low;
-
-  // Everything a trace from pixel `start` reaches at or above the low threshold, depth
-  // first, reading and writing only indices in [lo, hi) (a band's rows). Candidates lie
-  // inside the border, so each has all eight neighbours.
-  void From(int32_t start, int32_t lo, int32_t hi, int32_t* stack) const {
-    int32_t depth = 0;
-    Take(start, stack, depth);
-    while (depth > 0) Expand<1>(stack, depth, lo, hi);
-  }
-
-  // Takes pixel i (its candidate cleared, so that nothing takes it twice) onto a stack
-  // that grows from `base` by kDir; it becomes an edge when it comes off.
-  template <int kDir = 1>
-  void Take(int32_t i, int32_t* base, int32_t& depth) const {
-    C[i] = 0;
-    base[kDir * depth++] = i;
-  }
-
-  // Takes the top pixel off a stack that grows from `base` by kDir, makes it an edge and
-  // takes every neighbour at or above the low threshold, reading and writing only
-  // indices in [lo, hi) (whole rows).
-  template <int kDir>
-  void Expand(int32_t* base, int32_t& depth, int32_t lo, int32_t hi) const {
-    const int32_t i = base[kDir * --depth];
-    Pixels[i] = kEdge;
-    // Only a pixel of the first or the last row has neighbours beyond the rows.
-    const int32_t s = Neighbours[6];
-    if (i - s >= lo && i + s < hi) Neighbourhood<false, kDir>(i, base, depth, lo, hi);
-    else Neighbourhood<true, kDir>(i, base, depth, lo, hi);
-  }
-
-  // Without a branch per neighbour, which no predictor would guess: each is cleared, and
-  // kept on the stack, only where it is taken. With kBeyond a neighbour beyond the rows
-  // reads the pixel itself, which is cleared already.
-  template <bool kBeyond, int kDir>
-  inline __attribute__((always_inline)) void Neighbourhood(int32_t i, int32_t* base, int32_t& depth, int32_t lo,
-                                                           int32_t hi) const {
-    for (int32_t d : Neighbours) {
-      int32_t n = i + d;
-      if constexpr (kBeyond) n = uint32_t(n - lo) < uint32_t(hi - lo) ? n : i;
-      const uint32_t taken = uint32_t(C[n] >= Low), keep = taken - 1;  // all ones where not taken
-      C[n] = uint16_t(C[n] & keep);
-      base[kDir * depth] = n;
-      depth += int32_t(taken);
-    }
-  }
-};
-
-// Every candidate connected to a strong one through candidates at or above the low
-// threshold becomes an edge. That set does not depend on the order of the walk, so bands
-// of rows trace on the pool within their own rows first; then every candidate that an
-// edge of a band reaches across its first or last row starts a trace that may go
-// anywhere, and the set is complete.
-void TraceHysteresis(uint8_t* pixels, int32_t w, int32_t h, ptrdiff_t stride, const Thresholds& t, uint16_t* c,
-                     int32_t* stack) {
-  ForEachRowBand(h, w, [&](int32_t y0, int32_t y1) {
-    for (int32_t y = y0; y < y1; ++y) std::memset(pixels + ptrdiff_t(y) * stride, 0, size_t(w));
-  });
-  if (w < 3 || h < 3) return;  // no candidates
-  // A magnitude 0 is no candidate, whatever the thresholds.
-  const uint16_t high = uint16_t(std::clamp(t.High, 1, 0xFFFF)), low = uint16_t(std::clamp(t.Low, 1, 0xFFFF));
-  const int32_t s = int32_t(stride);
-  const Trace trace{c, pixels, {-s - 1, -s, -s + 1, -1, 1, s - 1, s, s + 1}, low};
-  const int32_t perBand = RowsPerBand(int64_t(w) * 4);
-  const int32_t bands = (h + perBand - 1) / perBand;
-  ThreadPool::Run(bands, [&](int32_t band) {
-    const int32_t y0 = band * perBand, y1 = std::min(h, y0 + perBand);
-    // The band's part of the stack holds two traces, one growing up from its start and
-    // one down from its end: each pixel is taken once, so together they never hold more
-    // than the band's pixels. Their steps alternate, each trace's loads waiting on its
-    // own last step only.
-    int32_t* up = stack + ptrdiff_t(y0) * w;
-    int32_t* down = stack + ptrdiff_t(y1) * w - 1;
-    int32_t upDepth = 0, downDepth = 0;
-    const int32_t lo = y0 * s, hi = y1 * s;
-    constexpr int32_t kRun = 16;
-    const int32_t yEnd = std::min(y1, h - 1);
-    int32_t y = std::max(y0, 1), x = 1;
-    // The next strong candidate in row order from (x, y), or -1; runs with no strong
-    // candidate are passed over by their largest entry.
-    auto nextStrong = [&]() -> int32_t {
-      for (; y < yEnd; ++y, x = 1) {
-        const int32_t rowStart = y * s;
-        for (; x < w - 1; ++x) {
-          if (x + kRun <= w - 1) {
-            uint16_t largest = 0;
-            for (int32_t k = 0; k < kRun; ++k) largest = std::max(largest, c[rowStart + x + k]);
-            if (largest < high) {
-              x += kRun - 1;
-              continue;
-            }
-          }
-          if (c[rowStart + x] >= high) return rowStart + x++;
-        }
-      }
-      return -1;
-    };
-    while (true) {
-      if (upDepth == 0) {
-        const int32_t i = nextStrong();
-        if (i >= 0) trace.Take<1>(i, up, upDepth);
-      }
-      if (downDepth == 0) {
-        const int32_t i = nextStrong();
-        if (i >= 0) trace.Take<-1>(i, down, downDepth);
-      }
-      while (upDepth > 0 && downDepth > 0) {
-        trace.Expand<1>(up, upDepth, lo, hi);
-        trace.Expand<-1>(down, downDepth, lo, hi);
-      }
-      if (y >= yEnd) {  // no start left: the traces in hand run out
-        while (upDepth > 0) trace.Expand<1>(up, upDepth, lo, hi);
-        while (downDepth > 0) trace.Expand<-1>(down, downDepth, lo, hi);
-        break;
-      }
-    }
-  });
-  // Across the bands' edges, both ways.
-  const int32_t all = h * s;
-  for (int32_t band = 1; band < bands; ++band) {
-    const int32_t y = band * perBand;
-    for (const auto& [from, to] : {std::pair{y - 1, y}, std::pair{y, y - 1}})
-      for (int32_t x = 1; x < w - 1; ++x) {
-        if (pixels[from * s + x] != kEdge) continue;
-        for (int32_t dx = -1; dx <= 1; ++dx)
-          if (c[to * s + x + dx] >= low) trace.From(to * s + x + dx, 0, all, stack);
-      }
-  }
-}
-
 }  // namespace
 
 bool CImage::EdgeCanny(int32_t radius, int32_t ratioHigh, int32_t ratioLow) {
@@ -290,13 +147,9 @@ bool CImage::EdgeCanny(int32_t radius, int32_t ratioHigh, int32_t ratioLow) {
   const int32_t w = Width(), h = Height();
   const bool grey = PixelFormat() == PixelFormat8bppGray && w > 0 && h > 0 && Pointer();
   CannyWork work;
-  if (grey) {
-    const int64_t available = platform::AvailableMemoryBytes();
-    const bool fits = available <= 0 || CannyWork::BytesFor(w, h, Stride()) <= available;
-    if (!fits || !work.Allocate(size_t(w), size_t(h), size_t(Stride()))) {
-      ShowOutOfMemory(kCaption);
-      return false;
-    }
+  if (grey && !work.Allocate(w, h, Stride())) {
+    ShowOutOfMemory(kCaption);
+    return false;
   }
   OperationScope scope(*this, kCaption, ChangeKind::Pixels);
   // The tracer reads one byte a pixel; other formats are left as they are.
@@ -309,14 +162,18 @@ bool CImage::EdgeCanny(int32_t radius, int32_t ratioHigh, int32_t ratioLow) {
   const int32_t bands = (h + perBand - 1) / perBand;
   std::vector<Histogram> counts(static_cast<size_t>(bands));
   uint16_t* candidates = work.CandidatePlane();
+  const canny::RowForms forms = canny::RowFormsAt(Simd::Active());
   ThreadPool::Run(bands, [&](int32_t band) {
     const int32_t first = band * perBand, end = std::min(h, first + perBand);
-    CandidateBand(pixels, w, h, stride, radius, first, end, candidates, counts[size_t(band)]);
+    CandidateBand(forms, pixels, w, h, stride, radius, first, end, candidates, counts[size_t(band)]);
   });
   Histogram histogram{};
   for (const Histogram& c : counts)
     for (size_t k = 0; k < histogram.size(); ++k) histogram[k] += c[k];
-  TraceHysteresis(pixels, w, h, stride, FindThresholds(histogram, ratioHigh, ratioLow), candidates, work.StackBase());
+  const Thresholds t = FindThresholds(histogram, ratioHigh, ratioLow);
+  // A magnitude 0 is no candidate, whatever the thresholds.
+  const uint16_t high = uint16_t(std::clamp(t.High, 1, 0xFFFF)), low = uint16_t(std::clamp(t.Low, 1, 0xFFFF));
+  canny::TraceEdges(forms, candidates, stride, w, h, low, high, work.Trace.data(), pixels, stride);
   return true;
 }
 
@@ -332,18 +189,15 @@ void MagnitudePlain(const uint8_t* up, const uint8_t* here, const uint8_t* down,
   }
 }
 
-void MagnitudeRow(const uint8_t* up, const uint8_t* here, const uint8_t* down, int32_t w, uint16_t* m) {
+void MagnitudeRow(const RowForms& forms, const uint8_t* up, const uint8_t* here, const uint8_t* down, int32_t w,
+                  uint16_t* m) {
   auto edge = [&](int32_t x) {
     const int32_t gx = here[std::min(x + 1, w - 1)] - here[std::max(x - 1, 0)], gy = down[x] - up[x];
     m[x] = uint16_t(RoundedSqrtOf(gx * gx + gy * gy));
   };
   edge(0);
   if (w == 1) return;
-  int32_t x = 1;
-#ifdef TL_HAVE_LANES
-  if (Simd::At(Simd::kAvx2)) x = MagnitudeLanes(up, here, down, x, w - 1, m);
-#endif
-  MagnitudePlain(up, here, down, x, w - 1, m);
+  forms.Magnitude(up, here, down, 1, w - 1, m);
   edge(w - 1);
 }
 
@@ -377,16 +231,34 @@ void SuppressPlain(const uint8_t* up, const uint8_t* here, const uint8_t* down, 
   }
 }
 
-void SuppressRow(const uint8_t* up, const uint8_t* here, const uint8_t* down, const uint16_t* mUp,
-                 const uint16_t* m, const uint16_t* mDown, int32_t w, uint16_t* out) {
+void SuppressRow(const RowForms& forms, const uint8_t* up, const uint8_t* here, const uint8_t* down,
+                 const uint16_t* mUp, const uint16_t* m, const uint16_t* mDown, int32_t w, uint16_t* out) {
   out[0] = 0;
   if (w == 1) return;
-  int32_t x = 1;
-#ifdef TL_HAVE_LANES
-  if (Simd::At(Simd::kAvx2)) x = SuppressLanes(up, here, down, mUp, m, mDown, x, w - 1, out);
-#endif
-  SuppressPlain(up, here, down, mUp, m, mDown, x, w - 1, out);
+  forms.Suppress(up, here, down, mUp, m, mDown, 1, w - 1, out);
   out[w - 1] = 0;
+}
+
+void BitsPlain(const uint16_t* c, int32_t w, int32_t fromWord, uint16_t low, uint16_t high, Word* weak,
+               Word* strong) {
+  for (int32_t k = fromWord; k < WordsFor(w); ++k) {
+    Word weakBits = 0, strongBits = 0;
+    for (int32_t j = 0; j < 64 && k * 64 + j < w; ++j) {
+      const uint16_t v = c[k * 64 + j];
+      weakBits |= Word(v >= low) << j;
+      strongBits |= Word(v >= high) << j;
+    }
+    weak[k] = weakBits;
+    strong[k] = strongBits;
+  }
+}
+
+RowForms RowFormsAt(Simd::Level level) {
+#ifdef TL_HAVE_LANES
+  if (level >= Simd::kAvx2) return {MagnitudeWide, SuppressWide, BitsWide};
+#endif
+  (void)level;
+  return {MagnitudePlain, SuppressPlain, BitsPlain};
 }
 
 }  // namespace canny

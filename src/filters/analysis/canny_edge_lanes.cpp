@@ -1,5 +1,6 @@
-// The edge tracer's row steps in the 256-bit lanes, 16 pixels at a time: each gives
-// the values of its plain form in canny_edge.cpp (MagnitudePlain, SuppressPlain).
+// The edge tracer's row steps in the 256-bit lanes, 16 pixels (64 for the bits) at a
+// time: each gives the values of its plain form in canny_edge.cpp (MagnitudePlain,
+// SuppressPlain, BitsPlain) and leaves the rest of the row to it.
 #include "filters/analysis/canny_edge_rows.h"
 
 #ifdef TL_HAVE_LANES
@@ -37,12 +38,22 @@ TL_LANES256 inline void Signs(const Wide& n, const Wide& r, __m256i& below, __m2
   tie = _mm256_packs_epi32(_mm256_cmpeq_epi32(lo, zero), _mm256_cmpeq_epi32(hi, zero));
 }
 
+// Sixteen candidates at or above t as all-ones lanes: max(c, t) == c, unsigned.
+TL_LANES256 inline __m256i AtLeast(__m256i c, __m256i t) { return _mm256_cmpeq_epi16(_mm256_max_epu16(c, t), c); }
+
+// 32 lanes of two masks as 32 bits in pixel order.
+TL_LANES256 inline uint32_t MaskBits(__m256i first, __m256i second) {
+  // The pack takes 64-bit quarters in the order 0 2 1 3 of the pixels.
+  const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packs_epi16(first, second), 0xD8);
+  return uint32_t(_mm256_movemask_epi8(bytes));
+}
+
 }  // namespace
 
 // The sum of squares of the differences from pairs of 16-bit lanes, its square root in
 // single precision, plus a half and truncated: the plain form's RoundedSqrtOf.
-TL_LANES256 int32_t MagnitudeLanes(const uint8_t* up, const uint8_t* here, const uint8_t* down, int32_t from,
-                                   int32_t to, uint16_t* m) {
+TL_LANES256 void MagnitudeWide(const uint8_t* up, const uint8_t* here, const uint8_t* down, int32_t from,
+                               int32_t to, uint16_t* m) {
   const __m256 half = _mm256_set1_ps(0.5f);
   int32_t x = from;
   for (; x + 16 <= to; x += 16) {
@@ -54,7 +65,7 @@ TL_LANES256 int32_t MagnitudeLanes(const uint8_t* up, const uint8_t* here, const
     };
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(m + x), _mm256_packs_epi32(root(squares.Lo), root(squares.Hi)));
   }
-  return x;
+  MagnitudePlain(up, here, down, x, to, m);
 }
 
 // The plain form's test without its division: with a = min(|gx|, |gy|) and b = the
@@ -63,9 +74,8 @@ TL_LANES256 int32_t MagnitudeLanes(const uint8_t* up, const uint8_t* here, const
 // 0: then it lies on a half, where the double-precision steps of the plain form decide,
 // and the plain form answers for that pixel. Away from a half the two agree: a multiple
 // of 1/b is at least 1/(2b) from it, far beyond the plain form's rounding errors.
-TL_LANES256 int32_t SuppressLanes(const uint8_t* up, const uint8_t* here, const uint8_t* down, const uint16_t* mUp,
-                                  const uint16_t* m, const uint16_t* mDown, int32_t from, int32_t to,
-                                  uint16_t* out) {
+TL_LANES256 void SuppressWide(const uint8_t* up, const uint8_t* here, const uint8_t* down, const uint16_t* mUp,
+                              const uint16_t* m, const uint16_t* mDown, int32_t from, int32_t to, uint16_t* out) {
   const __m256i zero = _mm256_setzero_si256(), one = _mm256_set1_epi16(1);
   int32_t x = from;
   for (; x + 16 <= to; x += 16) {
@@ -100,7 +110,26 @@ TL_LANES256 int32_t SuppressLanes(const uint8_t* up, const uint8_t* here, const 
       SuppressPlain(up, here, down, mUp, m, mDown, x + lane, x + lane + 1, out);
     }
   }
-  return x;
+  SuppressPlain(up, here, down, mUp, m, mDown, x, to, out);
+}
+
+// Each set of 64 candidates compared in four steps of 16 at each threshold.
+TL_LANES256 void BitsWide(const uint16_t* c, int32_t w, int32_t fromWord, uint16_t low, uint16_t high, Word* weak,
+                          Word* strong) {
+  const __m256i lo = _mm256_set1_epi16(int16_t(low)), hi = _mm256_set1_epi16(int16_t(high));
+  int32_t k = fromWord;
+  for (; int64_t(k) * 64 + 64 <= w; ++k) {
+    const uint16_t* p = c + ptrdiff_t(k) * 64;
+    Word weakBits = 0, strongBits = 0;
+    for (int32_t half = 0; half < 2; ++half) {
+      const __m256i a = Load(p + 32 * half), b = Load(p + 32 * half + 16);
+      weakBits |= Word(MaskBits(AtLeast(a, lo), AtLeast(b, lo))) << (32 * half);
+      strongBits |= Word(MaskBits(AtLeast(a, hi), AtLeast(b, hi))) << (32 * half);
+    }
+    weak[k] = weakBits;
+    strong[k] = strongBits;
+  }
+  BitsPlain(c, w, k, low, high, weak, strong);
 }
 
 }  // namespace canny

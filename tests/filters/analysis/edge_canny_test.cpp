@@ -9,7 +9,8 @@
 #include "filters/blur/tent_plane_blur.h"
 #include "filters/edge_frame.h"
 #include "image/ops/thread_pool.h"
-#include "platform/memory_status.h"
+#include "platform/dib_section.h"
+#include "support/address_limit.h"
 
 namespace {
 
@@ -157,21 +158,30 @@ TEST(EdgeCanny, TheSelectionOnlyHasToBeThere) {
   EXPECT_EQ(test::MessageBoxes().Shown[0].Prompt, "不能完成\"\"Canny算子\"\"命令,因为所选区域是空的.");
 }
 
+// A 4096 x 4096 picture (16 MB) whose working memory (about 100 MB, one block larger than
+// what the allocator keeps in reserve for threads) cannot be had with 1 MB of address
+// space to spare.
 TEST(EdgeCanny, TooLittleMemoryIsRefusedBeforeTheStart) {
-  Picture p = Grey(200, 100, [](int32_t x, int32_t) { return x < 100 ? 0 : 255; });
+  if (!test::AddressLimitAvailable()) GTEST_SKIP() << "no address limit under the sanitizers";
+  Picture p(4096, 4096, 8);
+  for (int32_t y = 0; y < 4096; ++y) std::memset(p.At(2048, y), 255, 2048);
   const std::vector<uint8_t> before = p.Bytes();
   Events ev;
   p.Img->AddListener(&ev);
   test::MessageBoxes().Clear();
-  platform::SetAvailableMemoryForTests(200 * 100 * 5);
-  EXPECT_FALSE(p.Img->EdgeCanny(2, 80, 40));
-  platform::SetAvailableMemoryForTests(-1);
+  platform::ReleaseCachedPixelBlocks();  // no block kept from other work may serve
+  bool done = true;
+  ASSERT_TRUE(test::WithAddressLimit(1 << 20, [&] { done = p.Img->EdgeCanny(2, 80, 40); }))
+      << "the address space could not be limited";
+  EXPECT_FALSE(done);
   EXPECT_TRUE(ev.entries.empty());
   EXPECT_EQ(p.Bytes(), before);
   ASSERT_EQ(test::MessageBoxes().Shown.size(), 1u);
   EXPECT_EQ(test::MessageBoxes().Shown[0].Prompt, "不能完成\"\"Canny算子\"\"命令,因为内存不足.");
+  // With the memory there, the step is traced down its last dark column.
   EXPECT_TRUE(p.Img->EdgeCanny(2, 80, 40));
-  EXPECT_FALSE(Edges(p).empty());
+  for (const int32_t y : {1, 2000, 4094}) EXPECT_EQ(p.Get(2047, y), 255) << y;
+  EXPECT_EQ(p.Get(2048, 2000), 0);
 }
 
 TEST(EdgeCanny, ImagesWiderThanSixteenBitCoordinates) {
