@@ -68,15 +68,49 @@ TL_LANES256 void MagnitudeWide(const uint8_t* up, const uint8_t* here, const uin
   MagnitudePlain(up, here, down, x, to, m);
 }
 
+// The values of sixteen pixels that the plain form's steps take, kept where a few of
+// them must go through those steps: the shorter and the longer gradient component, the
+// four magnitudes interpolated between and the pixel's own.
+struct SuppressInputs {
+  alignas(32) int16_t A[16], B[16], G1[16], G2[16], G3[16], G4[16], Mag[16];
+};
+
+TL_LANES256 inline __m256d Quarter(const int16_t* v, int32_t q) {
+  return _mm256_cvtepi32_pd(_mm_cvtepi16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + 4 * q))));
+}
+
+// round((1 - w) g + w g') as the plain form has it: each step rounded in double precision,
+// the rounding half to even by the shift through 1.5 x 2^52.
+TL_LANES256 inline __m256d Interpolated(__m256d w, __m256d g, __m256d g2) {
+  const __m256d shift = _mm256_set1_pd(6755399441055744.0);
+  const __m256d v = _mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(_mm256_set1_pd(1.0), w), g), _mm256_mul_pd(w, g2));
+  return _mm256_sub_pd(_mm256_add_pd(v, shift), shift);
+}
+
+// Pixels 4q .. 4q + 3 of the sixteen by the plain form's steps, four at a time in double
+// precision (a pixel of no gradient, b = 0, gets a weight that no comparison keeps, and
+// its magnitude is 0 in any case).
+TL_LANES256 inline void PlainQuarter(const SuppressInputs& in, int32_t q, uint16_t* out) {
+  const __m256d w = _mm256_div_pd(Quarter(in.A, q), Quarter(in.B, q));
+  const __m256d mag = Quarter(in.Mag, q);
+  const __m256d t1 = Interpolated(w, Quarter(in.G2, q), Quarter(in.G1, q));
+  const __m256d t2 = Interpolated(w, Quarter(in.G4, q), Quarter(in.G3, q));
+  const int keep = _mm256_movemask_pd(_mm256_and_pd(_mm256_cmp_pd(mag, t1, _CMP_GE_OQ), _mm256_cmp_pd(mag, t2, _CMP_GE_OQ)));
+  for (int32_t j = 0; j < 4; ++j) out[4 * q + j] = (keep >> j) & 1 ? uint16_t(in.Mag[4 * q + j]) : 0;
+}
+
+TL_LANES256 inline void Keep(int16_t* to, __m256i v) { _mm256_store_si256(reinterpret_cast<__m256i*>(to), v); }
+
 // The plain form's test without its division: with a = min(|gx|, |gy|) and b = the
 // larger, the interpolated magnitude is ((b - a) g + a g') / b, and the magnitude is not
 // below its rounding exactly when 2((b - a) g + a g') - (2 mag + 1) b < 0, unless that is
 // 0: then it lies on a half, where the double-precision steps of the plain form decide,
-// and the plain form answers for that pixel. Away from a half the two agree: a multiple
+// and they run for the four pixels around it. Away from a half the two agree: a multiple
 // of 1/b is at least 1/(2b) from it, far beyond the plain form's rounding errors.
 TL_LANES256 void SuppressWide(const uint8_t* up, const uint8_t* here, const uint8_t* down, const uint16_t* mUp,
                               const uint16_t* m, const uint16_t* mDown, int32_t from, int32_t to, uint16_t* out) {
   const __m256i zero = _mm256_setzero_si256(), one = _mm256_set1_epi16(1);
+  SuppressInputs inputs;
   int32_t x = from;
   for (; x + 16 <= to; x += 16) {
     const __m256i mag = Load(m + x);
@@ -103,12 +137,13 @@ TL_LANES256 void SuppressWide(const uint8_t* up, const uint8_t* here, const uint
     const __m256i present = _mm256_andnot_si256(_mm256_cmpeq_epi16(mag, zero), _mm256_set1_epi16(-1));
     const __m256i keep = _mm256_and_si256(_mm256_and_si256(below1, below2), present);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_and_si256(keep, mag));
+    // Two mask bits a pixel, eight a quarter.
     uint32_t ties = uint32_t(_mm256_movemask_epi8(_mm256_and_si256(_mm256_or_si256(tie1, tie2), present)));
-    while (ties != 0) {
-      const int32_t lane = __builtin_ctz(ties) / 2;
-      ties &= ~(3u << (2 * lane));
-      SuppressPlain(up, here, down, mUp, m, mDown, x + lane, x + lane + 1, out);
-    }
+    if (ties == 0) continue;
+    Keep(inputs.A, a), Keep(inputs.B, b), Keep(inputs.Mag, mag);
+    Keep(inputs.G1, g1), Keep(inputs.G2, g2), Keep(inputs.G3, g3), Keep(inputs.G4, g4);
+    for (int32_t q = 0; q < 4; ++q)
+      if ((ties >> (8 * q)) & 0xFF) PlainQuarter(inputs, q, out + x);
   }
   SuppressPlain(up, here, down, mUp, m, mDown, x, to, out);
 }
