@@ -30,11 +30,13 @@ template void MagnitudePlain<2>(const uint8_t*, ptrdiff_t, ptrdiff_t, int32_t, i
 
 namespace {
 
-// Prewitt (centre weight 1) and Sobel (2) through the magnitude table `root`.
+// Prewitt (centre weight 1) and Sobel (2) through the magnitude table `root`, in the
+// form the run takes.
 template <int Centre>
 auto GradientRow(const int32_t* root) {
-  return [root](const PaddedCopy& copy, int32_t y, int32_t x0, int32_t n, uint8_t* out) {
-    gradient::MagnitudeRow<Centre>(copy.At(x0, y), copy.Bpp, copy.RowBytes, n * copy.Bpp, root, out);
+  const gradient::RowForms<Centre> forms = gradient::RowFormsAt<Centre>(Simd::Active());
+  return [root, forms](const PaddedCopy& copy, int32_t y, int32_t x0, int32_t n, uint8_t* out) {
+    gradient::MagnitudeRow(forms, copy.At(x0, y), copy.Bpp, copy.RowBytes, n * copy.Bpp, root, out);
   };
 }
 

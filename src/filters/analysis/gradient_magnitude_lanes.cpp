@@ -86,8 +86,6 @@ TL_LANES512 inline __m512i Stencil512(__m512i tl, __m512i tm, __m512i tr, __m512
   return Magnitude512(gx, gy);
 }
 
-}  // namespace
-
 template <int Centre>
 TL_LANES256 int32_t MagnitudeLanes256(const uint8_t* p, ptrdiff_t b, ptrdiff_t s, int32_t from, int32_t to,
                                       uint8_t* out) {
@@ -117,14 +115,28 @@ TL_LANES512 int32_t MagnitudeLanes512(const uint8_t* p, ptrdiff_t b, ptrdiff_t s
     const __m512i odd = Stencil512<Centre>(tl.Odd, tm.Odd, tr.Odd, ml.Odd, mr.Odd, bl.Odd, bm.Odd, br.Odd);
     _mm512_storeu_si512(out + j, _mm512_or_si512(even, _mm512_slli_epi16(odd, 8)));
   }
-  // The rest in the 256-bit lanes while 32 bytes remain.
-  return MagnitudeLanes256<Centre>(p, b, s, j, to, out);
+  return j;
 }
 
-template int32_t MagnitudeLanes256<1>(const uint8_t*, ptrdiff_t, ptrdiff_t, int32_t, int32_t, uint8_t*);
-template int32_t MagnitudeLanes256<2>(const uint8_t*, ptrdiff_t, ptrdiff_t, int32_t, int32_t, uint8_t*);
-template int32_t MagnitudeLanes512<1>(const uint8_t*, ptrdiff_t, ptrdiff_t, int32_t, int32_t, uint8_t*);
-template int32_t MagnitudeLanes512<2>(const uint8_t*, ptrdiff_t, ptrdiff_t, int32_t, int32_t, uint8_t*);
+}  // namespace
+
+template <int Centre>
+TL_LANES256 void MagnitudeWide256(const uint8_t* p, ptrdiff_t b, ptrdiff_t s, int32_t from, int32_t to,
+                                  const int32_t* root, uint8_t* out) {
+  MagnitudePlain<Centre>(p, b, s, MagnitudeLanes256<Centre>(p, b, s, from, to, out), to, root, out);
+}
+
+// The rest in the 256-bit lanes while 32 bytes remain.
+template <int Centre>
+TL_LANES512 void MagnitudeWide512(const uint8_t* p, ptrdiff_t b, ptrdiff_t s, int32_t from, int32_t to,
+                                  const int32_t* root, uint8_t* out) {
+  MagnitudeWide256<Centre>(p, b, s, MagnitudeLanes512<Centre>(p, b, s, from, to, out), to, root, out);
+}
+
+template void MagnitudeWide256<1>(const uint8_t*, ptrdiff_t, ptrdiff_t, int32_t, int32_t, const int32_t*, uint8_t*);
+template void MagnitudeWide256<2>(const uint8_t*, ptrdiff_t, ptrdiff_t, int32_t, int32_t, const int32_t*, uint8_t*);
+template void MagnitudeWide512<1>(const uint8_t*, ptrdiff_t, ptrdiff_t, int32_t, int32_t, const int32_t*, uint8_t*);
+template void MagnitudeWide512<2>(const uint8_t*, ptrdiff_t, ptrdiff_t, int32_t, int32_t, const int32_t*, uint8_t*);
 
 }  // namespace gradient
 

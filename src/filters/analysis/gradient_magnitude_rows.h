@@ -15,29 +15,45 @@ namespace gradient {
 // Bytes [from, to) of the row at p (p[j] is byte j of a pixel row inside the copy's
 // border; b bytes a pixel, s bytes a row of the copy), through the magnitude table.
 template <int Centre>
+using RowForm = void (*)(const uint8_t* p, ptrdiff_t b, ptrdiff_t s, int32_t from, int32_t to, const int32_t* root,
+                         uint8_t* out);
+
+// The form a run takes, once, from RowFormsAt.
+template <int Centre>
+struct RowForms {
+  RowForm<Centre> Magnitude;
+};
+
+template <int Centre>
 void MagnitudePlain(const uint8_t* p, ptrdiff_t b, ptrdiff_t s, int32_t from, int32_t to, const int32_t* root,
                     uint8_t* out);
 
 #ifdef TL_HAVE_LANES
-// The same from j = from on, 32 (64) bytes at a time while as many remain before `to`;
-// each returns where the plain form goes on.
+// The same 32 (64) bytes at a time while as many remain, the rest by the narrower forms.
 template <int Centre>
-TL_LANES256 int32_t MagnitudeLanes256(const uint8_t* p, ptrdiff_t b, ptrdiff_t s, int32_t from, int32_t to,
-                                      uint8_t* out);
+TL_LANES256 void MagnitudeWide256(const uint8_t* p, ptrdiff_t b, ptrdiff_t s, int32_t from, int32_t to,
+                                  const int32_t* root, uint8_t* out);
 template <int Centre>
-TL_LANES512 int32_t MagnitudeLanes512(const uint8_t* p, ptrdiff_t b, ptrdiff_t s, int32_t from, int32_t to,
-                                      uint8_t* out);
+TL_LANES512 void MagnitudeWide512(const uint8_t* p, ptrdiff_t b, ptrdiff_t s, int32_t from, int32_t to,
+                                  const int32_t* root, uint8_t* out);
 #endif
 
-// Bytes [0, bytes) by the widest form the active level offers.
+// The widest form that `level` offers.
 template <int Centre>
-void MagnitudeRow(const uint8_t* p, ptrdiff_t b, ptrdiff_t s, int32_t bytes, const int32_t* root, uint8_t* out) {
-  int32_t j = 0;
+RowForms<Centre> RowFormsAt(Simd::Level level) {
 #ifdef TL_HAVE_LANES
-  if (Simd::At(Simd::kAvx512)) j = MagnitudeLanes512<Centre>(p, b, s, j, bytes, out);
-  else if (Simd::At(Simd::kAvx2)) j = MagnitudeLanes256<Centre>(p, b, s, j, bytes, out);
+  if (level >= Simd::kAvx512) return {MagnitudeWide512<Centre>};
+  if (level >= Simd::kAvx2) return {MagnitudeWide256<Centre>};
 #endif
-  MagnitudePlain<Centre>(p, b, s, j, bytes, root, out);
+  (void)level;
+  return {MagnitudePlain<Centre>};
+}
+
+// Bytes [0, bytes) of a row.
+template <int Centre>
+void MagnitudeRow(const RowForms<Centre>& forms, const uint8_t* p, ptrdiff_t b, ptrdiff_t s, int32_t bytes,
+                  const int32_t* root, uint8_t* out) {
+  forms.Magnitude(p, b, s, 0, bytes, root, out);
 }
 
 }  // namespace gradient

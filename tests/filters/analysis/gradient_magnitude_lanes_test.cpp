@@ -25,8 +25,8 @@ void SweepRows() {
                            [&](const uint8_t* in, uint8_t* out, const Rows& r) {
                              const int32_t bytes = r.width - 2 * b;
                              if (bytes > 0)
-                               gradient::MagnitudeRow<Centre>(in + r.inStride + b, b, r.inStride, bytes, table.data(),
-                                                              out);
+                               gradient::MagnitudeRow(gradient::RowFormsAt<Centre>(Simd::Active()), in + r.inStride + b,
+                                                      b, r.inStride, bytes, table.data(), out);
                              return std::vector<int64_t>{};
                            });
   }
