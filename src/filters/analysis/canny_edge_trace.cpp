@@ -12,12 +12,14 @@
 // ("weak", the strong ones among them) and those of them not yet found to be edges
 // ("open"). The rows are swept from the top: in a row, a run of weak pixels (neighbours
 // in a row are next to each other) is edges when it holds a strong pixel or touches an
-// edge of the row above, which words of 64 pixels settle in a few steps. What the sweep
-// cannot see is a join that reaches up: where a row's new edges touch open pixels of
-// the row above, a walk from each takes everything it reaches in the rows swept so far,
-// and the sweep of the next row sees what the walk took. The set found is the set of
-// candidates joined to a strong one, whatever the order: so bands of rows sweep apart on
-// the pool, and then walks across the bands' ends, free to go anywhere, complete it.
+// edge of the row above, which words of 64 pixels settle in a few steps. Then they are
+// swept from the bottom, where an open run becomes edges when it touches an edge of the
+// row below. What neither sweep sees is a join that reaches up and then down again:
+// where the second sweep's new edges touch open pixels of the row below, a walk from
+// each takes everything it reaches in the rows swept up so far, and the sweep of the
+// next row up sees what the walk took. The set found is the set of candidates joined to
+// a strong one, whatever the order: so bands of rows sweep apart on the pool, and then
+// walks across the bands' ends, free to go anywhere, complete it.
 
 namespace canny {
 
@@ -45,18 +47,30 @@ inline Word CarryDown(Word g, Word p) {
   return g;
 }
 
+// The run of set bits of w that starts at its lowest bit (ends at its highest), or 0.
+inline Word LowestRun(Word w) { return w & ~(w + 1); }
+inline Word HighestRun(Word w) {
+  const Word zeros = ~w;
+  if (zeros == 0) return w;
+  return ~((Word(2) << (63 - __builtin_clzll(zeros))) - 1);
+}
+
 // Every run of set bits of `weak` along a row of words that holds a bit of `runs` (the
-// seeds, all within `weak`) becomes set in `runs`: up the row, then down.
+// seeds, all within `weak`) becomes set in `runs`: up the row, then down. Each word is
+// carried through on its own; a run that goes on from the word before is then added
+// whole, so that the words wait on one another only for that step.
 void FillRuns(const Word* weak, Word* runs, int32_t words) {
   Word carry = 0;
   for (int32_t k = 0; k < words; ++k) {
-    runs[k] = CarryUp(runs[k] | (carry & weak[k]), weak[k]);
-    carry = runs[k] >> 63;
+    const Word g = CarryUp(runs[k], weak[k]) | (carry ? LowestRun(weak[k]) : 0);
+    runs[k] = g;
+    carry = g >> 63;
   }
   carry = 0;
   for (int32_t k = words - 1; k >= 0; --k) {
-    runs[k] = CarryDown(runs[k] | ((carry << 63) & weak[k]), weak[k]);
-    carry = runs[k] & 1;
+    const Word g = CarryDown(runs[k], weak[k]) | (carry ? HighestRun(weak[k]) : 0);
+    runs[k] = g;
+    carry = g & 1;
   }
 }
 
@@ -121,13 +135,13 @@ struct Planes {
     }
   }
 
-  // The rows [y0, y1), each settled by the sweep and the walks up from it.
+  // The rows [y0, y1): the sweep down, then the sweep up and its walks.
   void SweepBand(const RowForms& forms, const uint16_t* c, ptrdiff_t cStride, uint16_t low, uint16_t high, int32_t y0,
                  int32_t y1) const {
     const size_t words = static_cast<size_t>(Words);
     std::vector<Word> strong(words), runs(words), above(words + 2, 0);
     Word* edgesAbove = above.data() + 1;  // with a 0 word beyond either end
-    const int64_t lo = int64_t(y0) * RowBits();
+    const int64_t hi = int64_t(y1) * RowBits();
     Index* stack = Stack + ptrdiff_t(y0) * W;
     for (int32_t y = y0; y < y1; ++y) {
       Word* weak = WeakRow(y);
@@ -136,9 +150,25 @@ struct Planes {
       for (int32_t k = 0; k < Words; ++k)
         runs[size_t(k)] = strong[size_t(k)] | (weak[k] & Spread(edgesAbove[k - 1], edgesAbove[k], edgesAbove[k + 1]));
       FillRuns(weak, runs.data(), Words);
-      for (int32_t k = 0; k < Words; ++k) open[k] = weak[k] & ~runs[size_t(k)];
-      if (y > y0) WalkFromEdges(y, y - 1, lo, int64_t(y + 1) * RowBits(), stack);
-      for (int32_t k = 0; k < Words; ++k) edgesAbove[k] = weak[k] & ~open[k];
+      for (int32_t k = 0; k < Words; ++k) {
+        open[k] = weak[k] & ~runs[size_t(k)];
+        edgesAbove[k] = runs[size_t(k)];
+      }
+    }
+    // Up again: open runs beside an edge of the row below become edges; where they touch
+    // open pixels of that row (a join that turns down again), a walk takes what it
+    // reaches in the rows swept up so far.
+    for (int32_t y = y1 - 2; y >= y0; --y) {
+      Word* open = OpenRow(y);
+      Word any = 0;
+      for (int32_t k = 0; k < Words; ++k) {
+        runs[size_t(k)] = open[k] & EdgeSpread(y + 1, k);
+        any |= runs[size_t(k)];
+      }
+      if (any == 0) continue;
+      FillRuns(open, runs.data(), Words);
+      for (int32_t k = 0; k < Words; ++k) open[k] &= ~runs[size_t(k)];
+      WalkFromEdges(y, y + 1, int64_t(y) * RowBits(), hi, stack);
     }
   }
 };
