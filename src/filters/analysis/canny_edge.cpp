@@ -80,12 +80,14 @@ class SmoothedRows {
   std::optional<Utility::PlaneBlurRows> walk_;
 };
 
+constexpr int32_t kTables = 8;
+
 // The rows [first, end) of the candidate plane, and their counts by magnitude.
 void CandidateBand(const canny::RowForms& forms, const uint8_t* pixels, int32_t w, int32_t h, ptrdiff_t stride,
                    int32_t radius, int32_t first, int32_t end, uint16_t* candidates, Histogram& counts) {
   counts.fill(0);
   // A band holds fewer pixels than the image, so its counts fit 32 bits.
-  std::array<std::array<uint32_t, canny::kMaxMagnitude + 1>, 4> tables{};
+  std::array<std::array<uint32_t, canny::kMaxMagnitude + 1>, kTables> tables{};
   SmoothedRows smoothed(pixels, w, h, stride, radius, std::max(first - 2, 0));
   std::vector<uint16_t> ring(size_t(w) * 4);
   int32_t nextMagnitude = std::max(first - 1, 0);
@@ -105,11 +107,12 @@ void CandidateBand(const canny::RowForms& forms, const uint8_t* pixels, int32_t 
     const uint16_t* m = magnitudes(y);
     const uint16_t* mDown = magnitudes(y + 1);
     canny::SuppressRow(forms, smoothed.Row(y - 1), smoothed.Row(y), smoothed.Row(y + 1), mUp, m, mDown, w, out);
-    // Every entry counted, in four tables taken in turn (a run of one value would
-    // otherwise wait on its own count); the count of 0, the non-candidates, is dropped.
+    // Every entry counted, in eight tables taken in turn (a run of one value, as the
+    // non-candidates' 0 often is, would otherwise wait on its own count); the count of 0
+    // is dropped.
     int32_t x = 1;
-    for (; x + 4 <= w - 1; x += 4)
-      for (int32_t k = 0; k < 4; ++k) ++tables[size_t(k)][out[x + k]];
+    for (; x + kTables <= w - 1; x += kTables)
+      for (int32_t k = 0; k < kTables; ++k) ++tables[size_t(k)][out[x + k]];
     for (; x < w - 1; ++x) ++tables[0][out[x]];
   }
   for (const std::array<uint32_t, canny::kMaxMagnitude + 1>& t : tables)

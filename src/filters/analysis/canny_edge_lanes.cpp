@@ -127,8 +127,10 @@ TL_LANES256 void SuppressWide(const uint8_t* up, const uint8_t* here, const uint
     const __m256i downLeft = Load(mDown + x - 1), downMid = Load(mDown + x), downRight = Load(mDown + x + 1);
     const __m256i left = Load(m + x - 1), right = Load(m + x + 1);
     const __m256i g2 = Pick(steep, upMid, right), g4 = Pick(steep, downMid, left);
-    const __m256i g1 = Pick(steep, Pick(same, upLeft, upRight), Pick(same, downRight, upRight));
-    const __m256i g3 = Pick(steep, Pick(same, downRight, downLeft), Pick(same, upLeft, downLeft));
+    // Of different signs (or one of them 0), the diagonal neighbours are the same in both
+    // directions.
+    const __m256i g1 = Pick(same, Pick(steep, upLeft, downRight), upRight);
+    const __m256i g3 = Pick(same, Pick(steep, downRight, upLeft), downLeft);
     const __m256i rest = _mm256_sub_epi16(b, a);
     const Wide bound = PairProducts(_mm256_add_epi16(_mm256_add_epi16(mag, mag), one), zero, b, zero);
     __m256i below1, tie1, below2, tie2;
