@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <vector>
 
 #include "image/ops/row_bands.h"
 #include "image/ops/thread_pool.h"
@@ -74,12 +73,24 @@ void FillRuns(const Word* weak, Word* runs, int32_t words) {
   }
 }
 
+// A few bands a thread, of 64 rows or more: the walks across their ends stay few.
+EvenBands TraceBands(int32_t h) {
+  const int32_t threads = std::max(ThreadPool::ThreadCount(), 1);
+  return EvenBandsOf(h, std::max(64, (h + 4 * threads - 1) / (4 * threads)));
+}
+int32_t MostBands(int32_t h) { return (h + 63) / 64; }
+
+// A band's rows of words beside the planes: the strong pixels of a row, its runs, and
+// the edges of the row above with a word beyond either end.
+constexpr int64_t RowWordsPerBand(int32_t words) { return 3 * int64_t(words) + 2; }
+
 // The planes, rows of `Words` words; a pixel's place is its bit index y * RowBits + x.
 // Index holds a bit index (32 bits wherever the planes allow).
 template <class Index>
 struct Planes {
   Word* Weak;
   Word* Open;
+  Word* Rows;    // each band's rows of its own (RowWordsPerBand)
   Index* Stack;  // one entry a pixel
   int32_t W, H, Words;
 
@@ -136,23 +147,24 @@ struct Planes {
   }
 
   // The rows [y0, y1): the sweep down, then the sweep up and its walks.
-  void SweepBand(const RowForms& forms, const uint16_t* c, ptrdiff_t cStride, uint16_t low, uint16_t high, int32_t y0,
-                 int32_t y1) const {
-    const size_t words = static_cast<size_t>(Words);
-    std::vector<Word> strong(words), runs(words), above(words + 2, 0);
-    Word* edgesAbove = above.data() + 1;  // with a 0 word beyond either end
+  void SweepBand(const RowForms& forms, const uint16_t* c, ptrdiff_t cStride, uint16_t low, uint16_t high, int32_t band,
+                 int32_t y0, int32_t y1) const {
+    Word* strong = Rows + ptrdiff_t(band) * RowWordsPerBand(Words);
+    Word* runs = strong + Words;
+    Word* edgesAbove = runs + Words + 1;  // with a 0 word beyond either end
+    std::fill_n(edgesAbove - 1, Words + 2, Word(0));
     const int64_t hi = int64_t(y1) * RowBits();
     Index* stack = Stack + ptrdiff_t(y0) * W;
     for (int32_t y = y0; y < y1; ++y) {
       Word* weak = WeakRow(y);
       Word* open = OpenRow(y);
-      forms.Bits(c + ptrdiff_t(y) * cStride, W, 0, low, high, weak, strong.data());
+      forms.Bits(c + ptrdiff_t(y) * cStride, W, 0, low, high, weak, strong);
       for (int32_t k = 0; k < Words; ++k)
-        runs[size_t(k)] = strong[size_t(k)] | (weak[k] & Spread(edgesAbove[k - 1], edgesAbove[k], edgesAbove[k + 1]));
-      FillRuns(weak, runs.data(), Words);
+        runs[k] = strong[k] | (weak[k] & Spread(edgesAbove[k - 1], edgesAbove[k], edgesAbove[k + 1]));
+      FillRuns(weak, runs, Words);
       for (int32_t k = 0; k < Words; ++k) {
-        open[k] = weak[k] & ~runs[size_t(k)];
-        edgesAbove[k] = runs[size_t(k)];
+        open[k] = weak[k] & ~runs[k];
+        edgesAbove[k] = runs[k];
       }
     }
     // Up again: open runs beside an edge of the row below become edges; where they touch
@@ -162,12 +174,12 @@ struct Planes {
       Word* open = OpenRow(y);
       Word any = 0;
       for (int32_t k = 0; k < Words; ++k) {
-        runs[size_t(k)] = open[k] & EdgeSpread(y + 1, k);
-        any |= runs[size_t(k)];
+        runs[k] = open[k] & EdgeSpread(y + 1, k);
+        any |= runs[k];
       }
       if (any == 0) continue;
-      FillRuns(open, runs.data(), Words);
-      for (int32_t k = 0; k < Words; ++k) open[k] &= ~runs[size_t(k)];
+      FillRuns(open, runs, Words);
+      for (int32_t k = 0; k < Words; ++k) open[k] &= ~runs[k];
       WalkFromEdges(y, y + 1, int64_t(y) * RowBits(), hi, stack);
     }
   }
@@ -208,13 +220,13 @@ void Trace(const RowForms& forms, const uint16_t* c, ptrdiff_t cStride, int32_t 
   const int32_t words = WordsFor(w);
   const size_t planeWords = size_t(h) * size_t(words);
   Word* weak = reinterpret_cast<Word*>(work);
-  const Planes<Index> p{weak, weak + planeWords, reinterpret_cast<Index*>(weak + 2 * planeWords), w, h, words};
+  Word* rows = weak + 2 * planeWords;
+  Index* stack = reinterpret_cast<Index*>(rows + MostBands(h) * RowWordsPerBand(words));
+  const Planes<Index> p{weak, weak + planeWords, rows, stack, w, h, words};
   low = std::min(low, high);
-  // A few bands a thread: the walks across their ends stay few.
-  const int32_t threads = std::max(ThreadPool::ThreadCount(), 1);
-  const EvenBands bands = EvenBandsOf(h, std::max(64, (h + 4 * threads - 1) / (4 * threads)));
+  const EvenBands bands = TraceBands(h);
   ThreadPool::Run(bands.Count, [&](int32_t band) {
-    p.SweepBand(forms, c, cStride, low, high, bands.First(band), bands.End(band));
+    p.SweepBand(forms, c, cStride, low, high, band, bands.First(band), bands.End(band));
   });
   const int64_t all = int64_t(h) * p.RowBits();
   for (int32_t band = 1; band < bands.Count; ++band) {
@@ -230,8 +242,8 @@ void Trace(const RowForms& forms, const uint16_t* c, ptrdiff_t cStride, int32_t 
 }  // namespace
 
 int64_t TraceBytes(int32_t w, int32_t h) {
-  const int64_t planes = 2 * int64_t(h) * WordsFor(w) * int64_t(sizeof(Word));
-  return planes + int64_t(w) * h * (WideIndices(w, h) ? 8 : 4);
+  const int64_t words = 2 * int64_t(h) * WordsFor(w) + MostBands(h) * RowWordsPerBand(WordsFor(w));
+  return words * int64_t(sizeof(Word)) + int64_t(w) * h * (WideIndices(w, h) ? 8 : 4);
 }
 
 void TraceEdges(const RowForms& forms, const uint16_t* candidates, ptrdiff_t cStride, int32_t w, int32_t h,

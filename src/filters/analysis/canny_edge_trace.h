@@ -8,8 +8,9 @@
 
 namespace canny {
 
-// The trace's working memory for a w x h picture, in bytes: two planes of bits and a
-// stack whose pages are touched only as deep as a walk goes.
+// The trace's working memory for a w x h picture, in bytes: two planes of bits, a few
+// rows of bits for each band of rows, and a stack whose pages are touched only as deep
+// as a walk goes.
 int64_t TraceBytes(int32_t w, int32_t h);
 
 // Writes 255 to every edge pixel and 0 to every other of the w x h pixels (rows of
