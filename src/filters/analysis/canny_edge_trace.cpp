@@ -92,7 +92,7 @@ struct Planes {
   Word* Open;
   Word* Rows;    // each band's rows of its own (RowWordsPerBand)
   Index* Stack;  // one entry a pixel
-  int32_t W, H, Words;
+  int32_t W, Words;
 
   int64_t RowBits() const { return int64_t(Words) * 64; }
   Word* WeakRow(int32_t y) const { return Weak + ptrdiff_t(y) * Words; }
@@ -222,7 +222,7 @@ void Trace(const RowForms& forms, const uint16_t* c, ptrdiff_t cStride, int32_t 
   Word* weak = reinterpret_cast<Word*>(work);
   Word* rows = weak + 2 * planeWords;
   Index* stack = reinterpret_cast<Index*>(rows + MostBands(h) * RowWordsPerBand(words));
-  const Planes<Index> p{weak, weak + planeWords, rows, stack, w, h, words};
+  const Planes<Index> p{weak, weak + planeWords, rows, stack, w, words};
   low = std::min(low, high);
   const EvenBands bands = TraceBands(h);
   ThreadPool::Run(bands.Count, [&](int32_t band) {
