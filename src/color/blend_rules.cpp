@@ -35,11 +35,11 @@ namespace {
 
 // The per-pixel weights spread over the bytes of each pixel (0 for bytes left alone).
 template <int Bpp, int Channels>
-const uint8_t* SpreadWeights(const uint8_t* one, int32_t n, std::vector<uint8_t>& bytes) {
+const uint8_t* SpreadWeights(const ByteLanes::Forms& lanes, const uint8_t* one, int32_t n, std::vector<uint8_t>& bytes) {
   if (Bpp == 1) return one;
   if (bytes.size() < std::size_t(n) * Bpp) bytes.resize(std::size_t(n) * Bpp);
-  if (Bpp == 3) ByteLanes::SpreadThree(one, n, bytes.data());
-  else ByteLanes::SpreadFour(one, n, Channels == 4 ? 0x01010101u : 0x00010101u, bytes.data());
+  if (Bpp == 3) ByteLanes::SpreadThree(lanes, one, n, bytes.data());
+  else ByteLanes::SpreadFour(lanes, one, n, Channels == 4 ? 0x01010101u : 0x00010101u, bytes.data());
   return bytes.data();
 }
 
@@ -88,7 +88,8 @@ void WeighRowOf(uint8_t* dst, const uint8_t* blended, const uint8_t* mask, const
     }
     one = o;
   }
-  ByteLanes::BlendBytes(dst, blended, SpreadWeights<Bpp, Channels>(one, n, spread), std::size_t(n) * Bpp);
+  const ByteLanes::Forms lanes = ByteLanes::FormsAt(Simd::Active());
+  ByteLanes::BlendBytes(lanes, dst, blended, SpreadWeights<Bpp, Channels>(lanes, one, n, spread), std::size_t(n) * Bpp);
 }
 
 }  // namespace
