@@ -21,6 +21,7 @@ bool CImage::ChannelMixer(int32_t redCofOne, int32_t greenCofOne, int32_t blueCo
     const MixRow toRed = MakeRow(redCofOne, greenCofOne, blueCofOne, redConFactor);
     const MixRow toGreen = MakeRow(redCofTwo, greenCofTwo, blueCofTwo, greenConFactor);
     const MixRow toBlue = MakeRow(redCofThree, greenCofThree, blueCofThree, blueConFactor);
+    const channelmixer::MixForms lanes = channelmixer::MixFormsAt(Simd::Active());
     MapPixelColours(
         *this,
         [&](uint8_t& r, uint8_t& g, uint8_t& b) {
@@ -30,7 +31,7 @@ bool CImage::ChannelMixer(int32_t redCofOne, int32_t greenCofOne, int32_t blueCo
           b = toBlue.Of(oldR, oldG, oldB);
         },
         [&](const uint8_t* in, uint8_t* out, int32_t n, int32_t bpp) {
-          return channelmixer::MixRowInLanes(toRed, toGreen, toBlue, in, out, n, bpp);
+          return lanes.Front ? lanes.Front(toRed, toGreen, toBlue, in, out, n, bpp) : 0;
         });
     return true;
   });

@@ -7,15 +7,14 @@
 
 #include <array>
 
-#include "adjust/pixel_lanes.h"
 #include "base/lanes512.h"
 
 namespace channelmixer {
 
 namespace {
 
-bool Fits16(int32_t v) { return v >= -32768 && v <= 32767; }
-bool Fits16(const MixRow& m) {
+constexpr bool Fits16(int32_t v) { return v >= -32768 && v <= 32767; }
+constexpr bool Fits16(const MixRow& m) {
   return Fits16(m.R) && Fits16(m.G) && Fits16(m.B) && m.Constant % 255 == 0 && Fits16(m.Constant / 255);
 }
 
@@ -212,27 +211,38 @@ TL_LANES512_VBMI void Mix512(const ChannelWeights& w, const uint8_t* in, uint8_t
   }
 }
 
+// The fronts of a step of 8 pixels (256 bits) and of 16 (512 bits).
+bool Mixes(const MixRow& toRed, const MixRow& toGreen, const MixRow& toBlue, int32_t bpp) {
+  return (bpp == 3 || bpp == 4) && Fits16(toRed) && Fits16(toGreen) && Fits16(toBlue);
+}
+
+int32_t MixFront256(const MixRow& toRed, const MixRow& toGreen, const MixRow& toBlue, const uint8_t* in, uint8_t* out,
+                    int32_t n, int32_t bpp) {
+  if (!Mixes(toRed, toGreen, toBlue, bpp)) return 0;
+  const int32_t done = n / 8 * 8;
+  if (done > 0) (bpp == 3 ? Mix24 : Mix32)(WeightsOf(toRed, toGreen, toBlue), in, out, done);
+  return done;
+}
+
+int32_t MixFront512(const MixRow& toRed, const MixRow& toGreen, const MixRow& toBlue, const uint8_t* in, uint8_t* out,
+                    int32_t n, int32_t bpp) {
+  if (!Mixes(toRed, toGreen, toBlue, bpp)) return 0;
+  const int32_t done = n / 16 * 16;
+  if (done > 0) (bpp == 3 ? Mix512<3> : Mix512<4>)(WeightsOf(toRed, toGreen, toBlue), in, out, done);
+  return done;
+}
+
 #endif
 
 }  // namespace
 
-int32_t MixRowInLanes(const MixRow& toRed, const MixRow& toGreen, const MixRow& toBlue, const uint8_t* in, uint8_t* out,
-                      int32_t n, int32_t bpp) {
-  if ((bpp != 3 && bpp != 4) || !Fits16(toRed) || !Fits16(toGreen) || !Fits16(toBlue)) return 0;
+MixForms MixFormsAt(Simd::Level level) {
 #ifdef TL_HAVE_LANES
-  const ChannelWeights w = WeightsOf(toRed, toGreen, toBlue);
-  if (Simd::At(Simd::kAvx512Vbmi)) {
-    const int32_t done = n / 16 * 16;
-    if (done > 0) (bpp == 3 ? Mix512<3> : Mix512<4>)(w, in, out, done);
-    return done;
-  }
-  const int32_t done = LanePixels(n);
-  if (done > 0) (bpp == 3 ? Mix24 : Mix32)(w, in, out, done);
-  return done;
-#else
-  (void)in, (void)out, (void)n;
-  return 0;
+  if (level >= Simd::kAvx512Vbmi) return {MixFront512};
+  if (level >= Simd::kAvx2) return {MixFront256};
 #endif
+  (void)level;
+  return {};
 }
 
 }  // namespace channelmixer

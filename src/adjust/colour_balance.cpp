@@ -72,9 +72,10 @@ bool CImage::ColorBalance(int32_t shadowCyanRed, int32_t shadowMagentaGreen, int
       if (preLum) MapPalette(*this, balance);
       else MapPaletteByTables(*this, red, green, blue);
     } else if (IsToneColour(format)) {
+      const colourbalance::BalanceForms lanes = colourbalance::BalanceFormsAt(Simd::Active());
       if (preLum)
         MapPixelColours(*this, balance, [&](const uint8_t* in, uint8_t* out, int32_t n, int32_t bpp) {
-          return colourbalance::KeepLightnessInLanes(red, green, blue, in, out, n, bpp);
+          return lanes.Front ? lanes.Front(red, green, blue, in, out, n, bpp) : 0;
         });
       else MapPixelsByTables(*this, false, red, green, blue, green);
     }

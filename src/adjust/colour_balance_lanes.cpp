@@ -28,18 +28,22 @@ TL_LANES256 void KeepLightnessLanes(const ToneTable& red, const ToneTable& green
   }
 }
 
+int32_t KeepLightnessFront256(const ToneTable& red, const ToneTable& green, const ToneTable& blue, const uint8_t* in,
+                              uint8_t* out, int32_t n, int32_t bpp) {
+  const int32_t done = n / 8 * 8;
+  if (done > 0) KeepLightnessLanes(red, green, blue, in, out, done, bpp);
+  return done;
+}
+
 }  // namespace
 #endif
 
-int32_t KeepLightnessInLanes(const ToneTable& red, const ToneTable& green, const ToneTable& blue, const uint8_t* in,
-                             uint8_t* out, int32_t n, int32_t bpp) {
-  const int32_t done = LanePixels(n);
+BalanceForms BalanceFormsAt(Simd::Level level) {
 #ifdef TL_HAVE_LANES
-  if (done > 0) KeepLightnessLanes(red, green, blue, in, out, done, bpp);
-#else
-  (void)red, (void)green, (void)blue, (void)in, (void)out, (void)bpp;
+  if (level >= Simd::kAvx2) return {KeepLightnessFront256};
 #endif
-  return done;
+  (void)level;
+  return {};
 }
 
 }  // namespace colourbalance

@@ -32,9 +32,12 @@ bool CImage::AdjustHLS(int32_t hue, int32_t saturation, int32_t lightness, bool 
     if (IsPaletteImage(format)) {
       MapPalette(*this, [&](uint8_t& r, uint8_t& g, uint8_t& b) { shift.Apply(r, g, b); });
     } else {
+      const huesaturation::ShiftForms lanes = huesaturation::ShiftFormsAt(Simd::Active());
       MapPixelColours(
           *this, [&](uint8_t& r, uint8_t& g, uint8_t& b) { shift.Apply(r, g, b); },
-          [&](const uint8_t* in, uint8_t* out, int32_t n, int32_t bpp) { return huesaturation::ShiftRowInLanes(shift, in, out, n, bpp); });
+          [&](const uint8_t* in, uint8_t* out, int32_t n, int32_t bpp) {
+            return lanes.Front ? lanes.Front(shift, in, out, n, bpp) : 0;
+          });
     }
     return true;
   });

@@ -119,24 +119,35 @@ TL_LANES512 void ShiftLanes512(const HlsShift& shift, const uint8_t* in, uint8_t
   }
 }
 
+// Whether the lanes take the shift: its offset at most a turn from the circle.
+bool Shifts(const HlsShift& shift) { return shift.HueOffset > -kHueTurn && shift.HueOffset < kHueTurn; }
+
+int32_t ShiftFront256(const HlsShift& shift, const uint8_t* in, uint8_t* out, int32_t n, int32_t bpp) {
+  if (!Shifts(shift)) return 0;
+  const int32_t done = n / 8 * 8;
+  if (done > 0) ShiftLanes(shift, in, out, done, bpp);
+  return done;
+}
+
+// Sixteen pixels a step, then a step of eight for what is left.
+int32_t ShiftFront512(const HlsShift& shift, const uint8_t* in, uint8_t* out, int32_t n, int32_t bpp) {
+  if (!Shifts(shift)) return 0;
+  const int32_t wide = bpp == 3 || bpp == 4 ? n / 16 * 16 : 0;
+  if (wide > 0) (bpp == 3 ? ShiftLanes512<3> : ShiftLanes512<4>)(shift, in, out, wide);
+  const size_t skip = size_t(wide) * size_t(bpp);
+  return wide + ShiftFront256(shift, in + skip, out + skip, n - wide, bpp);
+}
+
 }  // namespace
 #endif
 
-int32_t ShiftRowInLanes(const HlsShift& shift, const uint8_t* in, uint8_t* out, int32_t n, int32_t bpp) {
-  if (shift.HueOffset <= -kHueTurn || shift.HueOffset >= kHueTurn) return 0;
-  const int32_t done = LanePixels(n);
+ShiftForms ShiftFormsAt(Simd::Level level) {
 #ifdef TL_HAVE_LANES
-  int32_t wide = 0;
-  if (Simd::At(Simd::kAvx512) && (bpp == 3 || bpp == 4)) {
-    wide = n / 16 * 16;
-    if (wide > 0) (bpp == 3 ? ShiftLanes512<3> : ShiftLanes512<4>)(shift, in, out, wide);
-  }
-  const size_t skip = size_t(wide) * size_t(bpp);
-  if (done > wide) ShiftLanes(shift, in + skip, out + skip, done - wide, bpp);
-#else
-  (void)in, (void)out, (void)bpp;
+  if (level >= Simd::kAvx512) return {ShiftFront512};
+  if (level >= Simd::kAvx2) return {ShiftFront256};
 #endif
-  return done;
+  (void)level;
+  return {};
 }
 
 }  // namespace huesaturation

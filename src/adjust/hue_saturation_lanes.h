@@ -5,6 +5,7 @@
 
 #include "adjust/hls_model.h"
 #include "base/pixel_math.h"
+#include "base/simd.h"
 
 namespace huesaturation {
 
@@ -32,8 +33,14 @@ struct HlsShift {
   }
 };
 
-// Eight or sixteen pixels at a time where the active level offers the wide lanes and the hue offset needs
-// at most one turn to come back onto the circle; the number of pixels done.
-int32_t ShiftRowInLanes(const HlsShift& shift, const uint8_t* in, uint8_t* out, int32_t n, int32_t bpp);
+// The front of a row eight or sixteen pixels at a time in the wide lanes, where the hue
+// offset needs at most one turn to come back onto the circle; the number of pixels done.
+using ShiftFront = int32_t (*)(const HlsShift& shift, const uint8_t* in, uint8_t* out, int32_t n, int32_t bpp);
+
+// The form of `level`, filled once where a run starts; null where it offers no lanes.
+struct ShiftForms {
+  ShiftFront Front = nullptr;
+};
+ShiftForms ShiftFormsAt(Simd::Level level);
 
 }  // namespace huesaturation

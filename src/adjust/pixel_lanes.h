@@ -1,7 +1,6 @@
 #pragma once
 // Colour pixels eight at a time in wide integer lanes, for the adjustments whose
-// per-pixel rules run faster side by side. The lanes serve where the active level offers
-// them; LanePixels says how much of a row they take.
+// per-pixel rules run faster side by side.
 #include <cstdint>
 #include <cstring>
 
@@ -9,9 +8,6 @@
 
 #ifdef TL_HAVE_LANES
 #include <immintrin.h>
-
-// The pixels of a row of n that go through the lanes: all but the last n % 8, or none.
-inline int32_t LanePixels(int32_t n) { return Simd::At(Simd::kAvx2) ? n / 8 * 8 : 0; }
 
 // Red, green and blue of the eight pixels at p (bpp bytes each) as 32-bit lanes. The
 // loads read the 24 or 32 bytes of the pixels and no byte past them; each 128-bit half
@@ -67,6 +63,4 @@ TL_LANES256 inline void StoreEightColours(uint8_t* q, int32_t bpp, __m256i r, __
   const int32_t backTail = _mm_extract_epi32(back, 2);
   std::memcpy(q + 20, &backTail, 4);
 }
-#else
-inline int32_t LanePixels(int32_t) { return 0; }
 #endif

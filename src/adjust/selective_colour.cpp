@@ -107,7 +107,8 @@ bool CImage::SelectiveColor(const SelectiveColorValues& values, bool absolute) {
       any = any || adjust.Ranges[size_t(i)].Active;
     }
     if (!any) return true;
-    const bool lanes = FitsLanes(adjust);
+    const selectivecolour::SelectiveForms lanes =
+        FitsLanes(adjust) ? selectivecolour::SelectiveFormsAt(Simd::Active()) : selectivecolour::SelectiveForms{};
     MapPixelColours(
         *this,
         [&](uint8_t& r, uint8_t& g, uint8_t& b) {
@@ -115,7 +116,7 @@ bool CImage::SelectiveColor(const SelectiveColorValues& values, bool absolute) {
           else adjust.Pixel<false>(r, g, b);
         },
         [&](const uint8_t* in, uint8_t* out, int32_t n, int32_t bpp) {
-          return lanes ? selectivecolour::SelectiveRowInLanes(adjust, absolute, in, out, n, bpp) : 0;
+          return lanes.Front ? lanes.Front(adjust, absolute, in, out, n, bpp) : 0;
         });
     return true;
   });

@@ -124,19 +124,23 @@ TL_LANES256 void SelectiveLanes(const SelectiveAdjust& adjust, const uint8_t* in
   }
 }
 
+int32_t SelectiveFront256(const SelectiveAdjust& adjust, bool absolute, const uint8_t* in, uint8_t* out, int32_t n,
+                          int32_t bpp) {
+  const int32_t done = n / 8 * 8;
+  if (done > 0 && absolute) SelectiveLanes<true>(adjust, in, out, done, bpp);
+  else if (done > 0) SelectiveLanes<false>(adjust, in, out, done, bpp);
+  return done;
+}
+
 }  // namespace
 #endif
 
-int32_t SelectiveRowInLanes(const SelectiveAdjust& adjust, bool absolute, const uint8_t* in, uint8_t* out, int32_t n,
-                            int32_t bpp) {
-  const int32_t done = LanePixels(n);
+SelectiveForms SelectiveFormsAt(Simd::Level level) {
 #ifdef TL_HAVE_LANES
-  if (done > 0 && absolute) SelectiveLanes<true>(adjust, in, out, done, bpp);
-  else if (done > 0) SelectiveLanes<false>(adjust, in, out, done, bpp);
-#else
-  (void)adjust, (void)absolute, (void)in, (void)out, (void)bpp;
+  if (level >= Simd::kAvx2) return {SelectiveFront256};
 #endif
-  return done;
+  (void)level;
+  return {};
 }
 
 }  // namespace selectivecolour

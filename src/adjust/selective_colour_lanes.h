@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "base/simd.h"
+
 namespace selectivecolour {
 
 enum Range { Reds, Yellows, Greens, Cyans, Blues, Magentas, Whites, Neutrals, Blacks, RangeCount };
@@ -21,9 +23,15 @@ struct SelectiveAdjust {
   void Pixel(uint8_t& rOut, uint8_t& gOut, uint8_t& bOut) const;
 };
 
-// Eight pixels at a time where the active level offers the wide integer lanes; the number of
-// pixels done (a multiple of eight, 0 without the lanes).
-int32_t SelectiveRowInLanes(const SelectiveAdjust& adjust, bool absolute, const uint8_t* in, uint8_t* out, int32_t n,
-                            int32_t bpp);
+// The front of a row eight pixels at a time in the wide integer lanes; the number of
+// pixels done (a multiple of eight).
+using SelectiveFront = int32_t (*)(const SelectiveAdjust& adjust, bool absolute, const uint8_t* in, uint8_t* out,
+                                   int32_t n, int32_t bpp);
+
+// The form of `level`, filled once where a run starts; null where it offers no lanes.
+struct SelectiveForms {
+  SelectiveFront Front = nullptr;
+};
+SelectiveForms SelectiveFormsAt(Simd::Level level);
 
 }  // namespace selectivecolour

@@ -129,13 +129,14 @@ void ColourSelectedRows(CImage& img, const Params& p, int32_t bpp, const uint8_t
   const int32_t channels = bpp == 1 ? 1 : 3;
   uint8_t* const bits = img.Pointer();
   const int64_t stride = img.Stride();
+  const ColourForms lanes = bpp == 1 ? ColourForms{} : ColourFormsAt(Simd::Active());
   ForEachSelectedRow(img, RowOrder::Bands, [&](int32_t y, int32_t rx0, int32_t rx1, const uint8_t* mask) {
     const int32_t n = rx1 - rx0 + 1;
     uint8_t* row = bits + y * stride + int64_t(rx0) * bpp;
     const uint8_t* mean = means + ((int64_t(y) - meansY0) * meansRowPixels + (rx0 - meansX0)) * channels;
     thread_local std::vector<uint8_t> result;
     if (result.size() < size_t(n) * size_t(bpp)) result.resize(size_t(n) * size_t(bpp));
-    const int32_t done = bpp == 1 ? 0 : ColourRowInLanes(p, row, mean, result.data(), n, bpp);
+    const int32_t done = lanes.Front ? lanes.Front(p, row, mean, result.data(), n, bpp) : 0;
     for (int32_t i = done; i < n; ++i) {
       const uint8_t* pix = row + int64_t(i) * bpp;
       uint8_t* out = result.data() + size_t(i) * size_t(bpp);

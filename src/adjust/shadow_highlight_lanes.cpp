@@ -307,23 +307,29 @@ TL_LANES512 void ColourLanes512(const Params& p, const uint8_t* row, const uint8
   }
 }
 
+// The weight sums are exact in doubles for weights of 32 bits.
+bool WeightsFit(const Params& p) {
+  const auto fits = [](int64_t w) { return w >= INT32_MIN && w <= INT32_MAX; };
+  return fits(p.WeightRed) && fits(p.WeightGreen) && fits(p.WeightBlue);
+}
+
+template <void (*kLanes)(const Params&, const uint8_t*, const uint8_t*, uint8_t*, int32_t, int32_t)>
+int32_t ColourFrontOf(const Params& p, const uint8_t* row, const uint8_t* mean, uint8_t* out, int32_t n, int32_t bpp) {
+  if (!WeightsFit(p)) return 0;
+  kLanes(p, row, mean, out, n, bpp);
+  return n / kStep * kStep;
+}
+
 }  // namespace
 #endif
 
-int32_t ColourRowInLanes(const Params& p, const uint8_t* row, const uint8_t* mean, uint8_t* out, int32_t n,
-                         int32_t bpp) {
+ColourForms ColourFormsAt(Simd::Level level) {
 #ifdef TL_HAVE_LANES
-  // The weight sums are exact in doubles for weights of 32 bits.
-  const auto fits = [](int64_t w) { return w >= INT32_MIN && w <= INT32_MAX; };
-  if (!fits(p.WeightRed) || !fits(p.WeightGreen) || !fits(p.WeightBlue)) return 0;
-  if (Simd::At(Simd::kAvx512)) ColourLanes512(p, row, mean, out, n, bpp);
-  else if (Simd::At(Simd::kAvx2)) ColourLanes256(p, row, mean, out, n, bpp);
-  else return 0;
-  return n / kStep * kStep;
-#else
-  (void)p, (void)row, (void)mean, (void)out, (void)n, (void)bpp;
-  return 0;
+  if (level >= Simd::kAvx512) return {ColourFrontOf<ColourLanes512>};
+  if (level >= Simd::kAvx2) return {ColourFrontOf<ColourLanes256>};
 #endif
+  (void)level;
+  return {};
 }
 
 }  // namespace shadowhighlight

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/simd.h"
+
 namespace shadowhighlight {
 
 // Both coefficients share one shape; out-of-range values are limited as the tool always
@@ -119,9 +121,15 @@ inline PixelFactors FactorsOf(const Params& p, const uint8_t* pix, const uint8_t
   return f;
 }
 
-// Eight colour pixels at a time in double lanes where the active level offers them, with
-// the scalar steps' operations in the same order; the number of pixels done.
-int32_t ColourRowInLanes(const Params& p, const uint8_t* row, const uint8_t* mean, uint8_t* out, int32_t n,
-                         int32_t bpp);
+// The front of a row of colour pixels eight at a time in double lanes, with the scalar
+// steps' operations in the same order; the number of pixels done.
+using ColourFront = int32_t (*)(const Params& p, const uint8_t* row, const uint8_t* mean, uint8_t* out, int32_t n,
+                                int32_t bpp);
+
+// The form of `level`, filled once where a run starts; null where it offers no lanes.
+struct ColourForms {
+  ColourFront Front = nullptr;
+};
+ColourForms ColourFormsAt(Simd::Level level);
 
 }  // namespace shadowhighlight

@@ -9,10 +9,24 @@
 #include "base/byte_fill_lanes.h"
 #include "base/simd.h"
 
-// Sets the n bytes from p to value.
-inline void FillBytes(uint8_t* p, uint8_t value, size_t n) {
+namespace ByteFill {
+
+inline void FillPlain(uint8_t* p, uint8_t value, size_t n) { std::memset(p, value, n); }
+
+// The fill of a run, filled once where the run starts.
+struct Forms {
+  void (*Fill)(uint8_t* p, uint8_t value, size_t n) = FillPlain;
+};
+
+inline Forms FormsAt(Simd::Level level) {
 #ifdef TL_HAVE_LANES
-  if (Simd::At(Simd::kAvx2)) return ByteFill::FillWide(p, value, n);
+  if (level >= Simd::kAvx2) return {FillWide};
 #endif
-  std::memset(p, value, n);
+  (void)level;
+  return {};
 }
+
+}  // namespace ByteFill
+
+// Sets the n bytes from p to value.
+inline void FillBytes(const ByteFill::Forms& forms, uint8_t* p, uint8_t value, size_t n) { forms.Fill(p, value, n); }

@@ -1,7 +1,7 @@
 #pragma once
-// Byte rows 32 at a time in the wide integer lanes, where the active level offers them,
-// and byte by byte elsewhere. A lane takes the same integer steps as the plain loop, so both
-// give the same bytes; the active level (base/simd.h) picks the form.
+// Byte rows 32 at a time in the wide integer lanes, where the level offers them, and byte
+// by byte elsewhere. A lane takes the same integer steps as the plain loop, so both give
+// the same bytes; FormsAt picks the forms of a level.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -149,53 +149,75 @@ TL_LANES256 inline size_t BlendBytesWide(uint8_t* dst, const uint8_t* blended, c
 }
 #endif
 
-// dst[j] = BlendByMaskFast(dst[j], blended[j], w[j]) for j < n.
-inline void BlendBytes(uint8_t* dst, const uint8_t* blended, const uint8_t* w, size_t n) {
-  size_t j = 0;
+// The wide forms of a run: each does the front of its row and returns how much of it
+// it did; null where the level offers none. FormsAt is filled once, where a run starts.
+struct Forms {
+  size_t (*Blend)(uint8_t* dst, const uint8_t* blended, const uint8_t* w, size_t n) = nullptr;
+  int32_t (*SpreadThree)(const uint8_t* one, int32_t n, uint8_t* out) = nullptr;
+  int32_t (*SplitThree)(const uint8_t* px, int32_t n, uint8_t* c0, uint8_t* c1, uint8_t* c2) = nullptr;
+  int32_t (*JoinThree)(const uint8_t* c0, const uint8_t* c1, const uint8_t* c2, int32_t n, uint8_t* px) = nullptr;
+  int32_t (*SpreadFour)(const uint8_t* one, int32_t n, uint32_t pattern, uint8_t* out) = nullptr;
+};
+
+inline Forms FormsAt(Simd::Level level) {
 #ifdef TL_HAVE_LANES
-  if (Simd::At(Simd::kAvx2)) j = BlendBytesWide(dst, blended, w, n);
+  if (level >= Simd::kAvx2) return {BlendBytesWide, SpreadThreeWide, SplitThreeWide, JoinThreeWide, SpreadFourWide};
 #endif
+  (void)level;
+  return {};
+}
+
+// dst[j] = BlendByMaskFast(dst[j], blended[j], w[j]) for j < n.
+inline void BlendBytes(const Forms& f, uint8_t* dst, const uint8_t* blended, const uint8_t* w, size_t n) {
+  size_t j = f.Blend ? f.Blend(dst, blended, w, n) : 0;
   for (; j < n; ++j) dst[j] = BlendByMaskFast(dst[j], blended[j], w[j]);
 }
 
 // One byte a pixel spread over the three bytes of each of n pixels.
-inline void SpreadThree(const uint8_t* one, int32_t n, uint8_t* out) {
-  int32_t i = 0;
-#ifdef TL_HAVE_LANES
-  if (Simd::At(Simd::kAvx2)) i = SpreadThreeWide(one, n, out);
-#endif
+inline void SpreadThree(const Forms& f, const uint8_t* one, int32_t n, uint8_t* out) {
+  int32_t i = f.SpreadThree ? f.SpreadThree(one, n, out) : 0;
   for (; i < n; ++i) out[3 * i] = out[3 * i + 1] = out[3 * i + 2] = one[i];
 }
 
 // The three bytes of each of n pixels apart, byte c of pixel i to channel c's [i].
-inline void SplitThree(const uint8_t* px, int32_t n, uint8_t* c0, uint8_t* c1, uint8_t* c2) {
-  int32_t i = 0;
-#ifdef TL_HAVE_LANES
-  if (Simd::At(Simd::kAvx2)) i = SplitThreeWide(px, n, c0, c1, c2);
-#endif
+inline void SplitThree(const Forms& f, const uint8_t* px, int32_t n, uint8_t* c0, uint8_t* c1, uint8_t* c2) {
+  int32_t i = f.SplitThree ? f.SplitThree(px, n, c0, c1, c2) : 0;
   for (; i < n; ++i) c0[i] = px[3 * i], c1[i] = px[3 * i + 1], c2[i] = px[3 * i + 2];
 }
 
 // Three channels of n bytes together as n pixels of three bytes.
-inline void JoinThree(const uint8_t* c0, const uint8_t* c1, const uint8_t* c2, int32_t n, uint8_t* px) {
-  int32_t i = 0;
-#ifdef TL_HAVE_LANES
-  if (Simd::At(Simd::kAvx2)) i = JoinThreeWide(c0, c1, c2, n, px);
-#endif
+inline void JoinThree(const Forms& f, const uint8_t* c0, const uint8_t* c1, const uint8_t* c2, int32_t n,
+                      uint8_t* px) {
+  int32_t i = f.JoinThree ? f.JoinThree(c0, c1, c2, n, px) : 0;
   for (; i < n; ++i) px[3 * i] = c0[i], px[3 * i + 1] = c1[i], px[3 * i + 2] = c2[i];
 }
 
 // One byte a pixel times `pattern` (0x00010101: the colour bytes, 0x01010101: all four)
 // over the four bytes of each of n pixels.
-inline void SpreadFour(const uint8_t* one, int32_t n, uint32_t pattern, uint8_t* out) {
-  int32_t i = 0;
-#ifdef TL_HAVE_LANES
-  if (Simd::At(Simd::kAvx2)) i = SpreadFourWide(one, n, pattern, out);
-#endif
+inline void SpreadFour(const Forms& f, const uint8_t* one, int32_t n, uint32_t pattern, uint8_t* out) {
+  int32_t i = f.SpreadFour ? f.SpreadFour(one, n, pattern, out) : 0;
   for (; i < n; ++i) {
     const uint32_t v = uint32_t(one[i]) * pattern;
     std::memcpy(out + size_t(i) * 4, &v, 4);
   }
+}
+
+// The same for the row helpers shared by callers that hold no forms of their own: the
+// forms of the active level.
+inline void BlendBytes(uint8_t* dst, const uint8_t* blended, const uint8_t* w, size_t n) {
+  BlendBytes(FormsAt(Simd::Active()), dst, blended, w, n);
+}
+inline void SpreadThree(const uint8_t* one, int32_t n, uint8_t* out) {
+  SpreadThree(FormsAt(Simd::Active()), one, n, out);
+}
+inline void SplitThree(const uint8_t* px, int32_t n, uint8_t* c0, uint8_t* c1, uint8_t* c2) {
+  SplitThree(FormsAt(Simd::Active()), px, n, c0, c1, c2);
+}
+inline void JoinThree(const uint8_t* c0, const uint8_t* c1, const uint8_t* c2, int32_t n, uint8_t* px) {
+  JoinThree(FormsAt(Simd::Active()), c0, c1, c2, n, px);
+}
+inline void SpreadFour(const uint8_t* one, int32_t n, uint32_t pattern, uint8_t* out) {
+  SpreadFour(FormsAt(Simd::Active()), one, n, pattern, out);
 }
 
 }  // namespace ByteLanes

@@ -35,16 +35,16 @@ namespace {
 
 // The per-pixel weights spread over the bytes of each pixel (0 for bytes left alone).
 template <int Bpp, int Channels>
-const uint8_t* SpreadWeights(const uint8_t* one, int32_t n, std::vector<uint8_t>& bytes) {
+const uint8_t* SpreadWeights(const ByteLanes::Forms& lanes, const uint8_t* one, int32_t n, std::vector<uint8_t>& bytes) {
   if (Bpp == 1) return one;
   if (bytes.size() < std::size_t(n) * Bpp) bytes.resize(std::size_t(n) * Bpp);
-  if (Bpp == 3) ByteLanes::SpreadThree(one, n, bytes.data());
-  else ByteLanes::SpreadFour(one, n, Channels == 4 ? 0x01010101u : 0x00010101u, bytes.data());
+  if (Bpp == 3) ByteLanes::SpreadThree(lanes, one, n, bytes.data());
+  else ByteLanes::SpreadFour(lanes, one, n, Channels == 4 ? 0x01010101u : 0x00010101u, bytes.data());
   return bytes.data();
 }
 
 template <int Bpp, int Channels>
-void WeighRowOf(uint8_t* dst, const uint8_t* blended, const uint8_t* mask, const uint8_t* alpha, int32_t constAlpha,
+void WeighRowOf(const ByteLanes::Forms& lanes, uint8_t* dst, const uint8_t* blended, const uint8_t* mask, const uint8_t* alpha, int32_t constAlpha,
                 int32_t n) {
   // One weight a pixel: a product with a factor 255 is the other factor over 255,
   // which the 16-bit blend gives exactly; the few pixels where both factors are
@@ -88,17 +88,17 @@ void WeighRowOf(uint8_t* dst, const uint8_t* blended, const uint8_t* mask, const
     }
     one = o;
   }
-  ByteLanes::BlendBytes(dst, blended, SpreadWeights<Bpp, Channels>(one, n, spread), std::size_t(n) * Bpp);
+  ByteLanes::BlendBytes(lanes, dst, blended, SpreadWeights<Bpp, Channels>(lanes, one, n, spread), std::size_t(n) * Bpp);
 }
 
 }  // namespace
 
-void WeighRow(uint8_t* dst, const uint8_t* blended, const uint8_t* mask, const uint8_t* alpha, int32_t constAlpha,
-              int32_t n, int bpp, int channels) {
-  if (bpp == 1) WeighRowOf<1, 1>(dst, blended, mask, alpha, constAlpha, n);
-  else if (bpp == 3) WeighRowOf<3, 3>(dst, blended, mask, alpha, constAlpha, n);
-  else if (channels == 3) WeighRowOf<4, 3>(dst, blended, mask, alpha, constAlpha, n);
-  else WeighRowOf<4, 4>(dst, blended, mask, alpha, constAlpha, n);
+void WeighRow(const ByteLanes::Forms& lanes, uint8_t* dst, const uint8_t* blended, const uint8_t* mask,
+              const uint8_t* alpha, int32_t constAlpha, int32_t n, int bpp, int channels) {
+  if (bpp == 1) WeighRowOf<1, 1>(lanes, dst, blended, mask, alpha, constAlpha, n);
+  else if (bpp == 3) WeighRowOf<3, 3>(lanes, dst, blended, mask, alpha, constAlpha, n);
+  else if (channels == 3) WeighRowOf<4, 3>(lanes, dst, blended, mask, alpha, constAlpha, n);
+  else WeighRowOf<4, 4>(lanes, dst, blended, mask, alpha, constAlpha, n);
 }
 
 }  // namespace BlendRules

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/byte_lanes.h"
 #include "image/utility_blend.h"
 
 // How the fills and gradients combine a top colour with a pixel: the per-channel modes
@@ -56,8 +57,8 @@ inline int32_t Weigh(int32_t p, int32_t b, int32_t w) { return p + (b - p) * w /
 // Weigh for a row of n pixels of bpp bytes, the first `channels` bytes of each:
 // dst moves toward blended by mask[i] (null: 255) times alpha[i] (null: the constant
 // alpha for every pixel). Exactly Weigh, byte by byte, in 16-bit steps wherever one
-// of the two factors is 255.
-void WeighRow(uint8_t* dst, const uint8_t* blended, const uint8_t* mask, const uint8_t* alpha, int32_t constAlpha,
+// of the two factors is 255, through the byte forms of the run.
+void WeighRow(const ByteLanes::Forms& lanes, uint8_t* dst, const uint8_t* blended, const uint8_t* mask, const uint8_t* alpha, int32_t constAlpha,
               int32_t n, int bpp, int channels);
 
 }  // namespace BlendRules

@@ -18,7 +18,8 @@ GradientPainter::GradientPainter(CImage& img, int32_t blendOp, const GradientRam
       code_(blendOp),
       whole_(bpp_ != 1 && BlendRules::IsWholeColorMode(blendOp)),
       table_(bpp_ == 1 ? BlendRules::GrayTable(blendOp) : BlendRules::ColorTable(blendOp)),
-      ramp_(ramp) {
+      ramp_(ramp),
+      lanes_(ByteLanes::FormsAt(Simd::Active())) {
   if (!ramp_) return;
   packed_.resize(ramp_->Entries.size());
   for (size_t i = 0; i < packed_.size(); ++i) {
@@ -42,7 +43,7 @@ void GradientPainter::PaintRow(int32_t y, int32_t x0, int32_t x1, const uint8_t*
     } else {
       for (int32_t i = 0; i < n; ++i) b[i] = uint8_t(table[int32_t(tops[i] & 0xFF) * 256 + px[i]]);
     }
-    BlendRules::WeighRow(px, b, mask, alpha.data(), 0, n, 1, 1);
+    BlendRules::WeighRow(lanes_, px, b, mask, alpha.data(), 0, n, 1, 1);
     return;
   }
   const size_t step = size_t(bpp_);
@@ -79,7 +80,7 @@ void GradientPainter::PaintRow(int32_t y, int32_t x0, int32_t x1, const uint8_t*
   }
   // 32-bit pixels keep their alpha, and their colour moves toward the blend as on an
   // opaque pixel, as the fills do: a translucent pixel never darkens under a light fill.
-  BlendRules::WeighRow(px, b, mask, alpha.data(), 0, n, bpp_, 3);
+  BlendRules::WeighRow(lanes_, px, b, mask, alpha.data(), 0, n, bpp_, 3);
 }
 
 void GradientPainter::PaintPlainRow(int32_t y, int32_t x0, int32_t x1, const uint8_t* mask,

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/byte_lanes.h"
 #include "color/gradient_ramp.h"
 #include "image/cimage_fwd.h"
 
@@ -38,6 +39,7 @@ class GradientPainter {
   std::vector<int32_t> table_;
   const GradientRamp::Ramp* ramp_;
   std::vector<uint32_t> packed_;  // the plain ramp, packed
+  ByteLanes::Forms lanes_;        // the byte forms of the painting, picked when it starts
   // Error rows of the dither (blue or grey, green, red, alpha) over columns -1..Width.
   std::vector<int32_t> error_[4];
   std::vector<uint32_t> dithered_;

@@ -123,6 +123,7 @@ void FillPixels(CImage& img, const FillSetup& s, TopAt topAt, GrayTopAt grayTopA
       else std::memcpy(&plainTop[i], t, 3);
     }
   }
+  const ByteLanes::Forms lanes = ByteLanes::FormsAt(Simd::Active());
   ForEachSelectedRow(img, RowOrder::Bands, [&](int32_t y, int32_t x0, int32_t x1, const uint8_t* mask) {
     uint8_t* px = img.Pointer() + int64_t(y) * img.Stride() + int64_t(x0) * bpp;
     const int32_t n = x1 - x0 + 1;
@@ -134,7 +135,7 @@ void FillPixels(CImage& img, const FillSetup& s, TopAt topAt, GrayTopAt grayTopA
       return;
     }
     if (!plainTop.empty()) {
-      BlendRules::WeighRow(px, plainTop.data(), mask, nullptr, s.C, n, bpp, bpp == 4 ? 3 : bpp);
+      BlendRules::WeighRow(lanes, px, plainTop.data(), mask, nullptr, s.C, n, bpp, bpp == 4 ? 3 : bpp);
       return;
     }
     thread_local std::vector<uint8_t> blended;
@@ -163,7 +164,7 @@ void FillPixels(CImage& img, const FillSetup& s, TopAt topAt, GrayTopAt grayTopA
       }
     }
     // Alpha bytes of 32-bit pixels stay as they are.
-    BlendRules::WeighRow(px, out, mask, nullptr, s.C, n, bpp, bpp == 4 ? 3 : bpp);
+    BlendRules::WeighRow(lanes, px, out, mask, nullptr, s.C, n, bpp, bpp == 4 ? 3 : bpp);
   });
 }
 

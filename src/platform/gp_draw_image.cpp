@@ -439,7 +439,8 @@ bool SamePaletteColours(const Source& src, const DibSection& d) {
 // The destination rows k0..k1 - 1 (in the order of DrawFiltered's walk) of a filtered
 // draw, with source rows filtered once each into a ring of its own.
 template <int C, class T, int32_t Max>
-void FilteredBand(const Job& job, const AxisWeights& wx, const gpfilter::PairLanes& lanesX, const AxisWeights& wy,
+void FilteredBand(const Job& job, const gpfilter::FilterForms& forms, const AxisWeights& wx,
+                  const gpfilter::PairLanes& lanesX, const AxisWeights& wy,
                   const std::vector<uint8_t>& validX, const std::vector<uint8_t>& validY, bool allValid, int64_t k0,
                   int64_t k1) {
   const Source& src = job.src;
@@ -469,12 +470,12 @@ void FilteredBand(const Job& job, const AxisWeights& wx, const gpfilter::PairLan
         for (int c = 0; c < 3; ++c) wide[size_t(x * 4 + c)] = uint16_t(in[x * 4 + c] * a);
         wide[size_t(x * 4 + 3)] = uint16_t(a * 255);
       }
-      gpfilter::FilterRow<C, T, Max>(wide.data(), wx, dst);
+      gpfilter::FilterRow<C, T, Max>(forms, wide.data(), wx, dst);
     } else if constexpr (std::is_same_v<T, uint8_t>) {
-      if (lanesX.Ready()) gpfilter::FilterPairRow(in, lanesX, dst);
-      else gpfilter::FilterRow<C, T, Max>(in, wx, dst);
+      if (lanesX.Ready()) gpfilter::FilterPairRow(forms, in, lanesX, dst);
+      else gpfilter::FilterRow<C, T, Max>(forms, in, wx, dst);
     } else {
-      gpfilter::FilterRow<C, T, Max>(in, wx, dst);
+      gpfilter::FilterRow<C, T, Max>(forms, in, wx, dst);
     }
     ringRow[slot] = sr;
     return dst;
@@ -496,13 +497,13 @@ void FilteredBand(const Job& job, const AxisWeights& wx, const gpfilter::PairLan
     uint8_t* out = d.Bits() + (job.ay.DestStart + j) * d.Stride();
     if constexpr (C != kBgra) {
       if (direct) {
-        gpfilter::FilterColumn<T, Max>(rows.data(), wy.Coef.data() + slot * size_t(taps), taps, count, acc.data(),
-                                       out + x0 * C);
+        gpfilter::FilterColumn<T, Max>(forms, rows.data(), wy.Coef.data() + slot * size_t(taps), taps, count,
+                                       acc.data(), out + x0 * C);
         continue;
       }
     }
-    gpfilter::FilterColumn<T, Max>(rows.data(), wy.Coef.data() + slot * size_t(taps), taps, count, acc.data(),
-                                   column.data());
+    gpfilter::FilterColumn<T, Max>(forms, rows.data(), wy.Coef.data() + slot * size_t(taps), taps, count,
+                                   acc.data(), column.data());
     const uint8_t* px;
     if constexpr (C == kBgra) {
       for (int64_t x = 0; x < n; ++x) {
@@ -543,8 +544,9 @@ void DrawFiltered(const Job& job, gpfilter::Kernel kernel, bool widen) {
   const int64_t n = job.i1 - job.i0;
   const bool allValid = std::all_of(px->Valid.begin(), px->Valid.end(), [](uint8_t v) { return v != 0; });
   // Halving rows keep their own shortcut.
+  const gpfilter::FilterForms forms = gpfilter::FilterFormsAt(Simd::Active());
   gpfilter::PairLanes lanesX;
-  if (C != kBgra && !wx.Halves) gpfilter::MakePairLanes(wx, C, lanesX);
+  if (C != kBgra && !wx.Halves) gpfilter::MakePairLanes(forms, wx, C, lanesX);
   // Halving windows do not overlap, so short bands filter no source row twice. A
   // shrink reads many source rows for each destination row: its bands count the source
   // bytes they read, and may be shorter as long as the rows filtered afresh (a window
@@ -556,7 +558,7 @@ void DrawFiltered(const Job& job, gpfilter::Kernel kernel, bool widen) {
     least = std::clamp<int64_t>(8 * wy.Taps / step, kLeastCopiedRows, kLeastFilteredRows);
   }
   ForRowBands(job, rowBytes, least, true, [&](int64_t k0, int64_t k1) {
-    FilteredBand<C, T, Max>(job, wx, lanesX, wy, px->Valid, py->Valid, allValid, k0, k1);
+    FilteredBand<C, T, Max>(job, forms, wx, lanesX, wy, px->Valid, py->Valid, allValid, k0, k1);
   });
 }
 

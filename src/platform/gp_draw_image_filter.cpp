@@ -158,19 +158,19 @@ void HalveGreyRowSse2(const uint8_t* in, int64_t n, uint8_t* out) {
 #endif
 
 template <int C, class T>
-void HalveRow(const T* in, int64_t n, T* out) {
+void HalveRow(const FilterForms& forms, const T* in, int64_t n, T* out) {
 #ifdef TL_HAVE_LANES
   if constexpr (std::is_same_v<T, uint8_t> && C == 1) {
     HalveGreyRowSse2(in, n, out);
     return;
   }
+#endif
   if constexpr (std::is_same_v<T, uint8_t> && C == 3) {
-    if (Simd::At(Simd::kAvx2)) {
-      HalveRowPlain<3, uint8_t>(in, HalveBgrRowLanes(in, n, out), n, out);
+    if (forms.HalveBgr) {
+      HalveRowPlain<3, uint8_t>(in, forms.HalveBgr(in, n, out), n, out);
       return;
     }
   }
-#endif
   HalveRowPlain<C, T>(in, 0, n, out);
 }
 
@@ -218,22 +218,21 @@ void FilterRowAny(const T* in, const int64_t* starts, const int16_t* coefs, size
   }
 }
 
-#ifdef TL_HAVE_LANES
 // True when the row was filtered here.
-bool FilterBgrRowFast(const uint8_t* in, const AxisWeights& w, uint8_t* out) {
-  if (!Simd::At(Simd::kAvx2)) return false;
+bool FilterBgrRowFast(const FilterForms& forms, const uint8_t* in, const AxisWeights& w, uint8_t* out) {
+  if (!forms.FilterBgr || !forms.FilterBgrManyTaps) return false;
   const int64_t inBytes = (w.Hi - w.Lo) * 3;
   const int64_t* starts = w.Start.data();
   const int16_t* coefs = w.Coef.data();
   const size_t n = w.Start.size();
   if (w.Taps >= kLeastWideLaneTaps) {
-    const size_t d = FilterBgrWideRowLanes(in, w.Hi - w.Lo, starts, coefs, n, w.Lo, w.Taps, out);
+    const size_t d = forms.FilterBgrManyTaps(in, w.Hi - w.Lo, starts, coefs, n, w.Lo, w.Taps, out);
     FilterRowAny<3, uint8_t, 255>(in, starts + d, coefs + d * size_t(w.Taps), n - d, w.Lo, w.Taps, out + d * 3);
     return true;
   }
   if (w.Taps < 1 || w.Taps > kMostBgrLaneTaps) return false;
   // The lanes take the row's front, the plain loop the pixels from the first they leave.
-  const size_t d = FilterBgrRowLanes(in, inBytes, starts, coefs, n, w.Lo, w.Taps, out);
+  const size_t d = forms.FilterBgr(in, inBytes, starts, coefs, n, w.Lo, w.Taps, out);
   switch (w.Taps) {
     case 1: FilterRowFixed<3, 1, uint8_t, 255>(in, starts + d, coefs + d, n - d, w.Lo, out + d * 3); break;
     case 2: FilterRowFixed<3, 2, uint8_t, 255>(in, starts + d, coefs + d * 2, n - d, w.Lo, out + d * 3); break;
@@ -242,24 +241,36 @@ bool FilterBgrRowFast(const uint8_t* in, const AxisWeights& w, uint8_t* out) {
   }
   return true;
 }
-#else
-bool FilterBgrRowFast(const uint8_t*, const AxisWeights&, uint8_t*) { return false; }
-#endif
 
 }  // namespace
 
+FilterForms FilterFormsAt(Simd::Level level) {
+  FilterForms forms;
+#ifdef TL_HAVE_LANES
+  if (level >= Simd::kAvx2) {
+    forms.HalveBgr = HalveBgrRowLanes;
+    forms.FilterBgr = FilterBgrRowLanes;
+    forms.FilterBgrManyTaps = FilterBgrWideRowLanes;
+  }
+  if (level >= Simd::kAvx512) forms.PairColumn = PairColumnLanes;
+  if (level >= Simd::kAvx512Vbmi) forms.PairRow = PairRowLanes;
+#endif
+  (void)level;
+  return forms;
+}
+
 template <int C, class T, int32_t Max>
-void FilterRow(const T* in, const AxisWeights& w, T* out) {
+void FilterRow(const FilterForms& forms, const T* in, const AxisWeights& w, T* out) {
   // Locals, so that stores through `out` cannot make the compiler reload them.
   const int64_t* starts = w.Start.data();
   const int16_t* coefs = w.Coef.data();
   const size_t n = w.Start.size();
   if (w.Halves && Halving()) {
-    HalveRow<C, T>(in + (starts[0] - w.Lo) * C, int64_t(n), out);
+    HalveRow<C, T>(forms, in + (starts[0] - w.Lo) * C, int64_t(n), out);
     return;
   }
   if constexpr (C == 3 && std::is_same_v<T, uint8_t>) {
-    if (FilterBgrRowFast(in, w, out)) return;
+    if (FilterBgrRowFast(forms, in, w, out)) return;
   }
   switch (w.Taps) {
     case 1: FilterRowFixed<C, 1, T, Max>(in, starts, coefs, n, w.Lo, out); break;
@@ -292,7 +303,7 @@ void FilterColumnFixed(const T* const* rows, const int16_t* coef, int64_t count,
 
 }  // namespace
 
-#ifdef __SSE2__
+#ifdef TL_HAVE_LANES
 // Bytes, sixteen at a time: two source rows at once, their samples side by side as
 // 16-bit lanes, summed with their two weights by the multiply-add of pairs (an odd
 // last row goes with a weight of 0). The sums, the shift and the clamping packs give
@@ -328,15 +339,16 @@ void FilterByteColumnSse2(const uint8_t* const* rows, const int16_t* coef, int32
 #endif
 
 template <class T, int32_t Max>
-void FilterColumn(const T* const* rows, const int16_t* coef, int32_t taps, int64_t count, int32_t* acc, T* out) {
+void FilterColumn(const FilterForms& forms, const T* const* rows, const int16_t* coef, int32_t taps, int64_t count,
+                  int32_t* acc, T* out) {
   if (taps == 2 && coef[0] == kWeightOne / 2 && coef[1] == kWeightOne / 2 && Halving()) {
     HalveColumn(rows[0], rows[1], count, out);
     return;
   }
   if constexpr (std::is_same_v<T, uint8_t>) {
-    if (taps == 2 && FilterPairColumn(rows[0], rows[1], coef, count, out)) return;
+    if (taps == 2 && FilterPairColumn(forms, rows[0], rows[1], coef, count, out)) return;
   }
-#ifdef __SSE2__
+#ifdef TL_HAVE_LANES
   if constexpr (std::is_same_v<T, uint8_t>) {
     FilterByteColumnSse2(rows, coef, taps, count, out);
     return;
@@ -359,11 +371,12 @@ void FilterColumn(const T* const* rows, const int16_t* coef, int32_t taps, int64
   for (int64_t e = 0; e < count; ++e) out[e] = T(ClampSample<Max>(Descale(acc[e])));
 }
 
-template void FilterRow<1, uint8_t, 255>(const uint8_t*, const AxisWeights&, uint8_t*);
-template void FilterRow<3, uint8_t, 255>(const uint8_t*, const AxisWeights&, uint8_t*);
-template void FilterRow<4, uint16_t, 65025>(const uint16_t*, const AxisWeights&, uint16_t*);
-template void FilterColumn<uint8_t, 255>(const uint8_t* const*, const int16_t*, int32_t, int64_t, int32_t*, uint8_t*);
-template void FilterColumn<uint16_t, 65025>(const uint16_t* const*, const int16_t*, int32_t, int64_t, int32_t*,
-                                            uint16_t*);
+template void FilterRow<1, uint8_t, 255>(const FilterForms&, const uint8_t*, const AxisWeights&, uint8_t*);
+template void FilterRow<3, uint8_t, 255>(const FilterForms&, const uint8_t*, const AxisWeights&, uint8_t*);
+template void FilterRow<4, uint16_t, 65025>(const FilterForms&, const uint16_t*, const AxisWeights&, uint16_t*);
+template void FilterColumn<uint8_t, 255>(const FilterForms&, const uint8_t* const*, const int16_t*, int32_t, int64_t,
+                                         int32_t*, uint8_t*);
+template void FilterColumn<uint16_t, 65025>(const FilterForms&, const uint16_t* const*, const int16_t*, int32_t,
+                                            int64_t, int32_t*, uint16_t*);
 
 }  // namespace platform::gpfilter

@@ -240,13 +240,11 @@ bool SplitEllipse(const GpGraphics& graphics, double x, double y, double width, 
     }
   };
   int32_t j = 0;
-#ifdef TL_HAVE_LANES
-  if (Simd::At(Simd::kAvx512))
+  if (const splitellipse::SplitForms lanes = splitellipse::SplitFormsAt(Simd::Active()); lanes.EightRows)
     for (SplitRow eight[8]; j + 8 <= bh; j += 8) {
-      splitellipse::SplitRowsWidest(geometry, j, eight);
+      lanes.EightRows(geometry, j, eight);
       for (int i = 0; i < 8; ++i) take(j + i, eight[i]);
     }
-#endif
   for (; j < bh; ++j) take(j, SplitRowOf(geometry, j));
   GatherBlocks(rows);
   for (Rect& r : rows.Paint) r.Bottom = std::min(r.Bottom, bh);

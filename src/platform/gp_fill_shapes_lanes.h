@@ -26,4 +26,18 @@ struct SplitGeometry {
 TL_LANES512 void SplitRowsWidest(const SplitGeometry& s, int32_t j, SplitRow* out);
 #endif
 
+// The form of `level`, filled once where a split starts: eight rows at a time, or null
+// where it lacks the 512-bit lanes.
+struct SplitForms {
+  void (*EightRows)(const SplitGeometry& s, int32_t j, SplitRow* out) = nullptr;
+};
+
+inline SplitForms SplitFormsAt(Simd::Level level) {
+#ifdef TL_HAVE_LANES
+  if (level >= Simd::kAvx512) return {SplitRowsWidest};
+#endif
+  (void)level;
+  return {};
+}
+
 }  // namespace platform::splitellipse

@@ -22,9 +22,9 @@ bool Fits(int32_t k0, int32_t k1) { return k0 >= 0 && k1 >= 0 && k0 + k1 == kWei
 
 }  // namespace
 
-void MakePairLanes(const AxisWeights& w, int channels, PairLanes& out) {
+void MakePairLanes(const FilterForms& forms, const AxisWeights& w, int channels, PairLanes& out) {
   out = PairLanes{};
-  if (!Simd::At(Simd::kAvx512Vbmi) || w.Taps != 2) return;
+  if (!forms.PairRow || w.Taps != 2) return;
   const int64_t pixels = int64_t(w.Start.size()), count = pixels * channels, inBytes = (w.Hi - w.Lo) * channels;
   if (count < kBlockBytes || inBytes < kWindowBytes) return;
   for (int64_t d = 0; d < pixels; ++d)
@@ -72,6 +72,8 @@ TL_LANES512 inline __m512i Blend(__m512i a, __m512i b, __m512i w) {
   return _mm512_add_epi16(a, _mm512_mulhrs_epi16(_mm512_sub_epi16(b, a), w));
 }
 
+}  // namespace
+
 TL_LANES512_VBMI void PairRowLanes(const uint8_t* in, const PairLanes& lanes, uint8_t* out) {
   const int64_t* base = lanes.Base.data();
   const uint8_t* index = lanes.Index.data();
@@ -100,28 +102,14 @@ TL_LANES512 void PairColumnLanes(const uint8_t* a, const uint8_t* b, int16_t wei
   // The last bytes again with the ones before them, which come out the same.
   if (e < count) step(count - kBlockBytes);
 }
-
-}  // namespace
 #endif
 
-void FilterPairRow(const uint8_t* in, const PairLanes& lanes, uint8_t* out) {
-#ifdef TL_HAVE_LANES
-  PairRowLanes(in, lanes, out);
-#else
-  (void)in, (void)lanes, (void)out;
-#endif
-}
-
-bool FilterPairColumn(const uint8_t* a, const uint8_t* b, const int16_t* coef, int64_t count, uint8_t* out) {
-#ifdef TL_HAVE_LANES
-  if (count < kBlockBytes || !Simd::At(Simd::kAvx512) || !Fits(coef[0], coef[1])) return false;
-  if (coef[1] == kWeightOne) PairColumnLanes(b, a, 0, count, out);
-  else PairColumnLanes(a, b, int16_t(2 * coef[1]), count, out);
+bool FilterPairColumn(const FilterForms& forms, const uint8_t* a, const uint8_t* b, const int16_t* coef, int64_t count,
+                      uint8_t* out) {
+  if (count < kBlockBytes || !forms.PairColumn || !Fits(coef[0], coef[1])) return false;
+  if (coef[1] == kWeightOne) forms.PairColumn(b, a, 0, count, out);
+  else forms.PairColumn(a, b, int16_t(2 * coef[1]), count, out);
   return true;
-#else
-  (void)a, (void)b, (void)coef, (void)count, (void)out;
-  return false;
-#endif
 }
 
 }  // namespace platform::gpfilter

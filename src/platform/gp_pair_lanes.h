@@ -25,14 +25,24 @@ struct PairLanes {
 
 // Lays out the weights of `channels`-byte pixels, or leaves `out` empty where they are
 // not two non-negative taps, a run of samples is shorter than a window, a block's
-// samples do not fit in one, or the active level does not offer the lanes.
-void MakePairLanes(const AxisWeights& w, int channels, PairLanes& out);
+// samples do not fit in one, or the forms hold no two-tap row.
+void MakePairLanes(const FilterForms& forms, const AxisWeights& w, int channels, PairLanes& out);
 
-// The horizontal pass of FilterRow by the laid-out weights; `in` holds the run Lo..Hi - 1.
-void FilterPairRow(const uint8_t* in, const PairLanes& lanes, uint8_t* out);
+// The horizontal pass of FilterRow by the laid-out weights (made by MakePairLanes from
+// the same forms); `in` holds the run Lo..Hi - 1.
+inline void FilterPairRow(const FilterForms& forms, const uint8_t* in, const PairLanes& lanes, uint8_t* out) {
+  forms.PairRow(in, lanes, out);
+}
 
-// The vertical pass of FilterColumn over two rows, where the lanes are there and the
-// weights fit the form above; false leaves it to the caller.
-bool FilterPairColumn(const uint8_t* a, const uint8_t* b, const int16_t* coef, int64_t count, uint8_t* out);
+// The vertical pass of FilterColumn over two rows, where the forms hold the two-tap
+// column and the weights fit the form above; false leaves it to the caller.
+bool FilterPairColumn(const FilterForms& forms, const uint8_t* a, const uint8_t* b, const int16_t* coef, int64_t count,
+                      uint8_t* out);
+
+#ifdef TL_HAVE_LANES
+// The forms themselves (FilterFormsAt picks them).
+TL_LANES512_VBMI void PairRowLanes(const uint8_t* in, const PairLanes& lanes, uint8_t* out);
+TL_LANES512 void PairColumnLanes(const uint8_t* a, const uint8_t* b, int16_t weight, int64_t count, uint8_t* out);
+#endif
 
 }  // namespace platform::gpfilter

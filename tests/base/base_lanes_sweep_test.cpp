@@ -41,7 +41,7 @@ TEST(BaseLanesSweep, BlendBytes) {
 // A fill of every length and start, 32 bytes a store and four stores a step.
 TEST(BaseLanesSweep, FillBytes) {
   lanesweep::Sweep({1, 1, 1, {32, 128, 160}}, [](const uint8_t*, uint8_t* out, const lanesweep::Rows& r) {
-    FillBytes(out, uint8_t(r.width * 7), size_t(r.width));
+    FillBytes(ByteFill::FormsAt(Simd::Active()), out, uint8_t(r.width * 7), size_t(r.width));
     return std::vector<int64_t>{};
   });
 }

@@ -15,7 +15,7 @@ TEST(ByteFill, FillsExactlyTheStretch) {
   for (size_t start = 0; start < 33; ++start)
     for (size_t n = 0; n <= 400; ++n) {
       std::fill(buffer.begin(), buffer.end(), uint8_t(0x5A));
-      FillBytes(buffer.data() + start, uint8_t(0xC3), n);
+      FillBytes(ByteFill::FormsAt(Simd::Active()), buffer.data() + start, uint8_t(0xC3), n);
       for (size_t i = 0; i < buffer.size(); ++i)
         ASSERT_EQ(buffer[i], i >= start && i < start + n ? 0xC3 : 0x5A) << "start " << start << ", length " << n << ", byte " << i;
     }

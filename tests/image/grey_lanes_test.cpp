@@ -13,12 +13,13 @@ namespace {
 // 32-bit) clear, partly clear and opaque alpha mixed in, against the per-pixel forms;
 // the bytes past the row stay as they were.
 TEST(GreyLanes, RowsOfEveryLengthMatchThePerPixelForms) {
-  if (!ModeGray::GreyLanesAvailable()) GTEST_SKIP() << "no 512-bit byte permutes here";
+  const ModeGray::GreyLaneForms lanes = ModeGray::GreyLaneFormsAt(Simd::Active());
+  if (!lanes.Row24) GTEST_SKIP() << "no 512-bit byte permutes here";
   uint32_t seed = 7;
   const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
   for (int32_t space = 0; space < 5; ++space) {
     const ModeGray::LuminanceMap& map = ModeGray::LuminanceMap::ForPixels(space);
-    ASSERT_TRUE(map.HasLanes());
+    ASSERT_TRUE(map.HasLanes(map.FormsAt(Simd::Active())));
     for (int32_t width : {1, 2, 3, 15, 16, 17, 31, 63, 64, 65, 100, 127, 128, 129, 191, 192, 193, 1023, 1024, 1025,
                           1087, 2049, 4001}) {
       std::vector<uint8_t> src24(size_t(width) * 3), src32(size_t(width) * 4);
@@ -32,8 +33,8 @@ TEST(GreyLanes, RowsOfEveryLengthMatchThePerPixelForms) {
         src32[size_t(x) * 4 + 3] = x % 2 ? alpha : 255;
       }
       std::vector<uint8_t> grey(size_t(width) + 64, 0xA5), grey32(size_t(width) + 64, 0xA5);
-      ModeGray::GreyRow24Lanes(map, src24.data(), width, grey.data());
-      ModeGray::GreyOverWhiteRow32Lanes(map, src32.data(), width, grey32.data());
+      lanes.Row24(map, src24.data(), width, grey.data());
+      lanes.OverWhiteRow32(map, src32.data(), width, grey32.data());
       for (int32_t x = 0; x < width; ++x) {
         const uint8_t* p = &src24[size_t(x) * 3];
         const uint8_t* q = &src32[size_t(x) * 4];

@@ -30,13 +30,14 @@ TEST(ImageLanesSweep, EveryColourRows) {
   }();
   lanesweep::Sweep({3, 1, 2, {8, 10, 16, 18}}, [](const uint8_t* in, uint8_t* out, const lanesweep::Rows& r) {
     for (int32_t y = 0; y < r.height; ++y)
-      ModeGray::EveryColourRow24(table.data(), in + y * r.inStride, r.width, out + y * r.outStride);
+      ModeGray::EveryColourRow24(ModeGray::EveryColourFormsAt(Simd::Active()), table.data(), in + y * r.inStride, r.width, out + y * r.outStride);
     return std::vector<int64_t>{};
   });
   lanesweep::Sweep({4, 1, 2, {8, 16}}, [](const uint8_t* in, uint8_t* out, const lanesweep::Rows& r) {
     std::vector<int64_t> opaque;
     for (int32_t y = 0; y < r.height; ++y)
-      opaque.push_back(ModeGray::EveryColourRow32(table.data(), in + y * r.inStride, r.width, out + y * r.outStride));
+      opaque.push_back(ModeGray::EveryColourRow32(ModeGray::EveryColourFormsAt(Simd::Active()), table.data(),
+                                                  in + y * r.inStride, r.width, out + y * r.outStride));
     return opaque;
   });
 }
@@ -55,8 +56,8 @@ TEST(ImageLanesSweep, WandWeights) {
                         {4, {20, 200, 90, 255}, 40, true}, {4, {0, 0, 0, 0}, 60, true}};
   for (const Case& c : cases) {
     const wand::WeightTable table = wand::MakeWeights(c.tolerance, c.soft);
-    const wand::PixelWeights weights(table, c.bytes, c.seed);
     lanesweep::Sweep({c.bytes, 1, 2, {8, 32, 64}}, [&](const uint8_t* in, uint8_t* out, const lanesweep::Rows& r) {
+      const wand::PixelWeights weights(table, c.bytes, c.seed, Simd::Active());
       for (int32_t y = 0; y < r.height; ++y) weights.Row(in + y * r.inStride, r.width, out + y * r.outStride);
       return std::vector<int64_t>{};
     });
@@ -90,7 +91,7 @@ TEST(ImageLanesSweep, SplitShapeRows) {
       std::fill(row, row + edges[0].Left, uint8_t(0));
       std::fill(row + inside.First, row + inside.End, uint8_t(255));
       std::vector<platform::Rect> runs;
-      splitrow::ClampAndAppendRuns(row, y, inside, edges.begin(), edges.end(), y == 0 ? &runs : nullptr);
+      splitrow::FormsAt(Simd::Active()).ClampAndAppendRuns(row, y, inside, edges.begin(), edges.end(), y == 0 ? &runs : nullptr);
       for (const platform::Rect& q : runs) extra.insert(extra.end(), {q.Left, q.Top, q.Right, q.Bottom});
     }
     return extra;
@@ -103,12 +104,13 @@ TEST(ImageLanesSweep, FloodScans) {
   lanesweep::Sweep({2, 1, 1, {32, 64}}, [](const uint8_t* in, uint8_t*, const lanesweep::Rows& r) {
     const int32_t w = r.width;
     const uint8_t *mask = in, *weight = in + w;
+    const flood::Forms scans = flood::FormsAt(Simd::Active());
     std::vector<int64_t> found;
     for (const int32_t x : {0, 1, 31, 32, 33, w / 2, w - 33, w - 32, w - 1, w}) {
       if (x < 0 || x > w) continue;
-      for (const bool want : {true, false}) found.push_back(flood::Find(mask, weight, x, w, want));
-      found.push_back(flood::FreeStart(mask, weight, x));
-      for (const int32_t lo : {0, 1, x / 3}) found.push_back(flood::FreeStartAbove(mask, weight, x, lo));
+      for (const bool want : {true, false}) found.push_back(scans.Find(mask, weight, x, w, want));
+      found.push_back(scans.FreeStart(mask, weight, x));
+      for (const int32_t lo : {0, 1, x / 3}) found.push_back(scans.FreeStartAbove(mask, weight, x, lo));
     }
     return found;
   });
@@ -118,14 +120,16 @@ TEST(ImageLanesSweep, FloodScans) {
 TEST(ImageLanesSweep, MaskExtremes) {
   lanesweep::Sweep({3, 1, 1, {32, 64}}, [](const uint8_t* in, uint8_t* out, const lanesweep::Rows& r) {
     const int32_t w = r.width;
+    const maskextremes::Forms<true> most = maskextremes::FormsAt<true>(Simd::Active());
+    const maskextremes::Forms<false> least = maskextremes::FormsAt<false>(Simd::Active());
     std::vector<uint8_t> results;
-    maskextremes::Pair<true>(out, in, in + w, w);
+    most.Pair(out, in, in + w, w);
     results.assign(out, out + w);
-    maskextremes::Pair<false>(out, in, in + w, w);
+    least.Pair(out, in, in + w, w);
     results.insert(results.end(), out, out + w);
-    maskextremes::Triple<false>(out, in, in + w, in + 2 * w, w);
+    least.Triple(out, in, in + w, in + 2 * w, w);
     results.insert(results.end(), out, out + w);
-    maskextremes::Triple<true>(out, in, in + w, in + 2 * w, w);
+    most.Triple(out, in, in + w, in + 2 * w, w);
     return std::vector<int64_t>(results.begin(), results.end());
   });
 }
@@ -136,12 +140,15 @@ TEST(ImageLanesSweep, GreyRows) {
   for (const int32_t standard : {0, 1}) {
     const ModeGray::LuminanceMap& map = ModeGray::LuminanceMap::ForPixels(standard);
     lanesweep::Sweep({3, 1, 2, {64, 1024}}, [&](const uint8_t* in, uint8_t* out, const lanesweep::Rows& r) {
-      for (int32_t y = 0; y < r.height; ++y) map.GreyRow24(in + y * r.inStride, r.width, out + y * r.outStride, nullptr);
+      const ModeGray::GreyForms forms = map.FormsAt(Simd::Active());
+      for (int32_t y = 0; y < r.height; ++y)
+        map.GreyRow24(forms, in + y * r.inStride, r.width, out + y * r.outStride, nullptr);
       return std::vector<int64_t>{};
     });
     lanesweep::Sweep({4, 1, 2, {64, 1024}}, [&](const uint8_t* in, uint8_t* out, const lanesweep::Rows& r) {
+      const ModeGray::GreyForms forms = map.FormsAt(Simd::Active());
       for (int32_t y = 0; y < r.height; ++y)
-        map.GreyOverWhiteRow32(in + y * r.inStride, r.width, out + y * r.outStride, nullptr);
+        map.GreyOverWhiteRow32(forms, in + y * r.inStride, r.width, out + y * r.outStride, nullptr);
       return std::vector<int64_t>{};
     });
   }

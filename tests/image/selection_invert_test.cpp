@@ -35,10 +35,12 @@ TEST(SelectionInvert, RowsWorkedByHand) {
   };
   for (const Simd::Level level : Simd::kEveryLevel) {
     const Simd::ScopedCap cap(level);
+    const maskinvert::Forms forms = maskinvert::FormsAt(Simd::Active());
     for (const auto& c : cases) {
       std::vector<uint8_t> row = c.row;
       std::vector<platform::Rect> rects;
-      EXPECT_EQ(maskinvert::InvertRows(row.data(), int32_t(row.size()), int32_t(row.size()), 0, 1, rects), c.least);
+      const int32_t n = int32_t(row.size());
+      EXPECT_EQ(maskinvert::InvertRows(forms, row.data(), n, n, 0, 1, rects), c.least);
       EXPECT_EQ(row, c.complement);
       EXPECT_EQ(RectValues(rects), c.rects);
     }
@@ -50,7 +52,7 @@ TEST(SelectionInvert, RowsWorkedByHand) {
 TEST(SelectionInvert, EveryLevelGivesThePlainBytes) {
   lanesweep::Sweep({1, 1, 3, {32, 64, 256, 320, 512}}, [](const uint8_t*, uint8_t* mask, const lanesweep::Rows& r) {
     std::vector<platform::Rect> rects;
-    std::vector<int64_t> extra{maskinvert::InvertRows(mask, int32_t(r.outStride), r.width, 0, r.height, rects)};
+    std::vector<int64_t> extra{maskinvert::InvertRows(maskinvert::FormsAt(Simd::Active()), mask, int32_t(r.outStride), r.width, 0, r.height, rects)};
     const std::vector<int64_t> runs = RectValues(rects);
     extra.insert(extra.end(), runs.begin(), runs.end());
     return extra;

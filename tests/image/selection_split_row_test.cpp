@@ -59,7 +59,7 @@ TEST(SelectionSplitRow, ClampAndRunsMatchAByteScanOfTheRow) {
           const Simd::ScopedCap cap(widest ? Simd::kAvx512Vbmi : Simd::kAvx2);
           std::vector<uint8_t> bytes = row;
           std::vector<Rect> runs = {{1, 0, 2, 1}};  // an earlier row's run stays as it is
-          (widest ? splitrow::ClampAndAppendRuns : splitrow::ClampAndAppendRunsPlain)(
+          (widest ? splitrow::FormsAt(Simd::Active()).ClampAndAppendRuns : splitrow::ClampAndAppendRunsPlain)(
               bytes.data(), kRow, layout.inside, layout.edges.begin(), layout.edges.end(), withRuns ? &runs : nullptr);
           EXPECT_EQ(bytes, expected) << layout.name << " pattern " << pattern << (widest ? " lanes" : " plain");
           std::vector<Rect> want = {{1, 0, 2, 1}};

@@ -35,7 +35,8 @@ void Written(const std::vector<uint8_t>& framed, int64_t stride, int b, const ui
 }
 
 TEST(TurnLanes, EdgePositionsGiveTheWrittenArithmetic) {
-  if (!Simd::At(Simd::kAvx512)) GTEST_SKIP() << "no 512-bit lanes here";
+  const TurnLanes::Forms lanes = TurnLanes::FormsAt(Simd::Active());
+  if (!lanes.SampleRun) GTEST_SKIP() << "no 512-bit lanes here";
   const double below = std::nextafter(-1.0, -2.0), justNeg = -std::numeric_limits<double>::denorm_min();
   const double coords[] = {below, -1.0, std::nextafter(-1.0, 0.0), -0.5, -1e-12, justNeg, -0.0, 0.0,
                            0.5 / 1024, 1.5 / 1024, 2.5 / 1024, 1.0 - 1e-12, 2.25, kH - 1.0, kH - 0.5,
@@ -61,8 +62,7 @@ TEST(TurnLanes, EdgePositionsGiveTheWrittenArithmetic) {
     for (int32_t n = 1; n <= 17; ++n)
       for (size_t start = 0; start + size_t(n) <= xs.size(); start += size_t(n)) {
         std::vector<uint8_t> got(size_t(n) * size_t(b) + 16, 0x5A);
-        TurnLanes::SampleRun(b, framed.data(), stride, kW, kH, back, xs.data() + start, ys.data() + start, n,
-                             got.data());
+        lanes.SampleRun(b, framed.data(), stride, kW, kH, back, xs.data() + start, ys.data() + start, n, got.data());
         for (int32_t i = 0; i < n; ++i)
           for (int k = 0; k < b; ++k)
             ASSERT_EQ(got[size_t(i) * b + k], want[(start + size_t(i)) * b + k])

@@ -28,6 +28,7 @@ std::vector<uint8_t> Samples(std::mt19937& rng, size_t n, int kind) {
 }
 
 TEST(GpDrawImageFilter, RowPassOfBytesIsTheFormula) {
+  const FilterForms forms = FilterFormsAt(Simd::Active());
   struct Case { int32_t Src, Dest; Kernel K; bool Widen; bool Mirror; };
   const Case cases[] = {
       {4000, 2000, Kernel::Bilinear, false, false}, {400, 800, Kernel::Bilinear, false, false},
@@ -51,7 +52,7 @@ TEST(GpDrawImageFilter, RowPassOfBytesIsTheFormula) {
       // address sanitiser build.
       const std::vector<uint8_t> in = Samples(rng, size_t(w.Hi - w.Lo) * 3, kind);
       std::vector<uint8_t> out(size_t(c.Dest) * 3);
-      FilterRow<3, uint8_t, 255>(in.data(), w, out.data());
+      FilterRow<3, uint8_t, 255>(forms, in.data(), w, out.data());
       for (int32_t d = 0; d < c.Dest; ++d)
         for (int ch = 0; ch < 3; ++ch) {
           int64_t sum = 0;
@@ -65,6 +66,7 @@ TEST(GpDrawImageFilter, RowPassOfBytesIsTheFormula) {
 }
 
 TEST(GpDrawImageFilter, ColumnPassOfBytesIsTheFormula) {
+  const FilterForms forms = FilterFormsAt(Simd::Active());
   std::mt19937 rng(5);
   for (int trial = 0; trial < 400; ++trial) {
     const int32_t taps = 1 + int32_t(rng() % 9);
@@ -78,7 +80,7 @@ TEST(GpDrawImageFilter, ColumnPassOfBytesIsTheFormula) {
     for (int16_t& k : coef) k = int16_t(int32_t(rng() % 65536) - 32768);
     std::vector<int32_t> acc(static_cast<size_t>(count));
     std::vector<uint8_t> out(static_cast<size_t>(count));
-    FilterColumn<uint8_t, 255>(pointers.data(), coef.data(), taps, count, acc.data(), out.data());
+    FilterColumn<uint8_t, 255>(forms, pointers.data(), coef.data(), taps, count, acc.data(), out.data());
     for (int64_t e = 0; e < count; ++e) {
       int64_t sum = 0;
       for (int32_t t = 0; t < taps; ++t) sum += int64_t(coef[size_t(t)]) * rows[size_t(t)][size_t(e)];
@@ -92,6 +94,7 @@ TEST(GpDrawImageFilter, ColumnPassOfBytesIsTheFormula) {
 // as must the general sums it stands in for. The vertical pass meets only the bytes
 // the horizontal one makes, so every pair there covers the two passes together.
 TEST(GpDrawImageFilter, HalvingIsTheFormulaForEveryPairOfBytes) {
+  const FilterForms forms = FilterFormsAt(Simd::Active());
   constexpr int64_t kPairs = 65536;
   auto expected = [](int64_t pair) { return Formula((kWeightOne / 2) * ((pair & 255) + (pair >> 8))); };
   AxisWeights w;
@@ -124,12 +127,12 @@ TEST(GpDrawImageFilter, HalvingIsTheFormulaForEveryPairOfBytes) {
     SetHalvingShortcut(shortcut);
     std::vector<uint8_t> outGrey(kCount), outBgr(3 * kCount), outColumn(kCount), outThree(kCount);
     std::vector<int32_t> acc(kCount);
-    FilterRow<1, uint8_t, 255>(grey.data(), w, outGrey.data());
-    FilterRow<3, uint8_t, 255>(bgr.data(), w, outBgr.data());
+    FilterRow<1, uint8_t, 255>(forms, grey.data(), w, outGrey.data());
+    FilterRow<3, uint8_t, 255>(forms, bgr.data(), w, outBgr.data());
     const uint8_t* rows[3] = {rowA.data(), rowB.data(), rowA.data()};
-    FilterColumn<uint8_t, 255>(rows, halves, 2, kPairs, acc.data(), outColumn.data());
+    FilterColumn<uint8_t, 255>(forms, rows, halves, 2, kPairs, acc.data(), outColumn.data());
     // A third row of weight 0: the general sums whatever the switch says.
-    FilterColumn<uint8_t, 255>(rows, halves, 3, kPairs, acc.data(), outThree.data());
+    FilterColumn<uint8_t, 255>(forms, rows, halves, 3, kPairs, acc.data(), outThree.data());
     for (int64_t d = 0; d < kPairs; ++d) {
       ASSERT_EQ(outGrey[size_t(d)], expected(d)) << "grey row, pair " << d << " shortcut " << shortcut;
       for (int c = 0; c < 3; ++c)

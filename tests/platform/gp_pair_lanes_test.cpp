@@ -19,7 +19,8 @@ using namespace platform::gpfilter;
 // every difference of two bytes (each once, from 0 or up to 255) with every weight
 // pair k0 + k1 = 2^14 covers it; the lengths leave a last step overlapping the one before.
 TEST(GpPairLanes, ColumnIsThePlainPassForEveryDifferenceAndWeight) {
-  if (!Simd::At(Simd::kAvx512)) GTEST_SKIP() << "no 512-bit lanes here";
+  const FilterForms forms = FilterFormsAt(Simd::Active()), plainForms = FilterFormsAt(Simd::kPlain);
+  if (!forms.PairColumn) GTEST_SKIP() << "no 512-bit lanes here";
   constexpr int64_t kCount = 511;
   std::vector<uint8_t> a(kCount), b(kCount);
   for (int64_t e = 0; e < kCount; ++e) {
@@ -33,11 +34,8 @@ TEST(GpPairLanes, ColumnIsThePlainPassForEveryDifferenceAndWeight) {
   for (int32_t k1 = 0; k1 <= kWeightOne; ++k1) {
     const int16_t coef[2] = {int16_t(kWeightOne - k1), int16_t(k1)};
     for (int64_t count : {kCount, int64_t(32), int64_t(45)}) {
-      ASSERT_TRUE(FilterPairColumn(a.data(), b.data(), coef, count, wide.data()));
-      {
-        const Simd::ScopedCap plainOnly(Simd::kPlain);
-        FilterColumn<uint8_t, 255>(rows, coef, 2, count, acc.data(), plain.data());
-      }
+      ASSERT_TRUE(FilterPairColumn(forms, a.data(), b.data(), coef, count, wide.data()));
+      FilterColumn<uint8_t, 255>(plainForms, rows, coef, 2, count, acc.data(), plain.data());
       for (int64_t e = 0; e < count; ++e)
         ASSERT_EQ(wide[size_t(e)], plain[size_t(e)]) << "k1 " << k1 << " a " << int(a[size_t(e)]) << " b "
                                                      << int(b[size_t(e)]) << " of " << count;
@@ -45,16 +43,17 @@ TEST(GpPairLanes, ColumnIsThePlainPassForEveryDifferenceAndWeight) {
   }
   // Weights outside the form, and rows shorter than a step, stay with the plain pass.
   const int16_t negative[2] = {kWeightOne + 100, -100}, unequal[2] = {100, 100}, whole[2] = {kWeightOne, 0};
-  EXPECT_FALSE(FilterPairColumn(a.data(), b.data(), negative, kCount, wide.data()));
-  EXPECT_FALSE(FilterPairColumn(a.data(), b.data(), unequal, kCount, wide.data()));
-  EXPECT_FALSE(FilterPairColumn(a.data(), b.data(), whole, 31, wide.data()));
+  EXPECT_FALSE(FilterPairColumn(forms, a.data(), b.data(), negative, kCount, wide.data()));
+  EXPECT_FALSE(FilterPairColumn(forms, a.data(), b.data(), unequal, kCount, wide.data()));
+  EXPECT_FALSE(FilterPairColumn(forms, a.data(), b.data(), whole, 31, wide.data()));
 }
 
 // Rows of the axes through the laid-out weights and through FilterRow, grey and colour,
 // on random bytes and on only 0 and 255; each run exactly as long as the weights read,
 // so that a read past it shows in the address sanitiser build.
 TEST(GpPairLanes, RowIsThePlainPass) {
-  if (!Simd::At(Simd::kAvx512Vbmi)) GTEST_SKIP() << "no 512-bit byte permutes here";
+  const FilterForms forms = FilterFormsAt(Simd::Active());
+  if (!forms.PairRow) GTEST_SKIP() << "no 512-bit byte permutes here";
   struct Case { int64_t SrcStart; int32_t Src, Dest, Limit, Channels; Kernel K; bool Widen, Mirror, Lanes; };
   const Case cases[] = {
       {0, 400, 800, 400, 3, Kernel::Bilinear, false, false, true},
@@ -87,16 +86,16 @@ TEST(GpPairLanes, RowIsThePlainPass) {
     std::vector<uint8_t> valid;
     MakeWeights(axis, 0, c.Dest, c.Limit, c.K, c.Widen, true, w, valid);
     PairLanes lanes;
-    MakePairLanes(w, c.Channels, lanes);
+    MakePairLanes(forms, w, c.Channels, lanes);
     ASSERT_EQ(lanes.Ready(), c.Lanes) << c.Src << " -> " << c.Dest << " channels " << c.Channels;
     if (!lanes.Ready()) continue;
     for (int kind = 0; kind < 2; ++kind) {
       std::vector<uint8_t> in(size_t(w.Hi - w.Lo) * size_t(c.Channels));
       for (uint8_t& v : in) v = kind == 0 ? uint8_t(rng()) : uint8_t((rng() & 1) * 255);
       std::vector<uint8_t> wide(size_t(c.Dest) * size_t(c.Channels)), plain(wide.size());
-      FilterPairRow(in.data(), lanes, wide.data());
-      if (c.Channels == 3) FilterRow<3, uint8_t, 255>(in.data(), w, plain.data());
-      else FilterRow<1, uint8_t, 255>(in.data(), w, plain.data());
+      FilterPairRow(forms, in.data(), lanes, wide.data());
+      if (c.Channels == 3) FilterRow<3, uint8_t, 255>(forms, in.data(), w, plain.data());
+      else FilterRow<1, uint8_t, 255>(forms, in.data(), w, plain.data());
       ASSERT_EQ(wide, plain) << c.Src << " -> " << c.Dest << " channels " << c.Channels;
     }
   }
@@ -108,8 +107,7 @@ TEST(GpPairLanes, RowIsThePlainPass) {
   std::vector<uint8_t> valid;
   MakeWeights(axis, 0, 800, 400, Kernel::Bilinear, false, true, w, valid);
   PairLanes lanes;
-  const Simd::ScopedCap plainOnly(Simd::kPlain);
-  MakePairLanes(w, 3, lanes);
+  MakePairLanes(FilterFormsAt(Simd::kPlain), w, 3, lanes);
   EXPECT_FALSE(lanes.Ready());
 }
 

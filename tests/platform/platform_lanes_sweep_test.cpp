@@ -30,7 +30,8 @@ TEST(PlatformLanesSweep, BgrRowPasses) {
       AxisWeights w;
       std::vector<uint8_t> valid;
       MakeWeights(axis, 0, r.width, 2 * r.width, c.kernel, c.widen, true, w, valid);
-      FilterRow<3, uint8_t, 255>(in + w.Lo * 3, w, out);
+      const FilterForms forms = FilterFormsAt(Simd::Active());
+      FilterRow<3, uint8_t, 255>(forms, in + w.Lo * 3, w, out);
       return std::vector<int64_t>{w.Taps, w.Halves};
     });
   }
@@ -49,7 +50,8 @@ TEST(PlatformLanesSweep, ManyTapBgrRows) {
         AxisWeights w;
         std::vector<uint8_t> valid;
         MakeWeights(axis, 0, r.width, factor * r.width, kernel, true, true, w, valid);
-        FilterRow<3, uint8_t, 255>(in + w.Lo * 3, w, out);
+        const FilterForms forms = FilterFormsAt(Simd::Active());
+        FilterRow<3, uint8_t, 255>(forms, in + w.Lo * 3, w, out);
         return std::vector<int64_t>{w.Taps};
       });
 }
@@ -65,12 +67,13 @@ TEST(PlatformLanesSweep, TwoTapPasses) {
       AxisWeights w;
       std::vector<uint8_t> valid;
       MakeWeights(axis, 0, r.width, axis.SrcLen, Kernel::Bilinear, false, true, w, valid);
+      const FilterForms forms = FilterFormsAt(Simd::Active());
       PairLanes lanes;
-      MakePairLanes(w, channels, lanes);
+      MakePairLanes(forms, w, channels, lanes);
       const uint8_t* run = in + w.Lo * channels;
-      if (lanes.Ready()) FilterPairRow(run, lanes, out);
-      else if (channels == 1) FilterRow<1, uint8_t, 255>(run, w, out);
-      else FilterRow<3, uint8_t, 255>(run, w, out);
+      if (lanes.Ready()) FilterPairRow(forms, run, lanes, out);
+      else if (channels == 1) FilterRow<1, uint8_t, 255>(forms, run, w, out);
+      else FilterRow<3, uint8_t, 255>(forms, run, w, out);
       return std::vector<int64_t>{w.Taps};
     });
   for (const int32_t k1 : {3000, 12000, kWeightOne})
@@ -78,7 +81,8 @@ TEST(PlatformLanesSweep, TwoTapPasses) {
       const uint8_t* rows[2] = {in, in + r.width};
       const int16_t coef[2] = {int16_t(kWeightOne - k1), int16_t(k1)};
       std::vector<int32_t> acc(size_t(r.width));
-      FilterColumn<uint8_t, 255>(rows, coef, 2, r.width, acc.data(), out);
+      const FilterForms forms = FilterFormsAt(Simd::Active());
+      FilterColumn<uint8_t, 255>(forms, rows, coef, 2, r.width, acc.data(), out);
       return std::vector<int64_t>{};
     });
 }

@@ -181,9 +181,9 @@ void PrefetchAhead(const uint8_t* base, int64_t ps, int b, int32_t w, int32_t h,
 // The same walk with the samples taken in the lanes: the positions of a strip of four
 // rows are worked out first, the four rows' additions side by side (each row's own
 // additions stay in their order), then each row's strip is sampled from them.
-void TurnBandInLanes(int b, const Padded& src, int32_t w, int32_t h, const uint8_t* back, double s, double c,
-                     const double* xs, const double* ys, uint8_t* dst, int64_t dstStride, int32_t newW, int32_t first,
-                     int32_t end) {
+void TurnBandInLanes(const TurnLanes::Forms& lanes, int b, const Padded& src, int32_t w, int32_t h,
+                     const uint8_t* back, double s, double c, const double* xs, const double* ys, uint8_t* dst,
+                     int64_t dstStride, int32_t newW, int32_t first, int32_t end) {
   const int64_t ps = src.stride;
   const uint8_t* const base = src.block->Bits();
   constexpr int32_t kRows = 32, kStrip = 64, kTogether = 4;
@@ -207,7 +207,7 @@ void TurnBandInLanes(int b, const Padded& src, int32_t w, int32_t h, const uint8
           x[i] = px[r0 + std::min(i, together - 1)];
           y[i] = py[r0 + std::min(i, together - 1)];
         }
-        TurnLanes::WalkFourRows(x, y, c, s, n, sx[0], sy[0], kWalk);
+        lanes.WalkFourRows(x, y, c, s, n, sx[0], sy[0], kWalk);
         // The source lines the next rows to be sampled will read, asked for while these
         // are sampled: from their distance in rows and columns to these.
         int32_t nextBand = band, nextStrip = strip, nextR0 = r0 + kTogether;
@@ -227,7 +227,7 @@ void TurnBandInLanes(int b, const Padded& src, int32_t w, int32_t h, const uint8
           px[r0 + i] = sx[i][n];
           py[r0 + i] = sy[i][n];
           uint8_t* out = dst + int64_t(band + r0 + i) * dstStride + int64_t(strip) * b;
-          TurnLanes::SampleRun(b, base, ps, double(w), double(h), back, sx[i], sy[i], n, out);
+          lanes.SampleRun(b, base, ps, double(w), double(h), back, sx[i], sy[i], n, out);
         }
       }
     }
@@ -250,10 +250,10 @@ void Turn(int b, const Padded& src, int32_t w, int32_t h, const uint8_t* back, c
   const int32_t nw = int32_t(g.newW), nh = int32_t(g.newH);
   std::vector<double> xs, ys;
   RowStarts(w, h, g.s, g.c, nw, nh, xs, ys);
-  const bool lanes = src.spare && TurnLanes::Available();
+  const TurnLanes::Forms lanes = src.spare ? TurnLanes::FormsAt(Simd::Active()) : TurnLanes::Forms{};
   ForEachRowBand(nh, int64_t(nw) * b, [&](int32_t first, int32_t end) {
-    if (lanes) {
-      TurnBandInLanes(b, src, w, h, back, g.s, g.c, xs.data(), ys.data(), dst, dstStride, nw, first, end);
+    if (lanes.SampleRun) {
+      TurnBandInLanes(lanes, b, src, w, h, back, g.s, g.c, xs.data(), ys.data(), dst, dstStride, nw, first, end);
       return;
     }
     switch (b) {

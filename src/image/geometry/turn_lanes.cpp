@@ -11,8 +11,6 @@
 
 namespace TurnLanes {
 
-bool Available() { return Simd::At(Simd::kAvx512); }
-
 #ifdef TL_HAVE_LANES
 namespace {
 
@@ -199,13 +197,6 @@ TL_LANES512 void WalkFour(const double* x, const double* y, double c, double s, 
   }
 }
 
-}  // namespace
-
-void WalkFourRows(const double* x, const double* y, double c, double s, int32_t n, double* xs, double* ys,
-                  int32_t pitch) {
-  WalkFour(x, y, c, s, n, xs, ys, pitch);
-}
-
 void SampleRun(int b, const uint8_t* framed, int64_t stride, double right, double bottom, const uint8_t* back,
                const double* xs, const double* ys, int32_t n, uint8_t* out) {
   switch (b) {
@@ -216,12 +207,15 @@ void SampleRun(int b, const uint8_t* framed, int64_t stride, double right, doubl
   }
 }
 
-#else
-
-void SampleRun(int, const uint8_t*, int64_t, double, double, const uint8_t*, const double*, const double*, int32_t,
-               uint8_t*) {}
-void WalkFourRows(const double*, const double*, double, double, int32_t, double*, double*, int32_t) {}
-
+}  // namespace
 #endif
+
+Forms FormsAt(Simd::Level level) {
+#ifdef TL_HAVE_LANES
+  if (level >= Simd::kAvx512) return {SampleRun, WalkFour};
+#endif
+  (void)level;
+  return {};
+}
 
 }  // namespace TurnLanes

@@ -45,21 +45,25 @@ bool EveryColourTablePays(const uint8_t* pixels, int32_t width, int32_t height, 
   return !scattered;
 }
 
-void EveryColourRow24(const uint8_t* table, const uint8_t* src, int32_t width, uint8_t* dst) {
-  int32_t x = 0;
-#ifdef TL_LANES256
-  if (Simd::At(Simd::kAvx2)) x = Row24Wide(table, src, width, dst);
+EveryColourForms EveryColourFormsAt(Simd::Level level) {
+#ifdef TL_HAVE_LANES
+  if (level >= Simd::kAvx2) return {Row24Wide, Row32Wide};
 #endif
+  (void)level;
+  return {};
+}
+
+void EveryColourRow24(const EveryColourForms& forms, const uint8_t* table, const uint8_t* src, int32_t width,
+                      uint8_t* dst) {
+  int32_t x = forms.Row24 ? forms.Row24(table, src, width, dst) : 0;
   // Four bytes read a pixel, except the row's last, whose fourth may lie past the block.
   for (src += int64_t(x) * 3; x < width; ++x, src += 3) dst[x] = table[ColourSlot(ColourWord(src, x + 1 < width))];
 }
 
-bool EveryColourRow32(const uint8_t* table, const uint8_t* src, int32_t width, uint8_t* dst) {
-  int32_t x = 0;
+bool EveryColourRow32(const EveryColourForms& forms, const uint8_t* table, const uint8_t* src, int32_t width,
+                      uint8_t* dst) {
   bool opaque = true;
-#ifdef TL_LANES256
-  if (Simd::At(Simd::kAvx2)) x = Row32Wide(table, src, width, dst, opaque);
-#endif
+  int32_t x = forms.Row32 ? forms.Row32(table, src, width, dst, opaque) : 0;
   for (src += int64_t(x) * 4; x < width; ++x, src += 4) {
     dst[x] = table[ColourSlot(ColourWord(src, true))];
     opaque &= src[3] == 255;

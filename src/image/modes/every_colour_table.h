@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/simd.h"
+
 // A byte for every 24-bit colour, so a pixel costs one look-up. The table is 16 MB: it
 // pays on large pictures whose neighbouring pixels have close colours, where the table's
 // lines in use stay in the cache; on a picture of scattered colours nearly every look-up
@@ -44,9 +46,20 @@ inline constexpr uint32_t ColourSlot(uint32_t word) {
 bool EveryColourTablePays(const uint8_t* pixels, int32_t width, int32_t height, int32_t stride,
                           int32_t bytesPerPixel);
 
+// The fronts of the rows in the wide lanes, filled once where a conversion starts (null
+// where the level offers none): each returns the first pixel it left, Row32 whether every
+// pixel it did is opaque.
+struct EveryColourForms {
+  int32_t (*Row24)(const uint8_t* table, const uint8_t* src, int32_t width, uint8_t* dst) = nullptr;
+  int32_t (*Row32)(const uint8_t* table, const uint8_t* src, int32_t width, uint8_t* dst, bool& opaque) = nullptr;
+};
+EveryColourForms EveryColourFormsAt(Simd::Level level);
+
 // A row through the table: 24-bit pixels, or 32-bit ones looked up by their colour alone;
 // the latter returns whether every pixel was opaque (the others are the caller's).
-void EveryColourRow24(const uint8_t* table, const uint8_t* src, int32_t width, uint8_t* dst);
-bool EveryColourRow32(const uint8_t* table, const uint8_t* src, int32_t width, uint8_t* dst);
+void EveryColourRow24(const EveryColourForms& forms, const uint8_t* table, const uint8_t* src, int32_t width,
+                      uint8_t* dst);
+bool EveryColourRow32(const EveryColourForms& forms, const uint8_t* table, const uint8_t* src, int32_t width,
+                      uint8_t* dst);
 
 }  // namespace ModeGray

@@ -89,14 +89,6 @@ GreyLaneTables::GreyLaneTables(const double* red, const double* green, const dou
   relativeError = float(1.5 * (worst + 2 * rounding + 5 * rounding / gamma + 3 * rounding));
 }
 
-bool GreyLanesAvailable() {
-#ifdef TL_HAVE_LANES
-  return Simd::At(Simd::kAvx512Vbmi);
-#else
-  return false;
-#endif
-}
-
 #ifdef TL_HAVE_LANES
 namespace {
 
@@ -323,8 +315,6 @@ TL_LANES512_VBMI void LanesRow(const GreyLaneTables& t, Steps steps, const Pixel
   }
 }
 
-}  // namespace
-
 TL_LANES512_VBMI void GreyRow24Lanes(const LuminanceMap& map, const uint8_t* src, int32_t width, uint8_t* dst) {
   static const Pixels24 pixels[3] = {Pixels24(0), Pixels24(1), Pixels24(2)};
   LanesRow(map.LaneTables(), {1.0f, 0.5f}, pixels, src, width, dst,
@@ -337,9 +327,16 @@ TL_LANES512_VBMI void GreyOverWhiteRow32Lanes(const LuminanceMap& map, const uin
   LanesRow(map.LaneTables(), {255.0f / 256.0f, 1.0f / 512.0f}, pixels, src, width, dst,
            [&map](const uint8_t* s) { return map.GreyOverWhite(s[2], s[1], s[0], s[3]); });
 }
-#else
-void GreyRow24Lanes(const LuminanceMap&, const uint8_t*, int32_t, uint8_t*) {}
-void GreyOverWhiteRow32Lanes(const LuminanceMap&, const uint8_t*, int32_t, uint8_t*) {}
+
+}  // namespace
 #endif
+
+GreyLaneForms GreyLaneFormsAt(Simd::Level level) {
+#ifdef TL_HAVE_LANES
+  if (level >= Simd::kAvx512Vbmi) return {GreyRow24Lanes, GreyOverWhiteRow32Lanes};
+#endif
+  (void)level;
+  return {};
+}
 
 }  // namespace ModeGray

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "base/simd.h"
+
 // Grey levels of 64 pixels at a time in the 512-bit lanes, with no table of every colour.
 // Each channel term c^gamma x weight is read as a float from byte tables (one byte
 // permute per 128 entries), the terms are summed, and Y = sum^(1/gamma) is taken as
@@ -24,12 +26,15 @@ struct GreyLaneTables {
   GreyLaneTables(const double* red, const double* green, const double* blue, double gamma);
 };
 
-// Whether the active level offers the lanes (512-bit with whole-register byte permutes).
-bool GreyLanesAvailable();
-
 // Rows of 24-bit (blue, green, red) pixels to grey, and of 32-bit ones to their grey
 // over white (those not opaque through the exact form).
-void GreyRow24Lanes(const LuminanceMap& map, const uint8_t* src, int32_t width, uint8_t* dst);
-void GreyOverWhiteRow32Lanes(const LuminanceMap& map, const uint8_t* src, int32_t width, uint8_t* dst);
+using GreyLaneRow = void (*)(const LuminanceMap& map, const uint8_t* src, int32_t width, uint8_t* dst);
+
+// The rows of `level`: both null where it lacks 512-bit lanes with whole-register byte
+// permutes.
+struct GreyLaneForms {
+  GreyLaneRow Row24 = nullptr, OverWhiteRow32 = nullptr;
+};
+GreyLaneForms GreyLaneFormsAt(Simd::Level level);
 
 }  // namespace ModeGray

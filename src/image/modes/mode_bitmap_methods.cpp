@@ -5,7 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#if defined(__SSE2__)
+#include "base/simd.h"
+
+#ifdef TL_HAVE_LANES
 #include <emmintrin.h>
 #endif
 
@@ -80,7 +82,7 @@ inline uint8_t TopBits8(const uint8_t* s) {
   return uint8_t((tops * 0x8040201008040201ull) >> 56);
 }
 
-#if defined(__SSE2__)
+#ifdef TL_HAVE_LANES
 // Sixteen pixels make two bytes of the row in one step. The byte mask takes the top bit
 // of every byte, the first byte in its lowest bit; turning each half of eight bytes round
 // first puts the leftmost pixel of each half in the high bit, as the row wants.
@@ -108,7 +110,7 @@ inline void TopBits64(const uint8_t* s, uint8_t* d) {
 
 void ThresholdRow(const uint8_t* s, int32_t w, uint8_t* d) {
   int32_t x = 0;
-#if defined(__SSE2__)
+#ifdef TL_HAVE_LANES
   for (; x + 64 <= w; x += 64) TopBits64(s + x, d + (x >> 3));
   for (; x + 16 <= w; x += 16) TopBits16(s + x, d + (x >> 3));
 #endif

@@ -34,8 +34,9 @@ void FillGrey(const CImage& src, CImage& dst, int32_t standard, uint8_t* greyOfI
     case PixelFormat32bppARGB: {
       const ModeGray::LuminanceMap& map = ModeGray::LuminanceMap::ForPixels(standard);
       const bool wide = src.PixelFormat() == PixelFormat32bppARGB;
+      const ModeGray::GreyForms forms = map.FormsAt(Simd::Active());
       const uint8_t* everyColour = nullptr;
-      if (!map.HasLanes() && ModeGray::EveryColourTablePays(src.Pointer(), w, h, src.Stride(), wide ? 4 : 3))
+      if (!map.HasLanes(forms) && ModeGray::EveryColourTablePays(src.Pointer(), w, h, src.Stride(), wide ? 4 : 3))
         everyColour = map.EveryColourOnRepeat(wide);
       // The grey memory was not cleared: each row's padding is cleared with its pixels.
       const size_t pad = size_t(dst.Stride() - w);
@@ -43,9 +44,9 @@ void FillGrey(const CImage& src, CImage& dst, int32_t standard, uint8_t* greyOfI
           src, dst,
           [&](const uint8_t* s, uint8_t* d) {
             if (wide)
-              map.GreyOverWhiteRow32(s, w, d, everyColour);
+              map.GreyOverWhiteRow32(forms, s, w, d, everyColour);
             else
-              map.GreyRow24(s, w, d, everyColour);
+              map.GreyRow24(forms, s, w, d, everyColour);
             std::memset(d + w, 0, pad);
           },
           kGreyBandScale);

@@ -150,9 +150,14 @@ const uint8_t* LuminanceMap::EveryColourOnRepeat(bool overWhite) const {
   return EveryColour(overWhite ? opaqueOverWhite_ : grey_, colours);
 }
 
-void LuminanceMap::GreyRow24(const uint8_t* s, int32_t width, uint8_t* d, const uint8_t* everyColour) const {
-  if (HasLanes()) return GreyRow24Lanes(*this, s, width, d);
-  if (everyColour) return EveryColourRow24(everyColour, s, width, d);
+GreyForms LuminanceMap::FormsAt(Simd::Level level) const {
+  return {lanes_ ? GreyLaneFormsAt(level) : GreyLaneForms{}, EveryColourFormsAt(level)};
+}
+
+void LuminanceMap::GreyRow24(const GreyForms& forms, const uint8_t* s, int32_t width, uint8_t* d,
+                             const uint8_t* everyColour) const {
+  if (forms.Lanes.Row24) return forms.Lanes.Row24(*this, s, width, d);
+  if (everyColour) return EveryColourRow24(forms.EveryColour, everyColour, s, width, d);
   if (!grey_.Usable()) {
     for (int32_t x = 0; x < width; ++x, s += 3) d[x] = uint8_t(ExactGrey(Sum(s[2], s[1], s[0])));
     return;
@@ -162,10 +167,11 @@ void LuminanceMap::GreyRow24(const uint8_t* s, int32_t width, uint8_t* d, const 
   for (int32_t x = 0; x < width; ++x, s += 3) d[x] = t.Map(green[s[1]] + blue[s[0]] + red[s[2]] + 0.000001);
 }
 
-void LuminanceMap::GreyOverWhiteRow32(const uint8_t* s, int32_t width, uint8_t* d, const uint8_t* everyColour) const {
-  if (HasLanes()) return GreyOverWhiteRow32Lanes(*this, s, width, d);
+void LuminanceMap::GreyOverWhiteRow32(const GreyForms& forms, const uint8_t* s, int32_t width, uint8_t* d,
+                                      const uint8_t* everyColour) const {
+  if (forms.Lanes.OverWhiteRow32) return forms.Lanes.OverWhiteRow32(*this, s, width, d);
   if (everyColour) {
-    if (EveryColourRow32(everyColour, s, width, d)) return;
+    if (EveryColourRow32(forms.EveryColour, everyColour, s, width, d)) return;
     for (int32_t x = 0; x < width; ++x, s += 4)
       if (s[3] != 255) d[x] = GreyOverWhite(s[2], s[1], s[0], s[3]);
     return;

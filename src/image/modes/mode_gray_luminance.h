@@ -6,12 +6,19 @@
 #include <mutex>
 #include <vector>
 
+#include "image/modes/every_colour_table.h"
 #include "image/modes/grey_lanes.h"
 
 // Luminance of a colour in an RGB working space: Y = (G + B + R + 0.000001)^(1/gamma)
 // where each channel term is c^gamma x weight from a table, the power taken through the
 // natural logarithm and exponential in extended precision.
 namespace ModeGray {
+
+// The row forms of one conversion, filled once where it starts (LuminanceMap::FormsAt).
+struct GreyForms {
+  GreyLaneForms Lanes;
+  EveryColourForms EveryColour;
+};
 
 struct WorkingSpace {
   double Red, Green, Blue, Gamma;
@@ -84,15 +91,21 @@ class LuminanceMap {
   // picture alone converts sooner than the table is made; null before.
   const uint8_t* EveryColourOnRepeat(bool overWhite) const;
 
+  // The forms of `level` for this map: the 512-bit rows only where it has their tables.
+  // Those take precedence over the tables of every colour (HasLanes); pictures then need
+  // no such table.
+  GreyForms FormsAt(Simd::Level level) const;
+  static bool HasLanes(const GreyForms& forms) { return forms.Lanes.Row24 != nullptr; }
+
   // Rows of 24-bit (blue, green, red) or 32-bit (blue, green, red, alpha) pixels, through
-  // the per-pixel sums or, where given, one of the tables of every colour above.
-  void GreyRow24(const uint8_t* src, int32_t width, uint8_t* dst, const uint8_t* everyColour = nullptr) const;
-  void GreyOverWhiteRow32(const uint8_t* src, int32_t width, uint8_t* dst,
+  // the 512-bit rows, the per-pixel sums or, where given, one of the tables of every
+  // colour above.
+  void GreyRow24(const GreyForms& forms, const uint8_t* src, int32_t width, uint8_t* dst,
+                 const uint8_t* everyColour = nullptr) const;
+  void GreyOverWhiteRow32(const GreyForms& forms, const uint8_t* src, int32_t width, uint8_t* dst,
                           const uint8_t* everyColour = nullptr) const;
 
-  // The tables of the 512-bit row loops, which take precedence over the tables of every
-  // colour where the processor has them (HasLanes); pictures then need no such table.
-  bool HasLanes() const { return lanes_ && GreyLanesAvailable(); }
+  // The tables of the 512-bit row loops.
   const GreyLaneTables& LaneTables() const { return *lanes_; }
 
   // The exact forms the tables reproduce.

@@ -44,20 +44,21 @@ TL_LANES256 void TripleWide(uint8_t* __restrict d, const uint8_t* __restrict a,
 
 }  // namespace detail
 
+// The loops of a run, filled once where the run starts: d = op(a, b) and d = op(a, b, c)
+// over n bytes, d apart from the others.
 template <bool kMax>
-inline void Pair(uint8_t* d, const uint8_t* a, const uint8_t* b, int64_t n) {
-#ifdef TL_HAVE_LANES
-  if (Simd::At(Simd::kAvx2)) return detail::PairWide<kMax>(d, a, b, n);
-#endif
-  detail::PairLoop<kMax>(d, a, b, n);
-}
+struct Forms {
+  void (*Pair)(uint8_t* d, const uint8_t* a, const uint8_t* b, int64_t n);
+  void (*Triple)(uint8_t* d, const uint8_t* a, const uint8_t* b, const uint8_t* c, int64_t n);
+};
 
 template <bool kMax>
-inline void Triple(uint8_t* d, const uint8_t* a, const uint8_t* b, const uint8_t* c, int64_t n) {
+inline Forms<kMax> FormsAt(Simd::Level level) {
 #ifdef TL_HAVE_LANES
-  if (Simd::At(Simd::kAvx2)) return detail::TripleWide<kMax>(d, a, b, c, n);
+  if (level >= Simd::kAvx2) return {detail::PairWide<kMax>, detail::TripleWide<kMax>};
 #endif
-  detail::TripleLoop<kMax>(d, a, b, c, n);
+  (void)level;
+  return {detail::PairLoop<kMax>, detail::TripleLoop<kMax>};
 }
 
 }  // namespace maskextremes

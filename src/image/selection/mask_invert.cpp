@@ -28,13 +28,18 @@ uint8_t InvertRowsPlain(uint8_t* bits, int32_t stride, int32_t width, int32_t y0
 
 }  // namespace
 
-uint8_t InvertRows(uint8_t* bits, int32_t stride, int32_t width, int32_t y0, int32_t y1,
-                   std::vector<platform::Rect>& rects) {
+Forms FormsAt(Simd::Level level) {
 #ifdef TL_HAVE_LANES
-  if (Simd::At(Simd::kAvx512)) return InvertRowsWidest(bits, stride, width, y0, y1, rects);
-  if (Simd::At(Simd::kAvx2)) return InvertRowsWide(bits, stride, width, y0, y1, rects);
+  if (level >= Simd::kAvx512) return {InvertRowsWidest};
+  if (level >= Simd::kAvx2) return {InvertRowsWide};
 #endif
-  return InvertRowsPlain(bits, stride, width, y0, y1, rects);
+  (void)level;
+  return {InvertRowsPlain};
+}
+
+uint8_t InvertRows(const Forms& forms, uint8_t* bits, int32_t stride, int32_t width, int32_t y0, int32_t y1,
+                   std::vector<platform::Rect>& rects) {
+  return forms.Invert(bits, stride, width, y0, y1, rects);
 }
 
 }  // namespace maskinvert

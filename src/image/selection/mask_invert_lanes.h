@@ -1,5 +1,5 @@
 #pragma once
-// The wide forms of maskinvert::InvertRows, which picks among them.
+// The wide forms of maskinvert::InvertRows (FormsAt picks among them).
 #include <cstdint>
 #include <vector>
 

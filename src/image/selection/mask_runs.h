@@ -9,7 +9,9 @@
 #include <utility>
 #include <vector>
 
-#if defined(__SSE2__)
+#include "base/simd.h"
+
+#ifdef TL_HAVE_LANES
 #include <emmintrin.h>
 #endif
 
@@ -24,7 +26,7 @@ namespace maskruns {
 inline int32_t RunEnd(const uint8_t* row, int32_t x, int32_t end, int32_t threshold, bool want) {
   if (threshold >= 255) return want ? end : x < end ? x : end;
   if (threshold < 0) return want ? (x < end ? x : end) : end;
-#if defined(__SSE2__)
+#ifdef TL_HAVE_LANES
   // v > threshold exactly where max(v, threshold + 1) == v.
   const __m128i above = _mm_set1_epi8(char(threshold + 1));
   auto bits = [&](int32_t at) {

@@ -4,7 +4,9 @@
 #include <memory>
 #include <vector>
 
-#if defined(__SSE2__)
+#include "base/simd.h"
+
+#ifdef TL_HAVE_LANES
 #include <emmintrin.h>
 #endif
 
@@ -63,7 +65,7 @@ void FeatherLanes(In in, Out out, int32_t lanes, int32_t count, int32_t r, const
     FeatherStep<kNarrow>(out(i), t, d, in(int64_t(i) + r + 2), in(int64_t(i) + 1), in(int64_t(i) - r), n, div);
 }
 
-#if defined(__SSE2__)
+#ifdef TL_HAVE_LANES
 // A 16 x 16 tile turned in registers: four rounds of interleaving, each pairing lines
 // that lie 8, 4, 2 and 1 apart.
 inline void TurnTile(const uint8_t* in, int64_t inStep, uint8_t* out, int64_t outStep) {
@@ -90,7 +92,7 @@ void Turn(const uint8_t* in, int64_t inStep, uint8_t* out, int64_t outStep, int3
     const int32_t i1 = std::min(rows, i0 + 16);
     for (int32_t j0 = 0; j0 < cols; j0 += 16) {
       const int32_t j1 = std::min(cols, j0 + 16);
-#if defined(__SSE2__)
+#ifdef TL_HAVE_LANES
       if (i1 - i0 == 16 && j1 - j0 == 16) {
         TurnTile(in + i0 * inStep + j0, inStep, out + j0 * outStep + i0, outStep);
         continue;

@@ -37,6 +37,7 @@ void FillContiguous(CSelection& sel, const CImage& img, int32_t w, int32_t h, in
   constexpr int32_t kChunk = 256, kBlockRows = 64, kChunksAlone = 4096;
   const int32_t chunks = (w + kChunk - 1) / kChunk;
   std::vector<uint8_t> made(plane ? size_t(h) * size_t(chunks) : 0, 0);
+  const flood::Forms scans = flood::FormsAt(Simd::Active());
   int32_t madeChunks = 0;
   auto makeChunk = [&](int32_t y, int32_t k) {
     const int32_t x0 = k * kChunk, n = std::min(kChunk, w - x0);
@@ -86,7 +87,7 @@ void FillContiguous(CSelection& sel, const CImage& img, int32_t w, int32_t h, in
     for (;;) {
       const int32_t lo = xl > 0 ? (xl - 1) / kChunk * kChunk : 0;
       ensure(y, lo, xl);
-      const int32_t s = flood::FreeStartAbove(m, wr, xl, lo);
+      const int32_t s = scans.FreeStartAbove(m, wr, xl, lo);
       xl = s;
       if (s > lo || s == 0) break;
     }
@@ -94,7 +95,7 @@ void FillContiguous(CSelection& sel, const CImage& img, int32_t w, int32_t h, in
     for (;;) {
       const int32_t hi = std::min(w, (end / kChunk + 1) * kChunk);
       ensure(y, end, hi);
-      end = flood::Find(m, wr, end, hi, false);
+      end = scans.Find(m, wr, end, hi, false);
       if (end < hi || hi == w) break;
     }
     const Run r{y, xl, end - 1};
@@ -115,12 +116,12 @@ void FillContiguous(CSelection& sel, const CImage& img, int32_t w, int32_t h, in
       uint8_t* n = MaskRow(sel, ny);
       const uint8_t* wr = weightRow(ny);
       ensure(ny, run.xl, run.xr + 1);
-      for (int32_t nx = flood::Find(n, wr, run.xl, run.xr + 1, true); nx <= run.xr;) {
+      for (int32_t nx = scans.Find(n, wr, run.xl, run.xr + 1, true); nx <= run.xr;) {
         n[nx] = wr[nx];
         const Run found = fillRun(n, wr, ny, nx);
         pending.push_back(found);
         // The byte after the run is taken or not selected; the search goes on beyond it.
-        nx = flood::Find(n, wr, found.xr + 1, run.xr + 1, true);
+        nx = scans.Find(n, wr, found.xr + 1, run.xr + 1, true);
       }
     }
   }
@@ -157,7 +158,8 @@ void CSelection::FillMagicWandRegion(const CImage& img, int32_t x, int32_t y, in
   if (format != PixelFormat32bppARGB && format != PixelFormat24bppRGB && format != PixelFormat8bppGray) return;
   const int32_t bytes = format == PixelFormat8bppGray ? 1 : format == PixelFormat24bppRGB ? 3 : 4;
   const wand::WeightTable table = wand::MakeWeights(torelance, AntiAlias());
-  const wand::PixelWeights weights(table, bytes, img.Pointer() + int64_t(y) * img.Stride() + int64_t(x) * bytes);
+  const wand::PixelWeights weights(table, bytes, img.Pointer() + int64_t(y) * img.Stride() + int64_t(x) * bytes,
+                                   Simd::Active());
   Fill(*this, img, x, y, contiuous, weights);
 }
 

@@ -15,9 +15,6 @@ using namespace SelectionSteps;
 
 namespace {
 
-using maskextremes::Pair;
-using maskextremes::Triple;
-
 // Positions off the mask: nothing for a growth, selected for a shrink, so the edge
 // of the image neither adds to a selection nor eats into one.
 template <bool kMax>
@@ -42,15 +39,16 @@ void RoundExtreme(CSelection& sel, int32_t r) {
   for (int32_t dx = -r; dx <= r; ++dx)
     half[size_t(dx + r)] = int32_t(std::floor(std::sqrt(double(r) * r - double(dx) * dx)));
   const int64_t pw = int64_t(w) + 2 * int64_t(r);
+  const maskextremes::Forms<kMax> extremes = maskextremes::FormsAt<kMax>(Simd::Active());
   // ext_k = op(from, rows a and b), either row possibly off the mask.
   auto fold = [&](uint8_t* to, const uint8_t* from, const uint8_t* a, const uint8_t* b) {
     const int32_t n = w;  // a copy the byte stores cannot be taken to change
     uint8_t* d = to + r;
     const uint8_t* f = from + r;
     if (a && b) {
-      Triple<kMax>(d, f, a, b, n);
+      extremes.Triple(d, f, a, b, n);
     } else if (a || b) {
-      Pair<kMax>(d, f, a ? a : b, n);
+      extremes.Pair(d, f, a ? a : b, n);
     } else if (d != f) {
       std::memcpy(d, f, size_t(n));
     }
@@ -81,7 +79,7 @@ void RoundExtreme(CSelection& sel, int32_t r) {
       const uint8_t* from = nullptr;
       for (int32_t dx = -r; dx <= r; ++dx) {
         const uint8_t* src = extRow(half[size_t(dx + r)]) + r + dx;
-        if (from) Pair<kMax>(to, from, src, n);
+        if (from) extremes.Pair(to, from, src, n);
         else std::memcpy(to, src, size_t(n));
         from = to;
         to = to == out ? acc.data() : out;
@@ -95,8 +93,8 @@ void RoundExtreme(CSelection& sel, int32_t r) {
 // to the largest power of two p <= 2r + 1 in passes the compiler runs on whole
 // vectors; a window of 2r + 1 is then two overlapping windows of p.
 template <bool kMax>
-void RowExtreme(const uint8_t* in, uint8_t* out, int32_t n, int32_t r, std::vector<uint8_t>& a,
-                std::vector<uint8_t>& b) {
+void RowExtreme(const maskextremes::Forms<kMax>& extremes, const uint8_t* in, uint8_t* out, int32_t n, int32_t r,
+                std::vector<uint8_t>& a, std::vector<uint8_t>& b) {
   const uint8_t off = kOffMask<kMax>;
   const int64_t len = int64_t(n) + 2 * int64_t(r), window = 2 * int64_t(r) + 1;
   a.resize(size_t(len));
@@ -109,11 +107,11 @@ void RowExtreme(const uint8_t* in, uint8_t* out, int32_t n, int32_t r, std::vect
   int64_t p = 1, valid = len;  // src[i] holds the extreme of [i, i + p) for i < valid
   for (; 2 * p <= window; p *= 2) {
     valid -= p;
-    Pair<kMax>(dst, src, src + p, valid);
+    extremes.Pair(dst, src, src + p, valid);
     std::swap(src, dst);
   }
   const int64_t second = window - p;
-  Pair<kMax>(out, src, src + second, n);
+  extremes.Pair(out, src, src + second, n);
 }
 
 // Extreme over the (2r + 1)-square: down the columns in bands of rows on the pool
@@ -128,6 +126,7 @@ void SquareExtreme(CSelection& sel, int32_t r) {
   // A window taller than the mask sees every row; the result is the same.
   const int32_t rv = std::min(r, h - 1);
   const int64_t k = 2 * int64_t(rv) + 1;
+  const maskextremes::Forms<kMax> extremes = maskextremes::FormsAt<kMax>(Simd::Active());
   std::unique_ptr<uint8_t[]> columns(new uint8_t[size_t(w) * size_t(h)]);
   auto sourceRow = [&](int64_t j) -> const uint8_t* { return j >= 0 && j < h ? MaskRow(sel, int32_t(j)) : nullptr; };
   auto blockStart = [&](int64_t j) { return j - (j + rv) % k; };  // for j >= -rv
@@ -140,7 +139,7 @@ void SquareExtreme(CSelection& sel, int32_t r) {
       if (s) std::memcpy(to, s, size_t(n));
       else std::memset(to, off, size_t(n));
     } else if (s) {
-      Pair<kMax>(to, from, s, n);
+      extremes.Pair(to, from, s, n);
     } else {
       std::memcpy(to, from, size_t(n));
     }
@@ -169,12 +168,12 @@ void SquareExtreme(CSelection& sel, int32_t r) {
       const uint8_t* s = suffix.data() + (int64_t(y) - rv - sFirst) * n;
       const uint8_t* p = prefix.data() + (int64_t(y) + rv - pStart) * n;
       uint8_t* c = columns.get() + int64_t(y) * n;
-      Pair<kMax>(c, s, p, n);
+      extremes.Pair(c, s, p, n);
     }
   });
   ForEachRowBand(h, int64_t(w) * 6, [&](int32_t y0, int32_t y1) {
     thread_local std::vector<uint8_t> a, b;
-    for (int32_t y = y0; y < y1; ++y) RowExtreme<kMax>(columns.get() + int64_t(y) * w, MaskRow(sel, y), w, r, a, b);
+    for (int32_t y = y0; y < y1; ++y) RowExtreme<kMax>(extremes, columns.get() + int64_t(y) * w, MaskRow(sel, y), w, r, a, b);
   });
 }
 

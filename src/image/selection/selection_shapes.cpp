@@ -135,6 +135,8 @@ const SplitRows* DrawEllipse(CSelection& target, uint32_t brush, bool clear, dou
   const uint8_t value = uint8_t(brush & 0xFF);
   const size_t stride = size_t(target.Stride());
   const std::vector<platform::Rect>& edge = rows.Edge;
+  const ByteFill::Forms fill = ByteFill::FormsAt(Simd::Active());
+  const splitrow::Forms clamp = splitrow::FormsAt(Simd::Active());
   auto firstEdgeOf = [&](int32_t row) {
     return std::lower_bound(edge.begin(), edge.end(), row,
                             [](const platform::Rect& r, int32_t top) { return r.Top < top; });
@@ -144,11 +146,11 @@ const SplitRows* DrawEllipse(CSelection& target, uint32_t brush, bool clear, dou
     uint8_t* row = MaskRow(target, j);
     const size_t first = size_t(run.First), end = size_t(run.End);
     if (first < end) {
-      if (clear) FillBytes(row, 0, first);
-      FillBytes(row + first, value, end - first);
-      if (clear) FillBytes(row + end, 0, stride - end);
+      if (clear) FillBytes(fill, row, 0, first);
+      FillBytes(fill, row + first, value, end - first);
+      if (clear) FillBytes(fill, row + end, 0, stride - end);
     } else if (clear) {
-      FillBytes(row, 0, stride);
+      FillBytes(fill, row, 0, stride);
     }
   };
   if (rowByRow) {
@@ -168,7 +170,7 @@ const SplitRows* DrawEllipse(CSelection& target, uint32_t brush, bool clear, dou
         blender.BlendRow(row, j, value, inside);
         const EdgeIt rowEdge = e;
         while (e != edge.end() && e->Top == j) ++e;
-        splitrow::ClampAndAppendRuns(row, j, inside, rowEdge, e, runs);
+        clamp.ClampAndAppendRuns(row, j, inside, rowEdge, e, runs);
       }
     });
     split.RunsFound = findRuns;
@@ -289,9 +291,10 @@ void CSelection::InvertSelect() {
   uint8_t* bits = Pointer();
   const int32_t width = Width(), stride = Stride();
   std::atomic<bool> overHalf{false};
+  const maskinvert::Forms invert = maskinvert::FormsAt(Simd::Active());
   maskruns::AssignRegionOfRowBands(region_, stride, Height(), [&](int32_t y0, int32_t y1, std::vector<platform::Rect>& rects) {
     // A byte of 128 or less before is one above 126 now.
-    if (maskinvert::InvertRows(bits, stride, width, y0, y1, rects) <= 128) overHalf.store(true, std::memory_order_relaxed);
+    if (maskinvert::InvertRows(invert, bits, stride, width, y0, y1, rects) <= 128) overHalf.store(true, std::memory_order_relaxed);
   });
   // The check finds nothing to say where a byte is above 126; otherwise it runs, and
   // the region is built as UpdateSelectionRegion builds it when the check selects

@@ -28,12 +28,12 @@ void ClampAndAppendRunsPlain(uint8_t* row, int32_t y, platform::RowRun inside, E
   if (runs) AppendRuns(row, y, inside, first, end, *runs);
 }
 
-void ClampAndAppendRuns(uint8_t* row, int32_t y, platform::RowRun inside, EdgeIt first, EdgeIt end,
-                        std::vector<platform::Rect>* runs) {
+Forms FormsAt(Simd::Level level) {
 #ifdef TL_HAVE_LANES
-  if (Simd::At(Simd::kAvx512)) return ClampAndAppendRunsWidest(row, y, inside, first, end, runs);
+  if (level >= Simd::kAvx512) return {ClampAndAppendRunsWidest};
 #endif
-  ClampAndAppendRunsPlain(row, y, inside, first, end, runs);
+  (void)level;
+  return {ClampAndAppendRunsPlain};
 }
 
 }  // namespace splitrow

@@ -36,8 +36,12 @@ inline int32_t ChannelDistance(int32_t dr, int32_t dg, int32_t db) {
 
 }  // namespace
 
-PixelWeights::PixelWeights(const WeightTable& table, int32_t bytesPerPixel, const uint8_t* seed)
+PixelWeights::PixelWeights(const WeightTable& table, int32_t bytesPerPixel, const uint8_t* seed, Simd::Level level)
     : table_(table), bytes_(bytesPerPixel) {
+#ifdef TL_HAVE_LANES
+  if (level >= Simd::kAvx2) rowFront_ = RowFrontWide;
+#endif
+  (void)level;
   b0_ = seed[0];
   g0_ = bytes_ > 1 ? seed[1] : 0;
   r0_ = bytes_ > 1 ? seed[2] : 0;
@@ -58,11 +62,17 @@ uint8_t PixelWeights::At(const uint8_t* p) const {
   return table_[size_t(ChannelDistance(p[2] - r0_, p[1] - g0_, p[0] - b0_))];
 }
 
-void PixelWeights::Row(const uint8_t* p, int32_t n, uint8_t* out) const {
-  int32_t i = 0;
+int32_t PixelWeights::RowFrontWide(const PixelWeights& w, const uint8_t* p, int32_t n, uint8_t* out) {
 #ifdef TL_HAVE_LANES
-  if (Simd::At(Simd::kAvx2)) i = RowWide(*this, {bytes_, b0_, g0_, r0_, a0_, full_, none_}, p, n, out);
+  return RowWide(w, {w.bytes_, w.b0_, w.g0_, w.r0_, w.a0_, w.full_, w.none_}, p, n, out);
+#else
+  (void)w, (void)p, (void)n, (void)out;
+  return 0;
 #endif
+}
+
+void PixelWeights::Row(const uint8_t* p, int32_t n, uint8_t* out) const {
+  int32_t i = rowFront_ ? rowFront_(*this, p, n, out) : 0;
   for (const uint8_t* q = p + int64_t(i) * bytes_; i < n; ++i, q += bytes_) out[i] = At(q);
 }
 

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "base/simd.h"
+
 namespace wand {
 
 // Weight by distance D (0 ... 510): 0 = not selected, else the mask byte.
@@ -17,8 +19,9 @@ WeightTable MakeWeights(int32_t t, bool antiAlias);
 // The table must outlive it.
 class PixelWeights {
  public:
-  // bytesPerPixel 1 (grey), 3 or 4 (alpha last); seed points at the seed pixel.
-  PixelWeights(const WeightTable& table, int32_t bytesPerPixel, const uint8_t* seed);
+  // bytesPerPixel 1 (grey), 3 or 4 (alpha last); seed points at the seed pixel. The rows
+  // take the forms of `level` (Simd::Active() where the run starts).
+  PixelWeights(const WeightTable& table, int32_t bytesPerPixel, const uint8_t* seed, Simd::Level level);
 
   int32_t Bytes() const { return bytes_; }
   // The weight of the pixel at p.
@@ -32,6 +35,9 @@ class PixelWeights {
   int32_t b0_, g0_, r0_, a0_;
   // The table as two bounds: 255 up to full_, 0 from none_ on, looked up between.
   int32_t full_, none_;
+  // The front of a row in the wide lanes, or null: the pixels it did.
+  int32_t (*rowFront_)(const PixelWeights&, const uint8_t* p, int32_t n, uint8_t* out) = nullptr;
+  static int32_t RowFrontWide(const PixelWeights& w, const uint8_t* p, int32_t n, uint8_t* out);
 };
 
 }  // namespace wand
