@@ -94,6 +94,40 @@ struct Source {
 #endif
 };
 
+// The forms of the sampler of rows mapped whole: Sample averages the four samples of
+// each of n pixels at sx[4 i + k], sy[4 i + k] into out, kBpp bytes a pixel.
+template <int kBpp>
+struct MappedRowForms {
+  void (*Sample)(const Source& src, const double* sx, const double* sy, int32_t n, uint8_t* out);
+};
+
+// The plain form, sample by sample through Add.
+template <int kBpp>
+void SampleMappedRow(const Source& src, const double* sx, const double* sy, int32_t n, uint8_t* out) {
+  for (int32_t i = 0; i < n; ++i, out += kBpp, sx += 4, sy += 4) {
+    int32_t acc[kBpp] = {};
+    for (int32_t k = 0; k < 4; ++k) src.Add<kBpp, Cells::Centred>(sx[k], sy[k], acc);
+    for (int c = 0; c < kBpp; ++c) out[c] = uint8_t(acc[c] >> 2);
+  }
+}
+
+#ifdef TL_HAVE_LANES
+// The 256-bit form: the cells of four samples at a time, then their sums
+// (distortion_resampler_lanes.cpp).
+template <int kBpp>
+void SampleMappedRowWide(const Source& src, const double* sx, const double* sy, int32_t n, uint8_t* out);
+#endif
+
+// The forms that run at `level`.
+template <int kBpp>
+MappedRowForms<kBpp> MappedRowFormsAt(Simd::Level level) {
+#ifdef TL_HAVE_LANES
+  if (level >= Simd::kAvx2) return {SampleMappedRowWide<kBpp>};
+#endif
+  (void)level;
+  return {SampleMappedRow<kBpp>};
+}
+
 // s reduced by whole sizes into 0 <= s < size; NaN, infinities and positions too far out
 // for an exact reduction give 0.
 inline double WrapInto(double s, int32_t size) {
@@ -158,6 +192,7 @@ void ResampleMappedRows(CImage& img, const Source& src, RowMap& mapRow) {
     b.Sy.reserve(samples);
     b.Cells.reserve(samples * 4);
   });
+  const MappedRowForms<kBpp> forms = MappedRowFormsAt<kBpp>(Simd::Active());
   ResultRows::Blend(img, kBpp, kBpp, ResultRows::Walk::Rectangles, [&](int32_t y, int32_t x0, int32_t x1, uint8_t* out) {
     MappedRowBuffers& b = MappedRowBuffers::OfThisThread();
     std::vector<double>& sx = b.Sx;
@@ -165,22 +200,7 @@ void ResampleMappedRows(CImage& img, const Source& src, RowMap& mapRow) {
     sx.resize(size_t(x1 - x0 + 1) * 4);
     sy.resize(sx.size());
     mapRow(y, x0, x1, sx.data(), sy.data());
-#ifdef TL_HAVE_LANES
-    if (Simd::At(Simd::kAvx2)) {
-      std::vector<int32_t>& cells = b.Cells;
-      cells.resize(sx.size() * 4);
-      src.CellsOf(sx.data(), sy.data(), x1 - x0 + 1, cells.data());
-      src.SampleRow<kBpp>(cells.data(), x1 - x0 + 1, out);
-      return;
-    }
-#endif
-    const double* px = sx.data();
-    const double* py = sy.data();
-    for (int32_t x = x0; x <= x1; ++x, out += kBpp, px += 4, py += 4) {
-      int32_t acc[kBpp] = {};
-      for (int32_t k = 0; k < 4; ++k) src.Add<kBpp, Cells::Centred>(px[k], py[k], acc);
-      for (int c = 0; c < kBpp; ++c) out[c] = uint8_t(acc[c] >> 2);
-    }
+    forms.Sample(src, sx.data(), sy.data(), x1 - x0 + 1, out);
   });
 }
 

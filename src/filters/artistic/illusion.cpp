@@ -97,6 +97,16 @@ void IllusionMap::Geometry(int32_t y, double dy, int32_t x0, int32_t n, RunGeome
   for (int32_t i = 0; i < n; ++i) Pixel(x0 + i, y, dy, g.Offset[i], g.Weight[i]);
 }
 
+IllusionForms IllusionFormsAt(Simd::Level level, int32_t bpp) {
+  IllusionForms forms;
+#ifdef TL_HAVE_LANES
+  if (level >= Simd::kAvx2) ForPixelSize<3, 4, 1>(bpp, [&]<int32_t kBpp>() { forms.Row = RowWide<kBpp>; });
+#else
+  (void)level, (void)bpp;
+#endif
+  return forms;
+}
+
 #ifdef TL_HAVE_LANES
 void IllusionMap::PrepareLanes() {
   Dxf.resize(Dx.size());
@@ -132,25 +142,18 @@ bool CImage::Illusion(int32_t& division, int32_t& centerX, int32_t& centerY) {
     const SourceCopy src = SourceCopy::Plain(*this);
     const uint8_t* from = src.At(0, 0);
     const int32_t channels = std::min(bpp, 3);
-#ifdef TL_HAVE_LANES
     const size_t fromSize = src.Bytes.size();
-    const bool lanes = Simd::At(Simd::kAvx2) && map.TakesLanes(int64_t(Stride()) * Height());
-    if (lanes) map.PrepareLanes();
+    IllusionForms forms;
+#ifdef TL_HAVE_LANES
+    if (map.TakesLanes(int64_t(Stride()) * Height())) forms = IllusionFormsAt(Simd::Active(), bpp);
+    if (forms.Row) map.PrepareLanes();
 #endif
     ForEachSelectedRow(*this, RowOrder::Bands, [&](int32_t y, int32_t x0, int32_t x1, const uint8_t* mask) {
       const double dy = (double(y) - centerY) / r;
       const int64_t first = int64_t(y) * Stride() + int64_t(x0) * bpp;
       uint8_t* px = Pointer() + first;
-#ifdef TL_HAVE_LANES
       // On the centre's row the angle is one of the cases' constants.
-      if (lanes && dy != 0) {
-        const uint8_t* cur = from + first;
-        ForPixelSize<3, 4, 1>(bpp, [&]<int32_t kBpp>() {
-          RowWide<kBpp>(map, from, fromSize, y, dy, x0, x1, cur, px, mask);
-        });
-        return;
-      }
-#endif
+      if (forms.Row && dy != 0) return forms.Row(map, from, fromSize, y, dy, x0, x1, from + first, px, mask);
       RunGeometry g;
       for (int32_t x = x0; x <= x1; x += kRun, px += int64_t(kRun) * bpp) {
         const int32_t n = std::min(kRun, x1 - x + 1);

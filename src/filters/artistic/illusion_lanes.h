@@ -196,4 +196,14 @@ TL_LANES256 void RowWide(const IllusionMap& map, const uint8_t* src, size_t srcS
                          int32_t x1, const uint8_t* cur, uint8_t* px, const uint8_t* mask);
 #endif
 
+// The wide form of the rows of one pixel size that runs at one level, null where the
+// level has none (the plain runs then serve): RowWide's.
+struct IllusionForms {
+  void (*Row)(const IllusionMap& map, const uint8_t* src, size_t srcSize, int32_t y, double dy, int32_t x0, int32_t x1,
+              const uint8_t* cur, uint8_t* px, const uint8_t* mask) = nullptr;
+};
+
+// The forms of bpp-byte pixels that run at `level` (illusion.cpp).
+IllusionForms IllusionFormsAt(Simd::Level level, int32_t bpp);
+
 }  // namespace IllusionSteps

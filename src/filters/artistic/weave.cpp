@@ -70,9 +70,6 @@ inline int32_t Mix(int32_t c, int32_t b, double f) { return int32_t(RoundHalfEve
 
 void weave::WeaveRun(uint8_t* px, int32_t bpp, const int32_t* back, const RunPattern& p, int32_t n,
                      const uint8_t* mask) {
-#ifdef TL_HAVE_LANES
-  if (bpp >= 3 && Simd::At(Simd::kAvx2)) return WeaveRunWide(px, bpp, back, p, n, mask);
-#endif
   const int32_t channels = std::min(bpp, 3);
   for (int32_t i = 0; i < n; ++i, px += bpp) {
     const int32_t m = mask ? mask[i] : 255;
@@ -82,6 +79,14 @@ void weave::WeaveRun(uint8_t* px, int32_t bpp, const int32_t* back, const RunPat
       px[k] = BlendByMask(c, Mix(Mix(c, back[k], p.First[i]), back[k], p.Second[i]), m);
     }
   }
+}
+
+weave::WeaveForms weave::WeaveFormsAt(Simd::Level level) {
+#ifdef TL_HAVE_LANES
+  if (level >= Simd::kAvx2) return {WeaveRunWide};
+#endif
+  (void)level;
+  return {WeaveRun};
 }
 
 bool CImage::Weave(int32_t& distX, int32_t& distY, int32_t& gapX, int32_t& gapY, int32_t& backColor,
@@ -95,6 +100,7 @@ bool CImage::Weave(int32_t& distX, int32_t& distY, int32_t& gapX, int32_t& gapY,
     const uint32_t colour = uint32_t(backColor);
     const int32_t r = int32_t(colour & 255), g = int32_t((colour >> 8) & 255), b = int32_t((colour >> 16) & 255);
     const int32_t back[3] = {bpp == 1 ? (r + 2 * g + b) / 4 : b, g, r};
+    const weave::WeaveForms forms = weave::WeaveFormsAt(bpp >= 3 ? Simd::Active() : Simd::kPlain);
     ForEachSelectedRow(*this, RowOrder::Bands, [&](int32_t y, int32_t x0, int32_t x1, const uint8_t* mask) {
       const ThreadPlace row = PlaceOf(y, dy, gy, roundThreads, shade);
       uint8_t* px = Pointer() + int64_t(y) * Stride() + int64_t(x0) * bpp;
@@ -103,7 +109,7 @@ bool CImage::Weave(int32_t& distX, int32_t& distY, int32_t& gapX, int32_t& gapY,
         const int32_t n = std::min(kRun, x1 - x + 1);
         const uint8_t* m = mask ? mask + (x - x0) : nullptr;
         PatternOf(&columns[size_t(x)], row, shade, n, pattern);
-        weave::WeaveRun(px, bpp, back, pattern, n, m);
+        forms.Run(px, bpp, back, pattern, n, m);
       }
     });
   });

@@ -6,6 +6,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "filters/lane_math.h"
 
@@ -86,6 +87,18 @@ TL_LANES256 void Source::CellsOf(const double* sx, const double* sy, int32_t n, 
     }
   }
 }
+
+template <int kBpp>
+void SampleMappedRowWide(const Source& src, const double* sx, const double* sy, int32_t n, uint8_t* out) {
+  std::vector<int32_t>& cells = MappedRowBuffers::OfThisThread().Cells;
+  cells.resize(size_t(n) * 16);
+  src.CellsOf(sx, sy, n, cells.data());
+  src.SampleRow<kBpp>(cells.data(), n, out);
+}
+
+template void SampleMappedRowWide<1>(const Source&, const double*, const double*, int32_t, uint8_t*);
+template void SampleMappedRowWide<3>(const Source&, const double*, const double*, int32_t, uint8_t*);
+template void SampleMappedRowWide<4>(const Source&, const double*, const double*, int32_t, uint8_t*);
 
 }  // namespace Distortion
 #endif

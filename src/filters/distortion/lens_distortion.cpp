@@ -16,6 +16,8 @@ namespace {
 
 using lensdistortion::ByteOf;
 using lensdistortion::Lens;
+using lensdistortion::LensForms;
+using lensdistortion::LensFormsAt;
 using lensdistortion::Place;
 
 // Catmull-Rom weights of the taps one before to two after a position with fraction t.
@@ -71,18 +73,14 @@ inline bool Inside(const Place& p, int32_t w, int32_t h) {
 // The pixel of a place: its sixteen taps weighed, those off the image the background
 // (backRow: four background pixels side by side).
 template <int kBpp>
-void WeighPlace(const SourceCopy& src, int32_t w, int32_t h, const Place& p, const uint8_t* back,
-                const uint8_t* backRow, bool lanes, uint8_t* out) {
-#ifdef TL_HAVE_LANES
-  if (kBpp > 1 && lanes) {
+void WeighPlace(const LensForms<kBpp>& forms, const SourceCopy& src, int32_t w, int32_t h, const Place& p,
+                const uint8_t* back, const uint8_t* backRow, uint8_t* out) {
+  if (forms.WeighBlock) {
     if (Inside(p, w, h))  // all sixteen on the image
-      return lensdistortion::WeighBlockWide<kBpp>(src.At(p.Ix - 1, p.Iy - 1), src.Stride, p.Wx, p.Wy, out);
+      return forms.WeighBlock(src.At(p.Ix - 1, p.Iy - 1), src.Stride, p.Wx, p.Wy, out);
     if (p.Ix + 2 < 0 || p.Ix - 1 >= w || p.Iy + 2 < 0 || p.Iy - 1 >= h)  // all sixteen the background
-      return lensdistortion::WeighBlockWide<kBpp>(backRow, 0, p.Wx, p.Wy, out);
+      return forms.WeighBlock(backRow, 0, p.Wx, p.Wy, out);
   }
-#else
-  (void)backRow;
-#endif
   const uint8_t* taps[4][4];
   for (int r = 0; r < 4; ++r) {
     const int32_t ty = p.Iy - 1 + r;
@@ -91,41 +89,33 @@ void WeighPlace(const SourceCopy& src, int32_t w, int32_t h, const Place& p, con
       taps[r][c] = tx >= 0 && tx < w && ty >= 0 && ty < h ? src.At(tx, ty) : back;
     }
   }
-#ifdef TL_HAVE_LANES
-  if (kBpp > 1 && lanes) return lensdistortion::WeighWide<kBpp>(taps, p.Wx, p.Wy, out);
-#endif
-  (void)lanes;
+  if (forms.Weigh) return forms.Weigh(taps, p.Wx, p.Wy, out);
   for (int ch = 0; ch < kBpp; ++ch) out[ch] = Weigh<kBpp>(taps, p.Wx, p.Wy, ch);
 }
 
 template <int kBpp>
 void LensRows(CImage& img, const SourceCopy& src, const Lens& lens, const uint8_t* back) {
   const int32_t w = img.Width(), h = img.Height();
-  const bool lanes = Simd::At(Simd::kAvx2);
-  [[maybe_unused]] const bool wide = Simd::At(Simd::kAvx512);
+  const LensForms<kBpp> forms = LensFormsAt<kBpp>(Simd::Active());
   uint8_t backRow[4 * kBpp];
   for (int32_t i = 0; i < 4 * kBpp; ++i) backRow[i] = back[i % kBpp];
   ResultRows::Blend(img, kBpp, kBpp, ResultRows::Walk::Rectangles, [&](int32_t y, int32_t x0, int32_t x1, uint8_t* out) {
     const double dy = RoundHalfEvenSmall(y - lens.Cy);
     int32_t x = x0;
-#ifdef TL_HAVE_LANES
-    if (lanes)
+    if (forms.PlaceFour)
       for (Place four[4]; x + 3 <= x1; x += 4) {
-        lensdistortion::PlaceFourWide(lens, w, h, dy, x, four);
+        forms.PlaceFour(lens, w, h, dy, x, four);
         for (int32_t i = 0; i < 4; ++i, out += kBpp) {
-          if constexpr (kBpp > 1)
-            if (wide && i % 2 == 0 && Inside(four[i], w, h) && Inside(four[i + 1], w, h)) {
-              lensdistortion::WeighTwoBlocksWide<kBpp>(src.At(four[i].Ix - 1, four[i].Iy - 1),
-                                                       src.At(four[i + 1].Ix - 1, four[i + 1].Iy - 1), src.Stride,
-                                                       four[i], four[i + 1], out, out + kBpp);
-              ++i, out += kBpp;
-              continue;
-            }
-          WeighPlace<kBpp>(src, w, h, four[i], back, backRow, lanes, out);
+          if (forms.WeighTwoBlocks && i % 2 == 0 && Inside(four[i], w, h) && Inside(four[i + 1], w, h)) {
+            forms.WeighTwoBlocks(src.At(four[i].Ix - 1, four[i].Iy - 1), src.At(four[i + 1].Ix - 1, four[i + 1].Iy - 1),
+                                 src.Stride, four[i], four[i + 1], out, out + kBpp);
+            ++i, out += kBpp;
+            continue;
+          }
+          WeighPlace<kBpp>(forms, src, w, h, four[i], back, backRow, out);
         }
       }
-#endif
-    for (; x <= x1; ++x, out += kBpp) WeighPlace<kBpp>(src, w, h, PlaceOf(lens, w, h, dy, x), back, backRow, lanes, out);
+    for (; x <= x1; ++x, out += kBpp) WeighPlace<kBpp>(forms, src, w, h, PlaceOf(lens, w, h, dy, x), back, backRow, out);
   });
 }
 

@@ -40,4 +40,31 @@ TL_LANES512 void WeighTwoBlocksWide(const uint8_t* pa, const uint8_t* pb, int64_
                                     const Place& b, uint8_t* outA, uint8_t* outB);
 #endif
 
+// The wide forms for kBpp-byte pixels that run at one level, each null where the level
+// has none (the plain loops then serve).
+template <int kBpp>
+struct LensForms {
+  void (*PlaceFour)(const Lens& lens, int32_t w, int32_t h, double dy, int32_t x, Place* four) = nullptr;
+  void (*Weigh)(const uint8_t* const (&taps)[4][4], const double* wx, const double* wy, uint8_t* out) = nullptr;
+  void (*WeighBlock)(const uint8_t* p, int64_t stride, const double* wx, const double* wy, uint8_t* out) = nullptr;
+  void (*WeighTwoBlocks)(const uint8_t* pa, const uint8_t* pb, int64_t stride, const Place& a, const Place& b,
+                         uint8_t* outA, uint8_t* outB) = nullptr;
+};
+
+template <int kBpp>
+LensForms<kBpp> LensFormsAt(Simd::Level level) {
+  LensForms<kBpp> forms;
+#ifdef TL_HAVE_LANES
+  if (level >= Simd::kAvx2) {
+    forms.PlaceFour = PlaceFourWide;
+    if constexpr (kBpp > 1) forms.Weigh = WeighWide<kBpp>, forms.WeighBlock = WeighBlockWide<kBpp>;
+  }
+  if constexpr (kBpp > 1)
+    if (level >= Simd::kAvx512) forms.WeighTwoBlocks = WeighTwoBlocksWide<kBpp>;
+#else
+  (void)level;
+#endif
+  return forms;
+}
+
 }  // namespace lensdistortion

@@ -55,10 +55,24 @@ void PolarMap::ToRectangularRow(int32_t y, int32_t x0, int32_t x1, double* sx, d
   }
 }
 
+PolarForms PolarFormsAt(Simd::Level level) {
+#ifdef TL_HAVE_LANES
+  if (level >= Simd::kAvx2)
+    return {[](const PolarMap& m, int32_t y, int32_t x0, int32_t x1, int32_t w, double* sx, double* sy) {
+      m.ToPolarLanes(y, x0, x1, w, sx, sy);
+    }};
+#endif
+  (void)level;
+  return {[](const PolarMap& m, int32_t y, int32_t x0, int32_t x1, int32_t, double* sx, double* sy) {
+    for (int32_t x = x0; x <= x1; ++x, sx += 4, sy += 4) m.ToPolar(x, y, sx, sy);
+  }};
+}
+
 }  // namespace polarcoordinates
 
 bool CImage::Polar(int32_t angle, bool rectangularToPolar) {
   PolarMap map;
+  PolarForms forms{};
   map.Theta0 = (double(angle) + 270) / 180 * kPi;
   auto prepare = [&] {
     const platform::Rect box = WorkBoxOf(*this);
@@ -86,16 +100,13 @@ bool CImage::Polar(int32_t angle, bool rectangularToPolar) {
     // The angle is within a few radians plus the start angle; its error, and the
     // rounding of numbers that large, spread over the box's width.
     const double reach = std::fabs(map.Theta0) + 8;
-    if (Simd::At(Simd::kAvx2) && reach < 1e6)
-      map.Error = 4 * ((map.Ws + 1) * kInvTurn * (Lanes::kTrigError + reach * 1e-15) + (map.L + map.Ws + 2) * 1e-15);
+    map.Error = 4 * ((map.Ws + 1) * kInvTurn * (Lanes::kTrigError + reach * 1e-15) + (map.L + map.Ws + 2) * 1e-15);
+    forms = PolarFormsAt(reach < 1e6 ? Simd::Active() : Simd::kPlain);
     return true;
   };
   auto mapRow = [&](int32_t y, int32_t x0, int32_t x1, double* sx, double* sy) {
     if (!rectangularToPolar) return map.ToRectangularRow(y, x0, x1, sx, sy);
-#ifdef TL_HAVE_LANES
-    if (map.Error > 0) return map.ToPolarLanes(y, x0, x1, Width(), sx, sy);
-#endif
-    for (int32_t x = x0; x <= x1; ++x, sx += 4, sy += 4) map.ToPolar(x, y, sx, sy);
+    forms.ToPolarRow(map, y, x0, x1, Width(), sx, sy);
   };
   return Distortion::ResampleByRows(*this, FilterCaption("Polar", CaptionAt::Operation), prepare, mapRow);
 }

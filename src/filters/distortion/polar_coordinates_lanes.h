@@ -18,7 +18,7 @@ struct PolarMap {
   // are made once per column and offset, four to a column.
   std::vector<double> ColumnCos, ColumnSin;
   // How far a column position made with the lanes' arc tangent may lie from the
-  // library's; 0 when the lanes do not serve.
+  // library's.
   double Error = 0;
 
   void ToPolar(int32_t x, int32_t y, double* sx, double* sy) const;
@@ -31,5 +31,14 @@ struct PolarMap {
   TL_LANES256 void ToPolarLanes(int32_t y, int32_t x0, int32_t x1, int32_t w, double* sx, double* sy) const;
 #endif
 };
+
+// The forms of the rows to polar coordinates: ToPolarRow writes the four sample
+// positions of each pixel x0 .. x1 of row y of a picture w wide.
+struct PolarForms {
+  void (*ToPolarRow)(const PolarMap& map, int32_t y, int32_t x0, int32_t x1, int32_t w, double* sx, double* sy);
+};
+
+// The forms that run at `level` (polar_coordinates.cpp).
+PolarForms PolarFormsAt(Simd::Level level);
 
 }  // namespace polarcoordinates

@@ -56,19 +56,31 @@ void InversionPixels(const SourceCopy& src, const Inversion& inv, int32_t w, int
   }
 }
 
+// The forms of the rows: Row makes pixels x0 .. x1 of row y.
+template <int kBpp, int32_t kN>
+struct InversionForms {
+  void (*Row)(const SourceCopy& src, const Inversion& inv, int32_t w, int32_t h, int32_t y, int32_t x0, int32_t x1,
+              uint8_t* out);
+};
+
+template <int kBpp, int32_t kN>
+InversionForms<kBpp, kN> InversionFormsAt(Simd::Level level) {
+#ifdef TL_HAVE_LANES
+  if (level >= Simd::kAvx2) return {InversionRowWide<kBpp, kN>};
+#endif
+  (void)level;
+  return {InversionPixels<kBpp, kN>};
+}
+
 template <int kBpp, int32_t kN>
 void InversionRows(CImage& img, const SourceCopy& src, const Inversion& inv) {
   const int32_t w = img.Width(), h = img.Height();
-#ifdef TL_HAVE_LANES
-  // Offsets in 32 bits, and sizes whose multiples below 2^22 stay exact in single precision.
-  const bool lanes = Simd::At(Simd::kAvx2) && src.Stride * h < (int64_t(1) << 31) && w < (1 << 22) &&
-                     h < (1 << 22);
-#endif
+  // The lanes take offsets in 32 bits, and sizes whose multiples below 2^22 stay exact in
+  // single precision.
+  const bool lanesServe = src.Stride * h < (int64_t(1) << 31) && w < (1 << 22) && h < (1 << 22);
+  const InversionForms<kBpp, kN> forms = InversionFormsAt<kBpp, kN>(lanesServe ? Simd::Active() : Simd::kPlain);
   ResultRows::Blend(img, kBpp, kBpp, ResultRows::Walk::Rectangles, [&](int32_t y, int32_t x0, int32_t x1, uint8_t* out) {
-#ifdef TL_HAVE_LANES
-    if (lanes) return InversionRowWide<kBpp, kN>(src, inv, w, h, y, x0, x1, out);
-#endif
-    InversionPixels<kBpp, kN>(src, inv, w, h, y, x0, x1, out);
+    forms.Row(src, inv, w, h, y, x0, x1, out);
   });
 }
 

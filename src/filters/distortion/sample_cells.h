@@ -5,12 +5,9 @@
 // the prepared cells. Both steps give exactly the values of Distortion::Source::Add.
 #include <cstdint>
 
-#include "base/simd.h"
 #include "filters/distortion_resampler.h"
 
 namespace Distortion {
-
-inline bool HasSampleLanes() { return Simd::At(Simd::kAvx2); }
 
 // Cells and fractions of up to kCount samples, in lanes of their own.
 template <int32_t kCount>

@@ -63,7 +63,8 @@ inline double WrappedX(double sx, const Distortion::Source& src, bool wrap) {
 
 // The four samples of each pixel x0 .. x1 of row y shifted by e, one pixel at a time.
 template <int kBpp>
-void ShearPixels(const Distortion::Source& src, int32_t y, double e, int32_t x0, int32_t x1, bool wrap, uint8_t* out) {
+void ShearPixels(const Distortion::Source& src, const Distortion::ShiftedRunForms&, int32_t y, double e, int32_t x0,
+                 int32_t x1, bool wrap, uint8_t* out) {
   const Distortion::Offsets& o = Distortion::SupersampleOffsets();
   double sy[4];
   for (int32_t k = 0; k < 4; ++k) sy[k] = wrap ? Distortion::WrapInto(y - o.Y[k], src.H) : y - o.Y[k];
@@ -97,8 +98,8 @@ bool OneCellStep(double e, double ox, int32_t xa, int32_t xb, int32_t w) {
 // cells all step with x are blended along their bytes, runs held at an edge add one
 // value throughout, and what is left is sampled pixel by pixel.
 template <int kBpp>
-void AddSampleOfRow(const Distortion::Source& src, int32_t k, int32_t y, double e, int32_t x0, int32_t x1, bool wrap,
-                    uint16_t* acc) {
+void AddSampleOfRow(const Distortion::Source& src, const Distortion::ShiftedRunForms& runs, int32_t k, int32_t y,
+                    double e, int32_t x0, int32_t x1, bool wrap, uint16_t* acc) {
   const Distortion::Offsets& o = Distortion::SupersampleOffsets();
   const double ox = o.X[k];
   const double sy = wrap ? Distortion::WrapInto(y - o.Y[k], src.H) : y - o.Y[k];
@@ -135,8 +136,8 @@ void AddSampleOfRow(const Distortion::Source& src, int32_t k, int32_t y, double 
     Distortion::SampleCells<1> first;
     first.Put(0, src, WrappedX(SamplePosition(xa, e, ox), src, wrap), sy);
     const uint8_t* top = src.Copy.At(first.Ix[0], first.Iy[0]);
-    Distortion::AddShiftedRun(top, top + src.Copy.Stride, kBpp, first.Fx[0], first.Fy[0], (xb - xa) * kBpp,
-                              (src.W + 1 - first.Ix[0]) * kBpp, acc + (xa - x0) * kBpp);
+    runs.AddRun(top, top + src.Copy.Stride, kBpp, first.Fx[0], first.Fy[0], (xb - xa) * kBpp,
+                (src.W + 1 - first.Ix[0]) * kBpp, acc + (xa - x0) * kBpp);
   };
   const double w = src.W;
   if (wrap) {
@@ -154,16 +155,40 @@ void AddSampleOfRow(const Distortion::Source& src, int32_t k, int32_t y, double 
   }
 }
 
+// The four samples of each pixel of the row summed sample by sample, each in runs.
+template <int kBpp>
+void ShearByRuns(const Distortion::Source& src, const Distortion::ShiftedRunForms& runs, int32_t y, double e,
+                 int32_t x0, int32_t x1, bool wrap, uint8_t* out) {
+  thread_local std::vector<uint16_t> acc;
+  const int32_t n = (x1 - x0 + 1) * kBpp;
+  acc.assign(size_t(n), 0);
+  for (int32_t k = 0; k < 4; ++k) AddSampleOfRow<kBpp>(src, runs, k, y, e, x0, x1, wrap, acc.data());
+  runs.Quarter(acc.data(), n, out);
+}
+
+// The forms of the shear's rows: with the wide lanes the rows go in runs, without them
+// pixel by pixel.
+template <int kBpp>
+struct ShearForms {
+  void (*Row)(const Distortion::Source& src, const Distortion::ShiftedRunForms& runs, int32_t y, double e, int32_t x0,
+              int32_t x1, bool wrap, uint8_t* out);
+  Distortion::ShiftedRunForms Runs;
+};
+
+template <int kBpp>
+ShearForms<kBpp> ShearFormsAt(Simd::Level level) {
+  const Distortion::ShiftedRunForms runs = Distortion::ShiftedRunFormsAt(level);
+#ifdef TL_HAVE_LANES
+  if (level >= Simd::kAvx2) return {ShearByRuns<kBpp>, runs};
+#endif
+  return {ShearPixels<kBpp>, runs};
+}
+
 template <int kBpp>
 void ShearRows(CImage& img, const Distortion::Source& src, const std::vector<double>& shifts, int32_t top, bool wrap) {
+  const ShearForms<kBpp> forms = ShearFormsAt<kBpp>(Simd::Active());
   ResultRows::Blend(img, kBpp, kBpp, ResultRows::Walk::Rectangles, [&](int32_t y, int32_t x0, int32_t x1, uint8_t* out) {
-    const double e = shifts[size_t(y - top)];
-    if (!Distortion::HasSampleLanes()) return ShearPixels<kBpp>(src, y, e, x0, x1, wrap, out);
-    thread_local std::vector<uint16_t> acc;
-    const int32_t n = (x1 - x0 + 1) * kBpp;
-    acc.assign(size_t(n), 0);
-    for (int32_t k = 0; k < 4; ++k) AddSampleOfRow<kBpp>(src, k, y, e, x0, x1, wrap, acc.data());
-    Distortion::QuarterOf(acc.data(), n, out);
+    forms.Row(src, forms.Runs, y, shifts[size_t(y - top)], x0, x1, wrap, out);
   });
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The wide forms of AddShiftedRun and QuarterOf (shifted_run.h), which pick them: each
+// The wide forms of the shifted-run sampler (shifted_run.h), whose forms pick them: each
 // does the leading part of the run and returns how many bytes it did.
 #include <cstdint>
 

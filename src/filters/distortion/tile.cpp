@@ -47,9 +47,9 @@ const NineOffsets& Offsets() {
 // The column tangents of a picture `width` wide, made only for the lanes. Every argument
 // is at most |W| (Cx + Cy + 1); a sample's, its column's and its row's are each rounded
 // once or twice, which keeps the sum within 4.5e-16 of that from the sample's own.
-TapTangents MakeTapTangents(const TileMap& m, int32_t width) {
+TapTangents MakeTapTangents(const TileMap& m, int32_t width, bool lanes) {
   TapTangents t;
-  if (!Distortion::HasSampleLanes()) return t;
+  if (!lanes) return t;
   const NineOffsets& o = Offsets();
   t.Width = width;
   t.U.resize(size_t(kTaps) * size_t(width));
@@ -83,26 +83,24 @@ RowTangents MakeRowTangents(const TileMap& m, const TapTangents& t, int32_t y) {
 }
 
 // The nine samples of pixels x0 .. x0 + n - 1 of row y, tap k of pixel j at k * n + j.
-void PutChunk(Cells& cells, const Distortion::Source& src, const TileMap& m, const TapTangents& t,
-              const RowTangents& r, int32_t y, int32_t x0, int32_t n) {
+template <int kBpp>
+void PutChunk(const TileForms<kBpp>& forms, Cells& cells, const Distortion::Source& src, const TileMap& m,
+              const TapTangents& t, const RowTangents& r, int32_t y, int32_t x0, int32_t n) {
   const NineOffsets& o = Offsets();
   for (int32_t k = 0; k < kTaps; ++k) {
     const double d = (y - m.Cy) - o.Y[k];
     int32_t j = 0;
-#ifdef TL_HAVE_LANES
+    // The column tangents are made where the 256-bit form serves.
     if (t.Width > 0 && n >= 4) {
       const size_t column = size_t(k) * size_t(t.Width) + size_t(x0);
-      if (Simd::At(Simd::kAvx512))
+      if (forms.PutEight)
         for (; j + 8 <= n; j += 8)
-          PutEightWide(cells, k * n + j, src, m, x0 + j, o.X[k], d, &t.U[column + size_t(j)], &t.V[column + size_t(j)],
-                       r.U[k], r.V[k], t.ArgError);
+          forms.PutEight(cells, k * n + j, src, m, x0 + j, o.X[k], d, &t.U[column + size_t(j)],
+                         &t.V[column + size_t(j)], r.U[k], r.V[k], t.ArgError);
       for (; j + 4 <= n; j += 4)
-        PutFourWide(cells, k * n + j, src, m, x0 + j, o.X[k], d, &t.U[column + size_t(j)], &t.V[column + size_t(j)],
-                    r.U[k], r.V[k], t.ArgError);
+        forms.PutFour(cells, k * n + j, src, m, x0 + j, o.X[k], d, &t.U[column + size_t(j)], &t.V[column + size_t(j)],
+                      r.U[k], r.V[k], t.ArgError);
     }
-#else
-    (void)t, (void)r;
-#endif
     for (; j < n; ++j) {
       double sx, sy;
       m.Source((x0 + j - m.Cx) + o.X[k], d, sx, sy);
@@ -113,29 +111,27 @@ void PutChunk(Cells& cells, const Distortion::Source& src, const TileMap& m, con
 
 // Adds the nine samples of pixel j of a chunk n wide to acc.
 template <int kBpp>
-void AddNine(const Cells& cells, const Distortion::Source& src, int32_t j, int32_t n, bool wide, int32_t* acc) {
-#ifdef TL_HAVE_LANES
-  if constexpr (kBpp > 1)
-    if (wide) return AddNineWide<kBpp>(cells, src, j, n, acc);
-#endif
-  (void)wide;
+void AddNine(const TileForms<kBpp>& forms, const Cells& cells, const Distortion::Source& src, int32_t j, int32_t n,
+             int32_t* acc) {
+  if (forms.AddNine) return forms.AddNine(cells, src, j, n, acc);
   for (int32_t k = 0; k < kTaps; ++k) cells.template Add<kBpp>(src, k * n + j, 1, acc);
 }
 
 template <int kBpp>
-void TileRows(CImage& img, const Distortion::Source& src, const TileMap& m, const TapTangents& t) {
+void TileRows(CImage& img, const Distortion::Source& src, const TileMap& m) {
+  const TileForms<kBpp> forms = TileFormsAt<kBpp>(Simd::Active());
+  const TapTangents t = MakeTapTangents(m, img.Width(), forms.PutFour != nullptr);
   ResultRows::Blend(img, kBpp, kBpp, ResultRows::Walk::Rectangles, [&](int32_t y, int32_t x0, int32_t x1, uint8_t* out) {
     thread_local Cells cells;
-    const bool wide = Distortion::HasSampleLanes();
     const RowTangents r = MakeRowTangents(m, t, y);
     for (int32_t first = x0; first <= x1; first += kChunk) {
       const int32_t n = std::min(kChunk, x1 - first + 1);
-      PutChunk(cells, src, m, t, r, y, first, n);
+      PutChunk(forms, cells, src, m, t, r, y, first, n);
       for (int32_t j = 0; j < n; ++j, out += kBpp) {
         if (j + kAhead < n)
           for (int32_t k = 0; k < kTaps; ++k) cells.Prefetch(src, k * n + j + kAhead);
         int32_t acc[kBpp] = {};
-        AddNine<kBpp>(cells, src, j, n, wide, acc);
+        AddNine<kBpp>(forms, cells, src, j, n, acc);
         for (int c = 0; c < kBpp; ++c) out[c] = uint8_t(acc[c] / kTaps);
       }
     }
@@ -157,7 +153,6 @@ bool CImage::Tile(int32_t rotationAngle, int32_t squareSize, int32_t curvature) 
     m.Cx = Width() / 2.0;
     m.Cy = Height() / 2.0;
     const Distortion::Source src(*this);
-    const TapTangents t = MakeTapTangents(m, Width());
-    ForPixelSize<3, 4, 1>(bpp, [&]<int32_t kBpp>() { TileRows<kBpp>(*this, src, m, t); });
+    ForPixelSize<3, 4, 1>(bpp, [&]<int32_t kBpp>() { TileRows<kBpp>(*this, src, m); });
   });
 }

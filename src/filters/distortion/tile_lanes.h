@@ -57,4 +57,30 @@ template <int kBpp>
 TL_LANES256 void AddNineWide(const Cells& cells, const Distortion::Source& src, int32_t j, int32_t n, int32_t* acc);
 #endif
 
+// The wide forms of the samples of kBpp-byte pixels that run at one level, each null
+// where the level has none (the plain loops then serve).
+template <int kBpp>
+struct TileForms {
+  using PutFn = void (*)(Cells& cells, int32_t i, const Distortion::Source& src, const TileMap& m, int32_t x,
+                         double ox, double d, const double* colU, const double* colV, double rowU, double rowV,
+                         double argError);
+  PutFn PutEight = nullptr, PutFour = nullptr;
+  void (*AddNine)(const Cells& cells, const Distortion::Source& src, int32_t j, int32_t n, int32_t* acc) = nullptr;
+};
+
+template <int kBpp>
+TileForms<kBpp> TileFormsAt(Simd::Level level) {
+  TileForms<kBpp> forms;
+#ifdef TL_HAVE_LANES
+  if (level >= Simd::kAvx2) {
+    forms.PutFour = PutFourWide;
+    if constexpr (kBpp > 1) forms.AddNine = AddNineWide<kBpp>;
+  }
+  if (level >= Simd::kAvx512) forms.PutEight = PutEightWide;
+#else
+  (void)level;
+#endif
+  return forms;
+}
+
 }  // namespace glasstile

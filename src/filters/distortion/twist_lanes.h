@@ -11,7 +11,7 @@ namespace twist {
 struct TwistMap {
   double Cx, Cy, Strength, Q = 0;
   // How far an angle made with the lanes' arc tangent may lie from the library's, in
-  // turn-table steps; 0 when the lanes do not serve.
+  // turn-table steps.
   double StepError = 0;
 
   void Pixel(int32_t x, int32_t y, double* sx, double* sy) const;
@@ -23,5 +23,14 @@ struct TwistMap {
   TL_LANES256 void LaneRow(int32_t y, int32_t x0, int32_t x1, double* sx, double* sy) const;
 #endif
 };
+
+// The forms of the twist's rows: Row writes the four sample positions of each pixel
+// x0 .. x1 of row y.
+struct TwistForms {
+  void (*Row)(const TwistMap& map, int32_t y, int32_t x0, int32_t x1, double* sx, double* sy);
+};
+
+// The forms that run at `level` (twist.cpp).
+TwistForms TwistFormsAt(Simd::Level level);
 
 }  // namespace twist

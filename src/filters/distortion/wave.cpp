@@ -35,11 +35,25 @@ void WaveMap::Row(int32_t y, int32_t x0, int32_t x1, double* sx, double* sy) con
   for (int32_t x = x0; x <= x1; ++x, sx += 4, sy += 4) Pixel(x, y, sx, sy);
 }
 
+WaveForms WaveFormsAt(Simd::Level level) {
+#ifdef TL_HAVE_LANES
+  if (level >= Simd::kAvx2)
+    return {[](const WaveMap& m, int32_t y, int32_t x0, int32_t x1, int32_t w, int32_t h, double* sx, double* sy) {
+      m.LaneRow(y, x0, x1, w, h, sx, sy);
+    }};
+#endif
+  (void)level;
+  return {[](const WaveMap& m, int32_t y, int32_t x0, int32_t x1, int32_t, int32_t, double* sx, double* sy) {
+    m.Row(y, x0, x1, sx, sy);
+  }};
+}
+
 }  // namespace wave
 
 bool CImage::Wave(int32_t amplitude, int32_t waveLength, int32_t phase, bool reflective, int32_t centerX,
                   int32_t centerY) {
   wave::WaveMap map{double(centerX), double(centerY), double(amplitude), 1, 1, 0, 0, reflective, 0};
+  wave::WaveForms forms{};
   auto prepare = [&] {
     const double hw = Width() / 2.0, hh = Height() / 2.0;
     if (hw < hh) map.XScale = hw / hh;
@@ -51,17 +65,14 @@ bool CImage::Wave(int32_t amplitude, int32_t waveLength, int32_t phase, bool ref
     // error is far below the sampler's steps: the farthest offset from the centre, the
     // amplitude and the size of the numbers bound it.
     const double reach = std::fabs(map.Cx) + std::fabs(map.Cy) + Width() + Height() + 2;
-    const double error = 4 * (std::fabs(map.Amp) * (reach + 1) * (Lanes::kTrigError + 1e-15) +
-                              (reach + std::fabs(map.Amp) * reach) * 1e-15);
-    if (Simd::At(Simd::kAvx2) && map.K * reach + std::fabs(map.Phi) <= Lanes::kSinRange && error < 1e-4)
-      map.Error = error;
+    map.Error = 4 * (std::fabs(map.Amp) * (reach + 1) * (Lanes::kTrigError + 1e-15) +
+                     (reach + std::fabs(map.Amp) * reach) * 1e-15);
+    const bool lanesServe = map.K * reach + std::fabs(map.Phi) <= Lanes::kSinRange && map.Error < 1e-4;
+    forms = wave::WaveFormsAt(lanesServe ? Simd::Active() : Simd::kPlain);
     return true;
   };
   auto mapRow = [&](int32_t y, int32_t x0, int32_t x1, double* sx, double* sy) {
-#ifdef TL_HAVE_LANES
-    if (map.Error > 0) return map.LaneRow(y, x0, x1, Width(), Height(), sx, sy);
-#endif
-    map.Row(y, x0, x1, sx, sy);
+    forms.Row(map, y, x0, x1, Width(), Height(), sx, sy);
   };
   return Distortion::ResampleByRows(*this, FilterCaption("Wave", CaptionAt::Operation), prepare, mapRow);
 }

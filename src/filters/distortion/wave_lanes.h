@@ -11,8 +11,7 @@ namespace wave {
 struct WaveMap {
   double Cx, Cy, Amp, XScale = 1, YScale = 1, K = 0, Phi = 0;
   bool Reflective;
-  // How far a position made with the lanes' sine may lie from the library's; 0 when the
-  // lanes do not serve.
+  // How far a position made with the lanes' sine may lie from the library's.
   double Error = 0;
 
   // The aspect factors enter the distance only: the displacement applies to the pixel's
@@ -27,5 +26,14 @@ struct WaveMap {
   TL_LANES256 void LaneRow(int32_t y, int32_t x0, int32_t x1, int32_t w, int32_t h, double* sx, double* sy) const;
 #endif
 };
+
+// The forms of the waves' rows: Row writes the four sample positions of each pixel
+// x0 .. x1 of row y of a picture w x h.
+struct WaveForms {
+  void (*Row)(const WaveMap& map, int32_t y, int32_t x0, int32_t x1, int32_t w, int32_t h, double* sx, double* sy);
+};
+
+// The forms that run at `level` (wave.cpp).
+WaveForms WaveFormsAt(Simd::Level level);
 
 }  // namespace wave

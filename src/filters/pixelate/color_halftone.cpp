@@ -40,11 +40,19 @@ double Snap(double t, double half, double g, double inverseG) { return t - Modul
 
 }  // namespace
 
-void halftone::SnapPixels(bool wide, double c, int32_t x, double rowTerm, double half, double g, double inverseG,
-                          int32_t count, double* out) {
+halftone::HalftoneForms halftone::HalftoneFormsAt(Simd::Level level) {
+  HalftoneForms forms;
 #ifdef TL_HAVE_LANES
-  if (wide && count == 4) return SnapFour(c, x, rowTerm, half, g, inverseG, out);
+  if (level >= Simd::kAvx2) forms.SnapFour = SnapFour;
+#else
+  (void)level;
 #endif
+  return forms;
+}
+
+void halftone::SnapPixels(const HalftoneForms& forms, double c, int32_t x, double rowTerm, double half, double g,
+                          double inverseG, int32_t count, double* out) {
+  if (forms.SnapFour && count == 4) return forms.SnapFour(c, x, rowTerm, half, g, inverseG, out);
   for (int32_t k = 0; k < count; ++k) out[k] = Snap(c * (x + k) + rowTerm, half, g, inverseG);
 }
 
@@ -118,20 +126,20 @@ bool CImage::ColorHalftone(int32_t dotRadius, int32_t cyanScreenAngle, int32_t m
         dot.InsideSq = dot.R > 1 ? squared(std::ceil((dot.R - 1) * (dot.R - 1) * (1 - 1e-9) - 1e-9)) : -1;
       }
     };
+    const halftone::HalftoneForms forms = halftone::HalftoneFormsAt(Simd::Active());
     ForEachSelectedRow(*this, RowOrder::Bands, [&](int32_t y, int32_t x0, int32_t x1, const uint8_t* mask) {
       DotCell cells[3];
       uint8_t* p = Pointer() + y * stride + int64_t(x0) * bpp;
       double rowTerms[3][2];
       for (int l = 0; l < 3; ++l) rowTerms[l][0] = screens[size_t(l)].S * y, rowTerms[l][1] = screens[size_t(l)].C * y;
       // Four pixels at a time: their snapped centres on each screen, then their dots.
-      const bool wide = Simd::At(Simd::kAvx2);
       for (int32_t x4 = x0; x4 <= x1; x4 += 4) {
         const int32_t count = std::min(4, x1 - x4 + 1);
         double centres[3][2][4];
         for (int l = 0; l < 3; ++l) {
           const Screen& s = screens[size_t(l)];
-          halftone::SnapPixels(wide, s.C, x4, rowTerms[l][0], half, g, inverseG, count, centres[l][0]);
-          halftone::SnapPixels(wide, -s.S, x4, rowTerms[l][1], half, g, inverseG, count, centres[l][1]);
+          halftone::SnapPixels(forms, s.C, x4, rowTerms[l][0], half, g, inverseG, count, centres[l][0]);
+          halftone::SnapPixels(forms, -s.S, x4, rowTerms[l][1], half, g, inverseG, count, centres[l][1]);
         }
         for (int32_t k = 0; k < count; ++k, p += bpp) {
           const int32_t x = x4 + k, m = mask ? mask[x - x0] : 255;

@@ -100,7 +100,7 @@ void TilePainter::Paint(const CubeTile& t, int64_t top, int64_t bottom) {
   rowLo_ = std::max(t.RowLo, top), rowHi_ = std::min(t.RowHi, bottom);
   if (rowLo_ > rowHi_) return;
 #ifdef TL_HAVE_LANES
-  if (Simd::At(Simd::kAvx2) && FitsTheWideWalk(t)) return PaintWide(t);
+  if (forms_.PaintTile && FitsTheWideWalk(t)) return (this->*forms_.PaintTile)(t);
 #endif
   const size_t quarterRows = size_t(rowHi_ - rowLo_ + 1) * 4;
   spanLeft_.assign(quarterRows, t.MaxX * 4);
@@ -177,8 +177,16 @@ void TilePainter::Fill(const CubeTile& t) {
     const tilerows::Shade shade{t.Shaded, t.C[0].X, t.Gx, (double(py) - t.C[0].Y) * t.Gy};
     tilerows::Opacities(sums_.data(), n, int32_t(first), shade, alpha_.data());
     // An uncovered pixel has opacity 0, which leaves it as it is.
-    tilerows::BlendColour(copy_.Bytes.data() + py * copy_.Stride + first * bpp_, alpha_.data(), n, colour);
+    forms_.Blend(copy_.Bytes.data() + py * copy_.Stride + first * bpp_, alpha_.data(), n, colour);
   }
+}
+
+CubismForms CubismFormsAt(Simd::Level level) {
+#ifdef TL_HAVE_LANES
+  if (level >= Simd::kAvx2) return {&TilePainter::PaintWide, tilerows::BlendColourWide};
+#endif
+  (void)level;
+  return {nullptr, tilerows::BlendColour};
 }
 
 }  // namespace cubism
@@ -191,13 +199,15 @@ constexpr double kMaxTileExtent = 65536;
 constexpr int64_t kMaxSlots = int64_t(1) << 26;
 
 }  // namespace
+#ifdef TL_HAVE_LANES
+void tilerows::BlendColourWide(uint8_t* p, const uint8_t* alpha, int32_t n, const Colour& c) {
+  if (!ForPixelSize<1, 3, 4>(c.Bpp, [&]<int32_t kBpp>() { tilerows::BlendWide<kBpp>(p, alpha, n, c, 0); }))
+    BlendColour(p, alpha, n, c);
+}
+#endif
+
 void tilerows::BlendColour(uint8_t* p, const uint8_t* alpha, int32_t n, const Colour& c) {
   const int32_t bpp = c.Bpp;
-#ifdef TL_HAVE_LANES
-  if (Simd::At(Simd::kAvx2)) {
-    if (ForPixelSize<1, 3, 4>(bpp, [&]<int32_t kBpp>() { tilerows::BlendWide<kBpp>(p, alpha, n, c, 0); })) return;
-  }
-#endif
   const int64_t bytes = int64_t(n) * bpp;
   int64_t px = 0;
   for (int32_t b = 0, channel = 0; b < bytes; ++b) {
@@ -212,6 +222,7 @@ bool CImage::Cubism(double tileSize, double tileSaturation) {
         tileSize * (std::abs(tileSaturation) + 2) > kMaxTileExtent)
       return;
     const Box box{work.Left, work.Top, work.Right, work.Bottom};
+    const CubismForms forms = CubismFormsAt(Simd::Active());
     const int64_t cols = std::max<int64_t>(0, Nearest((box.MaxRight - box.MinLeft + tileSize - 1) / tileSize));
     const int64_t rows = std::max<int64_t>(0, Nearest((box.MaxBottom - box.MinTop + tileSize - 1) / tileSize));
     const int64_t slotCount = (rows + 1) * (cols + 1);
@@ -261,7 +272,7 @@ bool CImage::Cubism(double tileSize, double tileSaturation) {
       for (size_t i = 0; i < tiles.size(); ++i)
         for (size_t b = bandOf(tiles[i].RowLo); b <= bandOf(tiles[i].RowHi); ++b) inBand[size_t(next[b]++)] = int32_t(i);
       ThreadPool::Run(bands, [&](int32_t band) {
-        TilePainter painter(copy, bpp);
+        TilePainter painter(copy, bpp, forms);
         const int64_t top = box.MinTop + band * bandRows, bottom = std::min(box.MaxBottom, top + bandRows - 1);
         for (int32_t i = firstOfBand[size_t(band)]; i < firstOfBand[size_t(band) + 1]; ++i)
           painter.Paint(tiles[size_t(inBand[size_t(i)])], top, bottom);

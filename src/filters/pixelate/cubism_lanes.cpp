@@ -133,7 +133,7 @@ TL_LANES256 void TilePainter::RowsWide(const CubeTile& t) {
     if (!colour) colour.emplace(t.Colour, bpp_);
     if constexpr (Bpp == 0) {
       tilerows::OpacitiesOfQuarters(quarters_.data(), row.Count, row.First, shade, alpha_.data());
-      tilerows::BlendColour(p, alpha_.data(), row.Count, *colour);
+      forms_.Blend(p, alpha_.data(), row.Count, *colour);
     } else {
       // A row of up to 32 pixels with room after it goes as one of 32, the pixels past
       // its end covering nothing and keeping their bytes: the same steps every row.

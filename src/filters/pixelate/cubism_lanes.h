@@ -6,6 +6,7 @@
 
 #include "base/simd.h"
 #include "filters/filter_frame.h"
+#include "filters/pixelate/tile_rows.h"
 
 namespace cubism {
 
@@ -24,9 +25,21 @@ struct CubeTile {
   int64_t RowLo = 0, RowHi = -1, ColLo = 0, ColHi = -1;
 };
 
+class TilePainter;
+
+// The forms that run at one level: the wide rasteriser of a tile (null where the level
+// has none) and the blend of a colour over a row's pixels.
+struct CubismForms {
+  void (TilePainter::*PaintTile)(const CubeTile& t) = nullptr;
+  void (*Blend)(uint8_t* p, const uint8_t* alpha, int32_t n, const tilerows::Colour& c) = nullptr;
+};
+
+// The forms that run at `level` (cubism.cpp).
+CubismForms CubismFormsAt(Simd::Level level);
+
 class TilePainter {
  public:
-  TilePainter(SourceCopy& copy, int32_t bpp) : copy_(copy), bpp_(bpp) {}
+  TilePainter(SourceCopy& copy, int32_t bpp, const CubismForms& forms) : copy_(copy), bpp_(bpp), forms_(forms) {}
 
   // Paints the tile's rows that lie in top .. bottom.
   void Paint(const CubeTile& t, int64_t top, int64_t bottom);
@@ -60,8 +73,11 @@ class TilePainter {
   // spans' inner ends every quarter is covered; only the pixels at the ends are counted.
   void Fill(const CubeTile& t);
 
+  friend CubismForms CubismFormsAt(Simd::Level level);
+
   SourceCopy& copy_;
   int32_t bpp_;
+  CubismForms forms_;
   int64_t rowLo_ = 0, rowHi_ = -1;
   std::vector<int64_t> spanLeft_, spanRight_;
   std::vector<int32_t> sums_;

@@ -95,4 +95,9 @@ inline void Opacities(const int32_t* sums, int32_t n, int32_t px0, const Shade& 
 // The colour blended over n pixels at p by their opacities; alpha bytes stay (cubism.cpp).
 void BlendColour(uint8_t* p, const uint8_t* alpha, int32_t n, const Colour& c);
 
+#ifdef TL_HAVE_LANES
+// The same in the wide lanes for 1, 3 and 4 bytes a pixel (cubism.cpp).
+void BlendColourWide(uint8_t* p, const uint8_t* alpha, int32_t n, const Colour& c);
+#endif
+
 }  // namespace tilerows

@@ -54,7 +54,8 @@ bool CImage::Fractal(double startR, double startI, double fixR, double fixI, dou
     };
     auto channel = [&](double a) { return sine[size_t(SineIndex(a))]; };
     // The quadratic sets go a row at a time through the lanes.
-    const bool rowWise = (fractalType == 0 || fractalType == 3) && QuadraticLanesAvailable();
+    const FractalForms forms = FractalFormsAt(Simd::Active());
+    const bool rowWise = (fractalType == 0 || fractalType == 3) && forms.QuadraticEscapes;
     ForEachSelectedRow(*this, RowOrder::Bands, [&](int32_t y, int32_t x0, int32_t x1, const uint8_t* mask) {
       const double cy = 2 * halfHeight * y / h + startI - halfHeight;
       auto pointX = [&](int32_t x) { return 2 * radius * x / w + centreR - radius; };
@@ -65,7 +66,7 @@ bool CImage::Fractal(double startR, double startI, double fixR, double fixI, dou
         xs.resize(size_t(n));
         escapes.resize(size_t(n));
         for (int32_t x = x0; x <= x1; ++x) xs[size_t(x - x0)] = pointX(x);
-        QuadraticEscapes(xs.data(), cy, n, fractalType == 3, fixR, fixI, iterations, escapes.data());
+        forms.QuadraticEscapes(xs.data(), cy, n, fractalType == 3, fixR, fixI, iterations, escapes.data());
       }
       uint8_t* p = Pointer() + int64_t(y) * Stride() + int64_t(x0) * bpp;
       for (int32_t x = x0; x <= x1; ++x, p += bpp) {

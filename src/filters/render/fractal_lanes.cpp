@@ -6,8 +6,6 @@
 
 namespace fractal {
 
-bool QuadraticLanesAvailable() { return Simd::At(Simd::kAvx2); }
-
 #ifdef TL_HAVE_LANES
 namespace {
 
@@ -69,29 +67,32 @@ TL_LANES256 void EscapesOfEight(const double* xs, double y, bool julia, double f
 }
 
 }  // namespace
+
+void QuadraticEscapesWide(const double* xs, double y, int32_t n, bool julia, double fixR, double fixI,
+                          int32_t maxIterations, Escape* out) {
+  const double level = julia ? kJuliaLevel : kLogLog128;
+  double tail[8];
+  for (int32_t j = 0; j < n; j += 8) {
+    const int32_t m = std::min(8, n - j);
+    const double* points = xs + j;
+    if (m < 8) {
+      // The last points padded with copies of the final one, whose results are dropped.
+      std::fill(std::copy(points, points + m, tail), tail + 8, points[m - 1]);
+      points = tail;
+    }
+    EscapesOfEight(points, y, julia, fixR, fixI, maxIterations, level, out + j, m);
+  }
+}
 #endif
 
-void QuadraticEscapes(const double* xs, double y, int32_t n, bool julia, double fixR, double fixI,
-                      int32_t maxIterations, Escape* out) {
-  const double level = julia ? kJuliaLevel : kLogLog128;
+FractalForms FractalFormsAt(Simd::Level level) {
+  FractalForms forms;
 #ifdef TL_HAVE_LANES
-  if (QuadraticLanesAvailable()) {
-    double tail[8];
-    for (int32_t j = 0; j < n; j += 8) {
-      const int32_t m = std::min(8, n - j);
-      const double* points = xs + j;
-      if (m < 8) {
-        // The last points padded with copies of the final one, whose results are dropped.
-        std::fill(std::copy(points, points + m, tail), tail + 8, points[m - 1]);
-        points = tail;
-      }
-      EscapesOfEight(points, y, julia, fixR, fixI, maxIterations, level, out + j, m);
-    }
-    return;
-  }
+  if (level >= Simd::kAvx2) forms.QuadraticEscapes = QuadraticEscapesWide;
+#else
+  (void)level;
 #endif
-  for (int32_t j = 0; j < n; ++j)
-    out[j] = julia ? IterateJulia(xs[j], y, fixR, fixI, maxIterations) : IterateMandelbrot(xs[j], y, maxIterations);
+  return forms;
 }
 
 }  // namespace fractal

@@ -5,17 +5,26 @@
 // same squared moduli.
 #include <cstdint>
 
+#include "base/simd.h"
 #include "filters/render/fractal_iteration.h"
 
 namespace fractal {
 
-// Whether the lanes may serve (the active level offers them).
-bool QuadraticLanesAvailable();
+#ifdef TL_HAVE_LANES
+// The escapes of the points (xs[j], y), j < n, in the wide lanes: for the Mandelbrot set
+// k is the point itself, for the Julia set (julia) it is (fixR, fixI). Gives the same
+// values as IterateMandelbrot / IterateJulia.
+void QuadraticEscapesWide(const double* xs, double y, int32_t n, bool julia, double fixR, double fixI,
+                          int32_t maxIterations, Escape* out);
+#endif
 
-// The escapes of the points (xs[j], y), j < n: for the Mandelbrot set k is the point
-// itself, for the Julia set (julia) it is (fixR, fixI). Gives the same values as
-// IterateMandelbrot / IterateJulia.
-void QuadraticEscapes(const double* xs, double y, int32_t n, bool julia, double fixR, double fixI,
-                      int32_t maxIterations, Escape* out);
+// The wide form that runs at one level, null where the level has none (the scalar
+// iterations then serve, point by point).
+struct FractalForms {
+  void (*QuadraticEscapes)(const double* xs, double y, int32_t n, bool julia, double fixR, double fixI,
+                           int32_t maxIterations, Escape* out) = nullptr;
+};
+
+FractalForms FractalFormsAt(Simd::Level level);
 
 }  // namespace fractal

@@ -124,8 +124,18 @@ uint8_t DirectRankByte(const uint8_t* biased, int64_t stride, int32_t w, int32_t
 
 }  // namespace
 
-void skinsmooth::DirectRankRow(const uint8_t* biased, uint8_t* dst, int64_t stride, int32_t w, int32_t h, int32_t y,
-                               int32_t bpp, int32_t r) {
+skinsmooth::SkinForms skinsmooth::SkinFormsAt(Simd::Level level) {
+  SkinForms forms;
+#ifdef TL_HAVE_LANES
+  if (level >= Simd::kAvx2) forms.RankRowWide = DirectRankRowWide;
+#else
+  (void)level;
+#endif
+  return forms;
+}
+
+void skinsmooth::DirectRankRow(const SkinForms& forms, const uint8_t* biased, uint8_t* dst, int64_t stride, int32_t w,
+                               int32_t h, int32_t y, int32_t bpp, int32_t r) {
   const int32_t channels = std::min(bpp, 3);
   const int32_t plainFrom = std::min(r, w), plainTo = std::max(w - r, plainFrom);
   uint8_t* d = dst + int64_t(y) * stride;
@@ -135,9 +145,7 @@ void skinsmooth::DirectRankRow(const uint8_t* biased, uint8_t* dst, int64_t stri
   };
   pixels(0, plainFrom);
   int64_t j = int64_t(plainFrom) * bpp;
-#ifdef TL_HAVE_LANES
-  if (Simd::At(Simd::kAvx2)) j = DirectRankRowWide(biased, dst, stride, h, y, bpp, r, j, int64_t(plainTo) * bpp);
-#endif
+  if (forms.RankRowWide) j = forms.RankRowWide(biased, dst, stride, h, y, bpp, r, j, int64_t(plainTo) * bpp);
   // The rest of the plain columns from the pixel the lanes stopped in.
   pixels(int32_t(j / bpp), w);
 }
@@ -176,7 +184,8 @@ bool CImage::SmoothSkinByReduceNosie(int32_t& radius) {
       lift[v] = uint8_t(RoundHalfEven((v - double(v * v) / 255.0) * 20.0 / 100.0 + v));
     uint8_t* bits = img.Pointer();
     const int64_t stride = img.Stride();
-    const bool direct = Simd::At(Simd::kAvx2) && r <= kDirectRadius && bpp <= 4;
+    const skinsmooth::SkinForms forms = skinsmooth::SkinFormsAt(Simd::Active());
+    const bool direct = forms.RankRowWide && r <= kDirectRadius && bpp <= 4;
     // The brightening, and the copy the windows read (biased for the direct count).
     const uint8_t bias = direct ? kBias : 0;
     ScratchBytes copy(size_t(stride * h));
@@ -188,7 +197,7 @@ bool CImage::SmoothSkinByReduceNosie(int32_t& radius) {
     // Each row builds its window afresh, so the rows run in bands with the same bytes.
     ForEachRowBand(h, int64_t(stride) * (2 * int64_t(r) + 1), [&](int32_t first, int32_t end) {
       for (int32_t y = first; y < end; ++y) {
-        if (direct) skinsmooth::DirectRankRow(copy.data(), bits, stride, w, h, y, bpp, r);
+        if (direct) skinsmooth::DirectRankRow(forms, copy.data(), bits, stride, w, h, y, bpp, r);
         else RankSmoothRow(copy.data(), bits, stride, w, h, y, bpp, r);
       }
     });

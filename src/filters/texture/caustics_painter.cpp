@@ -64,7 +64,7 @@ bool PerlinNoise::PaintCaustics(CImage& image, int32_t scaleXY, int32_t amount, 
 
   const double strength = (amount / 100.0 + 0.1) * scaleXY, f = 1.0 / scaleXY;
   const caustics::RayField field{f, strength, std::sin(0.1), std::cos(0.1), 0.95};
-  const bool wide = caustics::RayBendLanesAvailable();
+  const caustics::CausticsForms forms = caustics::CausticsFormsAt(Simd::Active());
   const bool dispersed = dispersion > 0;
   const double k1 = 1 + 0.01 * dispersion, k2 = 1 + 0.02 * dispersion;
   // |noise| stays below 1.5 x sqrt(3), so a ray travels at most this many rows.
@@ -110,8 +110,7 @@ bool PerlinNoise::PaintCaustics(CImage& image, int32_t scaleXY, int32_t amount, 
             hy[size_t(k)] = y + jitter[size_t(m + 1 == kJitterSize ? 0 : m + 1)];
             m = m + 2 >= kJitterSize ? m + 2 - kJitterSize : m + 2;
           }
-        (wide ? caustics::RayBendsWide : caustics::RayBends)(*this, field, hx.data(), hy.data(), rays, bx.data(),
-                                                             by.data());
+        forms.RayBends(*this, field, hx.data(), hy.data(), rays, bx.data(), by.data());
         for (size_t k = 0; k < size_t(rays); ++k) {
           const double i = bx[k], j = by[k];
           if (!dispersed) {

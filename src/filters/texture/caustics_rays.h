@@ -4,6 +4,7 @@
 // wide form (the same values, bit for bit) in caustics_rays_lanes.cpp.
 #include <cstdint>
 
+#include "base/simd.h"
 #include "filters/perlin_noise.h"
 
 namespace caustics {
@@ -22,11 +23,19 @@ struct RayField {
 void RayBends(const PerlinNoise& noise, const RayField& field, const double* hx, const double* hy, int32_t n,
               double* bx, double* by);
 
-// Whether RayBendsWide may run (the active level offers its lanes).
-bool RayBendLanesAvailable();
-
-// RayBends in the wide lanes, for where RayBendLanesAvailable says so.
+#ifdef TL_HAVE_LANES
+// RayBends in the wide lanes.
 void RayBendsWide(const PerlinNoise& noise, const RayField& field, const double* hx, const double* hy, int32_t n,
                   double* bx, double* by);
+#endif
+
+// The form of RayBends that runs at one level.
+struct CausticsForms {
+  void (*RayBends)(const PerlinNoise& noise, const RayField& field, const double* hx, const double* hy, int32_t n,
+                   double* bx, double* by);
+};
+
+// The forms that run at `level` (caustics_rays_lanes.cpp).
+CausticsForms CausticsFormsAt(Simd::Level level);
 
 }  // namespace caustics

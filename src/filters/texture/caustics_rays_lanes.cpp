@@ -10,8 +10,6 @@
 
 namespace caustics {
 
-bool RayBendLanesAvailable() { return Simd::At(Simd::kAvx2); }
-
 #ifdef TL_HAVE_LANES
 namespace {
 
@@ -100,11 +98,9 @@ TL_LANES256 void BendsOfFour(const Tables& t, const RayField& field, const doubl
 }
 
 }  // namespace
-#endif
 
 void RayBendsWide(const PerlinNoise& noise, const RayField& field, const double* hx, const double* hy, int32_t n,
                   double* bx, double* by) {
-#ifdef TL_HAVE_LANES
   double rows[4 * PerlinNoise::kTableSize];
   for (size_t k = 0; k < size_t(PerlinNoise::kTableSize); ++k) {
     const PerlinNoise::GradientTriple& g = noise.Gradient3()[k];
@@ -126,9 +122,15 @@ void RayBendsWide(const PerlinNoise& noise, const RayField& field, const double*
     std::copy(ox, ox + m, bx + k);
     std::copy(oy, oy + m, by + k);
   }
-#else
-  RayBends(noise, field, hx, hy, n, bx, by);
+}
 #endif
+
+CausticsForms CausticsFormsAt(Simd::Level level) {
+#ifdef TL_HAVE_LANES
+  if (level >= Simd::kAvx2) return {RayBendsWide};
+#endif
+  (void)level;
+  return {RayBends};
 }
 
 }  // namespace caustics

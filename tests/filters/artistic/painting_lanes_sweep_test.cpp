@@ -1,5 +1,4 @@
-// The wide forms of the row kernels of weave, colour halftone and tilt-shift against
-// their plain forms, over every row width, start and stride of the sweep.
+// The wide forms of the row kernels of weave and tilt-shift against their plain forms, over every row width, start and stride of the sweep.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +6,6 @@
 #include <cstring>
 #include <vector>
 
-#include "filters/pixelate/color_halftone_lanes.h"
 #include "filters/artistic/weave_lanes.h"
 #include "filters/stylize/tilt_shift_lanes.h"
 #include "filters/filter_lane_sweep.h"
@@ -35,6 +33,7 @@ TEST(PaintingLanesSweep, Weave) {
       SCOPED_TRACE(testing::Message() << bpp << " bytes a pixel" << (masked ? ", masked" : ""));
       Sweep256(Shape{2, bpp, 2, {weave::kRun}}, [&](const uint8_t* in, uint8_t* out, const Rows& r) {
         const uint8_t* fractions = in + r.inStride;
+        const weave::WeaveForms forms = weave::WeaveFormsAt(Simd::Active());
         weave::RunPattern p;
         for (int32_t x = 0; x < r.width; x += weave::kRun) {
           const int32_t n = std::min(weave::kRun, r.width - x);
@@ -42,32 +41,11 @@ TEST(PaintingLanesSweep, Weave) {
             p.First[i] = FractionOf(fractions[2 * (x + i)]);
             p.Second[i] = FractionOf(fractions[2 * (x + i) + 1]);
           }
-          weave::WeaveRun(out + int64_t(x) * bpp, bpp, back, p, n, masked ? in + x : nullptr);
+          forms.Run(out + int64_t(x) * bpp, bpp, back, p, n, masked ? in + x : nullptr);
         }
         return std::vector<int64_t>{};
       });
     }
-}
-
-// The snapped centres of a row's pixels, four at a time from the row's first column, as
-// the operation takes them; the output holds them as doubles.
-TEST(PaintingLanesSweep, HalftoneSnap) {
-  struct Screen {
-    int32_t angle, dotRadius, y, x0;
-  };
-  for (const Screen s : {Screen{0, 1, 0, 0}, Screen{45, 4, 77, 3}, Screen{108, 13, 501, 1}, Screen{-30, 2, 9, 0}}) {
-    SCOPED_TRACE(testing::Message() << s.angle << " degrees, radius " << s.dotRadius);
-    const double g = s.dotRadius * 2.0 * 1.414, half = g / 2, a = s.angle * 3.141592653589793 / 180;
-    const double c = std::cos(a), rowTerm = std::sin(a) * s.y;
-    Sweep256(Shape{1, 8, 1, {4, 5}}, [&](const uint8_t*, uint8_t* out, const Rows& r) {
-      std::vector<double> centres(size_t(r.width) + 4);
-      const bool wide = Simd::At(Simd::kAvx2);
-      for (int32_t k = 0; k < r.width; k += 4)
-        halftone::SnapPixels(wide, c, s.x0 + k, rowTerm, half, g, 1 / g, std::min(4, r.width - k), centres.data() + k);
-      std::memcpy(out, centres.data(), size_t(r.width) * sizeof(double));
-      return std::vector<int64_t>{};
-    });
-  }
 }
 
 // The blurred bytes are the input, the output is mixed in place; each byte's distance

@@ -158,6 +158,8 @@ bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 }  // namespace
 
 TEST(Fractal, QuadraticLanesGiveTheScalarEscapes) {
+  const fractal::FractalForms forms = fractal::FractalFormsAt(Simd::Active());
+  if (!forms.QuadraticEscapes) GTEST_SKIP() << "no wide lanes here";
   // Points inside, on the way out, escaping at once, far off and not numbers, in rows of
   // lengths around the lane blocks, for the Mandelbrot and the Julia set.
   const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
@@ -171,7 +173,7 @@ TEST(Fractal, QuadraticLanesGiveTheScalarEscapes) {
       for (double y : ys)
         for (size_t n : {size_t(1), size_t(7), size_t(8), size_t(9), xs.size()}) {
           std::vector<fractal::Escape> got(n);
-          fractal::QuadraticEscapes(xs.data(), y, int32_t(n), julia, kFixR, kFixI, iterations, got.data());
+          forms.QuadraticEscapes(xs.data(), y, int32_t(n), julia, kFixR, kFixI, iterations, got.data());
           for (size_t j = 0; j < n; ++j) {
             const fractal::Escape want = julia ? fractal::IterateJulia(xs[j], y, kFixR, kFixI, iterations)
                                                : fractal::IterateMandelbrot(xs[j], y, iterations);

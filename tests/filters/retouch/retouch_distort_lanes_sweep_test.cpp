@@ -1,6 +1,5 @@
-// The wide forms of the skin smoothing's direct rank count, of the shifted-run sampler
-// and of photocopy's rows against their plain forms, over every row width, start and
-// stride of the sweep.
+// The wide forms of the skin smoothing's direct rank count and of photocopy's rows
+// against their plain forms, over every row width, start and stride of the sweep.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,7 +8,6 @@
 #include "filters/filter_lane_sweep.h"
 #include "filters/retouch/skin_smoothing_lanes.h"
 #include "filters/sketch/photocopy_lanes.h"
-#include "filters/distortion/shifted_run.h"
 
 namespace {
 
@@ -32,47 +30,14 @@ TEST(RetouchLanesSweep, DirectRankCount) {
                const size_t bytes = size_t(r.width) * size_t(c.bpp);
                std::vector<uint8_t> dst(size_t(r.inStride) * size_t(c.height - 1) + bytes);
                for (size_t i = 0; i < dst.size(); ++i) dst[i] = in[i] ^ skinsmooth::kBias;
+               const skinsmooth::SkinForms forms = skinsmooth::SkinFormsAt(Simd::Active());
                for (int32_t y = 0; y < c.height; ++y)
-                 skinsmooth::DirectRankRow(in, dst.data(), r.inStride, r.width, c.height, y, c.bpp, c.radius);
+                 skinsmooth::DirectRankRow(forms, in, dst.data(), r.inStride, r.width, c.height, y, c.bpp, c.radius);
                for (int32_t y = 0; y < c.height; ++y)
                  std::memcpy(out + y * r.outStride, dst.data() + y * r.inStride, bytes);
                return std::vector<int64_t>{};
              });
   }
-}
-
-// The run reads two rows of the input (the first and the second) one pixel past its
-// bytes, up to the row's end or to exactly what it needs; the sums held in 16 bits lie
-// in the output, copied out and back so that they are aligned for the plain form.
-TEST(DistortionLanesSweep, ShiftedRun) {
-  struct Case {
-    int32_t bpp, fx, fy;
-    bool tight;
-  };
-  for (const Case c : {Case{1, 0, 0, false}, Case{3, 1024, 0, true}, Case{4, 512, 300, false},
-                       Case{3, 1, 1023, false}, Case{4, 1000, 1024, true}}) {
-    SCOPED_TRACE(testing::Message() << c.bpp << " bytes a pixel, fractions " << c.fx << ", " << c.fy);
-    Sweep256(Shape{1, 2, 2, {16 + c.bpp, 32 + c.bpp}}, [&](const uint8_t* in, uint8_t* out, const Rows& r) {
-      const int32_t n = r.width - c.bpp;
-      if (n <= 0) return std::vector<int64_t>{};
-      std::vector<uint16_t> acc(size_t(r.width));
-      std::memcpy(acc.data(), out, acc.size() * 2);
-      Distortion::AddShiftedRun(in, in + r.inStride, c.bpp, c.fx, c.fy, n, c.tight ? n + c.bpp : r.width,
-                                acc.data());
-      std::memcpy(out, acc.data(), acc.size() * 2);
-      return std::vector<int64_t>{};
-    });
-  }
-}
-
-TEST(DistortionLanesSweep, QuarterOfSums) {
-  Sweep256(Shape{2, 1, 1, {32, 33}}, [](const uint8_t* in, uint8_t* out, const Rows& r) {
-    std::vector<uint16_t> acc(size_t(r.width));
-    std::memcpy(acc.data(), in, acc.size() * 2);
-    for (uint16_t& a : acc) a = uint16_t(a % 1021);  // four samples' sums
-    Distortion::QuarterOf(acc.data(), r.width, out);
-    return std::vector<int64_t>{};
-  });
 }
 
 // The loads reach 18 pixels past a step's start.

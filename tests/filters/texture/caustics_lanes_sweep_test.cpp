@@ -26,7 +26,9 @@ void FreezeRandom() {
 }
 
 TEST(CausticsLanes, BendsEqualThePlainOnesBitForBit) {
-  if (!caustics::RayBendLanesAvailable()) GTEST_SKIP() << "no wide lanes here";
+  const caustics::CausticsForms plain = caustics::CausticsFormsAt(Simd::kPlain);
+  const caustics::CausticsForms wide = caustics::CausticsFormsAt(Simd::Active());
+  if (wide.RayBends == plain.RayBends) GTEST_SKIP() << "no wide lanes here";
   std::mt19937 rnd(5);
   for (const double seed : {0.125, 0.5, 0.8125}) {
     const PerlinNoise noise(seed);
@@ -47,8 +49,8 @@ TEST(CausticsLanes, BendsEqualThePlainOnesBitForBit) {
       for (const int32_t n : {1, 2, 3, 4, 5, 7, 4099}) {
         const size_t count = static_cast<size_t>(n);
         std::vector<double> px(count), py(count), wx(count), wy(count);
-        caustics::RayBends(noise, field, hx.data(), hy.data(), n, px.data(), py.data());
-        caustics::RayBendsWide(noise, field, hx.data(), hy.data(), n, wx.data(), wy.data());
+        plain.RayBends(noise, field, hx.data(), hy.data(), n, px.data(), py.data());
+        wide.RayBends(noise, field, hx.data(), hy.data(), n, wx.data(), wy.data());
         ASSERT_EQ(std::memcmp(px.data(), wx.data(), px.size() * sizeof(double)), 0) << scale << " " << n;
         ASSERT_EQ(std::memcmp(py.data(), wy.data(), py.size() * sizeof(double)), 0) << scale << " " << n;
       }
