@@ -3,8 +3,6 @@
 #include <cmath>
 #include <cstddef>
 
-#include "base/simd.h"
-#include "filters/analysis/fft_kernel_lanes.h"
 
 namespace fft {
 
@@ -91,22 +89,15 @@ struct FullBlock {
   constexpr size_t operator()() const { return kBlockLanes; }
 };
 
-void FullBlockButterflies(const Twiddles& t, float* re, float* im) { Butterflies(t, re, im, FullBlock{}); }
-
 }  // namespace
 
-void TransformLanes(const Twiddles& twiddles, float* re, float* im, int32_t lanes) {
+void PlainBlockButterflies(const Twiddles& t, float* re, float* im) { Butterflies(t, re, im, FullBlock{}); }
+
+void TransformLanes(const Twiddles& twiddles, float* re, float* im, int32_t lanes, const Forms& forms) {
   const int32_t count = twiddles.Count();
   const size_t L = size_t(lanes);
   if (L == kBlockLanes) {
-#ifdef TL_HAVE_LANES
-    if (Simd::At(Simd::kAvx512))
-      FullBlockButterflies512(twiddles, re, im);
-    else if (Simd::At(Simd::kAvx2))
-      FullBlockButterflies256(twiddles, re, im);
-    else
-#endif
-      FullBlockButterflies(twiddles, re, im);
+    forms.BlockButterflies(twiddles, re, im);
   } else {
     Butterflies(twiddles, re, im, AnyLanes{L});
   }

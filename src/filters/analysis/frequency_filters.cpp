@@ -2,11 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "base/simd.h"
 #include "filters/analysis/fft_frame.h"
 #include "filters/analysis/fft_memory_guard.h"
 #include "filters/analysis/frequency_factors.h"
-#include "filters/analysis/frequency_filters_lanes.h"
 #include "filters/analysis/transform_view_display.h"
 #include "filters/filter_captions.h"
 #include "image/cimage.h"
@@ -24,13 +22,8 @@ double* FactorBuffer(size_t count) {
 
 // Element m of the `lanes` interleaved lines times its factor f[min(m, count - m)], to
 // element order[m] of reRev and imRev: back into bit-reversed order for the inverse.
-void FactorToReversed(const float* re, const float* im, const double* f, const int32_t* order, int32_t count,
-                      int32_t lanes, float* reRev, float* imRev) {
-#ifdef TL_HAVE_LANES
-  if (lanes == fft::kLanes && Simd::At(Simd::kAvx512))
-    return fft::FactorToReversed512(re, im, f, order, count, reRev, imRev);
-#endif
-  const size_t L = size_t(lanes);
+void FactorLanesToReversed(const float* re, const float* im, const double* f, const int32_t* order, int32_t count,
+                           size_t L, float* reRev, float* imRev) {
   for (int32_t m = 0; m < count; ++m) {
     const size_t from = size_t(m) * L, to = size_t(order[m]) * L;
     const double* fm = f + size_t(std::min(m, count - m)) * L;
@@ -39,6 +32,12 @@ void FactorToReversed(const float* re, const float* im, const double* f, const i
       imRev[to + l] = float(double(im[from + l]) * fm[l]);
     }
   }
+}
+
+void FactorToReversed(const float* re, const float* im, const double* f, const int32_t* order, int32_t count,
+                      int32_t lanes, float* reRev, float* imRev, const fft::Forms& forms) {
+  if (size_t(lanes) == fft::kBlockLanes) return forms.FactorToReversed(re, im, f, order, count, reRev, imRev);
+  FactorLanesToReversed(re, im, f, order, count, size_t(lanes), reRev, imRev);
 }
 
 // The factor of every frequency of the plane by its row distance dk (0 .. ph / 2) and
@@ -64,8 +63,10 @@ struct FactorTable {
 
 // The row pass of the forward frame, the factor and the row pass of the inverse frame,
 // one block of rows at a time while it is in cache: each row's steps are those of the
-// separate passes.
-void FilterRows(std::vector<fft::Plane>& planes, const FactorTable& factors) {
+// separate passes. Only the image's `width` columns of a row are read (the padding
+// columns are zeros, put in the lane buffers) and written back (the inverse column pass
+// reads no others), so the plane's padding columns are never touched.
+void FilterRows(std::vector<fft::Plane>& planes, const FactorTable& factors, int32_t width, const fft::Forms& forms) {
   const fft::Plane& first = planes.front();
   const int32_t pw = first.Cols.Size, ph = first.PadRows.Size;
   const fft::Twiddles forward(pw, false), inverse(pw, true);
@@ -89,15 +90,15 @@ void FilterRows(std::vector<fft::Plane>& planes, const FactorTable& factors) {
         reRows[l] = p.ReRow(k0 + l);
         imRows[l] = p.ImRow(k0 + l);
       }
-      fft::GatherLanes(reRows, 1, n, pw, order.data(), pw, re);
-      fft::GatherLanes(imRows, 1, n, pw, order.data(), pw, im);
-      fft::TransformLanes(forward, re, im, n);
+      fft::GatherLanes(reRows, 1, n, width, order.data(), pw, re, forms);
+      fft::GatherLanes(imRows, 1, n, width, order.data(), pw, im, forms);
+      fft::TransformLanes(forward, re, im, n, forms);
       float* reRev = fft::LaneBuffer(2, length * fft::kLanes);
       float* imRev = fft::LaneBuffer(3, length * fft::kLanes);
-      FactorToReversed(re, im, f, order.data(), pw, n, reRev, imRev);
-      fft::TransformLanes(inverse, reRev, imRev, n);
-      fft::ScatterLanes(reRev, n, pw, reRows, 1);
-      fft::ScatterLanes(imRev, n, pw, imRows, 1);
+      FactorToReversed(re, im, f, order.data(), pw, n, reRev, imRev, forms);
+      fft::TransformLanes(inverse, reRev, imRev, n, forms);
+      fft::ScatterLanes(reRev, n, width, reRows, 1, forms);
+      fft::ScatterLanes(imRev, n, width, imRows, 1, forms);
     }
   });
 }
@@ -106,7 +107,8 @@ void FilterRows(std::vector<fft::Plane>& planes, const FactorTable& factors) {
 // as imaginary part into the plane, the forward transform, the factor, the inverse
 // transform, and the real part back into the top-left pixels. One plane serves every
 // channel in turn, made before the operation is announced: fresh pages cost more to
-// fault in than the padding costs to clear, and a channel's arithmetic is its own.
+// fault in than a channel's passes cost to overwrite, and a channel's arithmetic is its
+// own. No pass reads the plane's padding columns, so nothing is ever cleared.
 template <class Factor>
 bool RunFilter(CImage& img, const std::string& caption, Factor factor) {
   return fft::RunFrequencyOperation(img, caption, {2}, [&] {
@@ -116,22 +118,23 @@ bool RunFilter(CImage& img, const std::string& caption, Factor factor) {
     if (planes.empty()) return true;
     FactorTable factors(planes.front().PadRows.Size, planes.front().Cols.Size);
     factors.Fill(factor);
+    const fft::Forms forms = fft::ActiveForms();
     OperationScope scope(img, caption, ChangeKind::Pixels);
     const int32_t w = img.Width(), h = img.Height(), bpp = layout.BytesPerPixel;
     fft::Plane& p = planes.front();
     for (int32_t ch = 0; ch < layout.Channels; ++ch) {
       // The columns of the image are read straight from its pixels into the column pass,
-      // which writes every row of them; the padding columns must be zero again.
-      if (ch > 0) fft::ClearPadding(p, w, p.Rows);
+      // which writes every row of them.
       fft::ColumnPassThrough(
           planes, w, false,
           [&](int32_t, int32_t c0, int32_t n, const int32_t* order, float* re, float* im) {
-            fft::GatherImageColumns(img, layout, ch, c0, n, order, p.PadRows.Size, true, re, im);
+            fft::GatherImageColumns(img, layout, ch, c0, n, order, p.PadRows.Size, true, re, im, forms);
           },
           [&](int32_t, int32_t c0, int32_t n, const float* re, const float* im) {
-            fft::StoreColumns(p, c0, n, re, im);
-          });
-      FilterRows(planes, factors);
+            fft::StoreColumns(p, c0, n, re, im, forms);
+          },
+          forms);
+      FilterRows(planes, factors, w, forms);
       // Only the real part of the image's own rows is shown: the inverse column pass
       // writes it straight into the pixels, and the padded columns are never shown.
       fft::ColumnPassThrough(
@@ -140,16 +143,20 @@ bool RunFilter(CImage& img, const std::string& caption, Factor factor) {
             fft::GatherColumns(p, c0, n, order, re, im);
           },
           [&](int32_t, int32_t c0, int32_t n, const float* re, const float*) {
-            uint8_t* out = img.Pointer() + int64_t(c0) * bpp + ch;
-            for (int32_t y = 0; y < h; ++y, out += img.Stride())
-              for (int32_t l = 0; l < n; ++l) out[int64_t(l) * bpp] = fft::ResultToByte(re[size_t(y) * size_t(n) + size_t(l)]);
-          });
+            fft::WriteResultColumns(re, n, h, img.Pointer() + int64_t(c0) * bpp + ch, img.Stride(), bpp, forms);
+          },
+          forms);
     }
     return true;
   });
 }
 
 }  // namespace
+
+void fft::PlainFactorToReversed(const float* re, const float* im, const double* f, const int32_t* order,
+                                int32_t count, float* reRev, float* imRev) {
+  FactorLanesToReversed(re, im, f, order, count, kBlockLanes, reRev, imRev);
+}
 
 bool CImage::FFTButterworthHighOrLowPass(int32_t threshold, bool highPass) {
   const bool threeChannels = fft::ChannelsOf(*this).Channels == 3;

@@ -3,11 +3,9 @@
 #include <vector>
 
 #include "base/pixel_math.h"
-#include "base/simd.h"
 #include "filters/analysis/fft_frame.h"
 #include "filters/analysis/fft_memory_guard.h"
 #include "filters/analysis/transform_view_display.h"
-#include "filters/analysis/transform_view_fourier_lanes.h"
 #include "image/cimage.h"
 #include "image/ops/operation_frame.h"
 
@@ -58,15 +56,13 @@ void WriteShownLanes(const fft::ShownRows& s, size_t lanes, const float* re, con
 
 }  // namespace
 
-void fft::WriteShownRows(const ShownRows& s, int32_t lanes, const float* re, const float* im) {
-  if (lanes == kLanes) {
-#ifdef TL_HAVE_LANES
-    if (Simd::At(Simd::kAvx512)) return WriteShownRows512(s, re, im);
-#endif
-    WriteShownLanes<kBlockLanes>(s, size_t(lanes), re, im);
-  } else {
-    WriteShownLanes<0>(s, size_t(lanes), re, im);
-  }
+void fft::PlainWriteShownRows(const ShownRows& s, const float* re, const float* im) {
+  WriteShownLanes<kBlockLanes>(s, kBlockLanes, re, im);
+}
+
+void fft::WriteShownRows(const ShownRows& s, int32_t lanes, const float* re, const float* im, const Forms& forms) {
+  if (lanes == kLanes) return forms.WriteShownRows(s, re, im);
+  WriteShownLanes<0>(s, size_t(lanes), re, im);
 }
 
 bool CImage::FourierTransform(bool fillImag, bool inverseTransform, int32_t backColor, int32_t /*foreColor*/) {
@@ -78,17 +74,19 @@ bool CImage::FourierTransform(bool fillImag, bool inverseTransform, int32_t back
     const int32_t padCols = planes.front().Cols.Size;
     const std::vector<int32_t> rowMap = CentredWindow(height_, padRows.Size);
     const std::vector<int32_t> colMap = CentredWindow(width_, padCols);
+    const fft::Forms forms = fft::ActiveForms();
     OperationScope scope(*this, caption, ChangeKind::Pixels);
     // The columns are read straight from the pixels; the planes' padding columns stay
     // the zeros they were made with.
     fft::ColumnPassThrough(
         planes, width_, inverseTransform,
         [&](int32_t ch, int32_t c0, int32_t n, const int32_t* order, float* re, float* im) {
-          fft::GatherImageColumns(*this, layout, ch, c0, n, order, padRows.Size, fillImag, re, im);
+          fft::GatherImageColumns(*this, layout, ch, c0, n, order, padRows.Size, fillImag, re, im, forms);
         },
         [&](int32_t ch, int32_t c0, int32_t n, const float* re, const float* im) {
-          fft::StoreColumns(planes[size_t(ch)], c0, n, re, im);
-        });
+          fft::StoreColumns(planes[size_t(ch)], c0, n, re, im, forms);
+        },
+        forms);
     // Only the rows the window shows are needed from the row pass, and only to be shown:
     // each block of rows goes from its lane buffers straight into the image rows it is
     // shown on (lane l of a block starting at y0 is image row y0 + l).
@@ -97,8 +95,9 @@ bool CImage::FourierTransform(bool fillImag, bool inverseTransform, int32_t back
                    [&](int32_t ch, int32_t y0, int32_t lanes, const float* re, const float* im) {
                      const fft::ShownRows shown{Pointer() + int64_t(y0) * Stride() + ch, Stride(), layout.BytesPerPixel,
                                                 width_, colMap.data(), inverseTransform, uint32_t(back.Of(ch))};
-                     fft::WriteShownRows(shown, lanes, re, im);
-                   });
+                     fft::WriteShownRows(shown, lanes, re, im, forms);
+                   },
+                   forms);
     return true;
   });
 }
