@@ -53,17 +53,6 @@ void LoadChannels(const CImage& img, const ChannelLayout& layout, std::vector<Pl
   });
 }
 
-void ClearPadding(Plane& plane, int32_t width, int32_t height) {
-  const size_t cols = size_t(plane.Cols.Size);
-  ForEachRowBand(plane.Rows, int64_t(cols * 2 * sizeof(float)), [&](int32_t y0, int32_t y1) {
-    for (int32_t y = y0; y < y1; ++y) {
-      const size_t from = y < height ? size_t(std::min<int64_t>(width, int64_t(cols))) : 0;
-      for (Plane::Floats* part : {&plane.Re, &plane.Im})
-        if (!part->empty()) std::memset(part->data() + plane.Index(y, 0) + from, 0, (cols - from) * sizeof(float));
-    }
-  });
-}
-
 namespace {
 // How many rows ahead a walk down a block of columns asks for its line: each row lies a
 // page or more from the one before, where the processor's own prefetching stops.
@@ -102,6 +91,14 @@ void ScatterTiles(const float* buf, size_t L, int32_t done, int32_t count, float
 }
 }  // namespace
 
+void ZeroTail(float* buf, size_t L, int32_t count, int32_t length, const int32_t* order) {
+  if (!order) {
+    if (count < length) std::memset(buf + size_t(count) * L, 0, size_t(length - count) * L * sizeof(float));
+    return;
+  }
+  for (int32_t n = count; n < length; ++n) std::memset(buf + size_t(order[n]) * L, 0, L * sizeof(float));
+}
+
 int32_t PlainGatherRowBlock(const float* const* rows, int32_t count, const int32_t* order, float* buf) {
   GatherTiles(rows, 1, kBlockLanes, 0, count, order, buf);
   return count;
@@ -118,7 +115,7 @@ int32_t PlainScatterRowBlock(const float* buf, int32_t count, float* const* rows
 void GatherLanes(const float* const* src, size_t step, int32_t lanes, int32_t count, const int32_t* order,
                  int32_t length, float* buf, const Forms& forms) {
   const size_t L = size_t(lanes);
-  if (count < length) std::memset(buf, 0, size_t(length) * L * sizeof(float));
+  ZeroTail(buf, L, count, length, order);
   if (step != 1 && Adjacent(src, L)) {
     if (L == kBlockLanes) {
       for (int32_t n = 0; n < count; ++n) {
@@ -194,11 +191,6 @@ void GatherColumns(Plane& p, int32_t first, int32_t lanes, const int32_t* order,
 }
 
 namespace {
-// Plane parts from this size on are written by the column pass past the caches: the row
-// pass comes to a row only after the whole part is written, and a part this large has
-// left the caches by then, so storing through them would only read every line first.
-constexpr size_t kStreamedPartBytes = size_t(16) << 20;
-
 bool StreamsColumns(const Plane& p, int32_t first, int32_t lanes, const Forms& forms) {
   const size_t rowBytes = size_t(p.Cols.Size) * sizeof(float);
   return forms.StreamColumnBlock && lanes == kLanes && p.Re.size() * sizeof(float) >= kStreamedPartBytes &&
@@ -243,8 +235,11 @@ void GatherImageColumns(const CImage& img, const ChannelLayout& layout, int32_t 
                         const Forms& forms) {
   const size_t L = size_t(lanes);
   const int32_t count = std::min(img.Height(), length), bpp = layout.BytesPerPixel;
-  if (count < length) std::memset(re, 0, size_t(length) * L * sizeof(float));
-  if (!fillImag || count < length) std::memset(im, 0, size_t(length) * L * sizeof(float));
+  ZeroTail(re, L, count, length, order);
+  if (fillImag)
+    ZeroTail(im, L, count, length, order);
+  else
+    std::memset(im, 0, size_t(length) * L * sizeof(float));
   const uint8_t* src = img.Pointer() + int64_t(first) * bpp;
   if (L == kBlockLanes) return forms.GatherImageBlock(src, img.Stride(), bpp, ch, count, order, fillImag, re, im);
   GatherImageLanes(src, img.Stride(), bpp, ch, count, order, fillImag, re, im, L);

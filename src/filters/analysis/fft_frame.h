@@ -47,9 +47,10 @@ std::vector<Plane> MakePlanes(const CImage& img, const ChannelLayout& layout, bo
 // imaginary plane too).
 void LoadChannels(const CImage& img, const ChannelLayout& layout, std::vector<Plane>& planes, bool fillImag);
 
-// Zeros both parts of the plane outside its top-left width x height, so that a plane
-// used once can take the next channel.
-void ClearPadding(Plane& plane, int32_t width, int32_t height);
+// Plane parts from this size on are written by the column pass past the caches: the row
+// pass comes to a row only after the whole part is written, and a part this large has
+// left the caches by then, so storing through them would only read every line first.
+inline constexpr size_t kStreamedPartBytes = size_t(16) << 20;
 
 // Transforms columns [0, columns) of every complex plane, length PadRows.Size.
 void ColumnPass(std::vector<Plane>& planes, int32_t columns, bool inverse, const Forms& forms = ActiveForms());
@@ -96,6 +97,9 @@ std::vector<int32_t> AllRows(int32_t count);
 // null); count elements a lane, the rest of the buffer's `length` elements zero.
 void GatherLanes(const float* const* src, size_t step, int32_t lanes, int32_t count, const int32_t* order,
                  int32_t length, float* buf, const Forms& forms = ActiveForms());
+// Zeros elements count .. length - 1 of `L` interleaved lanes, at their places in order
+// (natural order when order is null).
+void ZeroTail(float* buf, size_t L, int32_t count, int32_t length, const int32_t* order);
 // Writes element n of each lane back to dst(l) + n * step for n < count.
 void ScatterLanes(const float* buf, int32_t lanes, int32_t count, float* const* dst, size_t step,
                   const Forms& forms = ActiveForms());

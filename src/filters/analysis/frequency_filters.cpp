@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "filters/analysis/fft_block_plane.h"
 #include "filters/analysis/fft_frame.h"
 #include "filters/analysis/fft_memory_guard.h"
 #include "filters/analysis/frequency_factors.h"
@@ -63,14 +64,14 @@ struct FactorTable {
 
 // The row pass of the forward frame, the factor and the row pass of the inverse frame,
 // one block of rows at a time while it is in cache: each row's steps are those of the
-// separate passes. Only the image's `width` columns of a row are read (the padding
-// columns are zeros, put in the lane buffers) and written back (the inverse column pass
-// reads no others), so the plane's padding columns are never touched.
-void FilterRows(std::vector<fft::Plane>& planes, const FactorTable& factors, int32_t width, const fft::Forms& forms) {
-  const fft::Plane& first = planes.front();
-  const int32_t pw = first.Cols.Size, ph = first.PadRows.Size;
+// separate passes. The padding columns are zeros put in the lane buffers; only the
+// image's columns go back, as the inverse column pass reads no others.
+void FilterRows(fft::BlockPlane& plane, const FactorTable& factors, const fft::PaddedSide& cols,
+                const fft::Forms& forms) {
+  const int32_t pw = cols.Size, ph = plane.Rows;
   const fft::Twiddles forward(pw, false), inverse(pw, true);
-  const std::vector<int32_t> order = fft::ReversalTable(first.Cols.Bits);
+  const std::vector<int32_t> order = fft::ReversalTable(cols.Bits);
+  const std::vector<int32_t> rows = fft::AllRows(ph);
   const size_t length = size_t(pw);
   const int32_t blocks = (ph + fft::kLanes - 1) / fft::kLanes;
   ThreadPool::Run(blocks, [&](int32_t block) {
@@ -83,69 +84,56 @@ void FilterRows(std::vector<fft::Plane>& planes, const FactorTable& factors, int
     }
     float* re = fft::LaneBuffer(0, length * fft::kLanes);
     float* im = fft::LaneBuffer(1, length * fft::kLanes);
-    for (fft::Plane& p : planes) {
-      float* reRows[fft::kLanes];
-      float* imRows[fft::kLanes];
-      for (int32_t l = 0; l < n; ++l) {
-        reRows[l] = p.ReRow(k0 + l);
-        imRows[l] = p.ImRow(k0 + l);
-      }
-      fft::GatherLanes(reRows, 1, n, width, order.data(), pw, re, forms);
-      fft::GatherLanes(imRows, 1, n, width, order.data(), pw, im, forms);
-      fft::TransformLanes(forward, re, im, n, forms);
-      float* reRev = fft::LaneBuffer(2, length * fft::kLanes);
-      float* imRev = fft::LaneBuffer(3, length * fft::kLanes);
-      FactorToReversed(re, im, f, order.data(), pw, n, reRev, imRev, forms);
-      fft::TransformLanes(inverse, reRev, imRev, n, forms);
-      fft::ScatterLanes(reRev, n, width, reRows, 1, forms);
-      fft::ScatterLanes(imRev, n, width, imRows, 1, forms);
-    }
+    fft::GatherBlockRows(plane, rows.data() + k0, n, order.data(), pw, re, im, forms);
+    fft::TransformLanes(forward, re, im, n, forms);
+    float* reRev = fft::LaneBuffer(2, length * fft::kLanes);
+    float* imRev = fft::LaneBuffer(3, length * fft::kLanes);
+    FactorToReversed(re, im, f, order.data(), pw, n, reRev, imRev, forms);
+    fft::TransformLanes(inverse, reRev, imRev, n, forms);
+    fft::ScatterBlockRows(plane, rows.data() + k0, n, reRev, imRev, forms);
   });
 }
 
 // The shared frame of the filters, a channel at a time: the image plus its pixel value
-// as imaginary part into the plane, the forward transform, the factor, the inverse
-// transform, and the real part back into the top-left pixels. One plane serves every
-// channel in turn, made before the operation is announced: fresh pages cost more to
-// fault in than a channel's passes cost to overwrite, and a channel's arithmetic is its
-// own. No pass reads the plane's padding columns, so nothing is ever cleared.
+// as imaginary part through the column pass into the plane, the row passes with the
+// factor between them, the inverse column pass, and the real part back into the pixels.
+// One plane of the image's columns serves every channel in turn, made before the
+// operation is announced: fresh pages cost more to fault in than a channel's passes
+// cost to overwrite, and a channel's arithmetic is its own.
 template <class Factor>
 bool RunFilter(CImage& img, const std::string& caption, Factor factor) {
   return fft::RunFrequencyOperation(img, caption, {2}, [&] {
     const fft::ChannelLayout layout = fft::ChannelsOf(img);
-    std::vector<fft::Plane> planes = fft::MakePlanes(img, {layout.BytesPerPixel, layout.Channels > 0 ? 1 : 0},
-                                                     true, fft::PadToPowerOfTwo(img.Height()).Size);
-    if (planes.empty()) return true;
-    FactorTable factors(planes.front().PadRows.Size, planes.front().Cols.Size);
+    if (layout.Channels == 0) return true;
+    const int32_t w = img.Width(), h = img.Height(), bpp = layout.BytesPerPixel;
+    const fft::PaddedSide cols = fft::PadToPowerOfTwo(w), rows = fft::PadToPowerOfTwo(h);
+    fft::BlockPlane plane(rows.Size, w);
+    FactorTable factors(rows.Size, cols.Size);
     factors.Fill(factor);
     const fft::Forms forms = fft::ActiveForms();
+    const fft::Twiddles forward(rows.Size, false), inverse(rows.Size, true);
+    const std::vector<int32_t> order = fft::ReversalTable(rows.Bits);
+    const size_t length = size_t(rows.Size) * fft::kBlockLanes;
     OperationScope scope(img, caption, ChangeKind::Pixels);
-    const int32_t w = img.Width(), h = img.Height(), bpp = layout.BytesPerPixel;
-    fft::Plane& p = planes.front();
     for (int32_t ch = 0; ch < layout.Channels; ++ch) {
-      // The columns of the image are read straight from its pixels into the column pass,
-      // which writes every row of them.
-      fft::ColumnPassThrough(
-          planes, w, false,
-          [&](int32_t, int32_t c0, int32_t n, const int32_t* order, float* re, float* im) {
-            fft::GatherImageColumns(img, layout, ch, c0, n, order, p.PadRows.Size, true, re, im, forms);
-          },
-          [&](int32_t, int32_t c0, int32_t n, const float* re, const float* im) {
-            fft::StoreColumns(p, c0, n, re, im, forms);
-          },
-          forms);
-      FilterRows(planes, factors, w, forms);
+      // The columns of the image are read straight from its pixels.
+      fft::ForEachLineBlock(1, w, [&](int32_t, int32_t c0, int32_t n) {
+        float* re = fft::LaneBuffer(0, length);
+        float* im = fft::LaneBuffer(1, length);
+        fft::GatherImageColumns(img, layout, ch, c0, n, order.data(), rows.Size, true, re, im, forms);
+        fft::TransformLanes(forward, re, im, n, forms);
+        fft::StoreColumnBlock(plane, c0 / fft::kLanes, n, re, im, 0, rows.Size, forms);
+      });
+      FilterRows(plane, factors, cols, forms);
       // Only the real part of the image's own rows is shown: the inverse column pass
-      // writes it straight into the pixels, and the padded columns are never shown.
-      fft::ColumnPassThrough(
-          planes, w, true,
-          [&](int32_t, int32_t c0, int32_t n, const int32_t* order, float* re, float* im) {
-            fft::GatherColumns(p, c0, n, order, re, im);
-          },
-          [&](int32_t, int32_t c0, int32_t n, const float* re, const float*) {
-            fft::WriteResultColumns(re, n, h, img.Pointer() + int64_t(c0) * bpp + ch, img.Stride(), bpp, forms);
-          },
-          forms);
+      // writes it straight into the pixels.
+      fft::ForEachLineBlock(1, w, [&](int32_t, int32_t c0, int32_t n) {
+        float* re = fft::LaneBuffer(0, length);
+        float* im = fft::LaneBuffer(1, length);
+        fft::GatherColumnBlock(plane, c0 / fft::kLanes, n, order.data(), re, im);
+        fft::TransformLanes(inverse, re, im, n, forms);
+        fft::WriteResultColumns(re, n, h, img.Pointer() + int64_t(c0) * bpp + ch, img.Stride(), bpp, forms);
+      });
     }
     return true;
   });

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/simd.h"
+#include "filters/analysis/fft_block_plane.h"
 #include "filters/analysis/fft_frame.h"
 #include "filters/analysis/fft_kernel.h"
 #include "filters/analysis/transform_view_display.h"
@@ -153,6 +154,8 @@ TEST(FftLanes, ImageColumnsGiveThePlainFloatsAtEveryWidth) {
 // The column pass's writing into a plane large enough to be written past the caches
 // (2048 x 2048, 16 MB a part): every block of columns, a part block last, and blocks
 // off the cache lines, at every level; each level's planes must be the plain level's.
+// The same into a plane in column blocks (16 MB a part too), its rows a run that goes
+// round the end of the lane buffers.
 TEST(FftLanes, StoredColumnsGiveThePlainPlanes) {
   constexpr int32_t kSide = 2048;
   CImage img;
@@ -177,6 +180,36 @@ TEST(FftLanes, StoredColumnsGiveThePlainPlanes) {
     }
     ASSERT_EQ(std::memcmp(p.Re.data(), plain[0].Re.data(), p.Re.size() * sizeof(float)), 0) << "level " << level;
     ASSERT_EQ(std::memcmp(p.Im.data(), plain[0].Im.data(), p.Im.size() * sizeof(float)), 0) << "level " << level;
+  }
+  std::vector<float> plainBlocks;
+  for (const Simd::Level level : Simd::kEveryLevel) {
+    const Simd::ScopedCap cap(level);
+    if (Simd::Active() != level) continue;
+    const fft::Forms forms = fft::FormsAt(level);
+    // 2047 columns: the last block holds 15; the rows from row 100 on, round the end.
+    fft::BlockPlane blocks(kSide, kSide - 1);
+    for (int32_t b = 0; b < blocks.Blocks(); ++b) {
+      const int32_t lanes = std::min(fft::kLanes, blocks.Columns - b * fft::kLanes);
+      fft::StoreColumnBlock(blocks, b, lanes, re.data() + b, im.data() + b, 100, kSide, forms);
+    }
+    std::vector<float> got(blocks.Re.begin(), blocks.Re.end());
+    got.insert(got.end(), blocks.Im.begin(), blocks.Im.end());
+    if (level == Simd::kPlain) {
+      // Row j of column c is element (100 + j) % 2048 of its lane.
+      EXPECT_EQ(got[blocks.At(1, 0) + 3], re[size_t(1) + size_t(100 * fft::kLanes + 3)]);
+      EXPECT_EQ(got[blocks.At(2, 1999) + 5], re[size_t(2) + size_t(((100 + 1999) % kSide) * fft::kLanes + 5)]);
+      plainBlocks = std::move(got);
+      continue;
+    }
+    // The slots past the last column are never written, so only the columns compare.
+    for (int32_t b = 0; b < blocks.Blocks(); ++b)
+      for (int32_t k = 0; k < blocks.Rows; ++k)
+        for (const size_t part : {size_t(0), blocks.Re.size()}) {
+          const size_t at = part + blocks.At(b, k);
+          const size_t lanes = size_t(std::min(fft::kLanes, blocks.Columns - b * fft::kLanes));
+          ASSERT_EQ(std::memcmp(got.data() + at, plainBlocks.data() + at, lanes * sizeof(float)), 0)
+              << "block " << b << ", row " << k << ", level " << level;
+        }
   }
 }
 
