@@ -25,10 +25,15 @@ void SetAvailableMemoryForTests(int64_t bytes) { memoryForTests.store(bytes); }
 int64_t FrequencyBytesNeeded(const CImage& img, PlaneNeed need) {
   const PaddedSide cols = PadToPowerOfTwo(img.Width()), rows = PadToPowerOfTwo(img.Height());
   if (cols.Size < img.Width() || rows.Size < img.Height()) return -1;
-  const int64_t channels = ChannelsOf(img).Channels;
-  const int64_t planes = channels * need.FloatsPerElement * int64_t(sizeof(float)) * cols.Size * rows.Size;
-  // Each thread keeps two lane buffers of up to twice the longer side (the DCT's length).
-  const int64_t lines = int64_t(ThreadPool::ThreadCount()) * 2 * kLanes * 2 * std::max(cols.Size, rows.Size) *
+  // A plane of the image's columns keeps them in whole blocks of lines.
+  const int64_t blockColumns = (int64_t(img.Width()) + kLanes - 1) / kLanes * kLanes;
+  int64_t elements = blockColumns * img.Height();
+  if (need.Kept == PlaneNeed::OnePaddedHeight) elements = blockColumns * rows.Size;
+  if (need.Kept == PlaneNeed::PaddedPerChannel) elements = ChannelsOf(img).Channels * int64_t(cols.Size) * rows.Size;
+  const int64_t planes = elements * need.FloatsPerElement * int64_t(sizeof(float));
+  // Each thread keeps up to four lane buffers of up to twice the longer side (the DCT's
+  // length).
+  const int64_t lines = int64_t(ThreadPool::ThreadCount()) * 4 * kLanes * 2 * std::max(cols.Size, rows.Size) *
                         int64_t(sizeof(float));
   return planes + lines;
 }

@@ -12,10 +12,15 @@ class CImage;
 // the system can give now before anything is allocated or announced.
 namespace fft {
 
-// What an operation keeps per channel: floats per element of a plane of the whole
-// padded size.
+// What an operation keeps: floats per element of its planes, and which planes.
 struct PlaneNeed {
+  enum Planes : uint8_t {
+    PaddedPerChannel,  // one plane of the whole padded size per channel
+    OnePaddedHeight,   // one plane for all channels: the padded height, the image's columns
+    OneImageSized,     // one plane for all channels: the image's rows and columns
+  };
   int32_t FloatsPerElement = 2;
+  Planes Kept = PaddedPerChannel;
 };
 
 // Bytes of planes and line buffers the operation needs on `img`; -1 when a padded side

@@ -102,7 +102,7 @@ void FilterRows(fft::BlockPlane& plane, const FactorTable& factors, const fft::P
 // cost to overwrite, and a channel's arithmetic is its own.
 template <class Factor>
 bool RunFilter(CImage& img, const std::string& caption, Factor factor) {
-  return fft::RunFrequencyOperation(img, caption, {2}, [&] {
+  return fft::RunFrequencyOperation(img, caption, {2, fft::PlaneNeed::OnePaddedHeight}, [&] {
     const fft::ChannelLayout layout = fft::ChannelsOf(img);
     if (layout.Channels == 0) return true;
     const int32_t w = img.Width(), h = img.Height(), bpp = layout.BytesPerPixel;

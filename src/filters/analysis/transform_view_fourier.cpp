@@ -68,7 +68,7 @@ void fft::WriteShownRows(const ShownRows& s, int32_t lanes, const float* re, con
 
 bool CImage::FourierTransform(bool fillImag, bool inverseTransform, int32_t backColor, int32_t /*foreColor*/) {
   const std::string caption = "傅里叶变换";
-  return fft::RunFrequencyOperation(*this, caption, {2}, [&] {
+  return fft::RunFrequencyOperation(*this, caption, {2, fft::PlaneNeed::OneImageSized}, [&] {
     const fft::ChannelLayout layout = fft::ChannelsOf(*this);
     const fft::PaddedSide padRows = fft::PadToPowerOfTwo(height_), padCols = fft::PadToPowerOfTwo(width_);
     // The window shows a run of the padded rows that may go round the end: plane row y
