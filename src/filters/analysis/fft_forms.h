@@ -29,9 +29,9 @@ struct Forms {
   void (*GatherImageBlock)(const uint8_t* src, int64_t stride, int32_t bpp, int32_t ch, int32_t count,
                            const int32_t* order, bool fillImag, float* re, float* im);
   // Element m of the 16 lanes of re and im times its factor f[min(m, count - m) * 16 + l],
-  // in doubles, rounded to float at element order[m] of reRev and imRev.
-  void (*FactorToReversed)(const float* re, const float* im, const double* f, const int32_t* order, int32_t count,
-                           float* reRev, float* imRev);
+  // in doubles, rounded to float and put at element order[m] (a bit reversal, so each
+  // element trades places with the one at order[m]).
+  void (*FactorToReversed)(float* re, float* im, const double* f, const int32_t* order, int32_t count);
   // The spectrum's bytes of a full block of rows (WriteShownRows).
   void (*WriteShownRows)(const ShownRows& s, const float* re, const float* im);
   // ResultToByte of element y * 16 + l of re to out[y * stride + l * bpp], for y < rows
@@ -51,8 +51,7 @@ int32_t PlainGatherRowBlock(const float* const* rows, int32_t count, const int32
 int32_t PlainScatterRowBlock(const float* buf, int32_t count, float* const* rows);
 void PlainGatherImageBlock(const uint8_t* src, int64_t stride, int32_t bpp, int32_t ch, int32_t count,
                            const int32_t* order, bool fillImag, float* re, float* im);
-void PlainFactorToReversed(const float* re, const float* im, const double* f, const int32_t* order, int32_t count,
-                           float* reRev, float* imRev);
+void PlainFactorToReversed(float* re, float* im, const double* f, const int32_t* order, int32_t count);
 void PlainWriteShownRows(const ShownRows& s, const float* re, const float* im);
 void PlainWriteResultColumns(const float* re, int32_t rows, uint8_t* out, int64_t stride, int32_t bpp);
 

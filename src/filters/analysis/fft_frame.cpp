@@ -96,6 +96,11 @@ void ZeroTail(float* buf, size_t L, int32_t count, int32_t length, const int32_t
     if (count < length) std::memset(buf + size_t(count) * L, 0, size_t(length - count) * L * sizeof(float));
     return;
   }
+  if (L == kBlockLanes) {
+    for (int32_t n = count; n < length; ++n)
+      std::memset(buf + size_t(order[n]) * kBlockLanes, 0, kBlockLanes * sizeof(float));
+    return;
+  }
   for (int32_t n = count; n < length; ++n) std::memset(buf + size_t(order[n]) * L, 0, L * sizeof(float));
 }
 

@@ -88,7 +88,10 @@ TL_LANES512 void WriteResultColumns512(const float* re, int32_t rows, uint8_t* o
   }
   const __m512i pick = _mm512_load_si512(at);
   const __m512 low = _mm512_set1_ps(-0.5f), high = _mm512_set1_ps(255.5f), top = _mm512_set1_ps(255.0f);
+  constexpr int32_t kRowsAhead = 8;
   for (int32_t y = 0; y < rows; ++y, out += stride) {
+    // Each row lies a stride from the one before: its lines are asked for ahead.
+    if (y + kRowsAhead < rows) __builtin_prefetch(out + kRowsAhead * stride, 1);
     const __m512 v = _mm512_loadu_ps(re + size_t(y) * kBlockLanes);
     // NaN and whatever lies below -0.5 give 0, whatever lies from 255.5 on 255.
     const __mmask16 above = _mm512_cmp_ps_mask(v, low, _CMP_GT_OQ), below = _mm512_cmp_ps_mask(v, high, _CMP_LT_OQ);

@@ -21,24 +21,31 @@ double* FactorBuffer(size_t count) {
   return buffer.data();
 }
 
-// Element m of the `lanes` interleaved lines times its factor f[min(m, count - m)], to
-// element order[m] of reRev and imRev: back into bit-reversed order for the inverse.
-void FactorLanesToReversed(const float* re, const float* im, const double* f, const int32_t* order, int32_t count,
-                           size_t L, float* reRev, float* imRev) {
+// Element m of the `lanes` interleaved lines times its factor f[min(m, count - m)], put
+// at element order[m]: back into bit-reversed order for the inverse. The reversal pairs
+// the elements, so each pair trades places.
+void FactorLanesToReversed(float* re, float* im, const double* f, const int32_t* order, int32_t count, size_t L) {
   for (int32_t m = 0; m < count; ++m) {
-    const size_t from = size_t(m) * L, to = size_t(order[m]) * L;
+    const int32_t j = order[m];
+    if (j < m) continue;
+    const size_t at = size_t(m) * L, to = size_t(j) * L;
     const double* fm = f + size_t(std::min(m, count - m)) * L;
+    const double* fj = f + size_t(std::min(j, count - j)) * L;
     for (size_t l = 0; l < L; ++l) {
-      reRev[to + l] = float(double(re[from + l]) * fm[l]);
-      imRev[to + l] = float(double(im[from + l]) * fm[l]);
+      const float reM = float(double(re[at + l]) * fm[l]), imM = float(double(im[at + l]) * fm[l]);
+      const float reJ = float(double(re[to + l]) * fj[l]), imJ = float(double(im[to + l]) * fj[l]);
+      re[at + l] = reJ;
+      im[at + l] = imJ;
+      re[to + l] = reM;
+      im[to + l] = imM;
     }
   }
 }
 
-void FactorToReversed(const float* re, const float* im, const double* f, const int32_t* order, int32_t count,
-                      int32_t lanes, float* reRev, float* imRev, const fft::Forms& forms) {
-  if (size_t(lanes) == fft::kBlockLanes) return forms.FactorToReversed(re, im, f, order, count, reRev, imRev);
-  FactorLanesToReversed(re, im, f, order, count, size_t(lanes), reRev, imRev);
+void FactorToReversed(float* re, float* im, const double* f, const int32_t* order, int32_t count, int32_t lanes,
+                      const fft::Forms& forms) {
+  if (size_t(lanes) == fft::kBlockLanes) return forms.FactorToReversed(re, im, f, order, count);
+  FactorLanesToReversed(re, im, f, order, count, size_t(lanes));
 }
 
 // The factor of every frequency of the plane by its row distance dk (0 .. ph / 2) and
@@ -86,11 +93,9 @@ void FilterRows(fft::BlockPlane& plane, const FactorTable& factors, const fft::P
     float* im = fft::LaneBuffer(1, length * fft::kLanes);
     fft::GatherBlockRows(plane, rows.data() + k0, n, order.data(), pw, re, im, forms);
     fft::TransformLanes(forward, re, im, n, forms);
-    float* reRev = fft::LaneBuffer(2, length * fft::kLanes);
-    float* imRev = fft::LaneBuffer(3, length * fft::kLanes);
-    FactorToReversed(re, im, f, order.data(), pw, n, reRev, imRev, forms);
-    fft::TransformLanes(inverse, reRev, imRev, n, forms);
-    fft::ScatterBlockRows(plane, rows.data() + k0, n, reRev, imRev, forms);
+    FactorToReversed(re, im, f, order.data(), pw, n, forms);
+    fft::TransformLanes(inverse, re, im, n, forms);
+    fft::ScatterBlockRows(plane, rows.data() + k0, n, re, im, forms);
   });
 }
 
@@ -141,9 +146,8 @@ bool RunFilter(CImage& img, const std::string& caption, Factor factor) {
 
 }  // namespace
 
-void fft::PlainFactorToReversed(const float* re, const float* im, const double* f, const int32_t* order,
-                                int32_t count, float* reRev, float* imRev) {
-  FactorLanesToReversed(re, im, f, order, count, kBlockLanes, reRev, imRev);
+void fft::PlainFactorToReversed(float* re, float* im, const double* f, const int32_t* order, int32_t count) {
+  FactorLanesToReversed(re, im, f, order, count, kBlockLanes);
 }
 
 bool CImage::FFTButterworthHighOrLowPass(int32_t threshold, bool highPass) {

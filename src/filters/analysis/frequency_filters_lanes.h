@@ -9,9 +9,8 @@ namespace fft {
 
 #ifdef TL_HAVE_LANES
 // Element m of the 16 lanes of re and im, each times its factor f[min(m, count - m) * 16 + l]
-// in doubles, rounded to float at element order[m] of reRev and imRev.
-TL_LANES512 void FactorToReversed512(const float* re, const float* im, const double* f, const int32_t* order,
-                                     int32_t count, float* reRev, float* imRev);
+// in doubles, rounded to float at element order[m], in place (order is a bit reversal).
+TL_LANES512 void FactorToReversed512(float* re, float* im, const double* f, const int32_t* order, int32_t count);
 #endif
 
 }  // namespace fft
