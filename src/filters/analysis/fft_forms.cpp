@@ -8,8 +8,9 @@
 namespace fft {
 
 Forms FormsAt(Simd::Level level) {
-  Forms f{PlainBlockButterflies, PlainGatherRowBlock,   PlainScatterRowBlock, nullptr,
-          PlainGatherImageBlock, PlainFactorToReversed, PlainWriteShownRows,  PlainWriteResultColumns};
+  Forms f{PlainBlockButterflies, PlainGatherRowBlock,   PlainScatterRowBlock,   nullptr,
+          PlainGatherImageBlock, PlainFactorToReversed, PlainInterleaveFactors, PlainWriteShownRows,
+          PlainWriteResultColumns};
 #ifdef TL_HAVE_LANES
   if (level >= Simd::kAvx2) f.BlockButterflies = FullBlockButterflies256;
   if (level >= Simd::kAvx512) {
@@ -19,6 +20,7 @@ Forms FormsAt(Simd::Level level) {
     f.StreamColumnBlock = StreamColumnBlock512;
     f.GatherImageBlock = GatherImageBlock512;
     f.FactorToReversed = FactorToReversed512;
+    f.InterleaveFactors = InterleaveFactors512;
     f.WriteShownRows = WriteShownRows512;
     f.WriteResultColumns = WriteResultColumns512;
   }

@@ -32,6 +32,9 @@ struct Forms {
   // in doubles, rounded to float and put at element order[m] (a bit reversal, so each
   // element trades places with the one at order[m]).
   void (*FactorToReversed)(float* re, float* im, const double* f, const int32_t* order, int32_t count);
+  // Element m of row l to out[m * 16 + l], for m < count and l < 16: the factors of a
+  // full block of rows laid out as its lanes.
+  void (*InterleaveFactors)(const double* const* rows, int32_t count, double* out);
   // The spectrum's bytes of a full block of rows (WriteShownRows).
   void (*WriteShownRows)(const ShownRows& s, const float* re, const float* im);
   // ResultToByte of element y * 16 + l of re to out[y * stride + l * bpp], for y < rows
@@ -52,6 +55,7 @@ int32_t PlainScatterRowBlock(const float* buf, int32_t count, float* const* rows
 void PlainGatherImageBlock(const uint8_t* src, int64_t stride, int32_t bpp, int32_t ch, int32_t count,
                            const int32_t* order, bool fillImag, float* re, float* im);
 void PlainFactorToReversed(float* re, float* im, const double* f, const int32_t* order, int32_t count);
+void PlainInterleaveFactors(const double* const* rows, int32_t count, double* out);
 void PlainWriteShownRows(const ShownRows& s, const float* re, const float* im);
 void PlainWriteResultColumns(const float* re, int32_t rows, uint8_t* out, int64_t stride, int32_t bpp);
 

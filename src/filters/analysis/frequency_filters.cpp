@@ -48,6 +48,12 @@ void FactorToReversed(float* re, float* im, const double* f, const int32_t* orde
   FactorLanesToReversed(re, im, f, order, count, size_t(lanes));
 }
 
+// Element m of row l to f[m * L + l]: a block of rows' factors laid out as its lanes.
+void InterleaveFactorLanes(const double* const* rows, int32_t count, size_t L, double* f) {
+  for (size_t l = 0; l < L; ++l)
+    for (int32_t m = 0; m < count; ++m) f[size_t(m) * L + l] = rows[l][m];
+}
+
 // The factor of every frequency of the plane by its row distance dk (0 .. ph / 2) and
 // column distance dm (0 .. pw / 2) from the zero frequency: rows k and ph - k, and
 // columns m and pw - m, have the same wrapped distances, so a quarter of the plane holds
@@ -85,10 +91,12 @@ void FilterRows(fft::BlockPlane& plane, const FactorTable& factors, const fft::P
     const int32_t k0 = block * fft::kLanes, n = std::min(fft::kLanes, ph - k0);
     const size_t L = size_t(n);
     double* f = FactorBuffer(size_t(factors.Cols) * fft::kLanes);
-    for (int32_t l = 0; l < n; ++l) {
-      const double* row = factors.Row(k0 + l);
-      for (int32_t m = 0; m < factors.Cols; ++m) f[size_t(m) * L + size_t(l)] = row[m];
-    }
+    const double* factorRows[fft::kLanes];
+    for (int32_t l = 0; l < n; ++l) factorRows[l] = factors.Row(k0 + l);
+    if (L == fft::kBlockLanes)
+      forms.InterleaveFactors(factorRows, factors.Cols, f);
+    else
+      InterleaveFactorLanes(factorRows, factors.Cols, L, f);
     float* re = fft::LaneBuffer(0, length * fft::kLanes);
     float* im = fft::LaneBuffer(1, length * fft::kLanes);
     fft::GatherBlockRows(plane, rows.data() + k0, n, order.data(), pw, re, im, forms);
@@ -145,6 +153,10 @@ bool RunFilter(CImage& img, const std::string& caption, Factor factor) {
 }
 
 }  // namespace
+
+void fft::PlainInterleaveFactors(const double* const* rows, int32_t count, double* out) {
+  InterleaveFactorLanes(rows, count, kBlockLanes, out);
+}
 
 void fft::PlainFactorToReversed(float* re, float* im, const double* f, const int32_t* order, int32_t count) {
   FactorLanesToReversed(re, im, f, order, count, kBlockLanes);

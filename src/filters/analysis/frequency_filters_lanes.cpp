@@ -1,5 +1,5 @@
-// The frequency filters' factor step in the 512-bit lanes; gives the floats of the plain
-// loop of FactorToReversed in frequency_filters.cpp.
+// The frequency filters' factor step and the laying out of its factors in the 512-bit
+// lanes; they give the floats of the plain loops in frequency_filters.cpp.
 #include "filters/analysis/frequency_filters_lanes.h"
 
 #ifdef TL_HAVE_LANES
@@ -38,6 +38,19 @@ TL_LANES512 void FactorToReversed512(float* re, float* im, const double* f, cons
       _mm256_storeu_ps(im + to + h, imM);
     }
   }
+}
+
+TL_LANES512 void InterleaveFactors512(const double* const* rows, int32_t count, double* out) {
+  int32_t m0 = 0;
+  for (; m0 + 8 <= count; m0 += 8)
+    for (size_t h = 0; h < kBlockLanes; h += 8) {
+      __m512d v[8];
+      for (size_t l = 0; l < 8; ++l) v[l] = _mm512_loadu_pd(rows[h + l] + m0);
+      Lanes512::Transpose8(v);
+      for (int32_t j = 0; j < 8; ++j) _mm512_storeu_pd(out + size_t(m0 + j) * kBlockLanes + h, v[j]);
+    }
+  for (; m0 < count; ++m0)
+    for (size_t l = 0; l < kBlockLanes; ++l) out[size_t(m0) * kBlockLanes + l] = rows[l][m0];
 }
 
 }  // namespace fft

@@ -13,6 +13,7 @@
 
 #include "base/simd.h"
 #include "filters/analysis/fft_block_plane.h"
+#include "filters/analysis/fft_forms.h"
 #include "filters/analysis/fft_frame.h"
 #include "filters/analysis/fft_kernel.h"
 #include "filters/analysis/transform_view_display.h"
@@ -210,6 +211,68 @@ TEST(FftLanes, StoredColumnsGiveThePlainPlanes) {
           ASSERT_EQ(std::memcmp(got.data() + at, plainBlocks.data() + at, lanes * sizeof(float)), 0)
               << "block " << b << ", row " << k << ", level " << level;
         }
+  }
+}
+
+// The filters' factor step on a full block of lines at every length: each element times
+// its factor, put back in bit-reversed order in place; the factors as the filters make
+// them (between 0 and 1, zero, and far beyond), each level's floats the plain level's.
+TEST(FftLanes, FactorStepGivesThePlainFloatsAtEveryLength) {
+  constexpr size_t kLanes = fft::kBlockLanes;
+  for (int bits = 0; bits <= 12; ++bits) {
+    const int32_t n = int32_t(1) << bits;
+    const size_t floats = size_t(n) * kLanes;
+    const std::vector<float> re = Samples(floats, uint32_t(bits)), im = Samples(floats, uint32_t(bits) + 99);
+    std::vector<double> f((size_t(n) / 2 + 1) * kLanes);
+    std::mt19937 rng{uint32_t(bits)};
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (size_t k = 0; k < f.size(); ++k) f[k] = k % 7 == 0 ? 0.0 : (k % 5 == 0 ? 1.0e9 * unit(rng) : unit(rng));
+    const std::vector<int32_t> order = fft::ReversalTable(bits);
+    std::vector<float> plain;
+    for (const Simd::Level level : Simd::kEveryLevel) {
+      const Simd::ScopedCap cap(level);
+      if (Simd::Active() != level) continue;
+      std::vector<float> got = re;
+      got.insert(got.end(), im.begin(), im.end());
+      fft::FormsAt(level).FactorToReversed(got.data(), got.data() + floats, f.data(), order.data(), n);
+      if (level == Simd::kPlain) {
+        // Element m of lane l lands at order[m], times the factor of min(m, n - m): the
+        // last element of lane 1 goes to the start of the sequence's second half.
+        const size_t last = size_t(n - 1) * kLanes + 1, factor = size_t(std::min(n - 1, 1)) * kLanes + 1;
+        EXPECT_EQ(got[size_t(order[size_t(n - 1)]) * kLanes + 1], float(double(re[last]) * f[factor]));
+        plain = std::move(got);
+        continue;
+      }
+      ASSERT_EQ(std::memcmp(got.data(), plain.data(), plain.size() * sizeof(float)), 0)
+          << "length " << n << ", level " << level;
+    }
+  }
+}
+
+// The factors of a full block of rows laid out as its lanes, at every count up to the
+// sweep's width, each row starting at every double's place from a cache line.
+TEST(FftLanes, InterleavedFactorsGiveThePlainDoublesAtEveryCount) {
+  constexpr size_t kLanes = fft::kBlockLanes;
+  for (int32_t count = 1; count <= lanesweep::kMaxWidth; ++count) {
+    // Row l starts l * (count + 3) + count % 8 doubles in, so that rows start everywhere.
+    const size_t stride = size_t(count) + 3, offset = size_t(count % 8);
+    std::vector<double> table(offset + kLanes * stride);
+    for (size_t k = 0; k < table.size(); ++k) table[k] = double(k) * 0.5 - 7.0;
+    const double* rows[kLanes];
+    for (size_t l = 0; l < kLanes; ++l) rows[l] = table.data() + offset + l * stride;
+    std::vector<double> plain;
+    for (const Simd::Level level : Simd::kEveryLevel) {
+      const Simd::ScopedCap cap(level);
+      if (Simd::Active() != level) continue;
+      std::vector<double> got(size_t(count) * kLanes, -1.0);
+      fft::FormsAt(level).InterleaveFactors(rows, count, got.data());
+      if (level == Simd::kPlain) {
+        EXPECT_EQ(got[size_t(count - 1) * kLanes + 15], rows[15][count - 1]);
+        plain = std::move(got);
+        continue;
+      }
+      ASSERT_EQ(got, plain) << "count " << count << ", level " << level;
+    }
   }
 }
 
