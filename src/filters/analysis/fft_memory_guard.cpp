@@ -6,18 +6,12 @@
 #include "filters/analysis/fft_frame.h"
 #include "image/cimage.h"
 #include "image/ops/thread_pool.h"
-#include "platform/memory_status.h"
 #include "platform/message_box.h"
 
 namespace fft {
 
 namespace {
 std::atomic<int64_t> memoryForTests{-1};
-
-int64_t AvailableBytes() {
-  const int64_t forTests = memoryForTests.load();
-  return forTests >= 0 ? forTests : platform::AvailableMemoryBytes();
-}
 }  // namespace
 
 void SetAvailableMemoryForTests(int64_t bytes) { memoryForTests.store(bytes); }
@@ -48,10 +42,10 @@ bool RefuseFrequencyImage(const CImage& img, const std::string& caption, PlaneNe
     MessageBox::ShowMessageBox(LowBitDepthMessage(caption), 0, "", 5, 0, "");
     return true;
   }
-  const int64_t needed = FrequencyBytesNeeded(img, need);
-  const int64_t available = AvailableBytes();
-  // An unreadable figure (0) leaves the decision to the allocation itself.
-  if (needed < 0 || (available > 0 && needed > available)) {
+  // Beyond a side a transform can take, nothing is tried. Otherwise the allocations
+  // themselves decide (RunFrequencyOperation), unless a test stands in for the memory.
+  const int64_t needed = FrequencyBytesNeeded(img, need), forTests = memoryForTests.load();
+  if (needed < 0 || (forTests >= 0 && needed > forTests)) {
     ShowOutOfMemory(caption);
     return true;
   }

@@ -8,8 +8,8 @@
 class CImage;
 
 // The door of every frequency-domain operation. Their planes grow with the padded area
-// (a 4097 x 4097 image pads to 8192 x 8192), so the need is measured against the memory
-// the system can give now before anything is allocated or announced.
+// (a 4097 x 4097 image pads to 8192 x 8192); they are allocated before the operation is
+// announced, so an allocation that fails refuses it with the image untouched.
 namespace fft {
 
 // What an operation keeps: floats per element of its planes, and which planes.
@@ -30,7 +30,8 @@ int64_t FrequencyBytesNeeded(const CImage& img, PlaneNeed need);
 std::string LowBitDepthMessage(const std::string& caption);
 
 // True (after the message) when the operation cannot run on `img`: an image without
-// pixels (silently), fewer than 8 bits per pixel, or more memory than there is.
+// pixels (silently), fewer than 8 bits per pixel, a side beyond any transform, or (in
+// tests) more memory than the test's figure.
 bool RefuseFrequencyImage(const CImage& img, const std::string& caption, PlaneNeed need);
 
 // Runs body() behind the door; a failed allocation inside it is reported the same way
@@ -39,7 +40,8 @@ bool RefuseFrequencyImage(const CImage& img, const std::string& caption, PlaneNe
 template <class Body>
 bool RunFrequencyOperation(CImage& img, const std::string& caption, PlaneNeed need, Body&& body);
 
-// Tests put a figure in place of the system's (negative: the system's again).
+// Tests put a figure for the memory there is, which the need must not pass (negative:
+// the allocations alone decide again).
 void SetAvailableMemoryForTests(int64_t bytes);
 
 template <class Body>
