@@ -37,9 +37,9 @@ struct Forms {
   void (*InterleaveFactors)(const double* const* rows, int32_t count, double* out);
   // The spectrum's bytes of a full block of rows (WriteShownRows).
   void (*WriteShownRows)(const ShownRows& s, const float* re, const float* im);
-  // ResultToByte of element y * 16 + l of re to out[y * stride + l * bpp], for y < rows
-  // and l < 16: a filtered block of columns back into its pixels.
-  void (*WriteResultColumns)(const float* re, int32_t rows, uint8_t* out, int64_t stride, int32_t bpp);
+  // ResultToByte of element y * 16 + l of re times scale (in floats) to out[y * stride +
+  // l * bpp], for y < rows and l < 16: a filtered block of columns back into its pixels.
+  void (*WriteResultColumns)(const float* re, float scale, int32_t rows, uint8_t* out, int64_t stride, int32_t bpp);
 };
 
 // The forms of `level`: the widest each kernel has at or below it.
@@ -57,6 +57,6 @@ void PlainGatherImageBlock(const uint8_t* src, int64_t stride, int32_t bpp, int3
 void PlainFactorToReversed(float* re, float* im, const double* f, const int32_t* order, int32_t count);
 void PlainInterleaveFactors(const double* const* rows, int32_t count, double* out);
 void PlainWriteShownRows(const ShownRows& s, const float* re, const float* im);
-void PlainWriteResultColumns(const float* re, int32_t rows, uint8_t* out, int64_t stride, int32_t bpp);
+void PlainWriteResultColumns(const float* re, float scale, int32_t rows, uint8_t* out, int64_t stride, int32_t bpp);
 
 }  // namespace fft

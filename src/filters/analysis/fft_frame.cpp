@@ -265,20 +265,25 @@ void RowPass(std::vector<Plane>& planes, const std::vector<int32_t>& rows, bool 
 }
 
 namespace {
-void WriteResultLanes(const float* re, size_t L, int32_t rows, uint8_t* out, int64_t stride, int32_t bpp) {
+void WriteResultLanes(const float* re, float scale, size_t L, int32_t rows, uint8_t* out, int64_t stride,
+                      int32_t bpp) {
   for (int32_t y = 0; y < rows; ++y, out += stride)
-    for (size_t l = 0; l < L; ++l) out[int64_t(l) * bpp] = ResultToByte(re[size_t(y) * L + l]);
+    for (size_t l = 0; l < L; ++l) {
+      const float v = re[size_t(y) * L + l] * scale;
+      out[int64_t(l) * bpp] = ResultToByte(v);
+    }
 }
 }  // namespace
 
-void PlainWriteResultColumns(const float* re, int32_t rows, uint8_t* out, int64_t stride, int32_t bpp) {
-  WriteResultLanes(re, kBlockLanes, rows, out, stride, bpp);
+void PlainWriteResultColumns(const float* re, float scale, int32_t rows, uint8_t* out, int64_t stride,
+                             int32_t bpp) {
+  WriteResultLanes(re, scale, kBlockLanes, rows, out, stride, bpp);
 }
 
-void WriteResultColumns(const float* re, int32_t lanes, int32_t rows, uint8_t* out, int64_t stride, int32_t bpp,
-                        const Forms& forms) {
-  if (size_t(lanes) == kBlockLanes) return forms.WriteResultColumns(re, rows, out, stride, bpp);
-  WriteResultLanes(re, size_t(lanes), rows, out, stride, bpp);
+void WriteResultColumns(const float* re, float scale, int32_t lanes, int32_t rows, uint8_t* out, int64_t stride,
+                        int32_t bpp, const Forms& forms) {
+  if (size_t(lanes) == kBlockLanes) return forms.WriteResultColumns(re, scale, rows, out, stride, bpp);
+  WriteResultLanes(re, scale, size_t(lanes), rows, out, stride, bpp);
 }
 
 std::vector<int32_t> AllRows(int32_t count) {

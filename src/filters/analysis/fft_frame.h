@@ -117,10 +117,11 @@ void ForEachLineBlock(int32_t channels, int32_t lines, Fn&& fn);
 uint8_t ResultToByte(double v);
 
 // A block of `lanes` filtered columns back into its pixels: ResultToByte of element
-// y * lanes + l of re to out[y * stride + l * bpp] for y < rows (out at the channel's byte
-// of the block's first pixel).
-void WriteResultColumns(const float* re, int32_t lanes, int32_t rows, uint8_t* out, int64_t stride, int32_t bpp,
-                        const Forms& forms = ActiveForms());
+// y * lanes + l of re times scale (in floats: the inverse's last step, InverseScale) to
+// out[y * stride + l * bpp] for y < rows (out at the channel's byte of the block's first
+// pixel).
+void WriteResultColumns(const float* re, float scale, int32_t lanes, int32_t rows, uint8_t* out, int64_t stride,
+                        int32_t bpp, const Forms& forms = ActiveForms());
 
 }  // namespace fft
 

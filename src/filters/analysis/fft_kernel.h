@@ -66,4 +66,11 @@ inline constexpr size_t kBlockLanes = 16;
 // a result. A full block runs the butterflies of `forms`.
 void TransformLanes(const Twiddles& twiddles, float* re, float* im, int32_t lanes, const Forms& forms = ActiveForms());
 
+// TransformLanes without the inverse's last step, for a caller that scales each result
+// by InverseScale as it takes it.
+void ButterflyLanes(const Twiddles& twiddles, float* re, float* im, int32_t lanes, const Forms& forms);
+// The factor TransformLanes scales the results by: 1 / Count as a float for an inverse of
+// more than one point, else 1.
+float InverseScale(const Twiddles& twiddles);
+
 }  // namespace fft

@@ -139,13 +139,14 @@ bool RunFilter(CImage& img, const std::string& caption, Factor factor) {
       });
       FilterRows(plane, factors, cols, forms);
       // Only the real part of the image's own rows is shown: the inverse column pass
-      // writes it straight into the pixels.
+      // scales it as it writes it straight into the pixels.
       fft::ForEachLineBlock(1, w, [&](int32_t, int32_t c0, int32_t n) {
         float* re = fft::LaneBuffer(0, length);
         float* im = fft::LaneBuffer(1, length);
         fft::GatherColumnBlock(plane, c0 / fft::kLanes, n, order.data(), re, im);
-        fft::TransformLanes(inverse, re, im, n, forms);
-        fft::WriteResultColumns(re, n, h, img.Pointer() + int64_t(c0) * bpp + ch, img.Stride(), bpp, forms);
+        fft::ButterflyLanes(inverse, re, im, n, forms);
+        fft::WriteResultColumns(re, fft::InverseScale(inverse), n, h, img.Pointer() + int64_t(c0) * bpp + ch,
+                                img.Stride(), bpp, forms);
       });
     }
     return true;

@@ -322,22 +322,25 @@ TEST(FftLanes, ShownRowsGiveThePlainBytesAtEveryWidth) {
 // A filtered strip back into its pixels, as the filters' last column pass writes it: the
 // columns in blocks of lines (the last one part of a block), one channel of 1, 3 or 4
 // bytes a pixel, the others left as they are; the results are the spectrum's samples
-// (ties, both clamps and either side of them, NaN, infinities).
+// (ties, both clamps and either side of them, NaN, infinities), unscaled and scaled as
+// an inverse of 8 points scales them.
 TEST(FftLanes, ResultColumnsGiveThePlainBytesAtEveryWidth) {
   for (const int32_t bpp : {1, 3, 4})
-    lanesweep::Sweep({2, bpp, 5, {16, 17, 32}}, [&](const uint8_t* in, uint8_t* out, const lanesweep::Rows& r) {
-      std::vector<float> re(size_t(r.height) * fft::kBlockLanes);
-      for (int32_t c0 = 0; c0 < r.width; c0 += fft::kLanes) {
-        const int32_t n = std::min(fft::kLanes, r.width - c0);
-        for (int32_t y = 0; y < r.height; ++y)
-          for (int32_t l = 0; l < n; ++l) {
-            const uint8_t* p = in + int64_t(y) * r.inStride + int64_t(c0 + l) * 2;
-            re[size_t(y) * size_t(n) + size_t(l)] = ShownSample(p[0], p[1]);
-          }
-        fft::WriteResultColumns(re.data(), n, r.height, out + int64_t(c0) * bpp + (bpp - 1), r.outStride, bpp);
-      }
-      return std::vector<int64_t>{};
-    });
+    for (const float scale : {1.0f, fft::InverseScale(fft::Twiddles(8, true))})
+      lanesweep::Sweep({2, bpp, 5, {16, 17, 32}}, [&](const uint8_t* in, uint8_t* out, const lanesweep::Rows& r) {
+        std::vector<float> re(size_t(r.height) * fft::kBlockLanes);
+        for (int32_t c0 = 0; c0 < r.width; c0 += fft::kLanes) {
+          const int32_t n = std::min(fft::kLanes, r.width - c0);
+          for (int32_t y = 0; y < r.height; ++y)
+            for (int32_t l = 0; l < n; ++l) {
+              const uint8_t* p = in + int64_t(y) * r.inStride + int64_t(c0 + l) * 2;
+              re[size_t(y) * size_t(n) + size_t(l)] = ShownSample(p[0], p[1]);
+            }
+          fft::WriteResultColumns(re.data(), scale, n, r.height, out + int64_t(c0) * bpp + (bpp - 1), r.outStride,
+                                  bpp);
+        }
+        return std::vector<int64_t>{};
+      });
 }
 
 // Pictures of every width up to the sweep's, 17 rows (a full block of lines and one
