@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "base/simd.h"
-#include "filters/analysis/fft_frame_lanes.h"
 #include "image/cimage.h"
 #include "image/ops/row_bands.h"
 #include "image/utility_pixel.h"
@@ -55,17 +53,6 @@ void LoadChannels(const CImage& img, const ChannelLayout& layout, std::vector<Pl
   });
 }
 
-void ClearPadding(Plane& plane, int32_t width, int32_t height) {
-  const size_t cols = size_t(plane.Cols.Size);
-  ForEachRowBand(plane.Rows, int64_t(cols * 2 * sizeof(float)), [&](int32_t y0, int32_t y1) {
-    for (int32_t y = y0; y < y1; ++y) {
-      const size_t from = y < height ? size_t(std::min<int64_t>(width, int64_t(cols))) : 0;
-      for (Plane::Floats* part : {&plane.Re, &plane.Im})
-        if (!part->empty()) std::memset(part->data() + plane.Index(y, 0) + from, 0, (cols - from) * sizeof(float));
-    }
-  });
-}
-
 namespace {
 // How many rows ahead a walk down a block of columns asks for its line: each row lies a
 // page or more from the one before, where the processor's own prefetching stops.
@@ -78,15 +65,62 @@ bool Adjacent(T* const* lines, size_t lanes) {
     if (lines[l] != lines[0] + l) return false;
   return true;
 }
+
+// Elements [done, count) of the lanes, in tiles of 16 elements, so that the 16 groups a
+// tile writes stay in the first-level cache while every lane adds its element to each
+// of them.
+constexpr int32_t kTile = 16;
+void GatherTiles(const float* const* src, size_t step, size_t L, int32_t done, int32_t count, const int32_t* order,
+                 float* buf) {
+  for (int32_t n0 = done; n0 < count; n0 += kTile) {
+    const int32_t n1 = std::min(count, n0 + kTile);
+    for (size_t l = 0; l < L; ++l) {
+      const float* s = src[l];
+      for (int32_t n = n0; n < n1; ++n) buf[(order ? size_t(order[n]) : size_t(n)) * L + l] = s[size_t(n) * step];
+    }
+  }
+}
+void ScatterTiles(const float* buf, size_t L, int32_t done, int32_t count, float* const* dst, size_t step) {
+  for (int32_t n0 = done; n0 < count; n0 += kTile) {
+    const int32_t n1 = std::min(count, n0 + kTile);
+    for (size_t l = 0; l < L; ++l) {
+      float* d = dst[l];
+      for (int32_t n = n0; n < n1; ++n) d[size_t(n) * step] = buf[size_t(n) * L + l];
+    }
+  }
+}
 }  // namespace
+
+void ZeroTail(float* buf, size_t L, int32_t count, int32_t length, const int32_t* order) {
+  if (!order) {
+    if (count < length) std::memset(buf + size_t(count) * L, 0, size_t(length - count) * L * sizeof(float));
+    return;
+  }
+  if (L == kBlockLanes) {
+    for (int32_t n = count; n < length; ++n)
+      std::memset(buf + size_t(order[n]) * kBlockLanes, 0, kBlockLanes * sizeof(float));
+    return;
+  }
+  for (int32_t n = count; n < length; ++n) std::memset(buf + size_t(order[n]) * L, 0, L * sizeof(float));
+}
+
+int32_t PlainGatherRowBlock(const float* const* rows, int32_t count, const int32_t* order, float* buf) {
+  GatherTiles(rows, 1, kBlockLanes, 0, count, order, buf);
+  return count;
+}
+
+int32_t PlainScatterRowBlock(const float* buf, int32_t count, float* const* rows) {
+  ScatterTiles(buf, kBlockLanes, 0, count, rows, 1);
+  return count;
+}
 
 // Rows are read lane by lane, each one straight along memory. Adjacent columns are read
 // a row at a time, all lanes of the row in one cache line, instead of one walk down the
 // whole column per lane.
 void GatherLanes(const float* const* src, size_t step, int32_t lanes, int32_t count, const int32_t* order,
-                 int32_t length, float* buf) {
+                 int32_t length, float* buf, const Forms& forms) {
   const size_t L = size_t(lanes);
-  if (count < length) std::memset(buf, 0, size_t(length) * L * sizeof(float));
+  ZeroTail(buf, L, count, length, order);
   if (step != 1 && Adjacent(src, L)) {
     if (L == kBlockLanes) {
       for (int32_t n = 0; n < count; ++n) {
@@ -100,23 +134,12 @@ void GatherLanes(const float* const* src, size_t step, int32_t lanes, int32_t co
     }
     return;
   }
-  int32_t done = 0;
-#ifdef TL_HAVE_LANES
-  if (step == 1 && L == kBlockLanes && Simd::At(Simd::kAvx512)) done = GatherRowBlock512(src, count, order, buf);
-#endif
-  // In tiles of 16 elements, so the 16 groups a tile writes stay in the first-level cache
-  // while every lane adds its element to each of them.
-  constexpr int32_t kTile = 16;
-  for (int32_t n0 = done; n0 < count; n0 += kTile) {
-    const int32_t n1 = std::min(count, n0 + kTile);
-    for (size_t l = 0; l < L; ++l) {
-      const float* s = src[l];
-      for (int32_t n = n0; n < n1; ++n) buf[(order ? size_t(order[n]) : size_t(n)) * L + l] = s[size_t(n) * step];
-    }
-  }
+  const int32_t done = step == 1 && L == kBlockLanes ? forms.GatherRowBlock(src, count, order, buf) : 0;
+  GatherTiles(src, step, L, done, count, order, buf);
 }
 
-void ScatterLanes(const float* buf, int32_t lanes, int32_t count, float* const* dst, size_t step) {
+void ScatterLanes(const float* buf, int32_t lanes, int32_t count, float* const* dst, size_t step,
+                  const Forms& forms) {
   const size_t L = size_t(lanes);
   if (step != 1 && Adjacent(dst, L)) {
     if (L == kBlockLanes) {
@@ -129,18 +152,8 @@ void ScatterLanes(const float* buf, int32_t lanes, int32_t count, float* const* 
     }
     return;
   }
-  int32_t done = 0;
-#ifdef TL_HAVE_LANES
-  if (step == 1 && L == kBlockLanes && Simd::At(Simd::kAvx512)) done = ScatterRowBlock512(buf, count, dst);
-#endif
-  constexpr int32_t kTile = 16;
-  for (int32_t n0 = done; n0 < count; n0 += kTile) {
-    const int32_t n1 = std::min(count, n0 + kTile);
-    for (size_t l = 0; l < L; ++l) {
-      float* d = dst[l];
-      for (int32_t n = n0; n < n1; ++n) d[size_t(n) * step] = buf[size_t(n) * L + l];
-    }
-  }
+  const int32_t done = step == 1 && L == kBlockLanes ? forms.ScatterRowBlock(buf, count, dst) : 0;
+  ScatterTiles(buf, L, done, count, dst, step);
 }
 
 float* LaneBuffer(int which, size_t floats) {
@@ -164,15 +177,16 @@ struct ColumnLanes {
 };
 }  // namespace
 
-void ColumnPass(std::vector<Plane>& planes, int32_t columns, bool inverse) {
+void ColumnPass(std::vector<Plane>& planes, int32_t columns, bool inverse, const Forms& forms) {
   ColumnPassThrough(
       planes, columns, inverse,
       [&](int32_t ch, int32_t c0, int32_t n, const int32_t* order, float* re, float* im) {
         GatherColumns(planes[size_t(ch)], c0, n, order, re, im);
       },
       [&](int32_t ch, int32_t c0, int32_t n, const float* re, const float* im) {
-        StoreColumns(planes[size_t(ch)], c0, n, re, im);
-      });
+        StoreColumns(planes[size_t(ch)], c0, n, re, im, forms);
+      },
+      forms);
 }
 
 void GatherColumns(Plane& p, int32_t first, int32_t lanes, const int32_t* order, float* re, float* im) {
@@ -181,57 +195,62 @@ void GatherColumns(Plane& p, int32_t first, int32_t lanes, const int32_t* order,
   GatherLanes(lines.Im, size_t(p.Cols.Size), lanes, p.Rows, order, p.PadRows.Size, im);
 }
 
-#ifdef TL_HAVE_LANES
 namespace {
-// Plane parts from this size on are written by the column pass past the caches: the row
-// pass comes to a row only after the whole part is written, and a part this large has
-// left the caches by then, so storing through them would only read every line first.
-constexpr size_t kStreamedPartBytes = size_t(16) << 20;
-
-bool StreamsColumns(const Plane& p, int32_t first, int32_t lanes) {
+bool StreamsColumns(const Plane& p, int32_t first, int32_t lanes, const Forms& forms) {
   const size_t rowBytes = size_t(p.Cols.Size) * sizeof(float);
-  return lanes == kLanes && p.Re.size() * sizeof(float) >= kStreamedPartBytes && rowBytes % 64 == 0 &&
-         reinterpret_cast<uintptr_t>(p.Re.data() + first) % 64 == 0 &&
-         reinterpret_cast<uintptr_t>(p.Im.data() + first) % 64 == 0 && Simd::At(Simd::kAvx512);
+  return forms.StreamColumnBlock && lanes == kLanes && p.Re.size() * sizeof(float) >= kStreamedPartBytes &&
+         rowBytes % 64 == 0 && reinterpret_cast<uintptr_t>(p.Re.data() + first) % 64 == 0 &&
+         reinterpret_cast<uintptr_t>(p.Im.data() + first) % 64 == 0;
 }
 }  // namespace
-#endif
 
-void StoreColumns(Plane& p, int32_t first, int32_t lanes, const float* re, const float* im) {
-#ifdef TL_HAVE_LANES
-  if (StreamsColumns(p, first, lanes)) {
-    StreamColumnBlock512(re, p.Rows, p.Re.data() + first, size_t(p.Cols.Size));
-    StreamColumnBlock512(im, p.Rows, p.Im.data() + first, size_t(p.Cols.Size));
+void StoreColumns(Plane& p, int32_t first, int32_t lanes, const float* re, const float* im, const Forms& forms) {
+  if (StreamsColumns(p, first, lanes, forms)) {
+    forms.StreamColumnBlock(re, p.Rows, p.Re.data() + first, size_t(p.Cols.Size));
+    forms.StreamColumnBlock(im, p.Rows, p.Im.data() + first, size_t(p.Cols.Size));
     return;
   }
-#endif
   const ColumnLanes lines(p, first, lanes);
-  ScatterLanes(re, lanes, p.Rows, lines.Re, size_t(p.Cols.Size));
-  ScatterLanes(im, lanes, p.Rows, lines.Im, size_t(p.Cols.Size));
+  ScatterLanes(re, lanes, p.Rows, lines.Re, size_t(p.Cols.Size), forms);
+  ScatterLanes(im, lanes, p.Rows, lines.Im, size_t(p.Cols.Size), forms);
 }
 
-void GatherImageColumns(const CImage& img, const ChannelLayout& layout, int32_t ch, int32_t first, int32_t lanes,
-                        const int32_t* order, int32_t length, bool fillImag, float* re, float* im) {
-  const size_t L = size_t(lanes);
-  const int32_t count = std::min(img.Height(), length), bpp = layout.BytesPerPixel;
-  if (count < length) std::memset(re, 0, size_t(length) * L * sizeof(float));
-  if (!fillImag || count < length) std::memset(im, 0, size_t(length) * L * sizeof(float));
-#ifdef TL_HAVE_LANES
-  if (L == kBlockLanes && Simd::At(Simd::kAvx512))
-    return GatherImageBlock512(img.Pointer() + int64_t(first) * bpp, img.Stride(), bpp, ch, count, order, fillImag,
-                               re, im);
-#endif
-  const uint8_t* src = img.Pointer() + int64_t(first) * bpp + ch;
+namespace {
+// GatherImageColumns's loading of `L` lanes from src (the block's first pixel).
+void GatherImageLanes(const uint8_t* src, int64_t stride, int32_t bpp, int32_t ch, int32_t count,
+                      const int32_t* order, bool fillImag, float* re, float* im, size_t L) {
+  src += ch;
   for (int32_t y = 0; y < count; ++y) {
-    const uint8_t* row = src + int64_t(y) * img.Stride();
-    if (y + kRowsAhead < count) __builtin_prefetch(row + int64_t(kRowsAhead) * img.Stride());
+    const uint8_t* row = src + int64_t(y) * stride;
+    if (y + kRowsAhead < count) __builtin_prefetch(row + int64_t(kRowsAhead) * stride);
     float* out = re + size_t(order[y]) * L;
     for (size_t l = 0; l < L; ++l) out[l] = float(row[int64_t(l) * bpp]);
     if (fillImag) std::memcpy(im + size_t(order[y]) * L, out, L * sizeof(float));
   }
 }
+}  // namespace
 
-void RowPass(std::vector<Plane>& planes, const std::vector<int32_t>& rows, bool inverse) {
+void PlainGatherImageBlock(const uint8_t* src, int64_t stride, int32_t bpp, int32_t ch, int32_t count,
+                           const int32_t* order, bool fillImag, float* re, float* im) {
+  GatherImageLanes(src, stride, bpp, ch, count, order, fillImag, re, im, kBlockLanes);
+}
+
+void GatherImageColumns(const CImage& img, const ChannelLayout& layout, int32_t ch, int32_t first, int32_t lanes,
+                        const int32_t* order, int32_t length, bool fillImag, float* re, float* im,
+                        const Forms& forms) {
+  const size_t L = size_t(lanes);
+  const int32_t count = std::min(img.Height(), length), bpp = layout.BytesPerPixel;
+  ZeroTail(re, L, count, length, order);
+  if (fillImag)
+    ZeroTail(im, L, count, length, order);
+  else
+    std::memset(im, 0, size_t(length) * L * sizeof(float));
+  const uint8_t* src = img.Pointer() + int64_t(first) * bpp;
+  if (L == kBlockLanes) return forms.GatherImageBlock(src, img.Stride(), bpp, ch, count, order, fillImag, re, im);
+  GatherImageLanes(src, img.Stride(), bpp, ch, count, order, fillImag, re, im, L);
+}
+
+void RowPass(std::vector<Plane>& planes, const std::vector<int32_t>& rows, bool inverse, const Forms& forms) {
   RowPassTo(planes, rows, inverse, [&](int32_t ch, int32_t r0, int32_t n, const float* bufRe, const float* bufIm) {
     Plane& p = planes[size_t(ch)];
     float* re[kLanes];
@@ -240,9 +259,31 @@ void RowPass(std::vector<Plane>& planes, const std::vector<int32_t>& rows, bool 
       re[l] = p.ReRow(rows[size_t(r0 + l)]);
       im[l] = p.ImRow(rows[size_t(r0 + l)]);
     }
-    ScatterLanes(bufRe, n, p.Cols.Size, re, 1);
-    ScatterLanes(bufIm, n, p.Cols.Size, im, 1);
-  });
+    ScatterLanes(bufRe, n, p.Cols.Size, re, 1, forms);
+    ScatterLanes(bufIm, n, p.Cols.Size, im, 1, forms);
+  }, forms);
+}
+
+namespace {
+void WriteResultLanes(const float* re, float scale, size_t L, int32_t rows, uint8_t* out, int64_t stride,
+                      int32_t bpp) {
+  for (int32_t y = 0; y < rows; ++y, out += stride)
+    for (size_t l = 0; l < L; ++l) {
+      const float v = re[size_t(y) * L + l] * scale;
+      out[int64_t(l) * bpp] = ResultToByte(v);
+    }
+}
+}  // namespace
+
+void PlainWriteResultColumns(const float* re, float scale, int32_t rows, uint8_t* out, int64_t stride,
+                             int32_t bpp) {
+  WriteResultLanes(re, scale, kBlockLanes, rows, out, stride, bpp);
+}
+
+void WriteResultColumns(const float* re, float scale, int32_t lanes, int32_t rows, uint8_t* out, int64_t stride,
+                        int32_t bpp, const Forms& forms) {
+  if (size_t(lanes) == kBlockLanes) return forms.WriteResultColumns(re, scale, rows, out, stride, bpp);
+  WriteResultLanes(re, scale, size_t(lanes), rows, out, stride, bpp);
 }
 
 std::vector<int32_t> AllRows(int32_t count) {

@@ -47,12 +47,13 @@ std::vector<Plane> MakePlanes(const CImage& img, const ChannelLayout& layout, bo
 // imaginary plane too).
 void LoadChannels(const CImage& img, const ChannelLayout& layout, std::vector<Plane>& planes, bool fillImag);
 
-// Zeros both parts of the plane outside its top-left width x height, so that a plane
-// used once can take the next channel.
-void ClearPadding(Plane& plane, int32_t width, int32_t height);
+// Plane parts from this size on are written by the column pass past the caches: the row
+// pass comes to a row only after the whole part is written, and a part this large has
+// left the caches by then, so storing through them would only read every line first.
+inline constexpr size_t kStreamedPartBytes = size_t(16) << 20;
 
 // Transforms columns [0, columns) of every complex plane, length PadRows.Size.
-void ColumnPass(std::vector<Plane>& planes, int32_t columns, bool inverse);
+void ColumnPass(std::vector<Plane>& planes, int32_t columns, bool inverse, const Forms& forms = ActiveForms());
 
 // The same transforms with the block's lane buffers filled by fill(channel, first, lanes,
 // order, re, im) (element n of lane l at order[n] * lanes + l, every one of the length
@@ -60,28 +61,33 @@ void ColumnPass(std::vector<Plane>& planes, int32_t columns, bool inverse);
 // and handed to take(channel, first, lanes, re, im) (natural order) in place of the
 // write back.
 template <class Fill, class Take>
-void ColumnPassThrough(std::vector<Plane>& planes, int32_t columns, bool inverse, Fill&& fill, Take&& take);
+void ColumnPassThrough(std::vector<Plane>& planes, int32_t columns, bool inverse, Fill&& fill, Take&& take,
+                       const Forms& forms);
 
 // Gathers a column block of the plane (columns first ..) into lane buffers in `order`,
 // as ColumnPass does.
 void GatherColumns(Plane& p, int32_t first, int32_t lanes, const int32_t* order, float* re, float* im);
 // Writes a column block's lane buffers (natural order) back into its plane, all Rows.
-void StoreColumns(Plane& p, int32_t first, int32_t lanes, const float* re, const float* im);
+void StoreColumns(Plane& p, int32_t first, int32_t lanes, const float* re, const float* im,
+                  const Forms& forms = ActiveForms());
 
 // Fills a column block's lane buffers from the image: element y of lane l is channel
 // byte ch of pixel (first + l, y) for y below the image's height, zero beyond; the
 // imaginary part the same with fillImag, else zero. The order of ColumnPassThrough.
 void GatherImageColumns(const CImage& img, const ChannelLayout& layout, int32_t ch, int32_t first, int32_t lanes,
-                        const int32_t* order, int32_t length, bool fillImag, float* re, float* im);
+                        const int32_t* order, int32_t length, bool fillImag, float* re, float* im,
+                        const Forms& forms = ActiveForms());
 
 // Transforms the listed rows of every complex plane, length Cols.Size.
-void RowPass(std::vector<Plane>& planes, const std::vector<int32_t>& rows, bool inverse);
+void RowPass(std::vector<Plane>& planes, const std::vector<int32_t>& rows, bool inverse,
+             const Forms& forms = ActiveForms());
 
 // The same transforms, but each block's results are handed to take(channel, first, lanes,
 // re, im) in its lane buffers (element n of lane l at n * lanes + l; the lanes are the
 // rows rows[first] ..) instead of being written back, for a caller that only reads them.
 template <class Take>
-void RowPassTo(std::vector<Plane>& planes, const std::vector<int32_t>& rows, bool inverse, Take&& take);
+void RowPassTo(std::vector<Plane>& planes, const std::vector<int32_t>& rows, bool inverse, Take&& take,
+               const Forms& forms);
 
 // The rows 0 .. count - 1.
 std::vector<int32_t> AllRows(int32_t count);
@@ -90,9 +96,13 @@ std::vector<int32_t> AllRows(int32_t count);
 // from src(l) + n * step and put at position order[n] (natural order when order is
 // null); count elements a lane, the rest of the buffer's `length` elements zero.
 void GatherLanes(const float* const* src, size_t step, int32_t lanes, int32_t count, const int32_t* order,
-                 int32_t length, float* buf);
+                 int32_t length, float* buf, const Forms& forms = ActiveForms());
+// Zeros elements count .. length - 1 of `L` interleaved lanes, at their places in order
+// (natural order when order is null).
+void ZeroTail(float* buf, size_t L, int32_t count, int32_t length, const int32_t* order);
 // Writes element n of each lane back to dst(l) + n * step for n < count.
-void ScatterLanes(const float* buf, int32_t lanes, int32_t count, float* const* dst, size_t step);
+void ScatterLanes(const float* buf, int32_t lanes, int32_t count, float* const* dst, size_t step,
+                  const Forms& forms = ActiveForms());
 
 // A line buffer for the calling thread of at least `floats` floats, kept between calls
 // so that live previews allocate nothing.
@@ -105,6 +115,13 @@ void ForEachLineBlock(int32_t channels, int32_t lines, Fn&& fn);
 
 // A float result of the frame to a byte: rounded (halves to even) and clamped; NaN is 0.
 uint8_t ResultToByte(double v);
+
+// A block of `lanes` filtered columns back into its pixels: ResultToByte of element
+// y * lanes + l of re times scale (in floats: the inverse's last step, InverseScale) to
+// out[y * stride + l * bpp] for y < rows (out at the channel's byte of the block's first
+// pixel).
+void WriteResultColumns(const float* re, float scale, int32_t lanes, int32_t rows, uint8_t* out, int64_t stride,
+                        int32_t bpp, const Forms& forms = ActiveForms());
 
 }  // namespace fft
 

@@ -25,7 +25,8 @@ inline uint8_t ResultToByte(double v) {
 }
 
 template <class Fill, class Take>
-void ColumnPassThrough(std::vector<Plane>& planes, int32_t columns, bool inverse, Fill&& fill, Take&& take) {
+void ColumnPassThrough(std::vector<Plane>& planes, int32_t columns, bool inverse, Fill&& fill, Take&& take,
+                       const Forms& forms) {
   if (planes.empty()) return;
   const Twiddles tw(planes.front().PadRows.Size, inverse);
   const std::vector<int32_t> order = ReversalTable(planes.front().PadRows.Bits);
@@ -34,13 +35,14 @@ void ColumnPassThrough(std::vector<Plane>& planes, int32_t columns, bool inverse
     float* bufRe = LaneBuffer(0, size_t(length) * kLanes);
     float* bufIm = LaneBuffer(1, size_t(length) * kLanes);
     fill(ch, c0, n, order.data(), bufRe, bufIm);
-    TransformLanes(tw, bufRe, bufIm, n);
+    TransformLanes(tw, bufRe, bufIm, n, forms);
     take(ch, c0, n, static_cast<const float*>(bufRe), static_cast<const float*>(bufIm));
   });
 }
 
 template <class Take>
-void RowPassTo(std::vector<Plane>& planes, const std::vector<int32_t>& rows, bool inverse, Take&& take) {
+void RowPassTo(std::vector<Plane>& planes, const std::vector<int32_t>& rows, bool inverse, Take&& take,
+               const Forms& forms) {
   if (planes.empty()) return;
   const Twiddles tw(planes.front().Cols.Size, inverse);
   const std::vector<int32_t> order = ReversalTable(planes.front().Cols.Bits);
@@ -55,9 +57,9 @@ void RowPassTo(std::vector<Plane>& planes, const std::vector<int32_t>& rows, boo
     }
     float* bufRe = LaneBuffer(0, size_t(length) * kLanes);
     float* bufIm = LaneBuffer(1, size_t(length) * kLanes);
-    GatherLanes(re, 1, n, length, order.data(), length, bufRe);
-    GatherLanes(im, 1, n, length, order.data(), length, bufIm);
-    TransformLanes(tw, bufRe, bufIm, n);
+    GatherLanes(re, 1, n, length, order.data(), length, bufRe, forms);
+    GatherLanes(im, 1, n, length, order.data(), length, bufIm, forms);
+    TransformLanes(tw, bufRe, bufIm, n, forms);
     take(ch, r0, n, static_cast<const float*>(bufRe), static_cast<const float*>(bufIm));
   });
 }

@@ -76,6 +76,36 @@ TL_LANES512 void GatherImageBlock512(const uint8_t* src, int64_t stride, int32_t
   }
 }
 
+TL_LANES512 void WriteResultColumns512(const float* re, float scale, int32_t rows, uint8_t* out, int64_t stride,
+                                       int32_t bpp) {
+  // Byte p of the 16 pixels' bytes is lane p / bpp's where p is a multiple of bpp: the
+  // lanes' bytes in every 128-bit piece, each piece picking its own.
+  alignas(64) int8_t at[64];
+  uint64_t mask = 0;
+  for (int32_t p = 0; p < 64; ++p) {
+    const bool mine = p % bpp == 0 && p / bpp < 16;
+    at[p] = int8_t(mine ? p / bpp : -1);
+    if (mine) mask |= uint64_t(1) << p;
+  }
+  const __m512i pick = _mm512_load_si512(at);
+  const __m512 low = _mm512_set1_ps(-0.5f), high = _mm512_set1_ps(255.5f), top = _mm512_set1_ps(255.0f);
+  const __m512 factor = _mm512_set1_ps(scale);
+  constexpr int32_t kRowsAhead = 8;
+  for (int32_t y = 0; y < rows; ++y, out += stride) {
+    // Each row lies a stride from the one before: its lines are asked for ahead.
+    if (y + kRowsAhead < rows) __builtin_prefetch(out + kRowsAhead * stride, 1);
+    const __m512 v = _mm512_mul_ps(_mm512_loadu_ps(re + size_t(y) * kBlockLanes), factor);
+    // NaN and whatever lies below -0.5 give 0, whatever lies from 255.5 on 255.
+    const __mmask16 above = _mm512_cmp_ps_mask(v, low, _CMP_GT_OQ), below = _mm512_cmp_ps_mask(v, high, _CMP_LT_OQ);
+    const __m512 clamped = _mm512_maskz_mov_ps(above, _mm512_mask_blend_ps(below, top, v));
+    const __m128i bytes = Lanes512::LowBytes(_mm512_maskz_cvtps_epi32(__mmask16(0xFFFF), clamped));
+    if (bpp == 1)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+    else
+      _mm512_mask_storeu_epi8(out, __mmask64(mask), _mm512_shuffle_epi8(Lanes512::Broadcast128(bytes), pick));
+  }
+}
+
 }  // namespace fft
 
 #endif

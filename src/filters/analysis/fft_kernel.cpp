@@ -3,8 +3,6 @@
 #include <cmath>
 #include <cstddef>
 
-#include "base/simd.h"
-#include "filters/analysis/fft_kernel_lanes.h"
 
 namespace fft {
 
@@ -91,28 +89,27 @@ struct FullBlock {
   constexpr size_t operator()() const { return kBlockLanes; }
 };
 
-void FullBlockButterflies(const Twiddles& t, float* re, float* im) { Butterflies(t, re, im, FullBlock{}); }
-
 }  // namespace
 
-void TransformLanes(const Twiddles& twiddles, float* re, float* im, int32_t lanes) {
-  const int32_t count = twiddles.Count();
-  const size_t L = size_t(lanes);
-  if (L == kBlockLanes) {
-#ifdef TL_HAVE_LANES
-    if (Simd::At(Simd::kAvx512))
-      FullBlockButterflies512(twiddles, re, im);
-    else if (Simd::At(Simd::kAvx2))
-      FullBlockButterflies256(twiddles, re, im);
-    else
-#endif
-      FullBlockButterflies(twiddles, re, im);
+void PlainBlockButterflies(const Twiddles& t, float* re, float* im) { Butterflies(t, re, im, FullBlock{}); }
+
+void ButterflyLanes(const Twiddles& twiddles, float* re, float* im, int32_t lanes, const Forms& forms) {
+  if (size_t(lanes) == kBlockLanes) {
+    forms.BlockButterflies(twiddles, re, im);
   } else {
-    Butterflies(twiddles, re, im, AnyLanes{L});
+    Butterflies(twiddles, re, im, AnyLanes{size_t(lanes)});
   }
-  if (twiddles.Inverse() && count > 1) {
-    const float scale = float(1.0 / count);
-    const size_t n = size_t(count) * L;
+}
+
+float InverseScale(const Twiddles& twiddles) {
+  return twiddles.Inverse() && twiddles.Count() > 1 ? float(1.0 / twiddles.Count()) : 1.0f;
+}
+
+void TransformLanes(const Twiddles& twiddles, float* re, float* im, int32_t lanes, const Forms& forms) {
+  ButterflyLanes(twiddles, re, im, lanes, forms);
+  if (twiddles.Inverse() && twiddles.Count() > 1) {
+    const float scale = InverseScale(twiddles);
+    const size_t n = size_t(twiddles.Count()) * size_t(lanes);
     for (size_t k = 0; k < n; ++k) {
       re[k] *= scale;
       im[k] *= scale;

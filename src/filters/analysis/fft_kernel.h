@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "filters/analysis/fft_forms.h"
+
 // The radix-2 transform every frequency-domain operation runs on. Sequences are
 // transformed in place in 32-bit floats; twiddles and butterfly terms are carried in
 // doubles. The forward direction uses the positive exponent and no scaling, the inverse
@@ -61,7 +63,14 @@ inline constexpr size_t kBlockLanes = 16;
 // Transforms `lanes` sequences at once, stored interleaved (element n of lane l at index
 // n * lanes + l), each input in bit-reversed order and each output in natural order.
 // Every lane sees exactly the arithmetic of a lone sequence, so grouping never changes
-// a result.
-void TransformLanes(const Twiddles& twiddles, float* re, float* im, int32_t lanes);
+// a result. A full block runs the butterflies of `forms`.
+void TransformLanes(const Twiddles& twiddles, float* re, float* im, int32_t lanes, const Forms& forms = ActiveForms());
+
+// TransformLanes without the inverse's last step, for a caller that scales each result
+// by InverseScale as it takes it.
+void ButterflyLanes(const Twiddles& twiddles, float* re, float* im, int32_t lanes, const Forms& forms);
+// The factor TransformLanes scales the results by: 1 / Count as a float for an inverse of
+// more than one point, else 1.
+float InverseScale(const Twiddles& twiddles);
 
 }  // namespace fft

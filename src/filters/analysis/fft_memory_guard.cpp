@@ -6,18 +6,12 @@
 #include "filters/analysis/fft_frame.h"
 #include "image/cimage.h"
 #include "image/ops/thread_pool.h"
-#include "platform/memory_status.h"
 #include "platform/message_box.h"
 
 namespace fft {
 
 namespace {
 std::atomic<int64_t> memoryForTests{-1};
-
-int64_t AvailableBytes() {
-  const int64_t forTests = memoryForTests.load();
-  return forTests >= 0 ? forTests : platform::AvailableMemoryBytes();
-}
 }  // namespace
 
 void SetAvailableMemoryForTests(int64_t bytes) { memoryForTests.store(bytes); }
@@ -25,10 +19,15 @@ void SetAvailableMemoryForTests(int64_t bytes) { memoryForTests.store(bytes); }
 int64_t FrequencyBytesNeeded(const CImage& img, PlaneNeed need) {
   const PaddedSide cols = PadToPowerOfTwo(img.Width()), rows = PadToPowerOfTwo(img.Height());
   if (cols.Size < img.Width() || rows.Size < img.Height()) return -1;
-  const int64_t channels = ChannelsOf(img).Channels;
-  const int64_t planes = channels * need.FloatsPerElement * int64_t(sizeof(float)) * cols.Size * rows.Size;
-  // Each thread keeps two lane buffers of up to twice the longer side (the DCT's length).
-  const int64_t lines = int64_t(ThreadPool::ThreadCount()) * 2 * kLanes * 2 * std::max(cols.Size, rows.Size) *
+  // A plane of the image's columns keeps them in whole blocks of lines.
+  const int64_t blockColumns = (int64_t(img.Width()) + kLanes - 1) / kLanes * kLanes;
+  int64_t elements = blockColumns * img.Height();
+  if (need.Kept == PlaneNeed::OnePaddedHeight) elements = blockColumns * rows.Size;
+  if (need.Kept == PlaneNeed::PaddedPerChannel) elements = ChannelsOf(img).Channels * int64_t(cols.Size) * rows.Size;
+  const int64_t planes = elements * need.FloatsPerElement * int64_t(sizeof(float));
+  // Each thread keeps up to four lane buffers of up to twice the longer side (the DCT's
+  // length).
+  const int64_t lines = int64_t(ThreadPool::ThreadCount()) * 4 * kLanes * 2 * std::max(cols.Size, rows.Size) *
                         int64_t(sizeof(float));
   return planes + lines;
 }
@@ -43,10 +42,10 @@ bool RefuseFrequencyImage(const CImage& img, const std::string& caption, PlaneNe
     MessageBox::ShowMessageBox(LowBitDepthMessage(caption), 0, "", 5, 0, "");
     return true;
   }
-  const int64_t needed = FrequencyBytesNeeded(img, need);
-  const int64_t available = AvailableBytes();
-  // An unreadable figure (0) leaves the decision to the allocation itself.
-  if (needed < 0 || (available > 0 && needed > available)) {
+  // Beyond a side a transform can take, nothing is tried. Otherwise the allocations
+  // themselves decide (RunFrequencyOperation), unless a test stands in for the memory.
+  const int64_t needed = FrequencyBytesNeeded(img, need), forTests = memoryForTests.load();
+  if (needed < 0 || (forTests >= 0 && needed > forTests)) {
     ShowOutOfMemory(caption);
     return true;
   }

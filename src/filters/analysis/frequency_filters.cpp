@@ -2,11 +2,10 @@
 #include <string>
 #include <vector>
 
-#include "base/simd.h"
+#include "filters/analysis/fft_block_plane.h"
 #include "filters/analysis/fft_frame.h"
 #include "filters/analysis/fft_memory_guard.h"
 #include "filters/analysis/frequency_factors.h"
-#include "filters/analysis/frequency_filters_lanes.h"
 #include "filters/analysis/transform_view_display.h"
 #include "filters/filter_captions.h"
 #include "image/cimage.h"
@@ -22,23 +21,37 @@ double* FactorBuffer(size_t count) {
   return buffer.data();
 }
 
-// Element m of the `lanes` interleaved lines times its factor f[min(m, count - m)], to
-// element order[m] of reRev and imRev: back into bit-reversed order for the inverse.
-void FactorToReversed(const float* re, const float* im, const double* f, const int32_t* order, int32_t count,
-                      int32_t lanes, float* reRev, float* imRev) {
-#ifdef TL_HAVE_LANES
-  if (lanes == fft::kLanes && Simd::At(Simd::kAvx512))
-    return fft::FactorToReversed512(re, im, f, order, count, reRev, imRev);
-#endif
-  const size_t L = size_t(lanes);
+// Element m of the `lanes` interleaved lines times its factor f[min(m, count - m)], put
+// at element order[m]: back into bit-reversed order for the inverse. The reversal pairs
+// the elements, so each pair trades places.
+void FactorLanesToReversed(float* re, float* im, const double* f, const int32_t* order, int32_t count, size_t L) {
   for (int32_t m = 0; m < count; ++m) {
-    const size_t from = size_t(m) * L, to = size_t(order[m]) * L;
+    const int32_t j = order[m];
+    if (j < m) continue;
+    const size_t at = size_t(m) * L, to = size_t(j) * L;
     const double* fm = f + size_t(std::min(m, count - m)) * L;
+    const double* fj = f + size_t(std::min(j, count - j)) * L;
     for (size_t l = 0; l < L; ++l) {
-      reRev[to + l] = float(double(re[from + l]) * fm[l]);
-      imRev[to + l] = float(double(im[from + l]) * fm[l]);
+      const float reM = float(double(re[at + l]) * fm[l]), imM = float(double(im[at + l]) * fm[l]);
+      const float reJ = float(double(re[to + l]) * fj[l]), imJ = float(double(im[to + l]) * fj[l]);
+      re[at + l] = reJ;
+      im[at + l] = imJ;
+      re[to + l] = reM;
+      im[to + l] = imM;
     }
   }
+}
+
+void FactorToReversed(float* re, float* im, const double* f, const int32_t* order, int32_t count, int32_t lanes,
+                      const fft::Forms& forms) {
+  if (size_t(lanes) == fft::kBlockLanes) return forms.FactorToReversed(re, im, f, order, count);
+  FactorLanesToReversed(re, im, f, order, count, size_t(lanes));
+}
+
+// Element m of row l to f[m * L + l]: a block of rows' factors laid out as its lanes.
+void InterleaveFactorLanes(const double* const* rows, int32_t count, size_t L, double* f) {
+  for (size_t l = 0; l < L; ++l)
+    for (int32_t m = 0; m < count; ++m) f[size_t(m) * L + l] = rows[l][m];
 }
 
 // The factor of every frequency of the plane by its row distance dk (0 .. ph / 2) and
@@ -64,92 +77,91 @@ struct FactorTable {
 
 // The row pass of the forward frame, the factor and the row pass of the inverse frame,
 // one block of rows at a time while it is in cache: each row's steps are those of the
-// separate passes.
-void FilterRows(std::vector<fft::Plane>& planes, const FactorTable& factors) {
-  const fft::Plane& first = planes.front();
-  const int32_t pw = first.Cols.Size, ph = first.PadRows.Size;
+// separate passes. The padding columns are zeros put in the lane buffers; only the
+// image's columns go back, as the inverse column pass reads no others.
+void FilterRows(fft::BlockPlane& plane, const FactorTable& factors, const fft::PaddedSide& cols,
+                const fft::Forms& forms) {
+  const int32_t pw = cols.Size, ph = plane.Rows;
   const fft::Twiddles forward(pw, false), inverse(pw, true);
-  const std::vector<int32_t> order = fft::ReversalTable(first.Cols.Bits);
+  const std::vector<int32_t> order = fft::ReversalTable(cols.Bits);
+  const std::vector<int32_t> rows = fft::AllRows(ph);
   const size_t length = size_t(pw);
   const int32_t blocks = (ph + fft::kLanes - 1) / fft::kLanes;
   ThreadPool::Run(blocks, [&](int32_t block) {
     const int32_t k0 = block * fft::kLanes, n = std::min(fft::kLanes, ph - k0);
     const size_t L = size_t(n);
     double* f = FactorBuffer(size_t(factors.Cols) * fft::kLanes);
-    for (int32_t l = 0; l < n; ++l) {
-      const double* row = factors.Row(k0 + l);
-      for (int32_t m = 0; m < factors.Cols; ++m) f[size_t(m) * L + size_t(l)] = row[m];
-    }
+    const double* factorRows[fft::kLanes];
+    for (int32_t l = 0; l < n; ++l) factorRows[l] = factors.Row(k0 + l);
+    if (L == fft::kBlockLanes)
+      forms.InterleaveFactors(factorRows, factors.Cols, f);
+    else
+      InterleaveFactorLanes(factorRows, factors.Cols, L, f);
     float* re = fft::LaneBuffer(0, length * fft::kLanes);
     float* im = fft::LaneBuffer(1, length * fft::kLanes);
-    for (fft::Plane& p : planes) {
-      float* reRows[fft::kLanes];
-      float* imRows[fft::kLanes];
-      for (int32_t l = 0; l < n; ++l) {
-        reRows[l] = p.ReRow(k0 + l);
-        imRows[l] = p.ImRow(k0 + l);
-      }
-      fft::GatherLanes(reRows, 1, n, pw, order.data(), pw, re);
-      fft::GatherLanes(imRows, 1, n, pw, order.data(), pw, im);
-      fft::TransformLanes(forward, re, im, n);
-      float* reRev = fft::LaneBuffer(2, length * fft::kLanes);
-      float* imRev = fft::LaneBuffer(3, length * fft::kLanes);
-      FactorToReversed(re, im, f, order.data(), pw, n, reRev, imRev);
-      fft::TransformLanes(inverse, reRev, imRev, n);
-      fft::ScatterLanes(reRev, n, pw, reRows, 1);
-      fft::ScatterLanes(imRev, n, pw, imRows, 1);
-    }
+    fft::GatherBlockRows(plane, rows.data() + k0, n, order.data(), pw, re, im, forms);
+    fft::TransformLanes(forward, re, im, n, forms);
+    FactorToReversed(re, im, f, order.data(), pw, n, forms);
+    fft::TransformLanes(inverse, re, im, n, forms);
+    fft::ScatterBlockRows(plane, rows.data() + k0, n, re, im, forms);
   });
 }
 
 // The shared frame of the filters, a channel at a time: the image plus its pixel value
-// as imaginary part into the plane, the forward transform, the factor, the inverse
-// transform, and the real part back into the top-left pixels. One plane serves every
-// channel in turn, made before the operation is announced: fresh pages cost more to
-// fault in than the padding costs to clear, and a channel's arithmetic is its own.
+// as imaginary part through the column pass into the plane, the row passes with the
+// factor between them, the inverse column pass, and the real part back into the pixels.
+// One plane of the image's columns serves every channel in turn, made before the
+// operation is announced: fresh pages cost more to fault in than a channel's passes
+// cost to overwrite, and a channel's arithmetic is its own.
 template <class Factor>
 bool RunFilter(CImage& img, const std::string& caption, Factor factor) {
-  return fft::RunFrequencyOperation(img, caption, {2}, [&] {
+  return fft::RunFrequencyOperation(img, caption, {2, fft::PlaneNeed::OnePaddedHeight}, [&] {
     const fft::ChannelLayout layout = fft::ChannelsOf(img);
-    std::vector<fft::Plane> planes = fft::MakePlanes(img, {layout.BytesPerPixel, layout.Channels > 0 ? 1 : 0},
-                                                     true, fft::PadToPowerOfTwo(img.Height()).Size);
-    if (planes.empty()) return true;
-    FactorTable factors(planes.front().PadRows.Size, planes.front().Cols.Size);
-    factors.Fill(factor);
-    OperationScope scope(img, caption, ChangeKind::Pixels);
+    if (layout.Channels == 0) return true;
     const int32_t w = img.Width(), h = img.Height(), bpp = layout.BytesPerPixel;
-    fft::Plane& p = planes.front();
+    const fft::PaddedSide cols = fft::PadToPowerOfTwo(w), rows = fft::PadToPowerOfTwo(h);
+    fft::BlockPlane plane(rows.Size, w);
+    FactorTable factors(rows.Size, cols.Size);
+    factors.Fill(factor);
+    const fft::Forms forms = fft::ActiveForms();
+    const fft::Twiddles forward(rows.Size, false), inverse(rows.Size, true);
+    const std::vector<int32_t> order = fft::ReversalTable(rows.Bits);
+    const size_t length = size_t(rows.Size) * fft::kBlockLanes;
+    OperationScope scope(img, caption, ChangeKind::Pixels);
     for (int32_t ch = 0; ch < layout.Channels; ++ch) {
-      // The columns of the image are read straight from its pixels into the column pass,
-      // which writes every row of them; the padding columns must be zero again.
-      if (ch > 0) fft::ClearPadding(p, w, p.Rows);
-      fft::ColumnPassThrough(
-          planes, w, false,
-          [&](int32_t, int32_t c0, int32_t n, const int32_t* order, float* re, float* im) {
-            fft::GatherImageColumns(img, layout, ch, c0, n, order, p.PadRows.Size, true, re, im);
-          },
-          [&](int32_t, int32_t c0, int32_t n, const float* re, const float* im) {
-            fft::StoreColumns(p, c0, n, re, im);
-          });
-      FilterRows(planes, factors);
+      // The columns of the image are read straight from its pixels.
+      fft::ForEachLineBlock(1, w, [&](int32_t, int32_t c0, int32_t n) {
+        float* re = fft::LaneBuffer(0, length);
+        float* im = fft::LaneBuffer(1, length);
+        fft::GatherImageColumns(img, layout, ch, c0, n, order.data(), rows.Size, true, re, im, forms);
+        fft::TransformLanes(forward, re, im, n, forms);
+        fft::StoreColumnBlock(plane, c0 / fft::kLanes, n, re, im, 0, rows.Size, forms);
+      });
+      FilterRows(plane, factors, cols, forms);
       // Only the real part of the image's own rows is shown: the inverse column pass
-      // writes it straight into the pixels, and the padded columns are never shown.
-      fft::ColumnPassThrough(
-          planes, w, true,
-          [&](int32_t, int32_t c0, int32_t n, const int32_t* order, float* re, float* im) {
-            fft::GatherColumns(p, c0, n, order, re, im);
-          },
-          [&](int32_t, int32_t c0, int32_t n, const float* re, const float*) {
-            uint8_t* out = img.Pointer() + int64_t(c0) * bpp + ch;
-            for (int32_t y = 0; y < h; ++y, out += img.Stride())
-              for (int32_t l = 0; l < n; ++l) out[int64_t(l) * bpp] = fft::ResultToByte(re[size_t(y) * size_t(n) + size_t(l)]);
-          });
+      // scales it as it writes it straight into the pixels.
+      fft::ForEachLineBlock(1, w, [&](int32_t, int32_t c0, int32_t n) {
+        float* re = fft::LaneBuffer(0, length);
+        float* im = fft::LaneBuffer(1, length);
+        fft::GatherColumnBlock(plane, c0 / fft::kLanes, n, order.data(), re, im);
+        fft::ButterflyLanes(inverse, re, im, n, forms);
+        fft::WriteResultColumns(re, fft::InverseScale(inverse), n, h, img.Pointer() + int64_t(c0) * bpp + ch,
+                                img.Stride(), bpp, forms);
+      });
     }
     return true;
   });
 }
 
 }  // namespace
+
+void fft::PlainInterleaveFactors(const double* const* rows, int32_t count, double* out) {
+  InterleaveFactorLanes(rows, count, kBlockLanes, out);
+}
+
+void fft::PlainFactorToReversed(float* re, float* im, const double* f, const int32_t* order, int32_t count) {
+  FactorLanesToReversed(re, im, f, order, count, kBlockLanes);
+}
 
 bool CImage::FFTButterworthHighOrLowPass(int32_t threshold, bool highPass) {
   const bool threeChannels = fft::ChannelsOf(*this).Channels == 3;

@@ -3,11 +3,10 @@
 #include <vector>
 
 #include "base/pixel_math.h"
-#include "base/simd.h"
+#include "filters/analysis/fft_block_plane.h"
 #include "filters/analysis/fft_frame.h"
 #include "filters/analysis/fft_memory_guard.h"
 #include "filters/analysis/transform_view_display.h"
-#include "filters/analysis/transform_view_fourier_lanes.h"
 #include "image/cimage.h"
 #include "image/ops/operation_frame.h"
 
@@ -58,47 +57,55 @@ void WriteShownLanes(const fft::ShownRows& s, size_t lanes, const float* re, con
 
 }  // namespace
 
-void fft::WriteShownRows(const ShownRows& s, int32_t lanes, const float* re, const float* im) {
-  if (lanes == kLanes) {
-#ifdef TL_HAVE_LANES
-    if (Simd::At(Simd::kAvx512)) return WriteShownRows512(s, re, im);
-#endif
-    WriteShownLanes<kBlockLanes>(s, size_t(lanes), re, im);
-  } else {
-    WriteShownLanes<0>(s, size_t(lanes), re, im);
-  }
+void fft::PlainWriteShownRows(const ShownRows& s, const float* re, const float* im) {
+  WriteShownLanes<kBlockLanes>(s, kBlockLanes, re, im);
+}
+
+void fft::WriteShownRows(const ShownRows& s, int32_t lanes, const float* re, const float* im, const Forms& forms) {
+  if (lanes == kLanes) return forms.WriteShownRows(s, re, im);
+  WriteShownLanes<0>(s, size_t(lanes), re, im);
 }
 
 bool CImage::FourierTransform(bool fillImag, bool inverseTransform, int32_t backColor, int32_t /*foreColor*/) {
   const std::string caption = "傅里叶变换";
-  return fft::RunFrequencyOperation(*this, caption, {2}, [&] {
+  return fft::RunFrequencyOperation(*this, caption, {2, fft::PlaneNeed::OneImageSized}, [&] {
     const fft::ChannelLayout layout = fft::ChannelsOf(*this);
-    const fft::PaddedSide padRows = fft::PadToPowerOfTwo(height_);
-    std::vector<fft::Plane> planes = fft::MakePlanes(*this, layout, true, padRows.Size);
-    const int32_t padCols = planes.front().Cols.Size;
-    const std::vector<int32_t> rowMap = CentredWindow(height_, padRows.Size);
-    const std::vector<int32_t> colMap = CentredWindow(width_, padCols);
-    OperationScope scope(*this, caption, ChangeKind::Pixels);
-    // The columns are read straight from the pixels; the planes' padding columns stay
-    // the zeros they were made with.
-    fft::ColumnPassThrough(
-        planes, width_, inverseTransform,
-        [&](int32_t ch, int32_t c0, int32_t n, const int32_t* order, float* re, float* im) {
-          fft::GatherImageColumns(*this, layout, ch, c0, n, order, padRows.Size, fillImag, re, im);
-        },
-        [&](int32_t ch, int32_t c0, int32_t n, const float* re, const float* im) {
-          fft::StoreColumns(planes[size_t(ch)], c0, n, re, im);
-        });
-    // Only the rows the window shows are needed from the row pass, and only to be shown:
-    // each block of rows goes from its lane buffers straight into the image rows it is
-    // shown on (lane l of a block starting at y0 is image row y0 + l).
+    const fft::PaddedSide padRows = fft::PadToPowerOfTwo(height_), padCols = fft::PadToPowerOfTwo(width_);
+    // The window shows a run of the padded rows that may go round the end: plane row y
+    // keeps the one image row y shows, and only the image's columns are kept (the
+    // padding columns are zeros, put in the row pass's lane buffers). One plane serves
+    // every channel in turn.
+    fft::BlockPlane plane(height_, width_);
+    const int32_t firstShown = CentredWindow(height_, padRows.Size)[0];
+    const std::vector<int32_t> colMap = CentredWindow(width_, padCols.Size);
+    const std::vector<int32_t> rows = fft::AllRows(height_);
+    const std::vector<int32_t> rowOrder = fft::ReversalTable(padRows.Bits), colOrder = fft::ReversalTable(padCols.Bits);
+    const fft::Twiddles columnTwiddles(padRows.Size, inverseTransform), rowTwiddles(padCols.Size, inverseTransform);
     const fft::BackComponents back = fft::BackComponentsOf(backColor);
-    fft::RowPassTo(planes, rowMap, inverseTransform,
-                   [&](int32_t ch, int32_t y0, int32_t lanes, const float* re, const float* im) {
-                     const fft::ShownRows shown{Pointer() + int64_t(y0) * Stride() + ch, Stride(), layout.BytesPerPixel,
-                                                width_, colMap.data(), inverseTransform, uint32_t(back.Of(ch))};
-                     fft::WriteShownRows(shown, lanes, re, im);
-                   });
+    const fft::Forms forms = fft::ActiveForms();
+    OperationScope scope(*this, caption, ChangeKind::Pixels);
+    for (int32_t ch = 0; ch < layout.Channels; ++ch) {
+      // The columns are read straight from the pixels (a channel's pixels are read
+      // before any of its bytes is shown).
+      fft::ForEachLineBlock(1, width_, [&](int32_t, int32_t c0, int32_t n) {
+        float* re = fft::LaneBuffer(0, size_t(padRows.Size) * fft::kBlockLanes);
+        float* im = fft::LaneBuffer(1, size_t(padRows.Size) * fft::kBlockLanes);
+        fft::GatherImageColumns(*this, layout, ch, c0, n, rowOrder.data(), padRows.Size, fillImag, re, im, forms);
+        fft::TransformLanes(columnTwiddles, re, im, n, forms);
+        fft::StoreColumnBlock(plane, c0 / fft::kLanes, n, re, im, firstShown, padRows.Size, forms);
+      });
+      // Each block of rows goes from its lane buffers straight into the image rows it is
+      // shown on (lane l of a block starting at y0 is image row y0 + l).
+      fft::ForEachLineBlock(1, height_, [&](int32_t, int32_t y0, int32_t n) {
+        float* re = fft::LaneBuffer(0, size_t(padCols.Size) * fft::kBlockLanes);
+        float* im = fft::LaneBuffer(1, size_t(padCols.Size) * fft::kBlockLanes);
+        fft::GatherBlockRows(plane, rows.data() + y0, n, colOrder.data(), padCols.Size, re, im, forms);
+        fft::TransformLanes(rowTwiddles, re, im, n, forms);
+        const fft::ShownRows shown{Pointer() + int64_t(y0) * Stride() + ch, Stride(), layout.BytesPerPixel,
+                                   width_, colMap.data(), inverseTransform, uint32_t(back.Of(ch))};
+        fft::WriteShownRows(shown, n, re, im, forms);
+      });
+    }
     return true;
   });
 }

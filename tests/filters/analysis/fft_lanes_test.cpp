@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "base/simd.h"
+#include "filters/analysis/fft_block_plane.h"
+#include "filters/analysis/fft_forms.h"
 #include "filters/analysis/fft_frame.h"
 #include "filters/analysis/fft_kernel.h"
 #include "filters/analysis/transform_view_display.h"
@@ -153,6 +155,8 @@ TEST(FftLanes, ImageColumnsGiveThePlainFloatsAtEveryWidth) {
 // The column pass's writing into a plane large enough to be written past the caches
 // (2048 x 2048, 16 MB a part): every block of columns, a part block last, and blocks
 // off the cache lines, at every level; each level's planes must be the plain level's.
+// The same into a plane in column blocks (16 MB a part too), its rows a run that goes
+// round the end of the lane buffers.
 TEST(FftLanes, StoredColumnsGiveThePlainPlanes) {
   constexpr int32_t kSide = 2048;
   CImage img;
@@ -177,6 +181,98 @@ TEST(FftLanes, StoredColumnsGiveThePlainPlanes) {
     }
     ASSERT_EQ(std::memcmp(p.Re.data(), plain[0].Re.data(), p.Re.size() * sizeof(float)), 0) << "level " << level;
     ASSERT_EQ(std::memcmp(p.Im.data(), plain[0].Im.data(), p.Im.size() * sizeof(float)), 0) << "level " << level;
+  }
+  std::vector<float> plainBlocks;
+  for (const Simd::Level level : Simd::kEveryLevel) {
+    const Simd::ScopedCap cap(level);
+    if (Simd::Active() != level) continue;
+    const fft::Forms forms = fft::FormsAt(level);
+    // 2047 columns: the last block holds 15; the rows from row 100 on, round the end.
+    fft::BlockPlane blocks(kSide, kSide - 1);
+    for (int32_t b = 0; b < blocks.Blocks(); ++b) {
+      const int32_t lanes = std::min(fft::kLanes, blocks.Columns - b * fft::kLanes);
+      fft::StoreColumnBlock(blocks, b, lanes, re.data() + b, im.data() + b, 100, kSide, forms);
+    }
+    std::vector<float> got(blocks.Re.begin(), blocks.Re.end());
+    got.insert(got.end(), blocks.Im.begin(), blocks.Im.end());
+    if (level == Simd::kPlain) {
+      // Row j of column c is element (100 + j) % 2048 of its lane.
+      EXPECT_EQ(got[blocks.At(1, 0) + 3], re[size_t(1) + size_t(100 * fft::kLanes + 3)]);
+      EXPECT_EQ(got[blocks.At(2, 1999) + 5], re[size_t(2) + size_t(((100 + 1999) % kSide) * fft::kLanes + 5)]);
+      plainBlocks = std::move(got);
+      continue;
+    }
+    // The slots past the last column are never written, so only the columns compare.
+    for (int32_t b = 0; b < blocks.Blocks(); ++b)
+      for (int32_t k = 0; k < blocks.Rows; ++k)
+        for (const size_t part : {size_t(0), blocks.Re.size()}) {
+          const size_t at = part + blocks.At(b, k);
+          const size_t lanes = size_t(std::min(fft::kLanes, blocks.Columns - b * fft::kLanes));
+          ASSERT_EQ(std::memcmp(got.data() + at, plainBlocks.data() + at, lanes * sizeof(float)), 0)
+              << "block " << b << ", row " << k << ", level " << level;
+        }
+  }
+}
+
+// The filters' factor step on a full block of lines at every length: each element times
+// its factor, put back in bit-reversed order in place; the factors as the filters make
+// them (between 0 and 1, zero, and far beyond), each level's floats the plain level's.
+TEST(FftLanes, FactorStepGivesThePlainFloatsAtEveryLength) {
+  constexpr size_t kLanes = fft::kBlockLanes;
+  for (int bits = 0; bits <= 12; ++bits) {
+    const int32_t n = int32_t(1) << bits;
+    const size_t floats = size_t(n) * kLanes;
+    const std::vector<float> re = Samples(floats, uint32_t(bits)), im = Samples(floats, uint32_t(bits) + 99);
+    std::vector<double> f((size_t(n) / 2 + 1) * kLanes);
+    std::mt19937 rng{uint32_t(bits)};
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (size_t k = 0; k < f.size(); ++k) f[k] = k % 7 == 0 ? 0.0 : (k % 5 == 0 ? 1.0e9 * unit(rng) : unit(rng));
+    const std::vector<int32_t> order = fft::ReversalTable(bits);
+    std::vector<float> plain;
+    for (const Simd::Level level : Simd::kEveryLevel) {
+      const Simd::ScopedCap cap(level);
+      if (Simd::Active() != level) continue;
+      std::vector<float> got = re;
+      got.insert(got.end(), im.begin(), im.end());
+      fft::FormsAt(level).FactorToReversed(got.data(), got.data() + floats, f.data(), order.data(), n);
+      if (level == Simd::kPlain) {
+        // Element m of lane l lands at order[m], times the factor of min(m, n - m): the
+        // last element of lane 1 goes to the start of the sequence's second half.
+        const size_t last = size_t(n - 1) * kLanes + 1, factor = size_t(std::min(n - 1, 1)) * kLanes + 1;
+        EXPECT_EQ(got[size_t(order[size_t(n - 1)]) * kLanes + 1], float(double(re[last]) * f[factor]));
+        plain = std::move(got);
+        continue;
+      }
+      ASSERT_EQ(std::memcmp(got.data(), plain.data(), plain.size() * sizeof(float)), 0)
+          << "length " << n << ", level " << level;
+    }
+  }
+}
+
+// The factors of a full block of rows laid out as its lanes, at every count up to the
+// sweep's width, each row starting at every double's place from a cache line.
+TEST(FftLanes, InterleavedFactorsGiveThePlainDoublesAtEveryCount) {
+  constexpr size_t kLanes = fft::kBlockLanes;
+  for (int32_t count = 1; count <= lanesweep::kMaxWidth; ++count) {
+    // Row l starts l * (count + 3) + count % 8 doubles in, so that rows start everywhere.
+    const size_t stride = size_t(count) + 3, offset = size_t(count % 8);
+    std::vector<double> table(offset + kLanes * stride);
+    for (size_t k = 0; k < table.size(); ++k) table[k] = double(k) * 0.5 - 7.0;
+    const double* rows[kLanes];
+    for (size_t l = 0; l < kLanes; ++l) rows[l] = table.data() + offset + l * stride;
+    std::vector<double> plain;
+    for (const Simd::Level level : Simd::kEveryLevel) {
+      const Simd::ScopedCap cap(level);
+      if (Simd::Active() != level) continue;
+      std::vector<double> got(size_t(count) * kLanes, -1.0);
+      fft::FormsAt(level).InterleaveFactors(rows, count, got.data());
+      if (level == Simd::kPlain) {
+        EXPECT_EQ(got[size_t(count - 1) * kLanes + 15], rows[15][count - 1]);
+        plain = std::move(got);
+        continue;
+      }
+      ASSERT_EQ(got, plain) << "count " << count << ", level " << level;
+    }
   }
 }
 
@@ -221,6 +317,30 @@ TEST(FftLanes, ShownRowsGiveThePlainBytesAtEveryWidth) {
                          fft::WriteShownRows(shown, int32_t(L), re.data(), im.data());
                          return std::vector<int64_t>{};
                        });
+}
+
+// A filtered strip back into its pixels, as the filters' last column pass writes it: the
+// columns in blocks of lines (the last one part of a block), one channel of 1, 3 or 4
+// bytes a pixel, the others left as they are; the results are the spectrum's samples
+// (ties, both clamps and either side of them, NaN, infinities), unscaled and scaled as
+// an inverse of 8 points scales them.
+TEST(FftLanes, ResultColumnsGiveThePlainBytesAtEveryWidth) {
+  for (const int32_t bpp : {1, 3, 4})
+    for (const float scale : {1.0f, fft::InverseScale(fft::Twiddles(8, true))})
+      lanesweep::Sweep({2, bpp, 5, {16, 17, 32}}, [&](const uint8_t* in, uint8_t* out, const lanesweep::Rows& r) {
+        std::vector<float> re(size_t(r.height) * fft::kBlockLanes);
+        for (int32_t c0 = 0; c0 < r.width; c0 += fft::kLanes) {
+          const int32_t n = std::min(fft::kLanes, r.width - c0);
+          for (int32_t y = 0; y < r.height; ++y)
+            for (int32_t l = 0; l < n; ++l) {
+              const uint8_t* p = in + int64_t(y) * r.inStride + int64_t(c0 + l) * 2;
+              re[size_t(y) * size_t(n) + size_t(l)] = ShownSample(p[0], p[1]);
+            }
+          fft::WriteResultColumns(re.data(), scale, n, r.height, out + int64_t(c0) * bpp + (bpp - 1), r.outStride,
+                                  bpp);
+        }
+        return std::vector<int64_t>{};
+      });
 }
 
 // Pictures of every width up to the sweep's, 17 rows (a full block of lines and one

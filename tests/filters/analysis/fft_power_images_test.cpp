@@ -11,6 +11,7 @@
 #include "filters/analysis/transform_view_dct.h"
 #include "image/cimage.h"
 #include "image/ops/thread_pool.h"
+#include "support/address_limit.h"
 #include "support/recording_message_box.h"
 
 namespace {
@@ -295,6 +296,30 @@ TEST(FftSpectra, RefusesLowBitDepthsAndPlanesBeyondMemory) {
   ASSERT_EQ(test::MessageBoxes().Shown.size(), 2u);
   EXPECT_EQ(test::MessageBoxes().Shown[0].Prompt, "不能完成\"\"傅里叶变换\"\"命令,因为内存不足.");
   EXPECT_EQ(test::MessageBoxes().Shown[1].Prompt, "不能完成\"\"最小平方滤波\"\"命令,因为内存不足.");
+  test::MessageBoxes().Clear();
+}
+
+// With the address space held to the picture and a few megabytes more, the planes of a
+// 4097 x 4097 picture (over a hundred megabytes) cannot be had: every operation refuses
+// before it starts, the picture as it was.
+TEST(FftSpectra, PlanesThatCannotBeHadAreRefusedBeforeTheStart) {
+  if (!test::AddressLimitAvailable()) GTEST_SKIP() << "no address limit under the sanitizers";
+  test::MessageBoxes().Clear();
+  CImagePtr img = Grey(4097, 4097, 9);
+  const CImagePtr original = img->CloneImage();
+  Recorder rec;
+  rec.Img = img.get();
+  img->AddListener(&rec);
+  ASSERT_TRUE(test::WithAddressLimit(uint64_t(8) << 20, [&] {
+    EXPECT_FALSE(img->FourierTransform(false, false, 0, 0));
+    EXPECT_FALSE(img->FFTButterworthHighOrLowPass(250, false));
+  })) << "the address space could not be limited";
+  img->RemoveListener(&rec);
+  EXPECT_TRUE(rec.Events.empty());
+  EXPECT_EQ(std::memcmp(img->Pointer(), original->Pointer(), size_t(img->Stride()) * 4097), 0);
+  ASSERT_EQ(test::MessageBoxes().Shown.size(), 2u);
+  EXPECT_EQ(test::MessageBoxes().Shown[0].Prompt, "不能完成\"\"傅里叶变换\"\"命令,因为内存不足.");
+  EXPECT_EQ(test::MessageBoxes().Shown[1].Prompt, "不能完成\"\"布特沃斯滤波\"\"命令,因为内存不足.");
   test::MessageBoxes().Clear();
 }
 
