@@ -1,5 +1,4 @@
-// The plain 16-bit box-sum kernels, and the dispatch to the widest form the active level
-// offers.
+// The plain 16-bit box-sum kernels, and the forms each level runs.
 #include "filters/narrow_window_sums.h"
 
 #include "filters/narrow_window_sums_lanes.h"
@@ -27,23 +26,12 @@ void WindowMeansPlain(const uint16_t* centre, int64_t begin, int64_t end, int32_
   }
 }
 
-void StepColumnSums(uint16_t* sums, const uint8_t* enter, const uint8_t* leave, int64_t lanes) {
-  int64_t done = 0;
+NarrowForms NarrowFormsAt([[maybe_unused]] Simd::Level level) {
 #ifdef TL_HAVE_LANES
-  if (Simd::At(Simd::kAvx512)) done = StepColumnSums512(sums, enter, leave, done, lanes);
-  if (Simd::At(Simd::kAvx2)) done = StepColumnSums256(sums, enter, leave, done, lanes);
+  if (level >= Simd::kAvx512) return {StepColumnSums512, WindowMeans512, true};
+  if (level >= Simd::kAvx2) return {StepColumnSums256, WindowMeans256, true};
 #endif
-  StepColumnSumsPlain(sums, enter, leave, done, lanes);
-}
-
-void WindowMeans(const uint16_t* centre, int64_t lanes, int32_t bpp, int32_t r, int32_t n, uint8_t* out) {
-  const Divider by(n);
-  int64_t done = 0;
-#ifdef TL_HAVE_LANES
-  if (Simd::At(Simd::kAvx512)) done = WindowMeans512(centre, done, lanes, bpp, r, by, out);
-  if (Simd::At(Simd::kAvx2)) done = WindowMeans256(centre, done, lanes, bpp, r, by, out);
-#endif
-  WindowMeansPlain(centre, done, lanes, bpp, r, by, out);
+  return {StepColumnSumsPlain, WindowMeansPlain, false};
 }
 
 }  // namespace narrowsums

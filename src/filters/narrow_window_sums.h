@@ -7,6 +7,8 @@
 // what the wide forms (narrow_window_sums_lanes.cpp) must equal.
 #include <cstdint>
 
+#include "base/simd.h"
+
 namespace narrowsums {
 
 inline constexpr int32_t kMostRadius = 7;
@@ -24,16 +26,23 @@ struct Divider {
   }
 };
 
-// One row down for `lanes` columns: sums[i] += enter[i] - leave[i].
-void StepColumnSums(uint16_t* sums, const uint8_t* enter, const uint8_t* leave, int64_t lanes);
-
-// out[i] = by(sum of centre[i + d bpp] for d = -r .. r), for `lanes` bytes; n is the
-// window's divisor (the window's column sums read from byte -r bpp to lanes + r bpp).
-void WindowMeans(const uint16_t* centre, int64_t lanes, int32_t bpp, int32_t r, int32_t n, uint8_t* out);
-
-// The plain kernels of lanes [begin, end), to which the wide forms hand their tails.
+// The plain kernels, of lanes [begin, end):
+// one row down: sums[i] += enter[i] - leave[i];
 void StepColumnSumsPlain(uint16_t* sums, const uint8_t* enter, const uint8_t* leave, int64_t begin, int64_t end);
+// out[i] = by(sum of centre[i + d bpp] for d = -r .. r) (the window's column sums read
+// from byte begin - r bpp to end + r bpp).
 void WindowMeansPlain(const uint16_t* centre, int64_t begin, int64_t end, int32_t bpp, int32_t r, const Divider& by,
                       uint8_t* out);
+
+// The forms of the kernels that run at one level: the wide ones take whole steps of
+// their lanes and hand the rest to the narrower forms. Picked once when an operation
+// starts, by NarrowFormsAt(Simd::Active()).
+struct NarrowForms {
+  void (*StepColumnSums)(uint16_t* sums, const uint8_t* enter, const uint8_t* leave, int64_t begin, int64_t end);
+  void (*WindowMeans)(const uint16_t* centre, int64_t begin, int64_t end, int32_t bpp, int32_t r, const Divider& by,
+                      uint8_t* out);
+  bool Wide;  // whether wide lanes run them
+};
+NarrowForms NarrowFormsAt(Simd::Level level);
 
 }  // namespace narrowsums

@@ -20,8 +20,8 @@ TL_LANES512 inline __m512i Quotient512(__m512i s, __m512i low, __m128i shift) {
 
 }  // namespace
 
-TL_LANES256 int64_t StepColumnSums256(uint16_t* sums, const uint8_t* enter, const uint8_t* leave, int64_t begin,
-                                      int64_t end) {
+TL_LANES256 void StepColumnSums256(uint16_t* sums, const uint8_t* enter, const uint8_t* leave, int64_t begin,
+                                   int64_t end) {
   int64_t i = begin;
   for (; i + 16 <= end; i += 16) {
     __m256i* at = reinterpret_cast<__m256i*>(sums + i);
@@ -29,22 +29,22 @@ TL_LANES256 int64_t StepColumnSums256(uint16_t* sums, const uint8_t* enter, cons
     const __m256i out = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(leave + i)));
     _mm256_storeu_si256(at, _mm256_sub_epi16(_mm256_add_epi16(_mm256_loadu_si256(at), in), out));
   }
-  return i;
+  StepColumnSumsPlain(sums, enter, leave, i, end);
 }
 
-TL_LANES512 int64_t StepColumnSums512(uint16_t* sums, const uint8_t* enter, const uint8_t* leave, int64_t begin,
-                                      int64_t end) {
+TL_LANES512 void StepColumnSums512(uint16_t* sums, const uint8_t* enter, const uint8_t* leave, int64_t begin,
+                                   int64_t end) {
   int64_t i = begin;
   for (; i + 32 <= end; i += 32) {
     const __m512i in = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(enter + i)));
     const __m512i out = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(leave + i)));
     _mm512_storeu_si512(sums + i, _mm512_sub_epi16(_mm512_add_epi16(_mm512_loadu_si512(sums + i), in), out));
   }
-  return i;
+  StepColumnSums256(sums, enter, leave, i, end);
 }
 
-TL_LANES256 int64_t WindowMeans256(const uint16_t* centre, int64_t begin, int64_t end, int32_t bpp, int32_t r,
-                                   const Divider& by, uint8_t* out) {
+TL_LANES256 void WindowMeans256(const uint16_t* centre, int64_t begin, int64_t end, int32_t bpp, int32_t r,
+                                const Divider& by, uint8_t* out) {
   const __m256i low = _mm256_set1_epi16(int16_t(by.Low));
   const __m128i shift = _mm_cvtsi32_si128(by.Shift);
   int64_t i = begin;
@@ -61,11 +61,11 @@ TL_LANES256 int64_t WindowMeans256(const uint16_t* centre, int64_t begin, int64_
     const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(q[0], q[1]), 0xD8);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), packed);
   }
-  return i;
+  WindowMeansPlain(centre, i, end, bpp, r, by, out);
 }
 
-TL_LANES512 int64_t WindowMeans512(const uint16_t* centre, int64_t begin, int64_t end, int32_t bpp, int32_t r,
-                                   const Divider& by, uint8_t* out) {
+TL_LANES512 void WindowMeans512(const uint16_t* centre, int64_t begin, int64_t end, int32_t bpp, int32_t r,
+                                const Divider& by, uint8_t* out) {
   const __m512i low = _mm512_set1_epi16(int16_t(by.Low));
   const __m128i shift = _mm_cvtsi32_si128(by.Shift);
   int64_t i = begin;
@@ -76,7 +76,7 @@ TL_LANES512 int64_t WindowMeans512(const uint16_t* centre, int64_t begin, int64_
     const __m256i bytes = _mm512_maskz_cvtepi16_epi8(~__mmask32(0), Quotient512(s, low, shift));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), bytes);
   }
-  return i;
+  WindowMeans256(centre, i, end, bpp, r, by, out);
 }
 
 }  // namespace narrowsums

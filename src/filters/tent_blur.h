@@ -56,6 +56,7 @@ inline void ForEachBlurredPixel(const Row& row, Fn&& fn) {
 struct Geometry {
   platform::Rect Box;
   int32_t R, Bpp, X0, X1, Lanes;  // buffer columns X0 .. X1, Lanes bytes a buffer row
+  Utility::TentForms Forms;       // the plane blur's steps, picked when the blur starts
 };
 
 namespace detail {
@@ -223,7 +224,7 @@ struct RowPass {
       std::memset(line[c], first[c], size_t(before));
       std::memset(line[c] + before + real, first[(real - 1) * kBpp + c], size_t(after));
       b[c] = kBpp == 1 ? out : blurred.data() + int64_t(c) * count;
-      Utility::BlurPaddedLine(line[c] + r + 1, b[c], count, G.R);
+      Utility::BlurPaddedLine(line[c] + r + 1, b[c], count, G.R, G.Forms);
     }
     if constexpr (kBpp == 3) ByteLanes::JoinThree(b[0], b[1], b[2], count, out);
   }
@@ -285,6 +286,7 @@ void Run(CImage& img, const platform::Rect& box, int32_t bpp, int32_t r, Step&& 
   g.X0 = int32_t(std::max<int64_t>(int64_t(box.Left) - g.R - 1, 0));
   g.X1 = int32_t(std::min<int64_t>(int64_t(box.Right) + g.R + 1, img.Width() - 1));
   g.Lanes = (g.X1 - g.X0 + 1) * bpp;
+  g.Forms = Utility::TentFormsAt(Simd::Active());
   ForPixelSize<3, 1, 4>(bpp, [&]<int32_t kBpp>() {
     constexpr bool kAlpha = kBpp == 4;  // colours weighted by alpha: samples up to 255 * 255
     detail::BlurWithSums<kBpp, kAlpha>(img, g, kAlpha ? 255 * 255 : 255, step);

@@ -1,5 +1,4 @@
-// The plain window-rank kernels, and the dispatch that hands the leading lanes of a run
-// to the widest form the active level offers.
+// The plain window-rank kernels, and the forms each level runs.
 #include "filters/window_rank.h"
 
 #include <algorithm>
@@ -53,31 +52,12 @@ void MinimumPlain(const Window& w, int64_t begin, int64_t end, uint8_t* out) {
   }
 }
 
-void ValueAtRank(const Window& w, int64_t lanes, int32_t rank, uint8_t* out) {
-  int64_t done = 0;
+RankForms RankFormsAt([[maybe_unused]] Simd::Level level) {
 #ifdef TL_HAVE_LANES
-  if (Simd::At(Simd::kAvx512)) done = ValueAtRank512(w, done, lanes, rank, out);
-  if (Simd::At(Simd::kAvx2)) done = ValueAtRank256(w, done, lanes, rank, out);
+  if (level >= Simd::kAvx512) return {ValueAtRank512, CountAtOrBelow512, Minimum512, true};
+  if (level >= Simd::kAvx2) return {ValueAtRank256, CountAtOrBelow256, Minimum256, true};
 #endif
-  ValueAtRankPlain(w, done, lanes, rank, out);
-}
-
-void CountAtOrBelow(const Window& w, int64_t lanes, const uint8_t* levels, uint8_t* out) {
-  int64_t done = 0;
-#ifdef TL_HAVE_LANES
-  if (Simd::At(Simd::kAvx512)) done = CountAtOrBelow512(w, done, lanes, levels, out);
-  if (Simd::At(Simd::kAvx2)) done = CountAtOrBelow256(w, done, lanes, levels, out);
-#endif
-  CountAtOrBelowPlain(w, done, lanes, levels, out);
-}
-
-void Minimum(const Window& w, int64_t lanes, uint8_t* out) {
-  int64_t done = 0;
-#ifdef TL_HAVE_LANES
-  if (Simd::At(Simd::kAvx512)) done = Minimum512(w, done, lanes, out);
-  if (Simd::At(Simd::kAvx2)) done = Minimum256(w, done, lanes, out);
-#endif
-  MinimumPlain(w, done, lanes, out);
+  return {ValueAtRankPlain, CountAtOrBelowPlain, MinimumPlain, false};
 }
 
 }  // namespace windowrank

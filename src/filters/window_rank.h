@@ -7,6 +7,8 @@
 // plain kernels below are what the wide forms (window_rank_lanes.cpp) must equal.
 #include <cstdint>
 
+#include "base/simd.h"
+
 namespace windowrank {
 
 // The largest radius whose window counts in a byte.
@@ -21,19 +23,24 @@ struct Window {
   int32_t Samples() const { return RowCount * (2 * Radius + 1); }
 };
 
+// The plain kernels, of lanes [begin, end):
 // out[i] = the smallest value at or below which at least `rank` samples of lane i's
 // window lie: 0 for a rank of 0 or less, 255 when the window has fewer samples.
-void ValueAtRank(const Window& w, int64_t lanes, int32_t rank, uint8_t* out);
-
-// out[i] = the number of samples of lane i's window at or below levels[i].
-void CountAtOrBelow(const Window& w, int64_t lanes, const uint8_t* levels, uint8_t* out);
-
-// out[i] = the smallest sample of lane i's window.
-void Minimum(const Window& w, int64_t lanes, uint8_t* out);
-
-// The plain kernels of lanes [begin, end), which the wide forms hand their tails to.
 void ValueAtRankPlain(const Window& w, int64_t begin, int64_t end, int32_t rank, uint8_t* out);
+// out[i] = the number of samples of lane i's window at or below levels[i].
 void CountAtOrBelowPlain(const Window& w, int64_t begin, int64_t end, const uint8_t* levels, uint8_t* out);
+// out[i] = the smallest sample of lane i's window.
 void MinimumPlain(const Window& w, int64_t begin, int64_t end, uint8_t* out);
+
+// The forms of the kernels that run at one level, each for lanes [begin, end): the wide
+// ones take whole steps of their lanes and hand the rest to the narrower forms. Picked
+// once when an operation starts, by RankFormsAt(Simd::Active()).
+struct RankForms {
+  void (*ValueAtRank)(const Window& w, int64_t begin, int64_t end, int32_t rank, uint8_t* out);
+  void (*CountAtOrBelow)(const Window& w, int64_t begin, int64_t end, const uint8_t* levels, uint8_t* out);
+  void (*Minimum)(const Window& w, int64_t begin, int64_t end, uint8_t* out);
+  bool Wide;  // whether wide lanes run them
+};
+RankForms RankFormsAt(Simd::Level level);
 
 }  // namespace windowrank

@@ -70,7 +70,7 @@ TL_LANES512 inline __m512i Count512(const Window& w, int64_t i, __m512i level) {
 
 }  // namespace
 
-TL_LANES256 int64_t ValueAtRank256(const Window& w, int64_t begin, int64_t end, int32_t rank, uint8_t* out) {
+TL_LANES256 void ValueAtRank256(const Window& w, int64_t begin, int64_t end, int32_t rank, uint8_t* out) {
   const __m256i u = _mm256_set1_epi8(char(RankByte(rank)));
   int64_t i = begin;
   for (; i + 32 <= end; i += 32) {
@@ -82,10 +82,10 @@ TL_LANES256 int64_t ValueAtRank256(const Window& w, int64_t begin, int64_t end, 
     }
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), value);
   }
-  return i;
+  ValueAtRankPlain(w, i, end, rank, out);
 }
 
-TL_LANES512 int64_t ValueAtRank512(const Window& w, int64_t begin, int64_t end, int32_t rank, uint8_t* out) {
+TL_LANES512 void ValueAtRank512(const Window& w, int64_t begin, int64_t end, int32_t rank, uint8_t* out) {
   const __m512i u = _mm512_set1_epi8(char(RankByte(rank)));
   int64_t i = begin;
   for (; i + 64 <= end; i += 64) {
@@ -97,27 +97,25 @@ TL_LANES512 int64_t ValueAtRank512(const Window& w, int64_t begin, int64_t end, 
     }
     _mm512_storeu_si512(out + i, value);
   }
-  return i;
+  ValueAtRank256(w, i, end, rank, out);
 }
 
-TL_LANES256 int64_t CountAtOrBelow256(const Window& w, int64_t begin, int64_t end, const uint8_t* levels,
-                                      uint8_t* out) {
+TL_LANES256 void CountAtOrBelow256(const Window& w, int64_t begin, int64_t end, const uint8_t* levels, uint8_t* out) {
   int64_t i = begin;
   for (; i + 32 <= end; i += 32) {
     const __m256i level = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(levels + i));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), Count256(w, i, level));
   }
-  return i;
+  CountAtOrBelowPlain(w, i, end, levels, out);
 }
 
-TL_LANES512 int64_t CountAtOrBelow512(const Window& w, int64_t begin, int64_t end, const uint8_t* levels,
-                                      uint8_t* out) {
+TL_LANES512 void CountAtOrBelow512(const Window& w, int64_t begin, int64_t end, const uint8_t* levels, uint8_t* out) {
   int64_t i = begin;
   for (; i + 64 <= end; i += 64) _mm512_storeu_si512(out + i, Count512(w, i, _mm512_loadu_si512(levels + i)));
-  return i;
+  CountAtOrBelow256(w, i, end, levels, out);
 }
 
-TL_LANES256 int64_t Minimum256(const Window& w, int64_t begin, int64_t end, uint8_t* out) {
+TL_LANES256 void Minimum256(const Window& w, int64_t begin, int64_t end, uint8_t* out) {
   const int64_t span = 2 * int64_t(w.Radius) + 1;
   int64_t i = begin;
   for (; i + 32 <= end; i += 32) {
@@ -129,10 +127,10 @@ TL_LANES256 int64_t Minimum256(const Window& w, int64_t begin, int64_t end, uint
     }
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), m);
   }
-  return i;
+  MinimumPlain(w, i, end, out);
 }
 
-TL_LANES512 int64_t Minimum512(const Window& w, int64_t begin, int64_t end, uint8_t* out) {
+TL_LANES512 void Minimum512(const Window& w, int64_t begin, int64_t end, uint8_t* out) {
   const int64_t span = 2 * int64_t(w.Radius) + 1;
   int64_t i = begin;
   for (; i + 64 <= end; i += 64) {
@@ -143,7 +141,7 @@ TL_LANES512 int64_t Minimum512(const Window& w, int64_t begin, int64_t end, uint
     }
     _mm512_storeu_si512(out + i, m);
   }
-  return i;
+  Minimum256(w, i, end, out);
 }
 
 }  // namespace windowrank

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/simd.h"
 #include "filters/filter_frame.h"
 #include "filters/window_rank.h"
 
@@ -15,7 +14,7 @@ namespace windowrank {
 
 // Whether the lane walk serves windows of radius r: where wide lanes run (the plain
 // level keeps the sliding histograms, which cost less there).
-inline bool LanesServe(int32_t r) { return Simd::At(Simd::kAvx2) && r >= 1 && r <= kMostRadius; }
+inline bool LanesServe(const RankForms& forms, int32_t r) { return forms.Wide && r >= 1 && r <= kMostRadius; }
 
 // The samples of channel c over the window of radius r round (x, y), clipped to the
 // w x h picture of `src`, into v; returns their number.

@@ -33,22 +33,6 @@ bool OffsetsAt(int64_t p, int64_t o, int64_t n, int64_t lo, int64_t hi, int64_t&
   return a <= b;
 }
 
-template <class Sample>
-void Slide(const Sample* enter, const Sample* leave, int32_t n, int32_t bpp, int32_t* sums, const FloorDivider& byN,
-           uint8_t* out) {
-  int32_t i = 0;
-#ifdef TL_HAVE_LANES
-  if (Simd::At(Simd::kAvx512)) i = SlideMeans512(enter, leave, n, bpp, sums, byN, out);
-  else if (Simd::At(Simd::kAvx2)) i = SlideMeans256(enter, leave, n, bpp, sums, byN, out);
-#endif
-  for (; i < n; ++i)
-    for (int32_t k = 0; k < bpp; ++k) {
-      const int64_t j = int64_t(i) * bpp + k;
-      sums[k] += int32_t(enter[j]) - int32_t(leave[j]);
-      out[j] = uint8_t(byN(sums[k]));
-    }
-}
-
 template <class Weigh>
 std::vector<Tap> Start(int64_t o, int64_t n, int64_t lo, int64_t hi, Weigh weigh) {
   std::vector<Tap> taps;
@@ -91,31 +75,36 @@ std::vector<int32_t> BehindTable(int32_t first, int32_t last, int64_t behind, in
   return t;
 }
 
-void SlideMeans(const int32_t* enter, const int32_t* leave, int32_t n, int32_t bpp, int32_t* sums,
-                const FloorDivider& byN, uint8_t* out) {
-  Slide(enter, leave, n, bpp, sums, byN, out);
+template <class Sample>
+void SlideMeansPlain(const Sample* enter, const Sample* leave, int32_t n, int32_t bpp, int32_t* sums,
+                     const FloorDivider& byN, uint8_t* out) {
+  for (int32_t i = 0; i < n; ++i)
+    for (int32_t k = 0; k < bpp; ++k) {
+      const int64_t j = int64_t(i) * bpp + k;
+      sums[k] += int32_t(enter[j]) - int32_t(leave[j]);
+      out[j] = uint8_t(byN(sums[k]));
+    }
 }
-void SlideMeans(const uint8_t* enter, const uint8_t* leave, int32_t n, int32_t bpp, int32_t* sums,
-                const FloorDivider& byN, uint8_t* out) {
-  Slide(enter, leave, n, bpp, sums, byN, out);
+template void SlideMeansPlain(const int32_t*, const int32_t*, int32_t, int32_t, int32_t*, const FloorDivider&,
+                              uint8_t*);
+template void SlideMeansPlain(const uint8_t*, const uint8_t*, int32_t, int32_t, int32_t*, const FloorDivider&,
+                              uint8_t*);
+
+void StepColumnSumsPlain(int32_t* sums, const uint8_t* enter, const uint8_t* leave, int32_t lanes) {
+  for (int32_t i = 0; i < lanes; ++i) sums[i] += int32_t(enter[i]) - int32_t(leave[i]);
 }
 
-void StepColumnSums(int32_t* sums, const uint8_t* enter, const uint8_t* leave, int32_t lanes) {
-  int32_t i = 0;
-#ifdef TL_HAVE_LANES
-  if (Simd::At(Simd::kAvx512)) i = StepColumnSums512(sums, enter, leave, lanes);
-  else if (Simd::At(Simd::kAvx2)) i = StepColumnSums256(sums, enter, leave, lanes);
-#endif
-  for (; i < lanes; ++i) sums[i] += int32_t(enter[i]) - int32_t(leave[i]);
+void MeansOfSumsPlain(const int32_t* sums, int32_t lanes, const FloorDivider& byN, uint8_t* out) {
+  for (int32_t i = 0; i < lanes; ++i) out[i] = uint8_t(byN(sums[i]));
 }
 
-void MeansOfSums(const int32_t* sums, int32_t lanes, const FloorDivider& byN, uint8_t* out) {
-  int32_t i = 0;
+SumForms SumFormsAt([[maybe_unused]] Simd::Level level) {
 #ifdef TL_HAVE_LANES
-  if (Simd::At(Simd::kAvx512)) i = MeansOfSums512(sums, lanes, byN, out);
-  else if (Simd::At(Simd::kAvx2)) i = MeansOfSums256(sums, lanes, byN, out);
+  if (level >= Simd::kAvx512)
+    return {SlideMeans512<int32_t>, SlideMeans512<uint8_t>, StepColumnSums512, MeansOfSums512};
+  if (level >= Simd::kAvx2) return {SlideMeans256<int32_t>, SlideMeans256<uint8_t>, StepColumnSums256, MeansOfSums256};
 #endif
-  for (; i < lanes; ++i) out[i] = uint8_t(byN(sums[i]));
+  return {SlideMeansPlain<int32_t>, SlideMeansPlain<uint8_t>, StepColumnSumsPlain, MeansOfSumsPlain};
 }
 
 }  // namespace WindowSums

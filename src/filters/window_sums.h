@@ -4,6 +4,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "base/simd.h"
+
 // Pieces of the running-sum blurs: the start of a window over a line whose samples
 // outside 0 .. n - 1 repeat the edge sample, and an exact division of window sums.
 
@@ -36,18 +38,30 @@ struct FloorDivider {
   int32_t operator()(int64_t s) const { return int32_t((double(s) + 0.5) * Inverse); }
 };
 
+// The plain kernels.
 // A window sliding freely along a row of pixels of bpp bytes: for i = 0 .. n - 1,
 // sums[k] += enter[i bpp + k] - leave[i bpp + k], then byte k of pixel i is byN(sums[k]).
 // The samples are column sums or bytes; every sum is a window's, within 0 .. 2^31 - 1.
-void SlideMeans(const int32_t* enter, const int32_t* leave, int32_t n, int32_t bpp, int32_t* sums,
-                const FloorDivider& byN, uint8_t* out);
-void SlideMeans(const uint8_t* enter, const uint8_t* leave, int32_t n, int32_t bpp, int32_t* sums,
-                const FloorDivider& byN, uint8_t* out);
-
+template <class Sample>
+void SlideMeansPlain(const Sample* enter, const Sample* leave, int32_t n, int32_t bpp, int32_t* sums,
+                     const FloorDivider& byN, uint8_t* out);
 // One row down for `lanes` byte columns: sums[i] += enter[i] - leave[i].
-void StepColumnSums(int32_t* sums, const uint8_t* enter, const uint8_t* leave, int32_t lanes);
+void StepColumnSumsPlain(int32_t* sums, const uint8_t* enter, const uint8_t* leave, int32_t lanes);
 // The means of `lanes` window sums, each within 0 .. 2^31 - 1: out[i] = byN(sums[i]).
-void MeansOfSums(const int32_t* sums, int32_t lanes, const FloorDivider& byN, uint8_t* out);
+void MeansOfSumsPlain(const int32_t* sums, int32_t lanes, const FloorDivider& byN, uint8_t* out);
+
+// The forms of the kernels that run at one level: the wide ones take whole registers of
+// pixels (or columns) and hand the rest to the plain kernels. Picked once when an
+// operation starts, by SumFormsAt(Simd::Active()).
+struct SumForms {
+  void (*SlideMeans)(const int32_t* enter, const int32_t* leave, int32_t n, int32_t bpp, int32_t* sums,
+                     const FloorDivider& byN, uint8_t* out);
+  void (*SlideByteMeans)(const uint8_t* enter, const uint8_t* leave, int32_t n, int32_t bpp, int32_t* sums,
+                         const FloorDivider& byN, uint8_t* out);
+  void (*StepColumnSums)(int32_t* sums, const uint8_t* enter, const uint8_t* leave, int32_t lanes);
+  void (*MeansOfSums)(const int32_t* sums, int32_t lanes, const FloorDivider& byN, uint8_t* out);
+};
+SumForms SumFormsAt(Simd::Level level);
 
 // Index tables of a line: position min(o + ahead, n - 1) and max(o - behind, 0) for o =
 // first .. last, each times `scale`, less `base`.
@@ -86,8 +100,10 @@ inline void EmitPixel(const Acc* s, const FloorDivider& byN, uint8_t* out) {
 template <class Acc, bool kAlpha>
 class ColumnSums {
  public:
-  ColumnSums(const uint8_t* base, int64_t stride, int32_t firstRow, int32_t height, int32_t r, int32_t lanes)
-      : base_(base), stride_(stride), first_(firstRow), height_(height), r_(r), sums_(size_t(lanes), 0) {}
+  ColumnSums(const uint8_t* base, int64_t stride, int32_t firstRow, int32_t height, int32_t r, int32_t lanes,
+             const SumForms& forms)
+      : base_(base), stride_(stride), first_(firstRow), height_(height), r_(r), sums_(size_t(lanes), 0),
+        forms_(&forms) {}
 
   // The sums of row y, from nothing.
   void Start(int32_t y) {
@@ -105,7 +121,7 @@ class ColumnSums {
     Acc* s = sums_.data();
     const int32_t lanes = int32_t(sums_.size());
     if constexpr (std::is_same_v<Acc, int32_t> && !kAlpha)
-      StepColumnSums(s, enter, leave, lanes);
+      forms_->StepColumnSums(s, enter, leave, lanes);
     else
       for (int32_t i = 0; i < lanes; ++i) s[i] += Acc(Sample<kAlpha>(enter, i) - Sample<kAlpha>(leave, i));
   }
@@ -117,6 +133,7 @@ class ColumnSums {
   int64_t stride_;
   int32_t first_, height_, r_;
   std::vector<Acc> sums_;
+  const SumForms* forms_;
 };
 
 }  // namespace WindowSums

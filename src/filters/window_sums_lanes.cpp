@@ -1,4 +1,4 @@
-// The wide forms of a window's free run along a row (WindowSums::SlideMeans in
+// The wide forms of a window's free run along a row (WindowSums::SlideMeansPlain in
 // window_sums.cpp). The running sum of a byte lane is its sum a pixel before plus the
 // column that enters less the one that leaves, so within a register the sums are the
 // running totals of those differences over lanes bpp apart (added in steps of bpp, 2 bpp,
@@ -30,8 +30,8 @@ TL_LANES512 inline __m512i Sixteen(const uint8_t* p) {
 }  // namespace
 
 template <class Sample>
-TL_LANES256 int32_t SlideMeans256(const Sample* enter, const Sample* leave, int32_t n, int32_t bpp, int32_t* sums,
-                                  const FloorDivider& byN, uint8_t* out) {
+TL_LANES256 void SlideMeans256(const Sample* enter, const Sample* leave, int32_t n, int32_t bpp, int32_t* sums,
+                               const FloorDivider& byN, uint8_t* out) {
   constexpr int32_t kLanes = 8;
   // The shifts of the running totals by s = bpp, 2 bpp, ... lanes, zero below s.
   __m256i shiftIndex[3], shiftKeep[3];
@@ -66,12 +66,13 @@ TL_LANES256 int32_t SlideMeans256(const Sample* enter, const Sample* leave, int3
     }
   _mm256_store_si256(reinterpret_cast<__m256i*>(last), before);
   for (int32_t k = 0; k < bpp; ++k) sums[k] = last[kLanes - bpp + k];
-  return i;
+  const int64_t done = int64_t(i) * bpp;
+  SlideMeansPlain(enter + done, leave + done, n - i, bpp, sums, byN, out + done);
 }
 
 template <class Sample>
-TL_LANES512 int32_t SlideMeans512(const Sample* enter, const Sample* leave, int32_t n, int32_t bpp, int32_t* sums,
-                                  const FloorDivider& byN, uint8_t* out) {
+TL_LANES512 void SlideMeans512(const Sample* enter, const Sample* leave, int32_t n, int32_t bpp, int32_t* sums,
+                               const FloorDivider& byN, uint8_t* out) {
   constexpr int32_t kLanes = 16;
   __m512i shiftIndex[4];
   __mmask16 shiftKeep[4];
@@ -105,28 +106,29 @@ TL_LANES512 int32_t SlideMeans512(const Sample* enter, const Sample* leave, int3
     }
   _mm512_store_si512(last, before);
   for (int32_t k = 0; k < bpp; ++k) sums[k] = last[kLanes - bpp + k];
-  return i;
+  const int64_t done = int64_t(i) * bpp;
+  SlideMeansPlain(enter + done, leave + done, n - i, bpp, sums, byN, out + done);
 }
 
-TL_LANES256 int32_t StepColumnSums256(int32_t* sums, const uint8_t* enter, const uint8_t* leave, int32_t lanes) {
+TL_LANES256 void StepColumnSums256(int32_t* sums, const uint8_t* enter, const uint8_t* leave, int32_t lanes) {
   int32_t i = 0;
   for (; i + 8 <= lanes; i += 8) {
     __m256i* s = reinterpret_cast<__m256i*>(sums + i);
     _mm256_storeu_si256(s, _mm256_add_epi32(_mm256_loadu_si256(s), _mm256_sub_epi32(Eight(enter + i), Eight(leave + i))));
   }
-  return i;
+  StepColumnSumsPlain(sums + i, enter + i, leave + i, lanes - i);
 }
 
-TL_LANES512 int32_t StepColumnSums512(int32_t* sums, const uint8_t* enter, const uint8_t* leave, int32_t lanes) {
+TL_LANES512 void StepColumnSums512(int32_t* sums, const uint8_t* enter, const uint8_t* leave, int32_t lanes) {
   int32_t i = 0;
   for (; i + 16 <= lanes; i += 16)
     _mm512_storeu_si512(sums + i, _mm512_add_epi32(_mm512_loadu_si512(sums + i),
                                                    _mm512_sub_epi32(Sixteen(enter + i), Sixteen(leave + i))));
-  return i;
+  StepColumnSumsPlain(sums + i, enter + i, leave + i, lanes - i);
 }
 
 // FloorDivider's steps in double precision, four or eight sums at a time.
-TL_LANES256 int32_t MeansOfSums256(const int32_t* sums, int32_t lanes, const FloorDivider& byN, uint8_t* out) {
+TL_LANES256 void MeansOfSums256(const int32_t* sums, int32_t lanes, const FloorDivider& byN, uint8_t* out) {
   const __m256d half = _mm256_set1_pd(0.5), inverse = _mm256_set1_pd(byN.Inverse);
   auto quotients = [&](__m128i s) TL_LANES256 {
     return _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_add_pd(_mm256_cvtepi32_pd(s), half), inverse));
@@ -138,10 +140,10 @@ TL_LANES256 int32_t MeansOfSums256(const int32_t* sums, int32_t lanes, const Flo
   int32_t i = 0;
   for (; i + 16 <= lanes; i += 16)
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(eight(sums + i), eight(sums + i + 8)));
-  return i;
+  MeansOfSumsPlain(sums + i, lanes - i, byN, out + i);
 }
 
-TL_LANES512 int32_t MeansOfSums512(const int32_t* sums, int32_t lanes, const FloorDivider& byN, uint8_t* out) {
+TL_LANES512 void MeansOfSums512(const int32_t* sums, int32_t lanes, const FloorDivider& byN, uint8_t* out) {
   // Every lane kept: the zero-masked forms, without the undefined inputs of the plain ones.
   constexpr __mmask8 kAll = 0xFF;
   const __m512d half = _mm512_set1_pd(0.5), inverse = _mm512_set1_pd(byN.Inverse);
@@ -153,17 +155,13 @@ TL_LANES512 int32_t MeansOfSums512(const int32_t* sums, int32_t lanes, const Flo
   for (; i + 16 <= lanes; i += 16)
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
                      _mm_unpacklo_epi64(eight(sums + i), eight(sums + i + 8)));
-  return i;
+  MeansOfSumsPlain(sums + i, lanes - i, byN, out + i);
 }
 
-template int32_t SlideMeans256(const int32_t*, const int32_t*, int32_t, int32_t, int32_t*, const FloorDivider&,
-                               uint8_t*);
-template int32_t SlideMeans256(const uint8_t*, const uint8_t*, int32_t, int32_t, int32_t*, const FloorDivider&,
-                               uint8_t*);
-template int32_t SlideMeans512(const int32_t*, const int32_t*, int32_t, int32_t, int32_t*, const FloorDivider&,
-                               uint8_t*);
-template int32_t SlideMeans512(const uint8_t*, const uint8_t*, int32_t, int32_t, int32_t*, const FloorDivider&,
-                               uint8_t*);
+template void SlideMeans256(const int32_t*, const int32_t*, int32_t, int32_t, int32_t*, const FloorDivider&, uint8_t*);
+template void SlideMeans256(const uint8_t*, const uint8_t*, int32_t, int32_t, int32_t*, const FloorDivider&, uint8_t*);
+template void SlideMeans512(const int32_t*, const int32_t*, int32_t, int32_t, int32_t*, const FloorDivider&, uint8_t*);
+template void SlideMeans512(const uint8_t*, const uint8_t*, int32_t, int32_t, int32_t*, const FloorDivider&, uint8_t*);
 
 }  // namespace WindowSums
 #endif

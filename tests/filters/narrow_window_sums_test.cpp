@@ -37,11 +37,12 @@ TEST(NarrowWindowSums, KernelsSweep) {
       const int64_t lanes = int64_t(rows.width) * bpp;
       std::vector<uint16_t> sums(static_cast<size_t>(lanes));
       for (int64_t i = 0; i < lanes; ++i) sums[size_t(i)] = uint16_t((2 * r + 1) * in[i] / 2 + in[rows.inStride + i]);
-      narrowsums::StepColumnSums(sums.data(), in + 2 * rows.inStride, in + rows.inStride, lanes);
+      const narrowsums::NarrowForms forms = narrowsums::NarrowFormsAt(Simd::Active());
+      forms.StepColumnSums(sums.data(), in + 2 * rows.inStride, in + rows.inStride, 0, lanes);
       std::vector<int64_t> kept(sums.begin(), sums.end());
       if (rows.width > 2 * r) {
         const int32_t side = 2 * r + 1;
-        narrowsums::WindowMeans(sums.data() + r * bpp, lanes - 2 * r * bpp, bpp, r, side * side, out);
+        forms.WindowMeans(sums.data() + r * bpp, 0, lanes - 2 * r * bpp, bpp, r, narrowsums::Divider(side * side), out);
       }
       return kept;
     });

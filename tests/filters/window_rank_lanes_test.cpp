@@ -36,9 +36,10 @@ TEST(WindowRankLanes, KernelsSweep) {
       for (int32_t k = 0; k < rowCount; ++k) at[k] = in + k * rows.inStride + r * bpp;
       const windowrank::Window win{at, rowCount, r, bpp};
       const int64_t lanes = int64_t(rows.width - 2 * r) * bpp;
-      windowrank::ValueAtRank(win, lanes, rank, out);
-      windowrank::CountAtOrBelow(win, lanes, at[rowCount / 2], out + rows.outStride);
-      windowrank::Minimum(win, lanes, out + 2 * rows.outStride);
+      const windowrank::RankForms forms = windowrank::RankFormsAt(Simd::Active());
+      forms.ValueAtRank(win, 0, lanes, rank, out);
+      forms.CountAtOrBelow(win, 0, lanes, at[rowCount / 2], out + rows.outStride);
+      forms.Minimum(win, 0, lanes, out + 2 * rows.outStride);
       return std::vector<int64_t>{};
     });
   }

@@ -33,13 +33,14 @@ TEST(WindowSumsLanes, SlideMeansSweep) {
         for (int32_t k = 0; k < bpp; ++k) start[k] += c[p * bpp + k];
       const WindowSums::FloorDivider byN(m);
       int32_t s[4] = {start[0], start[1], start[2], start[3]};
-      WindowSums::SlideMeans(c + m * bpp, c, n, bpp, s, byN, out);
+      const WindowSums::SumForms forms = WindowSums::SumFormsAt(Simd::Active());
+      forms.SlideMeans(c + m * bpp, c, n, bpp, s, byN, out);
       sums.assign(s, s + bpp);
       // The same run over the bytes themselves (at the sweep's own start offsets), whose
       // means and sums join the results.
       std::vector<uint8_t> fromBytes(size_t(n) * size_t(bpp));
       int32_t b[4] = {start[0], start[1], start[2], start[3]};
-      WindowSums::SlideMeans(in + m * bpp, in, n, bpp, b, byN, fromBytes.data());
+      forms.SlideByteMeans(in + m * bpp, in, n, bpp, b, byN, fromBytes.data());
       sums.insert(sums.end(), b, b + bpp);
       sums.insert(sums.end(), fromBytes.begin(), fromBytes.end());
       return sums;
@@ -55,7 +56,7 @@ TEST(WindowSumsLanes, StepColumnSumsSweep) {
     lanesweep::Block block(size_t(r.width) * 4, (r.inOffset / 4) % 16 * 4);
     int32_t* sums = reinterpret_cast<int32_t*>(block.data());
     for (int32_t i = 0; i < r.width; ++i) sums[i] = 255 * ((i * 37) % 4096);
-    WindowSums::StepColumnSums(sums, in + r.inStride, in, r.width);
+    WindowSums::SumFormsAt(Simd::Active()).StepColumnSums(sums, in + r.inStride, in, r.width);
     return std::vector<int64_t>(sums, sums + r.width);
   });
 }
@@ -72,7 +73,7 @@ TEST(WindowSumsLanes, MeansOfSumsSweep) {
                              int32_t* sums = reinterpret_cast<int32_t*>(block.data());
                              for (int32_t i = 0; i < r.width; ++i)
                                sums[i] = in[i] == 255 ? int32_t(255 * points) : int32_t(in[i] * points + i % points);
-                             WindowSums::MeansOfSums(sums, r.width, byN, out);
+                             WindowSums::SumFormsAt(Simd::Active()).MeansOfSums(sums, r.width, byN, out);
                              return std::vector<int64_t>{};
                            });
   }

@@ -6,7 +6,7 @@
 
 #include "base/simd.h"
 
-#if defined(__x86_64__)
+#ifdef TL_HAVE_LANES
 #include <immintrin.h>
 
 namespace BlurLanes {

@@ -39,6 +39,7 @@ struct Band {
   const Geometry& G;
   const std::vector<Tap>& Start;              // the row window at the box's left column
   const std::vector<int32_t>& Enter, &Leave;  // column-sum offsets per column of the box
+  const WindowSums::SumForms& Forms;
   WindowSums::ColumnSums<Acc, kAlpha> Columns;
   int32_t Previous = -1;
 
@@ -76,8 +77,8 @@ struct Band {
       const int32_t from = std::min(std::max(G.Free0, 1), count), to = std::max(G.Free1, from);
       slide(1, from);
       if (to > from)
-        WindowSums::SlideMeans(c + Enter[size_t(from)], c + Leave[size_t(from)], to - from, kBpp, S, byN,
-                               out + int64_t(from) * kBpp);
+        Forms.SlideMeans(c + Enter[size_t(from)], c + Leave[size_t(from)], to - from, kBpp, S, byN,
+                         out + int64_t(from) * kBpp);
       slide(to, count);
     } else {
       slide(1, count);
@@ -94,10 +95,11 @@ void Blur(CImage& img, const Geometry& g, const uint8_t* copy) {
   const std::vector<int32_t> leave = WindowSums::BehindTable(left, right, int64_t(g.R) + 1, g.X0, kBpp);
   const int64_t stride = img.Stride();
   const uint8_t* base = copy + int64_t(g.X0) * kBpp;
+  const WindowSums::SumForms forms = WindowSums::SumFormsAt(Simd::Active());
   ForEachWorkBoxBand(img, g.Box, g.Lanes, 2 * int64_t(g.R) + 1,
                      [&](int32_t first, int32_t end, const std::vector<SelectedRow>& rows, const MaskReader& mask) {
-                       Band<Acc, kBpp, kAlpha> band{img, g, start, enter, leave,
-                                                    {base, stride, g.CopyTop, img.Height(), g.R, g.Lanes}};
+                       Band<Acc, kBpp, kAlpha> band{img, g, start, enter, leave, forms,
+                                                    {base, stride, g.CopyTop, img.Height(), g.R, g.Lanes, forms}};
                        RunSelectedRows(mask, rows.data(), first, end, band);
                      });
 }
@@ -110,6 +112,7 @@ void Blur(CImage& img, const Geometry& g, const uint8_t* copy) {
 struct NarrowBand {
   CImage& Img;
   const Geometry& G;
+  const narrowsums::NarrowForms& Forms;
   int32_t Bpp, First, End;  // image rows First .. End - 1
   const uint8_t* Above;     // old rows First - R - 1 .. First - 1
   const uint8_t* Below;     // old rows End .. End + R - 1
@@ -141,7 +144,7 @@ struct NarrowBand {
         for (int32_t i = 0; i < G.Lanes; ++i) columns[i] = uint16_t(columns[i] + t.Weight * p[i]);
       }
     } else {
-      narrowsums::StepColumnSums(columns, Row(std::min(y + r, h - 1)), Row(std::max(y - r - 1, 0)), G.Lanes);
+      Forms.StepColumnSums(columns, Row(std::min(y + r, h - 1)), Row(std::max(y - r - 1, 0)), 0, G.Lanes);
     }
     uint8_t* row = Img.Pointer() + int64_t(y) * Img.Stride();
     std::memcpy(Ring.data() + size_t(y % (r + 1)) * size_t(G.Lanes), row + int64_t(G.X0) * bpp, size_t(G.Lanes));
@@ -156,13 +159,13 @@ struct NarrowBand {
       out = Result.data();
     }
     const int32_t side = 2 * r + 1;
-    narrowsums::WindowMeans(Sums.data() + size_t(x0 - G.Box.Left + r) * size_t(bpp), int64_t(count) * bpp, bpp, r,
-                            side * side, out);
+    Forms.WindowMeans(Sums.data() + size_t(x0 - G.Box.Left + r) * size_t(bpp), 0, int64_t(count) * bpp, bpp, r,
+                      narrowsums::Divider(side * side), out);
     if (mask) BlendRowByMask(dst, out, mask, count, bpp, bpp);
   }
 };
 
-void NarrowBlur(CImage& img, const Geometry& g, int32_t bpp) {
+void NarrowBlur(CImage& img, const Geometry& g, int32_t bpp, const narrowsums::NarrowForms& forms) {
   const int32_t r = g.R, top = g.Box.Top, bottom = g.Box.Bottom;
   const std::vector<SelectedRow> rows = WorkBoxRows(g.Box);
   const MaskReader mask = MaskReader::Of(img);
@@ -181,7 +184,7 @@ void NarrowBlur(CImage& img, const Geometry& g, int32_t bpp) {
   }
   ThreadPool::Run(bands.Count, [&](int32_t b) {
     const uint8_t* at = beside.data() + size_t(b) * slots * lanes;
-    NarrowBand band{img, g, bpp, top + bands.First(b), top + bands.End(b), at, at + size_t(r + 1) * lanes,
+    NarrowBand band{img, g, forms, bpp, top + bands.First(b), top + bands.End(b), at, at + size_t(r + 1) * lanes,
                     std::vector<uint8_t>(size_t(r + 1) * lanes),
                     std::vector<uint16_t>(size_t(g.Box.Right - g.Box.Left + 1 + 2 * r) * size_t(bpp)), {}};
     RunSelectedRows(mask, rows.data(), bands.First(b), bands.End(b), band);
@@ -214,8 +217,9 @@ bool BoxMeanFilter(CImage& img, int32_t radius, const char* caption, bool alphaW
     // The rows the windows reach, copied before any is written.
     g.CopyTop = int32_t(std::max<int64_t>(int64_t(box.Top) - g.R, 0));
     const int64_t copyEnd = std::min<int64_t>(int64_t(box.Bottom) + g.R, img.Height() - 1) + 1;
-    if (g.R >= 1 && g.R <= narrowsums::kMostRadius && !(bpp == 4 && alphaWeighted) && Simd::At(Simd::kAvx2)) {
-      NarrowBlur(img, g, bpp);
+    const narrowsums::NarrowForms narrow = narrowsums::NarrowFormsAt(Simd::Active());
+    if (g.R >= 1 && g.R <= narrowsums::kMostRadius && !(bpp == 4 && alphaWeighted) && narrow.Wide) {
+      NarrowBlur(img, g, bpp, narrow);
       return true;
     }
     const uint8_t* from = img.Pointer() + int64_t(g.CopyTop) * img.Stride();

@@ -115,12 +115,13 @@ void Blur(CImage& img, const Geometry& g) {
   t.Enter = WindowSums::AheadTable(left, right, g.R, w, 0, kBpp);
   t.Leave = WindowSums::BehindTable(left, right, int64_t(g.R) + 1, 0, kBpp);
   const std::vector<Tap> start = WindowSums::BoxStart(g.R, left, w);
+  const WindowSums::SumForms forms = WindowSums::SumFormsAt(Simd::Active());
   ScratchBytes buffer(size_t(g.Box.Bottom - g.Box.Top + 1) * size_t(g.BufferRow));
   const uint8_t* base = img.Pointer() + int64_t(g.X0) * kBpp;
   ForEachWorkBoxBand(img, g.Box, g.Lanes, 2 * int64_t(g.R) + 1,
                      [&](int32_t first, int32_t end, const std::vector<SelectedRow>& rows, const MaskReader&) {
                        Band<Acc, kBpp, kAlpha> band{img, g, t, start, buffer.data(),
-                                                    {base, img.Stride(), 0, img.Height(), g.R, g.Lanes}};
+                                                    {base, img.Stride(), 0, img.Height(), g.R, g.Lanes, forms}};
                        // The passes write only the buffer: every row counts as selected.
                        RunSelectedRows(MaskReader{}, rows.data(), first, end, band);
                      });

@@ -218,12 +218,13 @@ void BlurAlongRows(CImage& img, const SourceCopy& src, const platform::Rect& box
 }
 
 // The same for pixels of plain bytes: each row's means first, the window sliding freely
-// (WindowSums::SlideMeans) where it repeats no edge pixel, then blended by the mask.
+// (WindowSums::SumForms::SlideByteMeans) where it repeats no edge pixel, then blended by the mask.
 // The sums stay below 2^31: at most 255 times a window of 2^20 + 1 points.
 template <int kBpp>
 void MeansAlongRows(CImage& img, const SourceCopy& src, const platform::Rect& box, AxisWindow win, int32_t n) {
   const MaskReader mask = MaskReader::Of(img);
   const WindowSums::FloorDivider byN(int64_t(n) + 1);
+  const WindowSums::SumForms forms = WindowSums::SumFormsAt(Simd::Active());
   const int32_t rows = box.Bottom - box.Top + 1, w = box.Right - box.Left + 1, left = box.Left;
   // Pixel i > 0 lets point left + i - 1 + Lo leave and left + i + Hi enter: both on the row
   // for from <= i < to.
@@ -251,8 +252,8 @@ void MeansAlongRows(CImage& img, const SourceCopy& src, const platform::Rect& bo
     emit(0);
     for (int32_t i = 1; i < from; ++i) step(i);
     if (to > from)
-      WindowSums::SlideMeans(row + (int64_t(left) + from + win.Hi) * kBpp, row + (int64_t(left) + from - 1 + win.Lo) * kBpp,
-                             to - from, kBpp, sum, byN, &means[size_t(from) * kBpp]);
+      forms.SlideByteMeans(row + (int64_t(left) + from + win.Hi) * kBpp, row + (int64_t(left) + from - 1 + win.Lo) * kBpp,
+                           to - from, kBpp, sum, byN, &means[size_t(from) * kBpp]);
     for (int32_t i = to; i < w; ++i) step(i);
     const uint8_t* mr = nullptr;
     if (!mask.UseDefault) {
@@ -300,11 +301,12 @@ void BlurAlongColumns(CImage& img, const SourceCopy& src, const platform::Rect& 
 }
 
 // The same for pixels of plain bytes: one 32-bit sum a byte of the row, stepped down the
-// band by WindowSums::StepColumnSums, each row's means (WindowSums::MeansOfSums) then
+// band by SumForms::StepColumnSums, each row's means (SumForms::MeansOfSums) then
 // blended by the mask. The sums stay below 2^31 as along the rows.
 template <int kBpp>
 void MeansAlongColumns(CImage& img, const SourceCopy& src, const platform::Rect& box, AxisWindow win, int32_t n) {
   const WindowSums::FloorDivider byN(int64_t(n) + 1);
+  const WindowSums::SumForms forms = WindowSums::SumFormsAt(Simd::Active());
   constexpr int32_t kBandRows = 64;
   const MaskReader mask = MaskReader::Of(img);
   const int32_t w = box.Right - box.Left + 1, rows = box.Bottom - box.Top + 1, lanes = w * kBpp;
@@ -322,7 +324,7 @@ void MeansAlongColumns(CImage& img, const SourceCopy& src, const platform::Rect&
       for (int32_t i = 0; i < lanes; ++i) sum[i] += int32_t(times) * p[i];
     });
     for (int32_t y = y0;; ++y) {
-      WindowSums::MeansOfSums(sum, lanes, byN, mean);
+      forms.MeansOfSums(sum, lanes, byN, mean);
       const uint8_t* mr = nullptr;
       if (!mask.UseDefault) {
         m.resize(size_t(w));
@@ -332,8 +334,8 @@ void MeansAlongColumns(CImage& img, const SourceCopy& src, const platform::Rect&
       // The row is still as the copy holds it: the blend's old bytes.
       BlendRowByMask(img.Pointer() + int64_t(y) * img.Stride() + int64_t(box.Left) * kBpp, mean, mr, w, kBpp, kBpp);
       if (y == y1) break;
-      WindowSums::StepColumnSums(sum, src.At(box.Left, win.At(int64_t(y) + 1 + win.Hi)),
-                                 src.At(box.Left, win.At(int64_t(y) + win.Lo)), lanes);
+      forms.StepColumnSums(sum, src.At(box.Left, win.At(int64_t(y) + 1 + win.Hi)),
+                           src.At(box.Left, win.At(int64_t(y) + win.Lo)), lanes);
     }
   });
 }

@@ -9,8 +9,8 @@
 #include "base/prefetch_rows.h"
 #include "base/simd.h"
 #include "image/ops/row_bands.h"
+#include "filters/lane_forms.h"
 #include "image/ops/thread_pool.h"
-#include "filters/blur/tent_plane_blur_lanes.h"
 
 // Each pass keeps, per line, a running total (the weighted window sum) and a running
 // slope (the total's next change); one step costs three pixel reads whatever the
@@ -74,11 +74,8 @@ void StartSums(At at, int64_t n, int64_t p, int64_t r, Acc& total, Acc& slope) {
 // Radius 1, weights 1, 2, 1 over 4: the sum fits 16 bits and the quotient is a shift.
 // out[x] = (a[x] + 2 b[x] + c[x]) / 4 for n bytes: three rows for the columns, one line
 // read at three offsets for the rows.
-void TentOne(const uint8_t* a, const uint8_t* b, const uint8_t* c, uint8_t* out, int32_t n) {
-  int32_t x = 0;
-#ifdef TL_HAVE_LANES
-  if (Simd::At(Simd::kAvx2)) x = TentOneLanes(a, b, c, out, n);
-#endif
+void TentOne(const uint8_t* a, const uint8_t* b, const uint8_t* c, uint8_t* out, int32_t n, const TentForms& forms) {
+  int32_t x = forms.TentOne(a, b, c, out, n);
   for (; x < n; ++x) out[x] = uint8_t((a[x] + 2 * b[x] + c[x]) >> 2);
 }
 
@@ -89,9 +86,9 @@ template <class Acc, class Div>
 class ColumnSums {
  public:
   ColumnSums(const uint8_t* src, int32_t stride, int32_t width, int32_t height, int64_t r, const Div& div,
-             int32_t first)
+             int32_t first, const TentForms& forms)
       : src_(src), stride_(stride), width_(width), height_(height), r_(r), div_(div), y_(first),
-        total_(size_t(width), Acc(0)), slope_(size_t(width), Acc(0)) {
+        total_(size_t(width), Acc(0)), slope_(size_t(width), Acc(0)), forms_(forms) {
     const int64_t p = int64_t(first) - 1;
     if (r >= height) {  // most of the window repeats the ends: weigh each row once
       Acc* __restrict t = total_.data();
@@ -107,10 +104,7 @@ class ColumnSums {
     for (int64_t k = 0; k <= r; ++k) rows[size_t(k)] = src + ClampIndex(p - k, height) * stride;
     for (int64_t k = 1; k <= r + 1; ++k) rows[size_t(r + k)] = src + ClampIndex(p + k, height) * stride;
     int32_t x = 0;
-#ifdef TL_HAVE_LANES
-    if constexpr (std::is_same_v<Acc, int32_t>)
-      if (Simd::At(Simd::kAvx2)) x = WindowStartLanes(rows.data(), r, width, total_.data(), slope_.data());
-#endif
+    if constexpr (std::is_same_v<Acc, int32_t>) x = forms.WindowStart(rows.data(), r, width, total_.data(), slope_.data());
     for (; x < width; ++x) {
       Acc rise = 0, fall = 0, total = 0;
       for (int64_t k = 0; k <= r; ++k) rise += rows[size_t(k)][x], total += rise;
@@ -131,10 +125,8 @@ class ColumnSums {
     Acc* __restrict s = slope_.data();
     const Div d = div_;  // a local copy: its fields stay in registers
     int32_t x = 0;
-#ifdef TL_HAVE_LANES
     if constexpr (std::is_same_v<Acc, int32_t> && std::is_same_v<Div, ExactDivider>)
-      if (Simd::At(Simd::kAvx2)) x = ColumnLanes(ahead, behind, here, out, t, s, width_, d);
-#endif
+      x = forms_.ColumnStep(ahead, behind, here, out, t, s, width_, d);
     for (; x < width_; ++x) {
       t[x] += s[x];
       out[x] = uint8_t(d(t[x]));
@@ -150,18 +142,17 @@ class ColumnSums {
   Div div_;
   int64_t y_;
   std::vector<Acc> total_, slope_;
+  TentForms forms_;
 };
 
 // Row steps 0 .. count - 1, src[i] the sample of step i (src[i - R - 1] and src[i + R +
 // 1] lie in the line) and dst[i] its result, from the running total and slope before.
 template <class Acc, class Div>
-void MiddleSteps(const uint8_t* src, uint8_t* dst, int64_t count, int64_t r, Acc& total, Acc& slope,
-                 const Div& div) {
+void MiddleSteps(const uint8_t* src, uint8_t* dst, int64_t count, int64_t r, Acc& total, Acc& slope, const Div& div,
+                 const TentForms& forms) {
   int64_t i = 0;
-#if defined(__x86_64__)
   if constexpr (std::is_same_v<Acc, int32_t> && std::is_same_v<Div, ExactDivider>)
-    if (Simd::At(Simd::kAvx2)) i = MiddleLanes(src, dst, count, r, total, slope, div);
-#endif
+    i = forms.MiddleSteps(src, dst, count, r, total, slope, div);
   for (; i < count; ++i) {
     total += slope;
     dst[i] = uint8_t(div(total));
@@ -172,7 +163,7 @@ void MiddleSteps(const uint8_t* src, uint8_t* dst, int64_t count, int64_t r, Acc
 // One row, along x. Only the first and last R + 1 pixels need the edge repeats; the
 // middle runs without index clamping.
 template <class Acc, class Div>
-void BlurRow(const uint8_t* src, uint8_t* dst, int32_t width, int64_t r, const Div& div) {
+void BlurRow(const uint8_t* src, uint8_t* dst, int32_t width, int64_t r, const Div& div, const TentForms& forms) {
   Acc total, slope;
   StartSums<Acc>([&](int64_t k) { return src[k]; }, width, 0, r, total, slope);
   dst[0] = uint8_t(div(total));
@@ -188,19 +179,20 @@ void BlurRow(const uint8_t* src, uint8_t* dst, int32_t width, int64_t r, const D
     return;
   }
   for (int64_t x = 1; x < middleFrom; ++x) clamped(x);
-  MiddleSteps<Acc>(src + middleFrom, dst + middleFrom, middleTo - middleFrom + 1, r, total, slope, div);
+  MiddleSteps<Acc>(src + middleFrom, dst + middleFrom, middleTo - middleFrom + 1, r, total, slope, div, forms);
   for (int64_t x = middleTo + 1; x < width; ++x) clamped(x);
 }
 
 // A row held with R + 1 repeats of its first and last sample on either side: every
 // step is a middle one.
 template <class Acc, class Div>
-void BlurPaddedRow(const uint8_t* src, uint8_t* dst, int32_t width, int64_t r, const Div& div) {
+void BlurPaddedRow(const uint8_t* src, uint8_t* dst, int32_t width, int64_t r, const Div& div,
+                   const TentForms& forms) {
   const uint8_t* padded = src - (r + 1);
   Acc total, slope;
   // The sums before sample 0, at padded position R, reach no end of the padded line.
   StartSums<Acc>([&](int64_t k) { return padded[k]; }, int64_t(width) + 2 * (r + 1), r, r, total, slope);
-  MiddleSteps<Acc>(src, dst, width, r, total, slope, div);
+  MiddleSteps<Acc>(src, dst, width, r, total, slope, div, forms);
 }
 
 // A row at a time: the column blur of the row into a line of its own, then the row blur,
@@ -209,19 +201,19 @@ template <class Acc, class Div>
 class RowWalk final : public PlaneBlurRows::Walk {
  public:
   RowWalk(const uint8_t* src, int32_t stride, int32_t width, int32_t height, int64_t r, const Div& div,
-          int32_t first)
-      : columns_(src, stride, width, height, r, div, first), pad_(r < width ? r + 1 : 0),
-        line_(size_t(width + 2 * pad_)), width_(width), r_(r), div_(div) {}
+          int32_t first, const TentForms& forms)
+      : columns_(src, stride, width, height, r, div, first, forms), pad_(r < width ? r + 1 : 0),
+        line_(size_t(width + 2 * pad_)), width_(width), r_(r), div_(div), forms_(forms) {}
   void Next(uint8_t* out) override {
     uint8_t* line = line_.data() + pad_;
     columns_.Step(line);
     if (pad_ == 0) {
-      BlurRow<Acc>(line, out, width_, r_, div_);
+      BlurRow<Acc>(line, out, width_, r_, div_, forms_);
       return;
     }
     std::memset(line - pad_, line[0], size_t(pad_));
     std::memset(line + width_, line[width_ - 1], size_t(pad_));
-    BlurPaddedRow<Acc>(line, out, width_, r_, div_);
+    BlurPaddedRow<Acc>(line, out, width_, r_, div_, forms_);
   }
 
  private:
@@ -231,6 +223,7 @@ class RowWalk final : public PlaneBlurRows::Walk {
   int32_t width_;
   int64_t r_;
   Div div_;
+  TentForms forms_;
 };
 
 // The columns alone, a row at a time, the rows of a few steps on asked for first.
@@ -238,8 +231,8 @@ template <class Acc, class Div>
 class ColumnWalk final : public PlaneBlurRows::Walk {
  public:
   ColumnWalk(const uint8_t* src, int32_t stride, int32_t width, int32_t height, int64_t r, const Div& div,
-             int32_t first)
-      : columns_(src, stride, width, height, r, div, first), src_(src), stride_(stride), width_(width),
+             int32_t first, const TentForms& forms)
+      : columns_(src, stride, width, height, r, div, first, forms), src_(src), stride_(stride), width_(width),
         height_(height), r_(r), y_(first) {}
   void Next(uint8_t* out) override {
     const int64_t ahead = y_++ + kAheadSteps;  // the rows that step reads
@@ -260,15 +253,17 @@ class ColumnWalk final : public PlaneBlurRows::Walk {
 // line keeps a repeat of its first and last byte on either side for the row sums.
 class TentOneWalk final : public PlaneBlurRows::Walk {
  public:
-  TentOneWalk(const uint8_t* src, int32_t stride, int32_t width, int32_t height, int32_t first)
-      : src_(src), stride_(stride), width_(width), height_(height), y_(first), line_(size_t(width) + 2) {}
+  TentOneWalk(const uint8_t* src, int32_t stride, int32_t width, int32_t height, int32_t first,
+              const TentForms& forms)
+      : src_(src), stride_(stride), width_(width), height_(height), y_(first), line_(size_t(width) + 2),
+        forms_(forms) {}
   void Next(uint8_t* out) override {
     const int64_t y = y_++;
     uint8_t* line = line_.data() + 1;
     TentOne(src_ + ClampIndex(y - 1, height_) * stride_, src_ + y * stride_, src_ + ClampIndex(y + 1, height_) * stride_,
-            line, width_);
+            line, width_, forms_);
     line[-1] = line[0], line[width_] = line[width_ - 1];
-    TentOne(line - 1, line, line + 1, out, width_);
+    TentOne(line - 1, line, line + 1, out, width_, forms_);
   }
 
  private:
@@ -277,6 +272,7 @@ class TentOneWalk final : public PlaneBlurRows::Walk {
   int32_t width_, height_;
   int64_t y_;
   std::vector<uint8_t> line_;
+  TentForms forms_;
 };
 
 // Calls fn(divider) with the accumulator type the radius needs as fn's first template
@@ -305,10 +301,11 @@ constexpr int32_t kStripColumns = 256;
 template <class Acc, class Div>
 void BlurInStrips(const uint8_t* src, uint8_t* dst, int32_t stride, int32_t width, int32_t height, int64_t r,
                   const Div& div) {
+  const TentForms forms = TentFormsAt(Simd::Active());
   const int32_t strips = (width + kStripColumns - 1) / kStripColumns;
   ThreadPool::Run(strips, [&](int32_t i) {
     const int32_t x0 = i * kStripColumns, n = std::min(kStripColumns, width - x0);
-    ColumnSums<Acc, Div> columns(src + x0, stride, n, height, r, div, 0);
+    ColumnSums<Acc, Div> columns(src + x0, stride, n, height, r, div, 0, forms);
     for (int32_t y = 0; y < height; ++y) columns.Step(dst + int64_t(y) * stride + x0);
   });
   ForEachRowBand(height, width, [&](int32_t first, int32_t end) {
@@ -316,7 +313,7 @@ void BlurInStrips(const uint8_t* src, uint8_t* dst, int32_t stride, int32_t widt
     for (int32_t y = first; y < end; ++y) {
       uint8_t* row = dst + int64_t(y) * stride;
       std::copy_n(row, width, line.data());
-      BlurRow<Acc>(line.data(), row, width, r, div);
+      BlurRow<Acc>(line.data(), row, width, r, div, forms);
     }
   });
 }
@@ -331,13 +328,14 @@ bool Holds(size_t size, int32_t stride, int32_t width, int32_t height, int32_t r
 
 PlaneBlurRows::PlaneBlurRows(const uint8_t* plane, int32_t stride, int32_t width, int32_t height, int32_t radius,
                              int32_t first) {
+  const TentForms forms = TentFormsAt(Simd::Active());
   if (radius == 1) {
-    walk_ = std::make_unique<TentOneWalk>(plane, stride, width, height, first);
+    walk_ = std::make_unique<TentOneWalk>(plane, stride, width, height, first, forms);
     return;
   }
   WithSums(radius, [&]<class Acc>(const auto& div) {
     walk_ = std::make_unique<RowWalk<Acc, std::decay_t<decltype(div)>>>(plane, stride, width, height, radius, div,
-                                                                         first);
+                                                                         first, forms);
   });
 }
 
@@ -345,9 +343,10 @@ PlaneBlurRows::~PlaneBlurRows() = default;
 
 PlaneBlurColumns::PlaneBlurColumns(const uint8_t* plane, int32_t stride, int32_t width, int32_t height,
                                    int32_t radius, int32_t first) {
+  const TentForms forms = TentFormsAt(Simd::Active());
   WithSums(radius, [&]<class Acc>(const auto& div) {
     walk_ = std::make_unique<ColumnWalk<Acc, std::decay_t<decltype(div)>>>(plane, stride, width, height, radius, div,
-                                                                            first);
+                                                                            first, forms);
   });
 }
 
@@ -355,9 +354,17 @@ PlaneBlurColumns::~PlaneBlurColumns() = default;
 
 void PlaneBlurColumns::Next(uint8_t* out) { walk_->Next(out); }
 
-void BlurPaddedLine(const uint8_t* line, uint8_t* out, int32_t count, int32_t radius) {
+void BlurPaddedLine(const uint8_t* line, uint8_t* out, int32_t count, int32_t radius, const TentForms& forms) {
   if (count <= 0 || radius < 0) return;
-  WithSums(radius, [&]<class Acc>(const auto& div) { BlurPaddedRow<Acc>(line, out, count, radius, div); });
+  WithSums(radius, [&]<class Acc>(const auto& div) { BlurPaddedRow<Acc>(line, out, count, radius, div, forms); });
+}
+
+TentForms TentFormsAt([[maybe_unused]] Simd::Level level) {
+#ifdef TL_HAVE_LANES
+  if (level >= Simd::kAvx2) return {ColumnLanes, MiddleLanes, WindowStartLanes, TentOneLanes};
+#endif
+  return {NoLaneSteps<decltype(TentForms::ColumnStep)>::Run, NoLaneSteps<decltype(TentForms::MiddleSteps)>::Run,
+          NoLaneSteps<decltype(TentForms::WindowStart)>::Run, NoLaneSteps<decltype(TentForms::TentOne)>::Run};
 }
 
 void PlaneBlurRows::Next(uint8_t* out) { walk_->Next(out); }

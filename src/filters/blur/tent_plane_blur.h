@@ -3,6 +3,8 @@
 #include <memory>
 #include <span>
 
+#include "filters/blur/tent_plane_blur_lanes.h"
+
 namespace Utility {
 
 // Triangular blur of an 8-bit plane (weights 1, 2, ..., R + 1, ..., 2, 1; edges repeat
@@ -65,7 +67,8 @@ class PlaneBlurColumns {
 
 // The second pass alone on one line: out[i] for samples line[0 .. count), the line
 // readable from line[-(radius + 1)] to line[count + radius] (the edge repeats already in
-// place). Nothing happens for a non-positive count or a negative radius.
-void BlurPaddedLine(const uint8_t* line, uint8_t* out, int32_t count, int32_t radius);
+// place), by the steps of `forms`. Nothing happens for a non-positive count or a
+// negative radius.
+void BlurPaddedLine(const uint8_t* line, uint8_t* out, int32_t count, int32_t radius, const TentForms& forms);
 
 }  // namespace Utility

@@ -27,6 +27,23 @@ class ExactDivider {
   int shift_ = 0;
 };
 
+// The forms of the steps on 32-bit sums that run at one level: each wide one takes the
+// leading steps of a row and returns where the plain steps go on (taking none where no
+// wide lanes run). Picked once when a walk or a blur starts, by TentFormsAt(Simd::Active()).
+struct TentForms {
+  // One row step of the columns x = 0, 8, ... eight at a time while eight remain.
+  int32_t (*ColumnStep)(const uint8_t* ahead, const uint8_t* behind, const uint8_t* here, uint8_t* out,
+                        int32_t* total, int32_t* slope, int32_t width, const ExactDivider& div);
+  // Row steps 0, 8, ... of `count` eight at a time.
+  int64_t (*MiddleSteps)(const uint8_t* src, uint8_t* dst, int64_t count, int64_t r, int32_t& total, int32_t& slope,
+                         const ExactDivider& div);
+  // The running totals and slopes of columns 0, 8, ... eight at a time while eight remain.
+  int32_t (*WindowStart)(const uint8_t* const* rows, int64_t r, int32_t width, int32_t* total, int32_t* slope);
+  // (a[x] + 2 b[x] + c[x]) / 4, 32 bytes at a time.
+  int32_t (*TentOne)(const uint8_t* a, const uint8_t* b, const uint8_t* c, uint8_t* out, int32_t n);
+};
+TentForms TentFormsAt(Simd::Level level);
+
 #ifdef TL_HAVE_LANES
 // One row step of the columns x = 0, 8, ... eight at a time while eight remain; returns
 // where the plain steps go on.

@@ -27,10 +27,11 @@ struct Rank {
   int32_t operator()(int64_t samples) const { return int32_t(std::max<int64_t>(1, (samples * Percent + 99) / 100)); }
 };
 
-void NetworkMedian(CImage& img, const SourceCopy& src, int32_t bpp, Rank rank);
+void NetworkMedian(CImage& img, const SourceCopy& src, int32_t bpp, Rank rank, medianlanes::NineKernel nine);
 bool WholeImageIsSelected(const CImage& img);
-void NetworkMedianInPlace(CImage& img, int32_t bpp, Rank rank);
-void CountedMedian(CImage& img, const SourceCopy& src, const platform::Rect& box, int32_t bpp, int32_t r, Rank rank);
+void NetworkMedianInPlace(CImage& img, int32_t bpp, Rank rank, medianlanes::NineKernel nine);
+void CountedMedian(CImage& img, const SourceCopy& src, const platform::Rect& box, int32_t bpp, int32_t r, Rank rank,
+                   const windowrank::RankForms& forms);
 
 }  // namespace
 
@@ -39,16 +40,18 @@ bool CImage::Median(int32_t radius, int32_t percentile) {
     const int32_t r = std::max(radius, 0), channels = std::min(bpp, 3);
     // Beyond 100 % the rank would exceed the window: the maximum.
     const Rank rank{Clamp(percentile, 0, 100)};
+    const medianlanes::NineKernel nine = medianlanes::MedianFormsAt(Simd::Active()).MedianOfNine;
+    const windowrank::RankForms forms = windowrank::RankFormsAt(Simd::Active());
     if (r == 1 && WholeImageIsSelected(*this)) {
-      NetworkMedianInPlace(*this, bpp, rank);
+      NetworkMedianInPlace(*this, bpp, rank, nine);
       return;
     }
     const SourceCopy src = SourceCopy::Plain(*this);
     auto level = [](int32_t, int32_t value, int32_t) { return uint8_t(value); };
     if (r == 1) {
-      NetworkMedian(*this, src, bpp, rank);
-    } else if (windowrank::LanesServe(r)) {
-      CountedMedian(*this, src, box, bpp, r, rank);
+      NetworkMedian(*this, src, bpp, rank, nine);
+    } else if (windowrank::LanesServe(forms, r)) {
+      CountedMedian(*this, src, box, bpp, r, rank, forms);
     } else if (r < kColumnHistogramRadius || !ForEachColumnHistogramRank(*this, src, box, bpp, r, rank, level)) {
       ForEachRankWindow(*this, src, box, bpp, r, [&](uint8_t* px, RankHistogram* hist, int32_t samples, int32_t m) {
         if (m == 0) return;
@@ -113,7 +116,8 @@ void SortedWindowPixel(const WindowRows& rows, int32_t w, int32_t x, int32_t bpp
 // lane (all channels of a strip of pixels at once, so that the compiler runs it on
 // vectors), or for the median by its own lane kernel; the windows the image clips sorted
 // one by one.
-void MedianRow(const WindowRows& rows, int32_t w, int32_t x0, int32_t x1, int32_t bpp, Rank rank, uint8_t* out) {
+void MedianRow(const WindowRows& rows, int32_t w, int32_t x0, int32_t x1, int32_t bpp, Rank rank,
+               medianlanes::NineKernel nine, uint8_t* out) {
   static constexpr uint8_t kNet[25][2] = {{0, 1}, {3, 4}, {6, 7}, {1, 2}, {4, 5}, {7, 8}, {0, 1}, {3, 4}, {6, 7},
                                           {0, 3}, {3, 6}, {0, 3}, {1, 4}, {4, 7}, {1, 4}, {2, 5}, {5, 8}, {2, 5},
                                           {1, 3}, {5, 7}, {2, 6}, {4, 6}, {2, 4}, {2, 3}, {5, 6}};
@@ -133,7 +137,7 @@ void MedianRow(const WindowRows& rows, int32_t w, int32_t x0, int32_t x1, int32_
                                 rows.Down + int64_t(in0) * bpp};
   uint8_t* dst = out + int64_t(in0 - x0) * bpp;
   if (u == 4) {
-    medianlanes::MedianOfNine(at[0], at[1], at[2], lanes, bpp, dst);
+    nine(at[0], at[1], at[2], lanes, bpp, dst);
     return;
   }
   for (int64_t from = 0; from < lanes; from += kLanes) {
@@ -154,7 +158,7 @@ void MedianRow(const WindowRows& rows, int32_t w, int32_t x0, int32_t x1, int32_
 }
 
 // The 3 x 3 windows read from a copy of the image, for every selected row.
-void NetworkMedian(CImage& img, const SourceCopy& src, int32_t bpp, Rank rank) {
+void NetworkMedian(CImage& img, const SourceCopy& src, int32_t bpp, Rank rank, medianlanes::NineKernel nine) {
   const int32_t w = img.Width(), h = img.Height(), channels = std::min(bpp, 3);
   ForEachSelectedRow(img, RowOrder::Bands, [&](int32_t y, int32_t x0, int32_t x1, const uint8_t* mask) {
     const int32_t count = x1 - x0 + 1;
@@ -165,7 +169,7 @@ void NetworkMedian(CImage& img, const SourceCopy& src, int32_t bpp, Rank rank) {
     if (!inPlace) buffer.resize(size_t(count) * size_t(bpp));
     uint8_t* out = inPlace ? row : buffer.data();
     const WindowRows rows{y > 0 ? src.At(0, y - 1) : nullptr, src.At(0, y), y < h - 1 ? src.At(0, y + 1) : nullptr};
-    MedianRow(rows, w, x0, x1, bpp, rank, out);
+    MedianRow(rows, w, x0, x1, bpp, rank, nine, out);
     if (!inPlace) BlendRowByMask(row, out, mask, count, bpp, channels);
   });
 }
@@ -184,7 +188,7 @@ bool WholeImageIsSelected(const CImage& img) {
 // each keeping the old bytes of its row and of the row above while it writes them, and
 // taking the rows beside it that other bands write from copies made before any band
 // starts.
-void NetworkMedianInPlace(CImage& img, int32_t bpp, Rank rank) {
+void NetworkMedianInPlace(CImage& img, int32_t bpp, Rank rank, medianlanes::NineKernel nine) {
   constexpr int32_t kLeastBandRows = 32;
   const int32_t w = img.Width(), h = img.Height(), channels = std::min(bpp, 3);
   const int64_t stride = img.Stride();
@@ -212,7 +216,7 @@ void NetworkMedianInPlace(CImage& img, int32_t bpp, Rank rank) {
       const uint8_t* up = y == 0 ? nullptr : y == first ? beside.data() + size_t(2 * b) * rowBytes : above;
       const uint8_t* down = y == h - 1 ? nullptr : y + 1 == end ? beside.data() + size_t(2 * b + 1) * rowBytes
                                                                  : row + stride;
-      MedianRow({up, here, down}, w, 0, w - 1, bpp, rank, inPlace ? row : result);
+      MedianRow({up, here, down}, w, 0, w - 1, bpp, rank, nine, inPlace ? row : result);
       if (!inPlace) BlendRowByMask(row, result, nullptr, w, bpp, channels);
       std::swap(above, here);
     }
@@ -220,12 +224,13 @@ void NetworkMedianInPlace(CImage& img, int32_t bpp, Rank rank) {
 }
 
 // Each channel's value of rank u straight from its window's samples.
-void CountedMedian(CImage& img, const SourceCopy& src, const platform::Rect& box, int32_t bpp, int32_t r, Rank rank) {
+void CountedMedian(CImage& img, const SourceCopy& src, const platform::Rect& box, int32_t bpp, int32_t r, Rank rank,
+                   const windowrank::RankForms& forms) {
   const int32_t w = img.Width(), h = img.Height(), channels = std::min(bpp, 3);
   windowrank::ForEachRankedRow(
       img, src, box, bpp, r, channels,
       [&](const windowrank::Window& win, int64_t lanes, uint8_t* out, int32_t, int32_t, std::vector<uint8_t>&) {
-        windowrank::ValueAtRank(win, lanes, rank(win.Samples()), out);
+        forms.ValueAtRank(win, 0, lanes, rank(win.Samples()), out);
       },
       [&](int32_t x, int32_t y, uint8_t* out) {
         uint8_t v[windowrank::kMostSamples];
@@ -242,21 +247,21 @@ void CountedMedian(CImage& img, const SourceCopy& src, const platform::Rect& box
 // The fifth of nine without sorting them: with each column of three sorted, it is the
 // middle of the largest low, the middle middle and the smallest high of the three
 // columns. A column serves three windows, so it is sorted once, for the whole row.
-void medianlanes::MedianOfNine(const uint8_t* up, const uint8_t* here, const uint8_t* down, int64_t lanes,
-                               int32_t bpp, uint8_t* out) {
-  int64_t done = 0;
-#ifdef TL_HAVE_LANES
-  if (Simd::At(Simd::kAvx512)) done = MedianOfNine512(up, here, down, lanes, bpp, out);
-  if (Simd::At(Simd::kAvx2))
-    done += MedianOfNine256(up + done, here + done, down + done, lanes - done, bpp, out + done);
-#endif
-  lanes -= done;
+void medianlanes::MedianOfNinePlain(const uint8_t* up, const uint8_t* here, const uint8_t* down, int64_t lanes,
+                                    int32_t bpp, uint8_t* out) {
   if (lanes == 0) return;
-  up += done, here += done, down += done, out += done;
   thread_local std::vector<uint8_t> sorted;
   const int64_t n = lanes + 2 * int64_t(bpp);
   sorted.resize(size_t(3 * n));
   SortColumns(up - bpp, here - bpp, down - bpp, n, sorted.data(), sorted.data() + n, sorted.data() + 2 * n);
   const uint8_t* lo = sorted.data() + bpp;
   MiddleOfColumns(lo, lo + n, lo + 2 * n, lanes, bpp, out);
+}
+
+medianlanes::MedianForms medianlanes::MedianFormsAt([[maybe_unused]] Simd::Level level) {
+#ifdef TL_HAVE_LANES
+  if (level >= Simd::kAvx512) return {MedianOfNine512};
+  if (level >= Simd::kAvx2) return {MedianOfNine256};
+#endif
+  return {MedianOfNinePlain};
 }

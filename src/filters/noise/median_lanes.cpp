@@ -58,19 +58,19 @@ TL_LANES512 inline __m512i MedianStep512(const uint8_t* up, const uint8_t* here,
 
 }  // namespace
 
-TL_LANES256 int64_t MedianOfNine256(const uint8_t* up, const uint8_t* here, const uint8_t* down, int64_t lanes,
-                                    int32_t bpp, uint8_t* out) {
+TL_LANES256 void MedianOfNine256(const uint8_t* up, const uint8_t* here, const uint8_t* down, int64_t lanes,
+                                 int32_t bpp, uint8_t* out) {
   int64_t i = 0;
   for (; i + 32 <= lanes; i += 32)
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), MedianStep256(up + i, here + i, down + i, bpp));
-  return i;
+  MedianOfNinePlain(up + i, here + i, down + i, lanes - i, bpp, out + i);
 }
 
-TL_LANES512 int64_t MedianOfNine512(const uint8_t* up, const uint8_t* here, const uint8_t* down, int64_t lanes,
-                                    int32_t bpp, uint8_t* out) {
+TL_LANES512 void MedianOfNine512(const uint8_t* up, const uint8_t* here, const uint8_t* down, int64_t lanes,
+                                 int32_t bpp, uint8_t* out) {
   int64_t i = 0;
   for (; i + 64 <= lanes; i += 64) _mm512_storeu_si512(out + i, MedianStep512(up + i, here + i, down + i, bpp));
-  return i;
+  MedianOfNine256(up + i, here + i, down + i, lanes - i, bpp, out + i);
 }
 
 }  // namespace medianlanes

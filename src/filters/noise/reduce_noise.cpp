@@ -24,7 +24,7 @@ inline void ReducedPixel(const uint8_t* px, const int32_t* atOrBelow, int32_t sa
 }
 
 void CountedReduceNoise(CImage& img, const SourceCopy& src, const platform::Rect& box, int32_t bpp, int32_t r,
-                        double f) {
+                        double f, const windowrank::RankForms& forms) {
   const int32_t w = img.Width(), h = img.Height(), channels = std::min(bpp, 3);
   windowrank::ForEachRankedRow(
       img, src, box, bpp, r, channels,
@@ -32,7 +32,7 @@ void CountedReduceNoise(CImage& img, const SourceCopy& src, const platform::Rect
           std::vector<uint8_t>& counts) {
         const uint8_t* old = src.At(x, y);
         counts.resize(size_t(lanes));
-        windowrank::CountAtOrBelow(win, lanes, old, counts.data());
+        forms.CountAtOrBelow(win, 0, lanes, old, counts.data());
         const int32_t samples = win.Samples();
         for (int64_t i = 0; i < lanes; i += bpp) {
           const int32_t n[3] = {counts[size_t(i)], counts[size_t(i) + (channels > 1)],
@@ -59,7 +59,8 @@ bool CImage::ReduceNoise(int32_t radius, int32_t strength) {
     const int32_t channels = std::min(bpp, 3);
     const double f = (strength / 100.0) * -0.2;
     const SourceCopy src = SourceCopy::Plain(*this);
-    if (windowrank::LanesServe(radius)) return CountedReduceNoise(*this, src, box, bpp, radius, f);
+    const windowrank::RankForms forms = windowrank::RankFormsAt(Simd::Active());
+    if (windowrank::LanesServe(forms, radius)) return CountedReduceNoise(*this, src, box, bpp, radius, f, forms);
     ForEachRankWindow(*this, src, box, bpp, radius, [&](uint8_t* px, RankHistogram* hist, int32_t samples, int32_t m) {
       if (m == 0) return;
       int32_t n[3] = {};

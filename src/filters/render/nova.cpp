@@ -24,9 +24,10 @@ bool CImage::Nova(COLORREF color, int32_t radius, int32_t spokeAmount, int32_t r
     if (bpp != 3 && bpp != 4) return false;
     const nova::Spokes spokes = nova::DrawSpokes(color, Clamp(spokeAmount, 1, kMostSpokes), randomHue);
     const double r = std::max(radius, 1);
+    const rowlanes::RowForms rows = rowlanes::RowFormsAt(Simd::Active());
     ForEachSelectedRow(*this, RowOrder::Bands, [&](int32_t y, int32_t x0, int32_t x1, const uint8_t* mask) {
       uint8_t* p = Pointer() + int64_t(y) * Stride() + int64_t(x0) * bpp;
-      nova::NovaRow(spokes, x0, x1, centerX, r, (double(y) - centerY) / r, mask, p, bpp);
+      nova::NovaRow(spokes, x0, x1, centerX, r, (double(y) - centerY) / r, mask, p, bpp, rows);
     });
     return false;
   });

@@ -104,15 +104,15 @@ void RowAngles(const double* u, int32_t count, double v, double* angle) {
 // independent steps: the divisions and roots of one pass overlap from pixel to pixel,
 // where a pixel at a time waits for each in turn.
 void NovaRow(const Spokes& spokes, int32_t x0, int32_t x1, double centerX, double radius, double v,
-             const uint8_t* mask, uint8_t* p, int32_t bpp) {
+             const uint8_t* mask, uint8_t* p, int32_t bpp, const rowlanes::RowForms& rows) {
   const int32_t count = x1 - x0 + 1;
   if (count <= 0) return;
   thread_local std::vector<double> scratch;
   scratch.resize(size_t(count) * 3);
   double *u = scratch.data(), *core = u + count, *angle = core + count;
   // u = (x - centerX) / radius, and the core weight 0.9 / (l + 0.001) of the distance l.
-  rowlanes::AffineQuotients(x0, count, 1, -centerX, radius, u);
-  rowlanes::InverseDistances(u, count, v * v, 0.9, 0.001, core);
+  rows.AffineQuotients(x0, count, 1, -centerX, radius, u);
+  rows.InverseDistances(u, count, v * v, 0.9, 0.001, core);
   RowAngles(u, count, v, angle);
 
   const float* brightness = spokes.Brightness.data();

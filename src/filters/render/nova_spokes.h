@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "filters/row_lanes.h"
 #include "platform/colors.h"
 
 namespace nova {
@@ -27,8 +28,8 @@ double SpokeAngle(double u, double v);
 
 // One row segment of the nova: columns x0 .. x1 of a row that lies v radii below the
 // centre, the pixels at `p` (`bpp` bytes apart) lit over their old values and weighted
-// by the mask bytes (nullptr: all 255).
+// by the mask bytes (nullptr: all 255); `rows` the row kernels' forms.
 void NovaRow(const Spokes& spokes, int32_t x0, int32_t x1, double centerX, double radius, double v,
-             const uint8_t* mask, uint8_t* p, int32_t bpp);
+             const uint8_t* mask, uint8_t* p, int32_t bpp, const rowlanes::RowForms& rows);
 
 }  // namespace nova

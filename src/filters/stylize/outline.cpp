@@ -131,7 +131,7 @@ inline uint8_t SpreadOf(int32_t smallest, int32_t atLow, int32_t atHigh, const O
 }
 
 void CountedOutline(CImage& img, const SourceCopy& src, const platform::Rect& box, int32_t bpp, int32_t r,
-                    int32_t intensity) {
+                    int32_t intensity, const windowrank::RankForms& forms) {
   const int32_t w = img.Width(), h = img.Height();
   auto rankOf = [](int64_t t) { return int32_t(std::clamp<int64_t>(t, 0, 256)); };
   windowrank::ForEachRankedRow(
@@ -142,11 +142,11 @@ void CountedOutline(CImage& img, const SourceCopy& src, const platform::Rect& bo
         uint8_t* smallest = ranked.data();
         uint8_t* atLow = smallest + lanes;
         uint8_t* atHigh = atLow + lanes;
-        windowrank::Minimum(win, lanes, smallest);
+        forms.Minimum(win, 0, lanes, smallest);
         // A rank past the window's samples reaches no level: 255 here, 256 in the walk,
         // which the ends clamp alike.
-        if (p.Low > 0) windowrank::ValueAtRank(win, lanes, rankOf(p.Low), atLow);
-        if (p.High > std::max<int64_t>(p.Low, 0)) windowrank::ValueAtRank(win, lanes, rankOf(p.High), atHigh);
+        if (p.Low > 0) forms.ValueAtRank(win, 0, lanes, rankOf(p.Low), atLow);
+        if (p.High > std::max<int64_t>(p.Low, 0)) forms.ValueAtRank(win, 0, lanes, rankOf(p.High), atHigh);
         for (int64_t i = 0; i < lanes; ++i) out[i] = SpreadOf(smallest[i], atLow[i], atHigh[i], p);
       },
       [&](int32_t x, int32_t y, uint8_t* out) {
@@ -173,8 +173,9 @@ bool CImage::OutLine(int32_t thickness, int32_t intensity) {
     const int64_t stride = Stride();
     // A negative radius counts as none: the window is the pixel itself.
     const int64_t t = std::max(thickness, 0);
-    if (windowrank::LanesServe(thickness)) {
-      CountedOutline(*this, SourceCopy::Plain(*this), box, bpp, thickness, intensity);
+    const windowrank::RankForms forms = windowrank::RankFormsAt(Simd::Active());
+    if (windowrank::LanesServe(forms, thickness)) {
+      CountedOutline(*this, SourceCopy::Plain(*this), box, bpp, thickness, intensity, forms);
       return true;
     }
     ScratchBytes copy;

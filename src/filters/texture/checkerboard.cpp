@@ -45,6 +45,7 @@ bool CImage::Checkerboard(int32_t scaleX, int32_t scaleY, int32_t fuzziness, int
       foreBytes[k] = uint8_t(RoundHalfEvenSmall(fore[k]));
       backBytes[k] = uint8_t(RoundHalfEvenSmall(back[k]));
     }
+    const rowlanes::RowForms rows = rowlanes::RowFormsAt(Simd::Active());
     ForEachSelectedRow(*this, RowOrder::Bands, [&](int32_t y, int32_t x0, int32_t x1, const uint8_t* mask) {
       // The plane coordinates of the row first, in a loop of independent divisions.
       const int32_t count = x1 - x0 + 1;
@@ -52,8 +53,8 @@ bool CImage::Checkerboard(int32_t scaleX, int32_t scaleY, int32_t fuzziness, int
       plane.resize(size_t(count) * 2);
       double *us = plane.data(), *vs = us + count;
       // u = (x c + y s) / sizeX and v = (-x s + y c) / sizeY, where (-x) s is -(x s).
-      rowlanes::AffineQuotients(x0, count, c, y * s, sizeX, us);
-      rowlanes::AffineQuotients(x0, count, -s, y * c, sizeY, vs);
+      rows.AffineQuotients(x0, count, c, y * s, sizeX, us);
+      rows.AffineQuotients(x0, count, -s, y * c, sizeY, vs);
       uint8_t* p = Pointer() + int64_t(y) * Stride() + int64_t(x0) * bpp;
       for (int32_t i = 0; i < count; ++i, p += bpp) {
         const int32_t m = mask ? mask[i] : 255;

@@ -29,7 +29,8 @@ TEST(MedianLanes, RowKernelSweep) {
     filtersweep::SweepUpTo(Simd::kAvx512Vbmi, shape, [&](const uint8_t* in, uint8_t* out, const Rows& r) {
       if (r.width > 2) {
         const uint8_t* here = in + r.inStride + bpp;
-        medianlanes::MedianOfNine(here - r.inStride, here, here + r.inStride, int64_t(r.width - 2) * bpp, bpp, out);
+        medianlanes::MedianFormsAt(Simd::Active())
+            .MedianOfNine(here - r.inStride, here, here + r.inStride, int64_t(r.width - 2) * bpp, bpp, out);
       }
       return std::vector<int64_t>{};
     });
