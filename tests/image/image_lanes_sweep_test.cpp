@@ -13,7 +13,6 @@
 #include "image/selection/mask_extremes.h"
 #include "image/selection/split_row.h"
 #include "image/selection/wand_weights.h"
-#include "filters/blur/tent_plane_blur.h"
 #include "platform/colors.h"
 #include "support/lane_sweep.h"
 
@@ -62,19 +61,6 @@ TEST(ImageLanesSweep, WandWeights) {
       return std::vector<int64_t>{};
     });
   }
-}
-
-// The triangular blur of a plane in place: radius 1 (its own tent), windows shorter and
-// taller than the plane; eight columns a step, eight row steps a lane set, 32 bytes a
-// tent step.
-TEST(ImageLanesSweep, PlaneBlur) {
-  for (const int32_t radius : {1, 2, 9})
-    lanesweep::Sweep({1, 1, 6, {8, 16, 32, 2 * radius + 10}},
-                     [&](const uint8_t*, uint8_t* plane, const lanesweep::Rows& r) {
-                       const size_t bytes = size_t(r.outStride) * size_t(r.height - 1) + size_t(r.width);
-                       Utility::BlurGrayPlane({plane, bytes}, int32_t(r.outStride), r.width, r.height, radius);
-                       return std::vector<int64_t>{};
-                     });
 }
 
 // A split shape's row: edge rectangles left and right of the inside run, every other

@@ -50,7 +50,7 @@ double FarthestOffset(const Picture& p, int64_t cx, int64_t cy) {
 // truncations of every step on top), and every product and position then stays inside
 // a lane.
 bool SpinFitsLanes(const Picture& p, const SpinSteps& s) {
-  if (!Simd::At(Simd::kAvx2) || std::abs(s.D) > 16384 || s.Steps > kMaxLaneSteps) return false;
+  if (std::abs(s.D) > 16384 || s.Steps > kMaxLaneSteps) return false;
   const double bound = 2.0 * (FarthestOffset(p, s.Cx, s.Cy) + double(s.Steps) * double(std::abs(s.D) + s.F + 2));
   const double centre = double(std::max(std::abs(s.Cx), std::abs(s.Cy))) * double(kOne) + kOne;
   return bound / 256.0 * double(std::abs(s.D)) < kLaneLimit && bound * (1.0 + double(s.F) / 16384.0) < kLaneLimit &&
@@ -78,7 +78,7 @@ void SpinPixel(const Picture& p, const SpinSteps& s, int32_t x, int32_t y, int64
 // The zoom's offsets only shrink (the amount is at most 32768), so the farthest pixel
 // bounds them.
 bool ZoomFitsLanes(const Picture& p, const ZoomSteps& s) {
-  if (!Simd::At(Simd::kAvx2) || s.Steps > kMaxLaneSteps) return false;
+  if (s.Steps > kMaxLaneSteps) return false;
   const double bound = FarthestOffset(p, s.Cx, s.Cy) + 1.0;
   const double centre = double(std::max(std::abs(s.Cx), std::abs(s.Cy))) * double(kOne) + kOne;
   return (bound / 16.0 + 1.0) * double(s.Amount) < kLaneLimit && centre + bound < kLaneLimit;
@@ -111,18 +111,17 @@ void ZoomPixel(const Picture& p, const ZoomSteps& s, int32_t x, int32_t y, int64
 template <int kBpp, int kChannels>
 void Spin(CImage& img, const Picture& p, const SpinSteps& s) {
   const WindowSums::FloorDivider byN(2 * s.Steps + 1);
-  const bool lanes = SpinFitsLanes(p, s);
+  const SpinForms<kChannels> lanes =
+      SpinFitsLanes(p, s) ? SpinFormsAt<kChannels>(Simd::Active()) : SpinForms<kChannels>{};
   ResultRows::Blend(img, kBpp, kChannels, ResultRows::Walk::Rectangles, [&](int32_t y, int32_t x0, int32_t x1, uint8_t* out) {
     int32_t x = x0;
-#ifdef TL_HAVE_LANES
-    for (; lanes && x + 7 <= x1; x += 8) {
+    for (; lanes.Eight && x + 7 <= x1; x += 8) {
       int32_t sums[3 * 8];
-      SpinEight<kChannels>(p, s, x, y, sums);
+      lanes.Eight(p, s, x, y, sums);
       uint8_t* q = out + int64_t(x - x0) * kBpp;
       for (int32_t i = 0; i < 8; ++i, q += kBpp)
         for (int c = 0; c < kChannels; ++c) q[c] = uint8_t(byN(sums[c * 8 + i]));
     }
-#endif
     for (; x <= x1; ++x) {
       int64_t sum[kChannels];
       SpinPixel<kChannels>(p, s, x, y, sum);
@@ -149,17 +148,16 @@ inline void ZoomResult(const Sum* sum, int64_t step, const WindowSums::FloorDivi
 template <int kBpp, bool kAlpha>
 void Zoom(CImage& img, const Picture& p, const ZoomSteps& s) {
   const WindowSums::FloorDivider bySteps(s.Steps);
-  const bool lanes = ZoomFitsLanes(p, s);
+  const ZoomForms<kBpp, kAlpha> lanes =
+      ZoomFitsLanes(p, s) ? ZoomFormsAt<kBpp, kAlpha>(Simd::Active()) : ZoomForms<kBpp, kAlpha>{};
   ResultRows::Blend(img, kBpp, kBpp, ResultRows::Walk::Rectangles, [&](int32_t y, int32_t x0, int32_t x1, uint8_t* out) {
     int32_t x = x0;
-#ifdef TL_HAVE_LANES
-    for (; lanes && x + 7 <= x1; x += 8) {
+    for (; lanes.Eight && x + 7 <= x1; x += 8) {
       int32_t sums[4 * 8];
-      ZoomEight<kBpp, kAlpha>(p, s, x, y, sums);
+      lanes.Eight(p, s, x, y, sums);
       uint8_t* q = out + int64_t(x - x0) * kBpp;
       for (int32_t i = 0; i < 8; ++i, q += kBpp) ZoomResult<kBpp, kAlpha>(sums + i, 8, bySteps, q);
     }
-#endif
     for (; x <= x1; ++x) {
       int64_t sum[kBpp];
       ZoomPixel<kBpp, kAlpha>(p, s, x, y, sum);

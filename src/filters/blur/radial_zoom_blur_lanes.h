@@ -47,4 +47,31 @@ template <int kBpp, bool kAlpha>
 TL_LANES256 void ZoomEight(const Picture& p, const ZoomSteps& s, int32_t x, int32_t y, int32_t* sums);
 #endif
 
+// The forms of the eight-pixel steps that run at one level; none where no wide lanes
+// run, and the pixels go one by one. Picked once when an operation starts, by
+// SpinFormsAt or ZoomFormsAt of Simd::Active().
+template <int kChannels>
+struct SpinForms {
+  void (*Eight)(const Picture& p, const SpinSteps& s, int32_t x, int32_t y, int32_t* sums) = nullptr;
+};
+template <int kChannels>
+SpinForms<kChannels> SpinFormsAt([[maybe_unused]] Simd::Level level) {
+#ifdef TL_HAVE_LANES
+  if (level >= Simd::kAvx2) return {SpinEight<kChannels>};
+#endif
+  return {};
+}
+
+template <int kBpp, bool kAlpha>
+struct ZoomForms {
+  void (*Eight)(const Picture& p, const ZoomSteps& s, int32_t x, int32_t y, int32_t* sums) = nullptr;
+};
+template <int kBpp, bool kAlpha>
+ZoomForms<kBpp, kAlpha> ZoomFormsAt([[maybe_unused]] Simd::Level level) {
+#ifdef TL_HAVE_LANES
+  if (level >= Simd::kAvx2) return {ZoomEight<kBpp, kAlpha>};
+#endif
+  return {};
+}
+
 }  // namespace radialzoom

@@ -76,16 +76,15 @@ bool CImage::SurfaceBlur(int32_t radius, int32_t threshold) {
     ScratchBytes copy;  // pages that stay mapped from run to run
     copy.Assign(Pointer(), Pointer() + int64_t(Stride()) * Height());
     const Source src{copy.data(), Stride(), bpp};
-#ifdef TL_HAVE_LANES
     SurfaceLanes::Weights lanes;
-    if (SurfaceLanes::Prepare(weights.Of, weights.Reach, r, lanes)) {
-      ForPixelSize<3, 4, 1>(bpp, [&]<int32_t kBpp>() {
-        SurfaceLanes::Blur<kBpp, ColourChannels(kBpp)>(*this, src, r, lanes);
-      });
-      return true;
-    }
-#endif
-    ForPixelSize<3, 4, 1>(bpp, [&]<int32_t kBpp>() { Blur<kBpp, ColourChannels(kBpp)>(*this, src, r, weights); });
+    const bool fits = SurfaceLanes::Prepare(weights.Of, weights.Reach, r, lanes);
+    ForPixelSize<3, 4, 1>(bpp, [&]<int32_t kBpp>() {
+      constexpr int kChannels = ColourChannels(kBpp);
+      const auto wide = fits ? SurfaceLanes::SurfaceFormsAt<kBpp, kChannels>(Simd::Active())
+                             : SurfaceLanes::SurfaceForms<kBpp, kChannels>{};
+      if (wide.Blur) wide.Blur(*this, src, r, lanes);
+      else Blur<kBpp, kChannels>(*this, src, r, weights);
+    });
     return true;
   });
 }

@@ -34,7 +34,7 @@ struct Weights {
 // None when the counts of a window of radius r or the weighted differences would leave
 // 16 bits (the pair sums of the dot products then stay inside 32).
 inline bool Prepare(const std::array<int64_t, 256>& of, int32_t reach, int32_t r, Weights& lw) {
-  if (!Simd::At(Simd::kAvx2) || r > 90) return false;  // (2 x 90 + 1)^2 = 32761 counts at most
+  if (r > 90) return false;  // (2 x 90 + 1)^2 = 32761 counts at most
   lw.Reach = reach;
   for (int32_t j = 0; j <= 2 * reach; ++j) {
     const int64_t k = j - reach, wk = of[size_t(std::abs(k))] * k;
@@ -248,5 +248,20 @@ void Blur(CImage& img, const WindowHistogram::Source& src, int32_t r, const Weig
 }
 
 #endif
+
+// The wide blur of pictures of kBpp bytes a pixel that runs at one level; none where no
+// wide lanes run, and the plain histogram walk serves. Picked once when an operation
+// starts, by SurfaceFormsAt(Simd::Active()).
+template <int kBpp, int kChannels>
+struct SurfaceForms {
+  void (*Blur)(CImage& img, const WindowHistogram::Source& src, int32_t r, const Weights& lw) = nullptr;
+};
+template <int kBpp, int kChannels>
+SurfaceForms<kBpp, kChannels> SurfaceFormsAt([[maybe_unused]] Simd::Level level) {
+#ifdef TL_HAVE_LANES
+  if (level >= Simd::kAvx2) return {Blur<kBpp, kChannels>};
+#endif
+  return {};
+}
 
 }  // namespace SurfaceLanes

@@ -51,14 +51,18 @@ inline uint8_t WindowMean(const Acc* sums, int64_t step, int64_t o, int64_t r, i
 // next integer, far beyond the error), and the sums in 32 bits.
 constexpr int64_t kLaneRadius = 4096;
 
-bool UseLanes(const CImage& img, int32_t bpp, const Radii& a, const Radii& b) {
-  return Simd::At(Simd::kAvx2) && bpp >= 3 && a.R[255] <= kLaneRadius && b.R[255] <= kLaneRadius &&
-         int64_t(std::max(img.Width(), img.Height())) * 255 < (int64_t(1) << 31) - 1;
+// The lane forms where they serve the picture and the radii; none elsewhere.
+VariableForms LaneFormsFor(const CImage& img, int32_t bpp, const Radii& a, const Radii& b) {
+  if (bpp >= 3 && a.R[255] <= kLaneRadius && b.R[255] <= kLaneRadius &&
+      int64_t(std::max(img.Width(), img.Height())) * 255 < (int64_t(1) << 31) - 1)
+    return VariableFormsAt(Simd::Active());
+  return {};
 }
 
 // The vertical pass into `out` (laid out like the image), in strips of columns.
 template <class Acc>
-void VerticalPass(const CImage& img, const MapPicture& map, const Radii& radii, int32_t bpp, bool lanes, uint8_t* out) {
+void VerticalPass(const CImage& img, const MapPicture& map, const Radii& radii, int32_t bpp, const VariableForms& lanes,
+                  uint8_t* out) {
   const int32_t w = img.Width(), h = img.Height();
   const int64_t stride = img.Stride();
   // A strip's sums stay near a quarter of a megabyte, up to 32 columns.
@@ -83,14 +87,12 @@ void VerticalPass(const CImage& img, const MapPicture& map, const Radii& radii, 
       const uint8_t* g = map.Row(y);
       const uint8_t* src = img.Pointer() + y * stride + int64_t(c0) * bpp;
       uint8_t* dst = out + y * stride + int64_t(c0) * bpp;
-#ifdef TL_HAVE_LANES
       if constexpr (sizeof(Acc) == 4) {
-        if (lanes) {
-          VerticalRowWide(sums.data(), lanesPerRow, g, map, c0, columns, y, h, bpp, radii, inverse, dst);
+        if (lanes.VerticalRow) {
+          lanes.VerticalRow(sums.data(), lanesPerRow, g, map, c0, columns, y, h, bpp, radii, inverse, dst);
           continue;
         }
       }
-#endif
       for (int32_t x = 0; x < columns; ++x) {
         const uint8_t level = g[map.Column(c0 + x)];
         const int64_t r = radii.R[level];
@@ -105,7 +107,7 @@ void VerticalPass(const CImage& img, const MapPicture& map, const Radii& radii, 
 }
 
 // The horizontal pass over the selected rows, from the vertical pass's buffer.
-void HorizontalPass(CImage& img, const MapPicture& map, const Radii& radii, int32_t bpp, bool lanes,
+void HorizontalPass(CImage& img, const MapPicture& map, const Radii& radii, int32_t bpp, const VariableForms& lanes,
                     const uint8_t* buffer) {
   const int32_t w = img.Width();
   const Inverses inverse(radii);
@@ -114,18 +116,16 @@ void HorizontalPass(CImage& img, const MapPicture& map, const Radii& radii, int3
     thread_local std::vector<uint8_t> result;
     result.resize(size_t(x1 - x0 + 1) * size_t(bpp) + 4);
     uint8_t* dst = img.Pointer() + int64_t(y) * img.Stride() + int64_t(x0) * bpp;
-#ifdef TL_HAVE_LANES
-    if (lanes) {
+    if (lanes.HorizontalRow) {
       thread_local std::vector<int32_t> sums;
       sums.resize(size_t(w + 1) * size_t(bpp) + 1);
       for (int32_t k = 0; k < bpp; ++k) sums[size_t(k)] = 0;
       for (int64_t i = 0; i < int64_t(w) * bpp; ++i) sums[size_t(i + bpp)] = sums[size_t(i)] + row[i];
       sums.back() = 0;
-      HorizontalRowWide(sums.data(), map.Row(y), map, x0, x1, w, bpp, radii, inverse, result.data());
+      lanes.HorizontalRow(sums.data(), map.Row(y), map, x0, x1, w, bpp, radii, inverse, result.data());
       BlendRowByMask(dst, result.data(), mask, x1 - x0 + 1, bpp, bpp);
       return;
     }
-#endif
     thread_local std::vector<int64_t> sums;
     sums.resize(size_t(w + 1) * size_t(bpp));
     for (int32_t k = 0; k < bpp; ++k) sums[size_t(k)] = 0;
@@ -146,6 +146,13 @@ void HorizontalPass(CImage& img, const MapPicture& map, const Radii& radii, int3
 
 }  // namespace
 
+VariableForms variableblur::VariableFormsAt([[maybe_unused]] Simd::Level level) {
+#ifdef TL_HAVE_LANES
+  if (level >= Simd::kAvx2) return {VerticalRowWide, HorizontalRowWide};
+#endif
+  return {};
+}
+
 bool CImage::VariableBlur(CImage& mask, int32_t radiusX, int32_t radiusY, bool stretch) {
   CImage& img = *this;
   RunFilter(img, kCaption, [&] {
@@ -155,7 +162,7 @@ bool CImage::VariableBlur(CImage& mask, int32_t radiusX, int32_t radiusY, bool s
     if (bpp == 0) return false;
     ScratchBytes buffer(size_t(int64_t(img.Stride()) * img.Height()));  // pages that stay mapped from run to run
     const Radii vertical(radiusY), horizontal(radiusX);
-    const bool lanes = UseLanes(img, bpp, vertical, horizontal);
+    const VariableForms lanes = LaneFormsFor(img, bpp, vertical, horizontal);
     // Column sums stay in 32 bits unless a column is taller than 255 of them can hold.
     if (int64_t(img.Height()) * 255 < (int64_t(1) << 31))
       VerticalPass<int32_t>(img, map, vertical, bpp, lanes, buffer.data());

@@ -56,4 +56,16 @@ TL_LANES256 void HorizontalRowWide(const int32_t* sums, const uint8_t* g, const 
                                    int32_t w, int32_t bpp, const Radii& radii, const Inverses& inverse, uint8_t* out);
 #endif
 
+// The wide passes' rows that run at one level; none where no wide lanes run, and the
+// plain walks serve. Picked once when an operation starts, by
+// VariableFormsAt(Simd::Active()).
+struct VariableForms {
+  void (*VerticalRow)(const int32_t* sums, int64_t lanesPerRow, const uint8_t* g, const MapPicture& map, int32_t c0,
+                      int32_t columns, int32_t y, int32_t h, int32_t bpp, const Radii& radii, const Inverses& inverse,
+                      uint8_t* dst) = nullptr;
+  void (*HorizontalRow)(const int32_t* sums, const uint8_t* g, const MapPicture& map, int32_t x0, int32_t x1,
+                        int32_t w, int32_t bpp, const Radii& radii, const Inverses& inverse, uint8_t* out) = nullptr;
+};
+VariableForms VariableFormsAt(Simd::Level level);
+
 }  // namespace variableblur

@@ -15,6 +15,7 @@
 #include "filters/filter_captions.h"
 #include "filters/sketch/photocopy_lanes.h"
 #include "filters/filter_frame.h"
+#include "filters/lane_forms.h"
 #include "filters/scratch_bytes.h"
 #include "image/cimage.h"
 #include "image/ops/row_bands.h"
@@ -41,28 +42,31 @@ int32_t PhotoCopyBytes(const CImage& img) {
 
 }  // namespace
 
-void photocopy::GreyRow(const uint8_t* s, uint8_t* g, int32_t n, int32_t bpp) {
-  int32_t x = 0;
-#ifdef TL_HAVE_LANES
-  if (Simd::At(Simd::kAvx2)) x = GreyRowWide(s, g, n, bpp), s += int64_t(x) * bpp;
-#endif
-  for (; x < n; ++x, s += bpp) g[x] = uint8_t((s[2] + 2 * s[1] + s[0]) >> 2);
+void photocopy::GreyRow(const PhotoForms& forms, const uint8_t* s, uint8_t* g, int32_t n, int32_t bpp) {
+  int32_t x = forms.GreyRow(s, g, n, bpp);
+  for (s += int64_t(x) * bpp; x < n; ++x, s += bpp) g[x] = uint8_t((s[2] + 2 * s[1] + s[0]) >> 2);
 }
 
-void photocopy::StoreForLater(uint8_t* dst, const uint8_t* src, size_t n) {
+namespace {
+
+void StoreNow(uint8_t* dst, const uint8_t* src, size_t n) { std::memcpy(dst, src, n); }
+
+}  // namespace
+
+photocopy::PhotoForms photocopy::PhotoFormsAt([[maybe_unused]] Simd::Level level) {
 #ifdef TL_HAVE_LANES
-  if (Simd::At(Simd::kAvx2)) return StoreForLaterWide(dst, src, n);
+  if (level >= Simd::kAvx2) return {GreyRowWide, StoreForLaterWide};
 #endif
-  std::memcpy(dst, src, n);
+  return {NoLaneSteps<decltype(PhotoForms::GreyRow)>::Run, StoreNow};
 }
 
 namespace {
 
 using photocopy::GreyRow;
-using photocopy::StoreForLater;
+using photocopy::PhotoForms;
 
 // The grey level of every pixel of the box, row-major without padding.
-ScratchBytes GreyPlane(const CImage& img, const platform::Rect& box, int32_t bpp) {
+ScratchBytes GreyPlane(const CImage& img, const platform::Rect& box, int32_t bpp, const PhotoForms& forms) {
   const int32_t w = box.Right - box.Left + 1, h = box.Bottom - box.Top + 1;
   ScratchBytes grey(size_t(w) * size_t(h));
   ForEachRowBand(h, int64_t(w) * (bpp + 1), [&](int32_t first, int32_t end) {
@@ -72,7 +76,7 @@ ScratchBytes GreyPlane(const CImage& img, const platform::Rect& box, int32_t bpp
       if (bpp == 1) {
         std::copy_n(s, w, g);
       } else {
-        GreyRow(s, g, w, bpp);
+        GreyRow(forms, s, g, w, bpp);
       }
     }
   });
@@ -264,7 +268,8 @@ struct Pairs {
   const uint16_t* Row(int32_t y) const { return reinterpret_cast<const uint16_t*>(Plane.data()) + int64_t(y) * W; }
 };
 
-Pairs BlurredPairs(const ScratchBytes& grey, int32_t w, int32_t h, int32_t radius, int64_t t) {
+Pairs BlurredPairs(const ScratchBytes& grey, int32_t w, int32_t h, int32_t radius, int64_t t,
+                   const PhotoForms& forms) {
   Pairs p;
   p.W = w, p.H = h;
   p.Plane.Resize(size_t(w) * size_t(h) * 2);
@@ -283,7 +288,8 @@ Pairs BlurredPairs(const ScratchBytes& grey, int32_t w, int32_t h, int32_t radiu
       const uint8_t* s = strongRows.Next();
       for (int32_t x = 0; x < w; ++x) pair[size_t(x)] = uint16_t(l[x] << 8 | s[x]);
       PairCounts::Count(pair.data(), w, set);
-      StoreForLater(reinterpret_cast<uint8_t*>(p.Row(y)), reinterpret_cast<const uint8_t*>(pair.data()), size_t(w) * 2);
+      forms.StoreForLater(reinterpret_cast<uint8_t*>(p.Row(y)), reinterpret_cast<const uint8_t*>(pair.data()),
+                          size_t(w) * 2);
     }
     photocopy::StreamedRowsSeen();  // by the threads of the last pass
     counts.Give(set);
@@ -344,7 +350,8 @@ bool CImage::PhotoCopy(int32_t radius, int32_t threshold, COLORREF backColor, CO
     std::array<int32_t, 3> back{bb, bg, br}, fore{fb, fg, fr};
     if (bpp == 1) back[0] = (br + 2 * bg + bb) / 4, fore[0] = (fr + 2 * fg + fb) / 4;
     const int32_t w = box.Right - box.Left + 1, h = box.Bottom - box.Top + 1;
-    const Pairs pairs = BlurredPairs(GreyPlane(*this, box, bpp), w, h, std::max(radius, 0), t);
+    const PhotoForms forms = photocopy::PhotoFormsAt(Simd::Active());
+    const Pairs pairs = BlurredPairs(GreyPlane(*this, box, bpp, forms), w, h, std::max(radius, 0), t, forms);
     const Ramps& ramps = pairs.Widths;
     const int32_t channels = bpp == 4 ? 3 : bpp;
     // The bytes of every pair that occurs, packed from the low byte up.
@@ -373,7 +380,7 @@ bool CImage::PhotoCopy(int32_t radius, int32_t threshold, COLORREF backColor, CO
                            if (m) {
                              BlendRowByMask(px, line.data(), m, w, bpp, channels);
                            } else {  // a whole row of 8 or 24 bits, made in the cache and stored past it
-                             StoreForLater(px, line.data(), line.size());
+                             forms.StoreForLater(px, line.data(), line.size());
                            }
                          };
                          RunSelectedRows(mask, rows.data(), first, end, row);

@@ -154,7 +154,7 @@ void PlainLines(const DericheCoefficients& k, const uint8_t* src, int64_t step, 
   Lines(k, src, step, lanes, length, p, q, out);
 }
 
-#if defined(__x86_64__)
+#ifdef TL_HAVE_LANES
 // Four doubles an instruction; no fused multiply-adds (the build keeps every product
 // rounded apart).
 TL_LANES256 void WideLines(const DericheCoefficients& k, const uint8_t* src, int64_t step,
@@ -165,11 +165,15 @@ TL_LANES256 void WideLines(const DericheCoefficients& k, const uint8_t* src, int
 
 }  // namespace
 
-void DericheLines(const DericheCoefficients& k, const uint8_t* src, int64_t step, int32_t lanes, int32_t length,
-                  double* p, double* q, uint8_t* out) {
+void DericheLines(const DericheForms& forms, const DericheCoefficients& k, const uint8_t* src, int64_t step,
+                  int32_t lanes, int32_t length, double* p, double* q, uint8_t* out) {
   if (length <= 0 || lanes <= 0) return;
-#if defined(__x86_64__)
-  if (Simd::At(Simd::kAvx2)) return WideLines(k, src, step, lanes, length, p, q, out);
+  forms.Lines(k, src, step, lanes, length, p, q, out);
+}
+
+DericheForms DericheFormsAt([[maybe_unused]] Simd::Level level) {
+#ifdef TL_HAVE_LANES
+  if (level >= Simd::kAvx2) return {WideLines};
 #endif
-  PlainLines(k, src, step, lanes, length, p, q, out);
+  return {PlainLines};
 }

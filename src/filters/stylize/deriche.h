@@ -6,6 +6,8 @@
 // value falling along the line gives a positive response.
 #include <cstdint>
 
+#include "base/simd.h"
+
 struct DericheCoefficients {
   double N[5];   // causal feed-forward
   double M[5];   // anticausal feed-forward
@@ -22,7 +24,17 @@ DericheCoefficients GetDericheCoefficients(double sigma);
 // Filters `lanes` interleaved lines of `length` samples at once: sample t of lane l is
 // the byte src[t * step + l]. out[t * lanes + l] gets the response rounded (halves to
 // even) and clamped to 0 .. 255. Work space: p holds length x lanes doubles, q
-// kDericheWorkRows x lanes (the recursions keep their last rows and samples only).
+// kDericheWorkRows x lanes (the recursions keep their last rows and samples only). The
+// lines run in the form of `forms`.
 inline constexpr int32_t kDericheBackRows = 8, kDericheWorkRows = 2 * kDericheBackRows;
-void DericheLines(const DericheCoefficients& k, const uint8_t* src, int64_t step, int32_t lanes, int32_t length,
-                  double* p, double* q, uint8_t* out);
+struct DericheForms;
+void DericheLines(const DericheForms& forms, const DericheCoefficients& k, const uint8_t* src, int64_t step,
+                  int32_t lanes, int32_t length, double* p, double* q, uint8_t* out);
+
+// The form of the lines that runs at one level, picked once when an operation starts, by
+// DericheFormsAt(Simd::Active()).
+struct DericheForms {
+  void (*Lines)(const DericheCoefficients& k, const uint8_t* src, int64_t step, int32_t lanes, int32_t length,
+                double* p, double* q, uint8_t* out);
+};
+DericheForms DericheFormsAt(Simd::Level level);

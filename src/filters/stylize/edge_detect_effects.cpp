@@ -21,24 +21,23 @@ std::array<int32_t, 9> EdgeEnhanceKernel(int32_t angle) {
           w(a - q),     w(a - 2 * q), w(a - 3 * q)};  // bottom-left, bottom, bottom-right
 }
 
-void edgelanes::EdgeEnhanceRow(const uint8_t* p, ptrdiff_t b, ptrdiff_t s, int32_t bytes, uint8_t* out,
-                               const std::array<int32_t, 9>& k) {
+void edgelanes::EdgeEnhanceRow(const EdgeForms& forms, const uint8_t* p, ptrdiff_t b, ptrdiff_t s, int32_t bytes,
+                               uint8_t* out, const std::array<int32_t, 9>& k) {
   auto weighted = [&k](const uint8_t* p, ptrdiff_t b, ptrdiff_t s) {
     return k[0] * p[-s - b] + k[1] * p[-s] + k[2] * p[-s + b] + k[3] * p[-b] + k[5] * p[b] + k[6] * p[s - b] +
            k[7] * p[s] + k[8] * p[s + b];
   };
-  int32_t j = 0;
-#ifdef TL_HAVE_LANES
-  if (Simd::At(Simd::kAvx2)) j = EdgeEnhanceRowWide(p, b, s, bytes, out, k);
-#endif
+  int32_t j = forms.EdgeEnhance(p, b, s, bytes, out, k);
   for (; j < bytes; ++j) out[j] = ClampToByte(weighted(p + j, b, s));
 }
 
 bool CImage::EdgeDetectEffects(int32_t angle) {
   const std::array<int32_t, 9> k = EdgeEnhanceKernel(angle);
+  const edgelanes::EdgeForms forms = edgelanes::EdgeFormsAt(Simd::Active());
   constexpr const char* kCaption = FilterCaption("EdgeDetectEffects", CaptionAt::Operation);
   return RunEdgeFrame(*this, kCaption, EdgeBorder::BlackAround(1), EdgeWalk::Rects,
-                      [&k](const PaddedCopy& copy, int32_t y, int32_t x0, int32_t n, uint8_t* out) {
-                        edgelanes::EdgeEnhanceRow(copy.At(x0, y), copy.Bpp, copy.RowBytes, n * copy.Bpp, out, k);
+                      [&k, &forms](const PaddedCopy& copy, int32_t y, int32_t x0, int32_t n, uint8_t* out) {
+                        edgelanes::EdgeEnhanceRow(forms, copy.At(x0, y), copy.Bpp, copy.RowBytes, n * copy.Bpp, out,
+                                                  k);
                       });
 }

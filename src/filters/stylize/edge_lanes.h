@@ -2,8 +2,8 @@
 // The row kernels of the three-by-three edge operations (find edges, edge enhancement)
 // and of emboss and relief. Each row kernel lives in its operation's file, plain, and
 // hands the leading bytes of the row to its wide form (in the operation's _lanes.cpp)
-// where the active level offers one; the wide form returns how many it did and gives
-// the plain kernel's bytes.
+// of the forms picked when the operation starts; the wide form returns how many it did
+// and gives the plain kernel's bytes.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -12,10 +12,12 @@
 
 namespace edgelanes {
 
+struct EdgeForms;
+
 // Bytes [0, bytes) of out from a padded copy: p is the row's first channel byte, b steps
 // to the next pixel and s to the next row (find_edges.cpp, edge_detect_effects.cpp).
-void FindEdgesRow(const uint8_t* p, ptrdiff_t b, ptrdiff_t s, int32_t bytes, uint8_t* out);
-void EdgeEnhanceRow(const uint8_t* p, ptrdiff_t b, ptrdiff_t s, int32_t bytes, uint8_t* out,
+void FindEdgesRow(const EdgeForms& forms, const uint8_t* p, ptrdiff_t b, ptrdiff_t s, int32_t bytes, uint8_t* out);
+void EdgeEnhanceRow(const EdgeForms& forms, const uint8_t* p, ptrdiff_t b, ptrdiff_t s, int32_t bytes, uint8_t* out,
                     const std::array<int32_t, 9>& weights);
 
 // Byte offsets of the two samples of a column of emboss and relief from the column's own
@@ -34,10 +36,10 @@ struct EmbossScale {
   int32_t Amount;
   int32_t Table[511];
 };
-void EmbossRow(const uint8_t* plus, const uint8_t* minus, const SampleOffsets& o, int32_t bpp, int32_t g, int32_t f,
-               int32_t bytes, uint8_t* out, const EmbossScale& scale);
-void ReliefRow(const uint8_t* plus, const uint8_t* minus, const SampleOffsets& o, int32_t bpp, int32_t g, int32_t f,
-               int32_t bytes, uint8_t* out);
+void EmbossRow(const EdgeForms& forms, const uint8_t* plus, const uint8_t* minus, const SampleOffsets& o, int32_t bpp,
+               int32_t g, int32_t f, int32_t bytes, uint8_t* out, const EmbossScale& scale);
+void ReliefRow(const EdgeForms& forms, const uint8_t* plus, const uint8_t* minus, const SampleOffsets& o, int32_t bpp,
+               int32_t g, int32_t f, int32_t bytes, uint8_t* out);
 
 #ifdef TL_HAVE_LANES
 TL_LANES256 int32_t FindEdgesRowWide(const uint8_t* p, ptrdiff_t b, ptrdiff_t s, int32_t bytes, uint8_t* out);
@@ -49,5 +51,18 @@ TL_LANES256 int32_t EmbossRowWide(const uint8_t* plus, const uint8_t* minus, con
 TL_LANES256 int32_t ReliefRowWide(const uint8_t* plus, const uint8_t* minus, const SampleOffsets& o, int32_t bpp,
                                   int32_t g, int32_t f, int32_t bytes, uint8_t* out);
 #endif
+
+// The wide forms that run at one level, taking none of a row where no wide lanes run.
+// Picked once when an operation starts, by EdgeFormsAt(Simd::Active()).
+struct EdgeForms {
+  int32_t (*FindEdges)(const uint8_t* p, ptrdiff_t b, ptrdiff_t s, int32_t bytes, uint8_t* out);
+  int32_t (*EdgeEnhance)(const uint8_t* p, ptrdiff_t b, ptrdiff_t s, int32_t bytes, uint8_t* out,
+                         const std::array<int32_t, 9>& weights);
+  int32_t (*Emboss)(const uint8_t* plus, const uint8_t* minus, const SampleOffsets& o, int32_t bpp, int32_t g,
+                    int32_t f, int32_t bytes, uint8_t* out, int32_t amount);
+  int32_t (*Relief)(const uint8_t* plus, const uint8_t* minus, const SampleOffsets& o, int32_t bpp, int32_t g,
+                    int32_t f, int32_t bytes, uint8_t* out);
+};
+EdgeForms EdgeFormsAt(Simd::Level level);
 
 }  // namespace edgelanes

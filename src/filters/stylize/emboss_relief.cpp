@@ -123,37 +123,38 @@ edgelanes::EmbossScale::EmbossScale(int32_t amount) : Amount(amount) {
     Table[d + 255] = int32_t(std::clamp<int64_t>(int64_t(d) * amount / 100 + 127, 0, 255));
 }
 
-void edgelanes::EmbossRow(const uint8_t* plus, const uint8_t* minus, const SampleOffsets& o, int32_t bpp, int32_t g,
-                          int32_t f, int32_t bytes, uint8_t* out, const EmbossScale& scale) {
+void edgelanes::EmbossRow(const EdgeForms& forms, const uint8_t* plus, const uint8_t* minus, const SampleOffsets& o,
+                          int32_t bpp, int32_t g, int32_t f, int32_t bytes, uint8_t* out, const EmbossScale& scale) {
   int32_t j = 0;
-#ifdef TL_HAVE_LANES
-  if (Simd::At(Simd::kAvx2) && scale.Amount >= -INT32_MAX / 255 && scale.Amount <= INT32_MAX / 255)
-    j = EmbossRowWide(plus, minus, o, bpp, g, f, bytes, out, scale.Amount);
-#endif
+  if (scale.Amount >= -INT32_MAX / 255 && scale.Amount <= INT32_MAX / 255)
+    j = forms.Emboss(plus, minus, o, bpp, g, f, bytes, out, scale.Amount);
   CombineColumns(plus, minus, o, bpp, g, f, j, bytes, out, [&scale](int32_t fPlus, int32_t bMinus, int32_t, int32_t) {
     return scale.Table[fPlus - bMinus + 255];
   });
 }
 
-void edgelanes::ReliefRow(const uint8_t* plus, const uint8_t* minus, const SampleOffsets& o, int32_t bpp, int32_t g,
-                          int32_t f, int32_t bytes, uint8_t* out) {
-  int32_t j = 0;
-#ifdef TL_HAVE_LANES
-  if (Simd::At(Simd::kAvx2)) j = ReliefRowWide(plus, minus, o, bpp, g, f, bytes, out);
-#endif
+void edgelanes::ReliefRow(const EdgeForms& forms, const uint8_t* plus, const uint8_t* minus, const SampleOffsets& o,
+                          int32_t bpp, int32_t g, int32_t f, int32_t bytes, uint8_t* out) {
+  const int32_t j = forms.Relief(plus, minus, o, bpp, g, f, bytes, out);
   CombineColumns(plus, minus, o, bpp, g, f, j, bytes, out, ReliefOf);
 }
 
 bool CImage::Emboss(int32_t angle, int32_t radius, int32_t amount) {
   const edgelanes::EmbossScale scale(amount);
+  const edgelanes::EdgeForms forms = edgelanes::EdgeFormsAt(Simd::Active());
   return RunEmbossFrame(
       *this, FilterCaption("Emboss", CaptionAt::Operation), angle, radius,
       [&scale](int32_t fPlus, int32_t bMinus, int32_t, int32_t) { return scale.Table[fPlus - bMinus + 255]; },
-      [&scale](const uint8_t* plus, const uint8_t* minus, const SampleOffsets& o, int32_t bpp, int32_t g, int32_t f,
-               int32_t bytes, uint8_t* out) { edgelanes::EmbossRow(plus, minus, o, bpp, g, f, bytes, out, scale); });
+      [&](const uint8_t* plus, const uint8_t* minus, const SampleOffsets& o, int32_t bpp, int32_t g, int32_t f,
+          int32_t bytes, uint8_t* out) { edgelanes::EmbossRow(forms, plus, minus, o, bpp, g, f, bytes, out, scale); });
 }
 
 bool CImage::Relief(int32_t angle, int32_t radius) {
+  const edgelanes::EdgeForms forms = edgelanes::EdgeFormsAt(Simd::Active());
   constexpr const char* kCaption = FilterCaption("Relief", CaptionAt::Operation);
-  return RunEmbossFrame(*this, kCaption, angle, radius, ReliefOf, edgelanes::ReliefRow);
+  return RunEmbossFrame(*this, kCaption, angle, radius, ReliefOf,
+                        [&forms](const uint8_t* plus, const uint8_t* minus, const SampleOffsets& o, int32_t bpp,
+                                 int32_t g, int32_t f, int32_t bytes, uint8_t* out) {
+                          edgelanes::ReliefRow(forms, plus, minus, o, bpp, g, f, bytes, out);
+                        });
 }

@@ -18,17 +18,16 @@ inline uint8_t EdgeByte(const uint8_t* p, ptrdiff_t b, ptrdiff_t s) {
 
 }  // namespace
 
-void edgelanes::FindEdgesRow(const uint8_t* p, ptrdiff_t b, ptrdiff_t s, int32_t bytes, uint8_t* out) {
-  int32_t j = 0;
-#ifdef TL_HAVE_LANES
-  if (Simd::At(Simd::kAvx2)) j = FindEdgesRowWide(p, b, s, bytes, out);
-#endif
+void edgelanes::FindEdgesRow(const EdgeForms& forms, const uint8_t* p, ptrdiff_t b, ptrdiff_t s, int32_t bytes,
+                             uint8_t* out) {
+  int32_t j = forms.FindEdges(p, b, s, bytes, out);
   for (; j < bytes; ++j) out[j] = EdgeByte(p + j, b, s);
 }
 
 bool CImage::FindEdges() {
+  const edgelanes::EdgeForms forms = edgelanes::EdgeFormsAt(Simd::Active());
   return RunEdgeFrame(*this, FilterCaption("FindEdges", CaptionAt::Operation), EdgeBorder::Around(1), EdgeWalk::Rects,
-                      [](const PaddedCopy& copy, int32_t y, int32_t x0, int32_t n, uint8_t* out) {
-                        edgelanes::FindEdgesRow(copy.At(x0, y), copy.Bpp, copy.RowBytes, n * copy.Bpp, out);
+                      [&forms](const PaddedCopy& copy, int32_t y, int32_t x0, int32_t n, uint8_t* out) {
+                        edgelanes::FindEdgesRow(forms, copy.At(x0, y), copy.Bpp, copy.RowBytes, n * copy.Bpp, out);
                       });
 }

@@ -25,8 +25,8 @@ constexpr int32_t kStripBytes = 64;
 constexpr int32_t kRowGroup = 16;
 
 // Column responses of the box into `vertical` (box rows of boxBytes bytes).
-void ColumnPass(const CImage& img, const platform::Rect& box, int32_t bpp, const DericheCoefficients& k,
-                uint8_t* vertical) {
+void ColumnPass(const CImage& img, const platform::Rect& box, int32_t bpp, const DericheForms& forms,
+                const DericheCoefficients& k, uint8_t* vertical) {
   const int32_t rows = box.Bottom - box.Top + 1;
   const int32_t boxBytes = (box.Right - box.Left + 1) * bpp;
   const int32_t strips = (boxBytes + kStripBytes - 1) / kStripBytes;
@@ -40,7 +40,7 @@ void ColumnPass(const CImage& img, const platform::Rect& box, int32_t bpp, const
       p.resize(size_t(rows) * size_t(lanes));
       q.resize(size_t(kDericheWorkRows) * size_t(lanes));
       out.resize(size_t(rows) * size_t(lanes));
-      DericheLines(k, first + l0, img.Stride(), lanes, rows, p.data(), q.data(), out.data());
+      DericheLines(forms, k, first + l0, img.Stride(), lanes, rows, p.data(), q.data(), out.data());
       for (int32_t t = 0; t < rows; ++t)
         std::copy_n(out.data() + int64_t(t) * lanes, lanes, vertical + int64_t(t) * boxBytes + l0);
     }
@@ -66,12 +66,13 @@ std::vector<uint8_t> GlowTable(double gain) {
 bool CImage::Neon(int32_t radius, int32_t amount) {
   return RunPixelFilter(*this, kCaption, [] {}, [&](int32_t bpp, const platform::Rect& box) {
     const DericheCoefficients k = GetDericheCoefficients(DericheSigma(Clamp(radius, 0, kMaxRadius)));
+    const DericheForms forms = DericheFormsAt(Simd::Active());
     const double gain = double(amount) * 9.0 / 100.0 + 1.0;
     const int32_t width = box.Right - box.Left + 1, boxBytes = width * bpp;
     const int32_t channels = bpp == 4 ? 3 : bpp;
     ScratchBytes vertical(size_t(box.Bottom - box.Top + 1) * size_t(boxBytes));
     const std::vector<uint8_t> glows = GlowTable(gain);
-    ColumnPass(*this, box, bpp, k, vertical.data());
+    ColumnPass(*this, box, bpp, forms, k, vertical.data());
     // Rows are filtered kRowGroup at a time as the lanes of one pass: each group's rows
     // are turned into columns, filtered, and turned back. A group is read whole before
     // any of its rows is written, so every response comes from the image as it was.
@@ -90,7 +91,8 @@ bool CImage::Neon(int32_t radius, int32_t amount) {
                              uint8_t* to = turned.data() + int64_t(r - g0) * bpp;
                              for (int32_t x = 0; x < width; ++x, px += bpp, to += lanes) std::memcpy(to, px, size_t(bpp));
                            }
-                           DericheLines(k, turned.data(), lanes, lanes, width, p.data(), q.data(), response.data());
+                           DericheLines(forms, k, turned.data(), lanes, lanes, width, p.data(), q.data(),
+                                        response.data());
                            auto row = [&](int32_t y, int32_t x0, int32_t, const uint8_t* m) {
                              uint8_t* px = Pointer() + int64_t(y) * Stride() + int64_t(x0) * bpp;
                              const uint8_t* v = vertical.data() + int64_t(y - box.Top) * boxBytes;

@@ -8,6 +8,7 @@
 #include "filters/filter_captions.h"
 #include "filters/tent_blur.h"
 #include "filters/filter_frame.h"
+#include "filters/lane_forms.h"
 #include "filters/stylize/focus_line.h"
 #include "filters/stylize/tilt_shift_lanes.h"
 #include "image/cimage.h"
@@ -35,8 +36,8 @@ uint8_t Mix(int32_t old, int32_t q, int32_t m, double dist, double t) {
 // The pixels [first, end) of a row at m = 255; where the lanes serve, each byte's pixel
 // distance is laid out first.
 template <int kBpp>
-void MixNear(const FocusLine& line, int64_t rowPart, int32_t x0, uint8_t* px, const uint8_t* q, int32_t first,
-             int32_t end) {
+void MixNear(const tiltshift::TiltForms& forms, const FocusLine& line, int64_t rowPart, int32_t x0, uint8_t* px,
+             const uint8_t* q, int32_t first, int32_t end) {
   const int64_t n = int64_t(end - first) * kBpp;
   px += int64_t(first) * kBpp, q += int64_t(first) * kBpp;
   thread_local std::vector<double> dist;
@@ -45,7 +46,7 @@ void MixNear(const FocusLine& line, int64_t rowPart, int32_t x0, uint8_t* px, co
     const double d = line.Distance(x0 + i, rowPart);
     for (int c = 0; c < kBpp; ++c) dist[size_t(i - first) * kBpp + size_t(c)] = d;
   }
-  tiltshift::MixNearBytes(px, q, dist.data(), n, line.T);
+  tiltshift::MixNearBytes(forms, px, q, dist.data(), n, line.T);
 }
 
 // The columns i of a row's [0, count) whose pixel x0 + i lies nearer the line than the
@@ -90,12 +91,17 @@ bool NearSpan(const FocusLine& line, int64_t rowPart, int32_t x0, int32_t count,
 
 }  // namespace
 
-void tiltshift::MixNearBytes(uint8_t* px, const uint8_t* q, const double* dist, int64_t n, double t) {
-  int64_t k = 0;
-#ifdef TL_HAVE_LANES
-  if (Simd::At(Simd::kAvx2)) k = MixNearBytesWide(px, q, dist, n, t);
-#endif
+void tiltshift::MixNearBytes(const TiltForms& forms, uint8_t* px, const uint8_t* q, const double* dist, int64_t n,
+                             double t) {
+  int64_t k = forms.MixNear(px, q, dist, n, t);
   for (; k < n; ++k) px[k] = Mix(px[k], q[k], 255, dist[k], t);
+}
+
+tiltshift::TiltForms tiltshift::TiltFormsAt([[maybe_unused]] Simd::Level level) {
+#ifdef TL_HAVE_LANES
+  if (level >= Simd::kAvx2) return {MixNearBytesWide};
+#endif
+  return {NoLaneSteps<decltype(TiltForms::MixNear)>::Run};
 }
 
 FocusLine MakeFocusLine(int32_t width, int32_t height, int32_t angle, int32_t range, int32_t offset) {
@@ -123,6 +129,7 @@ bool CImage::TiltShift(int32_t radius, int32_t angle, int32_t range, int32_t off
     const platform::Rect box = WorkBoxOf(*this);
     if (bpp == 0) return false;
     const FocusLine line = MakeFocusLine(Width(), Height(), angle, range, offset);
+    const tiltshift::TiltForms forms = tiltshift::TiltFormsAt(Simd::Active());
     TentBlur::Run(*this, box, bpp, radius, [&](auto bytes, const TentBlur::Row& row) {
       constexpr int kBpp = decltype(bytes)::value;
       const int64_t rowPart = line.RowPart(row.Y);
@@ -142,7 +149,7 @@ bool CImage::TiltShift(int32_t radius, int32_t angle, int32_t range, int32_t off
       }
       // Everything selected: the row takes the blur whole but for its span near the line.
       std::memcpy(row.Pixels, row.Blurred, size_t(near.First) * kBpp);
-      MixNear<kBpp>(line, rowPart, row.X0, row.Pixels, row.Blurred, near.First, near.End);
+      MixNear<kBpp>(forms, line, rowPart, row.X0, row.Pixels, row.Blurred, near.First, near.End);
       const int64_t end = int64_t(near.End) * kBpp;
       std::memcpy(row.Pixels + end, row.Blurred + end, size_t(int64_t(row.Count) * kBpp - end));
     });

@@ -1,4 +1,5 @@
-// The wide forms of the row kernels of weave and tilt-shift against their plain forms, over every row width, start and stride of the sweep.
+// The wide forms of weave's row kernel against its plain form, over every row width,
+// start and stride of the sweep.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +8,6 @@
 #include <vector>
 
 #include "filters/artistic/weave_lanes.h"
-#include "filters/stylize/tilt_shift_lanes.h"
 #include "filters/filter_lane_sweep.h"
 
 namespace {
@@ -46,18 +46,6 @@ TEST(PaintingLanesSweep, Weave) {
         return std::vector<int64_t>{};
       });
     }
-}
-
-// The blurred bytes are the input, the output is mixed in place; each byte's distance
-// from the line walks through [0, 2t], now and then exactly t.
-TEST(PaintingLanesSweep, TiltShiftNearTheLine) {
-  const double t = 37.25;
-  Sweep256(Shape{1, 1, 1, {4, 5}}, [&](const uint8_t* in, uint8_t* out, const Rows& r) {
-    std::vector<double> dist(size_t(r.width));
-    for (int32_t k = 0; k < r.width; ++k) dist[size_t(k)] = t * ((k * 7919 + r.width) % 301) / 150.0;
-    tiltshift::MixNearBytes(out, in, dist.data(), r.width, t);
-    return std::vector<int64_t>{};
-  });
 }
 
 }  // namespace

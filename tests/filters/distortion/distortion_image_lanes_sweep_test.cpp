@@ -1,5 +1,5 @@
-// The distortions and blurs whose wide forms walk whole rows of the picture, on rows of
-// every width and start: each level gives the plain form's bytes.
+// The distortions whose wide forms walk whole rows of the picture, on rows of every
+// width and start: each level gives the plain form's bytes.
 #include <gtest/gtest.h>
 
 #include "filters/filter_lane_sweep.h"
@@ -26,17 +26,6 @@ TEST(DistortionImageLanesSweep, PolarInversion) {
   }
 }
 
-// Eight pixels a lane step. The lanes serve where the offsets stay within 32 bits:
-// small turns and zooms at these widths.
-const filtersweep::Shape kEightPixelSteps{1, 1, 3, {8, 16}};
-
-TEST(DistortionImageLanesSweep, RadialAndZoomBlur) {
-  filtersweep::SweepImage256({Rgb24, Grey8}, kEightPixelSteps, [](CImage& i) { i.RadialBlur(10, 4, 30, 1); });
-  filtersweep::SweepImage256({Argb32}, kEightPixelSteps, [](CImage& i) { i.RadialBlur(-12, 3, -50, 9); });
-  filtersweep::SweepImage256({Argb32, Grey8}, kEightPixelSteps, [](CImage& i) { i.ZoomBlur(200, 5, 200, 1); });
-  filtersweep::SweepImage256({Rgb24}, kEightPixelSteps, [](CImage& i) { i.ZoomBlur(1000, 3, -20, -4); });
-}
-
 // Eight pixels a lane step in 512-bit lanes, four in 256-bit ones, in chunks of 64
 // pixels; the bilinear sums of 3- and 4-byte pixels in the lanes, of grey ones one at a
 // time.
@@ -61,18 +50,6 @@ TEST(DistortionImageLanesSweep, RowsMappedWhole) {
   filtersweep::SweepImage256({Argb32}, shape, [](CImage& i) { i.Wave(6, 9, 30, false, 200, 1); });
   filtersweep::SweepImage256({Rgb24}, shape, [](CImage& i) { i.Wave(-3, 4, 0, true, -10, 2); });
   filtersweep::SweepImage256({Argb32}, shape, [](CImage& i) { i.Polar(30, true); });
-}
-
-// A radius map of ramps and flats, stretched over the picture; the lanes take 3- and
-// 4-byte pixels.
-TEST(DistortionImageLanesSweep, VariableBlur) {
-  const filtersweep::Shape shape{1, 1, 4, {}};
-  filtersweep::SweepImage256({Rgb24, Argb32}, shape, [](CImage& i) {
-    const CImagePtr map = golden::Fixture(Grey8, 29, 3);
-    for (int32_t y = 0; y < 3; ++y)
-      for (int32_t x = 0; x < 29; ++x) map->Pointer()[y * map->Stride() + x] = uint8_t(x % 5 == 0 ? 0 : x * 9 + y * 40);
-    i.VariableBlur(*map, 4, 3, true);
-  });
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The wide forms of the skin smoothing's direct rank count and of photocopy's rows
-// against their plain forms, over every row width, start and stride of the sweep.
+// The wide forms of the skin smoothing's direct rank count against their plain forms,
+// over every row width, start and stride of the sweep.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,7 +7,6 @@
 
 #include "filters/filter_lane_sweep.h"
 #include "filters/retouch/skin_smoothing_lanes.h"
-#include "filters/sketch/photocopy_lanes.h"
 
 namespace {
 
@@ -38,26 +37,6 @@ TEST(RetouchLanesSweep, DirectRankCount) {
                return std::vector<int64_t>{};
              });
   }
-}
-
-// The loads reach 18 pixels past a step's start.
-TEST(DistortionLanesSweep, PhotocopyGrey) {
-  for (int32_t bpp : {3, 4}) {
-    SCOPED_TRACE(bpp);
-    Sweep256(Shape{bpp, 1, 1, {17, 18, 19, 34, 35}}, [bpp](const uint8_t* in, uint8_t* out, const Rows& r) {
-      photocopy::GreyRow(in, out, r.width, bpp);
-      return std::vector<int64_t>{};
-    });
-  }
-}
-
-// The stores start at the output's first 32-byte boundary.
-TEST(DistortionLanesSweep, PhotocopyStoreForLater) {
-  Sweep256(Shape{1, 1, 1, {31, 32, 33, 64}}, [](const uint8_t* in, uint8_t* out, const Rows& r) {
-    photocopy::StoreForLater(out, in, size_t(r.width));
-    photocopy::StreamedRowsSeen();
-    return std::vector<int64_t>{};
-  });
 }
 
 }  // namespace

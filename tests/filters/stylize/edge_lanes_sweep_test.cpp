@@ -14,6 +14,9 @@ using filtersweep::Rows;
 using filtersweep::Shape;
 using filtersweep::Sweep256;
 
+// The forms the sweep's current level runs.
+edgelanes::EdgeForms Active() { return edgelanes::EdgeFormsAt(Simd::Active()); }
+
 // The three-by-three kernels read the rows round the middle one of the input, one
 // pixel beyond each end of their output: a row of the sweep's width gives an output
 // two pixels shorter.
@@ -21,7 +24,7 @@ template <class Row>
 void SweepThreeByThree(int32_t bpp, Row row) {
   const Shape shape{bpp, bpp, 3, {32 / bpp + 2, 64 / bpp + 2}};
   Sweep256(shape, [&](const uint8_t* in, uint8_t* out, const Rows& r) {
-    if (r.width > 2) row(in + r.inStride + bpp, bpp, r.inStride, (r.width - 2) * bpp, out);
+    if (r.width > 2) row(Active(), in + r.inStride + bpp, bpp, r.inStride, (r.width - 2) * bpp, out);
     return std::vector<int64_t>{};
   });
 }
@@ -40,8 +43,9 @@ TEST(EdgeLanesSweep, EdgeEnhancement) {
     const int32_t angle = angles[bpp % 3];
     const std::array<int32_t, 9> k = EdgeEnhanceKernel(angle);
     SCOPED_TRACE(testing::Message() << angle << " degrees, " << bpp << " bytes a pixel");
-    SweepThreeByThree(bpp, [&k](const uint8_t* p, ptrdiff_t b, ptrdiff_t s, int32_t bytes, uint8_t* out) {
-      edgelanes::EdgeEnhanceRow(p, b, s, bytes, out, k);
+    SweepThreeByThree(bpp, [&k](const edgelanes::EdgeForms& forms, const uint8_t* p, ptrdiff_t b, ptrdiff_t s,
+                                int32_t bytes, uint8_t* out) {
+      edgelanes::EdgeEnhanceRow(forms, p, b, s, bytes, out, k);
     });
   }
 }
@@ -56,7 +60,7 @@ void SweepSamples(int32_t bpp, int32_t ix, Row row) {
   const edgelanes::SampleOffsets o{ptrdiff_t(ix) * bpp, -ptrdiff_t(ix + 1) * bpp};
   Sweep256(shape, [&](const uint8_t* in, uint8_t* out, const Rows& r) {
     const int32_t n = r.width - 2 * margin;
-    if (n > 0) row(in + margin * bpp, in + r.inStride + margin * bpp, o, bpp, n * bpp, out);
+    if (n > 0) row(Active(), in + margin * bpp, in + r.inStride + margin * bpp, o, bpp, n * bpp, out);
     return std::vector<int64_t>{};
   });
 }
@@ -70,14 +74,14 @@ TEST(EdgeLanesSweep, EmbossAndRelief) {
                        Case{4, -1, 1000, -31}}) {
     SCOPED_TRACE(testing::Message() << c.bpp << " bytes a pixel, ix " << c.ix << ", f " << c.f);
     const int32_t g = 1024 - c.f;
-    SweepSamples(c.bpp, c.ix, [&](const uint8_t* plus, const uint8_t* minus, const edgelanes::SampleOffsets& o,
-                                  int32_t b, int32_t bytes, uint8_t* out) {
-      edgelanes::ReliefRow(plus, minus, o, b, g, c.f, bytes, out);
+    SweepSamples(c.bpp, c.ix, [&](const edgelanes::EdgeForms& forms, const uint8_t* plus, const uint8_t* minus,
+                                  const edgelanes::SampleOffsets& o, int32_t b, int32_t bytes, uint8_t* out) {
+      edgelanes::ReliefRow(forms, plus, minus, o, b, g, c.f, bytes, out);
     });
     const edgelanes::EmbossScale scale(c.amount);
-    SweepSamples(c.bpp, c.ix, [&](const uint8_t* plus, const uint8_t* minus, const edgelanes::SampleOffsets& o,
-                                  int32_t b, int32_t bytes, uint8_t* out) {
-      edgelanes::EmbossRow(plus, minus, o, b, g, c.f, bytes, out, scale);
+    SweepSamples(c.bpp, c.ix, [&](const edgelanes::EdgeForms& forms, const uint8_t* plus, const uint8_t* minus,
+                                  const edgelanes::SampleOffsets& o, int32_t b, int32_t bytes, uint8_t* out) {
+      edgelanes::EmbossRow(forms, plus, minus, o, b, g, c.f, bytes, out, scale);
     });
   }
 }

@@ -185,16 +185,17 @@ TEST(NeonReference, SameBytesAsEachLineFilteredAlone) {
       std::vector<uint8_t> down(size_t(w * h * bpp)), along(down.size());
       std::vector<double> p(64), q(64);
       std::vector<uint8_t> line(64);
+      const DericheForms forms = DericheFormsAt(Simd::Active());
       for (int32_t x = 0; x < w; ++x)
         for (int32_t ch = 0; ch < bpp; ++ch) {
-          DericheLines(k, before.data() + box.Top * stride + (box.Left + x) * bpp + ch, stride, 1, h, p.data(), q.data(),
-                       line.data());
+          DericheLines(forms, k, before.data() + box.Top * stride + (box.Left + x) * bpp + ch, stride, 1, h, p.data(),
+                       q.data(), line.data());
           for (int32_t y = 0; y < h; ++y) down[size_t((y * w + x) * bpp + ch)] = line[size_t(y)];
         }
       for (int32_t y = 0; y < h; ++y)
         for (int32_t ch = 0; ch < bpp; ++ch) {
-          DericheLines(k, before.data() + (box.Top + y) * stride + box.Left * bpp + ch, bpp, 1, w, p.data(), q.data(),
-                       line.data());
+          DericheLines(forms, k, before.data() + (box.Top + y) * stride + box.Left * bpp + ch, bpp, 1, w, p.data(),
+                       q.data(), line.data());
           for (int32_t x = 0; x < w; ++x) along[size_t((y * w + x) * bpp + ch)] = line[size_t(x)];
         }
       std::vector<uint8_t> want = before;
@@ -230,7 +231,8 @@ TEST(NeonReference, WideLanesGiveThePlainBytes) {
         const Simd::ScopedCap cap(wide == 1 ? Simd::kAvx512Vbmi : Simd::kPlain);
         std::vector<double> p(size_t(length) * size_t(lanes)), q(size_t(kDericheWorkRows) * size_t(lanes));
         out[wide].assign(p.size(), 0xAB);
-        DericheLines(k, src.data(), step, lanes, length, p.data(), q.data(), out[wide].data());
+        DericheLines(DericheFormsAt(Simd::Active()), k, src.data(), step, lanes, length, p.data(), q.data(),
+                     out[wide].data());
       }
       EXPECT_EQ(out[0], out[1]) << lanes << " lanes, " << length << " long, radius " << radius;
     }
