@@ -6,7 +6,7 @@
 // needs it, so a step costs the chunks that can weigh, not all 256 bins. The weights of
 // the bins around the centre then sum as two dot products of 16-bit lanes: Sw = sum
 // n w and D = sum n w (g - c), so Sv = c Sw + D. Counts and products stay within 16 and
-// 32 bits for the radii and thresholds FitsLanes accepts; the bytes are those of the
+// 32 bits for the radii and thresholds Prepare accepts; the bytes are those of the
 // plain histogram walk.
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-// The wide forms of the 3 x 3 median (medianlanes::MedianOfNine in median.cpp): 32 or 64
+// The wide forms of the 3 x 3 median (medianlanes::MedianOfNinePlain in median.cpp): 32 or 64
 // bytes of a row at a time, each the fifth of its nine by the same rule, from the three
 // columns of three sorted by minimum and maximum. The plain kernel sorts a column once
 // for the whole row into a buffer; here each step sorts its three columns afresh from
