@@ -1,0 +1,31 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <thread>
+
+#include "history/pixel_patch.h"
+#include "history/undo_history.h"
+#include "image/cimage_fwd.h"
+
+// An entry being made whole on a thread of its own: a picture of its own is written
+// with the document's pixels and a patch added or taken away. The thread only reads the
+// document's pixels and the patch; the history stops it (or waits for it) before either
+// can change or go, and puts the picture in place, or lets it go, on its own thread.
+struct UndoHistory::ReadyEntry {
+  CImagePtr Target;                 // the entry, records only, that is to hold the picture
+  CImagePtr Picture;                // written on the thread
+  PixelPatchPtr Patch;              // what the thread adds or takes away
+  const uint8_t* Source = nullptr;  // the document's pixels
+  int64_t Bytes = 0;                // what the picture holds
+  bool Done = false;                // the picture is the entry's state
+  std::atomic<bool> Stop{false}, Finished{false};
+  std::thread Worker;
+
+  ReadyEntry() = default;
+  ReadyEntry(const ReadyEntry&) = delete;
+  ReadyEntry& operator=(const ReadyEntry&) = delete;
+  ~ReadyEntry() { Wait(); }
+  void Wait() {
+    if (Worker.joinable()) Worker.join();
+  }
+};

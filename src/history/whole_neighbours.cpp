@@ -1,0 +1,141 @@
+// Whole pictures next to the state the document is in. Undoing a step that changed
+// most of the picture by walking its patch reads and writes the whole picture; with the
+// picture before it kept whole, the undo trades pixel memory with the document instead,
+// and so does the redo after it. Further from the document's state the entries keep
+// only their records; after an undo or redo the next entry of such a step is made whole
+// again on a thread of its own, so that the next undo or redo trades too.
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+#include <system_error>
+#include <utility>
+
+#include "history/ready_entry.h"
+#include "history/snapshot_memory.h"
+#include "history/undo_history.h"
+#include "image/cimage.h"
+#include "image/ops/block_copy.h"
+
+bool UndoHistory::KeepsNeighboursWhole(const PixelPatch& patch) {
+  // A quarter of the picture or more, and big enough to be packed: walking it costs
+  // about what a copy of the picture would.
+  return patch.RawBytes() >= PixelPatch::kPackFromBytes && patch.RawBytes() * 4 >= patch.PictureBytes();
+}
+
+void UndoHistory::DropFarCopies(int32_t around, CImagePtr* spare) {
+  const CImage* img = Image();
+  for (int32_t i = 1; i <= int32_t(ImageSnapshots_.size()); ++i) {
+    if (std::abs(i - around) < 2) continue;
+    CImagePtr& entry = ImageSnapshots_[size_t(i) - 1];
+    if (!entry || !entry->Section() || entry.get() == img || entry == awaiting_) continue;
+    // The patch that reaches the entry from its neighbour on the side of `around`.
+    if (!PatchInto(i < around ? i + 1 : i)) continue;
+    CImagePtr old = std::exchange(entry, CloneRecords(*entry));
+    if (spare && !*spare) {
+      StopReadyEntries(old->Pointer());
+      *spare = std::move(old);
+    } else {
+      DisposeEntry(old);
+    }
+  }
+}
+
+void UndoHistory::SettleNeighbours() {
+  const int32_t at = ImageSnapshotIndex_;
+  // A picture let go here is written over by the entry made next, if one is.
+  CImagePtr spare;
+  DropFarCopies(at, &spare);
+  if (pending_) {
+    if (const PixelPatch* below = PatchInto(at); below && KeepsNeighboursWhole(*below))
+      MakeEntryReady(at - 1, ImagePatches_[size_t(at) - 1], false, spare);
+    if (const PixelPatch* above = PatchInto(at + 1); above && KeepsNeighboursWhole(*above))
+      MakeEntryReady(at + 1, ImagePatches_[size_t(at)], true, spare);
+  }
+  if (spare) spare->DisposeResource();
+}
+
+void UndoHistory::MakeEntryReady(int32_t index, const PixelPatchPtr& patch, bool forward, CImagePtr& spare) {
+  CImage* img = Image();
+  if (!img || !pending_ || !patch || !img->Section() || index < 1 || size_t(index) > ImageSnapshots_.size()) return;
+  const CImagePtr& target = ImageSnapshots_[size_t(index) - 1];
+  if (!target || target->Section()) return;
+  for (const std::unique_ptr<ReadyEntry>& w : ready_)
+    if (w->Target == target && !w->Stop.load()) return;
+  const int64_t bytes = SnapshotBytes(*img);
+  // Speed is never bought with a step: without room in the budget the entry is walked
+  // to when its turn comes (a spare picture goes first).
+  const int64_t spareBytes = spare ? SnapshotBytes(*spare) : 0;
+  if (memoryBudget_ > 0 && HeldBytes() + bytes > memoryBudget_ + spareBytes) return;
+  std::unique_ptr<ReadyEntry> work(new (std::nothrow) ReadyEntry());
+  if (!work) return;
+  ReadyEntry* w = work.get();
+  w->Target = target;
+  w->Picture = spare && SameGeometry(*spare, *img) ? std::exchange(spare, nullptr) : CImage::New();
+  w->Patch = patch;
+  w->Source = img->Pointer();
+  w->Bytes = bytes;
+  const int32_t width = img->Width(), height = img->Height(), stride = img->Stride();
+  const int32_t bits = img->Section()->BitCount(), format = img->PixelFormat();
+  try {
+    w->Worker = std::thread([w, width, height, stride, bits, format, forward] {
+      try {
+        CImage& picture = *w->Picture;
+        if (!picture.Section() && (!picture.CreateUnclearedImage(width, height, bits) || picture.Stride() != stride)) {
+          w->Finished.store(true, std::memory_order_release);
+          return;
+        }
+        picture.SetPixelFormat(format);
+        w->Done = w->Patch->ApplyFrom(w->Source, picture, forward, &w->Stop);
+      } catch (const std::bad_alloc&) {
+        // Not made: the entry stays records only.
+      }
+      w->Finished.store(true, std::memory_order_release);
+    });
+  } catch (const std::system_error&) {
+    if (w->Picture->Section()) spare = std::move(w->Picture);
+    return;
+  }
+  ready_.push_back(std::move(work));
+}
+
+void UndoHistory::TakeReadyEntries(bool wait) {
+  for (size_t i = 0; i < ready_.size();) {
+    ReadyEntry& w = *ready_[i];
+    if (!wait && !w.Finished.load(std::memory_order_acquire)) {
+      ++i;
+      continue;
+    }
+    w.Wait();
+    // The entry may have gone meanwhile (a new step, the oldest dropped) or be whole
+    // by another way.
+    const auto at = std::find(ImageSnapshots_.begin(), ImageSnapshots_.end(), w.Target);
+    if (w.Done && !w.Stop.load() && at != ImageSnapshots_.end() && !(*at)->Section())
+      *at = EntryWithRecords(*w.Picture, *w.Target);
+    else
+      w.Picture->DisposeResource();
+    ready_.erase(ready_.begin() + std::ptrdiff_t(i));
+  }
+}
+
+void UndoHistory::WaitForReadyEntry(int32_t index) {
+  if (index >= 1 && size_t(index) <= ImageSnapshots_.size()) {
+    const CImagePtr& target = ImageSnapshots_[size_t(index) - 1];
+    for (const std::unique_ptr<ReadyEntry>& w : ready_)
+      if (w->Target == target) w->Wait();
+  }
+  TakeReadyEntries(false);
+}
+
+void UndoHistory::StopReadyEntries(const uint8_t* pixels) const {
+  for (const std::unique_ptr<ReadyEntry>& w : ready_) {
+    if (pixels && w->Source != pixels) continue;
+    w->Stop.store(true);
+    w->Wait();
+  }
+}
+
+bool UndoHistory::PatchInUse(const PixelPatch& patch) const {
+  return std::any_of(ready_.begin(), ready_.end(), [&patch](const std::unique_ptr<ReadyEntry>& w) {
+    return w->Patch.get() == &patch && !w->Finished.load(std::memory_order_acquire);
+  });
+}
