@@ -44,10 +44,10 @@ bool UndoHistory::MakeDocumentTheEntry() {
 }
 
 bool UndoHistory::WalkPatch(int32_t index, const PixelPatch& patch, bool forward) {
+  CImage* img = Image();
   // The document's pixels change: entries are no longer made from them (those next to
   // the state reached are made again).
-  StopReadyEntries();
-  CImage* img = Image();
+  if (img && img->Pointer()) StopReadyEntries(img->Pointer());
   if (!img || index < 1 || size_t(index) > ImageSnapshots_.size() || !ImageSnapshots_[size_t(index) - 1] ||
       !MakeDocumentTheEntry())
     return false;

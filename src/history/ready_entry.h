@@ -8,13 +8,16 @@
 #include "image/cimage_fwd.h"
 
 // An entry being made whole on a thread of its own: a picture of its own is written
-// with the document's pixels and a patch added or taken away. The thread only reads the
-// document's pixels and the patch; the history stops it (or waits for it) before either
-// can change or go, and puts the picture in place, or lets it go, on its own thread.
+// with the document's pixels and a patch added or taken away. Or, without a target, a
+// packed patch being unpacked for the walk that may come next. The thread only reads
+// the document's pixels and the patch; the history stops it (or waits for it) before
+// either can change or go, and puts what it made in place, or lets it go, on its own
+// thread.
 struct UndoHistory::ReadyEntry {
   CImagePtr Target;                 // the entry, records only, that is to hold the picture
   CImagePtr Picture;                // written on the thread
-  PixelPatchPtr Patch;              // what the thread adds or takes away
+  std::unique_ptr<uint8_t[]> Raw;   // the patch unpacked, when there is no target
+  PixelPatchPtr Patch;              // what the thread adds, takes away or unpacks
   const uint8_t* Source = nullptr;  // the document's pixels
   int64_t Bytes = 0;                // what the picture holds
   bool Done = false;                // the picture is the entry's state

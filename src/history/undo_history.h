@@ -207,10 +207,12 @@ class UndoHistory : private IImageEvents, private ISelectionEvents {
   static bool KeepsNeighboursWhole(const PixelPatch& patch);
   // Whole entries two or more steps from entry `around` that a patch leads to from
   // the side of `around` keep their records only; the first picture let go goes to
-  // `spare` when one is asked for.
+  // `spare` when one is asked for. Patches that do not lead out of `around` are kept
+  // packed only.
   void DropFarCopies(int32_t around, CImagePtr* spare = nullptr);
   // After an undo or redo: far copies go, and the entries next to the document's state
-  // that such steps lead to are made whole off the interface thread.
+  // that such steps lead to are made whole off the interface thread; the patches of
+  // the small steps next to it are unpacked.
   void SettleNeighbours();
   // Starts making entry `index` (records only) whole: the document's image with the
   // patch added (forward) or taken away, written over `spare` when that has the
@@ -220,7 +222,10 @@ class UndoHistory : private IImageEvents, private ISelectionEvents {
   // (wait) all of them once they are. Anything that changes the document's pixels, or
   // lets a patch or an entry go, comes after a wait.
   void TakeReadyEntries(bool wait);
-  // Waits for entry `index` when it is being made whole, and puts it in place.
+  // Starts unpacking a packed patch off the interface thread.
+  void UnpackAhead(const PixelPatchPtr& patch);
+  // Waits for entry `index` when it is being made whole and puts it in place; the
+  // patch that leads there is walked unpacked only when its unpacking is done.
   void WaitForReadyEntry(int32_t index);
   // Before the undo or redo of a step of this kind to entry `index`.
   void AwaitEntriesFor(int32_t kind, int32_t index);

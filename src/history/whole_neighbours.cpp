@@ -38,6 +38,11 @@ void UndoHistory::DropFarCopies(int32_t around, CImagePtr* spare) {
       DisposeEntry(old);
     }
   }
+  for (size_t k = 0; k < ImagePatches_.size(); ++k) {
+    const int32_t into = int32_t(k) + 1;
+    const PixelPatchPtr& p = ImagePatches_[k];
+    if (p && into != around && into != around + 1 && p->HasRaw() && !PatchInUse(*p)) p->DropUnpacked();
+  }
 }
 
 void UndoHistory::SettleNeighbours() {
@@ -45,13 +50,42 @@ void UndoHistory::SettleNeighbours() {
   // A picture let go here is written over by the entry made next, if one is.
   CImagePtr spare;
   DropFarCopies(at, &spare);
-  if (pending_) {
-    if (const PixelPatch* below = PatchInto(at); below && KeepsNeighboursWhole(*below))
-      MakeEntryReady(at - 1, ImagePatches_[size_t(at) - 1], false, spare);
-    if (const PixelPatch* above = PatchInto(at + 1); above && KeepsNeighboursWhole(*above))
-      MakeEntryReady(at + 1, ImagePatches_[size_t(at)], true, spare);
+  for (const int32_t into : {at, at + 1}) {
+    const PixelPatch* patch = PatchInto(into);
+    if (!patch) continue;
+    const PixelPatchPtr& shared = ImagePatches_[size_t(into) - 1];
+    if (KeepsNeighboursWhole(*patch)) {
+      if (pending_) MakeEntryReady(into == at ? at - 1 : at + 1, shared, into != at, spare);
+    } else if (patch->IsPacked() && !patch->HasRaw()) {
+      UnpackAhead(shared);
+    }
   }
   if (spare) spare->DisposeResource();
+}
+
+void UndoHistory::UnpackAhead(const PixelPatchPtr& patch) {
+  for (const std::unique_ptr<ReadyEntry>& w : ready_)
+    if (!w->Target && w->Patch == patch && !w->Stop.load()) return;
+  if (memoryBudget_ > 0 && HeldBytes() + patch->RawBytes() > memoryBudget_) return;
+  std::unique_ptr<ReadyEntry> work(new (std::nothrow) ReadyEntry());
+  if (!work) return;
+  ReadyEntry* w = work.get();
+  w->Patch = patch;
+  w->Bytes = patch->RawBytes();
+  try {
+    w->Worker = std::thread([w] {
+      try {
+        w->Raw = w->Patch->Unpacked(&w->Stop);
+        w->Done = w->Raw != nullptr;
+      } catch (const std::bad_alloc&) {
+        // Not made: the patch is unpacked by its walk.
+      }
+      w->Finished.store(true, std::memory_order_release);
+    });
+  } catch (const std::system_error&) {
+    return;
+  }
+  ready_.push_back(std::move(work));
 }
 
 void UndoHistory::MakeEntryReady(int32_t index, const PixelPatchPtr& patch, bool forward, CImagePtr& spare) {
@@ -106,22 +140,38 @@ void UndoHistory::TakeReadyEntries(bool wait) {
       continue;
     }
     w.Wait();
+    std::unique_ptr<ReadyEntry> done = std::move(ready_[i]);
+    ready_.erase(ready_.begin() + std::ptrdiff_t(i));
+    const bool made = done->Done && !done->Stop.load();
+    if (!done->Target) {
+      // Unpacked for a walk: kept unless the patch went or another thread reads it.
+      if (made && std::find(ImagePatches_.begin(), ImagePatches_.end(), done->Patch) != ImagePatches_.end() &&
+          !PatchInUse(*done->Patch))
+        done->Patch->KeepUnpacked(std::move(done->Raw));
+      continue;
+    }
     // The entry may have gone meanwhile (a new step, the oldest dropped) or be whole
     // by another way.
-    const auto at = std::find(ImageSnapshots_.begin(), ImageSnapshots_.end(), w.Target);
-    if (w.Done && !w.Stop.load() && at != ImageSnapshots_.end() && !(*at)->Section())
-      *at = EntryWithRecords(*w.Picture, *w.Target);
+    const auto at = std::find(ImageSnapshots_.begin(), ImageSnapshots_.end(), done->Target);
+    if (made && at != ImageSnapshots_.end() && !(*at)->Section())
+      *at = EntryWithRecords(*done->Picture, *done->Target);
     else
-      w.Picture->DisposeResource();
-    ready_.erase(ready_.begin() + std::ptrdiff_t(i));
+      done->Picture->DisposeResource();
   }
 }
 
 void UndoHistory::WaitForReadyEntry(int32_t index) {
   if (index >= 1 && size_t(index) <= ImageSnapshots_.size()) {
     const CImagePtr& target = ImageSnapshots_[size_t(index) - 1];
-    for (const std::unique_ptr<ReadyEntry>& w : ready_)
+    const PixelPatch* way = PatchInto(std::max(index, ImageSnapshotIndex_));
+    for (const std::unique_ptr<ReadyEntry>& w : ready_) {
       if (w->Target == target) w->Wait();
+      // Walking the packed form costs no more than the rest of an unpacking.
+      if (!w->Target && w->Patch.get() == way && !w->Finished.load(std::memory_order_acquire)) {
+        w->Stop.store(true);
+        w->Wait();
+      }
+    }
   }
   TakeReadyEntries(false);
 }
