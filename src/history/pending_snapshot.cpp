@@ -11,7 +11,7 @@
 
 void UndoHistory::DisposeEntry(const CImagePtr& entry) const {
   if (!entry || entry.get() == Image()) return;
-  // Pixels an entry is being made from are copied before they go.
+  // A thread making an entry from these pixels stops before they go.
   if (entry->Pointer()) StopReadyEntries(entry->Pointer());
   entry->DisposeResource();
 }

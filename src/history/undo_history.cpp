@@ -332,18 +332,20 @@ bool UndoHistory::WriteImageHistory(int32_t reserved) {
   // A pixel step keeps what it changed; a small one keeps it in place of the whole
   // state before it, a large one beside it, for its undo to trade.
   PixelPatchPtr patch = PatchOfStep(reserved);
-  const bool keepBefore = patch && KeepsNeighboursWhole(*patch);
   // Two steps away from the state after this one, copies a patch leads to are not kept.
   DropFarCopies(ImageSnapshotIndex_ + 1);
   CImagePtr before, beforeRecords;
   int64_t saved = 0;
+  bool keepBefore = false;
   if (patch) {
     before = ImageSnapshots_[size_t(ImageSnapshotIndex_) - 1];
-    saved = -patch->Bytes();
-    if (!keepBefore) {
-      beforeRecords = CloneRecords(*before);
-      saved += SnapshotBytes(*before) - SnapshotBytes(*beforeRecords);
-    }
+    beforeRecords = CloneRecords(*before);
+    saved = SnapshotBytes(*before) - SnapshotBytes(*beforeRecords) - patch->Bytes();
+    // Speed is never bought with an older step: the whole picture stays only while the
+    // budget has room for it.
+    keepBefore = KeepsNeighboursWhole(*patch) &&
+                 (memoryBudget_ <= 0 || HeldBytes() + SnapshotBytes(*img) + patch->Bytes() <= memoryBudget_);
+    if (keepBefore) saved = -patch->Bytes();
   }
   // The state after the step is the document's image until that image is about to
   // change; it counts as held from now on.

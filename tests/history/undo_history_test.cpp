@@ -741,7 +741,7 @@ TEST(History, WhateverComesBetweenLargeStepsEveryStateComesBack) {
   struct Case {
     const char* Script;
     int32_t MaxSteps;
-    int32_t BudgetSnapshots;  // the byte budget in snapshots of the document; 0 for none
+    double BudgetSnapshots;  // the byte budget in snapshots of the document; 0 for none
   };
   const Case cases[] = {
       {"PPuPuu", 8, 0},    // a new step right after an undo
@@ -752,6 +752,7 @@ TEST(History, WhateverComesBetweenLargeStepsEveryStateComesBack) {
       {"PRPuuru", 8, 0},   // a turn
       {"PPPPPP", 3, 0},    // a full history drops the oldest steps
       {"PPPuPP", 20, 4},   // the byte budget drops them, counting the whole pictures
+      {"PP", 20, 2.5},     // no room for a whole picture beside the patch: the step is kept all the same
   };
   for (const LargeFormat& f : kLargeFormats) {
     CImage shape;
@@ -760,12 +761,13 @@ TEST(History, WhateverComesBetweenLargeStepsEveryStateComesBack) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(f.Name) + ", " + c.Script);
       test::MessageBoxes().Clear();
-      Document doc(c.MaxSteps, f.Bits, c.BudgetSnapshots * one, false, f.Width, f.Height);
+      const int64_t budget = int64_t(c.BudgetSnapshots * double(one));
+      Document doc(c.MaxSteps, f.Bits, budget, false, f.Width, f.Height);
       Walk walk(doc);
       for (const char step : std::string(c.Script)) {
         walk.Step(step);
-        if (c.BudgetSnapshots > 0) {
-          EXPECT_LE(doc.History->HeldBytes(), c.BudgetSnapshots * one) << step;
+        if (budget > 0) {
+          EXPECT_LE(doc.History->HeldBytes(), budget) << step;
         }
       }
       EXPECT_GE(walk.WalkDownUpDown(), 1u);
