@@ -1,6 +1,9 @@
 #pragma once
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <thread>
 
 #include "history/pixel_patch.h"
@@ -31,4 +34,20 @@ struct UndoHistory::ReadyEntry {
   void Wait() {
     if (Worker.joinable()) Worker.join();
   }
+  void RequestStop() {
+    {
+      std::lock_guard lock(guard_);
+      Stop.store(true);
+    }
+    stopped_.notify_all();
+  }
+  // On the thread: waits this long unless stopped first; false when stopped.
+  bool Pause(std::chrono::milliseconds time) {
+    std::unique_lock lock(guard_);
+    return !stopped_.wait_for(lock, time, [this] { return Stop.load(); });
+  }
+
+ private:
+  std::mutex guard_;
+  std::condition_variable stopped_;
 };

@@ -3,8 +3,10 @@
 // picture before it kept whole, the undo trades pixel memory with the document instead,
 // and so does the redo after it. Further from the document's state the entries keep
 // only their records; after an undo or redo the next entry of such a step is made whole
-// again on a thread of its own, so that the next undo or redo trades too.
+// again on a thread of its own, so that the next undo or redo trades too. The patches of
+// small steps next to the state are unpacked ahead in the same way.
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <new>
 #include <system_error>
@@ -14,7 +16,12 @@
 #include "history/snapshot_memory.h"
 #include "history/undo_history.h"
 #include "image/cimage.h"
-#include "image/ops/block_copy.h"
+
+namespace {
+// How long an undo or redo has to be the last before the patches next to it are
+// unpacked: longer than the keyboard takes to repeat a key held down.
+constexpr std::chrono::milliseconds kUnpackAfter{50};
+}  // namespace
 
 bool UndoHistory::KeepsNeighboursWhole(const PixelPatch& patch) {
   // A quarter of the picture or more, and big enough to be packed: walking it costs
@@ -75,7 +82,9 @@ void UndoHistory::UnpackAhead(const PixelPatchPtr& patch) {
   try {
     w->Worker = std::thread([w] {
       try {
-        w->Raw = w->Patch->Unpacked(&w->Stop);
+        // Keys pressed in quick succession walk the packed form themselves: the
+        // unpacking starts once the walk has paused.
+        if (w->Pause(kUnpackAfter)) w->Raw = w->Patch->Unpacked(&w->Stop);
         w->Done = w->Raw != nullptr;
       } catch (const std::bad_alloc&) {
         // Not made: the patch is unpacked by its walk.
@@ -166,11 +175,9 @@ void UndoHistory::WaitForReadyEntry(int32_t index) {
     const PixelPatch* way = PatchInto(std::max(index, ImageSnapshotIndex_));
     for (const std::unique_ptr<ReadyEntry>& w : ready_) {
       if (w->Target == target) w->Wait();
-      // Walking the packed form costs no more than the rest of an unpacking.
-      if (!w->Target && w->Patch.get() == way && !w->Finished.load(std::memory_order_acquire)) {
-        w->Stop.store(true);
-        w->Wait();
-      }
+      // Walking the packed form costs no more than the rest of an unpacking, which
+      // reads nothing the walk changes: it is told to stop and not waited for.
+      if (!w->Target && w->Patch.get() == way && !w->Finished.load(std::memory_order_acquire)) w->RequestStop();
     }
   }
   TakeReadyEntries(false);
@@ -179,7 +186,7 @@ void UndoHistory::WaitForReadyEntry(int32_t index) {
 void UndoHistory::StopReadyEntries(const uint8_t* pixels) const {
   for (const std::unique_ptr<ReadyEntry>& w : ready_) {
     if (pixels && w->Source != pixels) continue;
-    w->Stop.store(true);
+    w->RequestStop();
     w->Wait();
   }
 }
