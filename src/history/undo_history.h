@@ -121,8 +121,10 @@ class UndoHistory : private IImageEvents, private ISelectionEvents {
   int32_t MaxHistoryStep() const { return maxHistoryStep_; }
   int64_t MemoryBudget() const { return memoryBudget_; }
   // Bytes the entries, patches and selection snapshots hold now; the document's image
-  // counts for the entry it stands for.
+  // counts for the entry it stands for, and what is being made ready counts too.
   int64_t HeldBytes() const;
+  // Waits until what undo and redo made ready in the background is done and in place.
+  void FinishBackgroundWork() { TakeReadyEntries(true); }
 
   // ---- Wiring ----
   void SetSnapshotMaker(SnapshotMaker maker) { maker_ = std::move(maker); }
