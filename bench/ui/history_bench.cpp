@@ -1,7 +1,7 @@
 // The history of a 4000 x 3000 document: a step's snapshot, the undo and redo of a
-// pixel step, each beside a plain memcpy of the same bytes in the same run, and the
-// resident size after 20 steps; an ants tick on about 10^5 rectangles; the selection
-// region beside QRegion(QBitmap) of the same mask.
+// pixel step (one byte, and the whole picture), each beside a plain memcpy of the same
+// bytes in the same run, and the resident size after 20 steps; an ants tick on about
+// 10^5 rectangles; the selection region beside QRegion(QBitmap) of the same mask.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -51,6 +51,12 @@ struct Document {
     OperationScope scope(*Img, "bench", ChangeKind::Pixels);
     Img->Pointer()[0] ^= 1;
   }
+  // A step over the whole picture.
+  void WholePictureStep() {
+    OperationScope scope(*Img, "bench", ChangeKind::Pixels);
+    uint8_t* p = Img->Pointer();
+    for (size_t i = 0; i < Bytes(); ++i) p[i] = uint8_t(~p[i]);
+  }
 };
 
 void BM_Snapshot(benchmark::State& state) {
@@ -77,6 +83,17 @@ void BM_SnapshotPeer_Memcpy(benchmark::State& state) {
 void BM_UndoRedoPixelStep(benchmark::State& state) {
   Document doc(int(state.range(0)), 20);
   doc.PixelStep();
+  for (auto _ : state) {
+    doc.History->Undo();
+    doc.History->Redo();
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * 2 * int64_t(doc.Bytes()));
+}
+
+// The same for a step over the whole picture.
+void BM_UndoRedoWholePictureStep(benchmark::State& state) {
+  Document doc(int(state.range(0)), 20);
+  doc.WholePictureStep();
   for (auto _ : state) {
     doc.History->Undo();
     doc.History->Redo();
@@ -174,6 +191,7 @@ void BM_SelectionToRegionPeer_QRegionFromQBitmap(benchmark::State& state) {
 BENCHMARK(BM_Snapshot)->Arg(24)->Arg(32)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SnapshotPeer_Memcpy)->Arg(24)->Arg(32)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoRedoPixelStep)->Arg(24)->Arg(32)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoRedoWholePictureStep)->Arg(24)->Arg(32)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoRedoPeer_TwoMemcpy)->Arg(24)->Arg(32)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ResidentAfterTwentySteps)->Arg(24)->Arg(32)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AntsTick)->Unit(benchmark::kMillisecond);
