@@ -25,6 +25,13 @@
 // the entry it reaches. Size and mode steps, and a pixel step that changed the layout,
 // keep whole images on both sides.
 //
+// Next to the state the document is in, a pixel step that changed much of the picture
+// keeps the whole picture too, so that its undo and redo trade pixel memory with the
+// document (whole_neighbours.cpp). After an undo or redo, the entry next in line is
+// made whole again (or the patch next in line unpacked) on a thread of its own; a walk
+// that gets there first waits for it, and whatever changes the document's pixels stops
+// it first.
+//
 // The image entry of the state the document is in may be the document's image itself:
 // after a step, and after an undo or redo that traded pixel memory with the document,
 // that entry is held by the document until the image is about to change (an operation
@@ -288,4 +295,6 @@ class UndoHistory : private IImageEvents, private ISelectionEvents {
   // Entries being made whole off the interface thread (ready_entry.h).
   struct ReadyEntry;
   mutable std::vector<std::unique_ptr<ReadyEntry>> ready_;
+  // Those whose threads said they are done, joined in a while.
+  std::vector<std::unique_ptr<ReadyEntry>> retired_;
 };

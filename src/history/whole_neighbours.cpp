@@ -21,6 +21,8 @@ namespace {
 // How long an undo or redo has to be the last before the patches next to it are
 // unpacked: longer than the keyboard takes to repeat a key held down.
 constexpr std::chrono::milliseconds kUnpackAfter{50};
+// Threads that are done and not joined yet, at most.
+constexpr size_t kMostRetired = 8;
 }  // namespace
 
 bool UndoHistory::KeepsNeighboursWhole(const PixelPatch& patch) {
@@ -45,11 +47,12 @@ void UndoHistory::DropFarCopies(int32_t around, CImagePtr* spare) {
       DisposeEntry(old);
     }
   }
-  for (size_t k = 0; k < ImagePatches_.size(); ++k) {
-    const int32_t into = int32_t(k) + 1;
-    const PixelPatchPtr& p = ImagePatches_[k];
-    if (p && into != around && into != around + 1 && p->HasRaw() && !PatchInUse(*p)) p->DropUnpacked();
-  }
+  const auto near = [this, around](const PixelPatch* p) { return p && (p == PatchInto(around) || p == PatchInto(around + 1)); };
+  for (const PixelPatchPtr& p : ImagePatches_)
+    if (p && !near(p.get()) && p->HasRaw() && !PatchInUse(*p)) p->DropUnpacked();
+  // Nor is one unpacked any more.
+  for (const std::unique_ptr<ReadyEntry>& w : ready_)
+    if (!w->Target && !near(w->Patch.get())) w->RequestStop();
 }
 
 void UndoHistory::SettleNeighbours() {
@@ -142,30 +145,38 @@ void UndoHistory::MakeEntryReady(int32_t index, const PixelPatchPtr& patch, bool
 }
 
 void UndoHistory::TakeReadyEntries(bool wait) {
+  // A thread that has said it is done is joined later, when it has long ended: the
+  // interface does not wait for it to be given a processor to end on.
+  if (wait || retired_.size() > kMostRetired) {
+    for (const std::unique_ptr<ReadyEntry>& w : retired_) w->Wait();
+    retired_.clear();
+  }
   for (size_t i = 0; i < ready_.size();) {
-    ReadyEntry& w = *ready_[i];
-    if (!wait && !w.Finished.load(std::memory_order_acquire)) {
+    if (!wait && !ready_[i]->Finished.load(std::memory_order_acquire)) {
       ++i;
       continue;
     }
-    w.Wait();
     std::unique_ptr<ReadyEntry> done = std::move(ready_[i]);
     ready_.erase(ready_.begin() + std::ptrdiff_t(i));
+    if (wait) done->Wait();
     const bool made = done->Done && !done->Stop.load();
     if (!done->Target) {
       // Unpacked for a walk: kept unless the patch went or another thread reads it.
       if (made && std::find(ImagePatches_.begin(), ImagePatches_.end(), done->Patch) != ImagePatches_.end() &&
           !PatchInUse(*done->Patch))
         done->Patch->KeepUnpacked(std::move(done->Raw));
-      continue;
+    } else {
+      // The entry may have gone meanwhile (a new step, the oldest dropped) or be whole
+      // by another way.
+      const auto at = std::find(ImageSnapshots_.begin(), ImageSnapshots_.end(), done->Target);
+      if (made && at != ImageSnapshots_.end() && !(*at)->Section())
+        *at = EntryWithRecords(*done->Picture, *done->Target);
+      else
+        done->Picture->DisposeResource();
     }
-    // The entry may have gone meanwhile (a new step, the oldest dropped) or be whole
-    // by another way.
-    const auto at = std::find(ImageSnapshots_.begin(), ImageSnapshots_.end(), done->Target);
-    if (made && at != ImageSnapshots_.end() && !(*at)->Section())
-      *at = EntryWithRecords(*done->Picture, *done->Target);
-    else
-      done->Picture->DisposeResource();
+    done->Raw.reset();
+    done->Picture.reset();
+    retired_.push_back(std::move(done));
   }
 }
 
