@@ -79,10 +79,11 @@ void BM_SnapshotPeer_Memcpy(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(doc.Bytes()));
 }
 
-// One undo and one redo of a pixel step: two block copies in place.
-void BM_UndoRedoPixelStep(benchmark::State& state) {
+// One undo and one redo of a pixel step, counted as the two block copies in place they
+// stand beside.
+void UndoRedo(benchmark::State& state, void (Document::*step)()) {
   Document doc(int(state.range(0)), 20);
-  doc.PixelStep();
+  (doc.*step)();
   for (auto _ : state) {
     doc.History->Undo();
     doc.History->Redo();
@@ -90,16 +91,8 @@ void BM_UndoRedoPixelStep(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * 2 * int64_t(doc.Bytes()));
 }
 
-// The same for a step over the whole picture.
-void BM_UndoRedoWholePictureStep(benchmark::State& state) {
-  Document doc(int(state.range(0)), 20);
-  doc.WholePictureStep();
-  for (auto _ : state) {
-    doc.History->Undo();
-    doc.History->Redo();
-  }
-  state.SetBytesProcessed(int64_t(state.iterations()) * 2 * int64_t(doc.Bytes()));
-}
+void BM_UndoRedoPixelStep(benchmark::State& state) { UndoRedo(state, &Document::PixelStep); }
+void BM_UndoRedoWholePictureStep(benchmark::State& state) { UndoRedo(state, &Document::WholePictureStep); }
 
 void BM_UndoRedoPeer_TwoMemcpy(benchmark::State& state) {
   Document doc(int(state.range(0)), 20);
