@@ -7,12 +7,16 @@
 // the same with the document's image (the figure its byte budget weighs), resident_MiB
 // and peak_MiB the process's resident size at the end and at its highest, undo_ms and
 // redo_ms the mean time of one undo and one redo, step_ms the time of a step and
-// pack_ms how long its packing went on after it.
+// pack_ms how long its packing went on after it. In the twenty-step scenarios undo_ms
+// and redo_ms walk the steps one straight after the other; paced_undo_ms and
+// paced_redo_ms walk them again at a pace a user may press the keys (kPaceMs between),
+// with what the history does between presses left out.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -32,6 +36,8 @@
 namespace {
 
 constexpr int32_t kW = 6000, kH = 4000;
+// The pause between key presses of a paced walk.
+constexpr int kPaceMs = 150;
 
 int64_t StatusKiB(const char* key) {
   std::FILE* f = std::fopen("/proc/self/status", "r");
@@ -147,6 +153,21 @@ void TwentySteps(benchmark::State& state, bool selection) {
     state.counters["redo_ms"] = Ms(std::chrono::steady_clock::now() - t0) / std::max(redos, 1);
     if (Hash(*doc.Img) != last) state.SkipWithError("undo and redo did not come back to the last state");
     state.counters["steps"] = undos;
+    const auto paced = [&doc](void (UndoHistory::*walk)(), bool (UndoHistory::*can)() const) {
+      double ms = 0;
+      int n = 0;
+      while ((doc.History.get()->*can)() && n < 100) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPaceMs));
+        const auto start = std::chrono::steady_clock::now();
+        (doc.History.get()->*walk)();
+        ms += Ms(std::chrono::steady_clock::now() - start);
+        ++n;
+      }
+      return ms / std::max(n, 1);
+    };
+    state.counters["paced_undo_ms"] = paced(&UndoHistory::Undo, &UndoHistory::GetUndoState);
+    state.counters["paced_redo_ms"] = paced(&UndoHistory::Redo, &UndoHistory::GetRedoState);
+    if (Hash(*doc.Img) != last) state.SkipWithError("the paced walk did not come back to the last state");
   }
 }
 

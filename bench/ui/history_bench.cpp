@@ -1,7 +1,7 @@
 // The history of a 4000 x 3000 document: a step's snapshot, the undo and redo of a
-// pixel step, each beside a plain memcpy of the same bytes in the same run, and the
-// resident size after 20 steps; an ants tick on about 10^5 rectangles; the selection
-// region beside QRegion(QBitmap) of the same mask.
+// pixel step (one byte, and the whole picture), each beside a plain memcpy of the same
+// bytes in the same run, and the resident size after 20 steps; an ants tick on about
+// 10^5 rectangles; the selection region beside QRegion(QBitmap) of the same mask.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -51,6 +51,12 @@ struct Document {
     OperationScope scope(*Img, "bench", ChangeKind::Pixels);
     Img->Pointer()[0] ^= 1;
   }
+  // A step over the whole picture.
+  void WholePictureStep() {
+    OperationScope scope(*Img, "bench", ChangeKind::Pixels);
+    uint8_t* p = Img->Pointer();
+    for (size_t i = 0; i < Bytes(); ++i) p[i] = uint8_t(~p[i]);
+  }
 };
 
 void BM_Snapshot(benchmark::State& state) {
@@ -73,16 +79,20 @@ void BM_SnapshotPeer_Memcpy(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(doc.Bytes()));
 }
 
-// One undo and one redo of a pixel step: two block copies in place.
-void BM_UndoRedoPixelStep(benchmark::State& state) {
+// One undo and one redo of a pixel step, counted as the two block copies in place they
+// stand beside.
+void UndoRedo(benchmark::State& state, void (Document::*step)()) {
   Document doc(int(state.range(0)), 20);
-  doc.PixelStep();
+  (doc.*step)();
   for (auto _ : state) {
     doc.History->Undo();
     doc.History->Redo();
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * 2 * int64_t(doc.Bytes()));
 }
+
+void BM_UndoRedoPixelStep(benchmark::State& state) { UndoRedo(state, &Document::PixelStep); }
+void BM_UndoRedoWholePictureStep(benchmark::State& state) { UndoRedo(state, &Document::WholePictureStep); }
 
 void BM_UndoRedoPeer_TwoMemcpy(benchmark::State& state) {
   Document doc(int(state.range(0)), 20);
@@ -174,6 +184,7 @@ void BM_SelectionToRegionPeer_QRegionFromQBitmap(benchmark::State& state) {
 BENCHMARK(BM_Snapshot)->Arg(24)->Arg(32)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SnapshotPeer_Memcpy)->Arg(24)->Arg(32)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoRedoPixelStep)->Arg(24)->Arg(32)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoRedoWholePictureStep)->Arg(24)->Arg(32)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoRedoPeer_TwoMemcpy)->Arg(24)->Arg(32)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ResidentAfterTwentySteps)->Arg(24)->Arg(32)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AntsTick)->Unit(benchmark::kMillisecond);

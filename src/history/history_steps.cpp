@@ -30,11 +30,23 @@ bool UndoHistory::RunStepOperation(int32_t kind, bool undo, int32_t& restoredAs)
   }
 }
 
+void UndoHistory::AwaitEntriesFor(int32_t kind, int32_t index) {
+  if (kind == HistoryStepKind::Pixels) {
+    // The entry the step goes to is waited for when it is being made whole; the others
+    // go on in the background.
+    WaitForReadyEntry(index);
+  } else {
+    TakeReadyEntries(kind != HistoryStepKind::Selection);
+  }
+}
+
 void UndoHistory::Undo() {
   if (HistoryPosition_ < 1 || size_t(HistoryPosition_) >= HistoryStepKinds_.size()) return;
   const int32_t kind = HistoryStepKinds_[size_t(HistoryPosition_)];
+  AwaitEntriesFor(kind, ImageSnapshotIndex_ - 1);
   int32_t restored = kind;
   if (!RunStepOperation(kind, true, restored)) return;
+  if (kind != HistoryStepKind::Selection) SettleNeighbours();
   if (kind != HistoryStepKind::Selection) imageChanged_ = true;
   // The menus are refreshed before the position moves; the Edit command that called
   // this refreshes its menu once more afterwards.
@@ -44,13 +56,15 @@ void UndoHistory::Undo() {
 
 void UndoHistory::Redo() {
   if (HistoryPosition_ >= HistoryTop_ || size_t(HistoryPosition_) + 1 >= HistoryStepKinds_.size()) return;
+  const int32_t kind = HistoryStepKinds_[size_t(HistoryPosition_) + 1];
+  AwaitEntriesFor(kind, ImageSnapshotIndex_ + 1);
   ++HistoryPosition_;
-  const int32_t kind = HistoryStepKinds_[size_t(HistoryPosition_)];
   int32_t restored = kind;
   if (!RunStepOperation(kind, false, restored)) {
     --HistoryPosition_;
     return;
   }
+  if (kind != HistoryStepKind::Selection) SettleNeighbours();
   if (kind != HistoryStepKind::Selection) imageChanged_ = true;
   host_.StepRestored(restored);
 }
@@ -93,6 +107,8 @@ bool UndoHistory::RedoSelectionStep() {
 // ---- Image steps ----
 
 bool UndoHistory::RestoreImageClone(int32_t index) {
+  // The document's image goes: entries are no longer made from it.
+  StopReadyEntries();
   const CImage* entry = EntryAt(ImageSnapshots_, index);
   if (!entry) return false;
   CImagePtr copy = maker_.CloneImage ? maker_.CloneImage(*entry) : CloneImageSnapshot(*entry);
@@ -129,13 +145,17 @@ bool UndoHistory::UndoPixelStep(int32_t& restoredAs) {
   CImage* img = Image();
   const CImage* entry = EntryAt(ImageSnapshots_, ImageSnapshotIndex_ - 1);
   if (!img || !entry) return false;
-  if (const PixelPatch* patch = PatchInto(ImageSnapshotIndex_)) {
+  // A whole picture there is traded for the document's memory; else the patch walks.
+  const PixelPatch* patch = PatchInto(ImageSnapshotIndex_);
+  if (patch && !(entry->Section() && TradeWithDocument(ImageSnapshotIndex_ - 1))) {
     if (!WalkPatch(ImageSnapshotIndex_ - 1, *patch, false)) return false;
     restoredAs = HistoryStepKind::Pixels;
     --ImageSnapshotIndex_;
     return true;
   }
-  if (TradeWithDocument(ImageSnapshotIndex_ - 1) || CopyPixelsInPlace(*img, *entry)) {
+  // Without a patch the document's pixels may be written over.
+  if (!patch) StopReadyEntries();
+  if (patch || TradeWithDocument(ImageSnapshotIndex_ - 1) || CopyPixelsInPlace(*img, *entry)) {
     restoredAs = HistoryStepKind::Pixels;
     --ImageSnapshotIndex_;
     return true;
@@ -150,13 +170,15 @@ bool UndoHistory::RedoPixelStep(int32_t& restoredAs) {
   CImage* img = Image();
   const CImage* entry = EntryAt(ImageSnapshots_, ImageSnapshotIndex_ + 1);
   if (!img || !entry) return false;
-  if (const PixelPatch* patch = PatchInto(ImageSnapshotIndex_ + 1)) {
+  const PixelPatch* patch = PatchInto(ImageSnapshotIndex_ + 1);
+  if (patch && !(entry->Section() && TradeWithDocument(ImageSnapshotIndex_ + 1))) {
     if (!WalkPatch(ImageSnapshotIndex_ + 1, *patch, true)) return false;
     restoredAs = HistoryStepKind::Pixels;
     ++ImageSnapshotIndex_;
     return true;
   }
-  if (TradeWithDocument(ImageSnapshotIndex_ + 1) || CopyPixelsInPlace(*img, *entry)) {
+  if (!patch) StopReadyEntries();
+  if (patch || TradeWithDocument(ImageSnapshotIndex_ + 1) || CopyPixelsInPlace(*img, *entry)) {
     restoredAs = HistoryStepKind::Pixels;
     ++ImageSnapshotIndex_;
     return true;

@@ -45,6 +45,9 @@ bool UndoHistory::MakeDocumentTheEntry() {
 
 bool UndoHistory::WalkPatch(int32_t index, const PixelPatch& patch, bool forward) {
   CImage* img = Image();
+  // The document's pixels change: entries are no longer made from them (those next to
+  // the state reached are made again).
+  if (img && img->Pointer()) StopReadyEntries(img->Pointer());
   if (!img || index < 1 || size_t(index) > ImageSnapshots_.size() || !ImageSnapshots_[size_t(index) - 1] ||
       !MakeDocumentTheEntry())
     return false;
@@ -63,8 +66,9 @@ bool UndoHistory::WalkPatch(int32_t index, const PixelPatch& patch, bool forward
 }
 
 void UndoHistory::TakePackedPatches() const {
+  // A patch a thread still reads keeps its raw form until it is done.
   for (const PixelPatchPtr& p : ImagePatches_)
-    if (p) p->TakePacked();
+    if (p && !PatchInUse(*p)) p->TakePacked();
 }
 
 void UndoHistory::FollowEntriesAtTheEnd() {

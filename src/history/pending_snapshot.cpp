@@ -10,7 +10,10 @@
 #include "image/released_pixels.h"
 
 void UndoHistory::DisposeEntry(const CImagePtr& entry) const {
-  if (entry && entry.get() != Image()) entry->DisposeResource();
+  if (!entry || entry.get() == Image()) return;
+  // A thread making an entry from these pixels stops before they go.
+  if (entry->Pointer()) StopReadyEntries(entry->Pointer());
+  entry->DisposeResource();
 }
 
 bool UndoHistory::KeepPendingEntry() {

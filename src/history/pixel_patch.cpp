@@ -120,8 +120,7 @@ std::shared_ptr<PixelPatch> PixelPatch::Between(const CImage& before, const CIma
 PixelPatch::~PixelPatch() = default;
 
 int64_t PixelPatch::Bytes() const {
-  if (packed_.empty()) return RawBytes();
-  int64_t total = 0;
+  int64_t total = raw_ ? RawBytes() : 0;
   for (const Chunk& c : packed_) total += int64_t(c.Size);
   return total;
 }
@@ -130,34 +129,67 @@ int32_t PixelPatch::ChunkRows() const {
   return int32_t(std::clamp<int64_t>(kChunkBytes / std::max<int64_t>(byteCount_, 1), 1, std::max(rows_, 1)));
 }
 
-bool PixelPatch::Apply(CImage& img, bool forward) const {
-  if (!img.Pointer() || img.Width() != width_ || img.Height() != height_ || img.Stride() != stride_ ||
-      img.PixelFormat() != format_)
-    return false;
-  if (rows_ == 0) return true;
-  if (packed_.empty()) {
-    ApplyRaw(img, forward);
-    return true;
-  }
-  return ApplyPacked(img, forward);
-}
-
 namespace {
 
-inline void AddRow(uint8_t* d, const uint8_t* s, int32_t n, bool forward) {
-  if (forward)
-    for (int32_t j = 0; j < n; ++j) d[j] = uint8_t(d[j] + s[j]);
-  else
-    for (int32_t j = 0; j < n; ++j) d[j] = uint8_t(d[j] - s[j]);
+bool Stopped(const std::atomic<bool>* stop) { return stop && stop->load(std::memory_order_relaxed); }
+
+// d = from + s (forward) or from - s; in place when from is d.
+inline void AddRow(uint8_t* d, const uint8_t* from, const uint8_t* s, int32_t n, bool forward) {
+  if (from == d) {
+    if (forward)
+      for (int32_t j = 0; j < n; ++j) d[j] = uint8_t(d[j] + s[j]);
+    else
+      for (int32_t j = 0; j < n; ++j) d[j] = uint8_t(d[j] - s[j]);
+  } else if (forward) {
+    for (int32_t j = 0; j < n; ++j) d[j] = uint8_t(from[j] + s[j]);
+  } else {
+    for (int32_t j = 0; j < n; ++j) d[j] = uint8_t(from[j] - s[j]);
+  }
 }
 
 }  // namespace
 
-void PixelPatch::ApplyRaw(CImage& img, bool forward) const {
+bool PixelPatch::ApplyFrom(const uint8_t* from, CImage& img, bool forward, const std::atomic<bool>* stop) const {
+  if (!img.Pointer() || img.Width() != width_ || img.Height() != height_ || img.Stride() != stride_ ||
+      img.PixelFormat() != format_)
+    return false;
+  uint8_t* to = img.Pointer();
+  if (!from) from = to;
+  if (from != to) CopyOutside(to, from, stop);
+  if (rows_ > 0) {
+    if (raw_)
+      ApplyRaw(to, from, forward, stop);
+    else if (!ApplyPacked(to, from, forward, stop))
+      return false;
+  }
+  return !Stopped(stop);
+}
+
+void PixelPatch::CopyOutside(uint8_t* to, const uint8_t* from, const std::atomic<bool>* stop) const {
+  const int64_t stride = stride_;
+  const int32_t right = byteLeft_ + byteCount_;
+  ForEachRowBand(height_, stride, [&](int32_t y0, int32_t y1) {
+    if (Stopped(stop)) return;
+    for (int32_t y = y0; y < y1; ++y) {
+      uint8_t* d = to + y * stride;
+      const uint8_t* s = from + y * stride;
+      if (y < top_ || y >= top_ + rows_) {
+        std::memcpy(d, s, size_t(stride));
+      } else {
+        std::memcpy(d, s, size_t(byteLeft_));
+        std::memcpy(d + right, s + right, size_t(stride - right));
+      }
+    }
+  });
+}
+
+void PixelPatch::ApplyRaw(uint8_t* to, const uint8_t* from, bool forward, const std::atomic<bool>* stop) const {
   ForEachRowBand(rows_, 2 * int64_t(byteCount_), [&](int32_t r0, int32_t r1) {
-    for (int32_t r = r0; r < r1; ++r)
-      AddRow(img.Pointer() + int64_t(top_ + r) * stride_ + byteLeft_, raw_.get() + int64_t(r) * byteCount_,
-             byteCount_, forward);
+    if (Stopped(stop)) return;
+    for (int32_t r = r0; r < r1; ++r) {
+      const int64_t at = int64_t(top_ + r) * stride_ + byteLeft_;
+      AddRow(to + at, from + at, raw_.get() + int64_t(r) * byteCount_, byteCount_, forward);
+    }
   });
 }
 
@@ -172,10 +204,12 @@ struct UnpackSlot {
 
 }  // namespace
 
-bool PixelPatch::ApplyPacked(CImage& img, bool forward) const {
+template <class Row>
+bool PixelPatch::ForEachPackedRow(bool onThisThread, const std::atomic<bool>* stop, Row&& row) const {
   const int32_t chunkRows = ChunkRows();
   const size_t chunkBytes = size_t(chunkRows) * size_t(byteCount_);
-  const size_t slotCount = size_t(std::clamp<int64_t>(ThreadPool::ThreadCount(), 1, int64_t(packed_.size())));
+  const size_t slotCount =
+      onThisThread ? 1 : size_t(std::clamp<int64_t>(ThreadPool::ThreadCount(), 1, int64_t(packed_.size())));
   std::vector<std::unique_ptr<UnpackSlot>> slots;
   for (size_t i = 0; i < slotCount; ++i) {
     std::unique_ptr<UnpackSlot> s(new (std::nothrow) UnpackSlot());
@@ -187,7 +221,8 @@ bool PixelPatch::ApplyPacked(CImage& img, bool forward) const {
     slots.push_back(std::move(s));
   }
   std::mutex slotGuard;
-  ThreadPool::Run(int32_t(packed_.size()), [&](int32_t index) {
+  const auto unpack = [&](int32_t index) {
+    if (Stopped(stop)) return;
     UnpackSlot* slot;
     {
       std::lock_guard lock(slotGuard);
@@ -204,16 +239,50 @@ bool PixelPatch::ApplyPacked(CImage& img, bool forward) const {
       for (int32_t r = 0; r < c.RowCount; ++r) {
         const uint8_t* src = slot->Bytes.get();
         const size_t first = size_t(r) * size_t(pixelsPerRow);
-        uint8_t* row = slot->Row.get();
+        uint8_t* bytes = slot->Row.get();
         for (int32_t i = 0; i < pixelsPerRow; ++i)
-          for (int32_t k = 0; k < pixelBytes_; ++k) row[i * pixelBytes_ + k] = src[size_t(k) * plane + first + size_t(i)];
-        AddRow(img.Pointer() + int64_t(top_ + c.FirstRow + r) * stride_ + byteLeft_, row, byteCount_, forward);
+          for (int32_t k = 0; k < pixelBytes_; ++k)
+            bytes[i * pixelBytes_ + k] = src[size_t(k) * plane + first + size_t(i)];
+        row(c.FirstRow + r, bytes);
       }
     }
     std::lock_guard lock(slotGuard);
     slots.emplace_back(slot);
-  });
+  };
+  if (onThisThread) {
+    for (int32_t i = 0; i < int32_t(packed_.size()); ++i) unpack(i);
+  } else {
+    ThreadPool::Run(int32_t(packed_.size()), unpack);
+  }
   return true;
+}
+
+bool PixelPatch::ApplyPacked(uint8_t* to, const uint8_t* from, bool forward, const std::atomic<bool>* stop) const {
+  return ForEachPackedRow(false, stop, [&](int32_t r, const uint8_t* bytes) {
+    const int64_t at = int64_t(top_ + r) * stride_ + byteLeft_;
+    AddRow(to + at, from + at, bytes, byteCount_, forward);
+  });
+}
+
+std::unique_ptr<uint8_t[]> PixelPatch::Unpacked(const std::atomic<bool>* stop) const {
+  if (packed_.empty()) return nullptr;
+  std::unique_ptr<uint8_t[]> raw(new (std::nothrow) uint8_t[size_t(RawBytes())]);
+  if (!raw) return nullptr;
+  // On the caller's thread alone: it runs beside the interface, which may walk the next
+  // patch on the pool at any moment, and stops between bands.
+  const bool ok = ForEachPackedRow(true, stop, [&](int32_t r, const uint8_t* bytes) {
+    std::memcpy(raw.get() + int64_t(r) * byteCount_, bytes, size_t(byteCount_));
+  });
+  if (!ok || Stopped(stop)) return nullptr;
+  return raw;
+}
+
+void PixelPatch::KeepUnpacked(std::unique_ptr<uint8_t[]> raw) {
+  if (!packed_.empty() && !raw_) raw_ = std::move(raw);
+}
+
+void PixelPatch::DropUnpacked() {
+  if (!packed_.empty()) raw_.reset();
 }
 
 void PixelPatch::Pack() {

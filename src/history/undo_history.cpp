@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "history/operation_time_text.h"
+#include "history/ready_entry.h"
 #include "history/snapshot_memory.h"
 #include "image/ops/operation_frame.h"
 #include "image/pixel_format.h"
@@ -57,12 +58,19 @@ UndoHistory::~UndoHistory() {
 }
 
 void UndoHistory::SetNeedWriteToHistory(bool v) {
-  if (!v) KeepPendingEntry();
+  if (!v) {
+    // The image is about to change: entries are no longer made from it.
+    StopReadyEntries();
+    TakeReadyEntries(true);
+    KeepPendingEntry();
+  }
   needWriteToHistory_ = v;
 }
 
 void UndoHistory::Listen(const CImagePtr& img, const CSelectionPtr& sel) {
   if (img != image_.lock()) {
+    StopReadyEntries();
+    TakeReadyEntries(true);
     SettleReleasedPixels();
     LeaveDocumentImage();
   }
@@ -93,7 +101,10 @@ void UndoHistory::BoxTime::BoxClosed() {
 
 int64_t UndoHistory::HeldBytes() const {
   TakePackedPatches();
+  // Entries being made whole count from the start.
   int64_t total = 0;
+  for (const std::unique_ptr<ReadyEntry>& w : ready_)
+    if (!w->Stop.load()) total += w->Bytes;
   for (const CImagePtr& s : ImageSnapshots_)
     if (s) total += SnapshotBytes(*s);
   for (const PixelPatchPtr& p : ImagePatches_)
@@ -106,6 +117,10 @@ int64_t UndoHistory::HeldBytes() const {
 // ---- Events ----
 
 void UndoHistory::ProgressStart(bool innerCall, const std::string&, int32_t) {
+  // The operation is about to change the pixels entries are being made from; the
+  // step it makes leaves them two steps away in any case.
+  StopReadyEntries();
+  TakeReadyEntries(true);
   host_.BeginBusy();
   if (innerCall) return;
   // Raw differences packed meanwhile are let go before the operation takes its memory.
@@ -314,14 +329,23 @@ bool UndoHistory::WriteImageHistory(int32_t reserved) {
       return false;
     }
   }
-  // A pixel step keeps what it changed in place of the whole state before it.
+  // A pixel step keeps what it changed; a small one keeps it in place of the whole
+  // state before it, a large one beside it, for its undo to trade.
   PixelPatchPtr patch = PatchOfStep(reserved);
+  // Two steps away from the state after this one, copies a patch leads to are not kept.
+  DropFarCopies(ImageSnapshotIndex_ + 1);
   CImagePtr before, beforeRecords;
   int64_t saved = 0;
+  bool keepBefore = false;
   if (patch) {
     before = ImageSnapshots_[size_t(ImageSnapshotIndex_) - 1];
     beforeRecords = CloneRecords(*before);
     saved = SnapshotBytes(*before) - SnapshotBytes(*beforeRecords) - patch->Bytes();
+    // Speed is never bought with an older step: the whole picture stays only while the
+    // budget has room for it.
+    keepBefore = KeepsNeighboursWhole(*patch) &&
+                 (memoryBudget_ <= 0 || HeldBytes() + SnapshotBytes(*img) + patch->Bytes() <= memoryBudget_);
+    if (keepBefore) saved = -patch->Bytes();
   }
   // The state after the step is the document's image until that image is about to
   // change; it counts as held from now on.
@@ -332,19 +356,28 @@ bool UndoHistory::WriteImageHistory(int32_t reserved) {
   if (patch) {
     // Older steps may have gone to make room; the entry before is still the last.
     CImagePtr& entry = ImageSnapshots_[size_t(ImageSnapshotIndex_) - 1];
-    if (entry == before) {
+    if (entry != before) {
+      patch.reset();
+    } else if (!keepBefore) {
       DisposeEntry(entry);
       entry = beforeRecords;
-    } else {
-      patch.reset();
     }
   }
   pendingRecords_ = CloneRecords(*img);
   ImageSnapshots_.push_back(image_.lock());
   FollowEntriesAtTheEnd();
   ImagePatches_.back() = patch;
-  if (patch && patch->RawBytes() >= PixelPatch::kPackFromBytes) {
-    PatchPacker::Enqueue(patch);
+  // The patch of a small step is walked by its undo and stays unpacked while it is the
+  // newest; the one before it is packed now. A large step's undo trades instead.
+  bool packing = false;
+  const auto pack = [&packing](const PixelPatchPtr& p) {
+    if (!p || p->HandedToPacker() || p->RawBytes() < PixelPatch::kPackFromBytes) return;
+    PatchPacker::Enqueue(p);
+    packing = true;
+  };
+  if (ImagePatches_.size() >= 2) pack(ImagePatches_[ImagePatches_.size() - 2]);
+  if (keepBefore) pack(patch);
+  if (packing) {
     // Differences waiting for the packer hold their raw memory: rather than let them
     // pile up behind quick steps, the history waits for it.
     int64_t waiting = 0;
@@ -391,6 +424,8 @@ bool UndoHistory::WriteSelectionHistory() {
 }
 
 void UndoHistory::PurgeHistory() {
+  StopReadyEntries();
+  TakeReadyEntries(true);
   if (CImage* img = Image(); img && awaiting_) ReleasedPixels::Stop(*img);
   awaiting_.reset();
   awaitingRecords_.reset();

@@ -25,6 +25,13 @@
 // the entry it reaches. Size and mode steps, and a pixel step that changed the layout,
 // keep whole images on both sides.
 //
+// Next to the state the document is in, a pixel step that changed much of the picture
+// keeps the whole picture too, so that its undo and redo trade pixel memory with the
+// document (whole_neighbours.cpp). After an undo or redo, the entry next in line is
+// made whole again (or the patch next in line unpacked) on a thread of its own; a walk
+// that gets there first waits for it, and whatever changes the document's pixels stops
+// it first.
+//
 // The image entry of the state the document is in may be the document's image itself:
 // after a step, and after an undo or redo that traded pixel memory with the document,
 // that entry is held by the document until the image is about to change (an operation
@@ -121,8 +128,10 @@ class UndoHistory : private IImageEvents, private ISelectionEvents {
   int32_t MaxHistoryStep() const { return maxHistoryStep_; }
   int64_t MemoryBudget() const { return memoryBudget_; }
   // Bytes the entries, patches and selection snapshots hold now; the document's image
-  // counts for the entry it stands for.
+  // counts for the entry it stands for, and what is being made ready counts too.
   int64_t HeldBytes() const;
+  // Waits until what undo and redo made ready in the background is done and in place.
+  void FinishBackgroundWork() { TakeReadyEntries(true); }
 
   // ---- Wiring ----
   void SetSnapshotMaker(SnapshotMaker maker) { maker_ = std::move(maker); }
@@ -200,6 +209,41 @@ class UndoHistory : private IImageEvents, private ISelectionEvents {
   void FollowEntriesAtTheEnd();
   void FollowEntriesAtTheStart();
 
+  // ---- Whole pictures next to the document's state (whole_neighbours.cpp) ----
+  // A step that changed much of the picture keeps the pictures on either side of the
+  // state the document is in whole, so that its undo and redo trade pixel memory with
+  // the document; entries further away keep their records and are reached by patches.
+  static bool KeepsNeighboursWhole(const PixelPatch& patch);
+  // Whole entries two or more steps from entry `around` that a patch leads to from
+  // the side of `around` keep their records only; the first picture let go goes to
+  // `spare` when one is asked for. Patches that do not lead out of `around` are kept
+  // packed only.
+  void DropFarCopies(int32_t around, CImagePtr* spare = nullptr);
+  // After an undo or redo: far copies go, and the entries next to the document's state
+  // that such steps lead to are made whole off the interface thread; the patches of
+  // the small steps next to it are unpacked.
+  void SettleNeighbours();
+  // Starts making entry `index` (records only) whole: the document's image with the
+  // patch added (forward) or taken away, written over `spare` when that has the
+  // document's layout (it is then taken).
+  void MakeEntryReady(int32_t index, const PixelPatchPtr& patch, bool forward, CImagePtr& spare);
+  // Puts the entries made whole in their places: those whose threads are done, or
+  // (wait) all of them once they are. Anything that changes the document's pixels, or
+  // lets a patch or an entry go, comes after a wait.
+  void TakeReadyEntries(bool wait);
+  // Starts unpacking a packed patch off the interface thread.
+  void UnpackAhead(const PixelPatchPtr& patch);
+  // Waits for entry `index` when it is being made whole and puts it in place; the
+  // patch that leads there is walked unpacked only when its unpacking is done.
+  void WaitForReadyEntry(int32_t index);
+  // Before the undo or redo of a step of this kind to entry `index`.
+  void AwaitEntriesFor(int32_t kind, int32_t index);
+  // Stops the threads (all, or those reading these pixels) and waits for them; what
+  // they made is let go.
+  void StopReadyEntries(const uint8_t* pixels = nullptr) const;
+  // Whether a thread still reads the patch.
+  bool PatchInUse(const PixelPatch& patch) const;
+
   // ---- The entry the document stands for (pending_snapshot.cpp) ----
   // The entry becomes its own copy; false when no copy could be had even after the
   // oldest steps went.
@@ -248,4 +292,9 @@ class UndoHistory : private IImageEvents, private ISelectionEvents {
   // An operation that lets its memory go: the entry waiting for it, and its records.
   bool releasingNext_ = false;
   CImagePtr awaiting_, awaitingRecords_;
+  // Entries being made whole off the interface thread (ready_entry.h).
+  struct ReadyEntry;
+  mutable std::vector<std::unique_ptr<ReadyEntry>> ready_;
+  // Those whose threads said they are done, joined in a while.
+  std::vector<std::unique_ptr<ReadyEntry>> retired_;
 };

@@ -15,6 +15,10 @@ bool CImage::CreateNewImage(int32_t width, int32_t height, int32_t colorBits, CO
   return MakePixels(width, height, colorBits, fillColor, true);
 }
 
+bool CImage::CreateUnclearedImage(int32_t width, int32_t height, int32_t colorBits) {
+  return MakePixels(width, height, colorBits, 0, false);
+}
+
 bool CImage::MakePixels(int32_t width, int32_t height, int32_t colorBits, COLORREF fillColor, bool zero) {
   if (width <= 0 || height <= 0) return false;
   const int32_t format = Utility::GetPixelFormatFromBits(colorBits);

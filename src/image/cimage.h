@@ -74,6 +74,9 @@ class CImage {
   platform::GpBitmap* Image() const { return image_.get(); }
 
   bool CreateNewImage(int32_t width, int32_t height, int32_t colorBits, COLORREF fillColor);
+  // The same with the pixels left as the memory holds them, for a caller that writes
+  // every byte at once.
+  bool CreateUnclearedImage(int32_t width, int32_t height, int32_t colorBits);
   CImagePtr CloneImage() const;
   void CloneToImage(CImage& img) const;
   void CopyPaletteTo(CImage& img) const;

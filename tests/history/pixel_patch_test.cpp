@@ -170,4 +170,46 @@ TEST(PatchHistory, LargePatchesArePackedWhenThatPaysAndComeBackExactly) {
   doc.ExpectEveryStateBack(states);
 }
 
+TEST(PatchHistory, PatchesOfStepsNextToTheStateAreUnpackedAheadAndPackedOnlyFurtherAway) {
+  // 1600 x 800 x 4 bytes; each step changes a box of 560 x 512 pixels: big enough to be
+  // packed, too small to keep whole pictures for.
+  QuietDocument doc(1600, 800, 32);
+  doc.Select(100, 100, 660, 612);
+  std::vector<std::vector<uint8_t>> states{BytesOf(*doc.Img)};
+  for (int i = 0; i < 4; ++i) {
+    if (i % 2 == 0)
+      doc.Img->Invert();
+    else
+      doc.Img->AdjustBrightnessAndContrast(8, 12);
+    states.push_back(BytesOf(*doc.Img));
+  }
+  PatchPacker::WaitUntilIdle();
+  UndoHistory& h = *doc.History;
+  h.HeldBytes();  // takes the packed forms
+  // Patch k leads into entry k + 1.
+  const std::vector<PixelPatchPtr>& patches = h.ImagePatches();
+  ASSERT_EQ(patches.size(), 5u);
+  for (size_t k = 1; k < 5; ++k) ASSERT_TRUE(patches[k]);
+  for (size_t k = 1; k < 4; ++k) EXPECT_TRUE(patches[k]->IsPacked() && !patches[k]->HasRaw()) << k;
+  EXPECT_FALSE(patches[4]->IsPacked()) << "the newest is walked first and stays unpacked";
+  // Each undo walks the patch unpacked after the one before; a packed patch two steps
+  // away is packed only again.
+  for (size_t at = 4; at >= 2; --at) {
+    h.Undo();
+    EXPECT_TRUE(BytesOf(*doc.Img) == states[at - 1]) << "undo to state " << at - 1;
+    h.FinishBackgroundWork();
+    EXPECT_TRUE(patches[at - 1]->HasRaw()) << "the patch out of entry " << at;
+    if (at + 1 < 4) {
+      EXPECT_TRUE(patches[at + 1]->IsPacked() && !patches[at + 1]->HasRaw()) << "patch " << at + 1;
+    }
+  }
+  EXPECT_TRUE(patches[4]->HasRaw()) << "a patch that never packed keeps its raw form";
+  h.Undo();
+  EXPECT_TRUE(BytesOf(*doc.Img) == states[0]);
+  for (size_t at = 1; at < states.size(); ++at) {
+    h.Redo();
+    EXPECT_TRUE(BytesOf(*doc.Img) == states[at]) << "redo to state " << at;
+  }
+}
+
 }  // namespace

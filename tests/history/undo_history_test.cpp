@@ -40,9 +40,10 @@ struct Document : IHistoryHost {
   int64_t Clock = 0;
 
   // 8 bits: indexed with a coloured palette, or grey.
-  Document(int32_t maxSteps, int32_t bits, int64_t budget = 0, bool grey = false) {
+  Document(int32_t maxSteps, int32_t bits, int64_t budget = 0, bool grey = false, int32_t width = 4,
+           int32_t height = 3) {
     Img = CImage::New();
-    EXPECT_TRUE(Img->CreateNewImage(4, 3, bits, 0));
+    EXPECT_TRUE(Img->CreateNewImage(width, height, bits, 0));
     if (bits == 8 && !grey) {
       ColorPalette p;
       p.Count = 256;
@@ -52,7 +53,7 @@ struct Document : IHistoryHost {
     }
     for (int32_t i = 0; i < Img->Stride() * Img->Height(); ++i) Img->Pointer()[i] = uint8_t(i * 5 + 1);
     Sel = std::make_shared<CSelection>();
-    Sel->CreateNewSelection(4, 3);
+    Sel->CreateNewSelection(width, height);
     Img->SetSelection(Sel.get());
     History = std::make_unique<UndoHistory>(*this, maxSteps, budget);
     History->SetTimeStampSource([this] { return Clock; });
@@ -103,6 +104,12 @@ struct Document : IHistoryHost {
     }
     scope.SetInfo(",信息");
   }
+  // A pixel operation that changes a few bytes at the start of the first two rows.
+  void BoxOperation() {
+    OperationScope scope(*Img, "测试", ChangeKind::Pixels);
+    for (int32_t y = 0; y < 2; ++y)
+      for (int32_t i = 0; i < 4; ++i) Img->Pointer()[y * Img->Stride() + i] ^= 0x33;
+  }
   // An outer operation made of two inner ones: one step, one time.
   void NestedOperation() {
     OperationScope scope(*Img, "组合", ChangeKind::Pixels);
@@ -120,7 +127,7 @@ struct Document : IHistoryHost {
     Sel->AddRectangle(x1, y1, x2, y2);
   }
 
-  // Runs a script: P pixels, I nested, C commit, R resize (turn), M mode (grey),
+  // Runs a script: P pixels, B a small box of pixels, I nested, C commit, R resize (turn), M mode (grey),
   // S select a rectangle, A select all, X no selection, u undo, r redo. Returns the
   // state after each operation, the first entry being the state before any.
   std::vector<State> Run(const std::string& script) {
@@ -128,6 +135,7 @@ struct Document : IHistoryHost {
     for (char c : script) {
       switch (c) {
         case 'P': PixelOperation(int32_t(states.size()) * 16 + 1); break;
+        case 'B': BoxOperation(); break;
         case 'I': NestedOperation(); break;
         case 'C': Commit(); break;
         case 'R': Img->Rotate90(); break;
@@ -685,4 +693,108 @@ TEST(History, ACopyThatFailsAtAnOperationsStartLeavesThatStepUnrecorded) {
   }
 }
 
+// Documents of a megabyte, where a step over the whole picture keeps the pictures next to
+// the document's state whole.
+struct LargeFormat {
+  const char* Name;
+  int32_t Bits, Width, Height;
+};
+constexpr LargeFormat kLargeFormats[] = {{"indexed", 8, 1024, 1024}, {"32 bits", 32, 512, 512}};
+
+// Entries that hold pixels besides the document's image.
+size_t WholeEntries(const Document& doc) {
+  const std::vector<CImagePtr>& entries = doc.History->ImageSnapshots();
+  return size_t(std::count_if(entries.begin(), entries.end(),
+                              [&doc](const CImagePtr& e) { return e && e != doc.Img && e->Pointer(); }));
+}
+
+TEST(History, UndoAndRedoOfLargeStepsTradePixelMemoryWithTheDocument) {
+  for (const LargeFormat& f : kLargeFormats) {
+    SCOPED_TRACE(f.Name);
+    test::MessageBoxes().Clear();
+    Document doc(8, f.Bits, 0, false, f.Width, f.Height);
+    Walk walk(doc);
+    for (const char step : std::string("PPPP")) walk.Step(step);
+    // Besides the document only the picture before the newest step is whole.
+    EXPECT_EQ(WholeEntries(doc), 1u);
+    UndoHistory& h = *doc.History;
+    // Every undo and redo takes an entry's block and leaves the block the document had
+    // as the entry of the state it left; the next entry was made whole meanwhile.
+    const auto traded = [&](char c) {
+      const uint8_t* had = doc.Img->Pointer();
+      const int32_t left = h.ImageSnapshotIndex();
+      walk.Step(c);
+      EXPECT_NE(doc.Img->Pointer(), had) << c << " to state " << walk.At;
+      EXPECT_EQ(h.ImageSnapshots()[size_t(left) - 1]->Pointer(), had) << c << " to state " << walk.At;
+      EXPECT_LE(WholeEntries(doc), 3u);
+    };
+    while (h.GetUndoState()) traded('u');
+    while (h.GetRedoState()) traded('r');
+    traded('u');
+    traded('u');
+    traded('r');
+    EXPECT_TRUE(test::MessageBoxes().Shown.empty());
+  }
+}
+
+TEST(History, WhateverComesBetweenLargeStepsEveryStateComesBack) {
+  struct Case {
+    const char* Script;
+    int32_t MaxSteps;
+    double BudgetSnapshots;  // the byte budget in snapshots of the document; 0 for none
+  };
+  const Case cases[] = {
+      {"PPuPuu", 8, 0},    // a new step right after an undo
+      {"PPPuuPr", 8, 0},   // a step while the next entry is being made
+      {"PBPuuruu", 8, 0},  // a small step between large ones
+      {"PSPuuP", 8, 0},    // a selection step between
+      {"PPMuuPu", 8, 0},   // a mode change
+      {"PRPuuru", 8, 0},   // a turn
+      {"PPPPPP", 3, 0},    // a full history drops the oldest steps
+      {"PPPuPP", 20, 4},   // the byte budget drops them, counting the whole pictures
+      {"PP", 20, 2.5},     // no room for a whole picture beside the patch: the step is kept all the same
+  };
+  for (const LargeFormat& f : kLargeFormats) {
+    CImage shape;
+    ASSERT_TRUE(shape.CreateNewImage(f.Width, f.Height, f.Bits, 0));
+    const int64_t one = SnapshotBytes(shape);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(f.Name) + ", " + c.Script);
+      test::MessageBoxes().Clear();
+      const int64_t budget = int64_t(c.BudgetSnapshots * double(one));
+      Document doc(c.MaxSteps, f.Bits, budget, false, f.Width, f.Height);
+      Walk walk(doc);
+      for (const char step : std::string(c.Script)) {
+        walk.Step(step);
+        if (budget > 0) {
+          EXPECT_LE(doc.History->HeldBytes(), budget) << step;
+        }
+      }
+      EXPECT_GE(walk.WalkDownUpDown(), 1u);
+      EXPECT_TRUE(test::MessageBoxes().Shown.empty());
+    }
+  }
+}
+
+// The history goes while entries are being made from the document's pixels, or the
+// document's image is replaced: nothing is left reading memory that went.
+TEST(History, PurgeOrANewImageWhileTheNextEntryIsBeingMade) {
+  for (const bool purge : {true, false}) {
+    SCOPED_TRACE(purge ? "purge" : "new image");
+    Document doc(8, 32, 0, false, 512, 512);
+    doc.Run("PPPu");
+    const State now = doc.Now();
+    if (purge) {
+      doc.History->PurgeHistory();
+      EXPECT_FALSE(doc.History->GetUndoState());
+    } else {
+      CImagePtr other = doc.Img->CloneImage();
+      doc.ReplaceDocumentImage(other);
+      doc.History.reset();
+    }
+    EXPECT_EQ(doc.Now(), now);
+  }
+}
+
 }  // namespace
+
