@@ -202,22 +202,4 @@ inline void SpreadFour(const Forms& f, const uint8_t* one, int32_t n, uint32_t p
   }
 }
 
-// The same for the row helpers shared by callers that hold no forms of their own: the
-// forms of the active level.
-inline void BlendBytes(uint8_t* dst, const uint8_t* blended, const uint8_t* w, size_t n) {
-  BlendBytes(FormsAt(Simd::Active()), dst, blended, w, n);
-}
-inline void SpreadThree(const uint8_t* one, int32_t n, uint8_t* out) {
-  SpreadThree(FormsAt(Simd::Active()), one, n, out);
-}
-inline void SplitThree(const uint8_t* px, int32_t n, uint8_t* c0, uint8_t* c1, uint8_t* c2) {
-  SplitThree(FormsAt(Simd::Active()), px, n, c0, c1, c2);
-}
-inline void JoinThree(const uint8_t* c0, const uint8_t* c1, const uint8_t* c2, int32_t n, uint8_t* px) {
-  JoinThree(FormsAt(Simd::Active()), c0, c1, c2, n, px);
-}
-inline void SpreadFour(const uint8_t* one, int32_t n, uint32_t pattern, uint8_t* out) {
-  SpreadFour(FormsAt(Simd::Active()), one, n, pattern, out);
-}
-
 }  // namespace ByteLanes

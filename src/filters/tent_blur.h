@@ -57,6 +57,7 @@ struct Geometry {
   platform::Rect Box;
   int32_t R, Bpp, X0, X1, Lanes;  // buffer columns X0 .. X1, Lanes bytes a buffer row
   Utility::TentForms Forms;       // the plane blur's steps, picked when the blur starts
+  ByteLanes::Forms Bytes;         // the channel splits and joins, picked with them
 };
 
 namespace detail {
@@ -217,7 +218,8 @@ struct RowPass {
     blurred.resize(size_t(count) * kBpp);
     uint8_t* line[kBpp];
     for (int c = 0; c < kBpp; ++c) line[c] = lines.data() + int64_t(c) * span;
-    if constexpr (kBpp == 3) ByteLanes::SplitThree(first, int32_t(real), line[0] + before, line[1] + before, line[2] + before);
+    if constexpr (kBpp == 3)
+      ByteLanes::SplitThree(G.Bytes, first, int32_t(real), line[0] + before, line[1] + before, line[2] + before);
     else std::memcpy(line[0] + before, first, size_t(real));
     uint8_t* b[kBpp];
     for (int c = 0; c < kBpp; ++c) {
@@ -226,7 +228,7 @@ struct RowPass {
       b[c] = kBpp == 1 ? out : blurred.data() + int64_t(c) * count;
       Utility::BlurPaddedLine(line[c] + r + 1, b[c], count, G.R, G.Forms);
     }
-    if constexpr (kBpp == 3) ByteLanes::JoinThree(b[0], b[1], b[2], count, out);
+    if constexpr (kBpp == 3) ByteLanes::JoinThree(G.Bytes, b[0], b[1], b[2], count, out);
   }
 };
 
@@ -287,6 +289,7 @@ void Run(CImage& img, const platform::Rect& box, int32_t bpp, int32_t r, Step&& 
   g.X1 = int32_t(std::min<int64_t>(int64_t(box.Right) + g.R + 1, img.Width() - 1));
   g.Lanes = (g.X1 - g.X0 + 1) * bpp;
   g.Forms = Utility::TentFormsAt(Simd::Active());
+  g.Bytes = ByteLanes::FormsAt(Simd::Active());
   ForPixelSize<3, 1, 4>(bpp, [&]<int32_t kBpp>() {
     constexpr bool kAlpha = kBpp == 4;  // colours weighted by alpha: samples up to 255 * 255
     detail::BlurWithSums<kBpp, kAlpha>(img, g, kAlpha ? 255 * 255 : 255, step);

@@ -16,7 +16,7 @@ TEST(ByteLanes, BlendBytesIsTheMaskBlendOnEveryTriple) {
     now[j] = uint8_t(j >> 8);
     w[j] = uint8_t(j >> 16);
   }
-  ByteLanes::BlendBytes(dst.data(), now.data(), w.data(), n);
+  ByteLanes::BlendBytes(ByteLanes::FormsAt(Simd::Active()), dst.data(), now.data(), w.data(), n);
   for (size_t j = 0; j < n; ++j)
     ASSERT_EQ(dst[j], BlendByMask(uint8_t(j), uint8_t(j >> 8), uint8_t(j >> 16))) << j;
 }
@@ -30,9 +30,9 @@ TEST(ByteLanes, SpreadsPutEachPixelsByteOnItsBytes) {
       std::vector<uint8_t> one(static_cast<size_t>(n));
       for (int32_t i = 0; i < n; ++i) one[size_t(i)] = uint8_t(i * 37 + 11);
       std::vector<uint8_t> three(size_t(n) * 3 + 1, 0xEE), four(size_t(n) * 4 + 1, 0xEE), colour(size_t(n) * 4, 0xEE);
-      ByteLanes::SpreadThree(one.data(), n, three.data());
-      ByteLanes::SpreadFour(one.data(), n, 0x01010101u, four.data());
-      ByteLanes::SpreadFour(one.data(), n, 0x00010101u, colour.data());
+      ByteLanes::SpreadThree(ByteLanes::FormsAt(Simd::Active()), one.data(), n, three.data());
+      ByteLanes::SpreadFour(ByteLanes::FormsAt(Simd::Active()), one.data(), n, 0x01010101u, four.data());
+      ByteLanes::SpreadFour(ByteLanes::FormsAt(Simd::Active()), one.data(), n, 0x00010101u, colour.data());
       for (int32_t i = 0; i < n; ++i)
         for (int32_t c = 0; c < 4; ++c) {
           if (c < 3) {
@@ -57,11 +57,11 @@ TEST(ByteLanes, SplitAndJoinOfThreeBytePixels) {
       for (int32_t b = 0; b < 3 * n; ++b) px[size_t(b)] = uint8_t(b * 53 + 7);
       std::vector<uint8_t> c[3];
       for (auto& one : c) one.assign(size_t(n) + 1, 0xEE);
-      ByteLanes::SplitThree(px.data(), n, c[0].data(), c[1].data(), c[2].data());
+      ByteLanes::SplitThree(ByteLanes::FormsAt(Simd::Active()), px.data(), n, c[0].data(), c[1].data(), c[2].data());
       for (int32_t i = 0; i < n; ++i)
         for (int32_t k = 0; k < 3; ++k) ASSERT_EQ(c[k][size_t(i)], px[size_t(3 * i + k)]) << lanes << " " << n << " " << i;
       for (const auto& one : c) EXPECT_EQ(one.back(), 0xEE);
-      ByteLanes::JoinThree(c[0].data(), c[1].data(), c[2].data(), n, back.data());
+      ByteLanes::JoinThree(ByteLanes::FormsAt(Simd::Active()), c[0].data(), c[1].data(), c[2].data(), n, back.data());
       EXPECT_EQ(back, px) << lanes << " " << n;
     }
   }

@@ -181,7 +181,7 @@ void ColumnPass(std::vector<Plane>& planes, int32_t columns, bool inverse, const
   ColumnPassThrough(
       planes, columns, inverse,
       [&](int32_t ch, int32_t c0, int32_t n, const int32_t* order, float* re, float* im) {
-        GatherColumns(planes[size_t(ch)], c0, n, order, re, im);
+        GatherColumns(planes[size_t(ch)], c0, n, order, re, im, forms);
       },
       [&](int32_t ch, int32_t c0, int32_t n, const float* re, const float* im) {
         StoreColumns(planes[size_t(ch)], c0, n, re, im, forms);
@@ -189,10 +189,11 @@ void ColumnPass(std::vector<Plane>& planes, int32_t columns, bool inverse, const
       forms);
 }
 
-void GatherColumns(Plane& p, int32_t first, int32_t lanes, const int32_t* order, float* re, float* im) {
+void GatherColumns(Plane& p, int32_t first, int32_t lanes, const int32_t* order, float* re, float* im,
+                   const Forms& forms) {
   const ColumnLanes lines(p, first, lanes);
-  GatherLanes(lines.Re, size_t(p.Cols.Size), lanes, p.Rows, order, p.PadRows.Size, re);
-  GatherLanes(lines.Im, size_t(p.Cols.Size), lanes, p.Rows, order, p.PadRows.Size, im);
+  GatherLanes(lines.Re, size_t(p.Cols.Size), lanes, p.Rows, order, p.PadRows.Size, re, forms);
+  GatherLanes(lines.Im, size_t(p.Cols.Size), lanes, p.Rows, order, p.PadRows.Size, im, forms);
 }
 
 namespace {

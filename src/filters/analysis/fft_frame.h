@@ -53,7 +53,7 @@ void LoadChannels(const CImage& img, const ChannelLayout& layout, std::vector<Pl
 inline constexpr size_t kStreamedPartBytes = size_t(16) << 20;
 
 // Transforms columns [0, columns) of every complex plane, length PadRows.Size.
-void ColumnPass(std::vector<Plane>& planes, int32_t columns, bool inverse, const Forms& forms = ActiveForms());
+void ColumnPass(std::vector<Plane>& planes, int32_t columns, bool inverse, const Forms& forms);
 
 // The same transforms with the block's lane buffers filled by fill(channel, first, lanes,
 // order, re, im) (element n of lane l at order[n] * lanes + l, every one of the length
@@ -66,21 +66,22 @@ void ColumnPassThrough(std::vector<Plane>& planes, int32_t columns, bool inverse
 
 // Gathers a column block of the plane (columns first ..) into lane buffers in `order`,
 // as ColumnPass does.
-void GatherColumns(Plane& p, int32_t first, int32_t lanes, const int32_t* order, float* re, float* im);
+void GatherColumns(Plane& p, int32_t first, int32_t lanes, const int32_t* order, float* re, float* im,
+                   const Forms& forms);
 // Writes a column block's lane buffers (natural order) back into its plane, all Rows.
 void StoreColumns(Plane& p, int32_t first, int32_t lanes, const float* re, const float* im,
-                  const Forms& forms = ActiveForms());
+                  const Forms& forms);
 
 // Fills a column block's lane buffers from the image: element y of lane l is channel
 // byte ch of pixel (first + l, y) for y below the image's height, zero beyond; the
 // imaginary part the same with fillImag, else zero. The order of ColumnPassThrough.
 void GatherImageColumns(const CImage& img, const ChannelLayout& layout, int32_t ch, int32_t first, int32_t lanes,
                         const int32_t* order, int32_t length, bool fillImag, float* re, float* im,
-                        const Forms& forms = ActiveForms());
+                        const Forms& forms);
 
 // Transforms the listed rows of every complex plane, length Cols.Size.
 void RowPass(std::vector<Plane>& planes, const std::vector<int32_t>& rows, bool inverse,
-             const Forms& forms = ActiveForms());
+             const Forms& forms);
 
 // The same transforms, but each block's results are handed to take(channel, first, lanes,
 // re, im) in its lane buffers (element n of lane l at n * lanes + l; the lanes are the
@@ -96,13 +97,13 @@ std::vector<int32_t> AllRows(int32_t count);
 // from src(l) + n * step and put at position order[n] (natural order when order is
 // null); count elements a lane, the rest of the buffer's `length` elements zero.
 void GatherLanes(const float* const* src, size_t step, int32_t lanes, int32_t count, const int32_t* order,
-                 int32_t length, float* buf, const Forms& forms = ActiveForms());
+                 int32_t length, float* buf, const Forms& forms);
 // Zeros elements count .. length - 1 of `L` interleaved lanes, at their places in order
 // (natural order when order is null).
 void ZeroTail(float* buf, size_t L, int32_t count, int32_t length, const int32_t* order);
 // Writes element n of each lane back to dst(l) + n * step for n < count.
 void ScatterLanes(const float* buf, int32_t lanes, int32_t count, float* const* dst, size_t step,
-                  const Forms& forms = ActiveForms());
+                  const Forms& forms);
 
 // A line buffer for the calling thread of at least `floats` floats, kept between calls
 // so that live previews allocate nothing.
@@ -121,7 +122,7 @@ uint8_t ResultToByte(double v);
 // out[y * stride + l * bpp] for y < rows (out at the channel's byte of the block's first
 // pixel).
 void WriteResultColumns(const float* re, float scale, int32_t lanes, int32_t rows, uint8_t* out, int64_t stride,
-                        int32_t bpp, const Forms& forms = ActiveForms());
+                        int32_t bpp, const Forms& forms);
 
 }  // namespace fft
 

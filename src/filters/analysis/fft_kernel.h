@@ -64,7 +64,7 @@ inline constexpr size_t kBlockLanes = 16;
 // n * lanes + l), each input in bit-reversed order and each output in natural order.
 // Every lane sees exactly the arithmetic of a lone sequence, so grouping never changes
 // a result. A full block runs the butterflies of `forms`.
-void TransformLanes(const Twiddles& twiddles, float* re, float* im, int32_t lanes, const Forms& forms = ActiveForms());
+void TransformLanes(const Twiddles& twiddles, float* re, float* im, int32_t lanes, const Forms& forms);
 
 // TransformLanes without the inverse's last step, for a caller that scales each result
 // by InverseScale as it takes it.

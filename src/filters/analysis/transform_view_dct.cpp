@@ -36,7 +36,8 @@ constexpr int32_t kTile = 16;
 
 // Transforms `lanes` lines of N points (line l starts at line[l], elements `step`
 // apart; `count` of them stored, the rest zero), writing `count` results back.
-void DctLines(const DctTables& t, float* const* line, size_t step, int32_t lanes, int32_t count, bool inverse) {
+void DctLines(const DctTables& t, float* const* line, size_t step, int32_t lanes, int32_t count, bool inverse,
+              const Forms& forms) {
   const size_t L = size_t(lanes), length = size_t(2 * t.N);
   float* re = LaneBuffer(0, length * kLanes);
   float* im = LaneBuffer(1, length * kLanes);
@@ -63,7 +64,7 @@ void DctLines(const DctTables& t, float* const* line, size_t step, int32_t lanes
       }
     }
   }
-  TransformLanes(t.Tw, re, im, lanes);
+  TransformLanes(t.Tw, re, im, lanes, forms);
   for (int32_t k0 = 0; k0 < count; k0 += kTile) {
     for (int32_t l = 0; l < lanes; ++l) {
       float* dst = line[l];
@@ -83,15 +84,16 @@ void DctLines(const DctTables& t, float* const* line, size_t step, int32_t lanes
 
 void DctPlane(Plane& plane, int32_t columns, bool inverse) {
   const DctTables colTables(plane.PadRows), rowTables(plane.Cols);
+  const Forms forms = FormsAt(Simd::Active());
   ForEachLineBlock(1, columns, [&](int32_t, int32_t c0, int32_t n) {
     float* line[kLanes];
     for (int32_t l = 0; l < n; ++l) line[l] = plane.Re.data() + c0 + l;
-    DctLines(colTables, line, size_t(plane.Cols.Size), n, plane.Rows, inverse);
+    DctLines(colTables, line, size_t(plane.Cols.Size), n, plane.Rows, inverse, forms);
   });
   ForEachLineBlock(1, plane.Rows, [&](int32_t, int32_t k0, int32_t n) {
     float* line[kLanes];
     for (int32_t l = 0; l < n; ++l) line[l] = plane.ReRow(k0 + l);
-    DctLines(rowTables, line, 1, n, plane.Cols.Size, inverse);
+    DctLines(rowTables, line, 1, n, plane.Cols.Size, inverse, forms);
   });
 }
 

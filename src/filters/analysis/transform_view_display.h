@@ -36,7 +36,7 @@ struct ShownRows {
 // n of lane l at n * lanes + l): each pixel shows back + (|re| + |im|) / 255, or for the
 // inverse (|re| + |im|) * 255, as a byte.
 void WriteShownRows(const ShownRows& s, int32_t lanes, const float* re, const float* im,
-                    const Forms& forms = ActiveForms());
+                    const Forms& forms);
 
 // Where a side of `side` pixels starts in its padded side when shown centred.
 inline int32_t CentredOffset(int32_t side, int32_t padded) { return (padded - side) / 2; }

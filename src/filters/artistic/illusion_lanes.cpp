@@ -182,15 +182,17 @@ TL_LANES256 void MixRunLanes(const IllusionMap& map, const LaneRun& g, const uin
     out[j] = c < 3 ? MixedByte(src[g.Offset[p] + c], cur[j], g.Exact[p]) : cur[j];
   }
   if (!mask) return;
+  // The 256-bit row blends with the 256-bit byte forms.
+  static const ByteLanes::Forms bytes = ByteLanes::FormsAt(Simd::kAvx2);
   if (kBpp == 1) {
-    ByteLanes::BlendBytes(px, mixed, mask, size_t(n));
+    ByteLanes::BlendBytes(bytes, px, mixed, mask, size_t(n));
     return;
   }
   if (kBpp == 3)
-    ByteLanes::SpreadThree(mask, n, weights);
+    ByteLanes::SpreadThree(bytes, mask, n, weights);
   else
-    ByteLanes::SpreadFour(mask, n, 0x00010101u, weights);
-  ByteLanes::BlendBytes(px, mixed, weights, size_t(n) * kBpp);
+    ByteLanes::SpreadFour(bytes, mask, n, 0x00010101u, weights);
+  ByteLanes::BlendBytes(bytes, px, mixed, weights, size_t(n) * kBpp);
 }
 
 // A run's geometry, and its sources asked for: they lie on other rows, a different one

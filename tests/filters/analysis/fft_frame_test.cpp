@@ -93,7 +93,7 @@ TEST(FftFrame, LanesGiveTheBytesOfLoneSequences) {
     im[i] = float((i * 11) % 13);
   }
   std::vector<float> groupedRe = re, groupedIm = im;
-  fft::TransformLanes(tw, groupedRe.data(), groupedIm.data(), lanes);
+  fft::TransformLanes(tw, groupedRe.data(), groupedIm.data(), lanes, fft::ActiveForms());
   for (int32_t l = 0; l < lanes; ++l) {
     std::vector<float> r(static_cast<size_t>(n)), m(static_cast<size_t>(n));
     for (int32_t k = 0; k < n; ++k) {
@@ -114,8 +114,8 @@ TEST(FftFrame, TwoDimensionalPlaneMatchesDftAndParseval) {
   const fft::ChannelLayout layout = fft::ChannelsOf(*img);
   std::vector<fft::Plane> planes = fft::MakePlanes(*img, layout, true, 16);
   fft::LoadChannels(*img, layout, planes, false);
-  fft::ColumnPass(planes, img->Width(), false);
-  fft::RowPass(planes, fft::AllRows(16), false);
+  fft::ColumnPass(planes, img->Width(), false, fft::ActiveForms());
+  fft::RowPass(planes, fft::AllRows(16), false, fft::ActiveForms());
   const std::vector<double> x = fftref::Channel(*img, 1, 0);
   const std::vector<Complex> want = fftref::Dft2(std::vector<Complex>(x.begin(), x.end()), 16, 32, +1);
   double energyIn = 0, energyOut = 0;
@@ -131,7 +131,7 @@ TEST(FftFrame, TwoDimensionalPlaneMatchesDftAndParseval) {
   std::vector<fft::Plane> w = fft::MakePlanes(*wide, layout, true, 2);
   EXPECT_EQ(w[0].Cols.Size, 512);
   fft::LoadChannels(*wide, layout, w, true);
-  fft::ColumnPass(w, wide->Width(), false);
+  fft::ColumnPass(w, wide->Width(), false, fft::ActiveForms());
   for (int32_t r = 0; r < 2; ++r)
     for (int32_t c = 257; c < 512; ++c) ASSERT_EQ(w[0].Re[w[0].Index(r, c)], 0.0f);
 }

@@ -61,7 +61,7 @@ TEST(FftLanes, FullBlocksGiveThePlainFloatsAtEveryLengthAndStart) {
           float* i = reinterpret_cast<float*>(blockIm.data());
           std::memcpy(r, re.data(), floats * sizeof(float));
           std::memcpy(i, im.data(), floats * sizeof(float));
-          fft::TransformLanes(tw, r, i, int32_t(kLanes));
+          fft::TransformLanes(tw, r, i, int32_t(kLanes), fft::ActiveForms());
           std::vector<float> gotRe(r, r + floats), gotIm(i, i + floats);
           if (level == Simd::kPlain) {
             plainRe = std::move(gotRe);
@@ -93,10 +93,10 @@ TEST(FftLanes, PlanePassesGiveThePlainFloats) {
         const int32_t rows = fft::PadToPowerOfTwo(h).Size;
         std::vector<fft::Plane> planes = fft::MakePlanes(*img, layout, true, rows);
         fft::LoadChannels(*img, layout, planes, true);
-        fft::ColumnPass(planes, w, false);
-        fft::RowPass(planes, fft::AllRows(rows), false);
-        fft::RowPass(planes, fft::AllRows(rows), true);
-        fft::ColumnPass(planes, w, true);
+        fft::ColumnPass(planes, w, false, fft::ActiveForms());
+        fft::RowPass(planes, fft::AllRows(rows), false, fft::ActiveForms());
+        fft::RowPass(planes, fft::AllRows(rows), true, fft::ActiveForms());
+        fft::ColumnPass(planes, w, true, fft::ActiveForms());
         if (level == Simd::kPlain) {
           plain = std::move(planes);
           continue;
@@ -139,7 +139,7 @@ TEST(FftLanes, ImageColumnsGiveThePlainFloatsAtEveryWidth) {
               // Filled with NaN, so that an element left unwritten shows.
               std::vector<float> got(2 * floats, std::numeric_limits<float>::quiet_NaN());
               fft::GatherImageColumns(*img, layout, ch, first, n, order.data(), kLength, fillImag, got.data(),
-                                      got.data() + floats);
+                                      got.data() + floats, fft::ActiveForms());
               if (level == Simd::kPlain) {
                 plain = std::move(got);
                 continue;
@@ -172,9 +172,9 @@ TEST(FftLanes, StoredColumnsGiveThePlainPlanes) {
     std::vector<fft::Plane> planes = fft::MakePlanes(img, layout, true, kSide);
     fft::Plane& p = planes.front();
     for (int32_t first = 0; first + fft::kLanes <= kSide - 64; first += fft::kLanes)
-      fft::StoreColumns(p, first, fft::kLanes, re.data() + first, im.data() + first);
-    fft::StoreColumns(p, kSide - 64 + 4, fft::kLanes, re.data(), im.data());
-    fft::StoreColumns(p, kSide - 7, 7, re.data(), im.data());
+      fft::StoreColumns(p, first, fft::kLanes, re.data() + first, im.data() + first, fft::ActiveForms());
+    fft::StoreColumns(p, kSide - 64 + 4, fft::kLanes, re.data(), im.data(), fft::ActiveForms());
+    fft::StoreColumns(p, kSide - 7, 7, re.data(), im.data(), fft::ActiveForms());
     if (level == Simd::kPlain) {
       plain = std::move(planes);
       continue;
@@ -314,7 +314,7 @@ TEST(FftLanes, ShownRowsGiveThePlainBytesAtEveryWidth) {
                          }
                          const fft::ShownRows shown{out, r.outStride, bpp, r.width, map.data(), inverse,
                                                     uint32_t(in[0])};
-                         fft::WriteShownRows(shown, int32_t(L), re.data(), im.data());
+                         fft::WriteShownRows(shown, int32_t(L), re.data(), im.data(), fft::ActiveForms());
                          return std::vector<int64_t>{};
                        });
 }
@@ -337,7 +337,7 @@ TEST(FftLanes, ResultColumnsGiveThePlainBytesAtEveryWidth) {
               re[size_t(y) * size_t(n) + size_t(l)] = ShownSample(p[0], p[1]);
             }
           fft::WriteResultColumns(re.data(), scale, n, r.height, out + int64_t(c0) * bpp + (bpp - 1), r.outStride,
-                                  bpp);
+                                  bpp, fft::ActiveForms());
         }
         return std::vector<int64_t>{};
       });
